@@ -1,0 +1,36 @@
+# Shared build helpers: warnings, one precompiled header for Qt, one static library per folder.
+
+set(VERIMO_WARNINGS -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+
+# One precompiled header, reused by every target so Qt's headers are parsed once.
+add_library(verimo_pch STATIC ${CMAKE_SOURCE_DIR}/cmake/pch_dummy.cpp)
+target_link_libraries(verimo_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+target_compile_options(verimo_pch PRIVATE ${VERIMO_WARNINGS})
+target_precompile_headers(verimo_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/verimo_pch.h)
+
+function(verimo_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM verimo_pch)
+  target_compile_options(${target} PRIVATE ${VERIMO_WARNINGS})
+endfunction()
+
+# verimo_library(<name> DEPS <libs...>): a static library of every .cpp in the current folder.
+function(verimo_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})
+  verimo_use_pch(${name})
+endfunction()
+
+# verimo_test(<name> DEPS <libs...>): one test program of every .cpp in the current folder.
+function(verimo_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${name} ${_src})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  verimo_use_pch(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+endfunction()
