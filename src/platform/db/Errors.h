@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// Engine error codes callers may test for (the rest are reported by text only).
+enum class DbErrorCode {
+    General = 0,
+    KeyViolation, // primary or unique index already holds the key
+    RecordLocked, // another session edits the row
+    TableLocked, // another session holds the table's write lock or opened it exclusively
+    TableNotFound,
+    FieldNotFound,
+    OutOfRange, // value does not fit the field type
+    BadFilter, // filter text the parser refuses
+    NotEditing, // dataset not in edit or insert state
+    ReadOnly,
+    Io, // file or folder cannot be read or written
+};
+
+// An engine or rule error with a German text; cancels the operation in progress.
+class EDatabaseError : public std::runtime_error {
+public:
+    explicit EDatabaseError(const QString& message, DbErrorCode code = DbErrorCode::General)
+        : std::runtime_error(message.toStdString())
+        , message_(message)
+        , code_(code)
+    {
+    }
+    const QString& message() const { return message_; }
+    DbErrorCode code() const { return code_; }
+
+private:
+    QString message_;
+    DbErrorCode code_;
+};
+
+// Cancels the operation in progress silently (no message is shown).
+class EAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "EAbort"; }
+};
