@@ -1,0 +1,89 @@
+#include "platform/ui/MessageBackend.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace
+{
+
+// Shows a QMessageBox with German button captions.
+class WidgetMessageBackend : public MessageBackend
+{
+public:
+    MessageAnswer show(const MessageRequest& r) override
+    {
+        QMessageBox box;
+        box.setWindowTitle(r.title);
+        box.setText(r.text);
+        switch (r.kind) {
+        case MessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageKind::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        default:
+            box.setIcon(QMessageBox::Information);
+            break;
+        }
+        if (r.beep)
+            QApplication::beep();
+        auto add = [&](const char* caption, MessageAnswer answer, QMessageBox::ButtonRole role) {
+            QPushButton* b = box.addButton(QString::fromUtf8(caption), role);
+            if (answer == r.defaultAnswer)
+                box.setDefaultButton(b);
+            return std::pair<QPushButton*, MessageAnswer>(b, answer);
+        };
+        std::vector<std::pair<QPushButton*, MessageAnswer>> buttons;
+        switch (r.buttons) {
+        case MessageButtons::Ok:
+            buttons.push_back(add("OK", MessageAnswer::Ok, QMessageBox::AcceptRole));
+            break;
+        case MessageButtons::OkCancel:
+            buttons.push_back(add("OK", MessageAnswer::Ok, QMessageBox::AcceptRole));
+            buttons.push_back(add("Abbrechen", MessageAnswer::Cancel, QMessageBox::RejectRole));
+            break;
+        case MessageButtons::YesNo:
+            buttons.push_back(add("Ja", MessageAnswer::Yes, QMessageBox::YesRole));
+            buttons.push_back(add("Nein", MessageAnswer::No, QMessageBox::NoRole));
+            break;
+        case MessageButtons::YesNoCancel:
+            buttons.push_back(add("Ja", MessageAnswer::Yes, QMessageBox::YesRole));
+            buttons.push_back(add("Nein", MessageAnswer::No, QMessageBox::NoRole));
+            buttons.push_back(add("Abbrechen", MessageAnswer::Cancel, QMessageBox::RejectRole));
+            break;
+        }
+        box.exec();
+        for (const auto& [button, answer] : buttons)
+            if (box.clickedButton() == button)
+                return answer;
+        // Closed with Escape: the safe answer.
+        return r.buttons == MessageButtons::Ok   ? MessageAnswer::Ok
+            : r.buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                 : MessageAnswer::Cancel;
+    }
+};
+
+std::shared_ptr<MessageBackend>& slot()
+{
+    static std::shared_ptr<MessageBackend> backend = std::make_shared<WidgetMessageBackend>();
+    return backend;
+}
+
+} // namespace
+
+MessageBackend& CurrentMessageBackend()
+{
+    return *slot();
+}
+
+std::shared_ptr<MessageBackend> InstallMessageBackend(std::shared_ptr<MessageBackend> backend)
+{
+    auto previous = slot();
+    slot() = backend ? std::move(backend) : std::make_shared<WidgetMessageBackend>();
+    return previous;
+}
