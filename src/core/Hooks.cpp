@@ -1,0 +1,7 @@
+#include "core/Hooks.h"
+
+Hooks& AppHooks()
+{
+    static Hooks hooks;
+    return hooks;
+}

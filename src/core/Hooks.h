@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/Hook.h"
+
+#include <QString>
+
+// Calls from the core into higher subsystems. Each struct belongs to one subsystem; src/app
+// assigns its members at start-up. Names are those of the functions they stand for.
+
+struct ShellHooks {
+    // Splash window: created once by the start-up, shown unless "Nosplash" exists.
+    VERIMO_HOOK(void(bool show), CreateSplashForm);
+    VERIMO_HOOK(void(const QString& text), SetSplashStatus);
+    VERIMO_HOOK(void(), HideSplashLoadingElements);
+    VERIMO_HOOK(void(), ShowSplashImage2);
+    VERIMO_HOOK(void(), FreeSplashForm);
+    VERIMO_HOOK(void(), RunPendingCleanups);
+    VERIMO_HOOK(void(int mandantNr), CopyMandantTemplates);
+    // Creates F_TuloMain; its login runs during creation. False when the login failed.
+    VERIMO_HOOK(bool(bool loginAtLoad), CreateMainWindow);
+    VERIMO_HOOK(void(), CreateKalenderForm);
+    VERIMO_HOOK(void(int mandantNr, bool announce, bool ensureOnly), SelectMandant);
+    VERIMO_HOOK(int(), RunMessageLoop);
+};
+
+struct SchemaHooks {
+    VERIMO_HOOK(bool(const QString& dataPath, const QString& dataTempPath, const QString& ablgPath,
+                    const QString& ablgTempPath),
+        UpdateDatabases);
+};
+
+struct DataModuleHooks {
+    // Creates DataModule1, which opens both databases and the always-open tables.
+    VERIMO_HOOK(void(), CreateDataModule);
+    VERIMO_HOOK(void(), FreeDataModule);
+};
+
+struct MasterDataHooks {
+    // F_Taetig, F_Objekt, F_Adress, F_Artikel, F_Personal, F_Kunden, F_Notdienst, F_Lieferant.
+    VERIMO_HOOK(void(), CreatePreCreatedForms);
+};
+
+struct PlanningHooks {
+    VERIMO_HOOK(void(), CreateTourForm); // F_Tour
+};
+
+struct Hooks {
+    ShellHooks shell;
+    SchemaHooks schema;
+    DataModuleHooks dataModule;
+    MasterDataHooks masterData;
+    PlanningHooks planning;
+};
+
+// The program-wide hook registry.
+Hooks& AppHooks();
