@@ -1,0 +1,43 @@
+#include "core/SingleInstance.h"
+
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+// The peer holds the lock until killed; it is a test of this program run on demand.
+TEST(SingleInstancePeer, HoldLock)
+{
+    const QString folder = qEnvironmentVariable("VERIMO_LOCK_PEER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "peer only";
+    SingleInstanceGuard guard(folder);
+    ASSERT_TRUE(guard.acquire());
+    fputs("LOCKED\n", stdout);
+    fflush(stdout);
+    QThread::sleep(60);
+}
+
+TEST(SingleInstance, SecondCopyRefusedUntilFirstDies)
+{
+    TempDir dir;
+    QProcess peer;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VERIMO_LOCK_PEER"), dir.path());
+    peer.setProcessEnvironment(env);
+    peer.start(
+        QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SingleInstancePeer.*")});
+    ASSERT_TRUE(peer.waitForStarted());
+    while (!peer.readAllStandardOutput().contains("LOCKED"))
+        ASSERT_TRUE(peer.waitForReadyRead(10000));
+
+    SingleInstanceGuard second(dir.path());
+    EXPECT_FALSE(second.acquire());
+
+    peer.kill(); // a dead owner must not lock the program out
+    peer.waitForFinished();
+    EXPECT_TRUE(second.acquire());
+}
