@@ -1,0 +1,115 @@
+#include "platform/ui/ScriptedMessageBackend.h"
+
+#include <mutex>
+
+namespace
+{
+
+QString kindName(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Error:
+        return QStringLiteral("Error");
+    case MessageKind::Notice:
+        return QStringLiteral("Notice");
+    case MessageKind::Info:
+        return QStringLiteral("Info");
+    case MessageKind::Question:
+        return QStringLiteral("Question");
+    case MessageKind::Warning:
+        return QStringLiteral("Warning");
+    }
+    return QStringLiteral("?");
+}
+
+std::mutex handlerMutex;
+
+ScriptedMessageBackend::FailureHandler& failureHandler()
+{
+    static ScriptedMessageBackend::FailureHandler handler;
+    return handler;
+}
+
+} // namespace
+
+ScriptedMessageBackend::ScriptedMessageBackend(Mode mode)
+    : mode_(mode)
+{
+}
+
+MessageAnswer ScriptedMessageBackend::show(const MessageRequest& request)
+{
+    requests_.push_back(request);
+    if (!answers_.empty()) {
+        MessageAnswer answer = answers_.front();
+        answers_.pop_front();
+        return answer;
+    }
+    ++unscripted_;
+    if (mode_ == Mode::Strict) {
+        QString message = QStringLiteral("Message box without a scripted answer: %1 [%2] \"%3\"")
+                              .arg(kindName(request.kind), request.title, request.text);
+        FailureHandler handler;
+        {
+            std::lock_guard lock(handlerMutex);
+            handler = failureHandler();
+        }
+        if (handler)
+            handler(message);
+        else
+            throw UnscriptedMessageError(message.toStdString());
+    }
+    return request.defaultAnswer;
+}
+
+void ScriptedMessageBackend::enqueue(MessageAnswer answer)
+{
+    answers_.push_back(answer);
+}
+
+void ScriptedMessageBackend::enqueue(std::initializer_list<MessageAnswer> answers)
+{
+    for (MessageAnswer a : answers)
+        answers_.push_back(a);
+}
+
+QStringList ScriptedMessageBackend::texts() const
+{
+    QStringList list;
+    for (const MessageRequest& r : requests_)
+        list << r.text;
+    return list;
+}
+
+const MessageRequest& ScriptedMessageBackend::last() const
+{
+    if (requests_.empty())
+        throw std::out_of_range("no message box was shown");
+    return requests_.back();
+}
+
+void ScriptedMessageBackend::clear()
+{
+    answers_.clear();
+    requests_.clear();
+    unscripted_ = 0;
+}
+
+void ScriptedMessageBackend::setFailureHandler(FailureHandler handler)
+{
+    std::lock_guard lock(handlerMutex);
+    failureHandler() = std::move(handler);
+}
+
+ScopedMessageScript::ScopedMessageScript(
+    std::initializer_list<MessageAnswer> answers, ScriptedMessageBackend::Mode mode)
+    : backend_(std::make_shared<ScriptedMessageBackend>(mode))
+{
+    backend_->enqueue(answers);
+    previous_ = InstallMessageBackend(backend_);
+}
+
+ScopedMessageScript::~ScopedMessageScript()
+{
+    InstallMessageBackend(previous_);
+}
