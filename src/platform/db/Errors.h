@@ -17,10 +17,16 @@ enum class DbErrorCode {
     NotEditing, // dataset not in edit or insert state
     ReadOnly,
     Io, // file or folder cannot be read or written
+    Conversion, // text or value that does not convert to the field's type
+    DatabaseNotFound, // neither an alias nor an existing folder
+    RecordDeleted, // the row was deleted meanwhile (by another cursor or user)
+    IndexNotFound,
+    Busy, // the database file stayed locked by another process beyond the wait time
 };
 
 // An engine or rule error with a German text; cancels the operation in progress.
-class EDatabaseError : public std::runtime_error {
+class EDatabaseError : public std::runtime_error
+{
 public:
     explicit EDatabaseError(const QString& message, DbErrorCode code = DbErrorCode::General)
         : std::runtime_error(message.toStdString())
@@ -37,7 +43,8 @@ private:
 };
 
 // Cancels the operation in progress silently (no message is shown).
-class EAbort : public std::exception {
+class EAbort : public std::exception
+{
 public:
     const char* what() const noexcept override { return "EAbort"; }
 };

@@ -50,3 +50,12 @@ struct TTableDef {
 };
 
 QString FieldTypeName(TFieldType type);
+// Inverse of FieldTypeName; ftUnknown for a name it does not know.
+TFieldType FieldTypeFromName(const QString& name);
+// "ixPrimary,ixUnique" and back; the catalogue stores options this way.
+QString IndexOptionsText(TIndexOptions options);
+TIndexOptions IndexOptionsFromText(const QString& text);
+
+// Whether values of the type are text (stored as TEXT, ordered by the German collation in
+// case-insensitive indexes).
+bool IsTextFieldType(TFieldType type);

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "platform/db/FieldTypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class SqlBackend;
+class Table;
+class TableStore;
+
+// Options of Database::copyRows.
+struct CopyRowsOptions {
+    // Destination field name -> source field name for fields that changed their name; consulted
+    // only when the source has no field of the destination's name. Names compared without case.
+    QHash<QString, QString> renames;
+    // Destination autoincrement fields take the source value instead of a new number.
+    bool keepAutoInc = false;
+    // Called every few hundred rows and at the end with the number of rows copied so far.
+    std::function<void(qint64)> progress;
+};
+
+// A database: a folder holding one SQLite file, Tables.sqlite, with every table of that
+// database and its own catalogue of field and index definitions. Obtain it through
+// Session::database(); it is shared by every Table on the folder.
+class Database : public std::enable_shared_from_this<Database>
+{
+public:
+    static constexpr const char* kFileName = "Tables.sqlite";
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString folder() const { return folder_; }
+    QString filePath() const;
+    bool isOpen() const;
+    // Closes every Table on it, then the connection. Further use reopens nothing: get a new
+    // Database from the Session.
+    void close();
+
+    // Structure. Table names are compared without case and without a ".db" extension.
+    bool tableExists(const QString& name) const;
+    QStringList tableNames() const; // as written by their creation, sorted without case
+    TTableDef tableDef(const QString& name) const; // throws EDatabaseError(TableNotFound)
+    // Creates the table; an existing table of that name is replaced with all its rows.
+    void createTable(const TTableDef& def);
+    void dropTable(const QString& name); // no error when missing
+    void emptyTable(const QString& name);
+    void addIndex(const QString& table, const TIndexDef& index);
+    void dropIndex(const QString& table, const QString& indexName);
+    // Drops every index of the table (also the primary one) from file and catalogue.
+    void dropIndexes(const QString& table);
+    // Drops and recreates the table's indexes from its catalogue.
+    void rebuildIndexes(const QString& table);
+    // Gives the space of deleted rows back (the whole file).
+    void pack();
+    qint64 rowCount(const QString& table) const;
+
+    // Copies every row of srcTable in srcDb (which may be this database) into dstTable, fields
+    // matched by name without case; destination types, sizes and ranges are enforced as on a
+    // post. One transaction; returns the number of rows copied.
+    qint64 copyRows(Database& srcDb, const QString& srcTable, const QString& dstTable,
+        const CopyRowsOptions& options = {});
+    // Creates dstTable (default: srcTable's name) with srcTable's definition and copies its rows.
+    qint64 copyTable(Database& srcDb, const QString& srcTable, const QString& dstTable = {});
+
+    // Next internal id for the table: one above the highest stored or previously handed out
+    // value of the field. Atomic across processes: two sessions never get the same number.
+    qint64 nextFreeId(const QString& table, const QString& field);
+    // Adds `by` to an integer field of one row atomically and returns the value before (a null
+    // counts as 0). Throws EDatabaseError(RecordDeleted) when the row does not exist.
+    qint64 incrementCounter(const QString& table, const QString& field, qint64 rowId, qint64 by = 1);
+
+    // A consistent copy of the whole database file at `filePath` (for backups while open).
+    void backupTo(const QString& filePath);
+
+    bool inTransaction() const { return txDepth_ > 0; }
+
+    // Engine internals used by Table, Transaction and the tests of the engine.
+    SqlBackend& backend() const;
+    std::shared_ptr<TableStore> store(const QString& tableName);
+    static QString tableKey(const QString& name); // lower case, without ".db"
+    void registerTable(Table* table);
+    void unregisterTable(Table* table);
+    QList<Table*> openTables() const { return tables_; }
+    int beginTransaction(); // returns the new depth
+    void commitTransaction(int level);
+    void rollbackTransaction(int level);
+
+private:
+    friend class Session;
+    explicit Database(const QString& folder);
+    void open();
+    void structureChanged(const QString& key);
+    void afterRollback();
+
+    QString folder_;
+    std::unique_ptr<SqlBackend> backend_;
+    QHash<QString, std::shared_ptr<TableStore>> stores_;
+    QList<Table*> tables_;
+    int txDepth_ = 0;
+};

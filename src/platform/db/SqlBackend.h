@@ -1,0 +1,133 @@
+#pragma once
+
+#include "platform/db/FieldTypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The seam between the table engine and its SQL store. Everything above it speaks in tables,
+// columns, keys and row ids; every SQL text lives behind it.
+//
+// Stored values are a null QVariant, qlonglong, double, QString or QByteArray.
+
+// The physical shape of one table: its SQL name and its columns in field order.
+struct TableShape {
+    QString sqlName;
+    QStringList columns;
+    QVector<TFieldType> types;
+};
+
+// One term of an order or of a key: a column, its direction and whether text compares in the
+// German order ("DE") instead of by code points.
+struct KeyTerm {
+    int column = 0;
+    bool descending = false;
+    bool german = false;
+};
+
+// A comparison of the leading columns of a key with bound values.
+struct KeyCondition {
+    enum Op { AtLeast, AtMost, Equal };
+    QVector<KeyTerm> terms;
+    QVariantList values; // one per term
+    Op op = Equal;
+};
+
+// A test of one column against a value as Locate does it.
+struct MatchTerm {
+    int column = 0;
+    QVariant value; // null: the column must be null
+    bool caseInsensitive = false;
+    bool partial = false;
+};
+
+// What a cursor shows: order and conditions.
+struct ViewQuery {
+    const TableShape* shape = nullptr;
+    QVector<KeyTerm> order; // the row id always breaks ties
+    QVector<KeyCondition> keys;
+    QString filterWhere; // from ParseFilter; column names only, '?' parameters
+    QVariantList filterParams;
+    QVector<MatchTerm> matches;
+};
+
+// An index as the store builds it.
+struct StoreIndex {
+    QString name; // per table; empty for the primary index
+    QVector<KeyTerm> terms;
+    bool unique = false;
+    bool primary = false; // also refuses a second row with an empty key
+};
+
+// The catalogue entry of one table.
+struct StoredTable {
+    QString name; // as created, e.g. "Objekte.DB"
+    QString sqlName;
+    TTableDef def;
+};
+
+class SqlBackend
+{
+public:
+    virtual ~SqlBackend() = default;
+
+    virtual void open(const QString& filePath) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    virtual void begin() = 0; // immediate: takes the write lock at once
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual void savepoint(int level) = 0;
+    virtual void release(int level) = 0;
+    virtual void rollbackTo(int level) = 0;
+
+    // Catalogue (keys are lower case names without extension).
+    virtual QVector<StoredTable> tables() = 0;
+    virtual std::optional<StoredTable> table(const QString& key) = 0;
+    virtual void createTable(const QString& key, const QString& name, const QString& sqlName,
+        const TTableDef& def, const QVector<StoreIndex>& indexes)
+        = 0;
+    virtual void dropTable(const QString& key) = 0;
+    virtual void setIndexDefs(const QString& key, const QVector<TIndexDef>& defs) = 0;
+    virtual void createIndex(const TableShape& shape, const StoreIndex& index) = 0;
+    virtual void dropStoreIndex(const TableShape& shape, const QString& indexName) = 0;
+    virtual void vacuum() = 0;
+    virtual void backupTo(const QString& filePath) = 0;
+
+    // Rows.
+    virtual std::vector<qint64> selectRowIds(const ViewQuery& query) = 0;
+    virtual std::optional<qint64> firstRowId(const ViewQuery& query) = 0;
+    virtual bool rowMatches(const ViewQuery& query, qint64 rowId) = 0;
+    virtual bool readRow(const TableShape& shape, qint64 rowId, QVector<QVariant>& values) = 0;
+    virtual bool readColumns(
+        const TableShape& shape, const QVector<int>& columns, qint64 rowId, QVector<QVariant>& values)
+        = 0;
+    // Inserts a row; autoIncColumns get one above the column's maximum. Returns the row id.
+    virtual qint64 insertRow(
+        const TableShape& shape, const QVector<QVariant>& values, const QVector<int>& autoIncColumns)
+        = 0;
+    // False when the row does not exist.
+    virtual bool updateRow(
+        const TableShape& shape, qint64 rowId, const QVector<int>& columns, const QVector<QVariant>& values)
+        = 0;
+    virtual bool deleteRow(const TableShape& shape, qint64 rowId) = 0;
+    virtual void deleteAllRows(const TableShape& shape) = 0;
+    virtual qint64 countRows(const TableShape& shape) = 0;
+    virtual void forEachRow(
+        const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
+        = 0;
+
+    // Counters (inside a transaction of the caller).
+    virtual QVariant maxValue(const TableShape& shape, int column) = 0;
+    virtual qint64 reservedId(const QString& key, const QString& column) = 0; // 0 when none
+    virtual void setReservedId(const QString& key, const QString& column, qint64 value) = 0;
+    virtual void clearReservedIds(const QString& key) = 0;
+};
