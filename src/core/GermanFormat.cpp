@@ -1,0 +1,755 @@
+#include "core/GermanFormat.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+
+const char* const monthNames[12] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
+    "September", "Oktober", "November", "Dezember"};
+const char* const monthShortNames[12]
+    = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+const char* const dayNames[7]
+    = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+const char* const dayShortNames[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+
+// A finite value as decimal digits: value = 0.d1d2d3... x 10^exponent, without trailing zeros.
+struct Decimal {
+    bool negative = false;
+    QByteArray digits; // empty for zero
+    int exponent = 0;
+};
+
+Decimal toDecimal(double value)
+{
+    Decimal d;
+    d.negative = std::signbit(value);
+    if (value == 0.0)
+        return d;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf is "d.dddddddddddddde+XX"
+    d.digits.append(buf[0]);
+    const char* p = buf + 2;
+    while (*p && *p != 'e')
+        d.digits.append(*p++);
+    d.exponent = std::atoi(p + 1) + 1;
+    while (!d.digits.isEmpty() && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    return d;
+}
+
+// Rounds half away from zero so that no digit stands below 10^-decimals.
+void roundDecimal(Decimal& d, int decimals)
+{
+    const int keep = d.exponent + decimals;
+    if (keep >= d.digits.size())
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        d.exponent = 0;
+        return;
+    }
+    const bool up = d.digits.at(keep) >= '5';
+    d.digits.truncate(keep);
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits.at(i) == '9') {
+            d.digits[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            d.digits[i] = char(d.digits.at(i) + 1);
+        } else {
+            d.digits.prepend('1');
+            d.exponent += 1;
+        }
+    }
+    while (!d.digits.isEmpty() && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    if (d.digits.isEmpty())
+        d.exponent = 0;
+}
+
+// Digit at position p of the integer part counted from the decimal point leftwards (0 = units), or of
+// the fraction for negative p (-1 = tenths).
+char digitAt(const Decimal& d, int p)
+{
+    const int index = d.exponent - 1 - p;
+    if (index < 0 || index >= d.digits.size())
+        return '0';
+    return d.digits.at(index);
+}
+
+int integerDigitCount(const Decimal& d)
+{
+    return d.digits.isEmpty() ? 0 : qMax(0, d.exponent);
+}
+
+QString nonFinite(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+}
+
+// Splits a mask into its sections at ";" outside quotes.
+QStringList splitSections(const QString& mask)
+{
+    QStringList sections;
+    QString current;
+    QChar quote;
+    for (QChar c : mask) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections << current;
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    sections << current;
+    return sections;
+}
+
+struct MaskInfo {
+    int intPlaceholders = 0; // 0 and # before the decimal point
+    int firstIntZero = -1; // placeholder index (from the left) of the first "0" in the integer part
+    int fracPlaceholders = 0;
+    int lastFracZero = 0; // count of fraction places up to the last "0"
+    bool hasPoint = false;
+    bool grouping = false;
+    bool scientific = false;
+    bool expPlus = false;
+    int expDigits = 0;
+};
+
+bool isExponentAt(const QString& s, qsizetype i)
+{
+    return (s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('e')) && i + 1 < s.size()
+        && (s.at(i + 1) == QLatin1Char('+') || s.at(i + 1) == QLatin1Char('-'));
+}
+
+MaskInfo analyse(const QString& section)
+{
+    MaskInfo m;
+    QChar quote;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (m.scientific) {
+            if (c == QLatin1Char('0'))
+                ++m.expDigits;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (m.hasPoint) {
+                ++m.fracPlaceholders;
+                if (c == QLatin1Char('0'))
+                    m.lastFracZero = m.fracPlaceholders;
+            } else {
+                if (c == QLatin1Char('0') && m.firstIntZero < 0)
+                    m.firstIntZero = m.intPlaceholders;
+                ++m.intPlaceholders;
+            }
+        } else if (c == QLatin1Char('.')) {
+            m.hasPoint = true;
+        } else if (c == QLatin1Char(',')) {
+            m.grouping = true;
+        } else if (isExponentAt(section, i)) {
+            m.scientific = true;
+            m.expPlus = section.at(i + 1) == QLatin1Char('+');
+            ++i;
+        }
+    }
+    return m;
+}
+
+QString formatSection(const QString& section, const Decimal& valueIn, bool withSign, const FormatSettings& fs)
+{
+    const MaskInfo m = analyse(section);
+    Decimal value = valueIn;
+    int exponentValue = 0;
+    if (m.scientific) {
+        if (!value.digits.isEmpty()) {
+            // Scale so that the integer placeholders hold the leading digits.
+            const int intDigits = qMax(1, m.intPlaceholders);
+            exponentValue = value.exponent - intDigits;
+            value.exponent = intDigits;
+            roundDecimal(value, m.fracPlaceholders);
+            if (value.exponent > intDigits) {
+                value.exponent -= 1;
+                exponentValue += 1;
+            }
+        }
+    } else {
+        roundDecimal(value, m.fracPlaceholders);
+    }
+
+    // The digits of the integer part actually shown.
+    const int significant = integerDigitCount(value);
+    int shownInt = significant;
+    if (m.firstIntZero >= 0)
+        shownInt = qMax(shownInt, m.intPlaceholders - m.firstIntZero);
+    // Fraction digits shown: every "0" place, and "#" places up to the last non-zero digit.
+    int shownFrac = m.lastFracZero;
+    for (int p = m.fracPlaceholders; p > shownFrac; --p) {
+        if (digitAt(value, -p) != '0') {
+            shownFrac = p;
+            break;
+        }
+    }
+
+    QString out;
+    if (withSign && !value.digits.isEmpty() && value.negative)
+        out.append(QLatin1Char('-'));
+
+    auto appendIntDigit = [&](int position) {
+        out.append(QLatin1Char(digitAt(value, position)));
+        if (m.grouping && position > 0 && position % 3 == 0)
+            out.append(fs.thousandSeparator);
+    };
+
+    int intIndex = 0; // placeholder index from the left in the integer part
+    int fracIndex = 0;
+    bool afterPoint = false;
+    bool inExponent = false;
+    QChar quote;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                out.append(c);
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            continue;
+        }
+        if (inExponent) {
+            if (c == QLatin1Char('0') || c == QLatin1Char('#'))
+                continue; // the exponent digits were written at the "E"
+            out.append(c);
+            continue;
+        }
+        if (!afterPoint && (c == QLatin1Char('0') || c == QLatin1Char('#'))) {
+            // Position of this placeholder counted from the point.
+            const int position = m.intPlaceholders - 1 - intIndex;
+            if (intIndex == 0) {
+                // Extra digits that have no placeholder of their own go in front of the first one.
+                for (int p = shownInt - 1; p > position; --p)
+                    appendIntDigit(p);
+            }
+            if (position < shownInt)
+                appendIntDigit(position);
+            ++intIndex;
+            continue;
+        }
+        if (afterPoint && (c == QLatin1Char('0') || c == QLatin1Char('#'))) {
+            ++fracIndex;
+            if (fracIndex <= shownFrac)
+                out.append(QLatin1Char(digitAt(value, -fracIndex)));
+            continue;
+        }
+        if (c == QLatin1Char('.')) {
+            if (!afterPoint && m.intPlaceholders == 0) {
+                // No integer placeholders: the integer digits still belong in front of the point.
+                for (int p = shownInt - 1; p >= 0; --p)
+                    appendIntDigit(p);
+            }
+            if (!afterPoint && shownFrac > 0)
+                out.append(fs.decimalSeparator);
+            afterPoint = true;
+            continue;
+        }
+        if (c == QLatin1Char(','))
+            continue;
+        if (isExponentAt(section, i)) {
+            out.append(QLatin1Char('E'));
+            if (exponentValue < 0)
+                out.append(QLatin1Char('-'));
+            else if (m.expPlus)
+                out.append(QLatin1Char('+'));
+            out.append(
+                QString::number(std::abs(exponentValue)).rightJustified(m.expDigits, QLatin1Char('0')));
+            inExponent = true;
+            ++i;
+            continue;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QString formatGeneral(double value, const FormatSettings& fs)
+{
+    Decimal d = toDecimal(value);
+    if (d.digits.isEmpty())
+        return QStringLiteral("0");
+    QString out;
+    if (d.negative)
+        out.append(QLatin1Char('-'));
+    if (d.exponent > 15 || d.exponent < -3) {
+        out.append(QLatin1Char(d.digits.at(0)));
+        if (d.digits.size() > 1) {
+            out.append(fs.decimalSeparator);
+            out.append(QString::fromLatin1(d.digits.mid(1)));
+        }
+        out.append(QLatin1Char('E'));
+        out.append(QString::number(d.exponent - 1));
+        return out;
+    }
+    const int intDigits = integerDigitCount(d);
+    if (intDigits == 0)
+        out.append(QLatin1Char('0'));
+    for (int p = intDigits - 1; p >= 0; --p)
+        out.append(QLatin1Char(digitAt(d, p)));
+    const int fracDigits = int(d.digits.size()) - d.exponent;
+    if (fracDigits > 0) {
+        out.append(fs.decimalSeparator);
+        for (int p = 1; p <= fracDigits; ++p)
+            out.append(QLatin1Char(digitAt(d, -p)));
+    }
+    return out;
+}
+
+} // namespace
+
+FormatSettings& CurrentFormatSettings()
+{
+    static FormatSettings settings;
+    return settings;
+}
+
+QString FormatFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    decimals = qBound(0, decimals, 30);
+    Decimal d = toDecimal(value);
+    roundDecimal(d, decimals);
+    QString out;
+    if (d.negative && !d.digits.isEmpty())
+        out.append(QLatin1Char('-'));
+    const int intDigits = integerDigitCount(d);
+    if (intDigits == 0)
+        out.append(QLatin1Char('0'));
+    for (int p = intDigits - 1; p >= 0; --p)
+        out.append(QLatin1Char(digitAt(d, p)));
+    if (decimals > 0) {
+        out.append(QLatin1Char('.'));
+        for (int p = 1; p <= decimals; ++p)
+            out.append(QLatin1Char(digitAt(d, -p)));
+    }
+    return out;
+}
+
+QString FormatFloat(const QString& mask, double value)
+{
+    return FormatFloat(mask, value, CurrentFormatSettings());
+}
+
+QString FormatFloat(const QString& mask, double value, const FormatSettings& settings)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    if (mask.isEmpty())
+        return formatGeneral(value, settings);
+    const QStringList sections = splitSections(mask);
+    const Decimal d = toDecimal(value);
+    const bool isZero = d.digits.isEmpty();
+    if (sections.size() >= 3 && isZero && !sections.at(2).isEmpty())
+        return formatSection(sections.at(2), d, false, settings);
+    if (sections.size() >= 2 && d.negative && !isZero && !sections.at(1).isEmpty()) {
+        // The negative section shows the value without its sign, unless it rounds to zero.
+        Decimal check = d;
+        roundDecimal(check, analyse(sections.at(1)).fracPlaceholders);
+        if (!check.digits.isEmpty() || analyse(sections.at(1)).scientific)
+            return formatSection(sections.at(1), d, false, settings);
+        if (sections.size() >= 3 && !sections.at(2).isEmpty())
+            return formatSection(sections.at(2), Decimal(), false, settings);
+        return formatSection(sections.at(0), Decimal(), false, settings);
+    }
+    return formatSection(sections.at(0), d, true, settings);
+}
+
+QString FormatCurrency(double value, const QString& symbol, int decimals)
+{
+    const FormatSettings& fs = CurrentFormatSettings();
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    QString mask = QStringLiteral("#,##0");
+    if (decimals > 0)
+        mask += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    const QString n = FormatFloat(mask, std::fabs(value), fs);
+    const QString& s = symbol;
+    const bool negative
+        = value < 0 && std::any_of(n.begin(), n.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+    if (!negative) {
+        switch (fs.currencyFormat) {
+        case 0:
+            return s + n;
+        case 1:
+            return n + s;
+        case 2:
+            return s + QLatin1Char(' ') + n;
+        default:
+            return n + QLatin1Char(' ') + s;
+        }
+    }
+    switch (fs.negCurrFormat) {
+    case 0:
+        return QLatin1Char('(') + s + n + QLatin1Char(')');
+    case 1:
+        return QLatin1Char('-') + s + n;
+    case 2:
+        return s + QLatin1Char('-') + n;
+    case 3:
+        return s + n + QLatin1Char('-');
+    case 4:
+        return QLatin1Char('(') + n + s + QLatin1Char(')');
+    case 5:
+        return QLatin1Char('-') + n + s;
+    case 6:
+        return n + QLatin1Char('-') + s;
+    case 7:
+        return n + s + QLatin1Char('-');
+    case 9:
+        return QLatin1Char('-') + s + QLatin1Char(' ') + n;
+    case 10:
+        return n + QLatin1Char(' ') + s + QLatin1Char('-');
+    case 11:
+        return s + QLatin1Char(' ') + n + QLatin1Char('-');
+    case 12:
+        return s + QStringLiteral(" -") + n;
+    case 13:
+        return n + QStringLiteral("- ") + s;
+    case 14:
+        return QStringLiteral("(") + s + QLatin1Char(' ') + n + QLatin1Char(')');
+    case 15:
+        return QLatin1Char('(') + n + QLatin1Char(' ') + s + QLatin1Char(')');
+    default:
+        return QLatin1Char('-') + n + QLatin1Char(' ') + s;
+    }
+}
+
+QString GermanMonthName(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromUtf8(monthNames[month - 1]) : QString();
+}
+
+QString GermanMonthShortName(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromUtf8(monthShortNames[month - 1]) : QString();
+}
+
+QString GermanDayName(int dayMonFirst)
+{
+    return dayMonFirst >= 1 && dayMonFirst <= 7 ? QString::fromUtf8(dayNames[dayMonFirst - 1]) : QString();
+}
+
+QString GermanDayShortName(int dayMonFirst)
+{
+    return dayMonFirst >= 1 && dayMonFirst <= 7 ? QString::fromUtf8(dayShortNames[dayMonFirst - 1])
+                                                : QString();
+}
+
+namespace
+{
+
+QString two(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+void formatDateTimeInto(QString& out, const QString& mask, const QDate& date, const QTime& time,
+    const FormatSettings& fs, int depth)
+{
+    const qsizetype n = mask.size();
+    QChar lastLetter;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = mask.at(i);
+        const QChar u = c.toUpper();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = mask.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end;
+            out += mask.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (c == QLatin1Char('/')) {
+            out += fs.dateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            out += fs.timeSeparator;
+            ++i;
+            continue;
+        }
+        if (u == QLatin1Char('A')) {
+            auto at = [&](const char* word) {
+                return mask.mid(i, qsizetype(strlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive)
+                    == 0;
+            };
+            const bool pm = time.hour() >= 12;
+            if (at("am/pm")) {
+                out += pm ? QStringLiteral("pm") : QStringLiteral("am");
+                i += 5;
+            } else if (at("a/p")) {
+                out += pm ? QStringLiteral("p") : QStringLiteral("a");
+                i += 3;
+            } else if (at("ampm")) {
+                i += 4;
+            } else {
+                out += c;
+                ++i;
+            }
+            lastLetter = u;
+            continue;
+        }
+        if (!u.isLetter() || u.unicode() > 'Z') {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype count = 1;
+        while (i + count < n && mask.at(i + count).toUpper() == u)
+            ++count;
+        QChar token = u;
+        if (token == QLatin1Char('M') && lastLetter == QLatin1Char('H'))
+            token = QLatin1Char('N');
+        const bool twelveHour = mask.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+            || mask.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+            || mask.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+        switch (token.unicode()) {
+        case 'D':
+            if (count == 1)
+                out += QString::number(date.day());
+            else if (count == 2)
+                out += two(date.day());
+            else if (count == 3)
+                out += GermanDayShortName(date.dayOfWeek());
+            else if (count == 4)
+                out += GermanDayName(date.dayOfWeek());
+            else if (depth < 2)
+                formatDateTimeInto(
+                    out, count == 5 ? fs.shortDateFormat : fs.longDateFormat, date, time, fs, depth + 1);
+            break;
+        case 'M':
+            if (count == 1)
+                out += QString::number(date.month());
+            else if (count == 2)
+                out += two(date.month());
+            else if (count == 3)
+                out += GermanMonthShortName(date.month());
+            else
+                out += GermanMonthName(date.month());
+            break;
+        case 'N':
+            out += count == 1 ? QString::number(time.minute()) : two(time.minute());
+            break;
+        case 'Y':
+            if (count <= 2)
+                out += two(date.year() % 100);
+            else
+                out += QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+            break;
+        case 'H': {
+            int h = time.hour();
+            if (twelveHour) {
+                h %= 12;
+                if (h == 0)
+                    h = 12;
+            }
+            out += count == 1 ? QString::number(h) : two(h);
+            break;
+        }
+        case 'S':
+            out += count == 1 ? QString::number(time.second()) : two(time.second());
+            break;
+        case 'Z':
+            out += count < 3 ? QString::number(time.msec())
+                             : QString::number(time.msec()).rightJustified(3, QLatin1Char('0'));
+            break;
+        case 'T':
+            if (depth < 2)
+                formatDateTimeInto(
+                    out, count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, date, time, fs, depth + 1);
+            break;
+        case 'C':
+            if (depth < 2) {
+                formatDateTimeInto(out, fs.shortDateFormat, date, time, fs, depth + 1);
+                if (time.msecsSinceStartOfDay() != 0) {
+                    out += QLatin1Char(' ');
+                    formatDateTimeInto(out, fs.longTimeFormat, date, time, fs, depth + 1);
+                }
+            }
+            break;
+        default:
+            out += mask.mid(i, count);
+            break;
+        }
+        lastLetter = token;
+        i += count;
+    }
+}
+
+} // namespace
+
+QString FormatDateTime(const QString& mask, const QDateTime& value)
+{
+    QString out;
+    formatDateTimeInto(out, mask, value.date(), value.time(), CurrentFormatSettings(), 0);
+    return out;
+}
+
+QString FormatDateTime(const QString& mask, TDateTime value)
+{
+    QString out;
+    formatDateTimeInto(
+        out, mask, DateFromDateValue(value), TimeFromDateValue(value), CurrentFormatSettings(), 0);
+    return out;
+}
+
+QString FormatDateTime(const QString& mask, const QDate& value)
+{
+    return FormatDateTime(mask, QDateTime(value, QTime(0, 0)));
+}
+
+QString FormatDateTime(const QString& mask, const QTime& value)
+{
+    return FormatDateTime(mask, QDateTime(DateValueEpoch(), value));
+}
+
+std::optional<double> ParseGermanNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    qsizetype i = 0;
+    QString plain;
+    if (t.at(0) == QLatin1Char('+') || t.at(0) == QLatin1Char('-')) {
+        if (t.at(0) == QLatin1Char('-'))
+            plain.append(QLatin1Char('-'));
+        ++i;
+    }
+    int digitsInGroup = 0;
+    int intDigits = 0;
+    bool grouped = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.isDigit() && c.unicode() < 128) {
+            plain.append(c);
+            ++digitsInGroup;
+            ++intDigits;
+        } else if (c == QLatin1Char('.')) {
+            // A thousands point needs one to three digits before the first and three after each.
+            if (intDigits == 0 || (grouped ? digitsInGroup != 3 : digitsInGroup > 3))
+                return std::nullopt;
+            grouped = true;
+            digitsInGroup = 0;
+        } else {
+            break;
+        }
+    }
+    if (grouped && digitsInGroup != 3)
+        return std::nullopt;
+    if (i < t.size()) {
+        if (t.at(i) != QLatin1Char(','))
+            return std::nullopt;
+        plain.append(QLatin1Char('.'));
+        ++i;
+        int fracDigits = 0;
+        for (; i < t.size(); ++i) {
+            const QChar c = t.at(i);
+            if (!(c.isDigit() && c.unicode() < 128))
+                return std::nullopt;
+            plain.append(c);
+            ++fracDigits;
+        }
+        if (intDigits == 0 && fracDigits == 0)
+            return std::nullopt;
+    } else if (intDigits == 0) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double v = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+namespace
+{
+
+std::optional<int> plainInt(const QString& s)
+{
+    if (s.isEmpty() || s.size() > 9)
+        return std::nullopt;
+    for (QChar c : s)
+        if (!(c.isDigit() && c.unicode() < 128))
+            return std::nullopt;
+    return s.toInt();
+}
+
+} // namespace
+
+std::optional<QDate> ParseGermanDate(const QString& text, const QDate& today)
+{
+    QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() == 3 && parts.at(2).isEmpty())
+        parts.removeLast();
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    const auto day = plainInt(parts.at(0));
+    const auto month = plainInt(parts.at(1));
+    if (!day || !month || parts.at(0).size() > 2 || parts.at(1).size() > 2)
+        return std::nullopt;
+    int year = today.year();
+    if (parts.size() == 3) {
+        const QString& y = parts.at(2);
+        const auto value = plainInt(y);
+        if (!value || (y.size() != 2 && y.size() != 4))
+            return std::nullopt;
+        year = *value;
+        if (y.size() == 2)
+            year += year < 50 ? 2000 : 1900;
+    }
+    const QDate date(year, *month, *day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QTime> ParseGermanTime(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    const auto h = plainInt(parts.at(0));
+    const auto m = plainInt(parts.at(1));
+    const auto s = parts.size() == 3 ? plainInt(parts.at(2)) : std::optional<int>(0);
+    if (!h || !m || !s || parts.at(1).size() != 2 || (parts.size() == 3 && parts.at(2).size() != 2))
+        return std::nullopt;
+    const QTime time(*h, *m, *s);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
