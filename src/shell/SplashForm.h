@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+
+// Start-up progress window; after start-up it stays behind the main window as its background.
+class TSplashForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TSplashForm(QWidget* parent = nullptr);
+
+    QFrame* Panel1;
+    QLabel* Image2; // background picture, shown once start-up is done
+    QLabel* Image1; // start picture
+    QLabel* Label2; // status line
+    QLabel* Label3; // product line
+    QLabel* Label1;
+    QFrame* Bevel1;
+    QFrame* PanelMandant; // shown by the client switch while a client is being installed
+    QLabel* Labelx;
+    QLabel* Label4;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate();
+    void placeElements();
+};
+
+// The splash window, or nullptr when none exists.
+extern TSplashForm* SplashForm;
+
+// Creates the splash window once; shows and paints it at once when show is set.
+void CreateSplashForm(bool show);
+// Status line "Initialisierung: " + text; pending window messages run. Nothing without a splash.
+void SetSplashStatus(const QString& text);
+// Takes the main window's width, shows or hides the splash and puts it behind all other windows.
+void SetSplashVisible(bool visible);
+// End of start-up: the loading elements go, the background picture comes.
+void HideSplashLoadingElements();
+void ShowSplashImage2();
+void FreeSplashForm();

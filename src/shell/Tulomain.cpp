@@ -1,0 +1,271 @@
+#include "shell/Tulomain.h"
+
+#include "core/Common.h"
+#include "platform/db/Errors.h"
+#include "shell/LoginComponent.h"
+#include "shell/SplashForm.h"
+#include "shell/Version.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+TF_TuloMain* F_TuloMain = nullptr;
+
+namespace
+{
+
+const char* cancelMarker = "verimoCancelItem";
+
+QLabel* clockLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    label->setFont(f);
+    return label;
+}
+
+// Items go above the separator that leads to "Abbrechen".
+QAction* insertPoint(QMenu* menu)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        if (actions[i]->property(cancelMarker).toBool())
+            return actions[i];
+    return nullptr;
+}
+
+void endWithCancel(QMenu* menu)
+{
+    QAction* separator = menu->addSeparator();
+    separator->setProperty(cancelMarker, true);
+    QAction* cancel = menu->addAction(QStringLiteral("Abbrechen"));
+    cancel->setObjectName(menu->objectName() + QStringLiteral("Abbrechen"));
+}
+
+} // namespace
+
+TF_TuloMain::TF_TuloMain(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("F_TuloMain"));
+    setMinimumSize(960, 100);
+    setMaximumHeight(116);
+    resize(960, 100);
+
+    RxLoginDialog1 = new LoginComponent(this);
+    RxLoginDialog1->setIniFileName(QDir(programFolder).filePath(QStringLiteral("VRPlan01.ini")));
+    RxLoginDialog1->setOnCheckUser([this](const QString& user, const QString& password, bool& allow) {
+        RxLoginDialog1CheckUser(user, password, allow);
+    });
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
+    auto* panelRow = new QHBoxLayout(Panel1);
+    panelRow->setContentsMargins(4, 3, 4, 3);
+    buttonGrid_ = new QGridLayout;
+    buttonGrid_->setHorizontalSpacing(7);
+    buttonGrid_->setVerticalSpacing(2);
+    panelRow->addLayout(buttonGrid_);
+    panelRow->addStretch(1);
+
+    Panel4 = new QFrame(Panel1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedSize(85, 54);
+    Panel4->setFrameShape(QFrame::Panel);
+    Panel4->setFrameShadow(QFrame::Sunken);
+    Panel4->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
+    Panel4->setStyleSheet(QStringLiteral("#Panel4 { background-color: #f0faff; }"));
+    auto* clock = new QVBoxLayout(Panel4);
+    clock->setContentsMargins(1, 1, 1, 1);
+    lbDatum = clockLabel(QStringLiteral("lbDatum"), Panel4);
+    lbUhrzeit = clockLabel(QStringLiteral("lbUhrzeit"), Panel4);
+    clock->addWidget(lbDatum, 0, Qt::AlignTop);
+    clock->addWidget(lbUhrzeit, 0, Qt::AlignBottom);
+    panelRow->addWidget(Panel4);
+    row->addWidget(Panel1, 1);
+
+    Panel3 = new QFrame(central);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedWidth(48);
+    auto* pictureBox = new QVBoxLayout(Panel3);
+    pictureBox->setContentsMargins(0, 0, 0, 0);
+    Image1 = new QLabel(Panel3);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
+    pictureBox->addWidget(Image1);
+    row->addWidget(Panel3);
+    setCentralWidget(central);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TF_TuloMain::Timer1Timer);
+}
+
+void TF_TuloMain::RxLoginDialog1CheckUser(const QString& userName, const QString& password, bool& allow)
+{
+    allow = userChecker_ ? userChecker_(userName, password) : false;
+}
+
+void TF_TuloMain::FormCreate()
+{
+    SetSplashStatus(QStringLiteral("TuloMain"));
+    move(0, 0);
+    resize(960, height());
+    setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
+    UpdateClock();
+    Timer1->start();
+}
+
+void TF_TuloMain::FormActivate()
+{
+    if (SplashForm) {
+        SplashForm->resize(width(), SplashForm->height());
+        SplashForm->Label2->clear();
+    }
+}
+
+bool TF_TuloMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(e);
+}
+
+void TF_TuloMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    // The splash background keeps the main window's width.
+    if (SplashForm)
+        SplashForm->resize(width(), SplashForm->height());
+}
+
+void TF_TuloMain::Timer1Timer()
+{
+    UpdateClock();
+}
+
+void TF_TuloMain::UpdateClock()
+{
+    lbUhrzeit->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (lbDatum->text() != today)
+        lbDatum->setText(today);
+}
+
+QMenu* TF_TuloMain::addMainMenu(const QString& objectName, const QString& caption)
+{
+    QMenu* menu = MainMenu1->addMenu(caption);
+    menu->setObjectName(objectName);
+    menu->menuAction()->setObjectName(objectName);
+    endWithCancel(menu);
+    return menu;
+}
+
+QMenu* TF_TuloMain::addSubMenu(QMenu* menu, const QString& objectName, const QString& caption)
+{
+    auto* sub = new QMenu(caption, menu);
+    sub->setObjectName(objectName);
+    sub->menuAction()->setObjectName(objectName);
+    menu->insertMenu(insertPoint(menu), sub);
+    endWithCancel(sub);
+    return sub;
+}
+
+QAction* TF_TuloMain::addMenuItem(
+    QMenu* menu, const QString& objectName, const QString& caption, std::function<void()> action)
+{
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(objectName);
+    menu->insertAction(insertPoint(menu), item);
+    if (action)
+        connect(item, &QAction::triggered, this, [action = std::move(action)] { runGuarded(action); });
+    return item;
+}
+
+void TF_TuloMain::addMenuSeparator(QMenu* menu)
+{
+    menu->insertSeparator(insertPoint(menu));
+}
+
+QToolButton* TF_TuloMain::addSpeedButton(const QString& objectName, const QString& caption,
+    const QString& hint, int row, int column, const QColor& fontColor, std::function<void()> action)
+{
+    auto* button = new QToolButton(Panel1);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setFixedSize(83, 26);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    QFont f = button->font();
+    f.setBold(true);
+    button->setFont(f);
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, fontColor);
+    button->setPalette(pal);
+    buttonGrid_->addWidget(button, row, column);
+    if (action)
+        connect(button, &QToolButton::clicked, this, [action = std::move(action)] { runGuarded(action); });
+    return button;
+}
+
+void TF_TuloMain::runGuarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EAbort&) {
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    }
+}
+
+bool CreateMainWindow(const QString& programFolder, bool loginAtLoad, TF_TuloMain::UserChecker checker)
+{
+    if (!F_TuloMain)
+        F_TuloMain = new TF_TuloMain(programFolder);
+    F_TuloMain->setUserChecker(std::move(checker));
+    if (loginAtLoad && !F_TuloMain->RxLoginDialog1->login())
+        return false;
+    F_TuloMain->FormCreate();
+    return true;
+}
+
+void FreeMainWindow()
+{
+    delete F_TuloMain;
+    F_TuloMain = nullptr;
+}

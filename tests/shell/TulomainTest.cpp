@@ -1,0 +1,97 @@
+#include "shell/Tulomain.h"
+
+#include "platform/db/Errors.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace
+{
+
+QStringList captions(const QMenu* menu)
+{
+    QStringList out;
+    for (const QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr)); }
+    void TearDown() override { FreeMainWindow(); }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FormCreatePlacesAndNamesTheWindow)
+{
+    EXPECT_EQ(F_TuloMain->objectName(), QStringLiteral("F_TuloMain"));
+    EXPECT_EQ(F_TuloMain->windowTitle(), QStringLiteral("Verimo  2.40"));
+    EXPECT_EQ(F_TuloMain->pos(), QPoint(0, 0));
+    EXPECT_EQ(F_TuloMain->width(), 960);
+    EXPECT_EQ(F_TuloMain->lbDatum->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+    EXPECT_FALSE(F_TuloMain->lbUhrzeit->text().isEmpty());
+    EXPECT_TRUE(F_TuloMain->Timer1->isActive());
+    EXPECT_TRUE(F_TuloMain->MainMenu1->actions().isEmpty());
+}
+
+TEST_F(MainWindowTest, MenusEndWithAbbrechenAndRunTheirActions)
+{
+    int opened = 0;
+    QMenu* db = F_TuloMain->addMainMenu(QStringLiteral("Datenbanken1"), QStringLiteral("Datenbanken"));
+    F_TuloMain->addMenuItem(db, QStringLiteral("Adressen1"), QStringLiteral("Adressen"), [&] { ++opened; });
+    F_TuloMain->addMenuSeparator(db);
+    QMenu* sub = F_TuloMain->addSubMenu(db, QStringLiteral("Transport1"), QStringLiteral("Transport"));
+    F_TuloMain->addMenuItem(
+        sub, QStringLiteral("BU_Export"), QStringLiteral("Datenbanken exportieren"), nullptr);
+    F_TuloMain->addMenuItem(db, QStringLiteral("Kunden3"), QStringLiteral("Kunden"), nullptr);
+
+    EXPECT_EQ(captions(db),
+        (QStringList{QStringLiteral("Adressen"), QStringLiteral("-"), QStringLiteral("Transport"),
+            QStringLiteral("Kunden"), QStringLiteral("-"), QStringLiteral("Abbrechen")}));
+    EXPECT_EQ(captions(sub),
+        (QStringList{
+            QStringLiteral("Datenbanken exportieren"), QStringLiteral("-"), QStringLiteral("Abbrechen")}));
+    EXPECT_EQ(F_TuloMain->MainMenu1->actions().size(), 1);
+
+    F_TuloMain->findChild<QAction*>(QStringLiteral("Adressen1"))->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindowTest, SpeedButtonsSitInTheGridAndRunGuarded)
+{
+    ScopedMessageScript boxes;
+    int mode = 0;
+    auto action = [&] {
+        if (mode == 1)
+            throw EDatabaseError(QStringLiteral("Tabelle Kunden ist gesperrt."));
+        if (mode == 2)
+            throw EAbort();
+        if (mode == 3)
+            throw std::runtime_error("Datei fehlt");
+    };
+    QToolButton* kunden = F_TuloMain->addSpeedButton(QStringLiteral("btnKunden"), QStringLiteral("Kunden"),
+        QStringLiteral("Verwaltung von Kunden-Informationen"), 0, 1, Qt::blue, action);
+    EXPECT_EQ(F_TuloMain->findChild<QToolButton*>(QStringLiteral("btnKunden")), kunden);
+    EXPECT_EQ(kunden->toolTip(), QStringLiteral("Verwaltung von Kunden-Informationen"));
+    EXPECT_EQ(kunden->size(), QSize(83, 26));
+
+    for (mode = 0; mode < 4; ++mode)
+        kunden->click();
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Tabelle Kunden ist gesperrt."), QStringLiteral("Datei fehlt")}));
+}
