@@ -1,0 +1,87 @@
+#include "core/SmallFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+QString DecodeSettingsText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+SmallFileRead ReadSettingsLines(const QString& path, QStringList& lines)
+{
+    lines.clear();
+    QFile file(path);
+    if (!file.exists())
+        return SmallFileRead::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return SmallFileRead::Unreadable;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return SmallFileRead::Unreadable;
+    QString text = DecodeSettingsText(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lines = text.split(QLatin1Char('\n'));
+    // A final line end does not start another line.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return SmallFileRead::Ok;
+}
+
+bool IsReadOnlyFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner));
+}
+
+bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText)
+{
+    if (IsReadOnlyFile(path)) {
+        if (errorText)
+            *errorText = FileReadOnlyText(path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        if (errorText)
+            *errorText = FileNotWritableText(path);
+        return false;
+    }
+    return true;
+}
+
+QString DisplayPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString FolderNotCreatedText(const QString& folder)
+{
+    return QStringLiteral("Das Verzeichnis\n%1\nkonnte nicht angelegt werden.").arg(DisplayPath(folder));
+}
+
+QString FileNotReadableText(const QString& path)
+{
+    return QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.").arg(DisplayPath(path));
+}
+
+QString FileNotWritableText(const QString& path)
+{
+    return QStringLiteral("Die Datei\n%1\nkann nicht geschrieben werden.").arg(DisplayPath(path));
+}
+
+QString FileReadOnlyText(const QString& path)
+{
+    return QStringLiteral("Die Datei\n%1\nist schreibgeschützt und kann nicht geschrieben werden.")
+        .arg(DisplayPath(path));
+}

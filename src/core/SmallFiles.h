@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Reading and writing the program's small settings and marker files.
+
+// Text as the user's editor saved it: UTF-8 when valid, else the Windows code page (Latin-1 here).
+QString DecodeSettingsText(const QByteArray& bytes);
+
+enum class SmallFileRead { Ok, Missing, Unreadable };
+// The file's lines without line ends.
+SmallFileRead ReadSettingsLines(const QString& path, QStringList& lines);
+
+// The file exists and is write-protected (no owner write permission, or not writable for this user).
+bool IsReadOnlyFile(const QString& path);
+
+// Replaces the file in one step, so a crash or a full disk leaves the old content. A read-only file
+// is not replaced. On failure errorText holds the German message.
+bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText = nullptr);
+
+// German messages shared by the folder and settings code.
+QString FolderNotCreatedText(const QString& folder);
+QString FileNotReadableText(const QString& path);
+QString FileNotWritableText(const QString& path);
+QString FileReadOnlyText(const QString& path);
+// A path as the user knows it (native separators).
+QString DisplayPath(const QString& path);
