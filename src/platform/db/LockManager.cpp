@@ -1,0 +1,208 @@
+#include "platform/db/LockManager.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/SessionRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+struct Conflict {
+    int session;
+    int kind;
+    QString user;
+};
+
+// Other sessions' entries that stand against a request of each kind (?4 = the row, where used;
+// binding an unused parameter is harmless).
+const char* conflictSql(int kind)
+{
+    switch (kind) {
+    case 0: // record lock: the same row, a write lock or an exclusive open
+        return "SELECT l.SessionNo, l.Kind, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo = "
+               "l.SessionNo"
+               " WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3"
+               " AND ((l.Kind = 0 AND l.RowId = ?4) OR l.Kind IN (2, 3)) ORDER BY l.Kind DESC";
+    case 1: // open: an exclusive open
+        return "SELECT l.SessionNo, l.Kind, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo = "
+               "l.SessionNo"
+               " WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3 AND l.Kind = 3";
+    case 2: // write lock: record locks, write locks, exclusive opens
+        return "SELECT l.SessionNo, l.Kind, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo = "
+               "l.SessionNo"
+               " WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3 AND l.Kind IN (0, 2, 3)"
+               " ORDER BY l.Kind DESC";
+    default: // exclusive: anything
+        return "SELECT l.SessionNo, l.Kind, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo = "
+               "l.SessionNo"
+               " WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3 ORDER BY l.Kind DESC";
+    }
+}
+
+QList<Conflict> readConflicts(
+    sqlite3* db, const char* sql, const QString& folder, const QString& table, int self, qint64 rowId)
+{
+    QList<Conflict> list;
+    SessionRegistry::Query q(db, sql);
+    q.bind(1, folder).bind(2, table).bind(3, self).bind(4, rowId);
+    while (q.step())
+        list.append({int(q.integer(0)), int(q.integer(1)), q.text(2)});
+    return list;
+}
+
+// The first conflict held by a live session; stale holders are dropped on the way.
+std::optional<Conflict> liveConflict(SessionRegistry& registry, sqlite3* db, const QList<Conflict>& conflicts)
+{
+    for (const Conflict& c : conflicts) {
+        if (!registry.dropIfStale(db, c.session))
+            return c;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+LockManager::LockManager(SessionRegistry& registry)
+    : registry_(registry)
+{
+}
+
+LockManager& LockManager::instance()
+{
+    static LockManager manager(SessionRegistry::instance());
+    return manager;
+}
+
+QString LockManager::folderKey(const QString& dbFolder)
+{
+    const QFileInfo fi(dbFolder);
+    QString path = fi.canonicalFilePath();
+    if (path.isEmpty())
+        path = QDir::cleanPath(fi.absoluteFilePath());
+#ifdef Q_OS_WIN
+    path = path.toLower();
+#endif
+    return path;
+}
+
+QString LockManager::tableKey(const QString& table)
+{
+    QString name = table.trimmed();
+    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        name.chop(3);
+    return name.toLower();
+}
+
+void LockManager::acquire(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId)
+{
+    const QString folder = folderKey(dbFolder);
+    const QString name = tableKey(table);
+    registry_.runInStore([&](sqlite3* db) {
+        const int self = registry_.sessionNumber();
+        const auto conflict
+            = liveConflict(registry_, db, readConflicts(db, conflictSql(kind), folder, name, self, rowId));
+        if (conflict) {
+            if (kind == RecordLock && conflict->kind == RecordLock)
+                throw EDatabaseError(QStringLiteral("Datensatz ist gesperrt von %1.").arg(conflict->user),
+                    DbErrorCode::RecordLocked);
+            if (conflict->kind == WriteLock || conflict->kind == ExclusiveLock)
+                throw EDatabaseError(
+                    QStringLiteral("Tabelle %1 ist gesperrt von %2.").arg(table, conflict->user),
+                    DbErrorCode::TableLocked);
+            throw EDatabaseError(QStringLiteral("Tabelle %1 wird von %2 benutzt.").arg(table, conflict->user),
+                DbErrorCode::TableLocked);
+        }
+        SessionRegistry::Query(db,
+            "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?, ?, ?, ?, ?, 1)"
+            " ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + 1")
+            .bind(1, folder)
+            .bind(2, name)
+            .bind(3, qint64(kind))
+            .bind(4, rowId)
+            .bind(5, self)
+            .exec();
+    });
+}
+
+void LockManager::release(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId)
+{
+    const QString folder = folderKey(dbFolder);
+    const QString name = tableKey(table);
+    registry_.runInStore([&](sqlite3* db) {
+        const int self = registry_.sessionNumber();
+        for (const char* sql :
+            {"UPDATE Locks SET Count = Count - 1 WHERE Folder = ? AND TableName = ? AND Kind = ?"
+             " AND RowId = ? AND SessionNo = ?",
+                "DELETE FROM Locks WHERE Folder = ? AND TableName = ? AND Kind = ? AND RowId = ? AND "
+                "SessionNo = ?"
+                " AND Count <= 0"}) {
+            SessionRegistry::Query(db, sql)
+                .bind(1, folder)
+                .bind(2, name)
+                .bind(3, qint64(kind))
+                .bind(4, rowId)
+                .bind(5, self)
+                .exec();
+        }
+    });
+}
+
+void LockManager::lockRecord(const QString& dbFolder, const QString& table, qint64 rowId)
+{
+    acquire(dbFolder, table, RecordLock, rowId);
+}
+
+void LockManager::unlockRecord(const QString& dbFolder, const QString& table, qint64 rowId)
+{
+    release(dbFolder, table, RecordLock, rowId);
+}
+
+void LockManager::lockTable(const QString& dbFolder, const QString& table, bool exclusive)
+{
+    acquire(dbFolder, table, exclusive ? ExclusiveLock : WriteLock, 0);
+}
+
+void LockManager::unlockTable(const QString& dbFolder, const QString& table, bool exclusive)
+{
+    release(dbFolder, table, exclusive ? ExclusiveLock : WriteLock, 0);
+}
+
+void LockManager::registerOpen(const QString& dbFolder, const QString& table)
+{
+    acquire(dbFolder, table, OpenTable, 0);
+}
+
+void LockManager::unregisterOpen(const QString& dbFolder, const QString& table)
+{
+    release(dbFolder, table, OpenTable, 0);
+}
+
+bool LockManager::isTableLockedByOther(const QString& dbFolder, const QString& table, bool forWrite)
+{
+    const QString folder = folderKey(dbFolder);
+    const QString name = tableKey(table);
+    bool locked = false;
+    registry_.runInStore([&](sqlite3* db) {
+        // A write needs the same freedom as an open, plus no write lock.
+        const char* sql = forWrite
+            ? "SELECT l.SessionNo, l.Kind, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo = "
+              "l.SessionNo"
+              " WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3 AND l.Kind IN (2, 3)"
+            : conflictSql(OpenTable);
+        locked
+            = liveConflict(registry_, db, readConflicts(db, sql, folder, name, registry_.sessionNumber(), 0))
+                  .has_value();
+    });
+    return locked;
+}
+
+void LockManager::releaseAll()
+{
+    registry_.runInStore([&](sqlite3* db) {
+        SessionRegistry::Query(db, "DELETE FROM Locks WHERE SessionNo = ?")
+            .bind(1, registry_.sessionNumber())
+            .exec();
+    });
+}

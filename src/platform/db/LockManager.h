@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+
+class SessionRegistry;
+
+// Record locks, table write locks, exclusive opens and the list of open tables, shared by all
+// programs through the session registry's store and keyed by session number, so they vanish
+// with a stale session. Without a started registry every call succeeds (single user).
+//
+// Every lock and every open is counted per session: the same session may take it again (two
+// cursors of one program editing the same row), and it ends when the same number of unlock
+// calls came in or with releaseAll(). Locks of one session never hinder that session.
+//
+// Tables are named without case and without a ".db" extension; folders compare as canonical
+// absolute paths.
+class LockManager
+{
+public:
+    explicit LockManager(SessionRegistry& registry);
+    // The lock manager of this program, on SessionRegistry::instance().
+    static LockManager& instance();
+
+    // Throws EDatabaseError RecordLocked when another session holds the row, TableLocked when
+    // another session holds a write lock or an exclusive open of the table.
+    void lockRecord(const QString& dbFolder, const QString& table, qint64 rowId);
+    void unlockRecord(const QString& dbFolder, const QString& table, qint64 rowId);
+
+    // exclusive = false: a write lock (others read but do not write); refused while another
+    // session holds a write lock, an exclusive open or a record lock of the table.
+    // exclusive = true: refused while another session has the table open or locked in any way.
+    // Throws EDatabaseError TableLocked.
+    void lockTable(const QString& dbFolder, const QString& table, bool exclusive);
+    void unlockTable(const QString& dbFolder, const QString& table, bool exclusive);
+
+    // forWrite: another session holds a write lock or an exclusive open (this one may not
+    // write); otherwise: another session holds an exclusive open (this one may not even read).
+    bool isTableLockedByOther(const QString& dbFolder, const QString& table, bool forWrite);
+
+    // The engine reports every open and close of a table; an open is refused (TableLocked)
+    // while another session holds the table exclusively.
+    void registerOpen(const QString& dbFolder, const QString& table);
+    void unregisterOpen(const QString& dbFolder, const QString& table);
+
+    // Ends every lock and open of this session.
+    void releaseAll();
+
+    // The keys under which folders and tables are stored.
+    static QString folderKey(const QString& dbFolder);
+    static QString tableKey(const QString& table);
+
+private:
+    enum Kind { RecordLock = 0, OpenTable = 1, WriteLock = 2, ExclusiveLock = 3 };
+
+    void acquire(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
+    void release(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
+
+    SessionRegistry& registry_;
+};

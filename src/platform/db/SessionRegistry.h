@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QRecursiveMutex>
+#include <QString>
+
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One running program as the registry lists it.
+struct SessionInfo {
+    int number = 0;
+    QString userName;
+    QString hostName;
+    qint64 pid = 0;
+    QDateTime started; // UTC
+    QDateTime lastBeat; // UTC, as the session's own clock wrote it
+};
+
+// The sessions sharing the network control folder: the file Sessions.sqlite in netDir lists
+// every running program (lowest free session number, user, host, process, heartbeat). Record
+// and table locks (LockManager) live in the same file, keyed by session number, and vanish
+// with their session.
+//
+// A session is stale, and is dropped with its locks, when
+//  - it runs on this host and its process is gone (or the process id now belongs to another
+//    program), or
+//  - it runs on another host and its heartbeat counter has not moved for staleSeconds as
+//    watched by this program's own monotonic clock (so clock differences between hosts do not
+//    matter; a freshly started program waits that long before it drops a silent session).
+// Heartbeats come from heartbeat() (the data module's timer) and from every lock operation.
+class SessionRegistry
+{
+public:
+    static constexpr int DefaultStaleSeconds = 300;
+
+    struct Identity {
+        QString hostId; // stable machine id; decides whether the process id can be checked
+        QString hostName;
+        qint64 pid = 0;
+        qint64 processStart = 0; // start tick of the process where the system tells it, else 0
+    };
+    static Identity currentProcess();
+
+    struct Options {
+        Identity identity = currentProcess();
+        int staleSeconds = DefaultStaleSeconds;
+        std::function<qint64()> monotonicMs; // default: a steady clock
+    };
+
+    SessionRegistry();
+    explicit SessionRegistry(Options options);
+    ~SessionRegistry();
+    SessionRegistry(const SessionRegistry&) = delete;
+    SessionRegistry& operator=(const SessionRegistry&) = delete;
+
+    // The registry of this program.
+    static SessionRegistry& instance();
+
+    // Registers this program in netDir (created when missing). Throws EDatabaseError(Io).
+    void start(const QString& netDir, const QString& userName);
+    // Removes this program's entry and all its locks.
+    void stop();
+    bool isStarted() const;
+    int sessionNumber() const; // 0 when not started
+    QString netDir() const;
+    QString userName() const;
+
+    // Moves the heartbeat on and drops stale sessions. Re-registers when another program has
+    // dropped this one meanwhile (its locks are lost then).
+    void heartbeat();
+    // Live sessions after dropping stale ones.
+    int countSessions();
+    QList<SessionInfo> sessions();
+    // Drops stale sessions and their locks now; returns how many were dropped.
+    int dropStaleSessions();
+
+    // --- for LockManager -----------------------------------------------------------------
+    // A prepared statement on the registry store.
+    class Query
+    {
+    public:
+        Query(sqlite3* db, const char* sql);
+        ~Query();
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+        Query& bind(int index, qint64 value);
+        Query& bind(int index, const QString& value);
+        bool step(); // true while a row is there
+        void exec(); // steps to the end
+        qint64 integer(int column) const;
+        QString text(int column) const;
+
+    private:
+        sqlite3* db_;
+        sqlite3_stmt* stmt_ = nullptr;
+    };
+
+    // Runs work inside one write transaction of the store. Returns false without running it
+    // when the registry is not started (single user).
+    bool runInStore(const std::function<void(sqlite3*)>& work);
+    // Inside runInStore: drops the session when it is stale; true when it was dropped.
+    bool dropIfStale(sqlite3* db, int number);
+
+private:
+    struct Row {
+        int number = 0;
+        QString token;
+        QString hostId;
+        qint64 pid = 0;
+        qint64 processStart = 0;
+        qint64 beat = 0;
+    };
+
+    void openStore(const QString& netDir);
+    void closeStore();
+    void forget();
+    void createSchema();
+    void registerSelf();
+    void beatInTransaction(bool force);
+    bool isStale(const Row& row);
+    void dropSession(int number);
+    int dropStaleInTransaction();
+    QList<Row> readRows();
+    qint64 nowMs() const;
+    void begin();
+    void commit();
+    void rollback();
+
+    Options options_;
+    mutable QRecursiveMutex mutex_;
+    sqlite3* db_ = nullptr;
+    QString netDir_;
+    QString userName_;
+    QString token_;
+    int number_ = 0;
+    qint64 lastBeatMs_ = 0;
+    struct Seen {
+        qint64 beat;
+        qint64 sinceMs;
+    };
+    QHash<QString, Seen> seen_; // other hosts' sessions by token
+};
+
+// Number of programs sharing the network control folder; 1 when the registry is not started.
+int CountDatabaseUsers();

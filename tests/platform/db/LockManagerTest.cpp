@@ -1,0 +1,179 @@
+#include "platform/db/LockManager.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/SessionRegistry.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// Two programs on two hosts sharing one network folder, inside this test process.
+class TwoSessions : public ::testing::Test
+{
+protected:
+    static SessionRegistry::Options host(const QString& id)
+    {
+        SessionRegistry::Options o;
+        o.identity = {id, id, 4242, 0};
+        o.monotonicMs = [] { return qint64(0); };
+        return o;
+    }
+
+    void SetUp() override
+    {
+        anna.start(net.path(), QStringLiteral("Anna"));
+        bernd.start(net.path(), QStringLiteral("Bernd"));
+        folder = data.path();
+    }
+
+    // The error code of a call, or General when it went through.
+    template <class Fn> static DbErrorCode codeOf(Fn fn)
+    {
+        try {
+            fn();
+        } catch (const EDatabaseError& e) {
+            return e.code();
+        }
+        return DbErrorCode::General;
+    }
+
+    TempDir net;
+    TempDir data;
+    QString folder;
+    SessionRegistry anna{host(QStringLiteral("host-anna"))};
+    SessionRegistry bernd{host(QStringLiteral("host-bernd"))};
+    LockManager annaLocks{anna};
+    LockManager berndLocks{bernd};
+};
+
+constexpr DbErrorCode Ok = DbErrorCode::General;
+constexpr DbErrorCode RecordLocked = DbErrorCode::RecordLocked;
+constexpr DbErrorCode TableLocked = DbErrorCode::TableLocked;
+
+} // namespace
+
+TEST(LockManager, WithoutRegistryEverythingSucceeds)
+{
+    SessionRegistry idle;
+    LockManager locks(idle);
+    TempDir data;
+    EXPECT_NO_THROW(locks.lockRecord(data.path(), QStringLiteral("Kunden"), 1));
+    EXPECT_NO_THROW(locks.lockRecord(data.path(), QStringLiteral("Kunden"), 1));
+    EXPECT_NO_THROW(locks.lockTable(data.path(), QStringLiteral("Kunden"), true));
+    EXPECT_NO_THROW(locks.registerOpen(data.path(), QStringLiteral("Kunden")));
+    EXPECT_FALSE(locks.isTableLockedByOther(data.path(), QStringLiteral("Kunden"), true));
+    EXPECT_NO_THROW(locks.unlockRecord(data.path(), QStringLiteral("Kunden"), 1));
+    EXPECT_NO_THROW(locks.releaseAll());
+}
+
+TEST(LockManager, NamesFoldCaseAndExtensionFoldersResolve)
+{
+    EXPECT_EQ(LockManager::tableKey(QStringLiteral("Artikel.db")),
+        LockManager::tableKey(QStringLiteral("ARTIKEL")));
+    EXPECT_EQ(LockManager::tableKey(QStringLiteral("artikel.DB")), QStringLiteral("artikel"));
+    EXPECT_NE(
+        LockManager::tableKey(QStringLiteral("Artikel2")), LockManager::tableKey(QStringLiteral("Artikel")));
+    TempDir d;
+    ASSERT_TRUE(QDir(d.path()).mkpath(QStringLiteral("sub")));
+    EXPECT_EQ(LockManager::folderKey(d.path() + QStringLiteral("/sub/..")), LockManager::folderKey(d.path()));
+    EXPECT_EQ(LockManager::folderKey(d.path() + u'/'), LockManager::folderKey(d.path()));
+    EXPECT_EQ(LockManager::folderKey(d.file(QStringLiteral("neu/./x"))),
+        LockManager::folderKey(d.file(QStringLiteral("neu/x"))));
+}
+
+TEST_F(TwoSessions, RecordLocksAreCountedPerSession)
+{
+    annaLocks.lockRecord(folder, QStringLiteral("Kunden.DB"), 7);
+    annaLocks.lockRecord(folder, QStringLiteral("kunden"), 7); // a second cursor of the same program
+    try {
+        berndLocks.lockRecord(folder + QStringLiteral("/."), QStringLiteral("KUNDEN"), 7);
+        FAIL() << "row locked twice";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), RecordLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Anna."));
+    }
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Kunden"), 8); }), Ok);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Objekte"), 7); }), Ok);
+    EXPECT_EQ(
+        codeOf([&] { berndLocks.lockRecord(data.file(QStringLiteral("x")), QStringLiteral("Kunden"), 7); }),
+        Ok);
+
+    annaLocks.unlockRecord(folder, QStringLiteral("Kunden"), 7);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Kunden"), 7); }), RecordLocked);
+    annaLocks.unlockRecord(folder, QStringLiteral("Kunden"), 7);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Kunden"), 7); }), Ok);
+    // An unlock of a lock never taken changes nothing.
+    annaLocks.unlockRecord(folder, QStringLiteral("Kunden"), 7);
+    EXPECT_EQ(codeOf([&] { annaLocks.lockRecord(folder, QStringLiteral("Kunden"), 7); }), RecordLocked);
+}
+
+TEST_F(TwoSessions, WriteLockLetsOthersReadButNotWrite)
+{
+    annaLocks.lockTable(folder, QStringLiteral("Rechkopf.DB"), false);
+    EXPECT_TRUE(berndLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
+    EXPECT_FALSE(berndLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), false));
+    EXPECT_FALSE(annaLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
+    EXPECT_EQ(codeOf([&] { berndLocks.registerOpen(folder, QStringLiteral("Rechkopf")); }), Ok);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Rechkopf"), 1); }), TableLocked);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockTable(folder, QStringLiteral("Rechkopf"), false); }), TableLocked);
+    EXPECT_EQ(codeOf([&] { annaLocks.lockRecord(folder, QStringLiteral("Rechkopf"), 1); }), Ok);
+    annaLocks.unlockRecord(folder, QStringLiteral("Rechkopf"), 1);
+
+    annaLocks.unlockTable(folder, QStringLiteral("Rechkopf"), false);
+    EXPECT_FALSE(berndLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Rechkopf"), 1); }), Ok);
+    // Now Bernd edits a row: no write lock for Anna until he is done.
+    EXPECT_EQ(codeOf([&] { annaLocks.lockTable(folder, QStringLiteral("Rechkopf"), false); }), TableLocked);
+    berndLocks.unlockRecord(folder, QStringLiteral("Rechkopf"), 1);
+    EXPECT_EQ(codeOf([&] { annaLocks.lockTable(folder, QStringLiteral("Rechkopf"), false); }), Ok);
+}
+
+TEST_F(TwoSessions, ExclusiveNeedsTheTableUnusedByOthers)
+{
+    berndLocks.registerOpen(folder, QStringLiteral("Artikel.db"));
+    try {
+        annaLocks.lockTable(folder, QStringLiteral("ARTIKEL"), true);
+        FAIL() << "exclusive while open elsewhere";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), TableLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Tabelle ARTIKEL wird von Bernd benutzt."));
+    }
+    annaLocks.registerOpen(folder, QStringLiteral("Artikel")); // her own open does not hinder her
+    berndLocks.unregisterOpen(folder, QStringLiteral("Artikel"));
+    EXPECT_EQ(codeOf([&] { annaLocks.lockTable(folder, QStringLiteral("Artikel"), true); }), Ok);
+
+    EXPECT_TRUE(berndLocks.isTableLockedByOther(folder, QStringLiteral("Artikel"), false));
+    EXPECT_TRUE(berndLocks.isTableLockedByOther(folder, QStringLiteral("Artikel"), true));
+    try {
+        berndLocks.registerOpen(folder, QStringLiteral("Artikel"));
+        FAIL() << "opened a table held exclusively";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), TableLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Tabelle Artikel ist gesperrt von Anna."));
+    }
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Artikel"), 3); }), TableLocked);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockTable(folder, QStringLiteral("Artikel"), true); }), TableLocked);
+
+    annaLocks.unlockTable(folder, QStringLiteral("Artikel"), true);
+    EXPECT_EQ(codeOf([&] { berndLocks.registerOpen(folder, QStringLiteral("Artikel")); }), Ok);
+}
+
+TEST_F(TwoSessions, ReleaseAllAndStopEndEveryLock)
+{
+    annaLocks.lockRecord(folder, QStringLiteral("Kunden"), 1);
+    annaLocks.lockTable(folder, QStringLiteral("Objekte"), false);
+    annaLocks.lockTable(folder, QStringLiteral("Artikel"), true);
+    annaLocks.releaseAll();
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Kunden"), 1); }), Ok);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Objekte"), 1); }), Ok);
+    EXPECT_EQ(codeOf([&] { berndLocks.registerOpen(folder, QStringLiteral("Artikel")); }), Ok);
+
+    berndLocks.lockTable(folder, QStringLiteral("Touren"), true);
+    bernd.stop();
+    EXPECT_EQ(codeOf([&] { annaLocks.lockTable(folder, QStringLiteral("Touren"), true); }), Ok);
+    EXPECT_EQ(codeOf([&] { annaLocks.lockRecord(folder, QStringLiteral("Kunden"), 1); }), Ok);
+    // Stopped means single user again: nothing is refused, nothing is stored.
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Kunden"), 1); }), Ok);
+}

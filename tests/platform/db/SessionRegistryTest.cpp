@@ -1,0 +1,320 @@
+#include "platform/db/SessionRegistry.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/LockManager.h"
+#include "support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+
+namespace
+{
+
+// A registry that poses as a program on another host, with a clock the test moves.
+struct FakeHost {
+    qint64 clockMs = 1000;
+    SessionRegistry registry;
+
+    explicit FakeHost(const QString& hostId, qint64 pid = 4242)
+        : registry(options(hostId, pid, &clockMs))
+    {
+    }
+
+    static SessionRegistry::Options options(const QString& hostId, qint64 pid, qint64* clock)
+    {
+        SessionRegistry::Options o;
+        o.identity = {hostId, hostId, pid, 0};
+        o.monotonicMs = [clock] { return *clock; };
+        return o;
+    }
+};
+
+constexpr const char* PeerEnv = "VERIMO_SESSION_PEER_NETDIR";
+
+} // namespace
+
+TEST(SessionRegistry, NotStartedMeansOneUser)
+{
+    SessionRegistry r;
+    EXPECT_FALSE(r.isStarted());
+    EXPECT_EQ(r.sessionNumber(), 0);
+    EXPECT_EQ(r.countSessions(), 1);
+    EXPECT_NO_THROW(r.heartbeat());
+    if (!SessionRegistry::instance().isStarted()) {
+        EXPECT_EQ(CountDatabaseUsers(), 1);
+    }
+}
+
+TEST(SessionRegistry, NumbersAreLowestFreeAndEntriesListed)
+{
+    TempDir net;
+    FakeHost a(QStringLiteral("host-a"));
+    FakeHost b(QStringLiteral("host-b"));
+    FakeHost c(QStringLiteral("host-c"));
+    const QString dir = net.file(QStringLiteral("netdir")); // created on start
+    a.registry.start(dir, QStringLiteral("Anna"));
+    b.registry.start(dir, QStringLiteral("Bernd"));
+    EXPECT_EQ(a.registry.sessionNumber(), 1);
+    EXPECT_EQ(b.registry.sessionNumber(), 2);
+    EXPECT_EQ(a.registry.countSessions(), 2);
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(QStringLiteral("Sessions.sqlite"))));
+
+    a.registry.stop();
+    EXPECT_FALSE(a.registry.isStarted());
+    EXPECT_EQ(b.registry.countSessions(), 1);
+    c.registry.start(dir, QStringLiteral("Carla"));
+    EXPECT_EQ(c.registry.sessionNumber(), 1);
+
+    const QList<SessionInfo> list = b.registry.sessions();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].number, 1);
+    EXPECT_EQ(list[0].userName, QStringLiteral("Carla"));
+    EXPECT_EQ(list[0].hostName, QStringLiteral("host-c"));
+    EXPECT_EQ(list[1].userName, QStringLiteral("Bernd"));
+    EXPECT_TRUE(list[1].lastBeat.isValid());
+}
+
+TEST(SessionRegistry, StartOnUnusableFolderIsAnIoError)
+{
+    TempDir net;
+    QFile blocker(net.file(QStringLiteral("datei")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    SessionRegistry r;
+    try {
+        r.start(net.file(QStringLiteral("datei/unter")), QStringLiteral("Anna"));
+        FAIL() << "started on a file";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::Io);
+    }
+    EXPECT_FALSE(r.isStarted());
+}
+
+TEST(SessionRegistry, SilentSessionOfAnotherHostIsDroppedAfterTheStaleTime)
+{
+    TempDir net;
+    FakeHost watcher(QStringLiteral("host-a"));
+    FakeHost silent(QStringLiteral("host-b"));
+    watcher.registry.start(net.path(), QStringLiteral("Anna"));
+    silent.registry.start(net.path(), QStringLiteral("Bernd"));
+    LockManager silentLocks(silent.registry);
+    LockManager watcherLocks(watcher.registry);
+    silentLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 7);
+
+    const qint64 staleMs = qint64(SessionRegistry::DefaultStaleSeconds) * 1000;
+    EXPECT_EQ(watcher.registry.countSessions(), 2); // first sight starts the watch
+    watcher.clockMs += staleMs - 1000;
+    EXPECT_EQ(watcher.registry.countSessions(), 2);
+    silent.clockMs += 10'000;
+    silent.registry.heartbeat(); // a beat seen restarts the watch
+    watcher.clockMs += 2000;
+    EXPECT_EQ(watcher.registry.countSessions(), 2);
+    watcher.clockMs += staleMs - 1000;
+    EXPECT_THROW(watcherLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 7), EDatabaseError);
+
+    watcher.clockMs += 2000; // now silent for longer than the stale time
+    EXPECT_EQ(watcher.registry.countSessions(), 1);
+    EXPECT_NO_THROW(watcherLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 7));
+
+    // The dropped program notices on its next beat and comes back without its locks.
+    silent.registry.heartbeat();
+    EXPECT_TRUE(silent.registry.isStarted());
+    EXPECT_EQ(watcher.registry.countSessions(), 2);
+    try {
+        silentLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 7);
+        FAIL() << "lock taken twice";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Anna."));
+    }
+}
+
+TEST(SessionRegistry, DeadProcessOnThisHostIsDroppedAtOnce)
+{
+    TempDir net;
+    const SessionRegistry::Identity me = SessionRegistry::currentProcess();
+    SessionRegistry live;
+    live.start(net.path(), QStringLiteral("Anna"));
+    {
+        SessionRegistry::Options o;
+        o.identity = me;
+        o.identity.pid = 99'999'999; // above any process id the system hands out
+        SessionRegistry dead(o);
+        dead.start(net.path(), QStringLiteral("Bernd"));
+        EXPECT_EQ(dead.sessionNumber(), 2);
+        EXPECT_EQ(live.countSessions(), 1);
+        EXPECT_EQ(dead.sessionNumber(), 2); // it does not know yet
+    }
+    EXPECT_EQ(live.countSessions(), 1);
+}
+
+// --- two real programs ----------------------------------------------------------------------
+
+// The second program: serves commands from the other test process on stdin. Skipped unless
+// started by SessionProcesses.
+TEST(SessionPeer, Serve)
+{
+    const QString netDir = qEnvironmentVariable(PeerEnv);
+    if (netDir.isEmpty())
+        GTEST_SKIP() << "runs only as the peer of SessionProcesses";
+    SessionRegistry& registry = SessionRegistry::instance();
+    LockManager& locks = LockManager::instance();
+    registry.start(netDir, QStringLiteral("Partner"));
+    std::cout << "PEER READY " << registry.sessionNumber() << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList args = QString::fromStdString(line).split(u'\t');
+        const QString& cmd = args.value(0);
+        try {
+            if (cmd == u"quit")
+                break;
+            if (cmd == u"lock")
+                locks.lockRecord(args.value(1), args.value(2), args.value(3).toLongLong());
+            else if (cmd == u"unlock")
+                locks.unlockRecord(args.value(1), args.value(2), args.value(3).toLongLong());
+            else if (cmd == u"locktable")
+                locks.lockTable(args.value(1), args.value(2), false);
+            else if (cmd == u"unlocktable")
+                locks.unlockTable(args.value(1), args.value(2), false);
+            else if (cmd == u"count")
+                std::cout << "PEER COUNT " << CountDatabaseUsers() << std::endl;
+            std::cout << "PEER OK" << std::endl;
+        } catch (const EDatabaseError& e) {
+            std::cout << "PEER ERR " << int(e.code()) << std::endl;
+        }
+    }
+    registry.stop();
+}
+
+namespace
+{
+
+class Peer
+{
+public:
+    explicit Peer(const QString& netDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(PeerEnv), netDir);
+        proc_.setProcessEnvironment(env);
+        proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        proc_.start(
+            QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SessionPeer.Serve")});
+    }
+    ~Peer()
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.kill();
+            proc_.waitForFinished(30'000);
+        }
+    }
+
+    // The next line the peer answered with (without "PEER "), empty when it fell silent.
+    QString answer()
+    {
+        for (;;) {
+            while (proc_.canReadLine()) {
+                const QString line = QString::fromUtf8(proc_.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("PEER ")))
+                    return line.mid(5);
+            }
+            if (!proc_.waitForReadyRead(60'000))
+                return {};
+        }
+    }
+
+    QString ask(const QStringList& command)
+    {
+        proc_.write((command.join(u'\t') + u'\n').toUtf8());
+        return answer();
+    }
+
+    void killHard()
+    {
+        proc_.kill(); // SIGKILL: no chance to sign off
+        proc_.waitForFinished(30'000);
+    }
+
+private:
+    QProcess proc_;
+};
+
+struct InstanceGuard {
+    ~InstanceGuard() { SessionRegistry::instance().stop(); }
+};
+
+} // namespace
+
+TEST(SessionProcesses, CountLocksAndDeathAcrossTwoPrograms)
+{
+    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    TempDir data;
+    const QString folder = data.path();
+    SessionRegistry::instance().start(net.path(), QStringLiteral("Haupt"));
+    InstanceGuard guard;
+    LockManager& locks = LockManager::instance();
+
+    Peer peer(net.path());
+    ASSERT_EQ(peer.answer(), QStringLiteral("READY 2"));
+    EXPECT_EQ(CountDatabaseUsers(), 2);
+    EXPECT_EQ(peer.ask({QStringLiteral("count")}), QStringLiteral("COUNT 2"));
+    EXPECT_EQ(peer.answer(), QStringLiteral("OK"));
+
+    // A row the peer edits is locked here, and back.
+    const QString recordLocked = QStringLiteral("ERR %1").arg(int(DbErrorCode::RecordLocked));
+    const QString tableLocked = QStringLiteral("ERR %1").arg(int(DbErrorCode::TableLocked));
+    EXPECT_EQ(peer.ask({QStringLiteral("lock"), folder, QStringLiteral("Kunden.DB"), QStringLiteral("5")}),
+        QStringLiteral("OK"));
+    try {
+        locks.lockRecord(folder, QStringLiteral("kunden"), 5);
+        FAIL() << "row locked twice";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Partner."));
+    }
+    EXPECT_NO_THROW(locks.lockRecord(folder, QStringLiteral("kunden"), 6));
+    EXPECT_EQ(peer.ask({QStringLiteral("lock"), folder, QStringLiteral("KUNDEN"), QStringLiteral("6")}),
+        recordLocked);
+    locks.unlockRecord(folder, QStringLiteral("Kunden"), 6);
+    EXPECT_EQ(peer.ask({QStringLiteral("unlock"), folder, QStringLiteral("Kunden.DB"), QStringLiteral("5")}),
+        QStringLiteral("OK"));
+    EXPECT_NO_THROW(locks.lockRecord(folder, QStringLiteral("kunden"), 5));
+    locks.unlockRecord(folder, QStringLiteral("kunden"), 5);
+
+    // The peer's write lock: reading stays possible, writing does not.
+    EXPECT_EQ(
+        peer.ask({QStringLiteral("locktable"), folder, QStringLiteral("Rechkopf.DB")}), QStringLiteral("OK"));
+    EXPECT_TRUE(locks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
+    EXPECT_FALSE(locks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), false));
+    try {
+        locks.lockRecord(folder, QStringLiteral("Rechkopf.db"), 9);
+        FAIL() << "row of a write-locked table locked";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::TableLocked);
+    }
+    EXPECT_THROW(locks.lockTable(folder, QStringLiteral("Rechkopf"), false), EDatabaseError);
+    EXPECT_EQ(peer.ask({QStringLiteral("unlocktable"), folder, QStringLiteral("Rechkopf.DB")}),
+        QStringLiteral("OK"));
+    EXPECT_FALSE(locks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
+    locks.lockTable(folder, QStringLiteral("Rechkopf"), false);
+    EXPECT_EQ(peer.ask({QStringLiteral("lock"), folder, QStringLiteral("Rechkopf.DB"), QStringLiteral("1")}),
+        tableLocked);
+    locks.unlockTable(folder, QStringLiteral("Rechkopf"), false);
+
+    // The peer dies while it holds a row: its entry and its lock go with it.
+    EXPECT_EQ(peer.ask({QStringLiteral("lock"), folder, QStringLiteral("Kunden"), QStringLiteral("8")}),
+        QStringLiteral("OK"));
+    EXPECT_THROW(locks.lockRecord(folder, QStringLiteral("Kunden"), 8), EDatabaseError);
+    peer.killHard();
+    EXPECT_EQ(CountDatabaseUsers(), 1);
+    EXPECT_NO_THROW(locks.lockRecord(folder, QStringLiteral("Kunden"), 8));
+    locks.releaseAll();
+}
