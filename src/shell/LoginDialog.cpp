@@ -15,6 +15,7 @@ LoginDialog::LoginDialog(QWidget* parent)
     setObjectName(QStringLiteral("LoginDialog"));
     setWindowTitle(QStringLiteral("Anmeldung"));
     setModal(true);
+    setMinimumWidth(360);
 
     auto* layout = new QVBoxLayout(this);
     lbTitle = new QLabel(QStringLiteral("Anmeldung"), this);
@@ -44,6 +45,8 @@ LoginDialog::LoginDialog(QWidget* parent)
     lbMessage->setObjectName(QStringLiteral("lbMessage"));
     lbMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
     lbMessage->setWordWrap(true);
+    // Room for a two-line message, so the dialog does not jump when one appears.
+    lbMessage->setMinimumHeight(2 * lbMessage->fontMetrics().lineSpacing());
     layout->addWidget(lbMessage);
 
     auto* buttons = new QDialogButtonBox(this);

@@ -48,6 +48,33 @@ QPixmap backgroundPicture()
     return pm;
 }
 
+// A picture that keeps its colours in the disabled window (a label would grey it out).
+class SplashPicture : public QWidget
+{
+public:
+    SplashPicture(const QPixmap& picture, bool stretch, QWidget* parent)
+        : QWidget(parent)
+        , picture_(picture)
+        , stretch_(stretch)
+    {
+    }
+    QSize sizeHint() const override { return picture_.size(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        if (stretch_)
+            p.drawPixmap(rect(), picture_);
+        else
+            p.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPixmap picture_;
+    bool stretch_;
+};
+
 } // namespace
 
 TSplashForm::TSplashForm(QWidget* parent)
@@ -67,16 +94,12 @@ TSplashForm::TSplashForm(QWidget* parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     layout->addWidget(Panel1);
 
-    Image2 = new QLabel(Panel1);
+    Image2 = new SplashPicture(backgroundPicture(), true, Panel1);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setPixmap(backgroundPicture());
-    Image2->setScaledContents(true);
     Image2->hide();
 
-    Image1 = new QLabel(Panel1);
+    Image1 = new SplashPicture(startPicture(), false, Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(startPicture());
-    Image1->adjustSize();
 
     Label2 = new QLabel(Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));

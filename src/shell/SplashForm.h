@@ -14,8 +14,8 @@ public:
     explicit TSplashForm(QWidget* parent = nullptr);
 
     QFrame* Panel1;
-    QLabel* Image2; // background picture, shown once start-up is done
-    QLabel* Image1; // start picture
+    QWidget* Image2; // stretched background picture, shown once start-up is done
+    QWidget* Image1; // start picture
     QLabel* Label2; // status line
     QLabel* Label3; // product line
     QLabel* Label1;

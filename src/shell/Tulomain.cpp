@@ -100,7 +100,9 @@ TF_TuloMain::TF_TuloMain(const QString& programFolder, QWidget* parent)
 
     Panel4 = new QFrame(Panel1);
     Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setFixedSize(85, 54);
+    // The designed 85 x 54; wider where the platform's font needs more room for the date.
+    Panel4->setFixedHeight(54);
+    Panel4->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     Panel4->setFrameShape(QFrame::Panel);
     Panel4->setFrameShadow(QFrame::Sunken);
     Panel4->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
@@ -109,6 +111,8 @@ TF_TuloMain::TF_TuloMain(const QString& programFolder, QWidget* parent)
     clock->setContentsMargins(1, 1, 1, 1);
     lbDatum = clockLabel(QStringLiteral("lbDatum"), Panel4);
     lbUhrzeit = clockLabel(QStringLiteral("lbUhrzeit"), Panel4);
+    lbDatum->setMinimumWidth(
+        qMax(83, lbDatum->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 4));
     clock->addWidget(lbDatum, 0, Qt::AlignTop);
     clock->addWidget(lbUhrzeit, 0, Qt::AlignBottom);
     panelRow->addWidget(Panel4);
@@ -144,6 +148,7 @@ void TF_TuloMain::FormCreate()
     move(0, 0);
     resize(960, height());
     setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
+    fitWidth();
     UpdateClock();
     Timer1->start();
 }
@@ -160,7 +165,10 @@ bool TF_TuloMain::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
-    return QMainWindow::event(e);
+    const bool done = QMainWindow::event(e);
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
+        fitWidth();
+    return done;
 }
 
 void TF_TuloMain::resizeEvent(QResizeEvent* e)
@@ -182,6 +190,15 @@ void TF_TuloMain::UpdateClock()
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
     if (lbDatum->text() != today)
         lbDatum->setText(today);
+}
+
+void TF_TuloMain::fitWidth()
+{
+    // At least 960 wide; wider when the platform's fonts need more room for buttons and clock.
+    const int needed = qMax(960, layout()->totalMinimumSize().width());
+    setMinimumWidth(needed);
+    if (width() < needed)
+        resize(needed, height());
 }
 
 QMenu* TF_TuloMain::addMainMenu(const QString& objectName, const QString& caption)
@@ -226,15 +243,17 @@ QToolButton* TF_TuloMain::addSpeedButton(const QString& objectName, const QStrin
     button->setObjectName(objectName);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setFixedSize(83, 26);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
     QFont f = button->font();
     f.setBold(true);
+    f.setPixelSize(11);
     button->setFont(f);
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, fontColor);
     button->setPalette(pal);
+    // The designed 83 x 26; wider only when the caption would be cut.
+    button->setFixedSize(qMax(83, button->sizeHint().width()), 26);
     buttonGrid_->addWidget(button, row, column);
     if (action)
         connect(button, &QToolButton::clicked, this, [action = std::move(action)] { runGuarded(action); });

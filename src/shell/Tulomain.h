@@ -68,6 +68,7 @@ protected:
 
 private:
     void UpdateClock();
+    void fitWidth();
 
     QGridLayout* buttonGrid_;
     UserChecker userChecker_;
