@@ -12,6 +12,7 @@ class QFrame;
 class QGridLayout;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QTimer;
 class QToolButton;
 
