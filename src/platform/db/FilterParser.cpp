@@ -290,7 +290,8 @@ std::optional<QDateTime> parseTimestamp(const QString& s)
     return QDateTime(*date, time);
 }
 
-QVariant parseNumber(const QString& s, bool integerOnly)
+// A number in storage form: qint64 when it is whole and fits, else double.
+QVariant parseNumber(const QString& s)
 {
     static const QRegularExpression re(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
     const QString t = s.trimmed();
@@ -302,8 +303,6 @@ QVariant parseNumber(const QString& s, bool integerOnly)
         if (ok)
             return v;
     }
-    if (integerOnly && t.contains(u'.'))
-        return t.toDouble(); // 1.5 against an integer field simply matches nothing with =
     return t.toDouble();
 }
 
@@ -506,7 +505,7 @@ private:
         case Cat::Money: {
             if (c.kind != Tok::Number && c.kind != Tok::String)
                 mismatch(field, c);
-            QVariant v = parseNumber(c.text, cat == Cat::Integer);
+            QVariant v = parseNumber(c.text);
             if (!v.isValid())
                 mismatch(field, c);
             if (cat != Cat::Integer)

@@ -142,7 +142,7 @@ struct Utf8Source {
 
 template <class Source> struct UnitStream {
     Source src;
-    const CharWeight* table = weightTable().data();
+    const CharWeight* table;
     Unit pending{};
     bool hasPending = false;
 
@@ -177,10 +177,26 @@ enum class Depth { IgnoreCase, Full };
 // adds the code point tie-break for Depth::Full.
 template <class SourceA, class SourceB> int compareUnits(SourceA a, SourceB b, Depth depth)
 {
-    UnitStream<SourceA> sa{a};
-    UnitStream<SourceB> sb{b};
+    const CharWeight* table = weightTable().data();
     int accentDiff = 0;
     int variantDiff = 0;
+    // ASCII runs first: one unit per character, no accents, no expansions.
+    while (a.p != a.end && b.p != b.end) {
+        const char32_t ca = *a.p;
+        const char32_t cb = *b.p;
+        if (ca >= 0x80 || cb >= 0x80)
+            break;
+        const CharWeight& wa = table[ca];
+        const CharWeight& wb = table[cb];
+        if (wa.primary != wb.primary)
+            return wa.primary < wb.primary ? -1 : 1;
+        if (!variantDiff && wa.variant != wb.variant)
+            variantDiff = wa.variant < wb.variant ? -1 : 1;
+        ++a.p;
+        ++b.p;
+    }
+    UnitStream<SourceA> sa{a, table};
+    UnitStream<SourceB> sb{b, table};
     for (;;) {
         Unit ua, ub;
         const bool hasA = sa.next(ua);
@@ -271,8 +287,8 @@ bool GermanEqualsIgnoreCase(QStringView a, QStringView b)
 
 bool GermanStartsWithIgnoreCase(QStringView text, QStringView prefix)
 {
-    UnitStream<Utf16Source> st{source16(text, 0)};
-    UnitStream<Utf16Source> sp{source16(prefix, 0)};
+    UnitStream<Utf16Source> st{source16(text, 0), weightTable().data()};
+    UnitStream<Utf16Source> sp{source16(prefix, 0), weightTable().data()};
     for (;;) {
         Unit up, ut;
         if (!sp.next(up))
@@ -284,7 +300,10 @@ bool GermanStartsWithIgnoreCase(QStringView text, QStringView prefix)
     }
 }
 
-int GermanCompareUtf8(const char* a, int lenA, const char* b, int lenB)
+namespace
+{
+
+int compare8(const char* a, int lenA, const char* b, int lenB, Depth depth)
 {
     const auto* ua = reinterpret_cast<const unsigned char*>(a);
     const auto* ub = reinterpret_cast<const unsigned char*>(b);
@@ -297,14 +316,25 @@ int GermanCompareUtf8(const char* a, int lenA, const char* b, int lenB)
     while (start > 0
         && ((start < lenA && (ua[start] & 0xC0) == 0x80) || (start < lenB && (ub[start] & 0xC0) == 0x80)))
         --start;
-    const int r
-        = compareUnits(Utf8Source{ua + start, ua + lenA}, Utf8Source{ub + start, ub + lenB}, Depth::Full);
-    if (r)
+    const int r = compareUnits(Utf8Source{ua + start, ua + lenA}, Utf8Source{ub + start, ub + lenB}, depth);
+    if (r || depth != Depth::Full)
         return r;
-    const int m = std::memcmp(ua + start, ub + start, size_t(std::min(lenA, lenB) - start));
+    const int m = std::memcmp(ua + start, ub + start, size_t(n - start));
     if (m)
         return m < 0 ? -1 : 1;
     return lenA < lenB ? -1 : (lenA > lenB ? 1 : 0);
+}
+
+} // namespace
+
+int GermanCompareUtf8(const char* a, int lenA, const char* b, int lenB)
+{
+    return compare8(a, lenA, b, lenB, Depth::Full);
+}
+
+int GermanCompareIgnoreCaseUtf8(const char* a, int lenA, const char* b, int lenB)
+{
+    return compare8(a, lenA, b, lenB, Depth::IgnoreCase);
 }
 
 void RegisterGermanCollation(sqlite3* db)

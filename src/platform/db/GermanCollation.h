@@ -20,8 +20,9 @@ bool GermanEqualsIgnoreCase(QStringView a, QStringView b);
 // True when text begins with prefix under the rules of GermanEqualsIgnoreCase.
 bool GermanStartsWithIgnoreCase(QStringView text, QStringView prefix);
 
-// The same order on UTF-8 bytes, as SQLite hands them to a collation.
+// The same orders on UTF-8 bytes, as SQLite hands them to a collation; no allocation.
 int GermanCompareUtf8(const char* a, int lenA, const char* b, int lenB);
+int GermanCompareIgnoreCaseUtf8(const char* a, int lenA, const char* b, int lenB);
 
 // Registers the collation "DE" (GermanCompare on UTF-8) on a connection. Throws EDatabaseError.
 void RegisterGermanCollation(sqlite3* db);

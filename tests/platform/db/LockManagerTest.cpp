@@ -10,7 +10,7 @@ namespace
 {
 
 // Two programs on two hosts sharing one network folder, inside this test process.
-class TwoSessions : public ::testing::Test
+class LockManagerTwoSessions : public ::testing::Test
 {
 protected:
     static SessionRegistry::Options host(const QString& id)
@@ -83,7 +83,7 @@ TEST(LockManager, NamesFoldCaseAndExtensionFoldersResolve)
         LockManager::folderKey(d.file(QStringLiteral("neu/x"))));
 }
 
-TEST_F(TwoSessions, RecordLocksAreCountedPerSession)
+TEST_F(LockManagerTwoSessions, RecordLocksAreCountedPerSession)
 {
     annaLocks.lockRecord(folder, QStringLiteral("Kunden.DB"), 7);
     annaLocks.lockRecord(folder, QStringLiteral("kunden"), 7); // a second cursor of the same program
@@ -109,7 +109,7 @@ TEST_F(TwoSessions, RecordLocksAreCountedPerSession)
     EXPECT_EQ(codeOf([&] { annaLocks.lockRecord(folder, QStringLiteral("Kunden"), 7); }), RecordLocked);
 }
 
-TEST_F(TwoSessions, WriteLockLetsOthersReadButNotWrite)
+TEST_F(LockManagerTwoSessions, WriteLockLetsOthersReadButNotWrite)
 {
     annaLocks.lockTable(folder, QStringLiteral("Rechkopf.DB"), false);
     EXPECT_TRUE(berndLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
@@ -130,7 +130,7 @@ TEST_F(TwoSessions, WriteLockLetsOthersReadButNotWrite)
     EXPECT_EQ(codeOf([&] { annaLocks.lockTable(folder, QStringLiteral("Rechkopf"), false); }), Ok);
 }
 
-TEST_F(TwoSessions, ExclusiveNeedsTheTableUnusedByOthers)
+TEST_F(LockManagerTwoSessions, ExclusiveNeedsTheTableUnusedByOthers)
 {
     berndLocks.registerOpen(folder, QStringLiteral("Artikel.db"));
     try {
@@ -160,7 +160,7 @@ TEST_F(TwoSessions, ExclusiveNeedsTheTableUnusedByOthers)
     EXPECT_EQ(codeOf([&] { berndLocks.registerOpen(folder, QStringLiteral("Artikel")); }), Ok);
 }
 
-TEST_F(TwoSessions, ReleaseAllAndStopEndEveryLock)
+TEST_F(LockManagerTwoSessions, ReleaseAllAndStopEndEveryLock)
 {
     annaLocks.lockRecord(folder, QStringLiteral("Kunden"), 1);
     annaLocks.lockTable(folder, QStringLiteral("Objekte"), false);

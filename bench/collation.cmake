@@ -1,0 +1,1 @@
+verimo_bench(bench_collation ${CMAKE_CURRENT_LIST_DIR}/BenchCollation.cpp DEPS platform_db SQLite::SQLite3)
