@@ -1,0 +1,21 @@
+#pragma once
+
+#include "backup/BackupContainer.h"
+#include "backup/BackupEvents.h"
+
+#include <QFile>
+#include <QString>
+
+// Restores the container backupFolder/containerName into targetFolder. Every file is first
+// inflated into a fresh folder beside the target and checked (its length and the zlib stream's
+// own check); only when all of them are complete does that folder replace the target, by renames
+// (the target's subfolders are kept). On any failure the target stays untouched and the error
+// names the file concerned. True when every file was restored.
+bool RestoreBackupContainer(const QString& backupFolder, const QString& containerName,
+    const QString& targetFolder, const BackupEvents* events = nullptr);
+
+// Inflates the files of directory from container (its position after the directory) into
+// folder, in directory order, each with its stored last-write time. Error texts name the file as
+// shownFolder + stored name. True when all files were restored; false after the first failure.
+bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QString& folder,
+    const QString& shownFolder, const BackupEvents* events = nullptr);

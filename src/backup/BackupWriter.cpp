@@ -1,0 +1,274 @@
+#include "backup/BackupWriter.h"
+
+#include "backup/BackupContainer.h"
+#include "backup/BodyCompressor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <map>
+
+namespace
+{
+
+DatabaseSnapshotHook& snapshotHook()
+{
+    static DatabaseSnapshotHook hook;
+    return hook;
+}
+
+// Bytes of uncompressed file data read ahead of the writer at most (one file is always allowed).
+constexpr qint64 compressMemoryBudget = qint64(256) * 1024 * 1024;
+constexpr qint64 maxContainerBytes = std::numeric_limits<qint32>::max();
+
+struct PackedFile {
+    QString name;
+    QString path;
+    qint64 size = 0;
+    QDateTime modified;
+};
+
+QString withPath(const char* text, const QString& path)
+{
+    return QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
+}
+
+// The database journal files: their contents belong in the database file, never in a backup.
+const char* journalSuffix(const QString& name)
+{
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        if (name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+            return suffix;
+    }
+    return nullptr;
+}
+
+QStringList nameFilters(const QString& mask)
+{
+    // "*.*" means every file, also those without an extension.
+    if (mask.isEmpty() || mask == QLatin1String("*.*"))
+        return {QStringLiteral("*")};
+    return {mask};
+}
+
+QFileInfoList listFiles(const QString& folder, const QString& mask)
+{
+    QDir dir(folder);
+    dir.setNameFilters(nameFilters(mask));
+    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    QFileInfoList files = dir.entryInfoList();
+    std::sort(files.begin(), files.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
+    return files;
+}
+
+class Writer
+{
+public:
+    Writer(const QString& containerPath, const BackupEvents* events)
+        : containerPath_(containerPath)
+        , events_(events)
+    {
+    }
+
+    bool run(const QString& mask, const QString& sourceFolder, const QString& comment, int dataVersion);
+
+private:
+    bool collect(const QString& mask, const QString& sourceFolder, QTemporaryDir* snapshot);
+    bool writeDirectory(QSaveFile& out, const char* where);
+    void fail(const QString& text) { ReportBackupError(events_, text); }
+
+    QString containerPath_;
+    const BackupEvents* events_;
+    std::vector<PackedFile> files_;
+    TheaderArray directory_;
+};
+
+bool Writer::collect(const QString& mask, const QString& sourceFolder, QTemporaryDir* snapshot)
+{
+    std::map<QString, QFileInfo> snapped;
+    if (snapshot) {
+        for (const QFileInfo& fi : listFiles(snapshot->path(), QString()))
+            snapped[fi.fileName()] = fi;
+    }
+    const QString containerAbs = QFileInfo(containerPath_).absoluteFilePath();
+    for (const QFileInfo& fi : listFiles(sourceFolder, mask)) {
+        const QString name = fi.fileName();
+        if (name.startsWith(QLatin1Char('.')) || name.endsWith(QLatin1String(".LCK"))
+            || fi.absoluteFilePath() == containerAbs)
+            continue;
+        if (const char* suffix = journalSuffix(name)) {
+            // A journal with contents holds data that the database file lacks until it is
+            // checkpointed: only a snapshot by the engine gives a complete copy then.
+            const QString base = name.left(name.size() - qsizetype(strlen(suffix)));
+            if (QLatin1String(suffix) != QLatin1String("-shm") && fi.size() > 0 && !snapped.count(base)) {
+                fail(withPath("Die Datenbank %1 ist noch geöffnet oder wurde nicht ordnungsgemäß "
+                              "geschlossen.\nDie Datensicherung wird abgebrochen!",
+                    QDir(sourceFolder).filePath(base)));
+                return false;
+            }
+            continue;
+        }
+        auto s = snapped.find(name);
+        if (s != snapped.end()) {
+            files_.push_back({name, s->second.absoluteFilePath(), s->second.size(), fi.lastModified()});
+            snapped.erase(s);
+        } else {
+            files_.push_back({name, fi.absoluteFilePath(), fi.size(), fi.lastModified()});
+        }
+    }
+    for (const auto& [name, fi] : snapped) {
+        if (!journalSuffix(name))
+            files_.push_back({name, fi.absoluteFilePath(), fi.size(), fi.lastModified()});
+    }
+    std::sort(files_.begin(), files_.end(),
+        [](const PackedFile& a, const PackedFile& b) { return a.name < b.name; });
+    return true;
+}
+
+bool Writer::writeDirectory(QSaveFile& out, const char* where)
+{
+    if (WriteBackupDirectory(out, directory_))
+        return true;
+    fail(QStringLiteral("Schreibfehler in Datei ") + QDir::toNativeSeparators(containerPath_));
+    fail(withPath("In Datei %1 kann nicht geschrieben werden!", containerPath_) + QLatin1String(where));
+    return false;
+}
+
+bool Writer::run(const QString& mask, const QString& sourceFolder, const QString& comment, int dataVersion)
+{
+    if (!QFileInfo(sourceFolder).isDir()) {
+        fail(withPath("Das Verzeichnis %1 wurde nicht gefunden!", sourceFolder));
+        return false;
+    }
+    std::unique_ptr<QTemporaryDir> snapshot;
+    if (snapshotHook()) {
+        const QString base = QFileInfo(containerPath_).absolutePath();
+        snapshot = std::make_unique<QTemporaryDir>(base + QStringLiteral("/.snapshot-XXXXXX"));
+        if (!snapshot->isValid() || !snapshotHook()(sourceFolder, snapshot->path())) {
+            fail(withPath("Die Datenbank in %1 konnte nicht gesichert werden!", sourceFolder));
+            return false;
+        }
+    }
+    if (!collect(mask, sourceFolder, snapshot.get()))
+        return false;
+
+    const quint8 version = quint8(qBound(0, dataVersion, 255));
+    Theader header;
+    header.name = ToAnsiName(MakeBackupHeaderName(version, comment.left(BackupNameCapacity)))
+                      .left(BackupNameCapacity);
+    header.dosDateTime = quint32(files_.size());
+    header.version = version;
+    directory_.push_back(header);
+    qint64 listed = 0;
+    for (const PackedFile& f : files_) {
+        bool ansi = false;
+        Theader r;
+        r.name = ToAnsiName(f.name, &ansi);
+        if (!ansi || r.name.size() > BackupNameCapacity) {
+            fail(withPath("Datei %1 kann nicht geöffnet werden!", f.path));
+            return false;
+        }
+        listed += f.size;
+        if (f.size > maxContainerBytes || listed > maxContainerBytes) {
+            fail(withPath("Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
+                sourceFolder));
+            return false;
+        }
+        r.size = qint32(f.size);
+        r.dosDateTime = ToDosDateTime(f.modified);
+        directory_.push_back(r);
+    }
+
+    if (events_ && events_->start)
+        events_->start(listed);
+
+    QSaveFile out(containerPath_);
+    if (!out.open(QIODevice::WriteOnly)) {
+        fail(withPath("Datei %1 kann nicht erzeugt werden!", containerPath_));
+        return false;
+    }
+    if (!writeDirectory(out, " [Header]"))
+        return false;
+
+    std::vector<BodyCompressor::Source> sources;
+    for (const PackedFile& f : files_)
+        sources.push_back({f.path, f.size});
+    BodyCompressor compressor(std::move(sources), compressMemoryBudget, QThread::idealThreadCount());
+    Theader& total = directory_[0];
+    qint64 compressedTotal = 0;
+    for (size_t i = 0; i < files_.size(); ++i) {
+        const PackedFile& f = files_[i];
+        Theader& r = directory_[i + 1];
+        if (events_ && events_->fileBegun)
+            events_->fileBegun(int(i + 1), f.name, f.size);
+        const BodyCompressor::Body body = compressor.take(i);
+        QString error;
+        switch (body.failure) {
+        case BodyCompressor::Failure::Open:
+            error = withPath("Datei %1 kann nicht geöffnet werden!", f.path);
+            break;
+        case BodyCompressor::Failure::Read:
+            error = withPath("Datei %1 kann nicht gelesen werden!", f.path);
+            break;
+        case BodyCompressor::Failure::Memory:
+            error = QStringLiteral("Nicht genug RAM-Speicher [Lesen]");
+            break;
+        case BodyCompressor::Failure::None:
+            compressedTotal += body.data.size();
+            if (compressedTotal > maxContainerBytes)
+                error = withPath(
+                    "Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
+                    sourceFolder);
+            else if (out.write(body.data) != body.data.size())
+                error = withPath("In Datei %1 kann nicht geschrieben werden!", containerPath_)
+                    + QLatin1String(" [Data]");
+            break;
+        }
+        if (!error.isEmpty()) {
+            if (events_ && events_->fileDone)
+                events_->fileDone(0, QStringLiteral("FEHLER"));
+            fail(error);
+            return false;
+        }
+        r.compressedSize = qint32(body.data.size());
+        total.compressedSize = qint32(compressedTotal);
+        total.size += r.size;
+        if (events_ && events_->fileDone)
+            events_->fileDone(r.compressedSize, QStringLiteral("OK"));
+        if (events_ && events_->progress)
+            events_->progress(total.size);
+    }
+
+    if (!out.seek(0)) {
+        fail(QStringLiteral("Fehler bei Repositionierung in Ausgabedatei!"));
+        return false;
+    }
+    if (!writeDirectory(out, " [LeadIn]"))
+        return false;
+    if (!out.commit()) {
+        fail(QStringLiteral("Schreibfehler in Datei ") + QDir::toNativeSeparators(containerPath_));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetDatabaseSnapshotHook(DatabaseSnapshotHook hook)
+{
+    snapshotHook() = std::move(hook);
+}
+
+bool WriteBackupFile(const QString& mask, const QString& sourceFolder, const QString& containerPath,
+    const QString& comment, int dataVersion, const BackupEvents* events)
+{
+    Writer writer(containerPath, events);
+    return writer.run(mask, sourceFolder, comment, dataVersion);
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "backup/BackupEvents.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <zlib.h>
+
+#include <map>
+
+inline void WriteBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+}
+
+inline QByteArray ReadBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void SetModified(const QString& path, const QDateTime& time)
+{
+    QFile f(path);
+    if (f.open(QIODevice::ReadWrite))
+        f.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+// zlib's own one-call compression, as the format prescribes it.
+inline QByteArray Compress9(const QByteArray& data)
+{
+    uLongf length = compressBound(uLong(data.size()));
+    QByteArray out(qsizetype(length), '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data.constData()),
+        uLong(data.size()), 9);
+    out.resize(qsizetype(length));
+    return out;
+}
+
+// Mixed data that compresses like table files: repeated records with varying fields.
+inline QByteArray TableLikeBytes(qsizetype size, quint32 seed)
+{
+    QByteArray out;
+    out.reserve(size);
+    quint32 x = seed | 1;
+    while (out.size() < size) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        out += "Kunde ";
+        out += QByteArray::number(x % 100000);
+        out += ";Musterstra\xdf"
+               "e ";
+        out += QByteArray::number(x % 250);
+        out += ';';
+        out += char(x & 0xFF);
+        out += char((x >> 8) & 0xFF);
+        out += '\n';
+    }
+    out.truncate(size);
+    return out;
+}
+
+// Every file of a folder tree with its bytes and last-write time: a folder is unchanged when
+// this stays the same.
+inline std::map<QString, std::pair<QByteArray, QDateTime>> FolderState(const QString& folder)
+{
+    std::map<QString, std::pair<QByteArray, QDateTime>> state;
+    QDir root(folder);
+    const QFileInfoList entries
+        = root.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : entries) {
+        if (fi.isDir()) {
+            for (const auto& [name, value] : FolderState(fi.absoluteFilePath()))
+                state[fi.fileName() + QLatin1Char('/') + name] = value;
+            state[fi.fileName() + QLatin1Char('/')] = {};
+        } else {
+            state[fi.fileName()] = {ReadBytes(fi.absoluteFilePath()), fi.lastModified()};
+        }
+    }
+    return state;
+}
+
+// Records what an engine reports.
+struct EventLog {
+    QStringList errors;
+    QStringList steps;
+    qint64 started = -1;
+    QString comment;
+    int restoredFiles = -1;
+    qint64 restoredTotal = -1;
+
+    BackupEvents events()
+    {
+        BackupEvents e;
+        e.start = [this](qint64 total) { started = total; };
+        e.fileBegun = [this](int n, const QString& name, qint64 size) {
+            steps << QStringLiteral("%1 %2 %3").arg(n).arg(name).arg(size);
+        };
+        e.fileDone = [this](qint64, const QString& status) { steps << status; };
+        e.comment = [this](const QString& text) { comment = text; };
+        e.restored = [this](int files, qint64 total) {
+            restoredFiles = files;
+            restoredTotal = total;
+        };
+        e.error = [this](const QString& text) { errors << text; };
+        return e;
+    }
+};

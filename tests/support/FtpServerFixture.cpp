@@ -1,0 +1,133 @@
+#include "support/FtpServerFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace
+{
+
+const char* serverScript = R"PY(
+import sys
+root, user, password, tls, limit, cert = sys.argv[1:7]
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+if tls == "1":
+    try:
+        from pyftpdlib.handlers import TLS_FTPHandler
+        from cryptography import x509
+        from cryptography.x509.oid import NameOID
+        from cryptography.hazmat.primitives import hashes, serialization
+        from cryptography.hazmat.primitives.asymmetric import ec
+    except ImportError as e:
+        print("NOTLS " + str(e), flush=True)
+        sys.exit(3)
+    import datetime, ipaddress
+    key = ec.generate_private_key(ec.SECP256R1())
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    now = datetime.datetime.utcnow()
+    certificate = (x509.CertificateBuilder().subject_name(name).issuer_name(name)
+        .public_key(key.public_key()).serial_number(x509.random_serial_number())
+        .not_valid_before(now - datetime.timedelta(days=1))
+        .not_valid_after(now + datetime.timedelta(days=30))
+        .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]), False)
+        .add_extension(x509.BasicConstraints(ca=True, path_length=None), True)
+        .sign(key, hashes.SHA256()))
+    with open(cert, "wb") as f:
+        f.write(certificate.public_bytes(serialization.Encoding.PEM))
+        f.write(key.private_bytes(serialization.Encoding.PEM, serialization.PrivateFormat.TraditionalOpenSSL,
+                                  serialization.NoEncryption()))
+    from pyftpdlib.handlers import TLS_DTPHandler
+
+    class TlsDtp(TLS_DTPHandler):
+        # curl starts the data connection's handshake before it sends the transfer command;
+        # the stock handler closes a data connection that reads before a command.
+        def readable(self):
+            return True if self._ssl_accepting else self.receive
+
+    class Handler(TLS_FTPHandler):
+        pass
+    Handler.certfile = cert
+    Handler.dtp_handler = TlsDtp
+else:
+    class Handler(FTPHandler):
+        pass
+
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm="elradfmwMT")
+Handler.authorizer = authorizer
+Handler.auth_failed_timeout = 0
+if int(limit) > 0:
+    class Dtp(ThrottledDTPHandler):
+        pass
+    Dtp.read_limit = int(limit)
+    Dtp.write_limit = int(limit)
+    Handler.dtp_handler = Dtp
+server = FTPServer(("127.0.0.1", 0), Handler)
+print(server.address[1], flush=True)
+server.serve_forever()
+)PY";
+
+QString pythonProgram()
+{
+    // The system's interpreter carries the Debian packages of the server.
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/python3")))
+        return QStringLiteral("/usr/bin/python3");
+    return QStringLiteral("python3");
+}
+
+} // namespace
+
+FtpServerFixture::FtpServerFixture(Options options)
+{
+    password_ = QString::number(QRandomGenerator::global()->generate64(), 36);
+    QDir(dir_.path()).mkdir(QStringLiteral("root"));
+    const QString script = dir_.filePath(QStringLiteral("server.py"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly) || file.write(serverScript) < 0) {
+        failure_ = QStringLiteral("cannot write the server script");
+        return;
+    }
+    file.close();
+    process_.setStandardErrorFile(dir_.filePath(QStringLiteral("server.log")));
+    process_.start(pythonProgram(),
+        {script, root(), user(), password_, options.tls ? QStringLiteral("1") : QStringLiteral("0"),
+            QString::number(options.bytesPerSecond), certificateFile()});
+    if (!process_.waitForStarted(10000)) {
+        failure_ = QStringLiteral("python3 does not start");
+        return;
+    }
+    QByteArray line;
+    while (!line.contains('\n') && process_.waitForReadyRead(15000))
+        line += process_.readAllStandardOutput();
+    bool ok = false;
+    const int port = line.trimmed().toInt(&ok);
+    if (!ok || port <= 0) {
+        QFile log(dir_.filePath(QStringLiteral("server.log")));
+        log.open(QIODevice::ReadOnly);
+        failure_ = QString::fromUtf8(line.trimmed() + ' ' + log.readAll().right(400));
+        return;
+    }
+    port_ = port;
+}
+
+FtpServerFixture::~FtpServerFixture()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QString FtpServerFixture::root() const
+{
+    return dir_.filePath(QStringLiteral("root"));
+}
+
+QString FtpServerFixture::certificateFile() const
+{
+    return dir_.filePath(QStringLiteral("server.pem"));
+}

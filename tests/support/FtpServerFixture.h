@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real FTP server (pyftpdlib) on a free loopback port, serving a fresh temporary folder to one
+// user with a random password; stopped when the object goes.
+class FtpServerFixture
+{
+public:
+    struct Options {
+        // Explicit TLS offered (not required) with a certificate made for 127.0.0.1.
+        bool tls = false;
+        // Data connections limited to this many bytes per second in each direction; 0: no limit.
+        int bytesPerSecond = 0;
+    };
+
+    explicit FtpServerFixture(Options options);
+    FtpServerFixture()
+        : FtpServerFixture(Options{})
+    {
+    }
+    ~FtpServerFixture();
+    FtpServerFixture(const FtpServerFixture&) = delete;
+    FtpServerFixture& operator=(const FtpServerFixture&) = delete;
+
+    bool isRunning() const { return port_ > 0; }
+    // Why the server did not start.
+    QString failure() const { return failure_; }
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    int port() const { return port_; }
+    QString user() const { return QStringLiteral("tresor"); }
+    QString password() const { return password_; }
+    // The folder the server shows as "/".
+    QString root() const;
+    // The server's certificate, to be trusted by the client (TLS only).
+    QString certificateFile() const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString password_;
+    QString failure_;
+    int port_ = 0;
+};
