@@ -164,9 +164,8 @@ SessionRegistry::Identity SessionRegistry::currentProcess()
 {
     Identity id;
     id.hostName = QSysInfo::machineHostName();
-    id.hostId = QString::fromLatin1(QSysInfo::machineUniqueId());
-    if (id.hostId.isEmpty())
-        id.hostId = id.hostName;
+    // Cloned machines and containers may share a machine id; the name tells them apart.
+    id.hostId = id.hostName + u'/' + QString::fromLatin1(QSysInfo::machineUniqueId());
 #ifdef Q_OS_WIN
     id.pid = qint64(GetCurrentProcessId());
 #else
@@ -407,10 +406,15 @@ void SessionRegistry::beatInTransaction(bool force)
 
 void SessionRegistry::heartbeat()
 {
-    runInStore([this](sqlite3*) {
-        beatInTransaction(true);
-        dropStaleInTransaction();
-    });
+    // Called from a timer: a share that is away for a moment must not end the program.
+    try {
+        runInStore([this](sqlite3*) {
+            beatInTransaction(true);
+            dropStaleInTransaction();
+        });
+    } catch (const EDatabaseError& e) {
+        qWarning("%s", qPrintable(e.message()));
+    }
 }
 
 QList<SessionRegistry::Row> SessionRegistry::readRows()
@@ -538,5 +542,13 @@ QList<SessionInfo> SessionRegistry::sessions()
 int CountDatabaseUsers()
 {
     SessionRegistry& r = SessionRegistry::instance();
-    return r.isStarted() ? r.countSessions() : 1;
+    if (!r.isStarted())
+        return 1;
+    try {
+        return r.countSessions();
+    } catch (const EDatabaseError& e) {
+        // Like the old user list: an unreadable list counts no one, so "only user" never holds.
+        qWarning("%s", qPrintable(e.message()));
+        return 0;
+    }
 }

@@ -71,7 +71,8 @@ public:
     QString userName() const;
 
     // Moves the heartbeat on and drops stale sessions. Re-registers when another program has
-    // dropped this one meanwhile (its locks are lost then).
+    // dropped this one meanwhile (its locks are lost then). Never throws: a store that cannot
+    // be reached is logged and tried again on the next beat.
     void heartbeat();
     // Live sessions after dropping stale ones.
     int countSessions();
@@ -146,5 +147,6 @@ private:
     QHash<QString, Seen> seen_; // other hosts' sessions by token
 };
 
-// Number of programs sharing the network control folder; 1 when the registry is not started.
+// Number of programs sharing the network control folder; 1 when the registry is not started,
+// 0 when the list cannot be read (so a caller asking "am I the only user?" gets no).
 int CountDatabaseUsers();
