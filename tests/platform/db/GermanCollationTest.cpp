@@ -140,7 +140,8 @@ TEST(GermanCollation, IgnoreCaseFoldsCaseAndSharpSButKeepsUmlauts)
         const QString b = QString::fromUtf8(c.b);
         EXPECT_EQ(GermanEqualsIgnoreCase(a, b), c.equal) << c.a << " / " << c.b;
         EXPECT_EQ(GermanCompareIgnoreCase(a, b) == 0, c.equal) << c.a << " / " << c.b;
-        EXPECT_EQ(GermanCompareIgnoreCaseUtf8(c.a, int(std::strlen(c.a)), c.b, int(std::strlen(c.b))) == 0, c.equal)
+        EXPECT_EQ(
+            GermanCompareIgnoreCaseUtf8(c.a, int(std::strlen(c.a)), c.b, int(std::strlen(c.b))) == 0, c.equal)
             << "UTF-8: " << c.a << " / " << c.b;
         if (a != b) {
             EXPECT_NE(GermanCompare(a, b), 0) << "full compare must tell " << c.a << " from " << c.b;
