@@ -19,6 +19,7 @@
 
 // The physical shape of one table: its SQL name and its columns in field order.
 struct TableShape {
+    quint64 serial = 0; // unique per shape in the process; keys cached statements
     QString sqlName;
     QStringList columns;
     QVector<TFieldType> types;

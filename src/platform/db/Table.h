@@ -201,6 +201,8 @@ signals:
     void dataChanged(); // the current record's values were (re)loaded or posted
     void fieldChanged(Field* field); // one field of the current record was written
     void layoutChanged(); // the rows changed (order, range, filter, insert, delete, refresh)
+    // Emitted before a post: data-aware editors write their pending text into their field.
+    void updateRecordRequested();
 
 private:
     friend class Field;

@@ -1,0 +1,518 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/LockManager.h"
+#include "platform/db/SqliteBackend.h"
+#include "platform/db/StoredValue.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableStore.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+#include <QSet>
+
+namespace
+{
+
+[[noreturn]] void tableNotFound(const QString& name)
+{
+    throw EDatabaseError(QStringLiteral("Tabelle %1 existiert nicht.").arg(name), DbErrorCode::TableNotFound);
+}
+
+[[noreturn]] void badDefinition(const QString& table, const QString& why)
+{
+    throw EDatabaseError(
+        QStringLiteral("Ungültige Definition der Tabelle %1: %2").arg(table, why), DbErrorCode::General);
+}
+
+QString sqlNameOf(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        n.chop(3);
+    return n;
+}
+
+// Takes the exclusive lock of a table for a structure change, so no other program has it open.
+class StructureLock
+{
+public:
+    StructureLock(const QString& folder, const QString& key)
+        : folder_(folder)
+        , key_(key)
+    {
+        LockManager::instance().lockTable(folder_, key_, true);
+    }
+    ~StructureLock()
+    {
+        try {
+            LockManager::instance().unlockTable(folder_, key_, true);
+        } catch (...) {
+        }
+    }
+
+private:
+    QString folder_;
+    QString key_;
+};
+
+} // namespace
+
+Database::Database(const QString& folder)
+    : folder_(folder)
+    , backend_(std::make_unique<SqliteBackend>())
+{
+}
+
+Database::~Database()
+{
+    if (backend_)
+        backend_->close();
+}
+
+void Database::open()
+{
+    backend_->open(filePath());
+}
+
+QString Database::filePath() const
+{
+    return QDir(folder_).filePath(QLatin1String(kFileName));
+}
+
+bool Database::isOpen() const
+{
+    return backend_ && backend_->isOpen();
+}
+
+void Database::close()
+{
+    const auto tables = tables_;
+    for (Table* t : tables)
+        t->databaseClosing();
+    for (auto& s : stores_)
+        s->valid = false;
+    stores_.clear();
+    txDepth_ = 0;
+    backend_->close();
+}
+
+SqlBackend& Database::backend() const
+{
+    if (!backend_->isOpen())
+        throw EDatabaseError(
+            QStringLiteral("Die Datenbank %1 ist geschlossen.").arg(folder_), DbErrorCode::General);
+    return *backend_;
+}
+
+QString Database::tableKey(const QString& name)
+{
+    return sqlNameOf(name).toLower();
+}
+
+std::shared_ptr<TableStore> Database::store(const QString& tableName)
+{
+    const QString key = tableKey(tableName);
+    auto it = stores_.constFind(key);
+    if (it != stores_.constEnd() && it.value()->valid)
+        return it.value();
+    auto stored = backend().table(key);
+    if (!stored)
+        return nullptr;
+    auto s = std::make_shared<TableStore>();
+    s->key = key;
+    s->name = stored->name;
+    s->def = stored->def;
+    s->shape.sqlName = stored->sqlName;
+    s->build();
+    s->shape.sqlName = stored->sqlName;
+    stores_.insert(key, s);
+    return s;
+}
+
+void Database::structureChanged(const QString& key)
+{
+    auto it = stores_.find(key);
+    if (it != stores_.end()) {
+        it.value()->valid = false;
+        stores_.erase(it);
+    }
+}
+
+void Database::registerTable(Table* table)
+{
+    if (!tables_.contains(table))
+        tables_ << table;
+}
+
+void Database::unregisterTable(Table* table)
+{
+    tables_.removeAll(table);
+}
+
+bool Database::tableExists(const QString& name) const
+{
+    return backend().table(tableKey(name)).has_value();
+}
+
+QStringList Database::tableNames() const
+{
+    QStringList names;
+    for (const auto& t : backend().tables())
+        names << t.name;
+    return names;
+}
+
+TTableDef Database::tableDef(const QString& name) const
+{
+    auto t = backend().table(tableKey(name));
+    if (!t)
+        tableNotFound(name);
+    return t->def;
+}
+
+void Database::createTable(const TTableDef& def)
+{
+    const QString key = tableKey(def.name);
+    const QString sqlName = sqlNameOf(def.name);
+    if (key.isEmpty())
+        badDefinition(def.name, QStringLiteral("kein Tabellenname"));
+    if (key.startsWith(QLatin1String("__")) || sqlName.contains(QLatin1Char('$')))
+        badDefinition(def.name, QStringLiteral("unzulässiger Tabellenname"));
+    QSet<QString> names;
+    for (const auto& f : def.fields) {
+        const QString n = f.name.trimmed().toLower();
+        if (n.isEmpty() || n.startsWith(QLatin1String("__")))
+            badDefinition(def.name, QStringLiteral("unzulässiger Feldname '%1'").arg(f.name));
+        if (names.contains(n))
+            badDefinition(def.name, QStringLiteral("Feld '%1' doppelt").arg(f.name));
+        if (f.type == ftUnknown)
+            badDefinition(def.name, QStringLiteral("Feld '%1' ohne Typ").arg(f.name));
+        names.insert(n);
+    }
+    for (Table* t : std::as_const(tables_)) {
+        if (t->isActive() && tableKey(t->tableName()) == key)
+            throw EDatabaseError(
+                QStringLiteral("Die Tabelle %1 ist geöffnet und kann nicht neu angelegt werden.")
+                    .arg(def.name),
+                DbErrorCode::TableLocked);
+    }
+    TableStore probe;
+    probe.key = key;
+    probe.def = def;
+    probe.build();
+    probe.shape.sqlName = sqlName;
+    QVector<StoreIndex> indexes;
+    QSet<QString> indexNames;
+    for (const auto& idx : def.indexes) {
+        if (TableStore::splitFields(idx.fields).isEmpty())
+            badDefinition(def.name, QStringLiteral("Index '%1' ohne Felder").arg(idx.name));
+        const QString n = (idx.options & ixPrimary) ? QString() : idx.name.toLower();
+        if (indexNames.contains(n))
+            badDefinition(def.name, QStringLiteral("Index '%1' doppelt").arg(idx.name));
+        indexNames.insert(n);
+        indexes << probe.storeIndex(idx);
+    }
+    StructureLock lock(folder_, key);
+    Transaction tx(*this);
+    backend().createTable(key, def.name.trimmed(), sqlName, def, indexes);
+    tx.commit();
+    structureChanged(key);
+}
+
+void Database::dropTable(const QString& name)
+{
+    const QString key = tableKey(name);
+    for (Table* t : std::as_const(tables_)) {
+        if (t->isActive() && tableKey(t->tableName()) == key)
+            throw EDatabaseError(
+                QStringLiteral("Die Tabelle %1 ist geöffnet und kann nicht gelöscht werden.").arg(name),
+                DbErrorCode::TableLocked);
+    }
+    StructureLock lock(folder_, key);
+    Transaction tx(*this);
+    backend().dropTable(key);
+    tx.commit();
+    structureChanged(key);
+}
+
+void Database::emptyTable(const QString& name)
+{
+    auto s = store(name);
+    if (!s)
+        tableNotFound(name);
+    if (LockManager::instance().isTableLockedByOther(folder_, s->key, true))
+        throw EDatabaseError(
+            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(name),
+            DbErrorCode::TableLocked);
+    Transaction tx(*this);
+    backend().deleteAllRows(s->shape);
+    backend().clearReservedIds(s->key);
+    tx.commit();
+    ++s->version;
+    for (Table* t : std::as_const(tables_)) {
+        if (t->isActive() && tableKey(t->tableName()) == s->key)
+            t->rowsRolledBack();
+    }
+}
+
+void Database::addIndex(const QString& table, const TIndexDef& index)
+{
+    auto s = store(table);
+    if (!s)
+        tableNotFound(table);
+    const bool primary = (index.options & ixPrimary) != 0;
+    for (const auto& existing : s->def.indexes) {
+        const bool samePrimary = primary && (existing.options & ixPrimary);
+        if (samePrimary
+            || (!primary && !(existing.options & ixPrimary)
+                && existing.name.compare(index.name, Qt::CaseInsensitive) == 0))
+            throw EDatabaseError(
+                QStringLiteral("Index '%1' existiert bereits.").arg(index.name), DbErrorCode::General);
+    }
+    if (TableStore::splitFields(index.fields).isEmpty())
+        badDefinition(table, QStringLiteral("Index '%1' ohne Felder").arg(index.name));
+    const StoreIndex si = s->storeIndex(index);
+    StructureLock lock(folder_, s->key);
+    QVector<TIndexDef> defs = s->def.indexes;
+    if (primary)
+        defs.prepend(index);
+    else
+        defs << index;
+    Transaction tx(*this);
+    backend().createIndex(s->shape, si);
+    backend().setIndexDefs(s->key, defs);
+    tx.commit();
+    s->def.indexes = defs;
+}
+
+void Database::dropIndex(const QString& table, const QString& indexName)
+{
+    auto s = store(table);
+    if (!s)
+        tableNotFound(table);
+    const TIndexDef* idx = s->findIndex(indexName);
+    if (!idx)
+        throw EDatabaseError(
+            QStringLiteral("Index '%1' existiert nicht.").arg(indexName), DbErrorCode::IndexNotFound);
+    const QString storeName = (idx->options & ixPrimary) ? QString() : idx->name;
+    QVector<TIndexDef> defs = s->def.indexes;
+    defs.removeAt(int(idx - s->def.indexes.constData()));
+    StructureLock lock(folder_, s->key);
+    Transaction tx(*this);
+    backend().dropStoreIndex(s->shape, storeName);
+    backend().setIndexDefs(s->key, defs);
+    tx.commit();
+    s->def.indexes = defs;
+}
+
+void Database::dropIndexes(const QString& table)
+{
+    auto s = store(table);
+    if (!s)
+        tableNotFound(table);
+    StructureLock lock(folder_, s->key);
+    Transaction tx(*this);
+    for (const auto& idx : std::as_const(s->def.indexes))
+        backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
+    backend().setIndexDefs(s->key, {});
+    tx.commit();
+    s->def.indexes.clear();
+}
+
+void Database::rebuildIndexes(const QString& table)
+{
+    auto s = store(table);
+    if (!s)
+        tableNotFound(table);
+    StructureLock lock(folder_, s->key);
+    Transaction tx(*this);
+    for (const auto& idx : std::as_const(s->def.indexes)) {
+        backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
+        backend().createIndex(s->shape, s->storeIndex(idx));
+    }
+    tx.commit();
+}
+
+void Database::pack()
+{
+    if (inTransaction())
+        throw EDatabaseError(
+            QStringLiteral("Die Datenbank kann während einer Transaktion nicht verdichtet werden."),
+            DbErrorCode::General);
+    backend().vacuum();
+}
+
+qint64 Database::rowCount(const QString& table) const
+{
+    auto t = backend().table(tableKey(table));
+    if (!t)
+        tableNotFound(table);
+    TableShape shape;
+    shape.sqlName = t->sqlName;
+    return backend().countRows(shape);
+}
+
+qint64 Database::copyRows(
+    Database& srcDb, const QString& srcTable, const QString& dstTable, const CopyRowsOptions& options)
+{
+    auto src = srcDb.store(srcTable);
+    if (!src)
+        tableNotFound(srcTable);
+    auto dst = store(dstTable);
+    if (!dst)
+        tableNotFound(dstTable);
+    if (&srcDb == this && src->key == dst->key)
+        throw EDatabaseError(
+            QStringLiteral("Eine Tabelle kann nicht in sich selbst kopiert werden."), DbErrorCode::General);
+    if (LockManager::instance().isTableLockedByOther(folder_, dst->key, true))
+        throw EDatabaseError(
+            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(dstTable),
+            DbErrorCode::TableLocked);
+
+    const auto& dstFields = dst->def.fields;
+    QVector<int> sourceOf(dstFields.size(), -1);
+    QVector<int> autoInc;
+    QHash<QString, QString> renames;
+    for (auto it = options.renames.constBegin(); it != options.renames.constEnd(); ++it)
+        renames.insert(it.key().toLower(), it.value());
+    for (int i = 0; i < dstFields.size(); ++i) {
+        if (dstFields[i].type == ftAutoInc && !options.keepAutoInc) {
+            autoInc << i;
+            continue;
+        }
+        int c = src->columnOf(dstFields[i].name);
+        if (c < 0 && renames.contains(dstFields[i].name.toLower()))
+            c = src->columnOf(renames.value(dstFields[i].name.toLower()));
+        sourceOf[i] = c;
+    }
+    qint64 copied = 0;
+    QVector<QVariant> values(dstFields.size());
+    Transaction tx(*this);
+    srcDb.backend().forEachRow(src->shape, [&](qint64, const QVector<QVariant>& row) {
+        for (int i = 0; i < dstFields.size(); ++i) {
+            const int c = sourceOf[i];
+            if (c < 0) {
+                values[i] = QVariant();
+                continue;
+            }
+            const QVariant v = FromStored(src->def.fields[c].type, row[c]);
+            values[i] = ToStored(
+                dstFields[i].type, ToFieldValue(dstFields[i].type, dstFields[i].size, v, dstFields[i].name));
+        }
+        backend().insertRow(dst->shape, values, autoInc);
+        ++copied;
+        if (options.progress && copied % 500 == 0)
+            options.progress(copied);
+    });
+    tx.commit();
+    ++dst->version;
+    if (options.progress)
+        options.progress(copied);
+    return copied;
+}
+
+qint64 Database::copyTable(Database& srcDb, const QString& srcTable, const QString& dstTable)
+{
+    TTableDef def = srcDb.tableDef(srcTable);
+    if (!dstTable.isEmpty())
+        def.name = dstTable;
+    if (&srcDb == this && tableKey(def.name) == tableKey(srcTable))
+        throw EDatabaseError(
+            QStringLiteral("Eine Tabelle kann nicht in sich selbst kopiert werden."), DbErrorCode::General);
+    createTable(def);
+    CopyRowsOptions options;
+    options.keepAutoInc = true;
+    return copyRows(srcDb, srcTable, def.name, options);
+}
+
+qint64 Database::nextFreeId(const QString& table, const QString& field)
+{
+    auto s = store(table);
+    if (!s)
+        tableNotFound(table);
+    const int col = s->columnOf(field);
+    if (col < 0)
+        throw EDatabaseError(
+            QStringLiteral("Feld '%1' nicht gefunden").arg(field), DbErrorCode::FieldNotFound);
+    Transaction tx(*this);
+    const QVariant max = backend().maxValue(s->shape, col);
+    const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
+    const qint64 reserved = backend().reservedId(s->key, s->def.fields[col].name);
+    const qint64 next = qMax(stored, reserved) + 1;
+    backend().setReservedId(s->key, s->def.fields[col].name, next);
+    tx.commit();
+    return next;
+}
+
+qint64 Database::incrementCounter(const QString& table, const QString& field, qint64 rowId, qint64 by)
+{
+    auto s = store(table);
+    if (!s)
+        tableNotFound(table);
+    const int col = s->columnOf(field);
+    if (col < 0)
+        throw EDatabaseError(
+            QStringLiteral("Feld '%1' nicht gefunden").arg(field), DbErrorCode::FieldNotFound);
+    const TFieldDef& f = s->def.fields[col];
+    Transaction tx(*this);
+    QVector<QVariant> values;
+    if (!backend().readColumns(s->shape, {col}, rowId, values))
+        throw EDatabaseError(
+            QStringLiteral("Der Datensatz wurde inzwischen gelöscht."), DbErrorCode::RecordDeleted);
+    const qint64 old = values[0].isNull() ? 0 : qint64(values[0].toDouble());
+    const QVariant next = ToStored(f.type, ToFieldValue(f.type, f.size, QVariant(old + by), f.name));
+    backend().updateRow(s->shape, rowId, {col}, {next});
+    tx.commit();
+    ++s->version;
+    return old;
+}
+
+void Database::backupTo(const QString& filePath)
+{
+    backend().backupTo(filePath);
+}
+
+int Database::beginTransaction()
+{
+    if (txDepth_ == 0)
+        backend().begin();
+    else
+        backend().savepoint(txDepth_ + 1);
+    return ++txDepth_;
+}
+
+void Database::commitTransaction(int level)
+{
+    if (level != txDepth_)
+        throw EDatabaseError(
+            QStringLiteral("Transaktionen wurden nicht in der richtigen Reihenfolge beendet."),
+            DbErrorCode::General);
+    if (level == 1)
+        backend().commit();
+    else
+        backend().release(level);
+    --txDepth_;
+}
+
+void Database::rollbackTransaction(int level)
+{
+    if (level > txDepth_ || level < 1)
+        return;
+    // Inner levels still open are undone with this one.
+    if (level == 1)
+        backend().rollback();
+    else
+        backend().rollbackTo(level);
+    txDepth_ = level - 1;
+    afterRollback();
+}
+
+void Database::afterRollback()
+{
+    for (auto& s : stores_)
+        ++s->version;
+    const auto tables = tables_;
+    for (Table* t : tables)
+        t->rowsRolledBack();
+}

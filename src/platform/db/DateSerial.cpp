@@ -1,0 +1,33 @@
+#include "platform/db/DateSerial.h"
+
+#include <cmath>
+
+namespace
+{
+const QDate kEpoch(1899, 12, 30);
+constexpr double kMsPerDay = 86400000.0;
+} // namespace
+
+double DateTimeToSerial(const QDate& date, const QTime& time)
+{
+    const double days = date.isValid() ? double(kEpoch.daysTo(date)) : 0.0;
+    const double fraction = time.isValid() ? time.msecsSinceStartOfDay() / kMsPerDay : 0.0;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+double DateTimeToSerial(const QDateTime& dateTime)
+{
+    return DateTimeToSerial(dateTime.date(), dateTime.time());
+}
+
+QDateTime SerialToDateTime(double serial)
+{
+    const double days = std::trunc(serial);
+    int ms = int(std::llround(std::fabs(serial - days) * kMsPerDay));
+    qint64 dayCount = qint64(days);
+    if (ms >= 86400000) {
+        ms -= 86400000;
+        dayCount += serial >= 0 ? 1 : -1;
+    }
+    return QDateTime(kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(ms));
+}

@@ -1,0 +1,117 @@
+#include "platform/db/Session.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+Session& Session::instance()
+{
+    static Session session;
+    return session;
+}
+
+void Session::addAlias(const QString& name, const QString& folder)
+{
+    const QString k = name.trimmed().toLower();
+    aliases_.insert(k, folder);
+    aliasSpelling_.insert(k, name.trimmed());
+}
+
+void Session::removeAlias(const QString& name)
+{
+    const QString k = name.trimmed().toLower();
+    aliases_.remove(k);
+    aliasSpelling_.remove(k);
+}
+
+bool Session::hasAlias(const QString& name) const
+{
+    return aliases_.contains(name.trimmed().toLower());
+}
+
+QString Session::aliasPath(const QString& name) const
+{
+    return aliases_.value(name.trimmed().toLower());
+}
+
+QStringList Session::aliasNames() const
+{
+    return aliasSpelling_.values();
+}
+
+QString Session::key(const QString& folder) const
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    QString k = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+#ifdef Q_OS_WIN
+    k = k.toLower();
+#endif
+    return k;
+}
+
+QString Session::resolveFolder(const QString& nameOrFolder) const
+{
+    const QString n = nameOrFolder.trimmed();
+    QString folder;
+    if (aliases_.contains(n.toLower()))
+        folder = aliases_.value(n.toLower());
+    else if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(n))
+        folder = n;
+    else
+        throw EDatabaseError(QStringLiteral("Datenbank '%1' ist nicht bekannt.").arg(nameOrFolder),
+            DbErrorCode::DatabaseNotFound);
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+std::shared_ptr<Database> Session::database(const QString& nameOrFolder)
+{
+    const QString folder = resolveFolder(nameOrFolder);
+    if (!QFileInfo(folder).isDir())
+        throw EDatabaseError(QStringLiteral("Das Datenbankverzeichnis %1 existiert nicht.")
+                                 .arg(QDir::toNativeSeparators(folder)),
+            DbErrorCode::DatabaseNotFound);
+    const QString k = key(folder);
+    auto it = databases_.constFind(k);
+    if (it != databases_.constEnd() && it.value()->isOpen())
+        return it.value();
+    std::shared_ptr<Database> db(new Database(folder));
+    db->open();
+    databases_.insert(k, db);
+    return db;
+}
+
+std::shared_ptr<Database> Session::openedDatabase(const QString& nameOrFolder) const
+{
+    QString folder;
+    try {
+        folder = resolveFolder(nameOrFolder);
+    } catch (const EDatabaseError&) {
+        return nullptr;
+    }
+    auto db = databases_.value(key(folder));
+    return db && db->isOpen() ? db : nullptr;
+}
+
+void Session::closeDatabase(const QString& nameOrFolder)
+{
+    const QString k = key(resolveFolder(nameOrFolder));
+    auto db = databases_.take(k);
+    if (db)
+        db->close();
+}
+
+void Session::closeAll()
+{
+    const auto dbs = databases_;
+    databases_.clear();
+    for (const auto& db : dbs)
+        db->close();
+}
+
+QList<std::shared_ptr<Database>> Session::openDatabases() const
+{
+    return databases_.values();
+}

@@ -1,0 +1,812 @@
+#include "platform/db/SqliteBackend.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/GermanCollation.h"
+
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace
+{
+
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+const QString kRowId = QStringLiteral("\"__rid\"");
+
+QString sqlType(TFieldType type)
+{
+    switch (type) {
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return QStringLiteral("TEXT");
+    case ftSmallint:
+    case ftInteger:
+    case ftAutoInc:
+    case ftBoolean:
+        return QStringLiteral("INTEGER");
+    case ftFloat:
+    case ftCurrency:
+        return QStringLiteral("REAL");
+    case ftGraphic:
+        return QStringLiteral("BLOB");
+    case ftUnknown:
+        break;
+    }
+    return QString();
+}
+
+QString indexSqlName(const QString& sqlName, const QString& indexName)
+{
+    return sqlName + QLatin1Char('$') + (indexName.isEmpty() ? QStringLiteral("PRIMARY") : indexName);
+}
+
+// Case-blind German equality for key conditions ("Müller" = "MÜLLER", but not "Muller").
+int compareIgnoreCase(void*, int la, const void* a, int lb, const void* b)
+{
+    return GermanCompareIgnoreCase(QString::fromUtf8(static_cast<const char*>(a), la),
+        QString::fromUtf8(static_cast<const char*>(b), lb));
+}
+
+// de_match(value, key, flags): Locate's text test; flags 1 = case-blind, 2 = prefix.
+void matchFunction(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const auto text = [](sqlite3_value* v) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    };
+    const QString value = text(argv[0]);
+    const QString key = text(argv[1]);
+    const int flags = sqlite3_value_int(argv[2]);
+    bool result = false;
+    if ((flags & 1) && (flags & 2))
+        result = GermanStartsWithIgnoreCase(value, key);
+    else if (flags & 1)
+        result = GermanEqualsIgnoreCase(value, key);
+    else if (flags & 2)
+        result = value.startsWith(key);
+    else
+        result = value == key;
+    sqlite3_result_int(ctx, result ? 1 : 0);
+}
+
+} // namespace
+
+// A cached statement in use: reset when the scope ends, so no read stays open.
+class SqliteBackend::Stmt
+{
+public:
+    Stmt(SqliteBackend& b, const QString& sql)
+        : b_(b)
+        , st_(b.prepare(sql))
+    {
+        ++b_.inUse_;
+    }
+    ~Stmt()
+    {
+        sqlite3_reset(st_);
+        --b_.inUse_;
+    }
+    operator sqlite3_stmt*() const { return st_; }
+    void bindAll(const QVariantList& params, int from = 1)
+    {
+        for (int i = 0; i < params.size(); ++i)
+            b_.bind(st_, from + i, params[i]);
+    }
+    bool step()
+    {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        sqlite3_reset(st_);
+        b_.fail(rc, QString());
+    }
+
+private:
+    SqliteBackend& b_;
+    sqlite3_stmt* st_;
+};
+
+SqliteBackend::~SqliteBackend()
+{
+    close();
+}
+
+void SqliteBackend::open(const QString& filePath)
+{
+    close();
+    path_ = filePath;
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        if (db_)
+            sqlite3_close(db_);
+        db_ = nullptr;
+        throw EDatabaseError(
+            QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(filePath, msg),
+            DbErrorCode::Io);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 10000);
+    RegisterGermanCollation(db_);
+    sqlite3_create_collation_v2(db_, "DE_CI", SQLITE_UTF8, nullptr, compareIgnoreCase, nullptr);
+    sqlite3_create_function_v2(db_, "de_match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, matchFunction,
+        nullptr, nullptr, nullptr);
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        exec(QStringLiteral("PRAGMA cache_size=-16000"));
+        ensureCatalogue();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void SqliteBackend::close()
+{
+    if (!db_)
+        return;
+    clearStatements();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqliteBackend::clearStatements()
+{
+    for (auto* st : std::as_const(statements_))
+        sqlite3_finalize(st);
+    statements_.clear();
+}
+
+sqlite3_stmt* SqliteBackend::prepare(const QString& sql)
+{
+    if (!db_)
+        throw EDatabaseError(QStringLiteral("Die Datenbank ist geschlossen."), DbErrorCode::General);
+    auto it = statements_.constFind(sql);
+    if (it != statements_.constEnd())
+        return it.value();
+    if (statements_.size() > 400 && inUse_ == 0)
+        clearStatements();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(
+        db_, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    statements_.insert(sql, st);
+    return st;
+}
+
+void SqliteBackend::exec(const QString& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (err)
+        sqlite3_free(err);
+    check(rc, sql);
+}
+
+void SqliteBackend::check(int rc, const QString& what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fail(rc, what);
+}
+
+void SqliteBackend::fail(int rc, const QString& what)
+{
+    const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        throw EDatabaseError(QStringLiteral("Schlüsselverletzung."), DbErrorCode::KeyViolation);
+    default:
+        break;
+    }
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw EDatabaseError(QStringLiteral("Die Datenbank wird gerade von einem anderen Benutzer geändert. "
+                                            "Bitte versuchen Sie es erneut."),
+            DbErrorCode::Busy);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_PERM:
+        throw EDatabaseError(
+            QStringLiteral("Fehler beim Zugriff auf die Datenbankdatei %1: %2").arg(path_, msg),
+            DbErrorCode::Io);
+    default:
+        break;
+    }
+    Q_UNUSED(what)
+    throw EDatabaseError(QStringLiteral("Datenbankfehler: %1").arg(msg), DbErrorCode::General);
+}
+
+void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    int rc = SQLITE_OK;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(st, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, index, v.toDouble());
+            break;
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            rc = sqlite3_bind_text16(
+                st, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(st, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(st, index, v.toBool() ? 1 : 0);
+            break;
+        default:
+            rc = sqlite3_bind_int64(st, index, v.toLongLong());
+        }
+    }
+    check(rc, QString());
+}
+
+QVariant SqliteBackend::column(sqlite3_stmt* st, int i) const
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return qlonglong(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(st, i);
+    case SQLITE_TEXT: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        return QString::fromUtf8(p, sqlite3_column_bytes(st, i));
+    }
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+        return QByteArray(p, sqlite3_column_bytes(st, i));
+    }
+    default:
+        return {};
+    }
+}
+
+void SqliteBackend::begin()
+{
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void SqliteBackend::commit()
+{
+    exec(QStringLiteral("COMMIT"));
+}
+
+void SqliteBackend::rollback()
+{
+    if (db_ && !sqlite3_get_autocommit(db_))
+        exec(QStringLiteral("ROLLBACK"));
+}
+
+void SqliteBackend::savepoint(int level)
+{
+    exec(QStringLiteral("SAVEPOINT sp%1").arg(level));
+}
+
+void SqliteBackend::release(int level)
+{
+    exec(QStringLiteral("RELEASE sp%1").arg(level));
+}
+
+void SqliteBackend::rollbackTo(int level)
+{
+    exec(QStringLiteral("ROLLBACK TO sp%1").arg(level));
+    exec(QStringLiteral("RELEASE sp%1").arg(level));
+}
+
+void SqliteBackend::ensureCatalogue()
+{
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS \"__tables\"(\"key\" TEXT PRIMARY KEY, \"name\" TEXT NOT NULL, "
+        "\"sqlName\" TEXT NOT NULL)"));
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS \"__fields\"(\"key\" TEXT NOT NULL, \"position\" INTEGER NOT NULL, "
+        "\"name\" TEXT NOT NULL, \"type\" TEXT NOT NULL, \"size\" INTEGER NOT NULL, "
+        "PRIMARY KEY(\"key\", \"position\"))"));
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS \"__indexes\"(\"key\" TEXT NOT NULL, \"position\" INTEGER NOT NULL, "
+        "\"name\" TEXT NOT NULL, \"fields\" TEXT NOT NULL, \"options\" TEXT NOT NULL, "
+        "PRIMARY KEY(\"key\", \"position\"))"));
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS \"__counters\"(\"key\" TEXT NOT NULL, \"field\" TEXT NOT NULL, "
+        "\"last\" INTEGER NOT NULL, PRIMARY KEY(\"key\", \"field\"))"));
+}
+
+QVector<StoredTable> SqliteBackend::tables()
+{
+    QStringList keys;
+    {
+        Stmt st(*this, QStringLiteral("SELECT \"key\" FROM \"__tables\" ORDER BY \"name\" COLLATE NOCASE"));
+        while (st.step())
+            keys << column(st, 0).toString();
+    }
+    QVector<StoredTable> result;
+    for (const auto& key : keys) {
+        if (auto t = table(key))
+            result << *t;
+    }
+    return result;
+}
+
+std::optional<StoredTable> SqliteBackend::table(const QString& key)
+{
+    StoredTable t;
+    {
+        Stmt st(*this, QStringLiteral("SELECT \"name\", \"sqlName\" FROM \"__tables\" WHERE \"key\" = ?"));
+        bind(st, 1, key);
+        if (!st.step())
+            return std::nullopt;
+        t.name = column(st, 0).toString();
+        t.sqlName = column(st, 1).toString();
+    }
+    t.def.name = t.name;
+    {
+        Stmt st(*this,
+            QStringLiteral("SELECT \"name\", \"type\", \"size\" FROM \"__fields\" WHERE \"key\" = ? ORDER BY "
+                           "\"position\""));
+        bind(st, 1, key);
+        while (st.step())
+            t.def.fields << TFieldDef{column(st, 0).toString(), FieldTypeFromName(column(st, 1).toString()),
+                int(column(st, 2).toLongLong())};
+    }
+    {
+        Stmt st(*this,
+            QStringLiteral("SELECT \"name\", \"fields\", \"options\" FROM \"__indexes\" WHERE \"key\" = ? "
+                           "ORDER BY \"position\""));
+        bind(st, 1, key);
+        while (st.step())
+            t.def.indexes << TIndexDef{column(st, 0).toString(), column(st, 1).toString(),
+                IndexOptionsFromText(column(st, 2).toString())};
+    }
+    return t;
+}
+
+void SqliteBackend::createTable(const QString& key, const QString& name, const QString& sqlName,
+    const TTableDef& def, const QVector<StoreIndex>& indexes)
+{
+    dropTable(key);
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(sqlName)));
+    QStringList cols;
+    cols << kRowId + QStringLiteral(" INTEGER PRIMARY KEY");
+    for (const auto& f : def.fields) {
+        const QString type = sqlType(f.type);
+        cols << (type.isEmpty() ? quoted(f.name) : quoted(f.name) + QLatin1Char(' ') + type);
+    }
+    exec(QStringLiteral("CREATE TABLE %1(%2)").arg(quoted(sqlName), cols.join(QStringLiteral(", "))));
+    {
+        Stmt st(*this,
+            QStringLiteral("INSERT INTO \"__tables\"(\"key\", \"name\", \"sqlName\") VALUES(?, ?, ?)"));
+        st.bindAll({key, name, sqlName});
+        st.step();
+    }
+    for (int i = 0; i < def.fields.size(); ++i) {
+        Stmt st(*this,
+            QStringLiteral("INSERT INTO \"__fields\"(\"key\", \"position\", \"name\", \"type\", \"size\") "
+                           "VALUES(?, ?, ?, ?, ?)"));
+        st.bindAll({key, i + 1, def.fields[i].name, FieldTypeName(def.fields[i].type), def.fields[i].size});
+        st.step();
+    }
+    setIndexDefs(key, def.indexes);
+    TableShape shape;
+    shape.sqlName = sqlName;
+    for (const auto& f : def.fields) {
+        shape.columns << f.name;
+        shape.types << f.type;
+    }
+    for (const auto& idx : indexes)
+        createIndex(shape, idx);
+}
+
+void SqliteBackend::dropTable(const QString& key)
+{
+    QString sqlName;
+    {
+        Stmt st(*this, QStringLiteral("SELECT \"sqlName\" FROM \"__tables\" WHERE \"key\" = ?"));
+        bind(st, 1, key);
+        if (st.step())
+            sqlName = column(st, 0).toString();
+    }
+    clearStatements();
+    if (!sqlName.isEmpty())
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(sqlName)));
+    for (const char* table : {"__tables", "__fields", "__indexes", "__counters"}) {
+        Stmt st(*this, QStringLiteral("DELETE FROM \"%1\" WHERE \"key\" = ?").arg(QLatin1String(table)));
+        bind(st, 1, key);
+        st.step();
+    }
+}
+
+void SqliteBackend::setIndexDefs(const QString& key, const QVector<TIndexDef>& defs)
+{
+    {
+        Stmt st(*this, QStringLiteral("DELETE FROM \"__indexes\" WHERE \"key\" = ?"));
+        bind(st, 1, key);
+        st.step();
+    }
+    for (int i = 0; i < defs.size(); ++i) {
+        Stmt st(*this,
+            QStringLiteral(
+                "INSERT INTO \"__indexes\"(\"key\", \"position\", \"name\", \"fields\", \"options\") "
+                "VALUES(?, ?, ?, ?, ?)"));
+        st.bindAll({key, i + 1, defs[i].name, defs[i].fields, IndexOptionsText(defs[i].options)});
+        st.step();
+    }
+}
+
+void SqliteBackend::createIndex(const TableShape& shape, const StoreIndex& index)
+{
+    QStringList terms;
+    for (const auto& t : index.terms) {
+        QString term = quoted(shape.columns.value(t.column));
+        if (t.german)
+            term += QStringLiteral(" COLLATE \"DE\"");
+        if (t.descending)
+            term += QStringLiteral(" DESC");
+        terms << term;
+    }
+    const QString name = indexSqlName(shape.sqlName, index.name);
+    clearStatements();
+    exec(QStringLiteral("CREATE %1INDEX %2 ON %3(%4)")
+             .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(name), quoted(shape.sqlName),
+                 terms.join(QStringLiteral(", "))));
+    // The old engine keeps an empty primary key as a value: one row may have it, not two.
+    if (index.primary && index.terms.size() == 1) {
+        const QString col = quoted(shape.columns.value(index.terms[0].column));
+        exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2((%3 IS NULL)) WHERE %3 IS NULL")
+                 .arg(quoted(name + QStringLiteral("$null")), quoted(shape.sqlName), col));
+    }
+}
+
+void SqliteBackend::dropStoreIndex(const TableShape& shape, const QString& indexName)
+{
+    const QString name = indexSqlName(shape.sqlName, indexName);
+    clearStatements();
+    exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(name)));
+    exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(name + QStringLiteral("$null"))));
+}
+
+void SqliteBackend::vacuum()
+{
+    clearStatements();
+    exec(QStringLiteral("VACUUM"));
+}
+
+void SqliteBackend::backupTo(const QString& filePath)
+{
+    QFile::remove(filePath);
+    Stmt st(*this, QStringLiteral("VACUUM INTO ?"));
+    bind(st, 1, filePath);
+    st.step();
+}
+
+QString SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params) const
+{
+    const TableShape& shape = *q.shape;
+    QStringList parts;
+    auto termSql = [&](const KeyTerm& t) {
+        QString s = quoted(shape.columns.value(t.column));
+        if (t.german)
+            s += QStringLiteral(" COLLATE \"DE_CI\"");
+        return s;
+    };
+    for (const auto& k : q.keys) {
+        if (k.terms.isEmpty())
+            continue;
+        if (k.op == KeyCondition::Equal) {
+            for (int i = 0; i < k.terms.size(); ++i) {
+                parts << termSql(k.terms[i]) + QStringLiteral(" = ?");
+                params << k.values.value(i);
+            }
+            continue;
+        }
+        const QString op = k.op == KeyCondition::AtLeast ? QStringLiteral(" >= ") : QStringLiteral(" <= ");
+        if (k.terms.size() == 1) {
+            parts << termSql(k.terms[0]) + op + QLatin1Char('?');
+            params << k.values.value(0);
+            continue;
+        }
+        QStringList lhs;
+        QStringList rhs;
+        for (int i = 0; i < k.terms.size(); ++i) {
+            lhs << termSql(k.terms[i]);
+            rhs << QStringLiteral("?");
+            params << k.values.value(i);
+        }
+        parts << QLatin1Char('(') + lhs.join(QStringLiteral(", ")) + QLatin1Char(')') + op + QLatin1Char('(')
+                + rhs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    if (!q.filterWhere.isEmpty()) {
+        parts << QLatin1Char('(') + q.filterWhere + QLatin1Char(')');
+        params << q.filterParams;
+    }
+    for (const auto& m : q.matches) {
+        const QString col = quoted(shape.columns.value(m.column));
+        const bool text = m.value.typeId() == QMetaType::QString;
+        if (m.value.isNull() || !m.value.isValid()) {
+            parts << col + QStringLiteral(" IS NULL");
+        } else if (text && (m.caseInsensitive || m.partial)) {
+            parts << QStringLiteral("de_match(%1, ?, %2)")
+                         .arg(col)
+                         .arg((m.caseInsensitive ? 1 : 0) | (m.partial ? 2 : 0));
+            params << m.value;
+        } else {
+            parts << col + QStringLiteral(" = ?");
+            params << m.value;
+        }
+    }
+    if (parts.isEmpty())
+        return QString();
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+QString SqliteBackend::orderClause(const ViewQuery& q) const
+{
+    QStringList terms;
+    for (const auto& t : q.order) {
+        QString s = quoted(q.shape->columns.value(t.column));
+        if (t.german)
+            s += QStringLiteral(" COLLATE \"DE\"");
+        if (t.descending)
+            s += QStringLiteral(" DESC");
+        terms << s;
+    }
+    terms << kRowId;
+    return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+}
+
+std::vector<qint64> SqliteBackend::selectRowIds(const ViewQuery& q)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ")
+        + quoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q);
+    Stmt st(*this, sql);
+    st.bindAll(params);
+    std::vector<qint64> ids;
+    ids.reserve(1024);
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            ids.push_back(sqlite3_column_int64(st, 0));
+            continue;
+        }
+        if (rc != SQLITE_DONE) {
+            sqlite3_reset(st);
+            fail(rc, sql);
+        }
+        break;
+    }
+    return ids;
+}
+
+std::optional<qint64> SqliteBackend::firstRowId(const ViewQuery& q)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ")
+        + quoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q) + QStringLiteral(" LIMIT 1");
+    Stmt st(*this, sql);
+    st.bindAll(params);
+    if (!st.step())
+        return std::nullopt;
+    return sqlite3_column_int64(st, 0);
+}
+
+bool SqliteBackend::rowMatches(const ViewQuery& q, qint64 rowId)
+{
+    QVariantList params;
+    QString where = whereClause(q, params);
+    where = where.isEmpty() ? QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?")
+                            : where + QStringLiteral(" AND ") + kRowId + QStringLiteral(" = ?");
+    params << qlonglong(rowId);
+    Stmt st(*this, QStringLiteral("SELECT 1 FROM ") + quoted(q.shape->sqlName) + where);
+    st.bindAll(params);
+    return st.step();
+}
+
+bool SqliteBackend::readRow(const TableShape& shape, qint64 rowId, QVector<QVariant>& values)
+{
+    // Statement text per shape, built once.
+    static QHash<quint64, QString> texts;
+    auto it = texts.constFind(shape.serial);
+    if (it == texts.constEnd()) {
+        QStringList cols;
+        for (const auto& c : shape.columns)
+            cols << quoted(c);
+        it = texts.insert(shape.serial,
+            QStringLiteral("SELECT ")
+                + (cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QStringLiteral(", ")))
+                + QStringLiteral(" FROM ") + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
+                + QStringLiteral(" = ?"));
+    }
+    Stmt st(*this, it.value());
+    sqlite3_bind_int64(st, 1, rowId);
+    if (!st.step())
+        return false;
+    const int n = int(shape.columns.size());
+    values.resize(n);
+    for (int i = 0; i < n; ++i)
+        values[i] = column(st, i);
+    return true;
+}
+
+bool SqliteBackend::readColumns(
+    const TableShape& shape, const QVector<int>& columns, qint64 rowId, QVector<QVariant>& values)
+{
+    QStringList cols;
+    for (int c : columns)
+        cols << quoted(shape.columns.value(c));
+    Stmt st(*this,
+        QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
+            + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
+    sqlite3_bind_int64(st, 1, rowId);
+    if (!st.step())
+        return false;
+    values.resize(columns.size());
+    for (int i = 0; i < columns.size(); ++i)
+        values[i] = column(st, i);
+    return true;
+}
+
+qint64 SqliteBackend::insertRow(
+    const TableShape& shape, const QVector<QVariant>& values, const QVector<int>& autoIncColumns)
+{
+    static QHash<QString, QString> texts;
+    QString cacheKey = QString::number(shape.serial);
+    for (int c : autoIncColumns)
+        cacheKey += QLatin1Char(':') + QString::number(c);
+    auto it = texts.constFind(cacheKey);
+    if (it == texts.constEnd()) {
+        QStringList cols;
+        QStringList vals;
+        for (int i = 0; i < shape.columns.size(); ++i) {
+            cols << quoted(shape.columns[i]);
+            if (autoIncColumns.contains(i))
+                vals << QStringLiteral("(SELECT ifnull(max(%1), 0) + 1 FROM %2)")
+                            .arg(quoted(shape.columns[i]), quoted(shape.sqlName));
+            else
+                vals << QStringLiteral("?");
+        }
+        it = texts.insert(cacheKey,
+            cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(shape.sqlName))
+                           : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                                 .arg(quoted(shape.sqlName), cols.join(QStringLiteral(", ")),
+                                     vals.join(QStringLiteral(", "))));
+    }
+    Stmt st(*this, it.value());
+    int p = 1;
+    for (int i = 0; i < shape.columns.size(); ++i) {
+        if (!autoIncColumns.contains(i))
+            bind(st, p++, values.value(i));
+    }
+    st.step();
+    return sqlite3_last_insert_rowid(db_);
+}
+
+bool SqliteBackend::updateRow(
+    const TableShape& shape, qint64 rowId, const QVector<int>& columns, const QVector<QVariant>& values)
+{
+    if (columns.isEmpty())
+        return true;
+    QStringList sets;
+    for (int c : columns)
+        sets << quoted(shape.columns.value(c)) + QStringLiteral(" = ?");
+    Stmt st(*this,
+        QStringLiteral("UPDATE ") + quoted(shape.sqlName) + QStringLiteral(" SET ")
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
+    for (int i = 0; i < columns.size(); ++i)
+        bind(st, i + 1, values.value(i));
+    sqlite3_bind_int64(st, int(columns.size()) + 1, rowId);
+    st.step();
+    return sqlite3_changes(db_) > 0;
+}
+
+bool SqliteBackend::deleteRow(const TableShape& shape, qint64 rowId)
+{
+    Stmt st(*this,
+        QStringLiteral("DELETE FROM ") + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
+            + QStringLiteral(" = ?"));
+    sqlite3_bind_int64(st, 1, rowId);
+    st.step();
+    return sqlite3_changes(db_) > 0;
+}
+
+void SqliteBackend::deleteAllRows(const TableShape& shape)
+{
+    Stmt st(*this, QStringLiteral("DELETE FROM ") + quoted(shape.sqlName));
+    st.step();
+}
+
+qint64 SqliteBackend::countRows(const TableShape& shape)
+{
+    Stmt st(*this, QStringLiteral("SELECT count(*) FROM ") + quoted(shape.sqlName));
+    st.step();
+    return sqlite3_column_int64(st, 0);
+}
+
+void SqliteBackend::forEachRow(
+    const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
+{
+    QStringList cols;
+    cols << kRowId;
+    for (const auto& c : shape.columns)
+        cols << quoted(c);
+    // A statement of its own: the visitor may use the cached ones.
+    const QByteArray sql = (QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM ") + quoted(shape.sqlName) + QStringLiteral(" ORDER BY ") + kRowId)
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    check(sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr), QString());
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
+    QVector<QVariant> values(shape.columns.size());
+    for (;;) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            fail(rc, QString());
+        for (int i = 0; i < shape.columns.size(); ++i)
+            values[i] = column(st, i + 1);
+        visit(sqlite3_column_int64(st, 0), values);
+    }
+}
+
+QVariant SqliteBackend::maxValue(const TableShape& shape, int col)
+{
+    Stmt st(*this,
+        QStringLiteral("SELECT max(%1) FROM %2")
+            .arg(quoted(shape.columns.value(col)), quoted(shape.sqlName)));
+    st.step();
+    return column(st, 0);
+}
+
+qint64 SqliteBackend::reservedId(const QString& key, const QString& col)
+{
+    Stmt st(*this, QStringLiteral("SELECT \"last\" FROM \"__counters\" WHERE \"key\" = ? AND \"field\" = ?"));
+    st.bindAll({key, col.toLower()});
+    return st.step() ? sqlite3_column_int64(st, 0) : 0;
+}
+
+void SqliteBackend::setReservedId(const QString& key, const QString& col, qint64 value)
+{
+    Stmt st(*this,
+        QStringLiteral(
+            "INSERT OR REPLACE INTO \"__counters\"(\"key\", \"field\", \"last\") VALUES(?, ?, ?)"));
+    st.bindAll({key, col.toLower(), qlonglong(value)});
+    st.step();
+}
+
+void SqliteBackend::clearReservedIds(const QString& key)
+{
+    Stmt st(*this, QStringLiteral("DELETE FROM \"__counters\" WHERE \"key\" = ?"));
+    bind(st, 1, key);
+    st.step();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/db/SqlBackend.h"
+
+#include <QHash>
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The SQLite store: one file, WAL journal, the catalogue in tables of its own.
+class SqliteBackend : public SqlBackend
+{
+public:
+    SqliteBackend() = default;
+    ~SqliteBackend() override;
+
+    void open(const QString& filePath) override;
+    void close() override;
+    bool isOpen() const override { return db_ != nullptr; }
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(int level) override;
+    void release(int level) override;
+    void rollbackTo(int level) override;
+
+    QVector<StoredTable> tables() override;
+    std::optional<StoredTable> table(const QString& key) override;
+    void createTable(const QString& key, const QString& name, const QString& sqlName, const TTableDef& def,
+        const QVector<StoreIndex>& indexes) override;
+    void dropTable(const QString& key) override;
+    void setIndexDefs(const QString& key, const QVector<TIndexDef>& defs) override;
+    void createIndex(const TableShape& shape, const StoreIndex& index) override;
+    void dropStoreIndex(const TableShape& shape, const QString& indexName) override;
+    void vacuum() override;
+    void backupTo(const QString& filePath) override;
+
+    std::vector<qint64> selectRowIds(const ViewQuery& query) override;
+    std::optional<qint64> firstRowId(const ViewQuery& query) override;
+    bool rowMatches(const ViewQuery& query, qint64 rowId) override;
+    bool readRow(const TableShape& shape, qint64 rowId, QVector<QVariant>& values) override;
+    bool readColumns(const TableShape& shape, const QVector<int>& columns, qint64 rowId,
+        QVector<QVariant>& values) override;
+    qint64 insertRow(const TableShape& shape, const QVector<QVariant>& values,
+        const QVector<int>& autoIncColumns) override;
+    bool updateRow(const TableShape& shape, qint64 rowId, const QVector<int>& columns,
+        const QVector<QVariant>& values) override;
+    bool deleteRow(const TableShape& shape, qint64 rowId) override;
+    void deleteAllRows(const TableShape& shape) override;
+    qint64 countRows(const TableShape& shape) override;
+    void forEachRow(
+        const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit) override;
+
+    QVariant maxValue(const TableShape& shape, int column) override;
+    qint64 reservedId(const QString& key, const QString& column) override;
+    void setReservedId(const QString& key, const QString& column, qint64 value) override;
+    void clearReservedIds(const QString& key) override;
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    class Stmt;
+    sqlite3_stmt* prepare(const QString& sql);
+    void exec(const QString& sql);
+    void clearStatements();
+    [[noreturn]] void fail(int rc, const QString& what);
+    void check(int rc, const QString& what);
+    void bind(sqlite3_stmt* st, int index, const QVariant& value);
+    QVariant column(sqlite3_stmt* st, int index) const;
+    QString whereClause(const ViewQuery& q, QVariantList& params) const;
+    QString orderClause(const ViewQuery& q) const;
+    void ensureCatalogue();
+
+    sqlite3* db_ = nullptr;
+    QString path_;
+    QHash<QString, sqlite3_stmt*> statements_;
+    int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none
+};

@@ -1,0 +1,580 @@
+#include "platform/db/StoredValue.h"
+
+#include "platform/db/DateSerial.h"
+#include "platform/db/Errors.h"
+#include "platform/db/GermanCollation.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace
+{
+
+int typeOf(const QVariant& v)
+{
+    return v.typeId();
+}
+
+bool isIntegerVariant(const QVariant& v)
+{
+    switch (typeOf(v)) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isFloatVariant(const QVariant& v)
+{
+    return typeOf(v) == QMetaType::Double || typeOf(v) == QMetaType::Float;
+}
+
+[[noreturn]] void conversionError(const QString& text, const QString& what)
+{
+    throw EDatabaseError(QStringLiteral("'%1' ist %2").arg(text, what), DbErrorCode::Conversion);
+}
+
+[[noreturn]] void rangeError(double value, const QString& field, qint64 min, qint64 max)
+{
+    throw EDatabaseError(
+        QStringLiteral("%1 ist kein gültiger Wert für das Feld '%2'. Der erlaubte Bereich ist %3 bis %4")
+            .arg(QString::number(value, 'g', 15), field)
+            .arg(min)
+            .arg(max),
+        DbErrorCode::OutOfRange);
+}
+
+QString floatText(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(QLatin1Char('e')))
+        s = QString::number(v, 'f', 10);
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+int parseDigits(QStringView s, int from, int count, bool& ok)
+{
+    int v = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = s[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            ok = false;
+            return 0;
+        }
+        v = v * 10 + (c.unicode() - '0');
+    }
+    return v;
+}
+
+// 'YYYY-MM-DD' as stored; fast path without QDate::fromString.
+QDate storedDate(QStringView s)
+{
+    if (s.size() < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+        return {};
+    bool ok = true;
+    const int y = parseDigits(s, 0, 4, ok);
+    const int m = parseDigits(s, 5, 2, ok);
+    const int d = parseDigits(s, 8, 2, ok);
+    return ok ? QDate(y, m, d) : QDate();
+}
+
+// 'HH:MM:SS.zzz' (seconds and milliseconds optional).
+QTime storedTime(QStringView s)
+{
+    if (s.size() < 5 || s[2] != QLatin1Char(':'))
+        return {};
+    bool ok = true;
+    const int h = parseDigits(s, 0, 2, ok);
+    const int m = parseDigits(s, 3, 2, ok);
+    int sec = 0;
+    int ms = 0;
+    if (s.size() >= 8 && s[5] == QLatin1Char(':'))
+        sec = parseDigits(s, 6, 2, ok);
+    if (s.size() >= 12 && s[8] == QLatin1Char('.'))
+        ms = parseDigits(s, 9, 3, ok);
+    return ok ? QTime(h, m, sec, ms) : QTime();
+}
+
+QString storedDateText(const QDate& d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString storedTimeText(const QTime& t)
+{
+    return t.toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+QDateTime toDateTime(const QVariant& value, const QString& fieldName)
+{
+    Q_UNUSED(fieldName)
+    switch (typeOf(value)) {
+    case QMetaType::QDateTime:
+        return value.toDateTime();
+    case QMetaType::QDate:
+        return QDateTime(value.toDate(), QTime(0, 0));
+    case QMetaType::QTime:
+        return QDateTime(QDate(1899, 12, 30), value.toTime());
+    case QMetaType::QString: {
+        const QString t = value.toString().trimmed();
+        const int blank = t.indexOf(QLatin1Char(' '));
+        const int tee = t.indexOf(QLatin1Char('T'));
+        const int split = blank >= 0 ? blank : tee;
+        QDate d;
+        QTime tm(0, 0);
+        if (split < 0) {
+            if (!ParseGermanDate(t, d))
+                conversionError(t, QStringLiteral("kein gültiger Zeitstempel"));
+        } else if (!ParseGermanDate(t.left(split), d) || !ParseTimeText(t.mid(split + 1).trimmed(), tm)) {
+            conversionError(t, QStringLiteral("kein gültiger Zeitstempel"));
+        }
+        return QDateTime(d, tm);
+    }
+    default:
+        if (isIntegerVariant(value) || isFloatVariant(value))
+            return SerialToDateTime(value.toDouble());
+        conversionError(value.toString(), QStringLiteral("kein gültiger Zeitstempel"));
+    }
+}
+
+} // namespace
+
+bool IntegerLimits(TFieldType type, qint64& min, qint64& max)
+{
+    switch (type) {
+    case ftSmallint:
+        min = std::numeric_limits<qint16>::min();
+        max = std::numeric_limits<qint16>::max();
+        return true;
+    case ftInteger:
+    case ftAutoInc:
+        min = std::numeric_limits<qint32>::min();
+        max = std::numeric_limits<qint32>::max();
+        return true;
+    default:
+        min = max = 0;
+        return false;
+    }
+}
+
+bool ParseGermanNumber(const QString& text, double& value)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    value = t.toDouble(&ok);
+    return ok && std::isfinite(value);
+}
+
+bool ParseGermanDate(const QString& text, QDate& date)
+{
+    const QString t = text.trimmed();
+    if (t.size() >= 10 && t[4] == QLatin1Char('-')) {
+        date = storedDate(t);
+        return date.isValid();
+    }
+    const QStringList parts = t.split(QLatin1Char('.'));
+    if (parts.size() != 3 && !(parts.size() == 4 && parts[3].isEmpty()))
+        return false;
+    bool okD = false, okM = false, okY = false;
+    const int d = parts[0].toInt(&okD);
+    const int m = parts[1].toInt(&okM);
+    int y = parts[2].toInt(&okY);
+    if (!okD || !okM || !okY)
+        return false;
+    if (parts[2].size() <= 2)
+        y += (QDate::currentDate().year() / 100) * 100;
+    date = QDate(y, m, d);
+    return date.isValid();
+}
+
+bool ParseTimeText(const QString& text, QTime& time)
+{
+    const QString t = text.trimmed();
+    const QStringList parts = t.split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    bool okH = false, okM = false, okS = true;
+    const int h = parts[0].toInt(&okH);
+    const int m = parts[1].toInt(&okM);
+    int s = 0;
+    int ms = 0;
+    if (parts.size() == 3) {
+        const QStringList sec = parts[2].split(QLatin1Char('.'));
+        s = sec[0].toInt(&okS);
+        if (okS && sec.size() == 2)
+            ms = sec[1].leftJustified(3, QLatin1Char('0')).left(3).toInt(&okS);
+        else if (sec.size() > 2)
+            okS = false;
+    }
+    if (!okH || !okM || !okS)
+        return false;
+    time = QTime(h, m, s, ms);
+    return time.isValid();
+}
+
+QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QString& fieldName)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (type) {
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo: {
+        QString s;
+        switch (typeOf(value)) {
+        case QMetaType::QString:
+            s = value.toString();
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            s = floatText(value.toDouble());
+            break;
+        case QMetaType::QDate:
+            s = value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            break;
+        case QMetaType::QTime:
+            s = value.toTime().toString(QStringLiteral("HH:mm:ss"));
+            break;
+        case QMetaType::QDateTime:
+            s = value.toDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+            break;
+        case QMetaType::Bool:
+            s = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            break;
+        case QMetaType::QByteArray:
+            s = QString::fromUtf8(value.toByteArray());
+            break;
+        default:
+            s = value.toString();
+        }
+        if (type == ftString && size > 0 && s.size() > size)
+            s.truncate(size);
+        if (s.isEmpty())
+            return {};
+        return s;
+    }
+    case ftSmallint:
+    case ftInteger:
+    case ftAutoInc: {
+        qint64 min = 0, max = 0;
+        IntegerLimits(type, min, max);
+        double d = 0;
+        qint64 i = 0;
+        if (isIntegerVariant(value)) {
+            i = value.toLongLong();
+            d = double(i);
+        } else if (typeOf(value) == QMetaType::Bool) {
+            i = value.toBool() ? 1 : 0;
+            d = double(i);
+        } else if (isFloatVariant(value)) {
+            d = std::nearbyint(value.toDouble());
+            if (!std::isfinite(d))
+                rangeError(value.toDouble(), fieldName, min, max);
+            if (d < double(min) || d > double(max))
+                rangeError(d, fieldName, min, max);
+            i = qint64(d);
+        } else if (typeOf(value) == QMetaType::QString) {
+            const QString t = value.toString().trimmed();
+            if (t.isEmpty())
+                return {};
+            bool ok = false;
+            i = t.toLongLong(&ok);
+            if (!ok)
+                conversionError(value.toString(), QStringLiteral("kein gültiger Integerwert"));
+            d = double(i);
+        } else {
+            conversionError(value.toString(), QStringLiteral("kein gültiger Integerwert"));
+        }
+        if (i < min || i > max)
+            rangeError(d, fieldName, min, max);
+        return int(i);
+    }
+    case ftFloat:
+    case ftCurrency: {
+        if (isIntegerVariant(value) || isFloatVariant(value))
+            return value.toDouble();
+        switch (typeOf(value)) {
+        case QMetaType::Bool:
+            return value.toBool() ? 1.0 : 0.0;
+        case QMetaType::QString: {
+            if (value.toString().trimmed().isEmpty())
+                return {};
+            double d = 0;
+            if (!ParseGermanNumber(value.toString(), d))
+                conversionError(value.toString(), QStringLiteral("kein gültiger Gleitkommawert"));
+            return d;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+        case QMetaType::QTime:
+            return DateTimeToSerial(toDateTime(value, fieldName));
+        default:
+            conversionError(value.toString(), QStringLiteral("kein gültiger Gleitkommawert"));
+        }
+    }
+    case ftBoolean: {
+        if (typeOf(value) == QMetaType::Bool)
+            return value.toBool();
+        if (isIntegerVariant(value) || isFloatVariant(value))
+            return value.toDouble() != 0.0;
+        const QString t = value.toString().trimmed().toLower();
+        if (t.isEmpty())
+            return {};
+        static const QStringList yes = {"true", "t", "ja", "j", "yes", "y", "wahr", "1"};
+        static const QStringList no = {"false", "f", "nein", "n", "no", "falsch", "0"};
+        if (yes.contains(t))
+            return true;
+        if (no.contains(t))
+            return false;
+        conversionError(value.toString(), QStringLiteral("kein gültiger Boolescher Wert"));
+    }
+    case ftDate: {
+        if (typeOf(value) == QMetaType::QString) {
+            if (value.toString().trimmed().isEmpty())
+                return {};
+            QDate d;
+            if (!ParseGermanDate(value.toString(), d))
+                conversionError(value.toString(), QStringLiteral("kein gültiges Datum"));
+            return d;
+        }
+        const QDate d = toDateTime(value, fieldName).date();
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case ftTime: {
+        if (typeOf(value) == QMetaType::QTime)
+            return value.toTime().isValid() ? value : QVariant();
+        if (typeOf(value) == QMetaType::QString) {
+            if (value.toString().trimmed().isEmpty())
+                return {};
+            QTime t;
+            if (!ParseTimeText(value.toString(), t))
+                conversionError(value.toString(), QStringLiteral("keine gültige Zeit"));
+            return t;
+        }
+        return toDateTime(value, fieldName).time();
+    }
+    case ftDateTime: {
+        if (typeOf(value) == QMetaType::QString && value.toString().trimmed().isEmpty())
+            return {};
+        const QDateTime dt = toDateTime(value, fieldName);
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case ftGraphic: {
+        QByteArray b = typeOf(value) == QMetaType::QString ? value.toString().toUtf8() : value.toByteArray();
+        if (b.isEmpty())
+            return {};
+        return b;
+    }
+    case ftUnknown:
+        break;
+    }
+    return value;
+}
+
+QVariant ToStored(TFieldType type, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (type) {
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+        return v.toString();
+    case ftSmallint:
+    case ftInteger:
+    case ftAutoInc:
+        return qlonglong(v.toLongLong());
+    case ftFloat:
+    case ftCurrency:
+        return v.toDouble();
+    case ftBoolean:
+        return qlonglong(v.toBool() ? 1 : 0);
+    case ftDate:
+        return storedDateText(v.toDate());
+    case ftTime:
+        return storedTimeText(v.toTime());
+    case ftDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return storedDateText(dt.date()) + QLatin1Char(' ') + storedTimeText(dt.time());
+    }
+    case ftGraphic:
+        return v.toByteArray();
+    case ftUnknown:
+        break;
+    }
+    return v;
+}
+
+QVariant FromStored(TFieldType type, const QVariant& s)
+{
+    if (s.isNull() || !s.isValid())
+        return {};
+    switch (type) {
+    case ftString:
+    case ftMemo:
+    case ftFmtMemo:
+        if (typeOf(s) == QMetaType::QString)
+            return s;
+        if (typeOf(s) == QMetaType::Double)
+            return floatText(s.toDouble());
+        return s.toString();
+    case ftSmallint:
+    case ftInteger:
+    case ftAutoInc:
+        if (typeOf(s) == QMetaType::Double)
+            return int(std::nearbyint(s.toDouble()));
+        return int(s.toLongLong());
+    case ftFloat:
+    case ftCurrency:
+        if (typeOf(s) == QMetaType::QString) {
+            double d = 0;
+            return ParseGermanNumber(s.toString(), d) ? QVariant(d) : QVariant();
+        }
+        return s.toDouble();
+    case ftBoolean:
+        if (typeOf(s) == QMetaType::QString) {
+            const QString t = s.toString().toLower();
+            return t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("t");
+        }
+        return s.toDouble() != 0.0;
+    case ftDate: {
+        if (typeOf(s) != QMetaType::QString)
+            return SerialToDateTime(s.toDouble()).date();
+        const QDate d = storedDate(s.toString());
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case ftTime: {
+        if (typeOf(s) != QMetaType::QString)
+            return SerialToDateTime(s.toDouble()).time();
+        const QTime t = storedTime(s.toString());
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case ftDateTime: {
+        if (typeOf(s) != QMetaType::QString)
+            return SerialToDateTime(s.toDouble());
+        const QString text = s.toString();
+        const QDate d = storedDate(text);
+        if (!d.isValid())
+            return {};
+        const QTime t = text.size() > 11 ? storedTime(QStringView(text).mid(11)) : QTime(0, 0);
+        return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+    }
+    case ftGraphic:
+        return s.toByteArray();
+    case ftUnknown:
+        break;
+    }
+    return s;
+}
+
+QString FieldValueText(TFieldType type, const QVariant& v, const QString& displayValues)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    switch (type) {
+    case ftFloat:
+    case ftCurrency:
+        return floatText(v.toDouble());
+    case ftBoolean: {
+        const QString values = displayValues.isEmpty() ? QStringLiteral("True;False") : displayValues;
+        const int semi = values.indexOf(QLatin1Char(';'));
+        const QString yes = semi < 0 ? values : values.left(semi);
+        const QString no = semi < 0 ? QString() : values.mid(semi + 1);
+        return v.toBool() ? yes : no;
+    }
+    case ftDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case ftTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case ftDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    case ftGraphic:
+        return QStringLiteral("(GRAPHIC)");
+    default:
+        return v.toString();
+    }
+}
+
+int CompareStored(const QVariant& a, const QVariant& b, bool german, bool ignoreCase)
+{
+    auto rank = [](const QVariant& v) {
+        if (v.isNull() || !v.isValid())
+            return 0;
+        switch (v.typeId()) {
+        case QMetaType::QString:
+            return 2;
+        case QMetaType::QByteArray:
+            return 3;
+        default:
+            return 1;
+        }
+    };
+    const int ra = rank(a);
+    const int rb = rank(b);
+    if (ra != rb)
+        return ra < rb ? -1 : 1;
+    switch (ra) {
+    case 0:
+        return 0;
+    case 1: {
+        if (isIntegerVariant(a) && isIntegerVariant(b)) {
+            const qint64 x = a.toLongLong();
+            const qint64 y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 2: {
+        const QString x = a.toString();
+        const QString y = b.toString();
+        if (german)
+            return ignoreCase ? GermanCompareIgnoreCase(x, y) : GermanCompare(x, y);
+        const int c = x.compare(y, Qt::CaseSensitive);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    default: {
+        const QByteArray x = a.toByteArray();
+        const QByteArray y = b.toByteArray();
+        const int n = int(qMin(x.size(), y.size()));
+        const int c = n ? std::memcmp(x.constData(), y.constData(), size_t(n)) : 0;
+        if (c != 0)
+            return c < 0 ? -1 : 1;
+        return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
+    }
+    }
+}

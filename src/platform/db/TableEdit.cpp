@@ -1,0 +1,408 @@
+// Editing a Table: insert, edit, post, cancel, delete, with record locks and events.
+#include "platform/db/Errors.h"
+#include "platform/db/LockManager.h"
+#include "platform/db/StoredValue.h"
+#include "platform/db/TablePrivate.h"
+
+#include <algorithm>
+
+namespace
+{
+
+[[noreturn]] void readOnlyError()
+{
+    throw EDatabaseError(QStringLiteral("Eine schreibgeschützte Datenmenge kann nicht geändert werden"),
+        DbErrorCode::ReadOnly);
+}
+
+[[noreturn]] void deletedError()
+{
+    throw EDatabaseError(
+        QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht."),
+        DbErrorCode::RecordDeleted);
+}
+
+} // namespace
+
+void Table::Private::checkCanModify() const
+{
+    checkActive();
+    if (readOnly)
+        readOnlyError();
+}
+
+void Table::Private::checkWriteLock() const
+{
+    if (LockManager::instance().isTableLockedByOther(folder(), store->key, true))
+        throw EDatabaseError(
+            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(tableName),
+            DbErrorCode::TableLocked);
+}
+
+void Table::Private::operation(const std::function<void()>& op, const ErrorNotify& handler)
+{
+    for (;;) {
+        try {
+            op();
+            return;
+        } catch (const EDatabaseError& e) {
+            TDataAction action = daFail;
+            if (handler)
+                handler(*q, e, action);
+            if (action == daFail)
+                throw;
+            if (action == daAbort)
+                throw EAbort();
+        }
+    }
+}
+
+void Table::Private::unlockRecord()
+{
+    if (!recordLocked)
+        return;
+    recordLocked = false;
+    try {
+        if (db && store)
+            LockManager::instance().unlockRecord(folder(), store->key, lockedRid);
+    } catch (...) {
+        // The lock ends with the session at the latest.
+    }
+    lockedRid = -1;
+}
+
+void Table::Private::removeRid(qint64 rid)
+{
+    const int i = indexOfRid(rid);
+    if (i >= 0)
+        rids.erase(rids.begin() + i);
+}
+
+bool Table::isModified() const
+{
+    return d->modified;
+}
+
+void Table::checkBrowseMode()
+{
+    d->checkActive();
+    if (d->state != dsEdit && d->state != dsInsert)
+        return;
+    emit updateRecordRequested();
+    if (d->modified)
+        post();
+    else
+        cancel();
+}
+
+void Table::append()
+{
+    d->checkCanModify();
+    checkBrowseMode();
+    d->ensureView();
+    d->fire(beforeInsert);
+    d->fire(beforeScroll);
+    const int oldPos = d->pos;
+    d->insertRow = int(d->rids.size());
+    d->emptyRecord(d->cur);
+    d->old = d->cur.values;
+    d->changed.fill(false, d->columnCount);
+    d->modified = false;
+    d->eof = true;
+    d->bof = false;
+    d->setState(dsInsert);
+    try {
+        // A detail row belongs to the master's current row.
+        if (d->masterLinked && !d->masterBlocked) {
+            for (int i = 0; i < d->appliedMasterValues.size() && i < d->order.size(); ++i)
+                d->dataFields[d->order[i].column]->setValue(d->appliedMasterValues[i]);
+        }
+        d->fire(onNewRecord);
+    } catch (...) {
+        d->pos = oldPos;
+        d->insertRow = -1;
+        d->modified = false;
+        d->setState(dsBrowse);
+        d->loadCurrent();
+        d->emitCurrent();
+        d->emitData();
+        throw;
+    }
+    d->modified = false;
+    d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterInsert);
+    d->fire(afterScroll);
+}
+
+void Table::insert()
+{
+    d->checkCanModify();
+    checkBrowseMode();
+    d->ensureView();
+    d->fire(beforeInsert);
+    d->fire(beforeScroll);
+    const int oldPos = d->pos;
+    d->insertRow = d->pos < 0 ? 0 : d->pos;
+    d->emptyRecord(d->cur);
+    d->old = d->cur.values;
+    d->changed.fill(false, d->columnCount);
+    d->modified = false;
+    d->eof = d->bof = false;
+    d->setState(dsInsert);
+    try {
+        if (d->masterLinked && !d->masterBlocked) {
+            for (int i = 0; i < d->appliedMasterValues.size() && i < d->order.size(); ++i)
+                d->dataFields[d->order[i].column]->setValue(d->appliedMasterValues[i]);
+        }
+        d->fire(onNewRecord);
+    } catch (...) {
+        d->pos = oldPos;
+        d->insertRow = -1;
+        d->modified = false;
+        d->setState(dsBrowse);
+        d->loadCurrent();
+        d->emitCurrent();
+        d->emitData();
+        throw;
+    }
+    d->modified = false;
+    d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterInsert);
+    d->fire(afterScroll);
+}
+
+void Table::appendRecord(const QVariantList& values)
+{
+    append();
+    try {
+        for (int i = 0; i < values.size() && i < d->dataFields.size(); ++i)
+            d->dataFields[i]->setValue(values[i]);
+        post();
+    } catch (...) {
+        if (d->state == dsInsert)
+            cancel();
+        throw;
+    }
+}
+
+void Table::edit()
+{
+    d->checkActive();
+    if (d->state == dsEdit || d->state == dsInsert)
+        return;
+    d->checkCanModify();
+    d->ensureView();
+    if (d->rids.empty()) {
+        insert();
+        return;
+    }
+    d->fire(beforeEdit);
+    const qint64 rid = d->cur.rid;
+    d->operation(
+        [&] {
+            LockManager::instance().lockRecord(d->folder(), d->store->key, rid);
+            d->recordLocked = true;
+            d->lockedRid = rid;
+            // The row as stored now, not as this cursor read it earlier.
+            d->readRecord(rid, d->cur);
+            if (d->cur.missing) {
+                d->unlockRecord();
+                d->removeRid(rid);
+                d->loadCurrent();
+                d->emitLayout();
+                d->emitCurrent();
+                d->emitData();
+                deletedError();
+            }
+            d->calcRecord(d->cur);
+        },
+        onEditError);
+    d->old = d->cur.values;
+    d->changed.fill(false, d->columnCount);
+    d->modified = false;
+    d->setState(dsEdit);
+    d->emitData();
+    d->fire(afterEdit);
+}
+
+void Table::Private::doPost()
+{
+    for (Field* f : std::as_const(dataFields)) {
+        if (f->required_ && cur.values.value(f->slot_).isNull())
+            throw EDatabaseError(
+                QStringLiteral("Feld '%1' muss einen Wert haben").arg(f->name_), DbErrorCode::General);
+    }
+    checkWriteLock();
+    const auto& defs = store->def.fields;
+    if (state == dsInsert) {
+        QVector<QVariant> values(columnCount);
+        QVector<int> autoInc;
+        for (int i = 0; i < columnCount; ++i) {
+            if (defs[i].type == ftAutoInc)
+                autoInc << i;
+            else
+                values[i] = ToStored(defs[i].type, cur.values[i]);
+        }
+        const qint64 rid = backend().insertRow(store->shape, values, autoInc);
+        ++store->version;
+        readRecord(rid, cur);
+        calcRecord(cur);
+        placeRow(rid, true, {});
+        return;
+    }
+    QVector<int> cols;
+    QVector<QVariant> values;
+    for (int i = 0; i < columnCount; ++i) {
+        if (changed.value(i)) {
+            cols << i;
+            values << ToStored(defs[i].type, cur.values[i]);
+        }
+    }
+    const qint64 rid = cur.rid;
+    if (!cols.isEmpty()) {
+        if (!backend().updateRow(store->shape, rid, cols, values))
+            deletedError();
+        ++store->version;
+    }
+    readRecord(rid, cur);
+    calcRecord(cur);
+    placeRow(rid, false, cols);
+}
+
+// Puts a posted row where the view's order wants it, or takes it out when it no longer belongs.
+void Table::Private::placeRow(qint64 rid, bool inserted, const QVector<int>& changedColumns)
+{
+    bool affects = inserted || (filtered && q->onFilterRecord);
+    for (int c : changedColumns)
+        affects = affects || viewColumns.contains(c);
+    if (!affects) {
+        const int i = indexOfRid(rid);
+        if (i >= 0)
+            pos = i;
+        return;
+    }
+    if (!viewValid) {
+        computeView();
+        reposition(rid, &cur);
+        if (pos >= 0 && rids[size_t(pos)] != rid)
+            loadCurrent();
+        return;
+    }
+    if (!inserted)
+        removeRid(rid);
+    const bool belongs = passesView(rid, &cur);
+    const int p = lowerBound(keyOfRecord(cur), int(order.size()), false, rid);
+    if (belongs) {
+        rids.insert(rids.begin() + p, rid);
+        pos = p;
+    } else {
+        pos = qMin(p, int(rids.size()) - 1);
+        loadCurrent();
+    }
+    ++viewGeneration;
+}
+
+void Table::post()
+{
+    d->checkActive();
+    if (d->state != dsEdit && d->state != dsInsert)
+        return;
+    emit updateRecordRequested();
+    d->fire(beforePost);
+    const bool wasInsert = d->state == dsInsert;
+    const int rowsBefore = int(d->rids.size());
+    d->operation([&] { d->doPost(); }, onPostError);
+    d->unlockRecord();
+    d->insertRow = -1;
+    d->modified = false;
+    d->eof = d->bof = false;
+    d->setState(dsBrowse);
+    if (wasInsert || rowsBefore != int(d->rids.size()))
+        d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterPost);
+}
+
+void Table::cancel()
+{
+    d->checkActive();
+    if (d->state != dsEdit && d->state != dsInsert)
+        return;
+    d->fire(beforeCancel);
+    const bool wasInsert = d->state == dsInsert;
+    d->unlockRecord();
+    d->insertRow = -1;
+    d->modified = false;
+    d->setState(dsBrowse);
+    d->loadCurrent();
+    d->eof = d->bof = d->rids.empty();
+    if (wasInsert)
+        d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterCancel);
+}
+
+void Table::deleteRecord()
+{
+    d->checkActive();
+    if (d->state == dsInsert) {
+        cancel();
+        return;
+    }
+    d->ensureView();
+    if (d->rids.empty() || d->pos < 0)
+        throw EDatabaseError(QStringLiteral("Diese Operation ist bei einer leeren Datenmenge nicht möglich"),
+            DbErrorCode::General);
+    if (d->readOnly)
+        readOnlyError();
+    d->fire(beforeDelete);
+    d->fire(beforeScroll);
+    const qint64 rid = d->cur.rid;
+    d->operation(
+        [&] {
+            d->checkWriteLock();
+            const bool ownLock = d->recordLocked && d->lockedRid == rid;
+            if (!ownLock)
+                LockManager::instance().lockRecord(d->folder(), d->store->key, rid);
+            bool ok = false;
+            try {
+                d->backend().deleteRow(d->store->shape, rid); // a row already gone counts as deleted
+                ok = true;
+            } catch (...) {
+                if (!ownLock)
+                    LockManager::instance().unlockRecord(d->folder(), d->store->key, rid);
+                throw;
+            }
+            if (ok && !ownLock)
+                LockManager::instance().unlockRecord(d->folder(), d->store->key, rid);
+        },
+        onDeleteError);
+    ++d->store->version;
+    d->unlockRecord();
+    d->modified = false;
+    d->removeRid(rid);
+    d->rowCache.remove(rid);
+    ++d->viewGeneration;
+    if (d->pos >= int(d->rids.size()))
+        d->pos = int(d->rids.size()) - 1;
+    d->loadCurrent();
+    d->eof = d->bof = false;
+    if (d->rids.empty())
+        d->eof = d->bof = true;
+    d->setState(dsBrowse);
+    for (Table* other : d->db->openTables()) {
+        if (other != this && other->isActive() && other->d->store == d->store)
+            other->rowDeletedElsewhere(rid);
+    }
+    d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterDelete);
+    d->fire(afterScroll);
+}

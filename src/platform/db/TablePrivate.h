@@ -1,0 +1,191 @@
+#pragma once
+
+// Internals of Table, shared by its implementation files.
+
+#include "platform/db/Database.h"
+#include "platform/db/FilterParser.h"
+#include "platform/db/SqlBackend.h"
+#include "platform/db/Table.h"
+#include "platform/db/TableStore.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+#include <QSet>
+
+#include <memory>
+#include <vector>
+
+// One row as a cursor holds it: field values of the data fields (by column), then the values
+// of the calculated fields.
+struct TableRecord {
+    qint64 rid = -1;
+    QVector<QVariant> values;
+    bool missing = false; // the row was not found in the store
+};
+
+struct Table::Private {
+    explicit Private(Table* table)
+        : q(table)
+    {
+    }
+
+    Table* q;
+
+    // Setup.
+    QString databaseName;
+    QString tableName;
+    QString indexName;
+    QString indexFieldNames;
+    bool readOnly = false;
+    bool exclusive = false;
+    int tag = 0;
+
+    // Open state.
+    std::shared_ptr<Database> db;
+    std::shared_ptr<TableStore> store;
+    TDataSetState state = dsInactive;
+    bool openRegistered = false;
+    bool exclusiveLocked = false;
+    bool writeLocked = false;
+
+    // Fields.
+    std::vector<std::unique_ptr<Field>> owned;
+    QList<Field*> fields; // data fields in column order, then lookup and calculated fields
+    QVector<Field*> dataFields; // by column
+    QList<Field*> extraFields;
+    int columnCount = 0;
+    int slotCount = 0;
+
+    // View.
+    QVector<KeyTerm> order;
+    ViewQuery query;
+    bool masterBlocked = false;
+    std::vector<qint64> rids;
+    bool viewValid = false;
+    quint64 viewGeneration = 0;
+    QSet<int> viewColumns; // columns that decide membership or place of a row
+    int pos = -1;
+    bool eof = true;
+    bool bof = true;
+
+    // Current record.
+    TableRecord cur;
+    QVector<QVariant> old;
+    QVector<bool> changed;
+    bool modified = false;
+    TableRecord* active = &cur;
+    int insertRow = -1;
+    bool recordLocked = false;
+    qint64 lockedRid = -1;
+
+    // Range, filter, master.
+    bool hasRange = false;
+    QVariantList rangeStart;
+    QVariantList rangeEnd;
+    QString filterText;
+    bool filtered = false;
+    ParsedFilter parsedFilter;
+    QSet<int> filterColumns;
+    QPointer<Table> master;
+    QString masterFields;
+    QList<QMetaObject::Connection> masterConnections;
+    QVariantList appliedMasterValues;
+    bool masterLinked = false;
+
+    // Controls.
+    int disabled = 0;
+    bool pendLayout = false;
+    bool pendCurrent = false;
+    bool pendData = false;
+    bool pendState = false;
+
+    // Grid rows and lookups.
+    mutable QHash<qint64, TableRecord> rowCache;
+    mutable quint64 rowCacheStamp = 0;
+    mutable QHash<const Field*, QHash<QString, QVariant>> lookupCache;
+    mutable QHash<const Field*, quint64> lookupStamp;
+    int calcDepth = 0;
+
+    // ---- helpers (TableView.cpp) ----
+    void checkActive() const;
+    SqlBackend& backend() const { return db->backend(); }
+    QString folder() const { return db->folder(); }
+    void resolveOrder();
+    void buildQuery();
+    void computeView();
+    void ensureView();
+    void reposition(qint64 rid, const TableRecord* keySource);
+    void readRecord(qint64 rid, TableRecord& rec);
+    void calcRecord(TableRecord& rec);
+    void loadCurrent();
+    void emptyRecord(TableRecord& rec) const;
+    QVector<QVariant> keyOfRow(qint64 rid) const;
+    QVector<QVariant> keyOfRecord(const TableRecord& rec) const;
+    int compareKeys(const QVector<QVariant>& a, const QVector<QVariant>& b, int count, bool coarse) const;
+    int lowerBound(const QVector<QVariant>& key, int count, bool coarse, qint64 ridTie) const;
+    bool passesView(qint64 rid, TableRecord* rec);
+    bool acceptByFilterRecord(TableRecord& rec);
+    int indexOfRid(qint64 rid) const;
+    QVariant storedKeyValue(int column, const QVariant& value) const;
+    QVector<QVariant> searchKey(const QVariantList& values) const;
+    std::optional<qint64> locateRid(
+        const QString& keyFields, const QVariantList& values, TLocateOptions options);
+    QVariantList currentMasterValues(bool& blocked) const;
+    void masterChanged();
+    void connectMaster();
+    void disconnectMaster();
+    void invalidateCaches();
+    void parseFilter(const QString& text);
+
+    // ---- helpers (TableEdit.cpp) ----
+    void checkCanModify() const;
+    void checkWriteLock() const;
+    void doPost();
+    void placeRow(qint64 rid, bool inserted, const QVector<int>& changedColumns);
+    void unlockRecord();
+    void operation(const std::function<void()>& op, const ErrorNotify& handler);
+    void removeRid(qint64 rid);
+
+    // ---- helpers (Table.cpp) ----
+    void bindFields();
+    Field* makeField(const QString& name, TFieldType type, int size, TFieldKind kind);
+    const TableRecord& rowRecord(int row) const;
+    QVariant recordValue(const Field* field, const TableRecord& rec) const;
+    QVariant lookupValue(const Field* field, const TableRecord& rec) const;
+    void fire(const Notify& handler);
+    void setState(TDataSetState s);
+    void emitLayout();
+    void emitCurrent();
+    void emitData();
+    void emitField(Field* field);
+    void releaseLocks();
+    void closeSilently();
+
+    // Points `active` (and the state) at another record for a while.
+    class ActiveScope
+    {
+    public:
+        ActiveScope(Private* d, TableRecord* rec, TDataSetState state)
+            : d_(d)
+            , prev_(d->active)
+            , prevState_(d->state)
+        {
+            d->active = rec;
+            d->state = state;
+        }
+        ~ActiveScope()
+        {
+            d_->active = prev_;
+            d_->state = prevState_;
+        }
+        ActiveScope(const ActiveScope&) = delete;
+        ActiveScope& operator=(const ActiveScope&) = delete;
+
+    private:
+        Private* d_;
+        TableRecord* prev_;
+        TDataSetState prevState_;
+    };
+};

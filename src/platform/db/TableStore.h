@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/db/FieldTypes.h"
+#include "platform/db/SqlBackend.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// What a database knows of one of its tables: catalogue definition, physical shape and the
+// resolved orders of its indexes. Shared by every cursor on the table in this process.
+struct TableStore {
+    QString key; // lower case, without ".db"
+    QString name; // as created
+    TTableDef def;
+    TableShape shape;
+    bool valid = true; // false once the table was dropped or replaced
+    quint64 version = 0; // counts writes made through this process
+
+    int columnOf(const QString& fieldName) const; // -1 when missing
+    // The order terms of an index (empty name = primary index); nullopt when it has none.
+    std::optional<QVector<KeyTerm>> indexOrder(const QString& indexName) const;
+    // Order for a ';'-list of fields: taken from an index on exactly those leading fields where
+    // there is one, else ascending with German order for texts. Throws FieldNotFound.
+    QVector<KeyTerm> fieldsOrder(const QString& fieldList) const;
+    const TIndexDef* findIndex(const QString& indexName) const;
+    QVector<KeyTerm> termsOf(const TIndexDef& index) const; // throws FieldNotFound
+    StoreIndex storeIndex(const TIndexDef& index) const;
+
+    static QStringList splitFields(const QString& list);
+    void build(); // shape and name lookup from def
+private:
+    QHash<QString, int> columns_; // lower-case name -> column
+};

@@ -1,0 +1,1022 @@
+// The rows a Table shows: order, range, filter and master link, navigation and searching.
+#include "platform/db/Errors.h"
+#include "platform/db/StoredValue.h"
+#include "platform/db/TablePrivate.h"
+
+#include <algorithm>
+
+namespace
+{
+
+[[noreturn]] void closedError()
+{
+    throw EDatabaseError(
+        QStringLiteral("Diese Operation ist bei einer geschlossenen Datenmenge nicht möglich"),
+        DbErrorCode::General);
+}
+
+} // namespace
+
+void Table::Private::checkActive() const
+{
+    if (state == dsInactive)
+        closedError();
+}
+
+void Table::Private::invalidateCaches()
+{
+    rowCache.clear();
+    lookupCache.clear();
+    lookupStamp.clear();
+    ++viewGeneration;
+}
+
+void Table::Private::resolveOrder()
+{
+    if (!indexFieldNames.trimmed().isEmpty()) {
+        order = store->fieldsOrder(indexFieldNames);
+        return;
+    }
+    auto o = store->indexOrder(indexName);
+    if (!o) {
+        if (!indexName.isEmpty())
+            throw EDatabaseError(
+                QStringLiteral("Index '%1' existiert nicht.").arg(indexName), DbErrorCode::IndexNotFound);
+        order.clear(); // no primary index: order of insertion
+        return;
+    }
+    order = *o;
+}
+
+QVariant Table::Private::storedKeyValue(int column, const QVariant& value) const
+{
+    const TFieldDef& f = store->def.fields[column];
+    return ToStored(f.type, ToFieldValue(f.type, 0, value, f.name));
+}
+
+QVariantList Table::Private::currentMasterValues(bool& blocked) const
+{
+    blocked = false;
+    QVariantList values;
+    if (!master || !master->isActive())
+        return values;
+    const QStringList names = TableStore::splitFields(masterFields);
+    for (const auto& n : names) {
+        const Field* f = master->findField(n);
+        if (!f) {
+            blocked = true;
+            return values;
+        }
+        const QVariant v = f->value();
+        if (v.isNull())
+            blocked = true;
+        values << v;
+    }
+    return values;
+}
+
+void Table::Private::buildQuery()
+{
+    query = ViewQuery();
+    query.shape = &store->shape;
+    query.order = order;
+    viewColumns.clear();
+    for (const auto& t : order)
+        viewColumns.insert(t.column);
+    masterBlocked = false;
+
+    if (hasRange && !order.isEmpty()) {
+        auto side = [&](const QVariantList& vals) {
+            KeyCondition c;
+            for (int i = 0; i < vals.size() && i < order.size(); ++i) {
+                if (vals[i].isNull())
+                    break;
+                c.terms << order[i];
+                c.values << storedKeyValue(order[i].column, vals[i]);
+            }
+            return c;
+        };
+        KeyCondition lo = side(rangeStart);
+        KeyCondition hi = side(rangeEnd);
+        // A descending index lists its range from the high key down.
+        if (order.first().descending && !lo.terms.isEmpty() && !hi.terms.isEmpty()) {
+            const int n = int(qMin(lo.values.size(), hi.values.size()));
+            if (compareKeys(QVector<QVariant>(lo.values.begin(), lo.values.end()),
+                    QVector<QVariant>(hi.values.begin(), hi.values.end()), n, true)
+                > 0)
+                std::swap(lo, hi);
+        }
+        lo.op = KeyCondition::AtLeast;
+        hi.op = KeyCondition::AtMost;
+        for (auto& c : {lo, hi}) {
+            if (c.terms.isEmpty())
+                continue;
+            for (auto& t : c.terms)
+                viewColumns.insert(t.column);
+            query.keys << c;
+        }
+    }
+
+    masterLinked = false;
+    if (master && master->isActive() && !masterFields.trimmed().isEmpty()) {
+        bool blocked = false;
+        const QVariantList values = currentMasterValues(blocked);
+        appliedMasterValues = values;
+        masterLinked = true;
+        if (values.size() > order.size())
+            throw EDatabaseError(
+                QStringLiteral("Die Detailtabelle %1 hat keinen Index für die Verknüpfung mit %2.")
+                    .arg(tableName, masterFields),
+                DbErrorCode::IndexNotFound);
+        if (blocked) {
+            masterBlocked = true;
+        } else {
+            KeyCondition c;
+            c.op = KeyCondition::Equal;
+            for (int i = 0; i < values.size(); ++i) {
+                c.terms << order[i];
+                try {
+                    c.values << storedKeyValue(order[i].column, values[i]);
+                } catch (const EDatabaseError&) {
+                    masterBlocked = true;
+                }
+                viewColumns.insert(order[i].column);
+            }
+            query.keys << c;
+        }
+    } else {
+        appliedMasterValues.clear();
+    }
+
+    if (filtered && !parsedFilter.sqlWhere.isEmpty()) {
+        query.filterWhere = parsedFilter.sqlWhere;
+        query.filterParams = parsedFilter.params;
+        for (int c : std::as_const(filterColumns))
+            viewColumns.insert(c);
+    }
+}
+
+void Table::Private::computeView()
+{
+    buildQuery();
+    if (masterBlocked)
+        rids.clear();
+    else
+        rids = backend().selectRowIds(query);
+    if (filtered && q->onFilterRecord) {
+        std::vector<qint64> kept;
+        kept.reserve(rids.size());
+        TableRecord rec;
+        for (qint64 rid : rids) {
+            readRecord(rid, rec);
+            calcRecord(rec);
+            if (acceptByFilterRecord(rec))
+                kept.push_back(rid);
+        }
+        rids.swap(kept);
+    }
+    viewValid = true;
+    invalidateCaches();
+}
+
+bool Table::Private::acceptByFilterRecord(TableRecord& rec)
+{
+    if (!filtered || !q->onFilterRecord)
+        return true;
+    ActiveScope scope(this, &rec, dsFilter);
+    bool accept = true;
+    q->onFilterRecord(*q, accept);
+    return accept;
+}
+
+void Table::Private::ensureView()
+{
+    if (viewValid || state == dsInactive)
+        return;
+    const qint64 rid = cur.rid;
+    computeView();
+    if (state == dsBrowse) {
+        TableRecord keySource = cur;
+        reposition(rid, &keySource);
+        loadCurrent();
+    } else {
+        reposition(rid, &cur);
+    }
+}
+
+void Table::Private::reposition(qint64 rid, const TableRecord* keySource)
+{
+    if (rids.empty()) {
+        pos = -1;
+        return;
+    }
+    const int i = indexOfRid(rid);
+    if (i >= 0) {
+        pos = i;
+        return;
+    }
+    if (!keySource || keySource->values.isEmpty()) {
+        pos = qBound(0, pos, int(rids.size()) - 1);
+        return;
+    }
+    const int p = lowerBound(keyOfRecord(*keySource), int(order.size()), false, rid);
+    pos = qMin(p, int(rids.size()) - 1);
+}
+
+int Table::Private::indexOfRid(qint64 rid) const
+{
+    if (rid < 0)
+        return -1;
+    // The current row is usually where it was.
+    if (pos >= 0 && pos < int(rids.size()) && rids[size_t(pos)] == rid)
+        return pos;
+    const auto it = std::find(rids.begin(), rids.end(), rid);
+    return it == rids.end() ? -1 : int(it - rids.begin());
+}
+
+void Table::Private::emptyRecord(TableRecord& rec) const
+{
+    rec.rid = -1;
+    rec.missing = false;
+    rec.values.fill(QVariant(), slotCount);
+}
+
+void Table::Private::readRecord(qint64 rid, TableRecord& rec)
+{
+    rec.rid = rid;
+    QVector<QVariant> stored;
+    rec.missing = !backend().readRow(store->shape, rid, stored);
+    rec.values.resize(slotCount);
+    for (int i = 0; i < columnCount; ++i)
+        rec.values[i] = rec.missing ? QVariant() : FromStored(store->def.fields[i].type, stored[i]);
+    for (int i = columnCount; i < slotCount; ++i)
+        rec.values[i] = QVariant();
+}
+
+void Table::Private::calcRecord(TableRecord& rec)
+{
+    if (!q->onCalcFields || slotCount <= columnCount || calcDepth > 0)
+        return;
+    for (int i = columnCount; i < slotCount; ++i)
+        rec.values[i] = QVariant();
+    ++calcDepth;
+    try {
+        ActiveScope scope(this, &rec, dsCalcFields);
+        q->onCalcFields(*q);
+    } catch (...) {
+        --calcDepth;
+        throw;
+    }
+    --calcDepth;
+}
+
+void Table::Private::loadCurrent()
+{
+    if (pos < 0 || pos >= int(rids.size())) {
+        pos = rids.empty() ? -1 : qBound(0, pos, int(rids.size()) - 1);
+        if (pos < 0) {
+            emptyRecord(cur);
+            return;
+        }
+    }
+    readRecord(rids[size_t(pos)], cur);
+    calcRecord(cur);
+}
+
+QVector<QVariant> Table::Private::keyOfRow(qint64 rid) const
+{
+    QVector<int> cols;
+    for (const auto& t : order)
+        cols << t.column;
+    QVector<QVariant> values;
+    if (!backend().readColumns(store->shape, cols, rid, values))
+        values.fill(QVariant(), cols.size());
+    return values;
+}
+
+QVector<QVariant> Table::Private::keyOfRecord(const TableRecord& rec) const
+{
+    QVector<QVariant> key;
+    for (const auto& t : order)
+        key << ToStored(store->def.fields[t.column].type, rec.values.value(t.column));
+    return key;
+}
+
+int Table::Private::compareKeys(
+    const QVector<QVariant>& a, const QVector<QVariant>& b, int count, bool coarse) const
+{
+    for (int i = 0; i < count && i < order.size(); ++i) {
+        int c = CompareStored(a.value(i), b.value(i), order[i].german, coarse && order[i].german);
+        if (order[i].descending)
+            c = -c;
+        if (c != 0)
+            return c;
+    }
+    return 0;
+}
+
+// First position whose row key is not below `key` (first `count` terms); with ridTie >= 0 the
+// row id breaks ties as in the store's order.
+int Table::Private::lowerBound(const QVector<QVariant>& key, int count, bool coarse, qint64 ridTie) const
+{
+    auto below = [&](qint64 rid) {
+        if (count == 0)
+            return ridTie >= 0 && rid < ridTie;
+        const int c = compareKeys(keyOfRow(rid), key, count, coarse);
+        if (c != 0)
+            return c < 0;
+        return ridTie >= 0 && rid < ridTie;
+    };
+    int lo = 0;
+    int hi = int(rids.size());
+    // Rows are mostly added at the end.
+    if (hi > 0 && below(rids[size_t(hi - 1)]))
+        return hi;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (below(rids[size_t(mid)]))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+bool Table::Private::passesView(qint64 rid, TableRecord* rec)
+{
+    if (masterBlocked)
+        return false;
+    if (!query.keys.isEmpty() || !query.filterWhere.isEmpty()) {
+        if (!backend().rowMatches(query, rid))
+            return false;
+    }
+    if (filtered && q->onFilterRecord && rec)
+        return acceptByFilterRecord(*rec);
+    return true;
+}
+
+QVector<QVariant> Table::Private::searchKey(const QVariantList& values) const
+{
+    if (order.isEmpty())
+        throw EDatabaseError(QStringLiteral("Kein Index aktiv"), DbErrorCode::IndexNotFound);
+    if (values.size() > order.size())
+        throw EDatabaseError(QStringLiteral("Zu viele Schlüsselwerte für den Index"), DbErrorCode::General);
+    QVector<QVariant> key;
+    for (int i = 0; i < values.size(); ++i)
+        key << storedKeyValue(order[i].column, values[i]);
+    return key;
+}
+
+std::optional<qint64> Table::Private::locateRid(
+    const QString& keyFields, const QVariantList& values, TLocateOptions options)
+{
+    const QStringList names = TableStore::splitFields(keyFields);
+    if (names.isEmpty() || names.size() != values.size())
+        throw EDatabaseError(QStringLiteral("Die Anzahl der Suchfelder und Suchwerte stimmt nicht überein"),
+            DbErrorCode::General);
+    ensureView();
+    if (masterBlocked || rids.empty())
+        return std::nullopt;
+    ViewQuery lq = query;
+    QVector<std::pair<const Field*, QVariant>> nonData;
+    for (int i = 0; i < names.size(); ++i) {
+        const int col = store->columnOf(names[i]);
+        if (col < 0) {
+            const Field* f = q->fieldByName(names[i]);
+            nonData.push_back({f, values[i]});
+            continue;
+        }
+        MatchTerm m;
+        m.column = col;
+        const TFieldDef& fd = store->def.fields[col];
+        if (IsTextFieldType(fd.type) && !values[i].isNull()) {
+            const QString text = values[i].toString();
+            m.value = text.isEmpty() ? QVariant() : QVariant(text);
+        } else {
+            m.value = ToStored(fd.type, ToFieldValue(fd.type, 0, values[i], fd.name));
+        }
+        m.caseInsensitive = (options & loCaseInsensitive) != 0;
+        m.partial = (options & loPartialKey) != 0;
+        lq.matches << m;
+    }
+    auto matchesOthers = [&](qint64 rid) {
+        if (nonData.isEmpty())
+            return true;
+        TableRecord rec;
+        readRecord(rid, rec);
+        calcRecord(rec);
+        for (const auto& [f, v] : nonData) {
+            const QVariant have = recordValue(f, rec);
+            if (v.isNull() ? !have.isNull() : have.toString() != v.toString())
+                return false;
+        }
+        return true;
+    };
+    const bool simple = nonData.isEmpty() && !(filtered && q->onFilterRecord);
+    if (simple) {
+        if (auto rid = backend().firstRowId(lq)) {
+            if (indexOfRid(*rid) >= 0)
+                return rid;
+        } else {
+            return std::nullopt;
+        }
+    }
+    // Rows that the view has not (yet) got, or tests outside the store: walk the candidates.
+    const std::vector<qint64> candidates = backend().selectRowIds(lq);
+    QSet<qint64> inView;
+    if (candidates.size() > 8) {
+        inView.reserve(qsizetype(rids.size()));
+        for (qint64 r : rids)
+            inView.insert(r);
+    }
+    for (qint64 rid : candidates) {
+        const bool present = candidates.size() > 8 ? inView.contains(rid) : indexOfRid(rid) >= 0;
+        if (present && matchesOthers(rid))
+            return rid;
+    }
+    return std::nullopt;
+}
+
+// ---- Master link ----
+
+void Table::Private::connectMaster()
+{
+    disconnectMaster();
+    if (!master)
+        return;
+    Table* m = master;
+    auto onChange = [this] { masterChanged(); };
+    masterConnections << QObject::connect(m, &Table::currentChanged, q, onChange, Qt::DirectConnection);
+    masterConnections << QObject::connect(m, &Table::dataChanged, q, onChange, Qt::DirectConnection);
+    masterConnections << QObject::connect(m, &Table::layoutChanged, q, onChange, Qt::DirectConnection);
+    masterConnections << QObject::connect(m, &Table::activeChanged, q, onChange, Qt::DirectConnection);
+    masterConnections << QObject::connect(
+        m, &Table::fieldChanged, q,
+        [this](Field* f) {
+            for (const auto& n : TableStore::splitFields(masterFields)) {
+                if (f && f->fieldName().compare(n, Qt::CaseInsensitive) == 0) {
+                    masterChanged();
+                    return;
+                }
+            }
+        },
+        Qt::DirectConnection);
+}
+
+void Table::Private::disconnectMaster()
+{
+    for (const auto& c : std::as_const(masterConnections))
+        QObject::disconnect(c);
+    masterConnections.clear();
+}
+
+void Table::Private::masterChanged()
+{
+    if (state == dsInactive)
+        return;
+    bool blocked = false;
+    const QVariantList values = currentMasterValues(blocked);
+    const bool linkNow = master && master->isActive() && !masterFields.trimmed().isEmpty();
+    if (linkNow == masterLinked && values == appliedMasterValues && blocked == masterBlocked)
+        return;
+    if (state == dsEdit || state == dsInsert)
+        q->checkBrowseMode();
+    computeView();
+    emitLayout();
+    q->first();
+}
+
+Table* Table::masterSource() const
+{
+    return d->master;
+}
+
+void Table::setMasterSource(Table* master)
+{
+    if (master == this)
+        throw EDatabaseError(
+            QStringLiteral("Eine Tabelle kann nicht ihre eigene Mastertabelle sein."), DbErrorCode::General);
+    if (d->master == master)
+        return;
+    d->master = master;
+    if (isActive()) {
+        d->connectMaster();
+        d->masterLinked = !d->masterLinked; // forces the re-read
+        d->masterChanged();
+    }
+}
+
+QString Table::masterFields() const
+{
+    return d->masterFields;
+}
+
+void Table::setMasterFields(const QString& fields)
+{
+    if (d->masterFields == fields)
+        return;
+    d->masterFields = fields;
+    if (isActive() && d->master) {
+        d->connectMaster();
+        d->masterLinked = !d->masterLinked;
+        d->masterChanged();
+    }
+}
+
+// ---- Order ----
+
+void Table::setIndexName(const QString& name)
+{
+    if (d->indexName == name && d->indexFieldNames.isEmpty())
+        return;
+    if (!isActive()) {
+        d->indexName = name;
+        d->indexFieldNames.clear();
+        return;
+    }
+    checkBrowseMode();
+    const QString oldName = d->indexName;
+    const QString oldFields = d->indexFieldNames;
+    d->indexName = name;
+    d->indexFieldNames.clear();
+    try {
+        d->resolveOrder();
+    } catch (...) {
+        d->indexName = oldName;
+        d->indexFieldNames = oldFields;
+        d->resolveOrder();
+        throw;
+    }
+    d->hasRange = false;
+    const qint64 rid = d->cur.rid;
+    d->computeView();
+    d->reposition(rid, &d->cur);
+    d->loadCurrent();
+    d->emitLayout();
+    d->emitCurrent();
+}
+
+void Table::setIndexFieldNames(const QString& fields)
+{
+    if (d->indexFieldNames == fields)
+        return;
+    if (!isActive()) {
+        d->indexFieldNames = fields;
+        if (!fields.isEmpty())
+            d->indexName.clear();
+        return;
+    }
+    checkBrowseMode();
+    const QString oldName = d->indexName;
+    const QString oldFields = d->indexFieldNames;
+    d->indexFieldNames = fields;
+    if (!fields.isEmpty())
+        d->indexName.clear();
+    try {
+        d->resolveOrder();
+    } catch (...) {
+        d->indexName = oldName;
+        d->indexFieldNames = oldFields;
+        d->resolveOrder();
+        throw;
+    }
+    d->hasRange = false;
+    const qint64 rid = d->cur.rid;
+    d->computeView();
+    d->reposition(rid, &d->cur);
+    d->loadCurrent();
+    d->emitLayout();
+    d->emitCurrent();
+}
+
+QStringList Table::indexFieldList() const
+{
+    QStringList names;
+    if (d->store && isActive()) {
+        for (const auto& t : d->order)
+            names << d->store->def.fields[t.column].name;
+        return names;
+    }
+    if (!d->indexFieldNames.isEmpty())
+        return TableStore::splitFields(d->indexFieldNames);
+    for (const auto& idx : indexDefs()) {
+        const bool match = d->indexName.isEmpty() ? (idx.options & ixPrimary) != 0
+                                                  : idx.name.compare(d->indexName, Qt::CaseInsensitive) == 0;
+        if (match)
+            return TableStore::splitFields(idx.fields);
+    }
+    return names;
+}
+
+// ---- Navigation ----
+
+void Table::first()
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->ensureView();
+    d->fire(beforeScroll);
+    d->pos = d->rids.empty() ? -1 : 0;
+    d->loadCurrent();
+    d->bof = true;
+    d->eof = d->rids.empty();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterScroll);
+}
+
+void Table::last()
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->ensureView();
+    d->fire(beforeScroll);
+    d->pos = int(d->rids.size()) - 1;
+    d->loadCurrent();
+    d->eof = true;
+    d->bof = d->rids.empty();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterScroll);
+}
+
+void Table::next()
+{
+    moveBy(1);
+}
+
+void Table::prior()
+{
+    moveBy(-1);
+}
+
+int Table::moveBy(int distance)
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->ensureView();
+    d->fire(beforeScroll);
+    const int n = int(d->rids.size());
+    int moved = 0;
+    if (n == 0) {
+        d->eof = d->bof = true;
+    } else if (distance > 0) {
+        const int target = qMin(d->pos + distance, n - 1);
+        moved = target - d->pos;
+        d->pos = target;
+        d->bof = false;
+        d->eof = moved < distance;
+    } else if (distance < 0) {
+        const int target = qMax(d->pos + distance, 0);
+        moved = target - d->pos;
+        d->pos = target;
+        d->eof = false;
+        d->bof = moved > distance;
+    }
+    if (moved != 0) {
+        d->loadCurrent();
+        d->emitCurrent();
+        d->emitData();
+    }
+    d->fire(afterScroll);
+    return moved;
+}
+
+bool Table::eof() const
+{
+    return !isActive() || d->eof;
+}
+
+bool Table::bof() const
+{
+    return !isActive() || d->bof;
+}
+
+bool Table::isEmpty() const
+{
+    if (!isActive())
+        return true;
+    d->ensureView();
+    return d->rids.empty() && d->state != dsInsert;
+}
+
+int Table::recNo() const
+{
+    if (!isActive() || d->state == dsInsert)
+        return -1;
+    d->ensureView();
+    return d->pos < 0 ? -1 : d->pos + 1;
+}
+
+void Table::setRecNo(int recNo)
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->ensureView();
+    if (d->rids.empty())
+        return;
+    const int target = qBound(0, recNo - 1, int(d->rids.size()) - 1);
+    if (target == d->pos)
+        return;
+    d->fire(beforeScroll);
+    d->pos = target;
+    d->loadCurrent();
+    d->eof = d->bof = false;
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterScroll);
+}
+
+int Table::recordCount() const
+{
+    if (!isActive())
+        return 0;
+    d->ensureView();
+    return int(d->rids.size());
+}
+
+TBookmark Table::getBookmark() const
+{
+    if (!isActive() || d->state == dsInsert)
+        return -1;
+    return d->cur.rid;
+}
+
+bool Table::bookmarkValid(TBookmark bookmark) const
+{
+    if (!isActive() || bookmark < 0)
+        return false;
+    d->ensureView();
+    return d->indexOfRid(bookmark) >= 0;
+}
+
+bool Table::gotoBookmark(TBookmark bookmark)
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->ensureView();
+    const int i = d->indexOfRid(bookmark);
+    if (i < 0)
+        return false;
+    d->fire(beforeScroll);
+    d->pos = i;
+    d->loadCurrent();
+    d->eof = d->bof = false;
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterScroll);
+    return true;
+}
+
+qint64 Table::rowId() const
+{
+    if (!isActive() || d->state == dsInsert)
+        return -1;
+    return d->cur.rid;
+}
+
+void Table::refresh()
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->fire(beforeRefresh);
+    const qint64 rid = d->cur.rid;
+    TableRecord keySource = d->cur;
+    d->computeView();
+    d->reposition(rid, &keySource);
+    d->loadCurrent();
+    d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterRefresh);
+}
+
+void Table::rowsRolledBack()
+{
+    if (!isActive())
+        return;
+    d->invalidateCaches();
+    d->viewValid = false;
+    if (d->state == dsBrowse) {
+        try {
+            d->ensureView();
+        } catch (...) {
+            return; // read again on the next access
+        }
+    }
+    d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+}
+
+void Table::rowDeletedElsewhere(qint64 rowId)
+{
+    if (!isActive())
+        return;
+    const int i = d->indexOfRid(rowId);
+    if (i < 0)
+        return;
+    d->rids.erase(d->rids.begin() + i);
+    d->rowCache.remove(rowId);
+    ++d->viewGeneration;
+    if (d->state == dsInsert) {
+        if (i < d->insertRow)
+            --d->insertRow;
+        if (i < d->pos)
+            --d->pos;
+    } else if (d->state == dsBrowse) {
+        if (i < d->pos || (i == d->pos && d->pos >= int(d->rids.size())))
+            --d->pos;
+        d->loadCurrent();
+    } else if (i < d->pos) {
+        --d->pos;
+    }
+    d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+}
+
+// ---- Searching ----
+
+bool Table::findKey(const QVariantList& keyValues)
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->ensureView();
+    const QVector<QVariant> key = d->searchKey(keyValues);
+    const int n = int(key.size());
+    const int p = d->lowerBound(key, n, true, -1);
+    if (p >= int(d->rids.size()) || d->compareKeys(d->keyOfRow(d->rids[size_t(p)]), key, n, true) != 0)
+        return false;
+    d->fire(beforeScroll);
+    d->pos = p;
+    d->loadCurrent();
+    d->eof = d->bof = false;
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterScroll);
+    return true;
+}
+
+void Table::findNearest(const QVariantList& keyValues)
+{
+    d->checkActive();
+    checkBrowseMode();
+    d->ensureView();
+    const QVector<QVariant> key = d->searchKey(keyValues);
+    if (d->rids.empty())
+        return;
+    int p = d->lowerBound(key, int(key.size()), true, -1);
+    if (p >= int(d->rids.size()))
+        p = int(d->rids.size()) - 1;
+    d->fire(beforeScroll);
+    d->pos = p;
+    d->loadCurrent();
+    d->eof = d->bof = false;
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterScroll);
+}
+
+void Table::setRange(const QVariantList& startKeys, const QVariantList& endKeys)
+{
+    d->checkActive();
+    checkBrowseMode();
+    if (d->order.isEmpty())
+        throw EDatabaseError(QStringLiteral("Kein Index aktiv"), DbErrorCode::IndexNotFound);
+    d->hasRange = true;
+    d->rangeStart = startKeys;
+    d->rangeEnd = endKeys;
+    d->computeView();
+    d->emitLayout();
+    first();
+}
+
+void Table::cancelRange()
+{
+    if (!d->hasRange)
+        return;
+    d->hasRange = false;
+    d->rangeStart.clear();
+    d->rangeEnd.clear();
+    if (!isActive())
+        return;
+    checkBrowseMode();
+    const qint64 rid = d->cur.rid;
+    d->computeView();
+    d->reposition(rid, &d->cur);
+    d->loadCurrent();
+    d->emitLayout();
+    d->emitCurrent();
+    d->emitData();
+}
+
+bool Table::hasRange() const
+{
+    return d->hasRange;
+}
+
+bool Table::locate(const QString& keyFields, const QVariantList& values, TLocateOptions options)
+{
+    d->checkActive();
+    checkBrowseMode();
+    const auto rid = d->locateRid(keyFields, values, options);
+    if (!rid)
+        return false;
+    d->fire(beforeScroll);
+    d->pos = d->indexOfRid(*rid);
+    d->loadCurrent();
+    d->eof = d->bof = false;
+    d->emitCurrent();
+    d->emitData();
+    d->fire(afterScroll);
+    return true;
+}
+
+bool Table::locate(const QString& keyField, const QVariant& value, TLocateOptions options)
+{
+    return locate(keyField, QVariantList{value}, options);
+}
+
+QVariant Table::lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields)
+{
+    d->checkActive();
+    const auto rid = d->locateRid(keyFields, keyValues, 0);
+    if (!rid)
+        return {};
+    TableRecord rec;
+    d->readRecord(*rid, rec);
+    d->calcRecord(rec);
+    const QStringList names = TableStore::splitFields(resultFields);
+    QVariantList results;
+    for (const auto& n : names)
+        results << d->recordValue(fieldByName(n), rec);
+    if (results.size() == 1)
+        return results.first();
+    return results;
+}
+
+// ---- Filter ----
+
+QString Table::filter() const
+{
+    return d->filterText;
+}
+
+void Table::Private::parseFilter(const QString& text)
+{
+    QSet<int> columns;
+    const auto s = store;
+    ParsedFilter parsed;
+    if (!text.trimmed().isEmpty()) {
+        parsed = ParseFilter(text, [&](const QString& name) -> std::optional<FilterColumn> {
+            const int c = s->columnOf(name);
+            if (c < 0)
+                return std::nullopt;
+            columns.insert(c);
+            return FilterColumn{s->def.fields[c].name, s->def.fields[c].type};
+        });
+    }
+    parsedFilter = parsed;
+    filterColumns = columns;
+}
+
+void Table::setFilter(const QString& text)
+{
+    if (!isActive() || !d->filtered) {
+        d->filterText = text;
+        return;
+    }
+    checkBrowseMode();
+    d->parseFilter(text);
+    d->filterText = text;
+    d->computeView();
+    d->emitLayout();
+    first();
+}
+
+bool Table::isFiltered() const
+{
+    return d->filtered;
+}
+
+void Table::setFiltered(bool filtered)
+{
+    if (d->filtered == filtered)
+        return;
+    if (!isActive()) {
+        d->filtered = filtered;
+        return;
+    }
+    checkBrowseMode();
+    if (filtered) {
+        d->parseFilter(d->filterText);
+    } else {
+        d->parsedFilter = ParsedFilter();
+        d->filterColumns.clear();
+    }
+    d->filtered = filtered;
+    d->computeView();
+    d->emitLayout();
+    first();
+}
