@@ -1,0 +1,125 @@
+#include "core/CommonWindow.h"
+
+#include <QApplication>
+#include <QTableWidget>
+#include <QWidget>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace
+{
+
+QString cellText(const QTableWidget* grid, int row, int column)
+{
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void swapRows(QTableWidget* grid, int a, int b)
+{
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        QTableWidgetItem* upper = grid->takeItem(a, c);
+        QTableWidgetItem* lower = grid->takeItem(b, c);
+        grid->setItem(a, c, lower);
+        grid->setItem(b, c, upper);
+    }
+}
+
+const QWidget* findMainForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("F_TuloMain"))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void SortGridRows(QTableWidget* grid, int column, const GridCompare& compare, int fixedRows)
+{
+    if (!grid || !compare || column < 0 || column >= grid->columnCount())
+        return;
+    const int first = qMax(0, fixedRows);
+    const int last = grid->rowCount() - 1;
+    if (last - first < 1)
+        return;
+    // Sorting must not fight the grid's own sorting.
+    const bool sorting = grid->isSortingEnabled();
+    grid->setSortingEnabled(false);
+    bool swapped = true;
+    while (swapped) {
+        swapped = false;
+        for (int r = first; r < last; ++r) {
+            if (compare(cellText(grid, r, column), cellText(grid, r + 1, column)) > 0) {
+                swapRows(grid, r, r + 1);
+                swapped = true;
+            }
+        }
+    }
+    grid->setSortingEnabled(sorting);
+}
+
+void ClearGridCells(QTableWidget* grid)
+{
+    if (!grid)
+        return;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QTableWidgetItem* item = grid->item(r, c);
+            if (!item)
+                continue;
+            QObject* attached = item->data(Qt::UserRole).value<QObject*>();
+            item->setData(Qt::UserRole, QVariant());
+            delete attached;
+            item->setText(QString());
+        }
+    }
+}
+
+int ControlScreenX(const QWidget* control)
+{
+    return control ? control->mapToGlobal(QPoint(0, 0)).x() : 0;
+}
+
+int ControlScreenY(const QWidget* control)
+{
+    return control ? control->mapToGlobal(QPoint(0, 0)).y() : 0;
+}
+
+void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw)
+{
+    PlaceBelowMainForm(form, findMainForm(), dx, dy, dw);
+}
+
+void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, int dw)
+{
+    if (!form || !mainForm)
+        return;
+    const QRect main = mainForm->frameGeometry();
+    // Width counts the frame, as the main window's does.
+    const int frameExtra = form->frameGeometry().width() - form->width();
+    form->move(main.x() + dx, main.y() + main.height() + dy);
+    form->resize(qMax(1, main.width() + dw - frameExtra), form->height());
+}
+
+qint64 HeapTotalFree()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.fordblks);
+#else
+    return 0;
+#endif
+}
+
+qint64 HeapAllocatedLessFree()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks) - qint64(info.fordblks);
+#else
+    return 0;
+#endif
+}

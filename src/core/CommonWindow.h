@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QTableWidget;
+class QWidget;
+
+// Grid helpers for string grids (QTableWidget; the header stands for the old fixed title row,
+// fixedRows counts further rows at the top that never move).
+using GridCompare = std::function<int(const QString& upper, const QString& lower)>;
+void SortGridRows(QTableWidget* grid, int column, const GridCompare& compare, int fixedRows = 0);
+// Empties every cell; a QObject attached to a cell (Qt::UserRole) is deleted and detached.
+void ClearGridCells(QTableWidget* grid);
+
+// Screen position of a control's client origin, to place boxes and pickers beside a field.
+int ControlScreenX(const QWidget* control);
+int ControlScreenY(const QWidget* control);
+
+// Places a module window directly below the main window ("F_TuloMain", or the one given):
+// left = main left + dx, top = main bottom + dy, width = main width + dw.
+void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw);
+void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, int dw);
+
+// Clears the variable, then deletes what it held.
+template <class T> void FreeAndNilQuery(T*& query)
+{
+    T* held = query;
+    query = nullptr;
+    delete held;
+}
+
+// Diagnostic figures of the memory manager, in bytes.
+qint64 HeapTotalFree();
+qint64 HeapAllocatedLessFree();

@@ -1,0 +1,112 @@
+#include "core/CommonWindow.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QTableWidget* makeGrid(const QStringList& firstColumn)
+{
+    auto* grid = new QTableWidget(int(firstColumn.size()), 2);
+    for (int r = 0; r < firstColumn.size(); ++r) {
+        grid->setItem(r, 0, new QTableWidgetItem(firstColumn.at(r)));
+        grid->setItem(r, 1, new QTableWidgetItem(QString("Zeile %1").arg(r)));
+    }
+    return grid;
+}
+
+QStringList column(const QTableWidget* grid, int c)
+{
+    QStringList texts;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    return texts;
+}
+
+TEST(CommonWindow, SortGridRowsMovesWholeRows)
+{
+    const GridCompare text = [](const QString& a, const QString& b) { return QString::compare(a, b); };
+    const GridCompare number = [](const QString& a, const QString& b) { return a.toInt() - b.toInt(); };
+    struct Case {
+        QStringList rows;
+        GridCompare compare;
+        int fixedRows;
+        QStringList sorted;
+    } cases[] = {
+        {{"c", "a", "b"}, text, 0, {"a", "b", "c"}},
+        {{"10", "9", "100"}, number, 0, {"9", "10", "100"}},
+        {{"10", "9", "100"}, text, 0, {"10", "100", "9"}},
+        {{"Titel", "b", "a"}, text, 1, {"Titel", "a", "b"}},
+        {{"z"}, text, 0, {"z"}},
+        {{}, text, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<QTableWidget> grid(makeGrid(c.rows));
+        SortGridRows(grid.get(), 0, c.compare, c.fixedRows);
+        EXPECT_EQ(column(grid.get(), 0), c.sorted);
+        // The second column travelled with its row.
+        for (int r = 0; r < grid->rowCount(); ++r)
+            EXPECT_EQ(grid->item(r, 1)->text(), QString("Zeile %1").arg(c.rows.indexOf(c.sorted.at(r))));
+    }
+}
+
+TEST(CommonWindow, SortedGridTakesOnePass)
+{
+    std::unique_ptr<QTableWidget> grid(makeGrid({"a", "b", "c", "d"}));
+    int comparisons = 0;
+    SortGridRows(grid.get(), 0, [&](const QString& a, const QString& b) {
+        ++comparisons;
+        return QString::compare(a, b);
+    });
+    EXPECT_EQ(comparisons, 3);
+    SortGridRows(nullptr, 0, [](const QString&, const QString&) { return 0; });
+}
+
+TEST(CommonWindow, ClearGridCellsFreesAttachments)
+{
+    std::unique_ptr<QTableWidget> grid(makeGrid({"a", "b"}));
+    QPointer<QObject> attached = new QObject;
+    grid->item(1, 1)->setData(Qt::UserRole, QVariant::fromValue<QObject*>(attached.data()));
+    ClearGridCells(grid.get());
+    EXPECT_EQ(column(grid.get(), 0), QStringList({"", ""}));
+    EXPECT_EQ(column(grid.get(), 1), QStringList({"", ""}));
+    EXPECT_TRUE(attached.isNull());
+    EXPECT_FALSE(grid->item(1, 1)->data(Qt::UserRole).isValid());
+    ClearGridCells(nullptr);
+}
+
+TEST(CommonWindow, PlaceBelowMainForm)
+{
+    QWidget main;
+    main.setObjectName("F_TuloMain");
+    main.setGeometry(100, 50, 800, 60);
+    main.show();
+    QWidget form;
+    form.resize(300, 400);
+    PlaceBelowMainForm(&form, 20, 5, -200);
+    const QRect m = main.frameGeometry();
+    EXPECT_EQ(form.frameGeometry().x(), m.x() + 20);
+    EXPECT_EQ(form.frameGeometry().y(), m.y() + m.height() + 5);
+    EXPECT_EQ(form.frameGeometry().width(), m.width() - 200);
+    EXPECT_EQ(form.height(), 400);
+    EXPECT_EQ(ControlScreenX(&main), main.mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(ControlScreenY(&main), main.mapToGlobal(QPoint(0, 0)).y());
+}
+
+TEST(CommonWindow, FreeAndNilAndHeapFigures)
+{
+    QPointer<QObject> watched = new QObject;
+    QObject* query = watched.data();
+    FreeAndNilQuery(query);
+    EXPECT_EQ(query, nullptr);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_GE(HeapTotalFree(), 0);
+    std::vector<char> keep(1 << 20, 'x');
+    EXPECT_NE(HeapAllocatedLessFree(), 0);
+}
+
+} // namespace
