@@ -97,6 +97,7 @@ bool Writer::collect(const QString& mask, const QString& sourceFolder, QTemporar
         for (const QFileInfo& fi : listFiles(snapshot->path(), QString()))
             snapped[fi.fileName()] = fi;
     }
+    const std::map<QString, QFileInfo> snapshotFiles = snapped;
     const QString containerAbs = QFileInfo(containerPath_).absoluteFilePath();
     for (const QFileInfo& fi : listFiles(sourceFolder, mask)) {
         const QString name = fi.fileName();
@@ -107,7 +108,8 @@ bool Writer::collect(const QString& mask, const QString& sourceFolder, QTemporar
             // A journal with contents holds data that the database file lacks until it is
             // checkpointed: only a snapshot by the engine gives a complete copy then.
             const QString base = name.left(name.size() - qsizetype(strlen(suffix)));
-            if (QLatin1String(suffix) != QLatin1String("-shm") && fi.size() > 0 && !snapped.count(base)) {
+            if (QLatin1String(suffix) != QLatin1String("-shm") && fi.size() > 0
+                && !snapshotFiles.count(base)) {
                 fail(withPath("Die Datenbank %1 ist noch geöffnet oder wurde nicht ordnungsgemäß "
                               "geschlossen.\nDie Datensicherung wird abgebrochen!",
                     QDir(sourceFolder).filePath(base)));

@@ -69,6 +69,20 @@ inline QByteArray TableLikeBytes(qsizetype size, quint32 seed)
     return out;
 }
 
+// Bytes that compress quickly: noise with runs of zeros, like the free pages of a table file.
+inline QByteArray NoiseBytes(qsizetype size, quint32 seed)
+{
+    QByteArray out(size, '\0');
+    quint32 x = seed | 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        if ((i / 4096) % 3 == 2)
+            continue;
+        x = x * 1664525u + 1013904223u;
+        out[i] = char(x >> 24);
+    }
+    return out;
+}
+
 // Every file of a folder tree with its bytes and last-write time: a folder is unchanged when
 // this stays the same.
 inline std::map<QString, std::pair<QByteArray, QDateTime>> FolderState(const QString& folder)

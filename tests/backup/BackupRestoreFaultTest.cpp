@@ -1,0 +1,187 @@
+#include "BackupTestKit.h"
+#include "backup/BackupContainer.h"
+#include "backup/BackupRestore.h"
+#include "backup/BackupWriter.h"
+#include "backup/FolderSwap.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void put32(QByteArray& b, int offset, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[offset + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+void setName(QByteArray& b, int record, const QByteArray& name)
+{
+    const int at = record * BackupRecordSize;
+    b[at] = char(name.size());
+    b.replace(at + 1, BackupNameCapacity, name + QByteArray(BackupNameCapacity - name.size(), '\0'));
+}
+
+class RestoreFaults : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TempDir source;
+        for (const char* name : {"A.DB", "B.DB", "C.DB"})
+            WriteBytes(source.file(name), TableLikeBytes(30000, quint32(name[0])));
+        ASSERT_TRUE(WriteBackupFile("*.*", source.path(), backups.file(containerName), "gut", 240));
+        good = ReadBytes(backups.file(containerName));
+
+        target = work.file("Data001");
+        QDir().mkpath(target + "/Sub");
+        WriteBytes(target + "/Tables.sqlite", "aktuelle Daten");
+        WriteBytes(target + "/Version.Dat", "240");
+        WriteBytes(target + "/Sub/x.txt", "x");
+        before = FolderState(target);
+    }
+
+    // Offset of body k (1-based) in the good container.
+    int bodyOffset(int k) const
+    {
+        int offset = 4 * BackupRecordSize;
+        for (int i = 1; i < k; ++i)
+            offset += DecodeTheader(good.constData() + i * BackupRecordSize).compressedSize;
+        return offset;
+    }
+
+    // Restores a changed container and checks that nothing changed on disk.
+    QStringList restoreFails(const QByteArray& bytes)
+    {
+        WriteBytes(backups.file(containerName), bytes);
+        EventLog log;
+        const BackupEvents events = log.events();
+        EXPECT_FALSE(RestoreBackupContainer(backups.path(), containerName, target, &events));
+        EXPECT_EQ(FolderState(target), before);
+        EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"Data001"}));
+        return log.errors;
+    }
+
+    QString containerPath() const { return QDir::toNativeSeparators(backups.file(containerName)); }
+
+    const QString containerName = QStringLiteral("FB03.05.2004v000.CCB");
+    TempDir backups;
+    TempDir work;
+    QString target;
+    QByteArray good;
+    std::map<QString, std::pair<QByteArray, QDateTime>> before;
+};
+
+TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
+{
+    const QString decompress = QStringLiteral("Bei der Dekompression der Daten ist ein Fehler aufgetreten!");
+    const QString unreadable = QStringLiteral("Datei %1 kann nicht gelesen werden!").arg(containerPath());
+    struct Case {
+        const char* what;
+        std::function<void(QByteArray&)> damage;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"truncated", [](QByteArray& b) { b.chop(5); }, unreadable + "\nBetroffene Datei: C.DB"},
+        {"body corrupted",
+            [&](QByteArray& b) {
+                const int at = bodyOffset(2) + 40;
+                b[at] = char(b[at] ^ 0x5A);
+            },
+            decompress + "\nBetroffene Datei: B.DB"},
+        {"check sum corrupted",
+            [&](QByteArray& b) {
+                const int at = bodyOffset(3) - 1;
+                b[at] = char(b[at] ^ 1);
+            },
+            decompress + "\nBetroffene Datei: B.DB"},
+        {"size one byte more", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 30001); },
+            decompress + "\nBetroffene Datei: B.DB"},
+        {"size one byte less", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 29999); },
+            decompress + "\nBetroffene Datei: B.DB"},
+        {"huge size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0x7FFFFFFF); },
+            decompress + "\nBetroffene Datei: A.DB"},
+        {"negative size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0xFFFFFFFF); },
+            decompress + "\nBetroffene Datei: A.DB"},
+        {"huge compressed size", [](QByteArray& b) { put32(b, BackupRecordSize + 76, 0x7FFFFFFF); },
+            unreadable + "\nBetroffene Datei: A.DB"},
+        {"negative compressed size", [](QByteArray& b) { put32(b, 3 * BackupRecordSize + 76, 0x80000000); },
+            unreadable + "\nBetroffene Datei: C.DB"},
+        {"huge file count", [](QByteArray& b) { put32(b, 72, 0x7FFFFFFF); },
+            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
+        {"negative file count", [](QByteArray& b) { put32(b, 72, 0xFFFFFFFE); },
+            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
+        {"no files", [](QByteArray& b) { put32(b, 72, 0); },
+            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
+        {"directory cut", [](QByteArray& b) { b.truncate(100); },
+            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
+        {"empty file", [](QByteArray& b) { b.clear(); },
+            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
+    };
+    for (const Case& c : cases) {
+        QByteArray bytes = good;
+        c.damage(bytes);
+        EXPECT_EQ(restoreFails(bytes), QStringList({c.error})) << c.what;
+    }
+}
+
+TEST_F(RestoreFaults, StoredNamesMustBePlainFileNames)
+{
+    for (const QByteArray& name : {QByteArray("../x"), QByteArray("/etc/passwd"), QByteArray("a\\b"),
+             QByteArray("C:x"), QByteArray(".."), QByteArray("."), QByteArray(), QByteArray("a\nb")}) {
+        QByteArray bytes = good;
+        setName(bytes, 2, name);
+        const QStringList errors = restoreFails(bytes);
+        ASSERT_EQ(errors.size(), 1) << name.constData();
+        EXPECT_TRUE(
+            errors[0].startsWith(QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen")
+                                     .arg(containerPath())))
+            << errors[0].toStdString();
+        EXPECT_FALSE(QFile::exists(work.file("x")));
+    }
+}
+
+TEST_F(RestoreFaults, MissingContainerAndContainerInsideTarget)
+{
+    EventLog log;
+    BackupEvents events = log.events();
+    EXPECT_FALSE(RestoreBackupContainer(backups.path(), "FB01.01.2004v000.CCB", target, &events));
+    EXPECT_EQ(log.errors,
+        QStringList(
+            {QStringLiteral("Datei %1 kann nicht geöffnet werden!\nDie Datenrestauration wird abgebrochen!")
+                    .arg(QDir::toNativeSeparators(backups.file("FB01.01.2004v000.CCB")))}));
+    EXPECT_FALSE(RestoreBackupContainer(backups.path(), "../" + containerName, target, &events));
+
+    // Restoring into the folder that holds the container would delete it and its neighbours.
+    log.errors.clear();
+    const QString inside = backups.file("Data");
+    QDir().mkpath(inside);
+    QFile::copy(backups.file(containerName), inside + "/" + containerName);
+    EXPECT_FALSE(RestoreBackupContainer(inside, containerName, inside, &events));
+    EXPECT_EQ(log.errors.size(), 1);
+    EXPECT_TRUE(QFile::exists(inside + "/" + containerName));
+}
+
+TEST_F(RestoreFaults, FailedSwapPutsTheOldFolderBack)
+{
+    // The staged folder vanishes before it can be renamed in: every step is undone.
+    const QString staged = work.file("Data001.neu");
+    EXPECT_EQ(SwapInFolder(staged, target), FolderSwapResult::Unchanged);
+    EXPECT_EQ(FolderState(target), before);
+    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList({"Data001"}));
+
+    // A staged file of the same name as a subfolder of the target: refused, nothing moved.
+    QDir().mkpath(staged);
+    WriteBytes(staged + "/Sub", "Datei statt Ordner");
+    EXPECT_EQ(SwapInFolder(staged, target), FolderSwapResult::Unchanged);
+    EXPECT_EQ(FolderState(target), before);
+
+    // A target that does not exist yet is simply created.
+    EXPECT_EQ(SwapInFolder(staged, work.file("Neu")), FolderSwapResult::Done);
+    EXPECT_EQ(ReadBytes(work.file("Neu/Sub")), QByteArray("Datei statt Ordner"));
+}
+
+} // namespace
