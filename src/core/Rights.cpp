@@ -1,6 +1,7 @@
 #include "core/Rights.h"
 
 #include "core/Common.h"
+#include "core/Filecopy.h"
 #include "core/Globals.h"
 #include "core/SmallFiles.h"
 #include "platform/crypto/PasswordHash.h"
@@ -77,17 +78,6 @@ bool readRightsFile(TUserList& list, QString& errorText)
     return true;
 }
 
-bool askClearReadOnly(const QString& path)
-{
-    if (!IsReadOnlyFile(path))
-        return true;
-    if (!AskYesNo(QStringLiteral("Datei %1\nist schreibgeschützt.\nSchreibschutz entfernen?")
-                      .arg(DisplayPath(path))))
-        return false;
-    QFile file(path);
-    return file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-}
-
 bool storableOrShow(const QString& name)
 {
     QString error;
@@ -135,7 +125,7 @@ bool LoadRightsFile()
 bool SaveRightsFile()
 {
     const QString path = RightsFileName();
-    if (!askClearReadOnly(path))
+    if (!AskClearReadOnly(path))
         return false;
     QString error;
     try {
