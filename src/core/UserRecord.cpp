@@ -69,12 +69,9 @@ void scramble(QByteArray& bytes)
     ScrambleBuffer(bytes, reg);
 }
 
-} // namespace
+int passwordCost = 0; // 0: the program's cost
 
-namespace
-{
-int passwordCost = 0;
-}
+} // namespace
 
 void SetPasswordCostForTests(int log2Iterations)
 {
