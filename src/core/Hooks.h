@@ -33,6 +33,23 @@ struct DataModuleHooks {
     // Creates DataModule1, which opens both databases and the always-open tables.
     VERIMO_HOOK(void(), CreateDataModule);
     VERIMO_HOOK(void(), FreeDataModule);
+    VERIMO_HOOK(void(), DisableAutoRefresh);
+    VERIMO_HOOK(void(), EnableAutoRefresh);
+    // Closes both databases of the data module (before a client switch or a folder swap).
+    VERIMO_HOOK(void(), CloseDatabases);
+    // Opens the working database on the folder and the archive database of the client.
+    VERIMO_HOOK(void(const QString& dataPath), OpenWorkDatabase);
+    VERIMO_HOOK(void(), OpenMainTables);
+    // The company record's F_NameIntern, "" without one.
+    VERIMO_HOOK(QString(), CompanyShortName);
+};
+
+struct PrintFormHooks {
+    VERIMO_HOOK(void(), RegisterPrintForms);
+};
+
+struct SalesHooks {
+    VERIMO_HOOK(void(), RepairRAListe);
 };
 
 struct MasterDataHooks {
@@ -48,6 +65,8 @@ struct Hooks {
     ShellHooks shell;
     SchemaHooks schema;
     DataModuleHooks dataModule;
+    PrintFormHooks printForms;
+    SalesHooks sales;
     MasterDataHooks masterData;
     PlanningHooks planning;
 };

@@ -8,7 +8,8 @@
 namespace
 {
 
-const QString lastUserKey = QStringLiteral("Login/LastUser");
+// Section "Login Dialog", key "Last Logged User", as earlier versions wrote it.
+const QString lastUserKey = QStringLiteral("Login Dialog/Last Logged User");
 
 } // namespace
 

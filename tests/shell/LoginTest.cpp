@@ -39,7 +39,7 @@ ModalScript::Step attempt(const QString& user, const QString& password)
 QString storedLastUser(const QString& folder)
 {
     QSettings ini(folder + QStringLiteral("/VRPlan01.ini"), QSettings::IniFormat);
-    return ini.value(QStringLiteral("Login/LastUser")).toString();
+    return ini.value(QStringLiteral("Login Dialog/Last Logged User")).toString();
 }
 
 struct AttemptCase {

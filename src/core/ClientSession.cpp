@@ -1,0 +1,53 @@
+#include "core/ClientSession.h"
+
+#include "core/Globals.h"
+#include "core/Syslog.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+#include "platform/db/SessionRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+const QString kTablesFile = QStringLiteral("Tables.sqlite");
+}
+
+QString NetworkUserName()
+{
+    QString name = qEnvironmentVariable("USER");
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USERNAME");
+    return name;
+}
+
+void OpenClientSession(const QString& dataPath, const QString& ablgPath)
+{
+    SessionRegistry& registry = SessionRegistry::instance();
+    if (!registry.isStarted() || QDir(registry.netDir()) != QDir(NetdirPath))
+        registry.start(NetdirPath, NetworkUserName());
+    Session::instance().addAlias(QStringLiteral("TuloDB"), dataPath);
+    Session::instance().addAlias(QStringLiteral("AblageDB"), ablgPath);
+}
+
+void CloseClientDatabases()
+{
+    Session::instance().closeAll();
+}
+
+QString GetSessionUserText()
+{
+    const SessionRegistry& registry = SessionRegistry::instance();
+    if (!registry.isStarted())
+        return NoSessionTag();
+    return FormatSessionTag(registry.sessionNumber(), registry.userName());
+}
+
+bool ClientInstalled(const QString& dataPath)
+{
+    // Looking must not create a database file in a folder that has none.
+    if (!QFileInfo::exists(QDir(dataPath).filePath(kTablesFile)))
+        return false;
+    return Session::instance().database(dataPath)->tableExists(QStringLiteral("Firmen.DB"));
+}
