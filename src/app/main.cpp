@@ -1,34 +1,54 @@
-// Program entry: a placeholder main window until the start-up is wired in.
+// Program entry: options, the wiring of every subsystem into the core's hooks, then the start-up.
+#include "AppWiring.h"
+#include "core/Globals.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramStartup.h"
+#include "core/RightsInit.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QMainWindow>
-#include <QTimer>
+#include <QTextStream>
+
+namespace
+{
+
+// The first rights file of an installation. User name and password come from the environment,
+// never from code.
+int InitRights()
+{
+    QTextStream err(stderr);
+    const QString user = qEnvironmentVariable("VERIMO_ADMIN_USER");
+    const QString password = qEnvironmentVariable("VERIMO_ADMIN_PASSWORD");
+    if (user.isEmpty() || password.isEmpty()) {
+        err << "VERIMO_ADMIN_USER und VERIMO_ADMIN_PASSWORD müssen gesetzt sein.\n";
+        return 2;
+    }
+    QString message;
+    const bool ok = InitRightsFile(GetProgramFolder(), user, password, &message);
+    err << message << '\n';
+    return ok ? 0 : 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Verimo"));
+    QApplication::setApplicationVersion(QStringLiteral("2.40"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Programmordner"), QStringLiteral("DIR"));
-    QCommandLineOption quit(QStringLiteral("quit-after"), QStringLiteral("Nach ms beenden (Test)"),
-                            QStringLiteral("MS"));
+    const QCommandLineOption home(
+        QStringLiteral("home"), QStringLiteral("Programmordner"), QStringLiteral("DIR"));
+    const QCommandLineOption initRights(QStringLiteral("init-rights"),
+        QStringLiteral(
+            "Erste Rechtedatei mit dem Benutzer aus VERIMO_ADMIN_USER/VERIMO_ADMIN_PASSWORD anlegen"));
     parser.addOption(home);
-    parser.addOption(quit);
+    parser.addOption(initRights);
     parser.process(app);
-    QString dir = parser.value(home);
-    if (dir.isEmpty())
-        dir = qEnvironmentVariable("VERIMO_HOME");
-    if (dir.isEmpty())
-        dir = QDir::home().filePath(QStringLiteral("Verimo"));
-    QDir().mkpath(dir);
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("F_Main"));
-    w.setWindowTitle(QStringLiteral("Verimo"));
-    w.resize(800, 120);
-    w.show();
-    if (parser.isSet(quit))
-        QTimer::singleShot(parser.value(quit).toInt(), &app, &QApplication::quit);
-    return app.exec();
+    SetProgramFolderOverride(parser.value(home));
+    if (parser.isSet(initRights))
+        return InitRights();
+    WireSubsystems();
+    return ProgramStartup();
 }

@@ -1,6 +1,7 @@
 #include "core/Common.h"
 
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/MessageFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,7 @@ TEST(CommonMessageBoxes, NoSearchFieldNotice)
 
 TEST(ScriptedMessageBackend, EmptyQueueAnswersDefaultOrFailsInStrictMode)
 {
+    ScriptedMessageBackend::setFailureHandler(nullptr);
     {
         ScopedMessageScript script;
         MessageRequest r;
@@ -79,9 +81,9 @@ TEST(ScriptedMessageBackend, EmptyQueueAnswersDefaultOrFailsInStrictMode)
         ScriptedMessageBackend::setFailureHandler([&](const QString& m) { reported = m; });
         ScopedMessageScript script({}, ScriptedMessageBackend::Mode::Strict);
         ShowErrorBox("unerwartet");
-        ScriptedMessageBackend::setFailureHandler(nullptr);
         EXPECT_TRUE(reported.contains("unerwartet"));
     }
+    InstallTestFailureHandler();
 }
 
 TEST(ScriptedMessageBackend, ScopeRestoresThePreviousBackend)

@@ -1,4 +1,6 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
+#include "support/MessageFailures.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +11,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A box that a test did not script is a test failure, not an exception in the code under test.
+    InstallTestFailureHandler();
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Every message box of the program goes through one backend: the program installs the
 // QMessageBox one, tests install a scripted one that records texts and answers from a queue.
@@ -20,9 +22,11 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
     bool beep = false;
+    std::optional<QPoint> position; // screen position of the box; none = where the platform puts it
 };
 
-class MessageBackend {
+class MessageBackend
+{
 public:
     virtual ~MessageBackend() = default;
     virtual MessageAnswer show(const MessageRequest& request) = 0;

@@ -57,6 +57,8 @@ public:
             buttons.push_back(add("Abbrechen", MessageAnswer::Cancel, QMessageBox::RejectRole));
             break;
         }
+        if (r.position)
+            box.move(*r.position);
         box.exec();
         for (const auto& [button, answer] : buttons)
             if (box.clickedButton() == button)

@@ -1,0 +1,33 @@
+#include "AppWiring.h"
+
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/Rights.h"
+#include "shell/MandantSwitch.h"
+#include "shell/PendingCleanups.h"
+#include "shell/SplashForm.h"
+#include "shell/Tulomain.h"
+
+#include <QApplication>
+
+void WireSubsystems()
+{
+    ShellHooks& shell = AppHooks().shell;
+    shell.CreateSplashForm = CreateSplashForm;
+    shell.SetSplashStatus = SetSplashStatus;
+    shell.HideSplashLoadingElements = HideSplashLoadingElements;
+    shell.ShowSplashImage2 = ShowSplashImage2;
+    shell.FreeSplashForm = FreeSplashForm;
+    shell.RunPendingCleanups = RunPendingCleanups;
+    shell.CreateMainWindow = [](bool loginAtLoad) {
+        return CreateMainWindow(WindowsFolder, loginAtLoad,
+            [](const QString& user, const QString& password) { return LoginUser(user, password); });
+    };
+    shell.SelectMandant = SelectMandant;
+    shell.RunMessageLoop = [] {
+        if (!F_TuloMain)
+            return 0;
+        F_TuloMain->show();
+        return QApplication::exec();
+    };
+}

@@ -1,0 +1,174 @@
+#include "core/ProgramStartup.h"
+
+#include "core/Common.h"
+#include "core/FileError.h"
+#include "core/Filecopy.h"
+#include "core/GermanFormat.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/MandantTemplates.h"
+#include "core/Money.h"
+#include "core/ProgramFolder.h"
+#include "core/Rights.h"
+#include "core/SettingsFiles.h"
+#include "core/SingleInstance.h"
+#include "core/Syslog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace
+{
+
+QString& singleInstanceFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Thrown by the fatal-exit handler so that the start-up unwinds and releases what it holds.
+struct ProgramEnd {
+    int code;
+};
+
+// After a failed upgrade: the work folders go only when empty (a plain removal, no tree delete).
+void RemoveEmptyWorkFolders()
+{
+    for (const QString& folder : {DataTempPath, AblgTempPath, DataTempPath + QStringLiteral("_Sav"),
+             AblgTempPath + QStringLiteral("_Sav")})
+        QDir().rmdir(folder);
+}
+
+void UpgradeDatabases()
+{
+    DataTempPath = GetDataTempPath();
+    AblgTempPath = GetAblgTempPath();
+    if (FormsMissing)
+        CopyFilesByMask(TemplateDataPath, MandantDataPath, QStringLiteral("Kostart.*"));
+    const bool ok = AppHooks().schema.UpdateDatabases(
+        MandantDataPath, DataTempPath + QLatin1Char('/'), MandantAblgPath, AblgTempPath + QLatin1Char('/'));
+    if (!ok) {
+        RemoveEmptyWorkFolders();
+        throw ProgramEnd{StartupUpgradeFailed};
+    }
+    const int oldVersion = DbVersion;
+    if (!ReplaceFolderWithBackup(MandantDataPath, DataTempPath, oldVersion))
+        throw ProgramEnd{StartupFatal};
+    if (!WriteDbVersion(240))
+        throw ProgramEnd{StartupFatal};
+    if (!ReplaceFolderWithBackup(MandantAblgPath, AblgTempPath, oldVersion))
+        throw ProgramEnd{StartupFatal};
+    if (FormsMissing)
+        CopyMandantTemplates(MandantNr);
+    InstallDone = true;
+}
+
+int RunStartup(SingleInstanceGuard& guard)
+{
+    // 1. One copy per user and machine; a second one touches nothing.
+    if (!guard.acquire()) {
+        QMessageBox::information(
+            nullptr, QStringLiteral("Verimo"), QStringLiteral("Verimo wurde bereits gestartet!"));
+        return StartupSecondInstance;
+    }
+    // 2. The old platform's date and time formats are built into GermanFormat.
+    InstallDone = false;
+    // 3.-4.
+    InitWindowsFolder();
+    InitProgramFolder();
+    ShellHooks& shell = AppHooks().shell;
+    if (shell.RunPendingCleanups.isSet())
+        shell.RunPendingCleanups();
+    // 5.-8.
+    NoSplash = QFileInfo::exists(ProgramFolder + QStringLiteral("Nosplash"));
+    WriteSyslog(QStringLiteral("PROGSTART"));
+    InitProgramVersion();
+    shell.CreateSplashForm(!NoSplash);
+    // 9.-13.
+    try {
+        SetupMandantFolders(MandantNr);
+    } catch (const EFileError& e) {
+        ShowErrorBox(e.message());
+        return StartupNoDataFolder;
+    }
+    FormsMissing = !QFileInfo::exists(MandantQrfdPath + QStringLiteral("ORM10001.qfd"));
+    try {
+        DbVersion = ReadDbVersion();
+    } catch (const EFileError& e) {
+        // An unreadable version file must never start a rebuild of data that may be fine.
+        ShowErrorBox(e.message());
+        return StartupFatal;
+    }
+    if (DbVersion < 240)
+        UpgradeDatabases();
+    WriteSyslog(QStringLiteral("Installdata OK"));
+    // 14.-17.
+    InitCurrency();
+    QApplication::setApplicationDisplayName(QStringLiteral("Verimo v2.40"));
+    QCoreApplication::processEvents();
+    if (!LoadRightsFile())
+        return StartupNoRights;
+    LoadDefaultFont();
+    // 18. The data module first: the windows bind to its tables.
+    if (AppHooks().dataModule.CreateDataModule.isSet())
+        AppHooks().dataModule.CreateDataModule();
+    const bool loggedIn = shell.CreateMainWindow(true);
+    if (shell.CreateKalenderForm.isSet())
+        shell.CreateKalenderForm();
+    if (AppHooks().masterData.CreatePreCreatedForms.isSet())
+        AppHooks().masterData.CreatePreCreatedForms();
+    if (AppHooks().planning.CreateTourForm.isSet())
+        AppHooks().planning.CreateTourForm();
+    // 19.-23.
+    shell.SelectMandant(MandantNr, false, true);
+    WriteSyslog(QStringLiteral("Selectmandant OK"));
+    shell.HideSplashLoadingElements();
+    shell.SelectMandant(MandantNr, false, false);
+    shell.ShowSplashImage2();
+    // 24. A failed login ends the loop as soon as it starts.
+    const int code = loggedIn ? shell.RunMessageLoop() : StartupOk;
+    return code;
+}
+
+} // namespace
+
+void EndProgramNow(int code)
+{
+    // The fatal-exit handler in force knows how to end: it unwinds the start-up or ends the process.
+    FatalExitHandler handler = SetFatalExitHandler(nullptr);
+    SetFatalExitHandler(handler);
+    handler(code);
+    std::exit(code);
+}
+
+void SetSingleInstanceFolder(const QString& folder)
+{
+    singleInstanceFolder() = folder;
+}
+
+int ProgramStartup()
+{
+    SingleInstanceGuard guard(singleInstanceFolder());
+    const FatalExitHandler previous = SetFatalExitHandler([](int code) { throw ProgramEnd{code}; });
+    int code = StartupOk;
+    try {
+        code = RunStartup(guard);
+    } catch (const ProgramEnd& end) {
+        code = end.code == 0 ? StartupFatal : end.code;
+    } catch (const std::exception& e) {
+        // Whatever a step could not handle itself ends the program, but never unreported.
+        ShowErrorBox(QString::fromStdString(e.what()));
+        code = StartupFatal;
+    }
+    // 25.
+    ShellHooks& shell = AppHooks().shell;
+    if (shell.FreeSplashForm.isSet())
+        shell.FreeSplashForm();
+    if (AppHooks().dataModule.FreeDataModule.isSet())
+        AppHooks().dataModule.FreeDataModule();
+    SetFatalExitHandler(previous);
+    guard.release();
+    return code;
+}

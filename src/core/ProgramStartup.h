@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The program's main block: single instance, folders, upgrade of an older client database,
+// rights, login, data module, pre-created windows, client activation, message loop and exit.
+// Windows and higher subsystems are reached through AppHooks(). Returns the process exit code.
+int ProgramStartup();
+
+// Exit codes of the start-up.
+enum StartupExit {
+    StartupOk = 0,
+    StartupSecondInstance = 2,
+    StartupNoDataFolder = 3,
+    StartupUpgradeFailed = 4,
+    StartupNoRights = 5,
+    StartupFatal = 6,
+};
+
+// Ends the program at once from anywhere (a failed client switch that cannot go back): during the
+// start-up this unwinds to its exit steps, afterwards the process ends.
+[[noreturn]] void EndProgramNow(int code);
+
+// Where the single-instance lock lives; empty = the per-user runtime folder (tests set their own).
+void SetSingleInstanceFolder(const QString& folder);

@@ -1,0 +1,259 @@
+#include "shell/MandantSwitch.h"
+
+#include "core/ClientSession.h"
+#include "core/Common.h"
+#include "core/Filecopy.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/MandantTemplates.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramStartup.h"
+#include "core/Rights.h"
+#include "core/SettingsFiles.h"
+#include "core/SmallFiles.h"
+#include "core/Syslog.h"
+#include "platform/db/SessionRegistry.h"
+#include "shell/SplashForm.h"
+#include "shell/Tulomain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+
+namespace
+{
+
+const QString kUpgradeFailed
+    = QStringLiteral("Es sind Fehler aufgetreten!\rÄnderungen werden rückgängig gemacht.");
+
+// The function number of the client menu.
+constexpr TRightFunction kMandantFunction = 55;
+
+void ShowMandantPanel(const QString& line)
+{
+    if (SplashForm) {
+        SplashForm->Label4->setText(line);
+        SplashForm->PanelMandant->show();
+    }
+    QCoreApplication::processEvents();
+}
+
+void HideMandantPanel()
+{
+    if (SplashForm)
+        SplashForm->PanelMandant->hide();
+    QCoreApplication::processEvents();
+}
+
+void RemoveEmptyWorkFolders()
+{
+    const QString data = GetDataTempPath();
+    const QString ablg = GetAblgTempPath();
+    for (const QString& folder : {data, ablg, data + QStringLiteral("_Sav"), ablg + QStringLiteral("_Sav")})
+        QDir().rmdir(folder);
+}
+
+void EndProgram()
+{
+    std::exit(1);
+}
+
+template <typename Fn> void CallIfSet(const Fn& hook)
+{
+    if (hook.isSet())
+        hook();
+}
+
+// Rebuild in the work folders, then swap them in. False after a reported failure.
+bool RunUpgrade()
+{
+    DataTempPath = GetDataTempPath();
+    AblgTempPath = GetAblgTempPath();
+    if (!AppHooks().schema.UpdateDatabases(MandantDataPath, DataTempPath + QLatin1Char('/'), MandantAblgPath,
+            AblgTempPath + QLatin1Char('/')))
+        return false;
+    ShowMandantPanel(QStringLiteral("Verzeichnisse kopieren..."));
+    const int oldVersion = DbVersion;
+    if (!ReplaceFolderWithBackup(MandantDataPath, DataTempPath, oldVersion) || !WriteDbVersion(240)
+        || !ReplaceFolderWithBackup(MandantAblgPath, AblgTempPath, oldVersion))
+        EndProgram();
+    InstallDone = true;
+    return true;
+}
+
+} // namespace
+
+QString MainCaption(int mandantNr, const QString& shortName)
+{
+    const QString name = mandantNr == 0 ? QStringLiteral("Demo-Mandant") : shortName;
+    return QStringLiteral("Verimo  ") + ProgramVersionText + QStringLiteral("  ( ") + name
+        + QStringLiteral(" )");
+}
+
+void UpdateMainCaption()
+{
+    const QString shortName = AppHooks().dataModule.CompanyShortName.isSet()
+        ? AppHooks().dataModule.CompanyShortName().trimmed()
+        : QString();
+    if (F_TuloMain)
+        F_TuloMain->setWindowTitle(MainCaption(MandantNr, shortName));
+}
+
+QStringList LoadMandantCaptions(const QString& programFolder)
+{
+    QStringList captions(5);
+    QStringList lines;
+    if (ReadSettingsLines(QDir(programFolder).filePath(QStringLiteral("Mandanten.txt")), lines)
+        != SmallFileRead::Ok)
+        return captions;
+    for (const QString& line : lines) {
+        bool ok = false;
+        const int nr = line.left(2).trimmed().toInt(&ok);
+        const int index = ok ? nr : 0;
+        if (index >= 0 && index <= 4)
+            captions[index] = line.mid(3);
+    }
+    return captions;
+}
+
+bool OpenMandantDatabases()
+{
+    DataModuleHooks& dm = AppHooks().dataModule;
+    CallIfSet(dm.DisableAutoRefresh);
+    CallIfSet(dm.CloseDatabases);
+    CloseClientDatabases();
+    SetupMandantFolders(MandantNr);
+    DbVersion = ReadDbVersion();
+    if (DbVersion < 240) {
+        if (!AskYesNo(QStringLiteral("Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?")))
+            return false;
+        const bool wasVisible = SplashForm && SplashForm->isVisible();
+        if (!wasVisible)
+            SetSplashVisible(true);
+        ShowMandantPanel(QStringLiteral("Datenbanken reorganisieren..."));
+        bool ok = false;
+        try {
+            ok = RunUpgrade();
+        } catch (...) {
+            if (!wasVisible)
+                SetSplashVisible(false);
+            HideMandantPanel();
+            throw;
+        }
+        if (!wasVisible)
+            SetSplashVisible(false);
+        HideMandantPanel();
+        if (!ok) {
+            ShowErrorBox(kUpgradeFailed);
+            RemoveEmptyWorkFolders();
+            EndProgram();
+        }
+    }
+    try {
+        OpenClientSession(MandantDataPath, MandantAblgPath);
+        if (dm.OpenWorkDatabase.isSet())
+            dm.OpenWorkDatabase(MandantDataPath);
+        CallIfSet(dm.OpenMainTables);
+        WriteSyslog(QStringLiteral("OpenDataFiles OK"));
+        CallIfSet(dm.EnableAutoRefresh);
+        WriteSyslog(QStringLiteral("Startreread"));
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+bool InstallMandant(int n)
+{
+    if (!CheckCreateRight(kMandantFunction))
+        return false;
+    CallIfSet(AppHooks().dataModule.DisableAutoRefresh);
+    CallIfSet(AppHooks().dataModule.CloseDatabases);
+    SetupMandantFolders(n);
+    CloseClientDatabases();
+    bool ok = false;
+    try {
+        ShowMandantPanel(QStringLiteral("Datenbanken reorganisieren..."));
+        CopyFilesByMask(TemplateDataPath, MandantDataPath, QStringLiteral("Kostart.*"));
+        CopyFilesByMask(TemplateDataPath, MandantDataPath, QStringLiteral("Plz.*"));
+        ok = RunUpgrade();
+        if (ok) {
+            CopyMandantTemplates(n);
+        } else {
+            ShowErrorBox(kUpgradeFailed);
+            RemoveEmptyWorkFolders();
+        }
+    } catch (...) {
+        HideMandantPanel();
+        OpenClientSession(MandantDataPath, MandantAblgPath);
+        throw;
+    }
+    HideMandantPanel();
+    OpenClientSession(MandantDataPath, MandantAblgPath);
+    return ok;
+}
+
+void ActivateMandant(int n, bool announce)
+{
+    if (n != MandantNr) {
+        WriteSyslog(QStringLiteral("LOGOUT"));
+        WriteSyslog(QStringLiteral("ChangeTo ") + QString::number(n));
+        const int previous = MandantNr;
+        MandantNr = n;
+        if (!OpenMandantDatabases()) {
+            ShowErrorBox(
+                QStringLiteral("Mandant %1 kann nicht aktiviert werden").arg(n, 4, 10, QLatin1Char('0')));
+            MandantNr = previous;
+            if (!OpenMandantDatabases())
+                EndProgram();
+        }
+    } else {
+        OpenClientSession(MandantDataPath, MandantAblgPath);
+    }
+    UpdateMainCaption();
+    CurrentUserName = GetSessionUserText();
+    WriteSyslog(QStringLiteral("LOGIN"));
+    if (InstallDone) {
+        CallIfSet(AppHooks().printForms.RegisterPrintForms);
+        CallIfSet(AppHooks().sales.RepairRAListe);
+    }
+    if (announce) {
+        const QString shortName = AppHooks().dataModule.CompanyShortName.isSet()
+            ? AppHooks().dataModule.CompanyShortName()
+            : QString();
+        ShowNoticeBox(QStringLiteral("Mandant %1 (%2) ist aktiviert")
+                          .arg(MandantNr, 4, 10, QLatin1Char('0'))
+                          .arg(shortName));
+    }
+}
+
+void SelectMandant(int n, bool announce, bool ensureOnly)
+{
+    bool ok = true;
+    if (!ClientInstalled(GetMandantDataPath(n))) {
+        if (n >= 2 && !AskYesNo(QStringLiteral("Möchten Sie wirklich einen neuen Mandanten anlegen?")))
+            return;
+        ShowMandantPanel(QStringLiteral("Installation Mandant ") + QString::number(n));
+        try {
+            ok = InstallMandant(n);
+        } catch (...) {
+            HideMandantPanel();
+            throw;
+        }
+        HideMandantPanel();
+    }
+    if (ensureOnly) {
+        if (!ok) {
+            ShowErrorBox(QStringLiteral(
+                "Mandant %1 konnte nicht angelegt werden!\rDas Programm ist NICHT betriebsbereit!")
+                             .arg(n));
+            EndProgram();
+        }
+        return;
+    }
+    if (ok) {
+        ActivateMandant(n, announce);
+        if (CountDatabaseUsers() == 1)
+            UnlockRightsFile();
+    }
+}

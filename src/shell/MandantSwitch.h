@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Changing, opening and installing client companies.
+
+// Installs client n when its data is missing (asking first for clients above 1); with ensureOnly a
+// failed installation ends the program, otherwise the client is activated.
+void SelectMandant(int n, bool announce, bool ensureOnly);
+// Makes n the current client and refreshes the main window.
+void ActivateMandant(int n, bool announce);
+// Closes and reopens both databases of MandantNr, upgrading an older database first.
+bool OpenMandantDatabases();
+// Creates the folder set and every table of client n.
+bool InstallMandant(int n);
+// "Verimo  2.40  ( short name )".
+void UpdateMainCaption();
+QString MainCaption(int mandantNr, const QString& shortName);
+// Reads "Mandanten.txt": the menu captions of clients 0 to 4 (empty where the file gives none).
+QStringList LoadMandantCaptions(const QString& programFolder);
