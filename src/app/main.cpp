@@ -9,6 +9,8 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+#include <memory>
+
 namespace
 {
 
@@ -25,17 +27,28 @@ int InitRights()
     }
     QString message;
     const bool ok = InitRightsFile(GetProgramFolder(), user, password, &message);
-    err << message << '\n';
+    err << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
     return ok ? 0 : 1;
+}
+
+// The installation step runs without a screen.
+bool WantsInitRights(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--init-rights") == 0)
+            return true;
+    return false;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Verimo"));
-    QApplication::setApplicationVersion(QStringLiteral("2.40"));
+    std::unique_ptr<QCoreApplication> appHolder(
+        WantsInitRights(argc, argv) ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    QCoreApplication& app = *appHolder;
+    QCoreApplication::setApplicationName(QStringLiteral("Verimo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.40"));
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption home(
