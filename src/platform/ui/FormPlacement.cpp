@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -263,6 +264,10 @@ QVariant FormPlacement::propertyValue(const QWidget& control, const QString& pro
             return button->text();
         return {};
     }
+    if (property == QLatin1String("Color")) {
+        const QVariant color = control.property("color");
+        return color.isValid() ? QVariant(color.value<QColor>().name()) : QVariant();
+    }
     if (property == QLatin1String("Width"))
         return control.width();
     if (property == QLatin1String("Height"))
@@ -309,6 +314,10 @@ void FormPlacement::applyProperty(QWidget& control, const QString& property, con
             edit->setText(text);
         else if (auto* button = qobject_cast<QAbstractButton*>(&control))
             button->setText(text);
+    } else if (property == QLatin1String("Color")) {
+        const QColor color(text);
+        if (color.isValid() && control.property("color").isValid())
+            control.setProperty("color", color);
     } else if (property == QLatin1String("Width")) {
         const int w = text.toInt(&ok);
         if (ok && w > 0)

@@ -47,7 +47,7 @@ public:
     // --- Stored properties ----------------------------------------------------------------
     // Registers a property of a child control, saved by save() and restored by restore().
     // Supported: "Columns" (DbGrid layout, column widths of other table views), "Checked",
-    // "Caption"/"Text" (labels, buttons, line edits), "Width", "Height", "ActivePage"
+    // "Caption"/"Text" (labels, buttons, line edits), "Color" (grids), "Width", "Height", "ActivePage"
     // (tab widgets, stacked widgets: the objectName of the current page), "Sizes" (splitters),
     // "VertScrollPos" (scroll areas).
     void storeWindow(QWidget* window, int parts = AllParts);

@@ -1,0 +1,174 @@
+#include "platform/ui/DataSource.h"
+
+#include "platform/db/Field.h"
+
+DataSource::DataSource(QObject* parent)
+    : QObject(parent)
+{
+}
+
+DataSource::DataSource(Table* table, QObject* parent)
+    : QObject(parent)
+{
+    setDataSet(table);
+}
+
+DataSource::~DataSource()
+{
+    disconnectTable();
+}
+
+void DataSource::setDataSet(Table* table)
+{
+    if (table_ == table)
+        return;
+    disconnectTable();
+    table_ = table;
+    connectTable();
+    notifyAll();
+}
+
+void DataSource::setEnabled(bool enabled)
+{
+    if (enabled_ == enabled)
+        return;
+    enabled_ = enabled;
+    notifyAll();
+}
+
+bool DataSource::isActive() const
+{
+    return enabled_ && table_ && table_->isActive();
+}
+
+TDataSetState DataSource::state() const
+{
+    return isActive() ? table_->state() : dsInactive;
+}
+
+bool DataSource::isEditing() const
+{
+    const TDataSetState s = state();
+    return s == dsEdit || s == dsInsert;
+}
+
+bool DataSource::canModify(const Field* field) const
+{
+    if (!isActive() || !field || table_->isReadOnly() || field->isReadOnly())
+        return false;
+    return field->fieldKind() == fkData;
+}
+
+Field* DataSource::findField(const QString& name) const
+{
+    if (!table_ || name.isEmpty())
+        return nullptr;
+    return table_->findField(name);
+}
+
+bool DataSource::edit()
+{
+    if (!isActive())
+        return false;
+    if (isEditing())
+        return true;
+    if (!autoEdit_ || table_->isReadOnly())
+        return false;
+    table_->edit();
+    return isEditing();
+}
+
+void DataSource::connectTable()
+{
+    if (!table_)
+        return;
+    Table* t = table_;
+    connections_ << connect(t, &Table::activeChanged, this, &DataSource::tableActiveChanged)
+                 << connect(t, &Table::stateChanged, this, &DataSource::tableStateChanged)
+                 << connect(t, &Table::dataChanged, this, &DataSource::tableDataChanged)
+                 << connect(t, &Table::fieldChanged, this, &DataSource::tableFieldChanged)
+                 << connect(t, &Table::currentChanged, this, &DataSource::tableCurrentChanged)
+                 << connect(t, &Table::layoutChanged, this, &DataSource::tableLayoutChanged)
+                 << connect(t, &Table::updateRecordRequested, this, &DataSource::tableUpdateRecord)
+                 << connect(t, &QObject::destroyed, this, [this] {
+                        disconnectTable();
+                        notifyAll();
+                    });
+}
+
+void DataSource::disconnectTable()
+{
+    for (const auto& c : std::as_const(connections_))
+        disconnect(c);
+    connections_.clear();
+}
+
+// After a change of table or switch every control starts over.
+void DataSource::notifyAll()
+{
+    const bool active = isActive();
+    emit activeChanged(active);
+    emit layoutChanged();
+    emit currentRowChanged(active ? table_->currentRow() : -1);
+    emitState();
+    emitRecord(nullptr);
+}
+
+void DataSource::emitState()
+{
+    emit stateChanged(int(state()));
+    if (onStateChange)
+        onStateChange(*this);
+}
+
+void DataSource::emitRecord(Field* field)
+{
+    emit recordChanged(field);
+    if (onDataChange)
+        onDataChange(*this, field);
+}
+
+void DataSource::tableActiveChanged()
+{
+    if (enabled_)
+        emit activeChanged(isActive());
+}
+
+void DataSource::tableStateChanged(int)
+{
+    if (enabled_)
+        emitState();
+}
+
+void DataSource::tableDataChanged()
+{
+    if (enabled_)
+        emitRecord(nullptr);
+}
+
+void DataSource::tableFieldChanged(Field* field)
+{
+    if (enabled_)
+        emitRecord(field);
+}
+
+void DataSource::tableCurrentChanged(int row)
+{
+    if (enabled_)
+        emit currentRowChanged(row);
+}
+
+void DataSource::tableLayoutChanged()
+{
+    if (enabled_)
+        emit layoutChanged();
+}
+
+void DataSource::tableUpdateRecord()
+{
+    if (!enabled_)
+        return;
+    emit updateData();
+    if (onUpdateData)
+        onUpdateData(*this);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <functional>
+
+// Runs an engine operation started by the user from a control. An engine error is shown in an
+// error box, EAbort ends it silently; returns true when the operation went through.
+// Exceptions must not leave a Qt event handler, so every control wraps its work in this.
+bool RunDbAction(const std::function<void()>& action);

@@ -1,0 +1,104 @@
+#include "platform/ui/DbCheckBox.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/FieldLink.h"
+
+namespace
+{
+
+bool inList(const QString& text, const QString& list)
+{
+    const QStringList values = list.split(QLatin1Char(';'));
+    for (const QString& v : values) {
+        if (v.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DbCheckBox::DbCheckBox(QWidget* parent)
+    : DbCheckBox(QString(), parent)
+{
+}
+
+DbCheckBox::DbCheckBox(const QString& text, QWidget* parent)
+    : QCheckBox(text, parent)
+    , link_(new FieldLink(this))
+{
+    setTristate(true);
+    link_->onDataChange = [this] { showField(); };
+    link_->onStateChange = [this] { showField(); };
+    showField();
+}
+
+DataSource* DbCheckBox::dataSource() const
+{
+    return link_->dataSource();
+}
+
+void DbCheckBox::setDataSource(DataSource* source)
+{
+    link_->setDataSource(source);
+}
+
+QString DbCheckBox::dataField() const
+{
+    return link_->fieldName();
+}
+
+void DbCheckBox::setDataField(const QString& name)
+{
+    link_->setFieldName(name);
+}
+
+Field* DbCheckBox::field() const
+{
+    return link_->field();
+}
+
+void DbCheckBox::setValueChecked(const QString& value)
+{
+    valueChecked_ = value;
+    showField();
+}
+
+void DbCheckBox::setValueUnchecked(const QString& value)
+{
+    valueUnchecked_ = value;
+    showField();
+}
+
+void DbCheckBox::showField()
+{
+    const Field* f = link_->field();
+    Qt::CheckState state = Qt::Unchecked;
+    if (f && f->isNull())
+        state = Qt::PartiallyChecked;
+    else if (f && f->dataType() == ftBoolean)
+        state = f->asBoolean() ? Qt::Checked : Qt::Unchecked;
+    else if (f)
+        state = inList(f->asString(), valueChecked_) ? Qt::Checked : Qt::Unchecked;
+    setCheckState(state);
+}
+
+void DbCheckBox::nextCheckState()
+{
+    // The third state only shows a null; a click always gives true or false.
+    const bool checked = checkState() != Qt::Checked;
+    if (readOnly_ || !link_->edit())
+        return;
+    RunDbAction([&] {
+        Field* f = link_->field();
+        if (!f)
+            return;
+        if (f->dataType() == ftBoolean)
+            f->setAsBoolean(checked);
+        else
+            f->setAsString((checked ? valueChecked_ : valueUnchecked_).section(QLatin1Char(';'), 0, 0));
+    });
+    showField();
+}

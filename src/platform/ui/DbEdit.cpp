@@ -1,0 +1,173 @@
+#include "platform/ui/DbEdit.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/FieldLink.h"
+
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace
+{
+
+// Keys that change the text of a line edit.
+bool changesText(const QKeyEvent* e)
+{
+    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo)
+        || e->matches(QKeySequence::Redo) || e->matches(QKeySequence::DeleteEndOfWord)
+        || e->matches(QKeySequence::DeleteStartOfWord) || e->matches(QKeySequence::DeleteEndOfLine))
+        return true;
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete)
+        return true;
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint()
+        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
+DbEdit::DbEdit(QWidget* parent)
+    : QLineEdit(parent)
+    , link_(new FieldLink(this))
+{
+    link_->onDataChange = [this] { showField(); };
+    link_->onStateChange = [this] { updateReadOnly(); };
+    link_->onUpdateData = [this] { writeField(); };
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::textEditedByUser);
+    connect(this, &QLineEdit::returnPressed, this, [this] { updateRecord(); });
+    updateReadOnly();
+}
+
+DataSource* DbEdit::dataSource() const
+{
+    return link_->dataSource();
+}
+
+void DbEdit::setDataSource(DataSource* source)
+{
+    link_->setDataSource(source);
+}
+
+QString DbEdit::dataField() const
+{
+    return link_->fieldName();
+}
+
+void DbEdit::setDataField(const QString& name)
+{
+    link_->setFieldName(name);
+}
+
+Field* DbEdit::field() const
+{
+    return link_->field();
+}
+
+void DbEdit::setDataReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    updateReadOnly();
+}
+
+void DbEdit::updateReadOnly()
+{
+    const Field* f = link_->field();
+    setReadOnly(readOnly_ || !link_->canModify());
+    const bool text = f && f->dataType() == ftString && f->size() > 0;
+    setMaxLength(text ? f->size() : 32767);
+    if (f && f->alignment())
+        setAlignment(f->alignment());
+}
+
+void DbEdit::showField()
+{
+    const Field* f = link_->field();
+    QString shown;
+    if (f)
+        shown = (hasFocus() && link_->isEditing()) ? f->text() : f->displayText();
+    loading_ = true;
+    if (text() != shown)
+        setText(shown);
+    setModified(false);
+    loading_ = false;
+    updateReadOnly();
+}
+
+void DbEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && link_->isModified()) {
+        link_->reset();
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (!isReadOnly() && changesText(event) && !link_->isEditing()) {
+        // The table goes into edit state before the key changes the text.
+        if (!link_->edit()) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DbEdit::textEditedByUser(const QString& typed)
+{
+    if (loading_)
+        return;
+    if (!link_->isEditing()) {
+        // Paste from the context menu and the like: start editing, keep what was typed.
+        const int cursor = cursorPosition();
+        if (!link_->edit()) {
+            link_->reset();
+            return;
+        }
+        loading_ = true;
+        setText(typed);
+        setCursorPosition(cursor);
+        loading_ = false;
+    }
+    link_->setModified();
+}
+
+void DbEdit::writeField()
+{
+    Field* f = link_->field();
+    if (!f)
+        return;
+    f->setText(text());
+}
+
+bool DbEdit::updateRecord()
+{
+    if (!link_->isModified())
+        return true;
+    const bool ok = RunDbAction([this] {
+        writeField();
+        link_->reset();
+    });
+    if (!ok) {
+        // The refused text stays for correction.
+        selectAll();
+        if (!hasFocus())
+            QTimer::singleShot(0, this, [this] { setFocus(); });
+    }
+    return ok;
+}
+
+void DbEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (!link_->isModified())
+        showField();
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (link_->isModified())
+        updateRecord();
+    else
+        showField();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QLineEdit>
+
+class DataSource;
+class Field;
+class FieldLink;
+
+// A line edit bound to one field. Shows the field's display text, and its edit text while it
+// has the focus in edit state; typing puts the table into edit state; the text is written into
+// the field on Enter, on leaving the control and before the table posts. Esc drops the typed
+// text. A text-field's size limits the input.
+class DbEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit DbEdit(QWidget* parent = nullptr);
+
+    DataSource* dataSource() const;
+    void setDataSource(DataSource* source);
+    QString dataField() const;
+    void setDataField(const QString& name);
+    Field* field() const;
+
+    // The control's own read-only switch; a field, table or source that refuses changes makes
+    // it read-only as well.
+    bool isDataReadOnly() const { return readOnly_; }
+    void setDataReadOnly(bool readOnly);
+
+    // Writes the typed text into the field now; false (error shown, focus kept) when refused.
+    bool updateRecord();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showField();
+    void updateReadOnly();
+    void textEditedByUser(const QString& text);
+    void writeField();
+
+    FieldLink* link_;
+    bool readOnly_ = false;
+    bool loading_ = false;
+};

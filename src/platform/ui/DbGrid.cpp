@@ -1,0 +1,447 @@
+#include "platform/ui/DbGrid.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGridModel.h"
+#include "platform/ui/MessageBackend.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+DbGrid::DbGrid(QWidget* parent)
+    : QTableView(parent)
+    , model_(new DbGridModel(this))
+{
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setWordWrap(false);
+    setTabKeyNavigation(true);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+
+    QHeaderView* titles = horizontalHeader();
+    titles->setSectionsMovable(true);
+    titles->setSectionsClickable(true);
+    titles->setHighlightSections(false);
+    titles->setSortIndicatorShown(false);
+    connect(titles, &QHeaderView::sectionClicked, this, &DbGrid::titleSectionClicked);
+
+    // Fixed row heights keep a grid over many rows cheap; the row header only marks the
+    // current row.
+    QHeaderView* rows = verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(fontMetrics().height() + 6);
+    rows->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("▶")) + 8);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+
+    connect(qApp, &QApplication::focusChanged, this, &DbGrid::focusMoved);
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::modelAboutToReset);
+    connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::modelWasReset);
+}
+
+DataSource* DbGrid::dataSource() const
+{
+    return model_->dataSource();
+}
+
+void DbGrid::setDataSource(DataSource* source)
+{
+    DataSource* old = model_->dataSource();
+    if (old)
+        disconnect(old, nullptr, this, nullptr);
+    model_->setDataSource(source);
+    // Connected after the model, so the rows are up to date when the grid follows the table.
+    if (source)
+        connect(source, &DataSource::currentRowChanged, this, &DbGrid::followTable);
+    followTable();
+}
+
+// ---- Columns ----
+
+int DbGrid::logical(int index) const
+{
+    if (index < 0 || index >= horizontalHeader()->count())
+        return -1;
+    return horizontalHeader()->logicalIndex(index);
+}
+
+void DbGrid::setColumns(const QVector<DbGridColumn>& columns)
+{
+    settingColumns_ = true;
+    lastLayout_.clear();
+    model_->setColumns(columns);
+    settingColumns_ = false;
+}
+
+void DbGrid::addColumn(const QString& fieldName, const QString& title, int width)
+{
+    QVector<DbGridColumn> columns = model_->hasDefaultColumns() ? QVector<DbGridColumn>() : model_->columns();
+    DbGridColumn c;
+    c.fieldName = fieldName;
+    c.title = title;
+    c.width = width;
+    columns << c;
+    // Keep what the user did to the columns there are.
+    const QString layout = columnLayout();
+    setColumns(columns);
+    if (!model_->hasDefaultColumns())
+        applyLayout(layout);
+}
+
+void DbGrid::useDefaultColumns()
+{
+    settingColumns_ = true;
+    lastLayout_.clear();
+    model_->useDefaultColumns();
+    settingColumns_ = false;
+}
+
+int DbGrid::columnCount() const
+{
+    return model_->columnCount();
+}
+
+DbGridColumn DbGrid::column(int index) const
+{
+    const int l = logical(index);
+    if (l < 0)
+        return {};
+    DbGridColumn c = model_->columns().at(l);
+    c.visible = !isColumnHidden(l);
+    c.width = c.visible ? columnWidth(l) : defaultWidth(l);
+    return c;
+}
+
+int DbGrid::columnIndexOfField(const QString& fieldName) const
+{
+    const QVector<DbGridColumn>& columns = model_->columns();
+    for (int l = 0; l < columns.size(); ++l) {
+        if (columns[l].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return horizontalHeader()->visualIndex(l);
+    }
+    return -1;
+}
+
+QString DbGrid::columnFieldName(int index) const
+{
+    const int l = logical(index);
+    return l < 0 ? QString() : model_->columns().at(l).fieldName;
+}
+
+Field* DbGrid::columnField(int index) const
+{
+    return model_->columnField(logical(index));
+}
+
+void DbGrid::setColumnTitleColor(int index, const QColor& color)
+{
+    model_->setColumnTitleColor(logical(index), color);
+}
+
+QColor DbGrid::columnTitleColor(int index) const
+{
+    const int l = logical(index);
+    return l < 0 ? QColor() : model_->columns().at(l).titleColor;
+}
+
+void DbGrid::setColumnVisible(int index, bool visible)
+{
+    const int l = logical(index);
+    if (l >= 0)
+        setColumnHidden(l, !visible);
+}
+
+void DbGrid::setColumnWidthAt(int index, int width)
+{
+    const int l = logical(index);
+    if (l >= 0 && width > 0)
+        setColumnWidth(l, width);
+}
+
+int DbGrid::defaultWidth(int logicalColumn) const
+{
+    const QVector<DbGridColumn>& columns = model_->columns();
+    if (logicalColumn < 0 || logicalColumn >= columns.size())
+        return 64;
+    if (columns[logicalColumn].width > 0)
+        return columns[logicalColumn].width;
+    const QFontMetrics fm = fontMetrics();
+    int width = 64;
+    if (const Field* f = model_->columnField(logicalColumn))
+        width = f->displayWidth() * fm.horizontalAdvance(QLatin1Char('0')) + 8;
+    const QString title = model_->headerData(logicalColumn, Qt::Horizontal).toString();
+    width = qMax(width, fm.horizontalAdvance(title) + 12);
+    return qBound(20, width, 500);
+}
+
+void DbGrid::applyColumnWidths()
+{
+    const QVector<DbGridColumn>& columns = model_->columns();
+    for (int l = 0; l < columns.size(); ++l) {
+        setColumnWidth(l, defaultWidth(l));
+        setColumnHidden(l, !columns[l].visible);
+    }
+}
+
+QString DbGrid::columnLayout() const
+{
+    QStringList parts;
+    const QHeaderView* titles = horizontalHeader();
+    const QVector<DbGridColumn>& columns = model_->columns();
+    for (int v = 0; v < titles->count(); ++v) {
+        const int l = titles->logicalIndex(v);
+        if (l < 0 || l >= columns.size())
+            continue;
+        const bool hidden = isColumnHidden(l);
+        parts << QStringLiteral("%1:%2:%3")
+                     .arg(columns[l].fieldName)
+                     .arg(hidden ? defaultWidth(l) : columnWidth(l))
+                     .arg(hidden ? 0 : 1);
+    }
+    return parts.join(QLatin1Char(';'));
+}
+
+void DbGrid::setColumnLayout(const QString& layout)
+{
+    if (columnCount() == 0) {
+        pendingLayout_ = layout;
+        return;
+    }
+    applyLayout(layout);
+}
+
+void DbGrid::applyLayout(const QString& layout)
+{
+    QHeaderView* titles = horizontalHeader();
+    const QVector<DbGridColumn>& columns = model_->columns();
+    QVector<bool> used(columns.size(), false);
+    int target = 0;
+    const QStringList entries = layout.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& entry : entries) {
+        const QStringList parts = entry.split(QLatin1Char(':'));
+        const QString name = parts.value(0).trimmed();
+        int l = -1;
+        for (int i = 0; i < columns.size() && l < 0; ++i) {
+            if (!used[i] && columns[i].fieldName.compare(name, Qt::CaseInsensitive) == 0)
+                l = i;
+        }
+        if (l < 0)
+            continue; // a column the grid no longer has
+        used[l] = true;
+        titles->moveSection(titles->visualIndex(l), target++);
+        bool ok = false;
+        const int width = parts.value(1).toInt(&ok);
+        if (ok && width > 0 && width < 10000)
+            setColumnWidth(l, width);
+        if (parts.size() > 2)
+            setColumnHidden(l, parts.value(2).trimmed() == QLatin1String("0"));
+    }
+}
+
+void DbGrid::modelAboutToReset()
+{
+    if (!settingColumns_ && horizontalHeader()->count() > 0)
+        lastLayout_ = columnLayout();
+}
+
+void DbGrid::modelWasReset()
+{
+    // The title bar keeps its sections over a reset; the order comes from the layout.
+    QHeaderView* titles = horizontalHeader();
+    for (int l = 0; l < titles->count(); ++l)
+        titles->moveSection(titles->visualIndex(l), l);
+    applyColumnWidths();
+    if (!lastLayout_.isEmpty())
+        applyLayout(lastLayout_);
+    if (!pendingLayout_.isEmpty() && columnCount() > 0) {
+        applyLayout(pendingLayout_);
+        pendingLayout_.clear();
+    }
+    followTable();
+}
+
+// ---- Current row and cell ----
+
+int DbGrid::selectedIndex() const
+{
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return columnCount() > 0 ? 0 : -1;
+    return horizontalHeader()->visualIndex(current.column());
+}
+
+void DbGrid::setSelectedIndex(int index)
+{
+    const int l = logical(index);
+    if (l < 0)
+        return;
+    const Table* t = model_->table();
+    const int row = t ? t->currentRow() : -1;
+    if (row < 0 || row >= model_->rowCount())
+        return;
+    syncing_ = true;
+    setCurrentIndex(model_->index(row, l));
+    syncing_ = false;
+}
+
+QString DbGrid::selectedFieldName() const
+{
+    return columnFieldName(selectedIndex());
+}
+
+Field* DbGrid::selectedField() const
+{
+    return columnField(selectedIndex());
+}
+
+void DbGrid::followTable()
+{
+    const Table* t = model_->table();
+    const int row = t ? t->currentRow() : -1;
+    syncing_ = true;
+    if (row < 0 || row >= model_->rowCount() || columnCount() == 0) {
+        selectionModel()->clearCurrentIndex();
+        selectionModel()->clearSelection();
+    } else {
+        int l = currentIndex().isValid() ? currentIndex().column() : logical(0);
+        if (isColumnHidden(l)) {
+            for (int v = 0; v < columnCount(); ++v) {
+                if (!isColumnHidden(logical(v))) {
+                    l = logical(v);
+                    break;
+                }
+            }
+        }
+        const QModelIndex target = model_->index(row, l);
+        if (currentIndex() != target)
+            setCurrentIndex(target);
+        scrollTo(target);
+    }
+    syncing_ = false;
+}
+
+void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (syncing_ || !current.isValid())
+        return;
+    Table* t = model_->table();
+    if (!t || current.row() == t->currentRow())
+        return;
+    const bool moved = RunDbAction([&] { t->moveToRow(current.row()); });
+    if (!moved) {
+        // The table stayed (a post before the move failed): so does the grid.
+        QTimer::singleShot(0, this, &DbGrid::followTable);
+    }
+}
+
+// ---- User actions ----
+
+void DbGrid::titleSectionClicked(int logicalIndex)
+{
+    const int index = horizontalHeader()->visualIndex(logicalIndex);
+    const QString name = columnFieldName(index);
+    emit titleClicked(index, name);
+    if (!autoSort_)
+        return;
+    Table* t = model_->table();
+    const Field* f = model_->columnField(logicalIndex);
+    if (t && f && f->fieldKind() == fkData)
+        RunDbAction([&] { t->setIndexFieldNames(f->fieldName()); });
+}
+
+void DbGrid::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    model_->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+}
+
+void DbGrid::setRowSelect(bool rowSelect)
+{
+    setSelectionBehavior(rowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+QColor DbGrid::color() const
+{
+    return palette().color(QPalette::Base);
+}
+
+void DbGrid::setColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, color);
+    setPalette(p);
+}
+
+void DbGrid::deleteCurrent()
+{
+    Table* t = model_->table();
+    if (readOnly_ || !t || t->isReadOnly() || t->rowCount() == 0)
+        return;
+    if (confirmDelete_) {
+        MessageRequest ask;
+        ask.kind = MessageKind::Question;
+        ask.title = QStringLiteral("Bestätigung");
+        ask.text = QStringLiteral("Datensatz löschen?");
+        ask.buttons = MessageButtons::OkCancel;
+        ask.defaultAnswer = MessageAnswer::Ok;
+        if (CurrentMessageBackend().show(ask) != MessageAnswer::Ok)
+            return;
+    }
+    RunDbAction([t] { t->deleteRecord(); });
+}
+
+void DbGrid::keyPressEvent(QKeyEvent* event)
+{
+    int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (onKeyDown) {
+        onKeyDown(key, mods);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    Table* t = model_->table();
+    if (key == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
+        deleteCurrent();
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Insert && mods == Qt::NoModifier && t && !readOnly_ && !t->isReadOnly()) {
+        RunDbAction([t] { t->insert(); });
+        event->accept();
+        return;
+    }
+    if (key == Qt::Key_Escape && t && (t->state() == dsEdit || t->state() == dsInsert)) {
+        RunDbAction([t] { t->cancel(); });
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    emit dblClick();
+}
+
+// The in-place editor is part of the grid: moving into it neither leaves nor enters the grid.
+void DbGrid::focusMoved(QWidget*, QWidget* now)
+{
+    const bool inside = now && (now == this || isAncestorOf(now));
+    if (inside == inside_)
+        return;
+    inside_ = inside;
+    if (inside)
+        emit entered();
+    else
+        emit exited();
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/ui/DbGridColumn.h"
+
+#include <QTableView>
+#include <QVector>
+
+#include <functional>
+
+class DataSource;
+class DbGridModel;
+class Field;
+
+// A grid over a data source's table. Reads only the rows it shows, follows the table's current
+// row and moves the table when the user picks another row. Column indexes are display
+// positions (the user may drag columns); the column layout (order, widths, visibility) is kept
+// through the property "columnLayout" (FormPlacement's "Columns").
+//
+// Keys: Insert starts a new row, Ctrl+Del deletes the current row (after "Datensatz löschen?"
+// unless confirmDelete is off), Esc cancels an edit; the window sees every key first through
+// onKeyDown and may consume it by setting the key to 0.
+class DbGrid : public QTableView
+{
+    Q_OBJECT
+    Q_PROPERTY(QString columnLayout READ columnLayout WRITE setColumnLayout)
+    Q_PROPERTY(QColor color READ color WRITE setColor)
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    DataSource* dataSource() const;
+    void setDataSource(DataSource* source);
+    DbGridModel* gridModel() const { return model_; }
+
+    // ---- Columns (index = display position) ----
+    void setColumns(const QVector<DbGridColumn>& columns);
+    void addColumn(const QString& fieldName, const QString& title = {}, int width = 0);
+    // Back to one column per visible field of the table.
+    void useDefaultColumns();
+    int columnCount() const;
+    DbGridColumn column(int index) const; // with its present width and visibility
+    int columnIndexOfField(const QString& fieldName) const; // -1 when no column shows it
+    QString columnFieldName(int index) const;
+    Field* columnField(int index) const;
+    void setColumnTitleColor(int index, const QColor& color);
+    QColor columnTitleColor(int index) const;
+    void setColumnVisible(int index, bool visible);
+    void setColumnWidthAt(int index, int width);
+
+    // The column of the current cell.
+    int selectedIndex() const;
+    void setSelectedIndex(int index);
+    QString selectedFieldName() const;
+    Field* selectedField() const;
+
+    // "Field:width:visible;..." in display order.
+    QString columnLayout() const;
+    void setColumnLayout(const QString& layout);
+
+    // Background of the cells (the window's focus colour).
+    QColor color() const;
+    void setColor(const QColor& color);
+
+    bool isReadOnly() const { return readOnly_; }
+    void setReadOnly(bool readOnly);
+    bool confirmDelete() const { return confirmDelete_; }
+    void setConfirmDelete(bool confirm) { confirmDelete_ = confirm; }
+    // A title click sorts by the column's field (the table's index field names) unless off;
+    // titleClicked is emitted either way, before the sort.
+    bool autoSort() const { return autoSort_; }
+    void setAutoSort(bool autoSort) { autoSort_ = autoSort; }
+    // Whole rows are selected instead of single cells.
+    void setRowSelect(bool rowSelect);
+
+    // Every key in the grid, before the grid acts on it; set key to 0 to consume it.
+    std::function<void(int& key, Qt::KeyboardModifiers modifiers)> onKeyDown;
+
+signals:
+    void titleClicked(int index, const QString& fieldName);
+    void dblClick();
+    void entered();
+    void exited();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    int logical(int index) const;
+    int defaultWidth(int logicalColumn) const;
+    void applyColumnWidths();
+    void followTable();
+    void titleSectionClicked(int logicalIndex);
+    void deleteCurrent();
+    void focusMoved(QWidget* old, QWidget* now);
+
+    void modelAboutToReset();
+    void modelWasReset();
+    void applyLayout(const QString& layout);
+
+    DbGridModel* model_;
+    QString pendingLayout_; // set before the grid had columns
+    QString lastLayout_; // the user's layout, put back after the rows are made anew
+    bool settingColumns_ = false;
+    bool readOnly_ = false;
+    bool confirmDelete_ = true;
+    bool autoSort_ = true;
+    bool syncing_ = false;
+    bool inside_ = false;
+};
