@@ -101,9 +101,10 @@ void Table::Private::buildQuery()
         // A descending index lists its range from the high key down.
         if (order.first().descending && !lo.terms.isEmpty() && !hi.terms.isEmpty()) {
             const int n = int(qMin(lo.values.size(), hi.values.size()));
+            // compareKeys follows the index direction; the conditions are plain values.
             if (compareKeys(QVector<QVariant>(lo.values.begin(), lo.values.end()),
                     QVector<QVariant>(hi.values.begin(), hi.values.end()), n, true)
-                > 0)
+                < 0)
                 std::swap(lo, hi);
         }
         lo.op = KeyCondition::AtLeast;

@@ -1,0 +1,243 @@
+// Database structure, catalogue, transactions and counters.
+#include "EngineFixture.h"
+#include "platform/db/Transaction.h"
+
+#include <QDir>
+
+namespace
+{
+
+TTableDef simpleDef(const QString& name, const QString& textField = "Name")
+{
+    TTableDef def;
+    def.name = name;
+    def.fields = {{"ID", ftInteger, 0}, {textField, ftString, 8}, {"Betrag", ftCurrency, 0}};
+    def.indexes = {{"", "ID", ixPrimary | ixUnique}, {"I_Name", textField, ixCaseInsensitive}};
+    return def;
+}
+
+} // namespace
+
+TEST_F(EngineTest, TableNamesIgnoreCaseAndExtension)
+{
+    db->createTable(simpleDef("Zahlart.DB"));
+    for (const char* name : {"Zahlart.DB", "ZahlArt.DB", "zahlart", "ZAHLART.db"})
+        EXPECT_TRUE(db->tableExists(name)) << name;
+    EXPECT_FALSE(db->tableExists("Zahlbed"));
+    EXPECT_EQ(db->tableNames(), QStringList({"Zahlart.DB"}));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath("Tables.sqlite")));
+}
+
+TEST_F(EngineTest, CreateReplacesTheTableWithItsRows)
+{
+    db->createTable(simpleDef("Test.DB"));
+    {
+        Table t(dir.path(), "Test");
+        t.open();
+        t.appendRecord({1, "eins", 1.0});
+        t.appendRecord({2, "zwei", 2.0});
+        EXPECT_THROW(db->createTable(simpleDef("TEST.db")), EDatabaseError); // open
+    }
+    TTableDef replaced = simpleDef("test.DB", "Text");
+    replaced.fields << TFieldDef{"Neu", ftDate, 0};
+    db->createTable(replaced);
+    EXPECT_EQ(db->rowCount("Test"), 0);
+    const TTableDef def = db->tableDef("Test");
+    ASSERT_EQ(def.fields.size(), 4);
+    EXPECT_EQ(def.fields[1].name, "Text");
+    EXPECT_EQ(def.fields[3].type, ftDate);
+    EXPECT_EQ(def.name, "test.DB");
+}
+
+TEST_F(EngineTest, AnOldFileIsReadThroughItsOwnCatalogue)
+{
+    TTableDef def = simpleDef("Alt.DB");
+    def.fields << TFieldDef{"Datum", ftDate, 0} << TFieldDef{"Notiz", ftFmtMemo, 240};
+    def.indexes << TIndexDef{"I_Datum", "Datum;Name", ixCaseInsensitive | ixDescending}
+                << TIndexDef{"I_Betrag", "Betrag", ixUnique | ixCaseInsensitive};
+    db->createTable(def);
+    {
+        Table t(dir.path(), "Alt");
+        t.open();
+        t.appendRecord({7, "Sieben", 7.5, QDate(2001, 2, 3), "{\\rtf1 x}"});
+    }
+    // A later program run: nothing but the folder is known.
+    Session::instance().closeAll();
+    Session::instance().addAlias("AltDB", dir.path());
+    auto reopened = Session::instance().database("altdb");
+    const TTableDef read = reopened->tableDef("ALT");
+    ASSERT_EQ(read.fields.size(), def.fields.size());
+    for (int i = 0; i < def.fields.size(); ++i) {
+        EXPECT_EQ(read.fields[i].name, def.fields[i].name);
+        EXPECT_EQ(read.fields[i].type, def.fields[i].type);
+        EXPECT_EQ(read.fields[i].size, def.fields[i].size);
+    }
+    ASSERT_EQ(read.indexes.size(), def.indexes.size());
+    for (int i = 0; i < def.indexes.size(); ++i) {
+        EXPECT_EQ(read.indexes[i].name, def.indexes[i].name);
+        EXPECT_EQ(read.indexes[i].fields, def.indexes[i].fields);
+        EXPECT_EQ(read.indexes[i].options, def.indexes[i].options);
+    }
+    Table t("AltDB", "alt.db");
+    t.setIndexName("I_Datum");
+    t.open();
+    EXPECT_EQ(t.fieldByName("Datum")->asDate(), QDate(2001, 2, 3));
+    EXPECT_EQ(t.fieldByName("notiz")->asString(), "{\\rtf1 x}");
+    Session::instance().removeAlias("AltDB");
+}
+
+TEST_F(EngineTest, ARolledBackTransactionLeavesEveryTableAsBefore)
+{
+    createCustomers();
+    db->createTable(simpleDef("Zahlart.DB"));
+    Table customers(dir.path(), "Kunden");
+    Table kinds(dir.path(), "Zahlart");
+    customers.open();
+    kinds.open();
+    addCustomer(customers, 1, 1, "Alt");
+    kinds.appendRecord({1, "bar", 0.0});
+    try {
+        Transaction tx(db);
+        addCustomer(customers, 2, 2, "Neu");
+        customers.first();
+        customers.edit();
+        customers.fieldByName("K_Match")->setAsString("Geändert");
+        customers.post();
+        kinds.first();
+        kinds.deleteRecord();
+        db->nextFreeId("Zahlart", "ID");
+        {
+            Transaction inner(db); // nested: a savepoint
+            kinds.appendRecord({5, "Scheck", 0.0});
+            inner.commit();
+        }
+        throw std::runtime_error("Abbruch mitten in der Buchung");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(column(customers, "K_Match"), QStringList({"Alt"}));
+    EXPECT_EQ(column(kinds, "Name"), QStringList({"bar"}));
+    EXPECT_EQ(db->nextFreeId("Zahlart", "ID"), 2);
+
+    // An inner rollback keeps what the outer transaction commits.
+    {
+        Transaction tx(db);
+        kinds.appendRecord({2, "Karte", 0.0});
+        {
+            Transaction inner(db);
+            kinds.appendRecord({3, "Wechsel", 0.0});
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(column(kinds, "Name"), QStringList({"bar", "Karte"}));
+}
+
+TEST_F(EngineTest, CountersNeverHandOutANumberTwice)
+{
+    db->createTable(simpleDef("Firmen.DB"));
+    EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 1);
+    Table t(dir.path(), "Firmen");
+    t.open();
+    for (int id : {1, 2, 7})
+        t.appendRecord({id, QString::number(id), 0.0});
+    EXPECT_EQ(db->nextFreeId("firmen.db", "id"), 8);
+    EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 9); // 8 is handed out, not yet stored
+    t.first();
+    EXPECT_EQ(db->incrementCounter("Firmen", "Betrag", t.rowId()), 0);
+    EXPECT_EQ(db->incrementCounter("Firmen", "Betrag", t.rowId(), 5), 1);
+    t.refresh();
+    EXPECT_DOUBLE_EQ(t.fieldByName("Betrag")->asFloat(), 6.0);
+    EXPECT_THROW(db->incrementCounter("Firmen", "Betrag", 999), EDatabaseError);
+    t.emptyTable();
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 1);
+}
+
+TEST_F(EngineTest, CopyRowsMatchesFieldsByName)
+{
+    TTableDef oldDef;
+    oldDef.name = "Objekte.DB";
+    oldDef.fields = {{"O_ID", ftAutoInc, 0}, {"O_NAME", ftString, 20}, {"O_MuellBio1", ftInteger, 0},
+        {"O_Weg", ftString, 5}, {"O_Nr", ftString, 10}};
+    oldDef.indexes = {{"", "O_ID", ixPrimary | ixUnique}};
+    TempDir oldDir;
+    auto oldDb = Session::instance().database(oldDir.path());
+    oldDb->createTable(oldDef);
+    {
+        Table t(oldDir.path(), "Objekte");
+        t.open();
+        t.appendRecord({QVariant(), "Rathaus am Markt", 3, "x", "12"});
+        t.appendRecord({QVariant(), QVariant(), 4, "y", "13"});
+    }
+    TTableDef newDef;
+    newDef.name = "Objekte.DB";
+    newDef.fields = {{"O_ID", ftInteger, 0}, {"O_Name", ftString, 7}, {"O_RgZahlbed1", ftInteger, 0},
+        {"O_Nr", ftInteger, 0}, {"O_Neu", ftBoolean, 0}};
+    newDef.indexes = {{"", "O_ID", ixPrimary | ixUnique}};
+    db->createTable(newDef);
+    CopyRowsOptions options;
+    options.renames.insert("O_RgZahlbed1", "O_MuellBio1");
+    qint64 progress = 0;
+    options.progress = [&](qint64 n) { progress = n; };
+    EXPECT_EQ(db->copyRows(*oldDb, "objekte.db", "OBJEKTE", options), 2);
+    EXPECT_EQ(progress, 2);
+    Table t(dir.path(), "Objekte");
+    t.open();
+    EXPECT_EQ(t.fieldByName("O_ID")->asInteger(), 1);
+    EXPECT_EQ(t.fieldByName("O_Name")->asString(), "Rathaus");
+    EXPECT_EQ(t.fieldByName("O_RgZahlbed1")->asInteger(), 3);
+    EXPECT_EQ(t.fieldByName("O_Nr")->asInteger(), 12);
+    EXPECT_TRUE(t.fieldByName("O_Neu")->isNull());
+    t.next();
+    EXPECT_TRUE(t.fieldByName("O_Name")->isNull());
+    // A whole table with its structure.
+    EXPECT_EQ(db->copyTable(*oldDb, "Objekte", "ObjAlt.DB"), 2);
+    EXPECT_EQ(db->tableDef("ObjAlt").fields.size(), oldDef.fields.size());
+}
+
+TEST_F(EngineTest, IndexesCanBeAddedDroppedAndRebuilt)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    addCustomer(t, 1, 1, "Gleich", "Bonn");
+    addCustomer(t, 2, 2, "Gleich", "Köln");
+    EXPECT_THROW(t.addIndex({"I_Eindeutig", "K_Match", ixUnique | ixCaseInsensitive}), EDatabaseError);
+    EXPECT_EQ(t.indexDefs().size(), 4);
+    t.addIndex({"I_Ort", "K_Ort", ixCaseInsensitive | ixDescending});
+    t.setIndexName("I_Ort");
+    EXPECT_EQ(column(t, "K_Ort"), QStringList({"Köln", "Bonn"}));
+    t.close();
+    try {
+        db->dropIndex("Kunden", "I_Ort");
+        t.open(); // its index is gone
+        ADD_FAILURE() << "opened on a dropped index";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::IndexNotFound);
+    }
+    t.setIndexName("");
+    db->dropIndexes("Kunden");
+    EXPECT_TRUE(db->tableDef("Kunden").indexes.isEmpty());
+    db->addIndex("Kunden", {"", "K_ID", ixPrimary | ixUnique});
+    db->addIndex("Kunden", {"K_IMatch", "K_Match", ixCaseInsensitive});
+    db->rebuildIndexes("Kunden");
+    db->dropIndex("Kunden", "k_imatch");
+    EXPECT_EQ(db->tableDef("Kunden").indexes.size(), 1);
+    EXPECT_THROW(db->dropIndex("Kunden", "K_IMatch"), EDatabaseError);
+    db->pack();
+    t.open();
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_THROW(addCustomer(t, 1, 3, "Doppelt"), EDatabaseError);
+}
+
+TEST_F(EngineTest, AliasesNameFolders)
+{
+    Session& s = Session::instance();
+    s.addAlias("TuloDB", dir.path());
+    EXPECT_EQ(s.aliasPath("tulodb"), dir.path());
+    EXPECT_EQ(s.database("TULODB"), db);
+    s.removeAlias("TuloDB");
+    EXPECT_FALSE(s.hasAlias("TuloDB"));
+    EXPECT_THROW(s.database("TuloDB"), EDatabaseError);
+    EXPECT_THROW(s.database(dir.file("fehlt")), EDatabaseError);
+}

@@ -1,0 +1,248 @@
+// Editing through a Table: events, aborts, cursors, signals and grid rows.
+#include "EngineFixture.h"
+
+namespace
+{
+// Counts the emissions of one signal.
+struct SignalCount {
+    template <typename Signal> SignalCount(Table* t, Signal signal)
+    {
+        QObject::connect(t, signal, t, [this] { ++count; });
+    }
+    int count = 0;
+};
+} // namespace
+
+TEST_F(EngineTest, BeforePostAbortWritesNoRow)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    QStringList trail;
+    t.beforeInsert = [&](Table&) { trail << "beforeInsert"; };
+    t.onNewRecord = [&](Table& table) {
+        trail << "onNewRecord";
+        table.fieldByName("K_Ort")->setAsString("Bonn");
+    };
+    t.afterInsert = [&](Table&) { trail << "afterInsert"; };
+    t.beforePost = [&](Table& table) {
+        trail << "beforePost";
+        if (table.fieldByName("K_Match")->isNull())
+            throw EAbort();
+    };
+    t.afterPost = [&](Table&) { trail << "afterPost"; };
+    t.append();
+    EXPECT_FALSE(t.isModified()); // the new-record defaults do not count as a change
+    t.fieldByName("K_ID")->setAsInteger(1);
+    EXPECT_THROW(t.post(), EAbort);
+    EXPECT_EQ(t.state(), dsInsert);
+    Table other(dir.path(), "Kunden");
+    other.open();
+    EXPECT_EQ(other.recordCount(), 0);
+    t.cancel();
+    EXPECT_EQ(t.recordCount(), 0);
+    EXPECT_EQ(trail, QStringList({"beforeInsert", "onNewRecord", "afterInsert", "beforePost"}));
+
+    // An abort in BeforeInsert leaves the table browsing where it was.
+    t.beforePost = nullptr;
+    addCustomer(t, 1, 1, "A");
+    t.beforeInsert = [](Table&) { throw EAbort(); };
+    EXPECT_THROW(t.append(), EAbort);
+    EXPECT_EQ(t.state(), dsBrowse);
+    EXPECT_EQ(t.fieldByName("K_Match")->asString(), "A");
+}
+
+TEST_F(EngineTest, OnChangeFiresAlsoForTheSameValueAndOnValidateCanRefuse)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    addCustomer(t, 1, 10, "A");
+    int changes = 0;
+    SignalCount fieldSpy(&t, &Table::fieldChanged);
+    Field* nr = t.fieldByName("K_Nr");
+    nr->onChange = [&](Field& f) {
+        ++changes;
+        EXPECT_EQ(f.asInteger(), 10);
+    };
+    t.edit();
+    nr->setAsInteger(10);
+    nr->setAsInteger(10);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(fieldSpy.count, 2);
+    EXPECT_TRUE(t.isModified());
+    nr->onValidate = [](Field& f) {
+        if (f.asInteger() < 0)
+            throw EDatabaseError("Nummer negativ");
+    };
+    EXPECT_THROW(nr->setAsInteger(-5), EDatabaseError);
+    EXPECT_EQ(nr->asInteger(), 10);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(nr->oldValue().toInt(), 10);
+    t.post();
+}
+
+TEST_F(EngineTest, SecondCursorSeesNewRowsAfterRefresh)
+{
+    createCustomers();
+    Table a(dir.path(), "Kunden");
+    Table b(dir.path(), "kunden.db");
+    a.open();
+    b.open();
+    addCustomer(a, 1, 1, "Erster");
+    EXPECT_EQ(b.recordCount(), 0);
+    b.refresh();
+    ASSERT_EQ(b.recordCount(), 1);
+    EXPECT_EQ(b.fieldByName("K_Match")->asString(), "Erster");
+    // A change of an existing row is read at once; a deletion leaves the other cursor too.
+    a.edit();
+    a.fieldByName("K_Match")->setAsString("Geändert");
+    a.post();
+    b.first();
+    EXPECT_EQ(b.fieldByName("K_Match")->asString(), "Geändert");
+    a.deleteRecord();
+    EXPECT_EQ(b.recordCount(), 0);
+    EXPECT_TRUE(b.fieldByName("K_Match")->isNull());
+}
+
+TEST_F(EngineTest, PostPlacesTheRowByTheCurrentOrder)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.setIndexName("K_IMatch");
+    t.open();
+    addCustomer(t, 1, 1, "Berta");
+    addCustomer(t, 2, 2, "Anton");
+    addCustomer(t, 3, 3, "Cäsar");
+    EXPECT_EQ(t.recNo(), 3);
+    t.findKey({"Anton"});
+    const TBookmark anton = t.getBookmark();
+    t.edit();
+    t.fieldByName("K_Match")->setAsString("Dora");
+    t.post();
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_EQ(column(t, "K_Match"), QStringList({"Berta", "Cäsar", "Dora"}));
+    EXPECT_TRUE(t.gotoBookmark(anton));
+    EXPECT_EQ(t.fieldByName("K_ID")->asInteger(), 2);
+    // Editing another field keeps the row where it is; the cursor moves on after a delete.
+    t.first();
+    t.edit();
+    t.fieldByName("K_Ort")->setAsString("Ulm");
+    t.next(); // stores the pending change
+    EXPECT_EQ(t.recNo(), 2);
+    t.prior();
+    EXPECT_EQ(t.fieldByName("K_Ort")->asString(), "Ulm");
+    t.deleteRecord();
+    EXPECT_EQ(t.fieldByName("K_Match")->asString(), "Cäsar");
+    EXPECT_FALSE(t.gotoBookmark(anton + 100));
+}
+
+TEST_F(EngineTest, NavigationFlagsFollowTheOldEngine)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    EXPECT_TRUE(t.eof());
+    EXPECT_TRUE(t.bof());
+    EXPECT_EQ(t.recNo(), -1);
+    for (int i = 1; i <= 3; ++i)
+        addCustomer(t, i, i, QString("K%1").arg(i));
+    t.first();
+    EXPECT_TRUE(t.bof());
+    EXPECT_FALSE(t.eof());
+    int visited = 0;
+    while (!t.eof()) {
+        ++visited;
+        t.next();
+    }
+    EXPECT_EQ(visited, 3);
+    EXPECT_EQ(t.recNo(), 3);
+    EXPECT_EQ(t.moveBy(-5), -2);
+    EXPECT_TRUE(t.bof());
+    t.setRecNo(2);
+    EXPECT_EQ(t.fieldByName("K_ID")->asInteger(), 2);
+    t.last();
+    EXPECT_TRUE(t.eof());
+    t.append();
+    EXPECT_EQ(t.recNo(), -1);
+    t.next(); // nothing changed: the new row is dropped
+    EXPECT_EQ(t.recordCount(), 3);
+}
+
+TEST_F(EngineTest, ReadOnlyTablesAndClosedTablesRefuse)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    addCustomer(t, 1, 1, "A");
+    t.setReadOnly(true);
+    EXPECT_THROW(t.edit(), EDatabaseError);
+    EXPECT_THROW(t.append(), EDatabaseError);
+    EXPECT_THROW(t.deleteRecord(), EDatabaseError);
+    t.close();
+    EXPECT_THROW(t.first(), EDatabaseError);
+    Table missing(dir.path(), "Fehlt.DB");
+    try {
+        missing.open();
+        ADD_FAILURE() << "opened a missing table";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::TableNotFound);
+    }
+    Table unknown("KeinAlias", "Kunden");
+    try {
+        unknown.open();
+        ADD_FAILURE() << "opened an unknown database";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::DatabaseNotFound);
+    }
+}
+
+TEST_F(EngineTest, GridRowsShowTheRowBeingInsertedWithoutMovingTheCursor)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    for (int i = 1; i <= 5; ++i)
+        addCustomer(t, i, i, QString("K%1").arg(i));
+    t.setRecNo(2);
+    const int col = t.fieldByName("K_Match")->index();
+    EXPECT_EQ(t.rowCount(), 5);
+    EXPECT_EQ(t.valueAt(4, col).toString(), "K5");
+    EXPECT_EQ(t.displayTextAt(0, col), "K1");
+    EXPECT_EQ(t.recNo(), 2);
+    SignalCount layout(&t, &Table::layoutChanged);
+    t.insert();
+    EXPECT_EQ(layout.count, 1);
+    t.fieldByName("K_Match")->setAsString("Neu");
+    EXPECT_EQ(t.rowCount(), 6);
+    EXPECT_EQ(t.currentRow(), 1);
+    EXPECT_EQ(t.valueAt(1, col).toString(), "Neu");
+    EXPECT_EQ(t.valueAt(2, col).toString(), "K2");
+    t.cancel();
+    EXPECT_EQ(t.rowCount(), 5);
+    // Controls switched off get one notice at the end.
+    SignalCount current(&t, &Table::currentChanged);
+    t.disableControls();
+    for (t.first(); !t.eof(); t.next()) { }
+    EXPECT_EQ(current.count, 0);
+    t.enableControls();
+    EXPECT_EQ(current.count, 1);
+}
+
+TEST_F(EngineTest, LocateAndLookupDoNotNeedAnIndex)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    addCustomer(t, 1, 1, "Meier", "Bonn");
+    addCustomer(t, 2, 2, "Meyer", "Köln");
+    addCustomer(t, 3, 3, "Meier", "Köln");
+    EXPECT_TRUE(t.locate("K_Match;K_Ort", {"Meier", "Köln"}));
+    EXPECT_EQ(t.fieldByName("K_ID")->asInteger(), 3);
+    EXPECT_FALSE(t.locate("K_Match", QString("meier")));
+    EXPECT_EQ(t.fieldByName("K_ID")->asInteger(), 3);
+    EXPECT_TRUE(t.locate("K_Nr", QString("2")));
+    EXPECT_EQ(t.lookup("K_Ort", {"Köln"}, "K_Match").toString(), "Meyer");
+    EXPECT_EQ(t.lookup("K_Ort", {"Ulm"}, "K_Match"), QVariant());
+    EXPECT_EQ(t.fieldByName("K_ID")->asInteger(), 2);
+}
