@@ -1,0 +1,167 @@
+// Record and table locks between two programs: the second program is this test binary again.
+#include "EngineFixture.h"
+#include "platform/db/SessionRegistry.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <iostream>
+#include <string>
+
+namespace
+{
+
+constexpr const char* PeerEnv = "VERIMO_ENGINE_PEER";
+
+// The other program: runs table commands read from stdin and answers "PEER OK" or
+// "PEER ERR <code>".
+class Peer
+{
+public:
+    Peer(const QString& netDir, const QString& dataDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(PeerEnv), netDir + QLatin1Char('|') + dataDir);
+        proc_.setProcessEnvironment(env);
+        proc_.start(
+            QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EnginePeer.Serve")});
+    }
+    ~Peer()
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.write("quit\n");
+            if (!proc_.waitForFinished(30'000))
+                proc_.kill();
+        }
+    }
+    QString answer()
+    {
+        for (;;) {
+            while (proc_.canReadLine()) {
+                const QString line = QString::fromUtf8(proc_.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("PEER ")))
+                    return line.mid(5);
+            }
+            if (!proc_.waitForReadyRead(60'000))
+                return QStringLiteral("silent");
+        }
+    }
+    QString ask(const QString& command)
+    {
+        proc_.write((command + QLatin1Char('\n')).toUtf8());
+        return answer();
+    }
+
+private:
+    QProcess proc_;
+};
+
+QString errorAnswer(DbErrorCode code)
+{
+    return QStringLiteral("ERR %1").arg(int(code));
+}
+
+struct RegistryGuard {
+    ~RegistryGuard() { SessionRegistry::instance().stop(); }
+};
+
+} // namespace
+
+TEST(EnginePeer, Serve)
+{
+    const QString setup = qEnvironmentVariable(PeerEnv);
+    if (setup.isEmpty())
+        GTEST_SKIP() << "runs only as the second program of TwoPrograms";
+    const QString netDir = setup.section(QLatin1Char('|'), 0, 0);
+    const QString dataDir = setup.section(QLatin1Char('|'), 1);
+    RegistryGuard guard;
+    SessionRegistry::instance().start(netDir, QStringLiteral("Bernd"));
+    Table t(dataDir, QStringLiteral("Kunden"));
+    t.open();
+    std::cout << "PEER READY" << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        const QStringList args = QString::fromStdString(line).split(QLatin1Char(' '));
+        const QString cmd = args.value(0);
+        if (cmd == QLatin1String("quit"))
+            break;
+        try {
+            QString extra;
+            if (cmd == QLatin1String("edit")) {
+                t.refresh();
+                if (!t.locate("K_ID", args.value(1).toInt()))
+                    throw EDatabaseError("nicht gefunden");
+                t.edit();
+            } else if (cmd == QLatin1String("set")) {
+                t.fieldByName(args.value(1))->setAsString(args.value(2));
+            } else if (cmd == QLatin1String("post")) {
+                t.post();
+            } else if (cmd == QLatin1String("cancel")) {
+                t.cancel();
+            } else if (cmd == QLatin1String("append")) {
+                t.append();
+                t.fieldByName("K_ID")->setAsString(args.value(1));
+                t.post();
+            } else if (cmd == QLatin1String("nextid")) {
+                extra = QLatin1Char(' ') + QString::number(t.database()->nextFreeId("Kunden", "K_ID"));
+            }
+            std::cout << "PEER OK" << extra.toStdString() << std::endl;
+        } catch (const EDatabaseError& e) {
+            if (t.state() == dsInsert)
+                t.cancel();
+            std::cout << "PEER ERR " << int(e.code()) << std::endl;
+        }
+    }
+}
+
+TEST_F(EngineTest, TwoProgramsShareRowsThroughLocks)
+{
+    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    addCustomer(t, 1, 1, "Eins");
+    addCustomer(t, 2, 2, "Zwei");
+    RegistryGuard guard;
+    SessionRegistry::instance().start(net.path(), QStringLiteral("Anna"));
+
+    t.first();
+    t.edit();
+    Peer peer(net.path(), dir.path());
+    ASSERT_EQ(peer.answer(), "READY");
+    EXPECT_EQ(peer.ask("edit 1"), errorAnswer(DbErrorCode::RecordLocked));
+    EXPECT_EQ(peer.ask("edit 2"), "OK"); // another row is free
+    EXPECT_EQ(peer.ask("cancel"), "OK");
+    t.fieldByName("K_Match")->setAsString("Anna");
+    t.post();
+    EXPECT_EQ(peer.ask("edit 1"), "OK");
+    EXPECT_EQ(peer.ask("set K_Match Bernd"), "OK");
+    // While the other program edits the row, this one cannot.
+    try {
+        t.edit();
+        ADD_FAILURE() << "edited a row locked by the other program";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
+    }
+    EXPECT_EQ(t.state(), dsBrowse);
+    EXPECT_EQ(peer.ask("post"), "OK");
+    t.refresh();
+    EXPECT_EQ(t.fieldByName("K_Match")->asString(), "Bernd");
+
+    // A table write lock lets the other program read but not write.
+    t.lockTable(ltWriteLock);
+    EXPECT_EQ(peer.ask("edit 2"), errorAnswer(DbErrorCode::TableLocked));
+    EXPECT_EQ(peer.ask("append 3"), errorAnswer(DbErrorCode::TableLocked));
+    t.unlockTable(ltWriteLock);
+    EXPECT_EQ(peer.ask("append 3"), "OK");
+
+    // Numbers handed out alternately by both programs never repeat.
+    const qint64 mine = db->nextFreeId("Kunden", "K_ID");
+    const QString theirs = peer.ask("nextid");
+    EXPECT_EQ(mine, 4);
+    EXPECT_EQ(theirs, "OK 5");
+    EXPECT_EQ(db->nextFreeId("Kunden", "K_ID"), 6);
+}
