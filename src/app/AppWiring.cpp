@@ -2,8 +2,10 @@
 
 #include "core/Globals.h"
 #include "core/Hooks.h"
+#include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "shell/MandantSwitch.h"
+#include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
 #include "shell/SplashForm.h"
 #include "shell/Tulomain.h"
@@ -12,6 +14,7 @@
 
 void WireSubsystems()
 {
+    LoadPathsHook() = LoadPaths;
     ShellHooks& shell = AppHooks().shell;
     shell.CreateSplashForm = CreateSplashForm;
     shell.SetSplashStatus = SetSplashStatus;

@@ -424,7 +424,16 @@ QString ShortenPath(const QString& path, int width)
 
 int DriveTypeOfPath(const QString& path)
 {
-    const QStorageInfo info(path);
+    // Drive letters from settings written on another system name no drive here.
+    static const QRegularExpression driveLetter(QStringLiteral("^[A-Za-z]:([\\\\/]|$)"));
+    if (driveLetter.match(path).hasMatch())
+        return 1;
+    // The drive of a folder that does not exist yet is that of its nearest existing parent.
+    QFileInfo existing(
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path)));
+    while (!existing.exists() && !existing.isRoot() && existing.absoluteFilePath() != existing.absolutePath())
+        existing.setFile(existing.absolutePath());
+    const QStorageInfo info(existing.absoluteFilePath());
     if (!info.isValid() || !info.isReady())
         return 1;
     const QByteArray type = info.fileSystemType().toLower();

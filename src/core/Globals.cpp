@@ -1,5 +1,13 @@
 #include "core/Globals.h"
 
+#include <QDir>
+
+QString DefaultTransportPath()
+{
+    // No drive letters here: the user's home stands in for the first floppy drive.
+    return QDir::homePath() + QLatin1Char('/');
+}
+
 int MandantNr = 1;
 bool InstallDone = false;
 bool NoSplash = false;
@@ -21,6 +29,7 @@ QString MandantWordPath;
 QString MandantFormPath;
 QString MandantQrfdPath;
 QString PfadeFileName;
+QString TransportPath = DefaultTransportPath();
 
 QString NetdirPath;
 QString TextbstPath;
@@ -54,6 +63,7 @@ void ResetGlobals()
              &MandantImexPath, &MandantWordPath, &MandantFormPath, &MandantQrfdPath, &PfadeFileName,
              &NetdirPath, &TextbstPath, &TempPath, &SelectPath, &SoundsPath, &SyslogFileName})
         path->clear();
+    TransportPath = DefaultTransportPath();
     SyslogEnabled = true;
     CurrentUserName.clear();
     PartoptTexts = {};

@@ -35,6 +35,9 @@ extern QString MandantWordPath;
 extern QString MandantFormPath;
 extern QString MandantQrfdPath;
 extern QString PfadeFileName;
+// The transport medium for exports to and imports from a removable medium (with trailing "/").
+extern QString TransportPath;
+QString DefaultTransportPath();
 
 // Program-wide folders. TextbstPath and TempPath carry no trailing "/".
 extern QString NetdirPath;

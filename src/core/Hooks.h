@@ -15,7 +15,6 @@ struct ShellHooks {
     VERIMO_HOOK(void(), ShowSplashImage2);
     VERIMO_HOOK(void(), FreeSplashForm);
     VERIMO_HOOK(void(), RunPendingCleanups);
-    VERIMO_HOOK(void(int mandantNr), CopyMandantTemplates);
     // Creates F_TuloMain; its login runs during creation. False when the login failed.
     VERIMO_HOOK(bool(bool loginAtLoad), CreateMainWindow);
     VERIMO_HOOK(void(), CreateKalenderForm);
