@@ -75,7 +75,10 @@ void DbEdit::updateReadOnly()
     const Field* f = link_->field();
     setReadOnly(readOnly_ || !link_->canModify());
     const bool text = f && f->dataType() == ftString && f->size() > 0;
-    setMaxLength(text ? f->size() : 32767);
+    // Setting the length resets the text and its selection: only on a real change.
+    const int length = text ? f->size() : 32767;
+    if (maxLength() != length)
+        setMaxLength(length);
     if (f && f->alignment())
         setAlignment(f->alignment());
 }
