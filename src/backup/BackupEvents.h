@@ -19,6 +19,9 @@ struct BackupEvents {
     std::function<void(const QString& comment)> comment;
     // Restore only: after a complete restore, the files and their uncompressed total.
     std::function<void(int files, qint64 total)> restored;
+    // Called about every 50 ms while a large file is being compressed, so that a window can
+    // process its messages.
+    std::function<void()> idle;
     // An error text for the user. When empty, an error box is shown.
     std::function<void(const QString& text)> error;
 };

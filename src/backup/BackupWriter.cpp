@@ -210,7 +210,8 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         Theader& r = directory_[i + 1];
         if (events_ && events_->fileBegun)
             events_->fileBegun(int(i + 1), f.name, f.size);
-        const BodyCompressor::Body body = compressor.take(i);
+        const BodyCompressor::Body body
+            = compressor.take(i, events_ ? events_->idle : std::function<void()>());
         QString error;
         switch (body.failure) {
         case BodyCompressor::Failure::Open:

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <chrono>
 #include <limits>
 #include <new>
 
@@ -49,7 +50,9 @@ BodyCompressor::Body compressFile(const BodyCompressor::Source& source)
             return body;
         }
         QByteArray data(source.size, Qt::Uninitialized);
-        if (file.read(data.data(), source.size) != source.size) {
+        // A file that changed its length since it was listed is not packed half.
+        char extra = 0;
+        if (file.read(data.data(), source.size) != source.size || file.read(&extra, 1) != 0) {
             body.failure = BodyCompressor::Failure::Read;
             return body;
         }
@@ -87,10 +90,16 @@ BodyCompressor::~BodyCompressor()
         t.join();
 }
 
-BodyCompressor::Body BodyCompressor::take(size_t index)
+BodyCompressor::Body BodyCompressor::take(size_t index, const std::function<void()>& idle)
 {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return ready_[index] != 0; });
+    while (!changed_.wait_for(lock, std::chrono::milliseconds(50), [&] { return ready_[index] != 0; })) {
+        if (idle) {
+            lock.unlock();
+            idle();
+            lock.lock();
+        }
+    }
     Body body = std::move(bodies_[index]);
     bodies_[index] = Body();
     inFlight_ -= sources_[index].size;

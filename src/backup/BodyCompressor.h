@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,8 +35,9 @@ public:
     BodyCompressor(const BodyCompressor&) = delete;
     BodyCompressor& operator=(const BodyCompressor&) = delete;
 
-    // Waits for the body of file index; call with 0, 1, 2, ... once each.
-    Body take(size_t index);
+    // Waits for the body of file index; call with 0, 1, 2, ... once each. While waiting, idle
+    // (when set) is called about every 50 ms.
+    Body take(size_t index, const std::function<void()>& idle = {});
 
 private:
     void work();

@@ -190,7 +190,6 @@ bool FtpClient::perform(FtpRequest& r)
     }
     // A reset keeps the open connection.
     curl_easy_reset(h);
-    char errorText[CURL_ERROR_SIZE] = {};
     const QByteArray url = r.url.toUtf8();
     const QByteArray user = connection_.user.toUtf8();
     const QByteArray password = connection_.password.toUtf8();
@@ -201,7 +200,6 @@ bool FtpClient::perform(FtpRequest& r)
     curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(connection_.connectTimeoutSeconds));
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(connection_.stallTimeoutSeconds));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
