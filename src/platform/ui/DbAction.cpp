@@ -32,3 +32,14 @@ bool RunDbAction(const std::function<void()>& action)
     }
     return false;
 }
+
+bool AskDeleteRecord()
+{
+    MessageRequest ask;
+    ask.kind = MessageKind::Question;
+    ask.title = QStringLiteral("Bestätigung");
+    ask.text = QStringLiteral("Datensatz löschen?");
+    ask.buttons = MessageButtons::OkCancel;
+    ask.defaultAnswer = MessageAnswer::Ok;
+    return CurrentMessageBackend().show(ask) == MessageAnswer::Ok;
+}

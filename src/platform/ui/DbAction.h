@@ -6,3 +6,7 @@
 // error box, EAbort ends it silently; returns true when the operation went through.
 // Exceptions must not leave a Qt event handler, so every control wraps its work in this.
 bool RunDbAction(const std::function<void()>& action);
+
+// The platform's question before a record is deleted: "Datensatz löschen?" with OK and
+// Abbrechen; true on OK.
+bool AskDeleteRecord();

@@ -5,7 +5,6 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGridModel.h"
-#include "platform/ui/MessageBackend.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -384,16 +383,8 @@ void DbGrid::deleteCurrent()
     Table* t = model_->table();
     if (readOnly_ || !t || t->isReadOnly() || t->rowCount() == 0)
         return;
-    if (confirmDelete_) {
-        MessageRequest ask;
-        ask.kind = MessageKind::Question;
-        ask.title = QStringLiteral("Bestätigung");
-        ask.text = QStringLiteral("Datensatz löschen?");
-        ask.buttons = MessageButtons::OkCancel;
-        ask.defaultAnswer = MessageAnswer::Ok;
-        if (CurrentMessageBackend().show(ask) != MessageAnswer::Ok)
-            return;
-    }
+    if (confirmDelete_ && !AskDeleteRecord())
+        return;
     RunDbAction([t] { t->deleteRecord(); });
 }
 

@@ -9,6 +9,11 @@ FieldLink::FieldLink(QObject* parent)
 {
 }
 
+DataSource* FieldLink::dataSource() const
+{
+    return source_;
+}
+
 void FieldLink::setDataSource(DataSource* source)
 {
     if (source_ == source)

@@ -17,7 +17,7 @@ class FieldLink : public QObject
 public:
     explicit FieldLink(QObject* parent = nullptr);
 
-    DataSource* dataSource() const { return source_; }
+    DataSource* dataSource() const;
     void setDataSource(DataSource* source);
     QString fieldName() const { return fieldName_; }
     void setFieldName(const QString& name);

@@ -1,0 +1,166 @@
+#include "platform/ui/DbNavigator.h"
+
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace
+{
+
+struct ButtonLook {
+    const char* name;
+    const char* glyph;
+    const char* hint;
+};
+
+const ButtonLook kLooks[DbNavigator::ButtonCount] = {
+    {"nbFirst", "|◀", "Erster Datensatz"},
+    {"nbPrior", "◀", "Vorheriger Datensatz"},
+    {"nbNext", "▶", "Nächster Datensatz"},
+    {"nbLast", "▶|", "Letzter Datensatz"},
+    {"nbInsert", "+", "Datensatz einfügen"},
+    {"nbDelete", "−", "Datensatz löschen"},
+    {"nbEdit", "▲", "Datensatz bearbeiten"},
+    {"nbPost", "✔", "Änderungen speichern"},
+    {"nbCancel", "✖", "Änderungen verwerfen"},
+    {"nbRefresh", "⟳", "Daten aktualisieren"},
+};
+
+} // namespace
+
+DbNavigator::DbNavigator(QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int i = 0; i < ButtonCount; ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(kLooks[i].name));
+        b->setText(QString::fromUtf8(kLooks[i].glyph));
+        b->setToolTip(QString::fromUtf8(kLooks[i].hint));
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, i] { btnClick(Button(i)); });
+        layout->addWidget(b);
+        buttons_[i] = b;
+        visible_[i] = true;
+    }
+    updateButtons();
+}
+
+DataSource* DbNavigator::dataSource() const
+{
+    return source_;
+}
+
+void DbNavigator::setDataSource(DataSource* source)
+{
+    if (source_ == source)
+        return;
+    for (const auto& c : std::as_const(connections_))
+        disconnect(c);
+    connections_.clear();
+    source_ = source;
+    if (source) {
+        connections_ << connect(source, &DataSource::activeChanged, this, &DbNavigator::updateButtons)
+                     << connect(source, &DataSource::stateChanged, this, &DbNavigator::updateButtons)
+                     << connect(source, &DataSource::currentRowChanged, this, &DbNavigator::updateButtons)
+                     << connect(source, &DataSource::layoutChanged, this, &DbNavigator::updateButtons)
+                     << connect(source, &QObject::destroyed, this, &DbNavigator::updateButtons);
+    }
+    updateButtons();
+}
+
+void DbNavigator::setVisibleButtons(const QVector<Button>& buttons)
+{
+    for (int i = 0; i < ButtonCount; ++i) {
+        visible_[i] = buttons.contains(Button(i));
+        buttons_[i]->setVisible(visible_[i]);
+    }
+}
+
+bool DbNavigator::isButtonVisible(Button button) const
+{
+    return visible_[button];
+}
+
+void DbNavigator::updateButtons()
+{
+    const bool active = source_ && source_->isActive();
+    const Table* t = active ? source_->dataSet() : nullptr;
+    const bool editing = active && source_->isEditing();
+    const bool canModify = t && !t->isReadOnly();
+    const int row = t ? t->currentRow() : -1;
+    const int rows = t ? t->rowCount() : 0;
+    const bool up = active && row > 0;
+    const bool down = active && row >= 0 && row < rows - 1;
+    buttons_[First]->setEnabled(up);
+    buttons_[Prior]->setEnabled(up);
+    buttons_[Next]->setEnabled(down);
+    buttons_[Last]->setEnabled(down);
+    buttons_[Insert]->setEnabled(canModify);
+    buttons_[Delete]->setEnabled(canModify && rows > 0);
+    buttons_[Edit]->setEnabled(canModify && !editing && rows > 0);
+    buttons_[Post]->setEnabled(editing);
+    buttons_[Cancel]->setEnabled(editing);
+    buttons_[Refresh]->setEnabled(active && !editing);
+}
+
+void DbNavigator::perform(Button button)
+{
+    Table* t = source_ ? source_->dataSet() : nullptr;
+    if (!t || !source_->isActive())
+        throw EAbort();
+    switch (button) {
+    case First:
+        t->first();
+        break;
+    case Prior:
+        t->prior();
+        break;
+    case Next:
+        t->next();
+        break;
+    case Last:
+        t->last();
+        break;
+    case Insert:
+        t->insert();
+        break;
+    case Delete:
+        if (confirmDelete_ && !AskDeleteRecord())
+            throw EAbort();
+        t->deleteRecord();
+        break;
+    case Edit:
+        t->edit();
+        break;
+    case Post:
+        t->post();
+        break;
+    case Cancel:
+        t->cancel();
+        break;
+    case Refresh:
+        t->refresh();
+        break;
+    }
+}
+
+bool DbNavigator::btnClick(Button button)
+{
+    const bool done = RunDbAction([&] {
+        if (beforeAction)
+            beforeAction(button);
+        perform(button);
+    });
+    updateButtons();
+    if (done && onClick)
+        onClick(button);
+    return done;
+}
