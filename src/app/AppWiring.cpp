@@ -1,5 +1,7 @@
 #include "AppWiring.h"
 
+#include "backup/BackupWriter.h"
+#include "backup/DatabaseSnapshot.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/ProgramFolder.h"
@@ -14,6 +16,7 @@
 
 void WireSubsystems()
 {
+    SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
     LoadPathsHook() = LoadPaths;
     ShellHooks& shell = AppHooks().shell;
     shell.CreateSplashForm = CreateSplashForm;
