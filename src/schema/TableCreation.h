@@ -25,34 +25,32 @@ using FieldDefaultsCallback = void (*)(Field&);
 // The named callback of a table (SetFieldDefaultsObjekte for "Objekte.DB"), or null.
 FieldDefaultsCallback FieldDefaultsCallbackFor(const QString& tableName);
 
+// clang-format off
 // Every table, named after its file without the extension.
-#define VERIMO_SCHEMA_TABLES(X)                                                                              \
-    X(AAnsp)                                                                                                 \
-    X(Adress) X(AdrJour) X(AdrProto) X(Angkopf) X(AngSatz) X(Apnames) X(Artikel) X(Auftkopf) X(AuftSatz)     \
-        X(AUmsatz) X(AusfIV) X(Banken) X(BerKopf) X(Bermodus) X(BerSatz) X(BerText) X(BerUnerl) X(Bestkopf)  \
-            X(Bestmode) X(BestObj) X(BestSatz) X(BVListe) X(BVObjekt) X(CalcIV) X(DVgroups) X(ERKopf)        \
-                X(ERSatz) X(ERZahl) X(ExpKopf) X(ExpSatz) X(ExpStamm) X(Firmen) X(Fremdlst) X(Functype)      \
-                    X(Gskopf) X(GsSatz) X(IvDef) X(IvDefH) X(Kostart) X(Kosten) X(KostSumD) X(KostSumH)      \
-                        X(Krkassen) X(KUmsatz) X(KundDV) X(Kunden) X(Liefart) X(Liefrnt) X(LSkopf) X(LSsatz) \
-                            X(LUmsatz) X(MgEinh) X(MwstSatz) X(Notdnst) X(ObjDV) X(Objekte) X(ObjektND)      \
-                                X(ObjTaet) X(OERkopf) X(OERsatz) X(OMieter) X(OpKopf) X(OpSatz) X(OPZahl)    \
-                                    X(ORgDef) X(ORgHDef) X(PersDV) X(Personal) X(Posart) X(QrFrmDef)         \
-                                        X(RAListe) X(Rechkopf) X(RechMode) X(Rechplan) X(RechSatz)           \
-                                            X(Rgvkopf) X(RgvSatz) X(Rubrik) X(Schluess) X(Taetig) X(TermObj) \
-                                                X(TglFterm) X(TglFunc) X(TglObj) X(TgLSrc) X(TgLStat)        \
-                                                    X(TglTaet) X(TglTour) X(Touren) X(TourObj) X(TourPers)   \
-                                                        X(Wochtag) X(Zahlart) X(Zahlbed) X(ZahlIV)           \
-                                                            X(Zeitart) X(Zeiterf) X(Zeitsum) X(ZeitsumO)
+#define VERIMO_SCHEMA_TABLES(X) \
+    X(AAnsp) X(Adress) X(AdrJour) X(AdrProto) X(Angkopf) X(AngSatz) X(Apnames) X(Artikel) X(Auftkopf) \
+    X(AuftSatz) X(AUmsatz) X(AusfIV) X(Banken) X(BerKopf) X(Bermodus) X(BerSatz) X(BerText) X(BerUnerl) \
+    X(Bestkopf) X(Bestmode) X(BestObj) X(BestSatz) X(BVListe) X(BVObjekt) X(CalcIV) X(DVgroups) X(ERKopf) \
+    X(ERSatz) X(ERZahl) X(ExpKopf) X(ExpSatz) X(ExpStamm) X(Firmen) X(Fremdlst) X(Functype) X(Gskopf) \
+    X(GsSatz) X(IvDef) X(IvDefH) X(Kostart) X(Kosten) X(KostSumD) X(KostSumH) X(Krkassen) X(KUmsatz) \
+    X(KundDV) X(Kunden) X(Liefart) X(Liefrnt) X(LSkopf) X(LSsatz) X(LUmsatz) X(MgEinh) X(MwstSatz) \
+    X(Notdnst) X(ObjDV) X(Objekte) X(ObjektND) X(ObjTaet) X(OERkopf) X(OERsatz) X(OMieter) X(OpKopf) \
+    X(OpSatz) X(OPZahl) X(ORgDef) X(ORgHDef) X(PersDV) X(Personal) X(Posart) X(QrFrmDef) X(RAListe) \
+    X(Rechkopf) X(RechMode) X(Rechplan) X(RechSatz) X(Rgvkopf) X(RgvSatz) X(Rubrik) X(Schluess) X(Taetig) \
+    X(TermObj) X(TglFterm) X(TglFunc) X(TglObj) X(TgLSrc) X(TgLStat) X(TglTaet) X(TglTour) X(Touren) \
+    X(TourObj) X(TourPers) X(Wochtag) X(Zahlart) X(Zahlbed) X(ZahlIV) X(Zeitart) X(Zeiterf) X(Zeitsum) \
+    X(ZeitsumO)
 
 // Tables with default rows.
-#define VERIMO_SCHEMA_FILLED_TABLES(X)                                                                       \
-    X(Apnames)                                                                                               \
-    X(AusfIV) X(Banken) X(Bermodus) X(BerUnerl) X(Bestmode) X(CalcIV) X(DVgroups) X(Firmen) X(Functype)      \
-        X(IvDef) X(IvDefH) X(Krkassen) X(MgEinh) X(MwstSatz) X(ORgHDef) X(Posart) X(QrFrmDef) X(RechMode)    \
-            X(Rubrik) X(TgLSrc) X(TgLStat) X(Wochtag) X(Zahlart) X(Zahlbed) X(ZahlIV) X(Zeitart)
+#define VERIMO_SCHEMA_FILLED_TABLES(X) \
+    X(Apnames) X(AusfIV) X(Banken) X(Bermodus) X(BerUnerl) X(Bestmode) X(CalcIV) X(DVgroups) X(Firmen) \
+    X(Functype) X(IvDef) X(IvDefH) X(Krkassen) X(MgEinh) X(MwstSatz) X(ORgHDef) X(Posart) X(QrFrmDef) \
+    X(RechMode) X(Rubrik) X(TgLSrc) X(TgLStat) X(Wochtag) X(Zahlart) X(Zahlbed) X(ZahlIV) X(Zeitart)
 
 // Tables with a field-default callback.
-#define VERIMO_SCHEMA_FIELD_DEFAULT_TABLES(X) X(Artikel) X(Objekte) X(ObjTaet) X(ORgDef) X(Taetig) X(Touren)
+#define VERIMO_SCHEMA_FIELD_DEFAULT_TABLES(X) \
+    X(Artikel) X(Objekte) X(ObjTaet) X(ORgDef) X(Taetig) X(Touren)
+// clang-format on
 
 // CreateTableObjekte(databaseName, Force), ...
 #define VERIMO_DECLARE_CREATE_TABLE(T) bool CreateTable##T(const QString& databaseName, bool Force);

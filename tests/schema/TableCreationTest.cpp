@@ -415,3 +415,26 @@ TEST_F(TableCreationTest, UnknownDatabaseIsAnEngineError)
 {
     EXPECT_THROW(CreateTableKunden(dir.file("fehlt"), true), EDatabaseError);
 }
+
+TEST(TableCreationNames, NamedEntriesCoverTheCatalogue)
+{
+    QStringList all, filled, callbacks, wantAll, wantFilled, wantCallbacks;
+#define VERIMO_NAME(T) << QStringLiteral(#T).toLower()
+    all VERIMO_SCHEMA_TABLES(VERIMO_NAME);
+    filled VERIMO_SCHEMA_FILLED_TABLES(VERIMO_NAME);
+    callbacks VERIMO_SCHEMA_FIELD_DEFAULT_TABLES(VERIMO_NAME);
+#undef VERIMO_NAME
+    for (const TableSchema& t : TableCatalog::tables()) {
+        wantAll << TableKey(t.name());
+        if (t.defaultRowMode != DefaultRowMode::None)
+            wantFilled << TableKey(t.name());
+        if (t.callbackName) {
+            wantCallbacks << TableKey(t.name());
+            EXPECT_EQ(QString::fromLatin1(t.callbackName).toLower(),
+                QStringLiteral("setfielddefaults") + TableKey(t.name()));
+        }
+    }
+    EXPECT_EQ(all, wantAll);
+    EXPECT_EQ(filled, wantFilled);
+    EXPECT_EQ(callbacks, wantCallbacks);
+}
