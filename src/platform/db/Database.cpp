@@ -475,9 +475,10 @@ void Database::backupTo(const QString& filePath)
 
 int Database::beginTransaction()
 {
-    if (txDepth_ == 0)
+    if (txDepth_ == 0) {
         backend().begin();
-    else
+        ++txSerial_;
+    } else
         backend().savepoint(txDepth_ + 1);
     return ++txDepth_;
 }

@@ -82,6 +82,8 @@ public:
     void backupTo(const QString& filePath);
 
     bool inTransaction() const { return txDepth_ > 0; }
+    // Counts outermost transactions; tells checks made inside the running one apart.
+    quint64 transactionSerial() const { return txSerial_; }
 
     // Engine internals used by Table, Transaction and the tests of the engine.
     SqlBackend& backend() const;
@@ -106,4 +108,5 @@ private:
     QHash<QString, std::shared_ptr<TableStore>> stores_;
     QList<Table*> tables_;
     int txDepth_ = 0;
+    quint64 txSerial_ = 0;
 };

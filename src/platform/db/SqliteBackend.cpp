@@ -173,6 +173,7 @@ void SqliteBackend::clearStatements()
     for (auto* st : std::as_const(statements_))
         sqlite3_finalize(st);
     statements_.clear();
+    ++generation_;
 }
 
 sqlite3_stmt* SqliteBackend::prepare(const QString& sql)
@@ -252,9 +253,8 @@ void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)
             rc = sqlite3_bind_double(st, index, v.toDouble());
             break;
         case QMetaType::QString: {
-            const QString s = v.toString();
-            rc = sqlite3_bind_text16(
-                st, index, s.utf16(), int(s.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            const QByteArray u = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, index, u.constData(), int(u.size()), SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QByteArray: {
@@ -679,12 +679,11 @@ bool SqliteBackend::readColumns(
 qint64 SqliteBackend::insertRow(
     const TableShape& shape, const QVector<QVariant>& values, const QVector<int>& autoIncColumns)
 {
-    static QHash<QString, QString> texts;
-    QString cacheKey = QString::number(shape.serial);
+    quint64 mask = 0;
     for (int c : autoIncColumns)
-        cacheKey += QLatin1Char(':') + QString::number(c);
-    auto it = texts.constFind(cacheKey);
-    if (it == texts.constEnd()) {
+        mask |= c < 64 ? (quint64(1) << c) : 0;
+    InsertSql& cached = insertSql_[qMakePair(shape.serial, mask)];
+    if (cached.text.isEmpty()) {
         QStringList cols;
         QStringList vals;
         for (int i = 0; i < shape.columns.size(); ++i) {
@@ -695,19 +694,29 @@ qint64 SqliteBackend::insertRow(
             else
                 vals << QStringLiteral("?");
         }
-        it = texts.insert(cacheKey,
-            cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(shape.sqlName))
-                           : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                                 .arg(quoted(shape.sqlName), cols.join(QStringLiteral(", ")),
-                                     vals.join(QStringLiteral(", "))));
+        cached.text = cols.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(shape.sqlName))
+            : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                  .arg(quoted(shape.sqlName), cols.join(QStringLiteral(", ")),
+                      vals.join(QStringLiteral(", ")));
     }
-    Stmt st(*this, it.value());
+    if (cached.generation != generation_ || !cached.stmt) {
+        cached.stmt = prepare(cached.text);
+        cached.generation = generation_;
+    }
+    sqlite3_stmt* st = cached.stmt;
+    ++inUse_;
     int p = 1;
+    int rc = SQLITE_OK;
     for (int i = 0; i < shape.columns.size(); ++i) {
         if (!autoIncColumns.contains(i))
             bind(st, p++, values.value(i));
     }
-    st.step();
+    rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    --inUse_;
+    if (rc != SQLITE_DONE)
+        fail(rc == SQLITE_ROW ? SQLITE_ERROR : rc, cached.text);
     return sqlite3_last_insert_rowid(db_);
 }
 

@@ -76,5 +76,13 @@ private:
     sqlite3* db_ = nullptr;
     QString path_;
     QHash<QString, sqlite3_stmt*> statements_;
+    quint64 generation_ = 1; // moves on whenever the statement cache is emptied
+    struct InsertSql {
+        QString text;
+        sqlite3_stmt* stmt = nullptr;
+        quint64 generation = 0;
+    };
+    QHash<QPair<quint64, quint64>, InsertSql> insertSql_; // (shape, autoinc columns as bits)
+    QHash<QByteArray, QString> columnSql_;
     int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none
 };

@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -120,12 +121,16 @@ QTime storedTime(QStringView s)
 
 QString storedDateText(const QDate& d)
 {
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(buf);
 }
 
 QString storedTimeText(const QTime& t)
 {
-    return t.toString(QStringLiteral("HH:mm:ss.zzz"));
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", t.hour(), t.minute(), t.second(), t.msec());
+    return QString::fromLatin1(buf);
 }
 
 QDateTime toDateTime(const QVariant& value, const QString& fieldName)

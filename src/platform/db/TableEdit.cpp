@@ -1,6 +1,7 @@
 // Editing a Table: insert, edit, post, cancel, delete, with record locks and events.
 #include "platform/db/Errors.h"
 #include "platform/db/LockManager.h"
+#include "platform/db/SessionRegistry.h"
 #include "platform/db/StoredValue.h"
 #include "platform/db/TablePrivate.h"
 
@@ -31,12 +32,25 @@ void Table::Private::checkCanModify() const
         readOnlyError();
 }
 
-void Table::Private::checkWriteLock() const
+bool Table::Private::multiUser() const
 {
+    return SessionRegistry::instance().isStarted();
+}
+
+void Table::Private::checkWriteLock()
+{
+    if (!multiUser())
+        return;
+    // Inside one transaction the file's own write lock keeps others out once we were let in.
+    const bool inTx = db->inTransaction();
+    if (inTx && writeCheckedTx == db->transactionSerial())
+        return;
     if (LockManager::instance().isTableLockedByOther(folder(), store->key, true))
         throw EDatabaseError(
             QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(tableName),
             DbErrorCode::TableLocked);
+    if (inTx)
+        writeCheckedTx = db->transactionSerial();
 }
 
 void Table::Private::operation(const std::function<void()>& op, const ErrorNotify& handler)
@@ -105,7 +119,7 @@ void Table::append()
     const int oldPos = d->pos;
     d->insertRow = int(d->rids.size());
     d->emptyRecord(d->cur);
-    d->old = d->cur.values;
+    d->old.clear();
     d->changed.fill(false, d->columnCount);
     d->modified = false;
     d->eof = true;
@@ -146,7 +160,7 @@ void Table::insert()
     const int oldPos = d->pos;
     d->insertRow = d->pos < 0 ? 0 : d->pos;
     d->emptyRecord(d->cur);
-    d->old = d->cur.values;
+    d->old.clear();
     d->changed.fill(false, d->columnCount);
     d->modified = false;
     d->eof = d->bof = false;
@@ -249,7 +263,16 @@ void Table::Private::doPost()
         }
         const qint64 rid = backend().insertRow(store->shape, values, autoInc);
         ++store->version;
-        readRecord(rid, cur);
+        cur.rid = rid;
+        cur.missing = false;
+        // The buffer holds what was written; only the engine's numbers are read back.
+        if (!autoInc.isEmpty()) {
+            QVector<QVariant> filled;
+            if (backend().readColumns(store->shape, autoInc, rid, filled)) {
+                for (int i = 0; i < autoInc.size(); ++i)
+                    cur.values[autoInc[i]] = FromStored(defs[autoInc[i]].type, filled[i]);
+            }
+        }
         calcRecord(cur);
         placeRow(rid, true, {});
         return;
@@ -268,7 +291,6 @@ void Table::Private::doPost()
             deletedError();
         ++store->version;
     }
-    readRecord(rid, cur);
     calcRecord(cur);
     placeRow(rid, false, cols);
 }
@@ -295,10 +317,16 @@ void Table::Private::placeRow(qint64 rid, bool inserted, const QVector<int>& cha
     if (!inserted)
         removeRid(rid);
     const bool belongs = passesView(rid, &cur);
-    const int p = lowerBound(keyOfRecord(cur), int(order.size()), false, rid);
+    const QVector<QVariant> key = keyOfRecord(cur);
+    const int p = lowerBound(key, int(order.size()), false, rid);
     if (belongs) {
         rids.insert(rids.begin() + p, rid);
         pos = p;
+        if (p + 1 == int(rids.size())) {
+            lastKeyRid = rid;
+            lastKey = key;
+            lastKeyStamp = store->version;
+        }
     } else {
         pos = qMin(p, int(rids.size()) - 1);
         loadCurrent();

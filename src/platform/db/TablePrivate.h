@@ -107,6 +107,11 @@ struct Table::Private {
     mutable QHash<const Field*, QHash<QString, QVariant>> lookupCache;
     mutable QHash<const Field*, quint64> lookupStamp;
     int calcDepth = 0;
+    quint64 writeCheckedTx = 0; // transaction in which no other session's write lock was seen
+    // Key of the last row of the view, so rows appended in order need no read.
+    qint64 lastKeyRid = -1;
+    quint64 lastKeyStamp = 0;
+    QVector<QVariant> lastKey;
 
     // ---- helpers (TableView.cpp) ----
     void checkActive() const;
@@ -122,6 +127,7 @@ struct Table::Private {
     void loadCurrent();
     void emptyRecord(TableRecord& rec) const;
     QVector<QVariant> keyOfRow(qint64 rid) const;
+    bool multiUser() const;
     QVector<QVariant> keyOfRecord(const TableRecord& rec) const;
     int compareKeys(const QVector<QVariant>& a, const QVector<QVariant>& b, int count, bool coarse) const;
     int lowerBound(const QVector<QVariant>& key, int count, bool coarse, qint64 ridTie) const;
@@ -141,7 +147,7 @@ struct Table::Private {
 
     // ---- helpers (TableEdit.cpp) ----
     void checkCanModify() const;
-    void checkWriteLock() const;
+    void checkWriteLock();
     void doPost();
     void placeRow(qint64 rid, bool inserted, const QVector<int>& changedColumns);
     void unlockRecord();

@@ -28,6 +28,7 @@ void Table::Private::invalidateCaches()
     rowCache.clear();
     lookupCache.clear();
     lookupStamp.clear();
+    lastKeyRid = -1;
     ++viewGeneration;
 }
 
@@ -286,6 +287,8 @@ void Table::Private::loadCurrent()
 
 QVector<QVariant> Table::Private::keyOfRow(qint64 rid) const
 {
+    if (rid == lastKeyRid && lastKeyStamp == store->version)
+        return lastKey;
     QVector<int> cols;
     for (const auto& t : order)
         cols << t.column;

@@ -158,6 +158,17 @@ TEST_F(EngineTest, TwoProgramsShareRowsThroughLocks)
     t.unlockTable(ltWriteLock);
     EXPECT_EQ(peer.ask("append 3"), "OK");
 
+    // The other program has the table open: no exclusive open here.
+    Table exclusive(dir.path(), "Kunden");
+    exclusive.setExclusive(true);
+    try {
+        exclusive.open();
+        ADD_FAILURE() << "opened exclusively while the other program has the table open";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::TableLocked);
+    }
+    EXPECT_FALSE(exclusive.isActive());
+
     // Numbers handed out alternately by both programs never repeat.
     const qint64 mine = db->nextFreeId("Kunden", "K_ID");
     const QString theirs = peer.ask("nextid");
