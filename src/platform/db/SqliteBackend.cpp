@@ -635,13 +635,12 @@ bool SqliteBackend::rowMatches(const ViewQuery& q, qint64 rowId)
 bool SqliteBackend::readRow(const TableShape& shape, qint64 rowId, QVector<QVariant>& values)
 {
     // Statement text per shape, built once.
-    static QHash<quint64, QString> texts;
-    auto it = texts.constFind(shape.serial);
-    if (it == texts.constEnd()) {
+    auto it = rowSql_.constFind(shape.serial);
+    if (it == rowSql_.constEnd()) {
         QStringList cols;
         for (const auto& c : shape.columns)
             cols << quoted(c);
-        it = texts.insert(shape.serial,
+        it = rowSql_.insert(shape.serial,
             QStringLiteral("SELECT ")
                 + (cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QStringLiteral(", ")))
                 + QStringLiteral(" FROM ") + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId

@@ -84,5 +84,6 @@ private:
     };
     QHash<QPair<quint64, quint64>, InsertSql> insertSql_; // (shape, autoinc columns as bits)
     QHash<QByteArray, QString> columnSql_;
+    QHash<quint64, QString> rowSql_;
     int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none
 };

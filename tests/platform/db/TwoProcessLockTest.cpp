@@ -151,6 +151,19 @@ TEST_F(EngineTest, TwoProgramsShareRowsThroughLocks)
     t.refresh();
     EXPECT_EQ(t.fieldByName("K_Match")->asString(), "Bernd");
 
+    // Deleting a row the other program edits reaches OnDeleteError with the lock error.
+    EXPECT_EQ(peer.ask("edit 2"), "OK");
+    t.findKey({2});
+    DbErrorCode deleteError = DbErrorCode::General;
+    t.onDeleteError = [&](Table&, const EDatabaseError& e, TDataAction& action) {
+        deleteError = e.code();
+        action = daAbort;
+    };
+    EXPECT_THROW(t.deleteRecord(), EAbort);
+    EXPECT_EQ(deleteError, DbErrorCode::RecordLocked);
+    EXPECT_EQ(t.recordCount(), 2);
+    EXPECT_EQ(peer.ask("cancel"), "OK");
+
     // A table write lock lets the other program read but not write.
     t.lockTable(ltWriteLock);
     EXPECT_EQ(peer.ask("edit 2"), errorAnswer(DbErrorCode::TableLocked));
