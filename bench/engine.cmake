@@ -1,1 +1,1 @@
-verimo_bench(bench_engine ${CMAKE_CURRENT_SOURCE_DIR} / BenchEngine.cpp DEPS platform_db SQLite::SQLite3)
+verimo_bench(bench_engine ${CMAKE_CURRENT_LIST_DIR}/BenchEngine.cpp DEPS platform_db SQLite::SQLite3)
