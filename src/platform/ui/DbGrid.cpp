@@ -37,9 +37,15 @@ DbGrid::DbGrid(QWidget* parent)
     rows->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("▶")) + 8);
     rows->setDefaultAlignment(Qt::AlignCenter);
 
-    connect(qApp, &QApplication::focusChanged, this, &DbGrid::focusMoved);
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, &DbGrid::focusMoved);
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::modelAboutToReset);
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::modelWasReset);
+}
+
+// QWidget's destructor moves the focus away and would call back into a grid that is gone.
+DbGrid::~DbGrid()
+{
+    disconnect(focusConnection_);
 }
 
 DataSource* DbGrid::dataSource() const
@@ -111,7 +117,7 @@ DbGridColumn DbGrid::column(int index) const
         return {};
     DbGridColumn c = model_->columns().at(l);
     c.visible = !isColumnHidden(l);
-    c.width = c.visible ? columnWidth(l) : defaultWidth(l);
+    c.width = c.visible ? columnWidth(l) : hiddenWidth(l);
     return c;
 }
 
@@ -151,7 +157,28 @@ void DbGrid::setColumnVisible(int index, bool visible)
 {
     const int l = logical(index);
     if (l >= 0)
-        setColumnHidden(l, !visible);
+        hideColumn(l, !visible, isColumnHidden(l) ? hiddenWidth(l) : columnWidth(l));
+}
+
+// A hidden section has no width of its own: the grid keeps it for the layout and for showing
+// the column again.
+void DbGrid::hideColumn(int logicalColumn, bool hidden, int width)
+{
+    const QString name = model_->columns().at(logicalColumn).fieldName.toLower();
+    if (hidden) {
+        hiddenWidths_.insert(name, width);
+        setColumnHidden(logicalColumn, true);
+    } else {
+        setColumnHidden(logicalColumn, false);
+        setColumnWidth(logicalColumn, width);
+        hiddenWidths_.remove(name);
+    }
+}
+
+int DbGrid::hiddenWidth(int logicalColumn) const
+{
+    const QString name = model_->columns().at(logicalColumn).fieldName.toLower();
+    return hiddenWidths_.value(name, defaultWidth(logicalColumn));
 }
 
 void DbGrid::setColumnWidthAt(int index, int width)
@@ -180,16 +207,18 @@ int DbGrid::defaultWidth(int logicalColumn) const
 void DbGrid::applyColumnWidths()
 {
     const QVector<DbGridColumn>& columns = model_->columns();
-    for (int l = 0; l < columns.size(); ++l) {
-        setColumnWidth(l, defaultWidth(l));
-        setColumnHidden(l, !columns[l].visible);
-    }
+    hiddenWidths_.clear();
+    for (int l = 0; l < columns.size(); ++l)
+        hideColumn(l, !columns[l].visible, defaultWidth(l));
 }
 
 QString DbGrid::columnLayout() const
 {
-    QStringList parts;
     const QHeaderView* titles = horizontalHeader();
+    // Without columns (table closed) the layout last known stays the grid's.
+    if (titles->count() == 0)
+        return pendingLayout_.isEmpty() ? lastLayout_ : pendingLayout_;
+    QStringList parts;
     const QVector<DbGridColumn>& columns = model_->columns();
     for (int v = 0; v < titles->count(); ++v) {
         const int l = titles->logicalIndex(v);
@@ -198,7 +227,7 @@ QString DbGrid::columnLayout() const
         const bool hidden = isColumnHidden(l);
         parts << QStringLiteral("%1:%2:%3")
                      .arg(columns[l].fieldName)
-                     .arg(hidden ? defaultWidth(l) : columnWidth(l))
+                     .arg(hidden ? hiddenWidth(l) : columnWidth(l))
                      .arg(hidden ? 0 : 1);
     }
     return parts.join(QLatin1Char(';'));
@@ -233,11 +262,12 @@ void DbGrid::applyLayout(const QString& layout)
         used[l] = true;
         titles->moveSection(titles->visualIndex(l), target++);
         bool ok = false;
-        const int width = parts.value(1).toInt(&ok);
-        if (ok && width > 0 && width < 10000)
-            setColumnWidth(l, width);
-        if (parts.size() > 2)
-            setColumnHidden(l, parts.value(2).trimmed() == QLatin1String("0"));
+        int width = parts.value(1).toInt(&ok);
+        if (!ok || width <= 0 || width >= 10000)
+            width = isColumnHidden(l) ? hiddenWidth(l) : columnWidth(l);
+        const bool hidden
+            = parts.size() > 2 ? parts.value(2).trimmed() == QLatin1String("0") : isColumnHidden(l);
+        hideColumn(l, hidden, width);
     }
 }
 

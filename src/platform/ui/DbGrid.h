@@ -2,6 +2,7 @@
 
 #include "platform/ui/DbGridColumn.h"
 
+#include <QHash>
 #include <QTableView>
 #include <QVector>
 
@@ -26,6 +27,7 @@ class DbGrid : public QTableView
     Q_PROPERTY(QColor color READ color WRITE setColor)
 public:
     explicit DbGrid(QWidget* parent = nullptr);
+    ~DbGrid() override;
 
     DataSource* dataSource() const;
     void setDataSource(DataSource* source);
@@ -97,14 +99,18 @@ private:
     void modelAboutToReset();
     void modelWasReset();
     void applyLayout(const QString& layout);
+    void hideColumn(int logicalColumn, bool hidden, int width);
+    int hiddenWidth(int logicalColumn) const;
 
     DbGridModel* model_;
     QString pendingLayout_; // set before the grid had columns
     QString lastLayout_; // the user's layout, put back after the rows are made anew
     bool settingColumns_ = false;
+    QHash<QString, int> hiddenWidths_; // width a hidden column gets back, by field name
     bool readOnly_ = false;
     bool confirmDelete_ = true;
     bool autoSort_ = true;
     bool syncing_ = false;
     bool inside_ = false;
+    QMetaObject::Connection focusConnection_;
 };

@@ -245,7 +245,7 @@ QVariant FormPlacement::propertyValue(const QWidget& control, const QString& pro
         // A data grid offers its whole layout (order, widths, visibility) as one text.
         const QVariant layout = control.property("columnLayout");
         if (layout.isValid())
-            return layout.toString();
+            return layout.toString().isEmpty() ? QVariant() : layout;
         if (const auto* view = qobject_cast<const QTableView*>(&control))
             return headerWidths(*view);
         return {};

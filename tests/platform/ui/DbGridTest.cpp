@@ -168,6 +168,7 @@ TEST_F(DbGridTest, ColumnsComeFromFieldsAndKeepTheirStoredLayout)
     table->fieldByName("K_Kz")->onGetText
         = [](Field& f, QString& text, bool) { text = f.isNull() ? QStringLiteral("-") : f.asString(); };
     table->fieldByName("K_Nr")->setAlignment(Qt::AlignRight);
+    table->fieldByName("K_Nr")->setDisplayFormat("0000");
     makeGrid();
     DbGrid* g = grid(window);
     ASSERT_EQ(g->columnCount(), 5);
@@ -176,6 +177,7 @@ TEST_F(DbGridTest, ColumnsComeFromFieldsAndKeepTheirStoredLayout)
     EXPECT_EQ(cell(0, "K_Aktiv"), "Nein");
     EXPECT_EQ(cell(1, "K_Aktiv"), "Ja");
     EXPECT_EQ(cell(0, "K_Kz"), "-");
+    EXPECT_EQ(cell(0, "K_Nr"), "0003");
     EXPECT_EQ(g->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
         int(Qt::AlignRight));
 
@@ -213,6 +215,13 @@ TEST_F(DbGridTest, ColumnsComeFromFieldsAndKeepTheirStoredLayout)
     EXPECT_EQ(other->column(0).fieldName, "K_Match");
     EXPECT_EQ(other->column(0).width, 173);
     EXPECT_FALSE(other->column(other->columnIndexOfField("K_Kz")).visible);
+
+    // Saved while the table is closed, the layout is not lost.
+    table->close();
+    ASSERT_TRUE(load.save());
+    EXPECT_EQ(load.readValue("GridKunden.Columns").toString().toStdString(), layout.toStdString());
+    table->open();
+    EXPECT_EQ(other->columnLayout(), layout);
 
     // Defined columns replace the default ones; a stored layout names fields, not positions.
     other->setColumns({{"K_Nr", "Nummer", 50}, {"K_Match", {}, 0}, {"Gibtsnicht", "?", 30}});
