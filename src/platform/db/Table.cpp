@@ -722,7 +722,11 @@ QVariant Table::valueAt(int row, int fieldIndex) const
     if (!f || !isActive())
         return {};
     d->ensureView();
-    return d->recordValue(f, d->rowRecord(row));
+    if (f->kind_ != fkLookup)
+        return d->recordValue(f, d->rowRecord(row));
+    // A lookup may read rows of this very table: work on a copy of the cached row.
+    const TableRecord rec = d->rowRecord(row);
+    return d->recordValue(f, rec);
 }
 
 QString Table::displayTextAt(int row, int fieldIndex) const
@@ -731,7 +735,8 @@ QString Table::displayTextAt(int row, int fieldIndex) const
     if (!f || !isActive())
         return {};
     d->ensureView();
-    auto& rec = const_cast<TableRecord&>(d->rowRecord(row));
+    // onGetText may ask for other rows; the copy stays valid meanwhile.
+    TableRecord rec = d->rowRecord(row);
     Private::ActiveScope scope(d.get(), &rec, d->state);
     return f->displayText();
 }
