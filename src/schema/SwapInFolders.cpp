@@ -133,13 +133,21 @@ bool CompleteSwap(const QList<SwapPlan>& plans, QString& error)
         if (!Present(p.staged))
             continue; // already in place
         if (Present(p.folder)) {
-            if (!Present(p.backup)) {
+            if (QDir(p.folder).isEmpty(
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+                // Nothing to keep: an empty folder gets no backup (and one made again after the
+                // old folder became the backup goes the same way).
+                if (!QDir().rmdir(p.folder)) {
+                    error = RenameFailedText(p.folder, p.backup);
+                    return false;
+                }
+            } else if (!Present(p.backup)) {
                 if (!Rename(p.folder, p.backup)) {
                     error = RenameFailedText(p.folder, p.backup);
                     return false;
                 }
-            } else if (!QDir().rmdir(p.folder)) {
-                // The old folder is already the backup: this one was made again meanwhile.
+            } else {
+                // The old folder is already the backup: this one was filled again meanwhile.
                 const QString aside = FreeSibling(p.folder, QStringLiteral(".unvollstaendig"));
                 if (!Rename(p.folder, aside)) {
                     error = RenameFailedText(p.folder, aside);
@@ -172,8 +180,8 @@ bool UndoSwap(const QList<SwapPlan>& plans)
         const SwapPlan& p = *it;
         if (!Present(p.staged) && Present(p.folder))
             ok = Rename(p.folder, p.staged) && ok;
-        if (!Present(p.folder) && Present(p.backup))
-            ok = Rename(p.backup, p.folder) && ok;
+        if (!Present(p.folder))
+            ok = (Present(p.backup) ? Rename(p.backup, p.folder) : QDir().mkpath(p.folder)) && ok;
         if (!p.earlierBackup.isEmpty() && Present(p.earlierBackup) && !Present(p.backup))
             ok = Rename(p.earlierBackup, p.backup) && ok;
     }
