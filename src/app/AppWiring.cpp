@@ -6,6 +6,8 @@
 #include "core/Hooks.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
+#include "schema/Dbmm.h"
+#include "schema/SwapInFolders.h"
 #include "shell/MandantSwitch.h"
 #include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
@@ -18,6 +20,9 @@ void WireSubsystems()
 {
     SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
     LoadPathsHook() = LoadPaths;
+    SchemaHooks& schema = AppHooks().schema;
+    schema.UpgradeMandantDatabases = UpgradeMandantDatabases;
+    schema.FinishInterruptedFolderSwap = FinishInterruptedFolderSwap;
     ShellHooks& shell = AppHooks().shell;
     shell.CreateSplashForm = CreateSplashForm;
     shell.SetSplashStatus = SetSplashStatus;

@@ -23,9 +23,13 @@ struct ShellHooks {
 };
 
 struct SchemaHooks {
+    // Rebuilds the client's databases in the work folders and swaps them in together with
+    // Version.Dat = 240; on false nothing was swapped in (the error has been shown).
     VERIMO_HOOK(bool(const QString& dataPath, const QString& dataTempPath, const QString& ablgPath,
                     const QString& ablgTempPath),
-        UpdateDatabases);
+        UpgradeMandantDatabases);
+    // Completes a folder swap that an interruption cut short; false after a reported failure.
+    VERIMO_HOOK(bool(), FinishInterruptedFolderSwap);
 };
 
 struct DataModuleHooks {

@@ -13,11 +13,11 @@
 #include "core/SettingsFiles.h"
 #include "core/SingleInstance.h"
 #include "core/Syslog.h"
+#include "platform/ui/MessageBackend.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace
 {
@@ -47,19 +47,13 @@ void UpgradeDatabases()
     AblgTempPath = GetAblgTempPath();
     if (FormsMissing)
         CopyFilesByMask(TemplateDataPath, MandantDataPath, QStringLiteral("Kostart.*"));
-    const bool ok = AppHooks().schema.UpdateDatabases(
+    // The rebuilt folders and Version.Dat change together, or not at all.
+    const bool ok = AppHooks().schema.UpgradeMandantDatabases(
         MandantDataPath, DataTempPath + QLatin1Char('/'), MandantAblgPath, AblgTempPath + QLatin1Char('/'));
     if (!ok) {
         RemoveEmptyWorkFolders();
         throw ProgramEnd{StartupUpgradeFailed};
     }
-    const int oldVersion = DbVersion;
-    if (!ReplaceFolderWithBackup(MandantDataPath, DataTempPath, oldVersion))
-        throw ProgramEnd{StartupFatal};
-    if (!WriteDbVersion(240))
-        throw ProgramEnd{StartupFatal};
-    if (!ReplaceFolderWithBackup(MandantAblgPath, AblgTempPath, oldVersion))
-        throw ProgramEnd{StartupFatal};
     if (FormsMissing)
         CopyMandantTemplates(MandantNr);
     InstallDone = true;
@@ -69,8 +63,10 @@ int RunStartup(SingleInstanceGuard& guard)
 {
     // 1. One copy per user and machine; a second one touches nothing.
     if (!guard.acquire()) {
-        QMessageBox::information(
-            nullptr, QStringLiteral("Verimo"), QStringLiteral("Verimo wurde bereits gestartet!"));
+        MessageRequest box;
+        box.title = QStringLiteral("Verimo");
+        box.text = QStringLiteral("Verimo wurde bereits gestartet!");
+        CurrentMessageBackend().show(box);
         return StartupSecondInstance;
     }
     // 2. The old platform's date and time formats are built into GermanFormat.
@@ -78,6 +74,9 @@ int RunStartup(SingleInstanceGuard& guard)
     // 3.-4.
     InitWindowsFolder();
     InitProgramFolder();
+    // An interrupted swap is finished before anything looks at the client's folders.
+    if (!AppHooks().schema.FinishInterruptedFolderSwap())
+        return StartupFatal;
     ShellHooks& shell = AppHooks().shell;
     if (shell.RunPendingCleanups.isSet())
         shell.RunPendingCleanups();

@@ -64,19 +64,14 @@ template <typename Fn> void CallIfSet(const Fn& hook)
         hook();
 }
 
-// Rebuild in the work folders, then swap them in. False after a reported failure.
+// Rebuild in the work folders and swap them in. False after a reported failure.
 bool RunUpgrade()
 {
     DataTempPath = GetDataTempPath();
     AblgTempPath = GetAblgTempPath();
-    if (!AppHooks().schema.UpdateDatabases(MandantDataPath, DataTempPath + QLatin1Char('/'), MandantAblgPath,
-            AblgTempPath + QLatin1Char('/')))
+    if (!AppHooks().schema.UpgradeMandantDatabases(MandantDataPath, DataTempPath + QLatin1Char('/'),
+            MandantAblgPath, AblgTempPath + QLatin1Char('/')))
         return false;
-    ShowMandantPanel(QStringLiteral("Verzeichnisse kopieren..."));
-    const int oldVersion = DbVersion;
-    if (!ReplaceFolderWithBackup(MandantDataPath, DataTempPath, oldVersion) || !WriteDbVersion(240)
-        || !ReplaceFolderWithBackup(MandantAblgPath, AblgTempPath, oldVersion))
-        EndProgram();
     InstallDone = true;
     return true;
 }

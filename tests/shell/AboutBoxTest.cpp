@@ -1,6 +1,6 @@
 #include "shell/AboutBox.h"
 
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 
 #include <QLabel>
 #include <QListWidget>

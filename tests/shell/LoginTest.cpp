@@ -1,4 +1,4 @@
-#include "ModalScript.h"
+#include "support/ModalScript.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/LoginComponent.h"
 #include "shell/LoginDialog.h"
