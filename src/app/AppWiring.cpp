@@ -6,9 +6,12 @@
 #include "core/Hooks.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
+#include "platform/db/SessionRegistry.h"
 #include "schema/Dbmm.h"
 #include "schema/SwapInFolders.h"
+#include "shell/AboutBox.h"
 #include "shell/MandantSwitch.h"
+#include "shell/MenuSonstiges.h"
 #include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
 #include "shell/SplashForm.h"
@@ -31,9 +34,21 @@ void WireSubsystems()
     shell.FreeSplashForm = FreeSplashForm;
     shell.RunPendingCleanups = RunPendingCleanups;
     shell.CreateMainWindow = [](bool loginAtLoad) {
-        return CreateMainWindow(WindowsFolder, loginAtLoad,
+        const bool ok = CreateMainWindow(WindowsFolder, loginAtLoad,
             [](const QString& user, const QString& password) { return LoginUser(user, password); });
+        if (ok)
+            BuildSonstigesMenu(*F_TuloMain);
+        return ok;
     };
+    SetAboutBoxSources({[] { return NetdirPath; },
+        [] {
+            QList<DatabaseUserEntry> users;
+            SessionRegistry& registry = SessionRegistry::instance();
+            if (registry.isStarted())
+                for (const SessionInfo& s : registry.sessions())
+                    users.append({s.userName, s.number});
+            return users;
+        }});
     shell.SelectMandant = SelectMandant;
     shell.RunMessageLoop = [] {
         if (!F_TuloMain)

@@ -3,6 +3,7 @@
 #include "core/Hooks.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramStartup.h"
+#include "core/Rights.h"
 #include "core/RightsInit.h"
 #include "core/SingleInstance.h"
 #include "core/UserRecord.h"
@@ -14,6 +15,7 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -140,4 +142,32 @@ TEST(AppWiring, EveryHookOfABuiltSubsystemIsAssigned)
              h.shell.CreateMainWindow.isSet(), h.shell.SelectMandant.isSet(), h.shell.RunMessageLoop.isSet(),
              h.schema.UpgradeMandantDatabases.isSet(), h.schema.FinishInterruptedFolderSwap.isSet()})
         EXPECT_TRUE(set);
+}
+
+TEST_F(Startup, UserChangesOwnPassword)
+{
+    ScopedMessageScript boxes;
+    {
+        ModalScript user({Login("Chef", "geheim")});
+        ASSERT_EQ(ProgramStartup(), StartupOk);
+    }
+    ModalScript change({[](QWidget* dialog) {
+                            dialog->findChild<QLineEdit*>("edPassword")->setText("kurz");
+                            dialog->findChild<QPushButton*>("btnOk")->click();
+                        },
+        [](QWidget* dialog) {
+            const QLineEdit* name = dialog->findChild<QLineEdit*>("edUserName");
+            EXPECT_TRUE(name->isReadOnly() || !name->isEnabled());
+            EXPECT_EQ(name->text(), "Chef");
+            dialog->findChild<QLineEdit*>("edPassword")->setText("  ein neues Kennwort  ");
+            dialog->findChild<QPushButton*>("btnOk")->click();
+        }});
+    F_TuloMain->findChild<QAction*>("Passwortndern1")->trigger();
+    F_TuloMain->findChild<QAction*>("Passwortndern1")->trigger();
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{
+            "Das Passwort muss mindestens 6 Zeichen lang sein!", "Neues Passwort wurde gespeichert."}));
+    EXPECT_TRUE(LoginUser("CHEF", "ein neues Kennwort"));
+    EXPECT_FALSE(LoginUser("Chef", "geheim"));
+    EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("Rights.lck")));
 }
