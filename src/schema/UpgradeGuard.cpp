@@ -8,25 +8,44 @@
 #include "platform/db/LockManager.h"
 #include "platform/db/SessionRegistry.h"
 
-#include <QDir>
-
 namespace
 {
 
 // The work folders are shared by every client, so one lock on the program folder covers them all.
 const QString kLockName = QStringLiteral("DataTemp");
+const QString kCannotUpgrade = QStringLiteral("Die Datenbanken können nicht aktualisiert werden:\r");
 
 } // namespace
 
+UpgradeGuard::UpgradeGuard() = default;
+
 UpgradeGuard::~UpgradeGuard()
 {
-    if (!held_)
-        return;
+    release();
+}
+
+void UpgradeGuard::release()
+{
     try {
-        LockManager::instance().unlockTable(lockFolder_, kLockName, true);
+        if (held_)
+            locks_->unlockTable(lockFolder_, kLockName, true);
     } catch (const EDatabaseError& e) {
-        // The lock goes with this session at the latest.
+        // The lock goes with the entry below at the latest.
         WriteSyslog(QStringLiteral("DBMM: ") + e.message());
+    }
+    held_ = false;
+    locks_.reset();
+    if (registry_)
+        registry_->stop();
+    registry_.reset();
+    if (resumeShared_) {
+        resumeShared_ = false;
+        try {
+            SessionRegistry::instance().start(sharedNetDir_, sharedUser_);
+        } catch (const EDatabaseError& e) {
+            // Opening the client's databases registers the program again.
+            WriteSyslog(QStringLiteral("DBMM: ") + e.message());
+        }
     }
 }
 
@@ -35,37 +54,51 @@ bool UpgradeGuard::acquire()
     if (held_)
         return true;
     if (NetdirPath.isEmpty() || ProgramFolder.isEmpty()) {
-        ShowErrorBox(QStringLiteral("Die Datenbanken können nicht aktualisiert werden:\rDas "
-                                    "Netzwerkverzeichnis ist nicht eingerichtet."));
+        ShowErrorBox(kCannotUpgrade + QStringLiteral("Das Netzwerkverzeichnis ist nicht eingerichtet."));
         return false;
     }
-    SessionRegistry& registry = SessionRegistry::instance();
+    SessionRegistry& shared = SessionRegistry::instance();
+    if (shared.isStarted()) {
+        resumeShared_ = true;
+        sharedNetDir_ = shared.netDir();
+        sharedUser_ = shared.userName();
+        shared.stop();
+    }
+    registry_ = std::make_unique<SessionRegistry>();
     try {
-        if (!registry.isStarted() || QDir(registry.netDir()) != QDir(NetdirPath))
-            registry.start(NetdirPath, NetworkUserName());
+        registry_->start(NetdirPath, NetworkUserName());
     } catch (const EDatabaseError& e) {
-        ShowErrorBox(QStringLiteral("Die Datenbanken können nicht aktualisiert werden:\r") + e.message());
+        release();
+        ShowErrorBox(kCannotUpgrade + e.message());
         return false;
     }
+    locks_ = std::make_unique<LockManager>(*registry_);
     lockFolder_ = ProgramFolder;
     try {
-        LockManager::instance().lockTable(lockFolder_, kLockName, true);
+        locks_->lockTable(lockFolder_, kLockName, true);
     } catch (const EDatabaseError&) {
+        release();
         ShowErrorBox(
             QStringLiteral("Die Datenbanken werden gerade an einem anderen Arbeitsplatz aktualisiert.\r"
                            "Bitte starten Sie das Programm nach dem Ende der Aktualisierung erneut."));
         return false;
     }
     held_ = true;
-    const int users = CountDatabaseUsers();
+    int users = 0;
+    try {
+        users = registry_->countSessions();
+    } catch (const EDatabaseError& e) {
+        WriteSyslog(QStringLiteral("DBMM: ") + e.message());
+    }
     if (users != 1) {
-        ShowErrorBox(
-            QStringLiteral("Die Datenbanken können nur aktualisiert werden, wenn niemand sonst mit dem "
-                           "Programm arbeitet.\rBitte beenden Sie das Programm an allen anderen "
-                           "Arbeitsplätzen (angemeldet: %1).")
-                .arg(users));
-        LockManager::instance().unlockTable(lockFolder_, kLockName, true);
-        held_ = false;
+        release();
+        ShowErrorBox(users == 0
+                ? kCannotUpgrade
+                    + QStringLiteral("Die Liste der angemeldeten Benutzer kann nicht gelesen werden.")
+                : QStringLiteral("Die Datenbanken können nur aktualisiert werden, wenn niemand sonst mit "
+                                 "dem Programm arbeitet.\rBitte beenden Sie das Programm an allen "
+                                 "anderen Arbeitsplätzen (angemeldet: %1).")
+                      .arg(users));
         return false;
     }
     return true;

@@ -259,9 +259,12 @@ TEST_F(UpgradeTest, UpgradeRunsOnlyWithoutOtherSessions)
         EXPECT_EQ(folderHash(data()), oldData);
         other.stop();
     }
-    // Alone again: the upgrade runs.
+    // Alone again: the upgrade runs, and a program already registered is registered again after it.
+    SessionRegistry::instance().start(NetdirPath, QStringLiteral("ich"));
     boxes->clear();
     EXPECT_TRUE(upgrade());
+    EXPECT_TRUE(SessionRegistry::instance().isStarted());
+    EXPECT_EQ(CountDatabaseUsers(), 1);
 }
 
 // The journal of a swap cut short after any of its renames; the next start completes it.
