@@ -1,0 +1,1 @@
+verimo_bench(bench_datamodule ${CMAKE_CURRENT_LIST_DIR}/BenchDataModule.cpp DEPS core schema)

@@ -1,0 +1,7 @@
+#include "core/DataModuleHooks.h"
+
+DataModuleUiHooks& DataModuleUi()
+{
+    static DataModuleUiHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,4 @@
+#include "core/DataModuleRules.h"
+
+// Empty until the cost rules are installed here.
+void InstallCostRules(TDataModule1&) { }

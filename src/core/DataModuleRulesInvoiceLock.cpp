@@ -1,0 +1,4 @@
+#include "core/DataModuleRules.h"
+
+// Empty until the invoice-lock rules are installed here.
+void InstallInvoiceLockRules(TDataModule1&) { }

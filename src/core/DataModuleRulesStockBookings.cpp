@@ -1,0 +1,4 @@
+#include "core/DataModuleRules.h"
+
+// Empty until the stock-booking rules are installed here.
+void InstallStockBookingRules(TDataModule1&) { }
