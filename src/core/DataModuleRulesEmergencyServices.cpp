@@ -31,7 +31,8 @@ int NotdienstNr(const TDataModule1& dm)
 
 bool NotdienstExists(const TDataModule1& dm, int nr)
 {
-    return RecordExistsInt(dm.TabNotdienst->databaseName(), QStringLiteral("Notdnst.DB"), QStringLiteral("ND_Nr"), nr);
+    return RecordExistsInt(
+        dm.TabNotdienst->databaseName(), QStringLiteral("Notdnst.DB"), QStringLiteral("ND_Nr"), nr);
 }
 
 void SetId(Table* table, const char* idField)
@@ -116,10 +117,11 @@ void TabObjNDOND_NdNrChange(TDataModule1& dm, Field& sender)
     NotdienstRuleState& state = dm.ruleState<NotdienstRuleState>();
     if (sender.isNull() || dm.NewRecordFlag || state.objNdNrRunning)
         return;
-    RunningFlag running(state.objNdNrRunning);
+    RuleRunning running(state.objNdNrRunning);
     int nr = sender.asInteger();
     const int objektNr = FieldAsIntDef(dm.TabObjekt, QStringLiteral("O_Nr"), 0);
-    if (RecordExistsInt2(dm.TabObjND->databaseName(), kObjektND, QStringLiteral("OND_ObjNr;OND_NdNr"), objektNr, nr))
+    if (RecordExistsInt2(
+            dm.TabObjND->databaseName(), kObjektND, QStringLiteral("OND_ObjNr;OND_NdNr"), objektNr, nr))
         throw EDatabaseError(kAlreadyThere, DbErrorCode::KeyViolation);
     if (!NotdienstExists(dm, nr)) {
         const MasterRulesHooks& ui = MasterRulesUi();
@@ -180,8 +182,9 @@ void InstallEmergencyServiceRules(TDataModule1& dm)
     ChainHandler(nd->onNewRecord, [&dm](Table&) { TabNotdienstNewRecord(dm); });
     ChainHandler(nd->afterScroll, [&dm](Table&) { TabNotdienstAfterScroll(dm); });
     ChainHandler(nd->beforePost, [&dm](Table&) { TabNotdienstBeforePost(dm); });
-    ChainHandler(nd->onPostError,
-        [&dm](Table&, const EDatabaseError& e, TDataAction& action) { TabNotdienstPostError(dm, e, action); });
+    ChainHandler(nd->onPostError, [&dm](Table&, const EDatabaseError& e, TDataAction& action) {
+        TabNotdienstPostError(dm, e, action);
+    });
     ChainHandler(nd->beforeDelete, [&dm](Table&) { TabNotdienstBeforeDelete(dm); });
     ChainHandler(nd->afterDelete, [&dm](Table&) { TabNotdienstAfterDelete(dm); });
     AttachMasterCascadeCleanup(dm, nd);

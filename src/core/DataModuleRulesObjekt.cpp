@@ -1,4 +1,266 @@
+// Rules of the object table: defaults, the checked number change with its immediate save, the
+// renumbering of every dependent row and the delete cascade.
+#include "core/Common.h"
+#include "core/CommonDB.h"
 #include "core/DataModuleRules.h"
+#include "core/Datamod1.h"
+#include "core/MasterRulesHooks.h"
+#include "core/NumberProposals.h"
+#include "core/Rights.h"
+#include "core/RulesCascade.h"
+#include "core/RulesKunden.h"
+#include "core/RulesObjekt.h"
+#include "core/Syslog.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
 
-// Empty until the object and tour rules are installed here.
-void InstallObjektTourRules(TDataModule1&) { }
+#include <QDate>
+
+#include <array>
+
+extern const QString NumberInvalidText = QStringLiteral(
+    "Die eingegebene Nummer ist unzulässig!\rDoppel-Clicken Sie, um sich einen Nummern-Vorschlag anzeigen "
+    "zu lassen.");
+
+namespace
+{
+
+constexpr TRightFunction kObjektFunction = 10;
+const QString kObjekte = QStringLiteral("Objekte.DB");
+const QString kCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
+const QString kDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
+
+struct Dependent {
+    const char* table;
+    const char* field;
+};
+
+// The rows whose existence makes a renumbering or a delete ask first, in the order counted.
+constexpr std::array<Dependent, 7> kCounted{{
+    {"ObjTaet.db", "TS_Objekt"},
+    {"OMieter.DB", "OM_ONr"},
+    {"ObjektND.DB", "OND_ObjNr"},
+    {"ORgDef.db", "T_ObjektNr"},
+    {"TourObj.db", "TO_Objekt"},
+    {"TglObj.DB", "A_ObjektNr"},
+    {"TermObj.DB", "T_Objekt"},
+}};
+
+struct Rewrite {
+    const char* table;
+    const char* field;
+    const char* suffix;
+};
+
+// Every table the renumbering rewrites, in this order; documents, open items and working times
+// keep the old object number.
+constexpr std::array<Rewrite, 11> kRewrites{{
+    {"ObjTaet.db", "TS_Objekt", ":Tätigkeiten"},
+    {"OMieter.DB", "OM_ONr", ":Mieter"},
+    {"ObjektND.DB", "OND_ObjNr", ":Notdienste"},
+    {"ORgDef.db", "T_ObjektNr", ":Standardrechnungen"},
+    {"TourObj.db", "TO_Objekt", ":Touren"},
+    {"TermObj.DB", "T_Objekt", ":Objekt-Termine"},
+    {"TglFterm.DB", "TF_ObjNr", ":Fixtermine"},
+    {"TglObj.DB", "A_ObjektNr", ""},
+    {"TglTaet.DB", "A_ObjNr", ""},
+    {"KostsumH.DB", "K_ObjektNr", ""},
+    {"KostsumD.DB", "K_ObjektNr", ""},
+}};
+
+int ObjektNr(const TDataModule1& dm)
+{
+    return FieldAsIntDef(dm.TabObjekt, QStringLiteral("O_Nr"), 0);
+}
+
+// Stops at the first table that holds rows of the number; 0 for number 0 (no object).
+int CountDependents(int objektNr)
+{
+    if (objektNr == 0)
+        return 0;
+    for (const Dependent& d : kCounted) {
+        const int n = CascadeCount(QString::fromUtf8(d.table), QString::fromUtf8(d.field), objektNr);
+        if (n > 0)
+            return n;
+    }
+    return 0;
+}
+
+void RestoreNumber(TDataModule1& dm, Field& field)
+{
+    EnsureEditState(dm.TabObjekt);
+    field.setAsInteger(dm.OldObjektNr);
+}
+
+} // namespace
+
+int GetNextObjektNr()
+{
+    return FirstFreeNumber(QStringLiteral("TuloDB"), kObjekte, QStringLiteral("O_Nr"), GetMinNrObjekt());
+}
+
+void TabObjektNewRecord(TDataModule1& dm)
+{
+    if (!CheckCreateRight(kObjektFunction))
+        throw EAbort();
+    NewRecordScope filling(dm);
+    Table* t = dm.TabObjekt;
+    const auto set = [t](const char* name, const QVariant& value) {
+        t->fieldByName(QString::fromLatin1(name))->setValue(value);
+    };
+    set("O_ID", NextFreeID(*t, QStringLiteral("O_ID")));
+    set("O_Nr", GetNextObjektNr());
+    set("O_FormZusatzpos", 1);
+    for (const char* name : {"O_BerichtModus", "O_BerichtUnerledigt", "O_BerichtIntervall", "O_Zahlintervall",
+             "O_Zahlintervall2", "O_Zahlintervall3", "O_KopienRG", "O_KopienKB"})
+        set(name, 1);
+    for (const char* name : {"O_FormularNo", "O_PrintFormNo", "O_RgZahlbed1", "O_RgZahlbed2", "O_RgZahlbed3",
+             "O_KopfNo1", "O_KopfNo2", "O_KopfNo3"})
+        set(name, 0);
+    set("O_UseKundenAdresseKb", false);
+    set("O_Aktiv", true);
+    set("O_Vertragsbeginn", QDate::currentDate());
+}
+
+void TabObjektAfterScroll(TDataModule1& dm)
+{
+    dm.OldObjektNr = ObjektNr(dm);
+    const MasterRulesHooks& ui = MasterRulesUi();
+    if (ui.ShowBerichtFormName.isSet())
+        ui.ShowBerichtFormName();
+}
+
+void TabObjektO_NrChange(TDataModule1& dm, Field& sender)
+{
+    ObjektTourRuleState& state = dm.ruleState<ObjektTourRuleState>();
+    if (dm.NewRecordFlag || dm.ImportModeFlag || state.objektNrRunning)
+        return;
+    RuleRunning running(state.objektNrRunning);
+    Table* t = dm.TabObjekt;
+    const int n = FieldAsIntDef(&sender, 0);
+    if (n == 0
+        || IsDuplicateNumber(t->databaseName(), t->tableName(), QStringLiteral("O_Nr"),
+            QStringLiteral("O_ID"), n, FieldAsIntDef(t, QStringLiteral("O_ID"), 0))) {
+        ShowErrorBox(NumberInvalidText);
+        RestoreNumber(dm, sender);
+        return;
+    }
+    if (n == dm.OldObjektNr)
+        return;
+    if (CountDependents(dm.OldObjektNr) > 0 && !AskYesNo(ChangeQuestion))
+        RestoreNumber(dm, sender);
+    // Saved at once; the after-post rule renumbers the dependent rows in the same operation.
+    t->post();
+}
+
+void TabObjektBeforePost(TDataModule1& dm)
+{
+    Table* t = dm.TabObjekt;
+    StampLastAccess(t, QStringLiteral("O_LastAccess"), QStringLiteral("O_LastUser"));
+    if (!dm.ImportModeFlag && ObjektNr(dm) != dm.OldObjektNr)
+        BeginMasterCascade(dm, *t);
+}
+
+void TabObjektPostError(TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
+{
+    RollbackMasterCascade(dm, *dm.TabObjekt);
+    // Another session's lock is reported as such; the record keeps the user's input.
+    ShowErrorBox(IsLockError(error) ? error.message() : PostErrorText);
+    action = daAbort;
+}
+
+void TabObjektAfterPost(TDataModule1& dm)
+{
+    Table* t = dm.TabObjekt;
+    const int nr = ObjektNr(dm);
+    const int old = dm.OldObjektNr;
+    if (dm.ImportModeFlag || nr == old) {
+        FinishMasterCascade(dm, *t);
+        return;
+    }
+    // The old number belongs to another object (or to none): nothing to rewrite.
+    if (old == 0 || RecordExistsInt(t->databaseName(), kObjekte, QStringLiteral("O_Nr"), old)) {
+        FinishMasterCascade(dm, *t);
+        dm.OldObjektNr = nr;
+        return;
+    }
+    WriteSyslog(
+        QStringLiteral("OBJ-Renumber:") + QString::number(old) + QStringLiteral("->") + QString::number(nr));
+    int total = 0;
+    FinishMasterCascade(dm, *t, [&] {
+        CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
+        for (const Rewrite& r : kRewrites) {
+            total += CascadeReplace(QString::fromUtf8(r.table), QString::fromUtf8(r.field), old, nr);
+            progress.add(kCorrected + QString::fromUtf8(r.suffix));
+        }
+    });
+    dm.OldObjektNr = nr;
+    if (total > 0) {
+        for (Table* detail : {dm.TabObjTaetig, dm.TabMieter, dm.TabObjND, dm.TabObjTour})
+            RefreshIfBrowsing(detail);
+    }
+    RefreshIfBrowsing(t);
+    RefreshIfBrowsing(dm.TabKundObj);
+}
+
+void TabObjektBeforeDelete(TDataModule1& dm)
+{
+    Table* t = dm.TabObjekt;
+    const int n = ObjektNr(dm);
+    const int id = FieldAsIntDef(t, QStringLiteral("O_ID"), 0);
+    const int count = CountDependents(n);
+    if (count > 0 && !AskYesNo(DeleteQuestion))
+        throw EAbort();
+    BeginMasterCascade(dm, *t);
+    RunInMasterCascade(dm, *t, [&] {
+        if (count > 0) {
+            CascadeProgress progress(QStringLiteral("Lösche Einträge"));
+            const auto step = [&](const char* table, const char* field) {
+                CascadeDelete(QString::fromUtf8(table), QString::fromUtf8(field), n);
+            };
+            step("ObjTaet.db", "TS_Objekt");
+            progress.add(kDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
+            step("OMieter.DB", "OM_ONr");
+            progress.add(kDeleted + QStringLiteral(":Mieter.DB"));
+            step("ObjektND.DB", "OND_ObjNr");
+            progress.add(kDeleted + QStringLiteral(":Notdienste"));
+            step("ORgDef.db", "T_ObjektNr");
+            progress.add(kDeleted + QStringLiteral(":Standard-Rechnungnen"));
+            step("TourObj.db", "TO_Objekt");
+            progress.add(kCorrected + QStringLiteral(":Touren"));
+            step("TglFTerm.DB", "TF_ObjNr");
+            progress.add(kDeleted + QStringLiteral(":Fixtermine"));
+            step("TermObj.DB", "T_Objekt");
+            progress.add(kCorrected + QStringLiteral(":Objekt-Termine"));
+            step("TglObj.DB", "A_ObjektNr");
+            step("TglTaet.DB", "A_ObjNr");
+            progress.add(kDeleted + QStringLiteral(":Tageslisten"));
+        }
+        // The object's own register rows (OD_ObjID), whatever else it had.
+        CascadeDelete(QStringLiteral("ObjDV.db"), QStringLiteral("OD_ObjID"), id);
+    });
+}
+
+void TabObjektAfterDelete(TDataModule1& dm)
+{
+    FinishMasterCascade(dm, *dm.TabObjekt);
+}
+
+void InstallObjektTourRules(TDataModule1& dm)
+{
+    Table* o = dm.TabObjekt;
+    ChainHandler(o->onNewRecord, [&dm](Table&) { TabObjektNewRecord(dm); });
+    ChainHandler(o->afterScroll, [&dm](Table&) { TabObjektAfterScroll(dm); });
+    ChainHandler(o->beforePost, [&dm](Table&) { TabObjektBeforePost(dm); });
+    ChainHandler(o->afterPost, [&dm](Table&) { TabObjektAfterPost(dm); });
+    ChainHandler(o->onPostError,
+        [&dm](Table&, const EDatabaseError& e, TDataAction& action) { TabObjektPostError(dm, e, action); });
+    ChainHandler(o->beforeDelete, [&dm](Table&) { TabObjektBeforeDelete(dm); });
+    ChainHandler(o->afterDelete, [&dm](Table&) { TabObjektAfterDelete(dm); });
+    AttachMasterCascadeCleanup(dm, o);
+    dm.WhenFieldsReady(o, [&dm](Table& t) {
+        ChainHandler(
+            t.fieldByName(QStringLiteral("O_Nr"))->onChange, [&dm](Field& f) { TabObjektO_NrChange(dm, f); });
+    });
+    InstallTourRules(dm);
+}

@@ -1,0 +1,270 @@
+// Rules of the tour table and of a tour's objects.
+#include "core/Common.h"
+#include "core/CommonDB.h"
+#include "core/DataModuleRules.h"
+#include "core/Datamod1.h"
+#include "core/MasterRulesHooks.h"
+#include "core/Rights.h"
+#include "core/RulesCascade.h"
+#include "core/RulesKunden.h"
+#include "core/RulesObjekt.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+
+extern const QString TourObjectText
+    = QStringLiteral("Tour-Objekt: ") + QStringLiteral("Sie müssen eine gültige Nummer eingeben");
+
+namespace
+{
+
+constexpr TRightFunction kTourFunction = 14;
+const QString kTourObj = QStringLiteral("TourObj.db");
+const QString kTourPers = QStringLiteral("TourPers");
+const QString kTglTour = QStringLiteral("TglTour.DB");
+const QString kDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
+const QString kCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
+
+int TourNr(const TDataModule1& dm)
+{
+    return FieldAsIntDef(dm.TabTour, QStringLiteral("TO_Nr"), 0);
+}
+
+// Object and staff rows of the tour; when there are none, its day-list tours.
+int CountDependents(int tourNr)
+{
+    if (tourNr == 0)
+        return 0;
+    const int rows = CascadeCount(kTourObj, QStringLiteral("TO_TourNr"), tourNr)
+        + CascadeCount(kTourPers, QStringLiteral("TP_TourNr"), tourNr);
+    return rows > 0 ? rows : CascadeCount(kTglTour, QStringLiteral("A_TourNr"), tourNr);
+}
+
+void RestoreNumber(TDataModule1& dm)
+{
+    EnsureEditState(dm.TabTour);
+    dm.TabTour->fieldByName(QStringLiteral("TO_Nr"))->setAsInteger(dm.OldTourNr);
+}
+
+void CallIfSet(const Hook<void()>& hook)
+{
+    if (hook.isSet())
+        hook();
+}
+
+bool ObjektExists(const TDataModule1& dm, int objektNr)
+{
+    return RecordExistsInt(
+        dm.TabObjekt->databaseName(), QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr);
+}
+
+} // namespace
+
+int NextFreeTourNr()
+{
+    int minimum = 1;
+    if (DataModule1 && DataModule1->TabFirmen->isActive() && !DataModule1->TabFirmen->isEmpty())
+        minimum = FieldAsIntDef(DataModule1->TabFirmen, QStringLiteral("F_MinNrTour"), 1);
+    return FirstFreeNumber(
+        QStringLiteral("TuloDB"), QStringLiteral("Touren.db"), QStringLiteral("TO_Nr"), minimum);
+}
+
+void TabTourNewRecord(TDataModule1& dm)
+{
+    if (!CheckCreateRight(kTourFunction))
+        throw EAbort();
+    NewRecordScope filling(dm);
+    Table* t = dm.TabTour;
+    t->fieldByName(QStringLiteral("TO_ID"))->setAsInteger(NextFreeID(*t, QStringLiteral("TO_ID")));
+    t->fieldByName(QStringLiteral("TO_Nr"))->setAsInteger(NextFreeTourNr());
+    t->fieldByName(QStringLiteral("TO_Kind"))->setAsInteger(0);
+    t->fieldByName(QStringLiteral("TO_Wochentag"))->setAsInteger(0);
+    t->fieldByName(QStringLiteral("TO_ServPatt"))->setAsString(QStringLiteral("*"));
+    t->fieldByName(QStringLiteral("TO_Person"))->setAsInteger(0);
+}
+
+void TabTourAfterScroll(TDataModule1& dm)
+{
+    dm.OldTourNr = TourNr(dm);
+    const MasterRulesHooks& ui = MasterRulesUi();
+    CallIfSet(ui.ShowTourRecordPosition);
+    CallIfSet(ui.ShowTourFeiertag);
+    CallIfSet(ui.UpdateTourNextDate);
+    CallIfSet(ui.RepaintTourTaetigGrid);
+}
+
+void TabTourTO_NextDateChange(TDataModule1&, Field&)
+{
+    CallIfSet(MasterRulesUi().ShowTourFeiertag);
+}
+
+void TabTourTO_NrChange(TDataModule1& dm, Field& sender)
+{
+    ObjektTourRuleState& state = dm.ruleState<ObjektTourRuleState>();
+    if (dm.NewRecordFlag || state.tourNrRunning)
+        return;
+    RuleRunning running(state.tourNrRunning);
+    Table* t = dm.TabTour;
+    const int n = FieldAsIntDef(&sender, 0);
+    if (n == 0
+        || IsDuplicateNumber(t->databaseName(), t->tableName(), QStringLiteral("TO_Nr"),
+            QStringLiteral("TO_ID"), n, FieldAsIntDef(t, QStringLiteral("TO_ID"), 0))) {
+        ShowErrorBox(NumberInvalidText);
+        RestoreNumber(dm);
+        return;
+    }
+    if (n == dm.OldTourNr)
+        return;
+    if (CountDependents(dm.OldTourNr) > 0 && !AskYesNo(ChangeQuestion))
+        RestoreNumber(dm);
+    t->post();
+}
+
+void TabTourBeforePost(TDataModule1& dm)
+{
+    if (TourNr(dm) != dm.OldTourNr)
+        BeginMasterCascade(dm, *dm.TabTour);
+}
+
+void TabTourPostError(TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
+{
+    RollbackMasterCascade(dm, *dm.TabTour);
+    if (IsLockError(error)) {
+        action = daFail;
+        return;
+    }
+    ObjektTourRuleState& state = dm.ruleState<ObjektTourRuleState>();
+    try {
+        RuleRunning running(state.tourNrRunning);
+        RestoreNumber(dm);
+    } catch (const EDatabaseError&) {
+        // The refusal below is reported in any case.
+    }
+    throw EDatabaseError(PostErrorText, error.code());
+}
+
+void TabTourAfterPost(TDataModule1& dm)
+{
+    Table* t = dm.TabTour;
+    const int nr = TourNr(dm);
+    const int old = dm.OldTourNr;
+    if (nr == old || old == 0) {
+        FinishMasterCascade(dm, *t);
+        dm.OldTourNr = nr;
+        return;
+    }
+    FinishMasterCascade(dm, *t, [&] {
+        CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
+        CascadeReplace(kTourObj, QStringLiteral("TO_TourNr"), old, nr);
+        progress.add(kCorrected + QStringLiteral(":Objekte"));
+        CascadeReplace(kTourPers, QStringLiteral("TP_TourNr"), old, nr);
+        progress.add(kCorrected + QStringLiteral(":Mitarbeiter"));
+        CascadeReplace(QStringLiteral("TglFterm.DB"), QStringLiteral("TF_TourNr"), old, nr);
+        progress.add(kCorrected + QStringLiteral(":Fixtermine"));
+        CascadeReplace(kTglTour, QStringLiteral("A_TourNr"), old, nr);
+    });
+    dm.OldTourNr = nr;
+    RefreshIfBrowsing(dm.TabTourObj);
+    RefreshIfBrowsing(dm.TabTourPers);
+}
+
+void TabTourBeforeDelete(TDataModule1& dm)
+{
+    Table* t = dm.TabTour;
+    const int n = TourNr(dm);
+    if (CountDependents(n) == 0)
+        return;
+    if (!AskYesNo(DeleteQuestion))
+        throw EAbort();
+    BeginMasterCascade(dm, *t);
+    RunInMasterCascade(dm, *t, [&] {
+        CascadeProgress progress(QStringLiteral("Lösche Einträge"));
+        CascadeDelete(kTourObj, QStringLiteral("TO_TourNr"), n);
+        progress.add(kDeleted + QStringLiteral(":Objekte"));
+        CascadeDelete(kTourPers, QStringLiteral("TP_TourNr"), n);
+        progress.add(kDeleted + QStringLiteral(":Mitarbeiter"));
+        CascadeDelete(QStringLiteral("TglFTerm.DB"), QStringLiteral("TF_TourNr"), n);
+        progress.add(kDeleted + QStringLiteral(":Fixtermine"));
+        // Through the day-list tour table, so that its own rules remove the rows below each one;
+        // a refusal there undoes the whole delete.
+        Table* tgl = dm.TabTglTour;
+        ScopedTableOpen open(tgl);
+        tgl->first();
+        while (!tgl->eof()) {
+            if (FieldAsIntDef(tgl, QStringLiteral("A_TourNr"), 0) == n)
+                tgl->deleteRecord();
+            else
+                tgl->next();
+        }
+    });
+}
+
+void TabTourAfterDelete(TDataModule1& dm)
+{
+    if (!MasterCascadePending(dm, *dm.TabTour))
+        return;
+    FinishMasterCascade(dm, *dm.TabTour);
+    RefreshIfBrowsing(dm.TabTourObj);
+    RefreshIfBrowsing(dm.TabTourPers);
+}
+
+void TabTourObjNewRecord(TDataModule1& dm)
+{
+    NewRecordScope filling(dm);
+    Table* t = dm.TabTourObj;
+    t->fieldByName(QStringLiteral("T_TourID"))->setAsInteger(NextFreeID(*t, QStringLiteral("T_TourID")));
+    const MasterRulesHooks& ui = MasterRulesUi();
+    if (ui.FocusTourObjektField.isSet())
+        ui.FocusTourObjektField(QStringLiteral("TabTourObjTO_Objekt"));
+}
+
+void TabTourObjTO_ObjektChange(TDataModule1& dm, Field& sender)
+{
+    ObjektTourRuleState& state = dm.ruleState<ObjektTourRuleState>();
+    if (sender.isNull() || state.tourObjektRunning)
+        return;
+    RuleRunning running(state.tourObjektRunning);
+    int n = sender.asInteger();
+    if (!ObjektExists(dm, n)) {
+        const MasterRulesHooks& ui = MasterRulesUi();
+        if (ui.PickTourObjekt.isSet())
+            n = ui.PickTourObjekt(n);
+    }
+    if (!ObjektExists(dm, n))
+        throw EDatabaseError(TourObjectText);
+    EnsureEditState(dm.TabTourObj);
+    dm.TabTourObj->fieldByName(QStringLiteral("TO_Objekt"))->setAsInteger(n);
+}
+
+void TabTourObjBeforePost(TDataModule1& dm)
+{
+    if (FieldAsIntDef(dm.TabTourObj, QStringLiteral("TO_Objekt"), 0) == 0)
+        throw EDatabaseError(TourObjectText);
+}
+
+void InstallTourRules(TDataModule1& dm)
+{
+    Table* t = dm.TabTour;
+    ChainHandler(t->onNewRecord, [&dm](Table&) { TabTourNewRecord(dm); });
+    ChainHandler(t->afterScroll, [&dm](Table&) { TabTourAfterScroll(dm); });
+    ChainHandler(t->beforePost, [&dm](Table&) { TabTourBeforePost(dm); });
+    ChainHandler(t->afterPost, [&dm](Table&) { TabTourAfterPost(dm); });
+    ChainHandler(t->onPostError,
+        [&dm](Table&, const EDatabaseError& e, TDataAction& action) { TabTourPostError(dm, e, action); });
+    ChainHandler(t->beforeDelete, [&dm](Table&) { TabTourBeforeDelete(dm); });
+    ChainHandler(t->afterDelete, [&dm](Table&) { TabTourAfterDelete(dm); });
+    AttachMasterCascadeCleanup(dm, t);
+    dm.WhenFieldsReady(t, [&dm](Table& table) {
+        ChainHandler(table.fieldByName(QStringLiteral("TO_Nr"))->onChange,
+            [&dm](Field& f) { TabTourTO_NrChange(dm, f); });
+        ChainHandler(table.fieldByName(QStringLiteral("TO_NextDate"))->onChange,
+            [&dm](Field& f) { TabTourTO_NextDateChange(dm, f); });
+    });
+
+    Table* o = dm.TabTourObj;
+    ChainHandler(o->onNewRecord, [&dm](Table&) { TabTourObjNewRecord(dm); });
+    ChainHandler(o->beforePost, [&dm](Table&) { TabTourObjBeforePost(dm); });
+    dm.WhenFieldsReady(o, [&dm](Table& table) {
+        ChainHandler(table.fieldByName(QStringLiteral("TO_Objekt"))->onChange,
+            [&dm](Field& f) { TabTourObjTO_ObjektChange(dm, f); });
+    });
+}

@@ -1,0 +1,7 @@
+#include "core/MasterRulesHooks.h"
+
+MasterRulesHooks& MasterRulesUi()
+{
+    static MasterRulesHooks hooks;
+    return hooks;
+}

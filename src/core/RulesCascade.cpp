@@ -1,0 +1,239 @@
+#include "core/RulesCascade.h"
+
+#include "core/CommonDB.h"
+#include "core/DataModuleRules.h"
+#include "core/Datamod1.h"
+#include "core/MasterRulesHooks.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <unordered_map>
+
+namespace
+{
+
+const QString kTuloDB = QStringLiteral("TuloDB");
+
+struct PendingCascade {
+    std::unique_ptr<Transaction> tx;
+    quint64 serial = 0;
+    int loopLevel = 0;
+};
+
+struct CascadeState {
+    std::unordered_map<const Table*, PendingCascade> pending;
+    quint64 serial = 0;
+    int busy = 0; // a cascade is running (its progress list may process events)
+};
+
+CascadeState& StateOf(TDataModule1& dm)
+{
+    return dm.ruleState<CascadeState>();
+}
+
+void Drop(CascadeState& state, const Table* master, bool commit)
+{
+    auto it = state.pending.find(master);
+    if (it == state.pending.end())
+        return;
+    std::unique_ptr<Transaction> tx = std::move(it->second.tx);
+    state.pending.erase(it);
+    if (commit)
+        tx->commit();
+    // Destroyed without commit: rolled back.
+}
+
+// A post or delete ends before control returns to the event loop it was started from. A
+// transaction still pending then belongs to an operation that ended abnormally (a handler after
+// ours refused it); it must not keep the database's write lock.
+void WatchPending(TDataModule1& dm, const Table* master, quint64 serial, int delayMs)
+{
+    QPointer<TDataModule1> module(&dm);
+    QTimer::singleShot(delayMs, &dm, [module, master, serial] {
+        if (!module)
+            return;
+        CascadeState& state = StateOf(*module);
+        const auto it = state.pending.find(master);
+        if (it == state.pending.end() || it->second.serial != serial)
+            return;
+        // Still inside the operation: a modal box of a rule, or a cascade showing its progress.
+        if (state.busy > 0 || QThread::currentThread()->loopLevel() > it->second.loopLevel) {
+            WatchPending(*module, master, serial, 50);
+            return;
+        }
+        Drop(state, master, false);
+    });
+}
+
+class BusyScope
+{
+public:
+    explicit BusyScope(CascadeState& state)
+        : state_(state)
+    {
+        ++state_.busy;
+    }
+    ~BusyScope() { --state_.busy; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    CascadeState& state_;
+};
+
+[[noreturn]] void RethrowNamed(const QString& tableName, const EDatabaseError& error)
+{
+    throw EDatabaseError(tableName + QStringLiteral(" : Fehler!\rMessage: ") + error.message(), error.code());
+}
+
+} // namespace
+
+void BeginMasterCascade(TDataModule1& dm, Table& master)
+{
+    CascadeState& state = StateOf(dm);
+    Drop(state, &master, false);
+    std::shared_ptr<Database> db = master.database();
+    if (!db)
+        db = Session::instance().database(kTuloDB);
+    auto tx = std::make_unique<Transaction>(db);
+    PendingCascade& pending = state.pending[&master];
+    pending.tx = std::move(tx);
+    pending.serial = ++state.serial;
+    pending.loopLevel = QThread::currentThread()->loopLevel();
+    WatchPending(dm, &master, pending.serial, 0);
+}
+
+bool MasterCascadePending(TDataModule1& dm, const Table& master)
+{
+    return StateOf(dm).pending.count(&master) > 0;
+}
+
+void RunInMasterCascade(TDataModule1& dm, Table& master, const std::function<void()>& work)
+{
+    CascadeState& state = StateOf(dm);
+    BusyScope busy(state);
+    try {
+        work();
+    } catch (...) {
+        Drop(state, &master, false);
+        throw;
+    }
+}
+
+void FinishMasterCascade(TDataModule1& dm, Table& master, const std::function<void()>& work)
+{
+    CascadeState& state = StateOf(dm);
+    if (!state.pending.count(&master)) {
+        if (!work)
+            return;
+        BeginMasterCascade(dm, master);
+    }
+    if (work)
+        RunInMasterCascade(dm, master, work);
+    Drop(state, &master, true);
+}
+
+void RollbackMasterCascade(TDataModule1& dm, Table& master)
+{
+    Drop(StateOf(dm), &master, false);
+}
+
+void AttachMasterCascadeCleanup(TDataModule1& dm, Table* master)
+{
+    ChainHandler(master->afterCancel, [&dm](Table& t) { RollbackMasterCascade(dm, t); });
+    ChainHandler(master->onPostError,
+        [&dm](Table& t, const EDatabaseError&, TDataAction&) { RollbackMasterCascade(dm, t); });
+    ChainHandler(master->onDeleteError,
+        [&dm](Table& t, const EDatabaseError&, TDataAction&) { RollbackMasterCascade(dm, t); });
+}
+
+// ---- Progress list ----
+
+CascadeProgress::CascadeProgress(const QString& firstLine)
+{
+    MasterRulesHooks& ui = MasterRulesUi();
+    if (ui.OpenMessList.isSet())
+        ui.OpenMessList(QStringLiteral("Datenbank-Manager"), firstLine, 200, 200);
+}
+
+CascadeProgress::~CascadeProgress()
+{
+    MasterRulesHooks& ui = MasterRulesUi();
+    if (!ui.CloseMessList.isSet())
+        return;
+    try {
+        ui.CloseMessList();
+    } catch (...) {
+        // Closing the list must not hide the cascade's own result or error.
+    }
+}
+
+void CascadeProgress::add(const QString& line)
+{
+    MasterRulesHooks& ui = MasterRulesUi();
+    if (ui.AddMessLine.isSet())
+        ui.AddMessLine(line);
+}
+
+// ---- Steps ----
+
+int CascadeCount(const QString& tableName, const QString& fieldName, int value)
+{
+    try {
+        return CountRecordsWhere(kTuloDB, tableName, fieldName, value);
+    } catch (const EDatabaseError& e) {
+        RethrowNamed(tableName, e);
+    }
+}
+
+int CascadeReplace(const QString& tableName, const QString& fieldName, int oldValue, int newValue)
+{
+    try {
+        return ReplaceFieldValue(kTuloDB, tableName, fieldName, oldValue, newValue);
+    } catch (const EDatabaseError& e) {
+        RethrowNamed(tableName, e);
+    }
+}
+
+int CascadeDelete(const QString& tableName, const QString& fieldName, int value)
+{
+    try {
+        Table rows(kTuloDB, tableName);
+        bool found = false;
+        TFieldType type = ftInteger;
+        QString name = fieldName;
+        for (const TFieldDef& def : rows.fieldDefs()) {
+            if (def.name.compare(fieldName, Qt::CaseInsensitive) == 0) {
+                type = def.type;
+                name = def.name;
+                found = true;
+            }
+        }
+        if (!found)
+            throw EDatabaseError(
+                QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName), DbErrorCode::FieldNotFound);
+        rows.setFilter(FilterEquals(name, type, value));
+        rows.setFiltered(true);
+        rows.open();
+        if (rows.isEmpty())
+            return 0;
+        Transaction tx(rows.database());
+        int deleted = 0;
+        rows.first();
+        while (!rows.isEmpty()) {
+            rows.deleteRecord();
+            ++deleted;
+        }
+        tx.commit();
+        return deleted;
+    } catch (const EDatabaseError& e) {
+        RethrowNamed(tableName, e);
+    }
+}
