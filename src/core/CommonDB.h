@@ -14,6 +14,7 @@
 #include <memory>
 
 class Field;
+class QObject;
 class Table;
 
 // The program's toolbox for tables and fields. CountDatabaseUsers (SessionRegistry.h) and
@@ -61,6 +62,12 @@ int DeleteFilteredRecordsOf(const Table& table, const QString& filter);
 int DeleteRecordsWhere(
     const QString& databaseName, const QString& tableName, const QString& fieldName, const QVariant& value);
 int DeleteRecordsWhereOf(const Table& table, const QString& fieldName, const QVariant& value);
+// The same; the table object is freed by the routine whatever the owner.
+inline int DeleteRecordsWhereOwned(const QString& databaseName, const QString& tableName,
+    const QString& fieldName, const QVariant& value, QObject* /*owner*/)
+{
+    return DeleteRecordsWhere(databaseName, tableName, fieldName, value);
+}
 // Rewrites the field from the old to the new value in every row holding the old value, all or
 // none; returns the number of rows rewritten (0 when both values are equal).
 int ReplaceFieldValue(const QString& databaseName, const QString& tableName, const QString& fieldName,
