@@ -1,7 +1,22 @@
 #pragma once
 
+#include "backup/FtpCnfRec.h"
+#include "platform/net/FtpClient.h"
+
 #include <QChar>
+#include <QDialog>
 #include <QString>
+#include <QVector>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
 
 // The vault's reading of the FTP server's long listing and of its file names.
 
@@ -24,3 +39,99 @@ QString DescribeVaultFile(const QString& name);
 // A listed file is offered for download only when it is a file whose whole name is a container
 // name of the kind or the twin kind; no other server name ever reaches a local path.
 bool IsVaultDownloadEntry(const FtpListEntry& entry, const QString& kind, const QString& twinKind);
+
+// The vault: containers kept enciphered with the user's keyword on the FTP server of the settings
+// (FtpCnfRec), in its vault folder, under their own names.
+
+// Sends the container (and for a working-data container its archive twin, when there) from its
+// folder into the vault. True when everything was sent.
+bool UploadToTresor(const QString& containerPath);
+// Lists the vault's containers whose name holds kind or twinKind (none: only kind), lets the user
+// mark some and fetches them into the backup folder. True, with the name of the first file
+// fetched, when at least one was fetched.
+bool DownloadFromTresor(const QString& kind, const QString& twinKind, QString& fetchedName);
+
+// The server of the settings: the host field may carry a port ("ftp.example.de:2121").
+FtpConnection VaultConnection(const TFtpCnfRec& settings);
+
+// The transfer window "Ftp-Transfer". Every FTP operation runs on a worker thread while the
+// window keeps working, so the abort button and the progress display stay alive.
+class TF_Ftp : public QDialog
+{
+    Q_OBJECT
+public:
+    // Upload mode for the container at uploadPath, or download mode for the kinds.
+    static TF_Ftp* forUpload(const QString& uploadPath, QWidget* parent = nullptr);
+    static TF_Ftp* forDownload(const QString& kind, const QString& twinKind, QWidget* parent = nullptr);
+
+    bool succeeded() const { return succeeded_; }
+    QString fetchedFileName() const { return fetchedFileName_; }
+
+    void FormActivate();
+    void btnStartClick();
+    void btnAbortClick();
+    // Events of the FTP client.
+    void FtpConnected();
+    void FtpWorkBegin(qint64 expected);
+    void FtpWork(qint64 done);
+
+    void reject() override;
+
+    QLabel* Label2;
+    QPushButton* btnStart;
+    QPushButton* btnAbort;
+    QTableWidget* GridUserDn;
+    QCheckBox* cbDelFile;
+    QPlainTextEdit* Proto;
+    QProgressBar* ProgressBar;
+    QStatusBar* StatusBar1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    explicit TF_Ftp(bool downloadMode, QWidget* parent);
+
+    void protocol(const QString& line);
+    void setCell(int row, int column, const QString& text);
+    QString cell(int row, int column) const;
+    int addRow(const QString& name, const QString& comment, const QString& choice);
+    void selectRow(int row);
+    void finishAsCloseButton();
+    QString localFolder() const;
+    QString tempPath(const QString& name) const;
+    // Runs one FTP step off the window thread; false when it failed.
+    bool ftpCall(const std::function<bool()>& step);
+    FtpClient::Progress progressReporter();
+
+    bool connectFtp();
+    void disconnectFtp();
+    bool enterVaultFolder(bool create);
+
+    void runUpload();
+    void fillUploadList();
+    qint64 usedSpace();
+    bool sendRow(int row, qint64& freeSpace);
+
+    void runList();
+    void runDownload();
+    bool fetchRow(int row);
+
+    bool downloadMode_;
+    QString uploadPath_;
+    QString kind_;
+    QString twinKind_ = QStringLiteral("###");
+    TFtpCnfRec settings_;
+    FtpClient Ftp;
+    QVector<qint64> fileSizes_;
+    QString fetchedFileName_;
+    bool activated_ = false;
+    bool busy_ = false;
+    bool connected_ = false;
+    bool abortFlag_ = false;
+    bool transferInProgress_ = false;
+    bool closeButton_ = false;
+    bool succeeded_ = false;
+    qint64 progressScale_ = 1;
+};

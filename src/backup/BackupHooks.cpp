@@ -1,0 +1,7 @@
+#include "backup/BackupHooks.h"
+
+BackupHooks& AppBackupHooks()
+{
+    static BackupHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,75 @@
+#include "backup/ClientLock.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/LockManager.h"
+#include "platform/db/Session.h"
+#include "platform/db/SessionRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace
+{
+
+// The tables of the database in folder; a folder without a database file has none. A database
+// opened only for this is closed again.
+QStringList tablesIn(const QString& folder)
+{
+    if (!QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(Database::kFileName))))
+        return {};
+    Session& session = Session::instance();
+    const bool wasOpen = session.openedDatabase(folder) != nullptr;
+    const QStringList names = session.database(folder)->tableNames();
+    if (!wasOpen)
+        session.closeDatabase(folder);
+    return names;
+}
+
+} // namespace
+
+ClientRestoreLock::~ClientRestoreLock()
+{
+    release();
+}
+
+void ClientRestoreLock::lock(const QString& folder, const QString& table)
+{
+    LockManager::instance().lockTable(folder, table, true);
+    held_.append({folder, table});
+}
+
+bool ClientRestoreLock::acquire(const QStringList& folders)
+{
+    release();
+    try {
+        for (const QString& folder : folders) {
+            if (folder.isEmpty())
+                continue;
+            lock(folder, ClientLockTableName());
+            for (const QString& table : tablesIn(folder))
+                lock(folder, table);
+        }
+        // Counted only now: a program that registers later cannot open any of the locked tables.
+        if (CountDatabaseUsers() != 1) {
+            release();
+            return false;
+        }
+    } catch (const EDatabaseError&) {
+        release();
+        return false;
+    }
+    return true;
+}
+
+void ClientRestoreLock::release()
+{
+    while (!held_.isEmpty()) {
+        const Held h = held_.takeLast();
+        try {
+            LockManager::instance().unlockTable(h.folder, h.table, true);
+        } catch (const EDatabaseError&) {
+            // The lock ends with the session anyway.
+        }
+    }
+}

@@ -1,0 +1,272 @@
+#include "BackupTestKit.h"
+#include "BackupUiKit.h"
+#include "backup/BackupContainer.h"
+#include "backup/BackupFrontEnd.h"
+#include "backup/DefUserFtp.h"
+#include "backup/FtpIndy.h"
+#include "support/FtpServerFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+
+namespace
+{
+
+const QString closeCaption = QStringLiteral("S&chließen");
+
+class FtpVaultTest : public ClientFolderTest
+{
+protected:
+    static void SetUpTestSuite() { server = new FtpServerFixture(); }
+    static void TearDownTestSuite()
+    {
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ClientFolderTest::SetUp();
+        ASSERT_TRUE(server->isRunning()) << server->failure().toStdString();
+        QDir(server->root()).removeRecursively();
+        QDir().mkpath(server->root());
+        FtpCnfRec = TFtpCnfRec();
+        FtpCnfRec.hostName = server->host() + QLatin1Char(':') + QString::number(server->port());
+        FtpCnfRec.userName = server->user();
+        FtpCnfRec.password = server->password();
+        FtpCnfRec.vaultFolder = QStringLiteral("tresor");
+        FtpCnfRec.keyword = QStringLiteral("Geheimes Wort 42");
+        FtpCnfRec.quotaMB = 10;
+    }
+    void TearDown() override
+    {
+        FtpCnfRec = TFtpCnfRec();
+        ClientFolderTest::TearDown();
+    }
+
+    QString vault(const QString& name = {}) const
+    {
+        return server->root() + QStringLiteral("/tresor/") + name;
+    }
+
+    QString writeContainer(const QString& name, const QByteArray& content)
+    {
+        TempDir source;
+        WriteBytes(source.file(QStringLiteral("daten.bin")), content);
+        const QString path = MandantDtbuPath + name;
+        EXPECT_TRUE(
+            WriteBackupFile(QStringLiteral("*.*"), source.path(), path, QStringLiteral("Tresor"), 240));
+        return path;
+    }
+
+    // Waits for the end of an upload, which shows its result box on its own, and closes.
+    static void closeWhenDone(ModalDriver& driver) { driver.click("F_Ftp", "btnStart", closeCaption); }
+
+    // Marks the rows whose names are given, sets the delete switch and starts the download.
+    static void markAndStart(ModalDriver& driver, QStringList names, bool deleteAfter)
+    {
+        driver.when(
+            [](QWidget* w) {
+                return w->objectName() == QLatin1String("F_Ftp")
+                    && ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled();
+            },
+            [=](QWidget* w) {
+                auto* grid = ModalDriver::find<QTableWidget>(w, "GridUserDn");
+                QStringList listed;
+                for (int r = 0; r < grid->rowCount(); ++r) {
+                    listed << grid->item(r, 0)->text();
+                    if (names.contains(grid->item(r, 0)->text()))
+                        emit grid->cellClicked(r, 0);
+                }
+                EXPECT_EQ(
+                    QSet<QString>(listed.begin(), listed.end()), QSet<QString>(names.begin(), names.end()));
+                ModalDriver::find<QCheckBox>(w, "cbDelFile")->setChecked(deleteAfter);
+                ModalDriver::find<QAbstractButton>(w, "btnStart")->click();
+            });
+        closeWhenDone(driver);
+    }
+
+    static FtpServerFixture* server;
+};
+
+FtpServerFixture* FtpVaultTest::server = nullptr;
+
+TEST_F(FtpVaultTest, DatabasesTravelThroughTheVaultEnciphered)
+{
+    makeClientData(3, 2);
+    boxes->enqueue(MessageAnswer::Yes); // archive too
+    {
+        ModalDriver driver;
+        driver.click("F_Datsich", "btnStart").click("F_Datsich", "btnClose", closeCaption);
+        closeWhenDone(driver);
+        BackupDatabases(BackupModeVaultSave, QStringLiteral("Tresor-Datensicherung"));
+    }
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Ablagedaten sichern?"), QStringLiteral("Datentransfer beendet")}));
+    const QString ccb = containerName(0, QStringLiteral("CCB"));
+    const QString cca = containerName(0, QStringLiteral("CCA"));
+    for (const QString& name : {ccb, cca}) {
+        const QByteArray plain = ReadBytes(MandantDtbuPath + name);
+        const QByteArray stored = ReadBytes(vault(name));
+        ASSERT_FALSE(plain.isEmpty());
+        EXPECT_EQ(stored.size(), 4 + (plain.size() + 15) / 16 * 16) << name.toStdString();
+        EXPECT_FALSE(stored.contains(plain.mid(0, 32)));
+        EXPECT_FALSE(stored.contains("Tresor-Datensicherung"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + QStringLiteral("Ftptemp") + ccb));
+
+    // Another office: no local containers, changed data; fetch, activate, restore.
+    QFile::remove(MandantDtbuPath + ccb);
+    QFile::remove(MandantDtbuPath + cca);
+    addWorkRow(4);
+    boxes->clear();
+    boxes->enqueue({MessageAnswer::Ok, MessageAnswer::Yes, MessageAnswer::Yes});
+    {
+        ModalDriver driver;
+        markAndStart(driver, {ccb, cca}, true);
+        driver.click("F_Datsich", "btnClose", closeCaption);
+        RestoreDatabases(BackupModeVaultRestore);
+    }
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Datenaustausch beendet"),
+            QStringLiteral("Sicherungsdaten sofort aktivieren?"),
+            QStringLiteral("Ablagedaten wiederherstellen?")}));
+    EXPECT_EQ(GetLastBackupStatus(), 0);
+    EXPECT_EQ(work->recordCount(), 3);
+    EXPECT_TRUE(QFileInfo::exists(MandantDtbuPath + ccb));
+    EXPECT_FALSE(QFileInfo::exists(vault(ccb)));
+    EXPECT_FALSE(QFileInfo::exists(vault(cca)));
+}
+
+TEST_F(FtpVaultTest, WrongKeywordIsDetectedAndTheServerCopyKept)
+{
+    const QString name = QStringLiteral("FB03.05.2004v000.CCL");
+    const QString path = writeContainer(name, TableLikeBytes(5000, 3));
+    {
+        ModalDriver driver;
+        closeWhenDone(driver);
+        EXPECT_TRUE(UploadToTresor(path));
+    }
+    QFile::remove(path);
+    FtpCnfRec.keyword = QStringLiteral("Falsches Wort");
+    boxes->clear();
+    QString fetched;
+    {
+        ModalDriver driver;
+        markAndStart(driver, {name}, true);
+        EXPECT_FALSE(DownloadFromTresor(QStringLiteral("CCL"), QString(), fetched));
+    }
+    EXPECT_TRUE(fetched.isEmpty());
+    ASSERT_EQ(boxes->count(), 2);
+    EXPECT_TRUE(boxes->texts()[0].startsWith(QStringLiteral("Decrypt-Error:")));
+    EXPECT_FALSE(boxes->texts()[0].contains(FtpCnfRec.keyword));
+    EXPECT_EQ(boxes->texts()[1], QStringLiteral("Beim Datenaustausch ist ein Fehler aufgetreten!"));
+    EXPECT_TRUE(QFileInfo::exists(vault(name)));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(QDir(MandantDtbuPath).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(FtpVaultTest, QuotaIsKeptAndNothingIsSentBeyondIt)
+{
+    // Bytes that do not compress: each container is about 0.6 MB, two do not fit into 1 MB.
+    auto randomBytes = [](quint32 seed) {
+        QByteArray data(600000, Qt::Uninitialized);
+        QRandomGenerator gen(seed);
+        for (char& c : data)
+            c = char(gen.bounded(256));
+        return data;
+    };
+    const QString first = writeContainer(QStringLiteral("FB03.05.2004v000.CCT"), randomBytes(1));
+    const QString second = writeContainer(QStringLiteral("FB03.05.2004v001.CCT"), randomBytes(2));
+    FtpCnfRec.quotaMB = 1;
+    {
+        ModalDriver driver;
+        closeWhenDone(driver);
+        EXPECT_TRUE(UploadToTresor(first));
+    }
+    boxes->clear();
+    {
+        ModalDriver driver;
+        closeWhenDone(driver);
+        EXPECT_FALSE(UploadToTresor(second));
+    }
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Nicht genügend Speicherplatz auf dem Server!"),
+            QStringLiteral("Beim DatenTransfer ist ein Fehler aufgetreten!")}));
+    EXPECT_FALSE(QFileInfo::exists(vault(QStringLiteral("FB03.05.2004v001.CCT"))));
+
+    FtpCnfRec.quotaMB = 0;
+    boxes->clear();
+    {
+        ModalDriver driver;
+        closeWhenDone(driver);
+        EXPECT_FALSE(UploadToTresor(second));
+    }
+    EXPECT_EQ(boxes->texts().value(0), QStringLiteral("Nicht genügend Speicherplatz auf dem Server!"));
+}
+
+TEST_F(FtpVaultTest, DownloadListShowsOnlyContainersOfTheKind)
+{
+    // Before the vault exists there is nothing to list.
+    QString fetched;
+    {
+        ModalDriver driver;
+        driver.when(
+            [](QWidget* w) {
+                return ModalDriver::find<QAbstractButton>(w, "btnStart")->text()
+                    == QStringLiteral("S&chließen");
+            },
+            [](QWidget* w) {
+                EXPECT_TRUE(ModalDriver::find<QPlainTextEdit>(w, "Proto")
+                                ->toPlainText()
+                                .contains(QStringLiteral("Listenabruf konnte nicht ausgeführt werden.")));
+                ModalDriver::find<QAbstractButton>(w, "btnStart")->click();
+            });
+        EXPECT_FALSE(DownloadFromTresor(QStringLiteral("CCB"), QStringLiteral("CCA"), fetched));
+    }
+    EXPECT_EQ(boxes->texts().last(), QStringLiteral("Es stehen keine Dateien zum Download bereit!"));
+
+    QDir().mkpath(vault(QStringLiteral("FB01.01.2004v000.CCB")));
+    for (const char* name : {"FB03.05.2004v000.CCB", "FB04.05.2004v000.CCA", "FB03.05.2004v000.CCL",
+             "notiz.txt", ".FB03.05.2004v001.CCB", "FB03.05.2004v002.CCB.alt"})
+        WriteBytes(vault(QString::fromLatin1(name)), "x");
+    boxes->clear();
+    {
+        ModalDriver driver;
+        driver.when([](QWidget* w) { return ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled(); },
+            [](QWidget* w) {
+                EXPECT_TRUE(ModalDriver::find<QCheckBox>(w, "cbDelFile")->isVisible());
+                auto* grid = ModalDriver::find<QTableWidget>(w, "GridUserDn");
+                ASSERT_EQ(grid->rowCount(), 2);
+                EXPECT_EQ(cellText(w, "GridUserDn", 0, 0), QStringLiteral("FB04.05.2004v000.CCA"));
+                EXPECT_EQ(cellText(w, "GridUserDn", 0, 1),
+                    QStringLiteral("Datenablage vom 04.05.2004 Version 000"));
+                EXPECT_EQ(cellText(w, "GridUserDn", 1, 0), QStringLiteral("FB03.05.2004v000.CCB"));
+                EXPECT_EQ(cellText(w, "GridUserDn", 1, 2), QStringLiteral("Nein"));
+                // Start without a mark is refused and the window stays.
+                ModalDriver::find<QAbstractButton>(w, "btnStart")->click();
+                EXPECT_TRUE(ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled());
+                w->close();
+            });
+        EXPECT_FALSE(DownloadFromTresor(QStringLiteral("CCB"), QStringLiteral("CCA"), fetched));
+    }
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Sie haben keine Listeneinträge gewählt!")});
+}
+
+TEST_F(FtpVaultTest, WithoutKeywordNothingIsSent)
+{
+    const QString path = writeContainer(QStringLiteral("FB03.05.2004v000.CCM"), "Mahnung");
+    FtpCnfRec.keyword.clear();
+    EXPECT_FALSE(UploadToTresor(path));
+    QString fetched;
+    EXPECT_FALSE(DownloadFromTresor(QStringLiteral("CCM"), QString(), fetched));
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Sie müssen zuerst Ihren Ftp-Zugang einrichten!"),
+            QStringLiteral("Sie müssen zuerst Ihren Ftp-Zugang einrichten!")}));
+    EXPECT_FALSE(QFileInfo::exists(vault()));
+}
+
+} // namespace
