@@ -86,13 +86,24 @@ bool CallbackFillsUnmappedField(const QString& destDatabase, const QString& tabl
     return fills;
 }
 
+// A callback error leaves the field as it is.
+void ApplyFieldDefault(FieldDefaultsCallback callback, Field& field)
+{
+    if (!callback)
+        return;
+    try {
+        callback(field);
+    } catch (...) {
+    }
+}
+
 struct FieldFailure {
     int records = 0;
     QString reason; // of the first record
 };
 
-// Record by record: the callback before each value, and a value that cannot be stored costs only
-// its own field. Table errors are thrown; `copied` holds the records posted up to then.
+// Record by record: the callback for fields nothing is copied into, and a value that cannot be stored costs
+// only its own field. Table errors are thrown; `copied` holds the records posted up to then.
 void CopyRecordByRecord(const QString& sourceDatabase, const QString& destDatabase, const QString& tableName,
     const QVector<TFieldDef>& destFields, const QVector<FieldMapEntry>& map, FieldDefaultsCallback callback,
     QMap<int, FieldFailure>& failures, int& copied)
@@ -122,22 +133,21 @@ void CopyRecordByRecord(const QString& sourceDatabase, const QString& destDataba
                 Field* field = destField[i];
                 if (!field)
                     continue;
-                if (callback) {
-                    try {
-                        callback(*field);
-                    } catch (...) {
-                        // The field keeps what it had; its value is still copied below.
-                    }
-                }
+                // The callback's value stays only where nothing is copied over it, so it is asked
+                // there alone: before the copy it would be overwritten, even by a null.
                 const Field* from = sourceField[i];
-                if (!from)
+                if (!from) {
+                    ApplyFieldDefault(callback, *field);
                     continue;
+                }
                 try {
                     if (map[i].sourceAutoInc)
                         field->setAsLargeInt(from->asLargeInt());
                     else
                         field->setValue(from->value());
                 } catch (const std::exception& e) {
+                    // A refused value leaves the field as it was, so the default goes in after all.
+                    ApplyFieldDefault(callback, *field);
                     FieldFailure& failure = failures[i];
                     if (failure.records++ == 0) {
                         const auto* dbError = dynamic_cast<const EDatabaseError*>(&e);
