@@ -414,6 +414,8 @@ bool TF_Ftp::connectFtp()
     const FtpConnection connection = VaultConnection(settings_);
     if (ftpCall([&] { return Ftp.connectToServer(connection); })) {
         FtpConnected();
+        // A running transfer can be stopped.
+        btnAbort->setEnabled(true);
         return true;
     }
     btnAbort->setEnabled(true);
@@ -506,6 +508,8 @@ bool TF_Ftp::sendRow(int row, qint64& freeSpace)
     const QString keyword = settings_.keyword;
     QString cryptError;
     transferInProgress_ = true;
+    abortNow_ = false;
+    bool aborted = false;
     const bool ok = ftpCall([&] {
         try {
             EncryptFile(local, temp, keyword);
@@ -513,7 +517,15 @@ bool TF_Ftp::sendRow(int row, qint64& freeSpace)
             cryptError = e.message();
             return false;
         }
-        return Ftp.store(temp, name, progressReporter());
+        if (abortNow_) {
+            aborted = true;
+            return false;
+        }
+        if (Ftp.store(temp, name, progressReporter()))
+            return true;
+        // No half-sent container is left in the vault under its name.
+        Ftp.remove(name);
+        return false;
     });
     transferInProgress_ = false;
     removeFile(temp);
@@ -521,7 +533,9 @@ bool TF_Ftp::sendRow(int row, qint64& freeSpace)
         ShowErrorBox(cryptError);
     protocol(name + (ok ? QStringLiteral(" (OK)") : QStringLiteral(" (ERR)")));
     if (!ok) {
-        if (cryptError.isEmpty())
+        if (aborted)
+            protocol(abortedText);
+        else if (cryptError.isEmpty())
             protocol(Ftp.lastError());
         setCell(row, 2, QStringLiteral("ERR"));
         return false;
@@ -663,10 +677,11 @@ bool TF_Ftp::fetchRow(int row)
     QString error;
     QDir().mkpath(localFolder());
     transferInProgress_ = true;
+    abortNow_ = false;
     const bool ok = ftpCall([&] {
         QFile::remove(temp);
-        if (!Ftp.retrieve(name, temp, progressReporter())) {
-            error = Ftp.lastError();
+        if (abortNow_ || !Ftp.retrieve(name, temp, progressReporter())) {
+            error = abortNow_ ? abortedText : Ftp.lastError();
             return false;
         }
         try {
@@ -775,6 +790,7 @@ void TF_Ftp::btnAbortClick()
 {
     abortFlag_ = true;
     if (transferInProgress_) {
+        abortNow_ = true;
         Ftp.abort();
         ShowErrorBox(abortedText);
         protocol(abortedText);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 
 class QCheckBox;
@@ -131,6 +132,9 @@ private:
     bool connected_ = false;
     bool abortFlag_ = false;
     bool transferInProgress_ = false;
+    // Read by the worker between the steps of one file, so an abort before the transfer began is
+    // not lost.
+    std::atomic<bool> abortNow_{false};
     bool closeButton_ = false;
     bool succeeded_ = false;
     qint64 progressScale_ = 1;

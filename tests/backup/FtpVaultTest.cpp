@@ -10,12 +10,23 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRandomGenerator>
 
 namespace
 {
 
 const QString closeCaption = QStringLiteral("S&chließen");
+
+// Bytes that do not compress.
+QByteArray randomBytes(qsizetype size, quint32 seed)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    QRandomGenerator gen(seed);
+    for (char& c : data)
+        c = char(gen.bounded(256));
+    return data;
+}
 
 class FtpVaultTest : public ClientFolderTest
 {
@@ -171,16 +182,9 @@ TEST_F(FtpVaultTest, WrongKeywordIsDetectedAndTheServerCopyKept)
 
 TEST_F(FtpVaultTest, QuotaIsKeptAndNothingIsSentBeyondIt)
 {
-    // Bytes that do not compress: each container is about 0.6 MB, two do not fit into 1 MB.
-    auto randomBytes = [](quint32 seed) {
-        QByteArray data(600000, Qt::Uninitialized);
-        QRandomGenerator gen(seed);
-        for (char& c : data)
-            c = char(gen.bounded(256));
-        return data;
-    };
-    const QString first = writeContainer(QStringLiteral("FB03.05.2004v000.CCT"), randomBytes(1));
-    const QString second = writeContainer(QStringLiteral("FB03.05.2004v001.CCT"), randomBytes(2));
+    // Each container is about 0.6 MB, two do not fit into 1 MB.
+    const QString first = writeContainer(QStringLiteral("FB03.05.2004v000.CCT"), randomBytes(600000, 1));
+    const QString second = writeContainer(QStringLiteral("FB03.05.2004v001.CCT"), randomBytes(600000, 2));
     FtpCnfRec.quotaMB = 1;
     {
         ModalDriver driver;
@@ -254,6 +258,35 @@ TEST_F(FtpVaultTest, DownloadListShowsOnlyContainersOfTheKind)
         EXPECT_FALSE(DownloadFromTresor(QStringLiteral("CCB"), QStringLiteral("CCA"), fetched));
     }
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Sie haben keine Listeneinträge gewählt!")});
+}
+
+TEST_F(FtpVaultTest, AbortStopsTheRunningTransferAndLeavesNoHalfFile)
+{
+    FtpServerFixture::Options options;
+    options.bytesPerSecond = 20000;
+    FtpServerFixture slow(options);
+    ASSERT_TRUE(slow.isRunning()) << slow.failure().toStdString();
+    FtpCnfRec.hostName = slow.host() + QLatin1Char(':') + QString::number(slow.port());
+    FtpCnfRec.password = slow.password();
+    const QString name = QStringLiteral("FB03.05.2004v000.CCE");
+    const QString path = writeContainer(name, randomBytes(300000, 5));
+    {
+        ModalDriver driver;
+        driver
+            .when(
+                [](QWidget* w) {
+                    return w->objectName() == QLatin1String("F_Ftp")
+                        && ModalDriver::find<QProgressBar>(w, "ProgressBar")->value() > 0;
+                },
+                [](QWidget* w) { ModalDriver::find<QAbstractButton>(w, "btnAbort")->click(); })
+            .click("F_Ftp", "btnStart", closeCaption);
+        EXPECT_FALSE(UploadToTresor(path));
+    }
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Der FTP-Transfer wurde abgebrochen"),
+            QStringLiteral("Beim DatenTransfer ist ein Fehler aufgetreten!")}));
+    EXPECT_FALSE(QFileInfo::exists(slow.root() + QStringLiteral("/tresor/") + name));
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder + QStringLiteral("Ftptemp") + name));
 }
 
 TEST_F(FtpVaultTest, WithoutKeywordNothingIsSent)
