@@ -238,7 +238,6 @@ TF_Ftp::TF_Ftp(bool downloadMode, QWidget* parent)
     cbDelFile->setObjectName(QStringLiteral("cbDelFile"));
     cbDelFile->hide();
     auto* protoLabel = new QLabel(QStringLiteral("Protokoll"), this);
-    protoLabel->setObjectName(QStringLiteral("Label1"));
     Proto = new QPlainTextEdit(this);
     Proto->setObjectName(QStringLiteral("Proto"));
     Proto->setReadOnly(true);

@@ -39,6 +39,8 @@ protected:
 
 TEST_F(DatsichTest, DatabasesAreSavedAndRestoredWithTheirArchive)
 {
+    // Registered as the only program: the restore takes its client lock and still reopens its tables.
+    SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna"));
     makeClientData(3, 2);
 
     boxes->enqueue(MessageAnswer::Yes); // "Ablagedaten sichern?"
@@ -102,6 +104,8 @@ TEST_F(DatsichTest, DatabasesAreSavedAndRestoredWithTheirArchive)
     EXPECT_EQ(work->recordCount(), 3);
     EXPECT_EQ(rowsOf(MandantAblgPath, QStringLiteral("Ablage")), 2);
     EXPECT_FALSE(Session::instance().database(MandantAblgPath)->tableExists(QStringLiteral("Neu")));
+    work.reset();
+    SessionRegistry::instance().stop();
 }
 
 TEST_F(DatsichTest, RestoreOffersABackupFirstAndGoesOnEitherWay)
@@ -293,6 +297,17 @@ TEST_F(DatsichTest, RestoreIsRefusedWhileAnotherProgramIsRegistered)
         EXPECT_EQ(GetLastBackupStatus(), 1);
         EXPECT_EQ(calls, (QStringList{"disable", "close", "reopen", "enable"}));
     }
+    // A program that registered after the count was taken is caught when the window opens.
+    boxes->clear();
+    ConnectedUsers = 1;
+    {
+        ModalDriver driver;
+        driver.when([&](QWidget*) { return boxes->count() > 0; },
+            [](QWidget* w) { ModalDriver::find<QAbstractButton>(w, "btnClose")->click(); });
+        RunBackupDialog(BackupModeRestore, 240, QStringLiteral("FB"), MandantDtbuPath, MandantDataPath,
+            MandantAblgPath, QString(), QStringLiteral("CCB"), QStringLiteral("CCA"), QStringLiteral("*.*"));
+    }
+    EXPECT_EQ(boxes->texts(), QStringList{otherUsersText});
     EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("Kunden")), 2);
 
     peer.stop();
