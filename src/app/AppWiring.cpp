@@ -2,6 +2,8 @@
 
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
+#include "core/DataModuleHooks.h"
+#include "core/Datamod1.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/ProgramFolder.h"
@@ -18,6 +20,7 @@
 #include "shell/Tulomain.h"
 
 #include <QApplication>
+#include <QLabel>
 
 void WireSubsystems()
 {
@@ -26,6 +29,21 @@ void WireSubsystems()
     SchemaHooks& schema = AppHooks().schema;
     schema.UpgradeMandantDatabases = UpgradeMandantDatabases;
     schema.FinishInterruptedFolderSwap = FinishInterruptedFolderSwap;
+    DataModuleHooks& dm = AppHooks().dataModule;
+    dm.CreateDataModule = CreateDataModule;
+    dm.FreeDataModule = FreeDataModule;
+    dm.DisableAutoRefresh = DisableAutoRefresh;
+    dm.EnableAutoRefresh = EnableAutoRefresh;
+    dm.CloseDatabases = CloseDatabases;
+    dm.OpenWorkDatabase = OpenWorkDatabase;
+    dm.OpenMainTables = [] { OpenMainTables(); };
+    dm.CompanyShortName = CompanyShortName;
+    DataModuleUi().ShowSplashStatusLine = [](const QString& text) {
+        if (SplashForm) {
+            SplashForm->Label2->setText(text);
+            QCoreApplication::processEvents();
+        }
+    };
     ShellHooks& shell = AppHooks().shell;
     shell.CreateSplashForm = CreateSplashForm;
     shell.SetSplashStatus = SetSplashStatus;

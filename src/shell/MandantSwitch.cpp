@@ -152,7 +152,7 @@ bool OpenMandantDatabases()
         WriteSyslog(QStringLiteral("OpenDataFiles OK"));
         CallIfSet(dm.EnableAutoRefresh);
         WriteSyslog(QStringLiteral("Startreread"));
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
     return true;

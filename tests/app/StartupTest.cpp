@@ -1,4 +1,5 @@
 #include "AppWiring.h"
+#include "core/Datamod1.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/ProgramFolder.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
+#include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/Tulomain.h"
 #include "support/ModalScript.h"
@@ -56,6 +58,8 @@ protected:
         WireSubsystems();
         AppHooks().shell.RunMessageLoop = [this] {
             loopRan = F_TuloMain != nullptr;
+            tablesOpenInLoop = DataModule1 && DataModule1->TabKunden->isActive()
+                && DataModule1->TabFirmen->isActive() && DataModule1->TabFirmen->recordCount() == 1;
             return 0;
         };
     }
@@ -70,6 +74,7 @@ protected:
 
     TempDir home, windir, locks;
     bool loopRan = false;
+    bool tablesOpenInLoop = false;
 };
 
 } // namespace
@@ -98,6 +103,8 @@ TEST_F(Startup, FreshFolderBuildsClientOneAndLogsIn)
     EXPECT_LT(install, select);
     EXPECT_LT(select, login);
     EXPECT_TRUE(F_TuloMain->windowTitle().startsWith("Verimo  "));
+    EXPECT_TRUE(tablesOpenInLoop);
+    EXPECT_EQ(DataModule1, nullptr);
 }
 
 TEST_F(Startup, ThreeWrongPasswordsEndWithoutMainLoop)
