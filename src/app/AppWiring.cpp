@@ -1,5 +1,6 @@
 #include "AppWiring.h"
 
+#include "backup/BackupHooks.h"
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
 #include "core/DataModuleHooks.h"
@@ -8,6 +9,8 @@
 #include "core/Hooks.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
+#include "core/SettingsFiles.h"
+#include "core/WorkTables.h"
 #include "platform/db/SessionRegistry.h"
 #include "schema/Dbmm.h"
 #include "schema/SwapInFolders.h"
@@ -44,6 +47,10 @@ void WireSubsystems()
             QCoreApplication::processEvents();
         }
     };
+    BackupHooks& backup = AppBackupHooks();
+    backup.GetAutoRefresh = [] { return DataModule1 && DataModule1->GetAutoRefresh(); };
+    backup.CloseWorkTables = CloseWorkTables;
+    backup.ReopenWorkTables = ReopenWorkTables;
     ShellHooks& shell = AppHooks().shell;
     shell.CreateSplashForm = CreateSplashForm;
     shell.SetSplashStatus = SetSplashStatus;
@@ -54,8 +61,12 @@ void WireSubsystems()
     shell.CreateMainWindow = [](bool loginAtLoad) {
         const bool ok = CreateMainWindow(WindowsFolder, loginAtLoad,
             [](const QString& user, const QString& password) { return LoginUser(user, password); });
-        if (ok)
+        if (ok) {
+            LoadPartopt();
+            LoadTabStops();
+            LoadNoEmptyRgFlag();
             BuildSonstigesMenu(*F_TuloMain);
+        }
         return ok;
     };
     SetAboutBoxSources({[] { return NetdirPath; },

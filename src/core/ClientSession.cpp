@@ -1,8 +1,10 @@
 #include "core/ClientSession.h"
 
+#include "core/Common.h"
 #include "core/Globals.h"
 #include "core/Syslog.h"
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 
@@ -50,4 +52,23 @@ bool ClientInstalled(const QString& dataPath)
     if (!QFileInfo::exists(QDir(dataPath).filePath(kTablesFile)))
         return false;
     return Session::instance().database(dataPath)->tableExists(QStringLiteral("Firmen.DB"));
+}
+
+bool CopyTablesFromTemplate(
+    const QString& templateDataPath, const QString& dataPath, const QStringList& tables)
+{
+    if (!QFileInfo::exists(QDir(templateDataPath).filePath(kTablesFile)))
+        return true;
+    QDir().mkpath(dataPath);
+    try {
+        auto source = Session::instance().database(templateDataPath);
+        auto target = Session::instance().database(dataPath);
+        for (const QString& table : tables)
+            if (source->tableExists(table))
+                target->copyTable(*source, table);
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The engine session of this workstation for the current client: the aliases TuloDB and AblageDB
 // on the client's folders and the entry in the shared session list of NetdirPath.
@@ -14,5 +15,10 @@ void CloseClientDatabases();
 QString GetSessionUserText();
 // The network user name of this workstation (the login name of the operating system).
 QString NetworkUserName();
+// Copies the named tables of the template client's working database into the client's (in place of
+// "Kostart.*" and "Plz.*" files); a table the template lacks is skipped. False with an error box
+// when a copy fails.
+bool CopyTablesFromTemplate(
+    const QString& templateDataPath, const QString& dataPath, const QStringList& tables);
 // True when the client's working database holds a company record table.
 bool ClientInstalled(const QString& dataPath);

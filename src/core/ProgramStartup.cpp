@@ -1,5 +1,6 @@
 #include "core/ProgramStartup.h"
 
+#include "core/ClientSession.h"
 #include "core/Common.h"
 #include "core/FileError.h"
 #include "core/Filecopy.h"
@@ -46,7 +47,7 @@ void UpgradeDatabases()
     DataTempPath = GetDataTempPath();
     AblgTempPath = GetAblgTempPath();
     if (FormsMissing)
-        CopyFilesByMask(TemplateDataPath, MandantDataPath, QStringLiteral("Kostart.*"));
+        CopyTablesFromTemplate(TemplateDataPath, MandantDataPath, {QStringLiteral("Kostart.DB")});
     // The rebuilt folders and Version.Dat change together, or not at all.
     const bool ok = AppHooks().schema.UpgradeMandantDatabases(
         MandantDataPath, DataTempPath + QLatin1Char('/'), MandantAblgPath, AblgTempPath + QLatin1Char('/'));

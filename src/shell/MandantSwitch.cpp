@@ -1,5 +1,6 @@
 #include "shell/MandantSwitch.h"
 
+#include "backup/DefUserFtp.h"
 #include "core/ClientSession.h"
 #include "core/Common.h"
 #include "core/Filecopy.h"
@@ -169,8 +170,8 @@ bool InstallMandant(int n)
     bool ok = false;
     try {
         ShowMandantPanel(QStringLiteral("Datenbanken reorganisieren..."));
-        CopyFilesByMask(TemplateDataPath, MandantDataPath, QStringLiteral("Kostart.*"));
-        CopyFilesByMask(TemplateDataPath, MandantDataPath, QStringLiteral("Plz.*"));
+        CopyTablesFromTemplate(
+            TemplateDataPath, MandantDataPath, {QStringLiteral("Kostart.DB"), QStringLiteral("PLZ.DB")});
         ok = RunUpgrade();
         if (ok) {
             CopyMandantTemplates(n);
@@ -205,6 +206,8 @@ void ActivateMandant(int n, bool announce)
     } else {
         OpenClientSession(MandantDataPath, MandantAblgPath);
     }
+    // Another client's server or password must never be used.
+    LoadFtpSettings();
     UpdateMainCaption();
     CurrentUserName = GetSessionUserText();
     WriteSyslog(QStringLiteral("LOGIN"));

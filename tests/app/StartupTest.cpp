@@ -13,6 +13,7 @@
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "schema/TableCreation.h"
 #include "shell/Tulomain.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -177,4 +178,28 @@ TEST_F(Startup, UserChangesOwnPassword)
     EXPECT_TRUE(LoginUser("CHEF", "ein neues Kennwort"));
     EXPECT_FALSE(LoginUser("Chef", "geheim"));
     EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("Rights.lck")));
+}
+
+TEST_F(Startup, NewClientTakesTheTemplateCostTypes)
+{
+    const QString templ = QDir(home.path()).filePath("Data0000");
+    QDir().mkpath(templ);
+    ASSERT_TRUE(CreateTableKostart(templ, true));
+    {
+        Table kostart;
+        kostart.setDatabaseName(templ);
+        kostart.setTableName("KostArt.DB");
+        kostart.open();
+        kostart.appendRecord({1, 12, 1, QStringLiteral("Material"), QStringLiteral("Reinigungsmittel")});
+    }
+    Session::instance().closeDatabase(templ);
+    ScopedMessageScript boxes;
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    Table kostart;
+    kostart.setDatabaseName(QDir(home.path()).filePath("Data0001"));
+    kostart.setTableName("Kostart");
+    kostart.open();
+    ASSERT_EQ(kostart.recordCount(), 1);
+    EXPECT_EQ(kostart.fieldByName("A_Nr")->asInteger(), 12);
 }

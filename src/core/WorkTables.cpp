@@ -1,0 +1,50 @@
+#include "core/WorkTables.h"
+
+#include "core/Syslog.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+#include <QList>
+#include <QPointer>
+
+namespace
+{
+
+QList<QPointer<Table>>& remembered()
+{
+    static QList<QPointer<Table>> tables;
+    return tables;
+}
+
+} // namespace
+
+void CloseWorkTables()
+{
+    remembered().clear();
+    auto db = Session::instance().openedDatabase(QStringLiteral("TuloDB"));
+    if (!db)
+        return;
+    for (Table* table : db->openTables()) {
+        if (!table->isActive())
+            continue;
+        remembered().append(table);
+        table->close();
+    }
+}
+
+void ReopenWorkTables()
+{
+    const QList<QPointer<Table>> tables = remembered();
+    remembered().clear();
+    for (const QPointer<Table>& table : tables) {
+        if (!table)
+            continue; // its window is gone meanwhile
+        try {
+            table->open();
+        } catch (const EDatabaseError& e) {
+            WriteSyslog(QStringLiteral("Reopen ") + table->tableName() + QStringLiteral(": ") + e.message());
+        }
+    }
+}
