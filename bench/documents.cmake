@@ -1,0 +1,1 @@
+verimo_bench(bench_documents ${CMAKE_CURRENT_LIST_DIR}/BenchDocuments.cpp DEPS core schema)

@@ -1,0 +1,311 @@
+#include "core/DMFaktura.h"
+
+#include "core/Datamod1.h"
+#include "core/DocFieldRead.h"
+#include "core/MasterDataLookups.h"
+#include "core/Money.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QDate>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace
+{
+
+bool g_lineBusy = false;
+bool g_totalsBusy = false;
+
+// Set on entry, cleared on every way out.
+class BusyFlag
+{
+public:
+    explicit BusyFlag(bool& flag)
+        : flag_(flag)
+    {
+        flag_ = true;
+    }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+bool newRecordFlag()
+{
+    return DataModule1 && DataModule1->GetNewRecordFlag();
+}
+
+bool lineCalcLock()
+{
+    return DataModule1 && DataModule1->GetLineCalcLock();
+}
+
+bool isTable(const Table& table, const char* key)
+{
+    return Database::tableKey(table.tableName()) == QLatin1String(key);
+}
+
+bool isQuotationLines(const Table& lines)
+{
+    return isTable(lines, "angsatz");
+}
+
+bool isIncomingInvoiceLines(const Table& lines)
+{
+    return isTable(lines, "ersatz");
+}
+
+const QDate kEuroEra(2000, 1, 1);
+
+// The date of a line's rate: R_DatumDruck (today when null), before 2000 R_DatumErstell.
+QDate lineRateDate(const Table& header)
+{
+    QDate date = DocIsNull(header, "R_DatumDruck") ? QDate::currentDate() : DocDate(header, "R_DatumDruck");
+    if (date < kEuroEra) {
+        date = DocDate(header, "R_DatumErstell");
+        if (!date.isValid())
+            date = QDate::currentDate();
+    }
+    return date;
+}
+
+void ensureEditing(Table& table)
+{
+    if (table.state() != dsEdit && table.state() != dsInsert)
+        table.edit();
+}
+
+void setFloat(Table& table, const char* name, double value)
+{
+    if (Field* f = table.findField(QLatin1String(name)))
+        f->setAsFloat(value);
+}
+
+bool sameMoney(double a, double b)
+{
+    return std::fabs(a - b) < 0.000001;
+}
+
+// The six calculation figures of a quotation line, in field order.
+constexpr std::array<const char*, 6> kCalcFields{"S_GesamtPreis", "S_IntervallPreis", "S_GesamtKosten",
+    "S_IntervallKosten", "S_GesamtZeit", "S_IntervallZeit"};
+using CalcSums = std::array<double, 6>;
+
+void calcQuotationLine(Table& lines, const Table& header)
+{
+    const double b = DocFloat(lines, "S_BasisPreis");
+    const double t = DocFloat(lines, "S_BasisMinuten");
+    const double a = DocFloat(header, "R_CalcAufschlag");
+    int r = DocInt(header, "R_CalcRaten");
+    if (r == 0)
+        r = 1;
+    int e = DocInt(lines, "S_Einsaetze");
+    if (e == 0)
+        e = 1;
+    const double p = DocFloat(lines, "S_EPreis");
+    const double q = DocFloat(lines, "S_Menge");
+    const double visitPrice = r * p / ((a + 100.0) / 100.0 * e);
+    const double visitPriceWithSurcharge = (a + 100.0) * visitPrice / 100.0;
+    setFloat(lines, "S_IntervallPreis", p * q);
+    setFloat(lines, "S_GesamtPreis", visitPriceWithSurcharge * q * e);
+    setFloat(lines, "S_IntervallKosten", b * q * e / r);
+    setFloat(lines, "S_GesamtKosten", b * q * e);
+    setFloat(lines, "S_IntervallZeit", t * q * e / r);
+    setFloat(lines, "S_GesamtZeit", t * q * e);
+}
+
+} // namespace
+
+void GetDocMwstRates(Table& header, double& rate0, double& rate1, double& rate2)
+{
+    QDate date = DocDate(header, "R_DatumDruck"); // invalid (no date) counts as before 2000
+    if (!date.isValid() || date < kEuroEra) {
+        date = DocDate(header, "R_DatumErstell");
+        if (!date.isValid())
+            date = QDate::currentDate();
+    }
+    GetMwstSaetze(rate0, rate1, rate2, DateValueFromDate(date));
+}
+
+void CalcDocLine(Table& lines, Table& header)
+{
+    if (g_lineBusy || newRecordFlag())
+        return;
+    BusyFlag busy(g_lineBusy);
+    if (DocInt(lines, "S_PosArt") >= PosArtText && !isIncomingInvoiceLines(lines))
+        return;
+    const double net = RoundMoney(DocFloat(lines, "S_Menge") * DocFloat(lines, "S_EPreis"));
+    const int key = DocInt(lines, "S_MwstKz", DefaultMwstKz);
+    const double rate = GetMwstSatz(key, DateValueFromDate(lineRateDate(header)));
+    const double vat = CalcMwstBetrag(rate, net);
+    ensureEditing(lines);
+    setFloat(lines, "S_Netto", net);
+    setFloat(lines, "S_Mwst", rate);
+    setFloat(lines, "S_MwstBetrag", vat);
+    setFloat(lines, "S_Brutto", RoundMoney(net + vat));
+    if (isQuotationLines(lines))
+        calcQuotationLine(lines, header);
+}
+
+void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
+{
+    if (lineCalcLock() || newRecordFlag() || g_totalsBusy)
+        return;
+    BusyFlag busy(g_totalsBusy);
+    if (lines.state() == dsEdit || lines.state() == dsInsert)
+        lines.post();
+    if (!header.isActive() || (header.isEmpty() && header.state() == dsBrowse))
+        return;
+
+    const bool quotation = isQuotationLines(lines);
+    double rates[3];
+    GetDocMwstRates(header, rates[0], rates[1], rates[2]);
+
+    double net[3] = {0, 0, 0};
+    CalcSums docSums{};
+    double subNet = 0, subVat = 0;
+    CalcSums subSums{};
+
+    Table doc(lines.databaseName(), lines.tableName());
+    doc.setIndexName(QStringLiteral("S_IRef"));
+    doc.open();
+    const int docId = DocInt(header, "R_ID");
+    doc.setRange({docId}, {docId});
+    // The line writes form one transaction, begun at the first write.
+    std::optional<Transaction> tx;
+    const auto beginWrite = [&] {
+        if (!tx)
+            tx.emplace(doc.database());
+        doc.edit();
+    };
+    for (doc.first(); !doc.eof(); doc.next()) {
+        const int kind = DocInt(doc, "S_PosArt");
+        if (kind == PosArtNormal) {
+            const int key = DocInt(doc, "S_MwstKz", DefaultMwstKz);
+            const int bucket = key == 1 || key == 2 ? key : 0;
+            const double x = DocFloat(doc, "S_Netto");
+            net[bucket] += x;
+            if (rewriteLines) {
+                const double rate = rates[bucket];
+                const double vat = CalcMwstBetrag(rate, x);
+                const double gross = RoundMoney(x + vat);
+                if (DocFloat(doc, "S_Mwst") != rate || !sameMoney(DocFloat(doc, "S_MwstBetrag"), vat)
+                    || !sameMoney(DocFloat(doc, "S_Brutto"), gross) || DocIsNull(doc, "S_Mwst")) {
+                    beginWrite();
+                    setFloat(doc, "S_Mwst", rate);
+                    setFloat(doc, "S_MwstBetrag", vat);
+                    setFloat(doc, "S_Brutto", gross);
+                    doc.post();
+                }
+            }
+            subNet += x;
+            subVat += x * DocFloat(doc, "S_Mwst") / 100.0;
+            if (quotation) {
+                for (size_t i = 0; i < kCalcFields.size(); ++i) {
+                    const double v = DocFloat(doc, kCalcFields[i]);
+                    docSums[i] += v;
+                    subSums[i] += v;
+                }
+            }
+        } else if (kind == PosArtZwischensumme) {
+            const double n = RoundMoney(subNet);
+            const double v = RoundMoney(subVat);
+            const double g = RoundMoney(subNet + subVat);
+            bool changed = !sameMoney(DocFloat(doc, "S_Netto"), n)
+                || !sameMoney(DocFloat(doc, "S_MwstBetrag"), v) || !sameMoney(DocFloat(doc, "S_Brutto"), g)
+                || DocIsNull(doc, "S_Netto");
+            if (quotation) {
+                for (size_t i = 0; i < kCalcFields.size(); ++i)
+                    changed = changed || DocFloat(doc, kCalcFields[i]) != subSums[i];
+            }
+            if (changed) {
+                beginWrite();
+                setFloat(doc, "S_Netto", n);
+                setFloat(doc, "S_MwstBetrag", v);
+                setFloat(doc, "S_Brutto", g);
+                if (quotation) {
+                    for (size_t i = 0; i < kCalcFields.size(); ++i)
+                        setFloat(doc, kCalcFields[i], subSums[i]);
+                }
+                doc.post();
+            }
+            subNet = subVat = 0;
+            subSums = {};
+        }
+    }
+    if (tx)
+        tx->commit();
+    doc.close();
+
+    const double vat0 = CalcMwstBetrag(rates[0], net[0]);
+    const double vat1 = CalcMwstBetrag(rates[1], net[1]);
+    const double vat2 = CalcMwstBetrag(rates[2], net[2]);
+    ensureEditing(header);
+    setFloat(header, "R_Netto0", RoundMoney(net[0]));
+    setFloat(header, "R_Netto1", RoundMoney(net[1]));
+    setFloat(header, "R_Netto2", RoundMoney(net[2]));
+    setFloat(header, "R_Mwst0", vat0);
+    setFloat(header, "R_Mwst1", vat1);
+    setFloat(header, "R_Mwst2", vat2);
+    setFloat(header, "R_Netto", RoundMoney(net[0] + net[1] + net[2]));
+    setFloat(header, "R_Mwst", RoundMoney(vat0 + vat1 + vat2));
+    setFloat(header, "R_Brutto", RoundMoney(net[0] + net[1] + net[2] + vat0 + vat1 + vat2));
+    if (quotation) {
+        // docSums: GesamtPreis, IntervallPreis, GesamtKosten, IntervallKosten, GesamtZeit, IntervallZeit
+        const double betragInt = RoundMoney(docSums[1]);
+        const double betragEinsatz = RoundMoney(docSums[0]);
+        const double kostenIntervall = RoundMoney(docSums[3]);
+        const double kostenEinsatz = RoundMoney(docSums[2]);
+        setFloat(header, "R_CalcBetragInt", betragInt);
+        setFloat(header, "R_CalcBetragEinsatz", betragEinsatz);
+        setFloat(header, "R_CalczeitInt", RoundMoney(docSums[5]));
+        setFloat(header, "R_CalczeitEinsatz", RoundMoney(docSums[4]));
+        setFloat(header, "KostenIntervall", kostenIntervall);
+        setFloat(header, "KostenEinsatz", kostenEinsatz);
+        setFloat(header, "GewinnIntervall", betragInt - kostenIntervall);
+        setFloat(header, "GewinnEinsatz", betragEinsatz - kostenEinsatz);
+    }
+}
+
+void CalcDocTotalsKeepLines(Table& lines, Table& header)
+{
+    CalcDocTotals(lines, header, false);
+}
+
+void CalcDocTotalsRecalcLines(Table& lines, Table& header)
+{
+    CalcDocTotals(lines, header, true);
+}
+
+void ClearUnpricedLine(Table& lines, int newPosArt)
+{
+    if (newPosArt != PosArtText && newPosArt != PosArtZwischensumme && newPosArt != PosArtNeueSeite)
+        return;
+    // The lock keeps the line rules from recalculating while the fields are cleared.
+    const bool hadLock = DataModule1 && DataModule1->GetLineCalcLock();
+    if (DataModule1)
+        DataModule1->SetLineCalcLock(true);
+    try {
+        const QString shortText = DocStr(lines, "S_Kurztext");
+        ensureEditing(lines);
+        setFloat(lines, "S_Menge", 0);
+        setFloat(lines, "S_EPreis", 0);
+        setFloat(lines, "S_Mwst", 0);
+        if (newPosArt == PosArtZwischensumme && shortText.isEmpty())
+            lines.fieldByName(QStringLiteral("S_Kurztext"))->setAsString(QStringLiteral("Zwischensumme"));
+        lines.fieldByName(QStringLiteral("S_MwstKz"))->setAsInteger(0);
+    } catch (...) {
+        if (DataModule1)
+            DataModule1->SetLineCalcLock(hadLock);
+        throw;
+    }
+    if (DataModule1)
+        DataModule1->SetLineCalcLock(hadLock);
+}

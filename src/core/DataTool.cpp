@@ -1,0 +1,172 @@
+#include "core/DataTool.h"
+
+#include "core/CommonDB.h"
+#include "core/DocFieldRead.h"
+#include "platform/db/Database.h"
+#include "platform/db/FieldTypes.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+namespace
+{
+
+const QString kTuloDB = QStringLiteral("TuloDB");
+
+// The date with another year; a day beyond that month's end becomes its last day.
+QDate withYear(const QDate& date, int year)
+{
+    const int days = QDate(year, date.month(), 1).daysInMonth();
+    return QDate(year, date.month(), qMin(date.day(), days));
+}
+
+} // namespace
+
+void CalcNextPlanDatum(Table& header)
+{
+    const int calendar = DocInt(header, "R_Intervall");
+    if (calendar == 0) {
+        EnsureEditState(&header);
+        header.fieldByName(QStringLiteral("R_PlanDatum"))->clear();
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    QDate base = qMax(DocDate(header, "R_DatumErstell"), DocDate(header, "R_DatumDruck"));
+    if (!base.isValid() || base.year() < 2000)
+        base = today;
+    QDate limit = today.addDays(730);
+    QDate plan = DocDate(header, "R_PlanDatum");
+
+    Table heads(kTuloDB, QStringLiteral("IvDefH.DB"));
+    heads.open();
+    if (!heads.locate(QStringLiteral("I_DefNo"), calendar))
+        return;
+    Table entries(kTuloDB, QStringLiteral("IvDef.DB")); // id order
+    entries.open();
+    for (int year = base.year(); year <= base.year() + 1; ++year) {
+        for (entries.first(); !entries.eof(); entries.next()) {
+            if (DocIsNull(entries, "Def") || DocInt(entries, "Def") != calendar)
+                continue;
+            const QDate created = DocDate(entries, "CreateDate");
+            if (!created.isValid())
+                continue;
+            const QDate d = withYear(created, year);
+            if (d > base && d < limit) {
+                plan = d;
+                limit = d.addDays(-1);
+                break;
+            }
+        }
+    }
+    EnsureEditState(&header);
+    Field* field = header.fieldByName(QStringLiteral("R_PlanDatum"));
+    if (plan.isValid())
+        field->setAsDate(plan);
+    else
+        field->clear();
+}
+
+int MatchTourTaetig(
+    int tourWeekday, const QString& tourPattern, const QString& serviceWeekdays, const QString& serviceCode)
+{
+    QString days = serviceWeekdays.trimmed();
+    if (days.isEmpty() || days == QLatin1String("*"))
+        days = QStringLiteral("1234567");
+    if (!days.contains(QString::number(tourWeekday)))
+        return -1;
+    return MatchServiceCode(tourPattern, serviceCode) ? 0 : -2;
+}
+
+bool MatchServiceCode(const QString& tourPattern, const QString& serviceCode)
+{
+    QString pattern = tourPattern.trimmed();
+    QString code = serviceCode.trimmed();
+    if (pattern.isEmpty())
+        pattern = QStringLiteral("*");
+    if (code.isEmpty())
+        code = QStringLiteral("*");
+    if (pattern == QLatin1String("*") || code == QLatin1String("*"))
+        return true;
+    return pattern.contains(code);
+}
+
+void SetTerminTagliste(int terminId, int tagListId, int tourNr, const QDate& date)
+{
+    Table termine(kTuloDB, QStringLiteral("TermObj.DB"));
+    termine.open();
+    if (!termine.locate(QStringLiteral("T_ID"), terminId))
+        return;
+    termine.edit();
+    termine.fieldByName(QStringLiteral("T_TglID"))->setAsInteger(tagListId);
+    termine.fieldByName(QStringLiteral("T_TourNr"))->setAsInteger(tourNr);
+    if (date.isValid())
+        termine.fieldByName(QStringLiteral("T_Date"))->setAsDate(date);
+    else
+        termine.fieldByName(QStringLiteral("T_Date"))->clear();
+    if (tagListId == 0 || tourNr == 0)
+        termine.fieldByName(QStringLiteral("T_Taglist"))->setAsBoolean(false);
+    termine.post();
+}
+
+QString GetZahlIntervPattern(int intervalId)
+{
+    Table intervals(kTuloDB, QStringLiteral("ZahlIV.DB"));
+    intervals.open();
+    return intervals.locate(QStringLiteral("ZI_ID"), intervalId) ? DocStr(intervals, "ZI_Pattern")
+                                                                 : QString();
+}
+
+void CreateUmsatzListTable(const QString& databaseName, const QString& tableName)
+{
+    TTableDef def;
+    def.name = tableName;
+    const auto add = [&def](const char* name, TFieldType type, int size = 0) {
+        def.fields.append({QLatin1String(name), type, size});
+    };
+    add("R_ID", ftInteger);
+    add("R_Nr", ftString, 20);
+    add("R_KundenNr", ftInteger);
+    add("R_KMatch", ftString, 40);
+    add("R_ObjektNr", ftInteger);
+    add("R_OMatch", ftString, 40);
+    add("R_DatumDruck", ftDate);
+    for (const char* money : {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst", "R_Mwst0",
+             "R_Mwst1", "R_Mwst2"})
+        add(money, ftCurrency);
+    add("R_FaelligDatum", ftDate);
+    add("R_Selected", ftBoolean);
+    add("R_Satzart", ftSmallint);
+    add("R_Buchtext", ftString, 40);
+    def.indexes.append({QString(), QStringLiteral("R_ID"), ixPrimary | ixUnique});
+    def.indexes.append({QStringLiteral("I_KdObjSaDat"),
+        QStringLiteral("R_KundenNr;R_ObjektNr;R_Satzart;R_DatumDruck"), ixCaseInsensitive});
+    def.indexes.append({QStringLiteral("I_ObjSaDat"), QStringLiteral("R_ObjektNr;R_Satzart;R_DatumDruck"),
+        ixCaseInsensitive});
+    Session::instance().database(databaseName)->createTable(def);
+}
+
+bool ArtikelExists(const QString& artNo, int objId)
+{
+    Table articles(kTuloDB, QStringLiteral("Artikel.DB"));
+    articles.open();
+    return articles.locate(QStringLiteral("A_ArtNo;A_ObjID"), {artNo, objId});
+}
+
+int GetObjTaetigID(int objektNr, int taetigNr)
+{
+    Table services(kTuloDB, QStringLiteral("ObjTaet.db"));
+    services.open();
+    return services.locate(QStringLiteral("TS_Objekt;TS_Taetigkeit"), {objektNr, taetigNr})
+        ? DocInt(services, "TS_ID")
+        : 0;
+}
+
+void SetObjektArtikelPreis(int artikelId, double price)
+{
+    Table articles(kTuloDB, QStringLiteral("Artikel.DB"));
+    articles.open();
+    if (!articles.findKey({artikelId}) || DocInt(articles, "A_ObjID") == 0)
+        return;
+    articles.edit();
+    articles.fieldByName(QStringLiteral("A_Preis1"))->setAsCurrency(price);
+    articles.post();
+}

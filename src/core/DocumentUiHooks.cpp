@@ -1,0 +1,7 @@
+#include "core/DocumentUiHooks.h"
+
+DocumentUiHooks& DocumentUi()
+{
+    static DocumentUiHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DataModuleFixture.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+#include <QDate>
+#include <QVariantMap>
+
+// A client with every table and its default rows, reached through the aliases TuloDB and AblageDB
+// without a data module.
+class DocFixture : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        Session::instance().addAlias(QStringLiteral("TuloDB"), MandantDataPath);
+        Session::instance().addAlias(QStringLiteral("AblageDB"), MandantAblgPath);
+    }
+
+    // Writes fields of the company record.
+    static void setCompany(const QVariantMap& values)
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("Firmen"));
+        t.open();
+        t.first();
+        t.edit();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            t.fieldByName(it.key())->setValue(it.value());
+        t.post();
+    }
+
+    static QVariant companyValue(const QString& field)
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("Firmen"));
+        t.open();
+        t.first();
+        return t.fieldByName(field)->value();
+    }
+
+    static void addRowTo(const QString& database, const QString& tableName, const QVariantMap& values)
+    {
+        Table t(database, tableName);
+        t.open();
+        t.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            t.fieldByName(it.key())->setValue(it.value());
+        t.post();
+    }
+};
