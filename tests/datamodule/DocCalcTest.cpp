@@ -313,3 +313,18 @@ TEST_F(DocCalc, DataModuleFlagsStopTheCalculation)
     module.LineCalcLock = false;
     DataModule1 = nullptr;
 }
+
+TEST_F(DocCalc, IncomingInvoiceLinesAreAlwaysPriced)
+{
+    openDoc(QStringLiteral("ERKopf"), QStringLiteral("ERSatz"));
+    newHeader(QDate(2024, 5, 1));
+    lines->append();
+    lines->fieldByName("S_ID")->setAsInteger(1);
+    lines->fieldByName("S_Ref")->setAsInteger(1);
+    lines->fieldByName("S_PosArt")->setAsInteger(PosArtText);
+    lines->fieldByName("S_Menge")->setAsFloat(2);
+    lines->fieldByName("S_EPreis")->setAsFloat(10);
+    CalcDocLine(*lines, *header);
+    EXPECT_NEAR(lines->fieldByName("S_Brutto")->asFloat(), 23.80, 1e-9);
+    lines->post();
+}

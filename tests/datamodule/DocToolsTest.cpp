@@ -4,10 +4,12 @@
 #include "core/DataTool.h"
 #include "core/DocumentUiHooks.h"
 #include "core/DsTools.h"
+#include "core/FileError.h"
 #include "core/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/SessionRegistry.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 
@@ -258,6 +260,24 @@ TEST_F(DocToolsDb, SupplierArticlePicker)
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("L-1;000001;Besen;2,50")));
     EXPECT_EQ(PickLiefArt(QStringLiteral("zz"), 3, 0, 0, 600, 400), QStringLiteral("000001"));
     DocumentUi().SelectFromGrid.reset();
+}
+
+TEST_F(DocToolsDb, RichTextThroughTheClipboard)
+{
+    const QByteArray rtf = "{\\rtf1\\ansi Sehr geehrte Damen und Herren,\\par}";
+    const QString source = home.file(QStringLiteral("Kopf.rtf"));
+    const QString target = home.file(QStringLiteral("Kopie.rtf"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rtf);
+    }
+    EXPECT_TRUE(RtfFileToClipboard(source, nullptr, true));
+    EXPECT_TRUE(ClipboardToRtfFile(target, nullptr));
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), rtf);
+    EXPECT_THROW(RtfFileToClipboard(home.file(QStringLiteral("fehlt.rtf")), nullptr, false), EFileError);
 }
 
 TEST_F(DocToolsDb, ManualPages)
