@@ -1,0 +1,7 @@
+#include "schema/DbReorgHooks.h"
+
+DbReorgHooks& AppDbReorgHooks()
+{
+    static DbReorgHooks hooks;
+    return hooks;
+}
