@@ -4,7 +4,8 @@
 
 #include <QString>
 
-// The backup front end as the full reorganisation uses it; the program assigns these at start-up.
+// The backup front end as the full reorganisation uses it. Set to the program's backup at first
+// use; tests put their own in and call ResetDbReorgHooks afterwards.
 struct DbReorgHooks {
     // Backs the client's databases up (mode 0: into the backup folder) with the comment proposed.
     VERIMO_HOOK(void(int mode, const QString& comment), BackupDatabases);
@@ -13,3 +14,5 @@ struct DbReorgHooks {
 };
 
 DbReorgHooks& AppDbReorgHooks();
+// Back to the program's backup front end.
+void ResetDbReorgHooks();

@@ -21,8 +21,7 @@ class DbReorgTest : public DbReorgFixture
 protected:
     void TearDown() override
     {
-        AppDbReorgHooks().BackupDatabases.reset();
-        AppDbReorgHooks().GetLastBackupStatus.reset();
+        ResetDbReorgHooks();
         DbReorgFixture::TearDown();
     }
 
