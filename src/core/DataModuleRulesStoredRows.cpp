@@ -1,0 +1,55 @@
+#include "core/DataModuleRulesStoredRows.h"
+
+#include "core/CommonDB.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/FieldTypes.h"
+#include "platform/db/Table.h"
+
+namespace
+{
+
+const QString kTuloDB = QStringLiteral("TuloDB");
+
+TFieldDef DefOf(const Table& table, const QString& fieldName)
+{
+    for (const TFieldDef& def : table.fieldDefs()) {
+        if (def.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return def;
+    }
+    throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName), DbErrorCode::FieldNotFound);
+}
+
+} // namespace
+
+bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantList& values)
+{
+    QStringList conditions;
+    for (qsizetype i = 0; i < fieldNames.size(); ++i) {
+        const TFieldDef def = DefOf(table, fieldNames[i]);
+        const QString condition = FilterEquals(def.name, def.type, values.value(i));
+        if (condition.isEmpty())
+            return false;
+        conditions << condition;
+    }
+    table.setFilter(conditions.join(QStringLiteral(" AND ")));
+    table.setFiltered(true);
+    table.open();
+    return true;
+}
+
+bool StoredRowExists(const QString& tableName, const QStringList& fieldNames, const QVariantList& values)
+{
+    Table rows(kTuloDB, tableName);
+    return OpenStoredRows(rows, fieldNames, values) && !rows.isEmpty();
+}
+
+QVariant StoredValue(
+    const QString& tableName, const QString& keyField, const QVariant& key, const QString& resultField)
+{
+    Table rows(kTuloDB, tableName);
+    if (!OpenStoredRows(rows, {keyField}, {key}) || rows.isEmpty())
+        return {};
+    rows.first();
+    return rows.fieldByName(resultField)->value();
+}
