@@ -79,6 +79,7 @@ void WireSubsystems()
             return users;
         }});
     shell.SelectMandant = SelectMandant;
+    shell.ReactivateMandant = ReactivateMandant;
     shell.RunMessageLoop = [] {
         if (!F_TuloMain)
             return 0;

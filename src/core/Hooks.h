@@ -19,6 +19,8 @@ struct ShellHooks {
     VERIMO_HOOK(bool(bool loginAtLoad), CreateMainWindow);
     VERIMO_HOOK(void(), CreateKalenderForm);
     VERIMO_HOOK(void(int mandantNr, bool announce, bool ensureOnly), SelectMandant);
+    // Reopens the current client as after a switch from another one (the upgrade runs if due).
+    VERIMO_HOOK(void(bool announce), ReactivateMandant);
     VERIMO_HOOK(int(), RunMessageLoop);
 };
 

@@ -495,7 +495,7 @@ void TF_DbReorg::GesamtReorg1Click()
     if (!WriteDbVersion(100))
         return;
     try {
-        AppHooks().shell.SelectMandant(MandantNr, true, false);
+        AppHooks().shell.ReactivateMandant(true);
     } catch (const std::exception& e) {
         ShowErrorBox(ExceptionText(e));
     }

@@ -189,9 +189,12 @@ bool InstallMandant(int n)
     return ok;
 }
 
-void ActivateMandant(int n, bool announce)
+namespace
 {
-    if (n != MandantNr) {
+
+void Activate(int n, bool announce, bool reopen)
+{
+    if (reopen) {
         WriteSyslog(QStringLiteral("LOGOUT"));
         WriteSyslog(QStringLiteral("ChangeTo ") + QString::number(n));
         const int previous = MandantNr;
@@ -223,6 +226,20 @@ void ActivateMandant(int n, bool announce)
                           .arg(MandantNr, 4, 10, QLatin1Char('0'))
                           .arg(shortName));
     }
+}
+
+} // namespace
+
+void ActivateMandant(int n, bool announce)
+{
+    Activate(n, announce, n != MandantNr);
+}
+
+void ReactivateMandant(bool announce)
+{
+    Activate(MandantNr, announce, true);
+    if (CountDatabaseUsers() == 1)
+        UnlockRightsFile();
 }
 
 void SelectMandant(int n, bool announce, bool ensureOnly)

@@ -9,6 +9,9 @@
 void SelectMandant(int n, bool announce, bool ensureOnly);
 // Makes n the current client and refreshes the main window.
 void ActivateMandant(int n, bool announce);
+// Closes and reopens the current client as if the user had switched to it from another one, so an
+// older database version is upgraded (the full reorganisation).
+void ReactivateMandant(bool announce);
 // Closes and reopens both databases of MandantNr, upgrading an older database first.
 bool OpenMandantDatabases();
 // Creates the folder set and every table of client n.

@@ -203,3 +203,26 @@ TEST_F(Startup, NewClientTakesTheTemplateCostTypes)
     ASSERT_EQ(kostart.recordCount(), 1);
     EXPECT_EQ(kostart.fieldByName("A_Nr")->asInteger(), 12);
 }
+
+// The full reorganisation marks the client old and reopens it: the upgrade runs once more.
+TEST_F(Startup, ReactivatedClientWithOldVersionIsRebuilt)
+{
+    ScopedMessageScript boxes({MessageAnswer::Yes});
+    bool reopened = false;
+    AppHooks().shell.RunMessageLoop = [&] {
+        EXPECT_TRUE(WriteDbVersion(100));
+        AppHooks().shell.ReactivateMandant(true);
+        reopened = DataModule1 && DataModule1->TabFirmen->isActive();
+        return 0;
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_TRUE(reopened);
+    const QString data = QDir(home.path()).filePath("Data0001");
+    EXPECT_EQ(ReadFile(QDir(data).filePath("Version.Dat")).trimmed(), "240");
+    EXPECT_TRUE(QDir(data + ".100").exists());
+    ASSERT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(boxes->texts()[0], "Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?");
+    EXPECT_TRUE(boxes->texts()[1].startsWith("Mandant 0001 ("));
+    EXPECT_TRUE(log().contains("ChangeTo 1"));
+}

@@ -274,7 +274,7 @@ TEST_F(DbReorgTest, FullReorganisationIsRefusedBeforeAnythingIsWritten)
         bool selected = false;
         AppDbReorgHooks().BackupDatabases = [&](int, const QString&) { backupCalled = true; };
         AppDbReorgHooks().GetLastBackupStatus = [&] { return c.backupStatus; };
-        AppHooks().shell.SelectMandant = [&](int, bool, bool) { selected = true; };
+        AppHooks().shell.ReactivateMandant = [&](bool) { selected = true; };
         boxes->clear();
         if (c.right)
             boxes->enqueue(c.answer);
@@ -301,8 +301,8 @@ TEST_F(DbReorgTest, FullReorganisationBacksUpMarksTheClientOldAndSelectsItAgain)
         comment = text;
     };
     AppDbReorgHooks().GetLastBackupStatus = [] { return 0; };
-    AppHooks().shell.SelectMandant = [&](int n, bool announce, bool ensureOnly) {
-        selects << QVariantList{n, announce, ensureOnly};
+    AppHooks().shell.ReactivateMandant = [&](bool announce) {
+        selects << QVariantList{MandantNr, announce};
         versionAtSelect = ReadDbVersion();
         WriteDbVersion(240); // the upgrade the switch runs for a version below 240
     };
@@ -315,7 +315,7 @@ TEST_F(DbReorgTest, FullReorganisationBacksUpMarksTheClientOldAndSelectsItAgain)
     EXPECT_EQ(
         comment, "Autosicherung vor Datenreorganisation am " + QDate::currentDate().toString("dd.MM.yyyy"));
     EXPECT_EQ(versionAtSelect, 100);
-    EXPECT_EQ(selects, QList<QVariantList>({{1, true, false}}));
+    EXPECT_EQ(selects, QList<QVariantList>({{1, true}}));
     EXPECT_EQ(ReadDbVersion(), 240);
     EXPECT_EQ(boxes->count(), 1);
     const QString log = QString::fromUtf8(readFile(SyslogFileName));
@@ -329,7 +329,7 @@ TEST_F(DbReorgTest, FullReorganisationWithoutRebuildKeepsTheOldVersion)
     CurrentUser.rights[DbReorgRightFunction] = RightView;
     AppDbReorgHooks().BackupDatabases = [](int, const QString&) {};
     AppDbReorgHooks().GetLastBackupStatus = [] { return 0; };
-    AppHooks().shell.SelectMandant = [](int, bool, bool) {}; // the upgrade question answered No
+    AppHooks().shell.ReactivateMandant = [](bool) {}; // the upgrade question answered No
     boxes->enqueue(MessageAnswer::Yes);
 
     TF_DbReorg form;
