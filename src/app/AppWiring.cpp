@@ -16,6 +16,7 @@
 #include "schema/SwapInFolders.h"
 #include "shell/AboutBox.h"
 #include "shell/MandantSwitch.h"
+#include "shell/MenuDatensicherung.h"
 #include "shell/MenuSonstiges.h"
 #include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
@@ -65,6 +66,7 @@ void WireSubsystems()
             LoadPartopt();
             LoadTabStops();
             LoadNoEmptyRgFlag();
+            BuildDatensicherungMenu(*F_TuloMain);
             BuildSonstigesMenu(*F_TuloMain);
         }
         return ok;

@@ -4,6 +4,8 @@
 #include "core/Globals.h"
 #include "core/Rights.h"
 #include "platform/db/SessionRegistry.h"
+#include "schema/CnvAdress.h"
+#include "schema/CnvRgv.h"
 #include "schema/Dbmm.h"
 #include "shell/AboutBox.h"
 #include "shell/LoginDialog.h"
@@ -70,6 +72,10 @@ void BuildSonstigesMenu(TF_TuloMain& w)
     w.addMenuItem(
         menu, QStringLiteral("Passwortndern1"), QStringLiteral("Passwort ändern"), Passwortndern1Click);
     w.addMenuSeparator(menu);
+    w.addMenuItem(menu, QStringLiteral("Rechnungsavorlagenkonvertieren1"),
+        QStringLiteral("Rechnungsvorlagen konvertieren"), [] { StartCnvRgvFromMenu(MandantNr); });
+    w.addMenuItem(menu, QStringLiteral("Adressendatenbankkonvertieren1"),
+        QStringLiteral("Adressdatenbank erstellen"), StartCnvAdressFromMenu);
     w.addMenuItem(menu, QStringLiteral("Druckformulareeinbinden"),
         QStringLiteral("Neue Druckformulare einbinden"), AddFakturaListen);
     w.addMenuSeparator(menu);

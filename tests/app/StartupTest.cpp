@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -225,4 +226,24 @@ TEST_F(Startup, ReactivatedClientWithOldVersionIsRebuilt)
     EXPECT_EQ(boxes->texts()[0], "Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?");
     EXPECT_TRUE(boxes->texts()[1].startsWith("Mandant 0001 ("));
     EXPECT_TRUE(log().contains("ChangeTo 1"));
+}
+
+TEST_F(Startup, VaultCommandsNeedTheFtpAccessFirst)
+{
+    ScopedMessageScript boxes;
+    QStringList menus;
+    AppHooks().shell.RunMessageLoop = [&] {
+        for (const char* name : {"BackupRestore", "Info1"})
+            if (F_TuloMain->findChild<QMenu*>(name))
+                menus << name;
+        F_TuloMain->findChild<QAction*>("DatenbankenFtpUp")->trigger();
+        F_TuloMain->findChild<QAction*>("DatenbankenFtpDn")->trigger();
+        return 0;
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(menus, (QStringList{"BackupRestore", "Info1"}));
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{"Sie müssen zuerst Ihren Ftp-Zugang einrichten!",
+            "Sie müssen zuerst Ihren Ftp-Zugang einrichten!"}));
 }
