@@ -373,19 +373,62 @@ qint64 Database::copyRows(
     const auto& dstFields = dst->def.fields;
     QVector<int> sourceOf(dstFields.size(), -1);
     QVector<int> autoInc;
+    QVector<QVariant> fixed(dstFields.size()); // stored values for fields the source lacks
     QHash<QString, QString> renames;
     for (auto it = options.renames.constBegin(); it != options.renames.constEnd(); ++it)
         renames.insert(it.key().toLower(), it.value());
+    QHash<QString, QVariant> fixedValues;
+    for (auto it = options.fixedValues.constBegin(); it != options.fixedValues.constEnd(); ++it)
+        fixedValues.insert(it.key().trimmed().toLower(), it.value());
     for (int i = 0; i < dstFields.size(); ++i) {
-        if (dstFields[i].type == ftAutoInc && !options.keepAutoInc) {
+        const TFieldDef& f = dstFields[i];
+        if (f.type == ftAutoInc && !options.keepAutoInc) {
             autoInc << i;
             continue;
         }
-        int c = src->columnOf(dstFields[i].name);
-        if (c < 0 && renames.contains(dstFields[i].name.toLower()))
-            c = src->columnOf(renames.value(dstFields[i].name.toLower()));
+        const QString name = f.name.toLower();
+        int c = src->columnOf(f.name);
+        if (c < 0 && renames.contains(name))
+            c = src->columnOf(renames.value(name));
         sourceOf[i] = c;
+        if (c < 0 && fixedValues.contains(name))
+            fixed[i] = ToStored(f.type, ToFieldValue(f.type, f.size, fixedValues.value(name), f.name));
     }
+
+    if (options.path != CopyRowsOptions::Path::RowByRow) {
+        RowCopy bulk;
+        bulk.source = &src->shape;
+        bulk.dest = &dst->shape;
+        bulk.progress = options.progress;
+        for (int i = 0; i < dstFields.size(); ++i) {
+            CopyColumn column;
+            column.column = i;
+            column.type = dstFields[i].type;
+            column.size = dstFields[i].size;
+            column.newNumber = autoInc.contains(i);
+            column.source = sourceOf[i];
+            if (column.source >= 0)
+                column.sourceType = src->def.fields[column.source].type;
+            column.fixed = fixed[i];
+            if (column.newNumber || column.source >= 0 || !column.fixed.isNull())
+                bulk.columns << column;
+        }
+        Transaction tx(*this);
+        if (const auto copied = backend().copyRowsFrom(srcDb.backend(), bulk)) {
+            tx.commit();
+            ++dst->version;
+            if (options.progress)
+                options.progress(*copied);
+            return *copied;
+        }
+        tx.rollback();
+        if (options.path == CopyRowsOptions::Path::Bulk)
+            throw EDatabaseError(
+                QStringLiteral("Die Datensätze der Tabelle %1 können nicht in einem Zug kopiert werden.")
+                    .arg(srcTable),
+                DbErrorCode::General);
+    }
+
     qint64 copied = 0;
     QVector<QVariant> values(dstFields.size());
     Transaction tx(*this);
@@ -393,7 +436,7 @@ qint64 Database::copyRows(
         for (int i = 0; i < dstFields.size(); ++i) {
             const int c = sourceOf[i];
             if (c < 0) {
-                values[i] = QVariant();
+                values[i] = fixed[i];
                 continue;
             }
             const QVariant v = FromStored(src->def.fields[c].type, row[c]);

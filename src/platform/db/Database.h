@@ -22,8 +22,16 @@ struct CopyRowsOptions {
     QHash<QString, QString> renames;
     // Destination autoincrement fields take the source value instead of a new number.
     bool keepAutoInc = false;
+    // Destination field name -> value every row gets in that field when the source has no field
+    // for it (neither of its name nor through a rename). Converted as a field assignment.
+    QHash<QString, QVariant> fixedValues;
     // Called every few hundred rows and at the end with the number of rows copied so far.
     std::function<void(qint64)> progress;
+    // How the rows go: Any takes the one-pass copy of the store where every value allows it and
+    // converts row by row otherwise. Bulk refuses the table instead of converting row by row,
+    // RowByRow always converts each value on its own; both are there to compare the two.
+    enum class Path { Any, Bulk, RowByRow };
+    Path path = Path::Any;
 };
 
 // A database: a folder holding one SQLite file, Tables.sqlite, with every table of that
@@ -63,9 +71,9 @@ public:
     void pack();
     qint64 rowCount(const QString& table) const;
 
-    // Copies every row of srcTable in srcDb (which may be this database) into dstTable, fields
-    // matched by name without case; destination types, sizes and ranges are enforced as on a
-    // post. One transaction; returns the number of rows copied.
+    // Copies every row of srcTable in srcDb (which may be this database) into dstTable in row
+    // order, fields matched by name without case; destination types, sizes and ranges are
+    // enforced as on a post. One transaction; returns the number of rows copied.
     qint64 copyRows(Database& srcDb, const QString& srcTable, const QString& dstTable,
         const CopyRowsOptions& options = {});
     // Creates dstTable (default: srcTable's name) with srcTable's definition and copies its rows.

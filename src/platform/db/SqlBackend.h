@@ -67,6 +67,26 @@ struct StoreIndex {
     bool primary = false; // also refuses a second row with an empty key
 };
 
+// One destination column of a bulk row copy.
+struct CopyColumn {
+    int column = 0; // destination column
+    TFieldType type = ftUnknown; // of the destination field
+    int size = 0; // of the destination field
+    int source = -1; // source column, or -1 for none
+    TFieldType sourceType = ftUnknown;
+    QVariant fixed; // stored value for every row when there is no source column
+    bool newNumber = false; // autoincrement: one above the column's highest value, row by row
+};
+
+// A copy of every row of one table into another (of the same or another database), in row order.
+// Destination columns not listed stay null.
+struct RowCopy {
+    const TableShape* source = nullptr;
+    const TableShape* dest = nullptr;
+    QVector<CopyColumn> columns;
+    std::function<void(qint64)> progress; // every few hundred rows
+};
+
 // The catalogue entry of one table.
 struct StoredTable {
     QString name; // as created, e.g. "Objekte.DB"
@@ -125,6 +145,14 @@ public:
     virtual void forEachRow(
         const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
         = 0;
+
+    // Copies the rows in one pass when this store can read `source` and convert every value as
+    // the field conversion would. nullopt when it cannot: rows may already have been inserted,
+    // and the caller rolls them back and copies row by row. Inside a transaction of the caller.
+    virtual std::optional<qint64> copyRowsFrom(SqlBackend& /*source*/, const RowCopy& /*copy*/)
+    {
+        return std::nullopt;
+    }
 
     // Counters (inside a transaction of the caller).
     virtual QVariant maxValue(const TableShape& shape, int column) = 0;

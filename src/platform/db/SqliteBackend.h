@@ -53,6 +53,8 @@ public:
     void forEachRow(
         const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit) override;
 
+    std::optional<qint64> copyRowsFrom(SqlBackend& source, const RowCopy& copy) override;
+
     QVariant maxValue(const TableShape& shape, int column) override;
     qint64 reservedId(const QString& key, const QString& column) override;
     void setReservedId(const QString& key, const QString& column, qint64 value) override;
