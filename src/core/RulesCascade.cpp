@@ -5,6 +5,7 @@
 #include "core/Datamod1.h"
 #include "core/MasterRulesHooks.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -86,6 +87,47 @@ public:
 
 private:
     CascadeState& state_;
+};
+
+// A table object of its own on the stored rows whose field holds the value.
+std::unique_ptr<Table> OpenRowsWhere(const QString& tableName, const QString& fieldName, int value)
+{
+    auto rows = std::make_unique<Table>(kTuloDB, tableName);
+    for (const TFieldDef& def : rows->fieldDefs()) {
+        if (def.name.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            rows->setFilter(FilterEquals(def.name, def.type, value));
+            rows->setFiltered(true);
+            rows->open();
+            return rows;
+        }
+    }
+    throw EDatabaseError(
+        QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName), DbErrorCode::FieldNotFound);
+}
+
+// The table's write lock for the length of a cascade step: a row another session edits stops
+// the step before anything is written, and no other session starts editing one meanwhile.
+class TableWriteLock
+{
+public:
+    explicit TableWriteLock(Table& table)
+        : table_(table)
+    {
+        table_.lockTable(ltWriteLock);
+    }
+    ~TableWriteLock()
+    {
+        try {
+            table_.unlockTable(ltWriteLock);
+        } catch (...) {
+            // The lock ends with the session at the latest.
+        }
+    }
+    TableWriteLock(const TableWriteLock&) = delete;
+    TableWriteLock& operator=(const TableWriteLock&) = delete;
+
+private:
+    Table& table_;
 };
 
 [[noreturn]] void RethrowNamed(const QString& tableName, const EDatabaseError& error)
@@ -187,7 +229,7 @@ void CascadeProgress::add(const QString& line)
 int CascadeCount(const QString& tableName, const QString& fieldName, int value)
 {
     try {
-        return CountRecordsWhere(kTuloDB, tableName, fieldName, value);
+        return OpenRowsWhere(tableName, fieldName, value)->recordCount();
     } catch (const EDatabaseError& e) {
         RethrowNamed(tableName, e);
     }
@@ -195,8 +237,26 @@ int CascadeCount(const QString& tableName, const QString& fieldName, int value)
 
 int CascadeReplace(const QString& tableName, const QString& fieldName, int oldValue, int newValue)
 {
+    if (oldValue == newValue)
+        return 0;
     try {
-        return ReplaceFieldValue(kTuloDB, tableName, fieldName, oldValue, newValue);
+        const std::unique_ptr<Table> rows = OpenRowsWhere(tableName, fieldName, oldValue);
+        if (rows->isEmpty())
+            return 0;
+        TableWriteLock lock(*rows);
+        Transaction tx(rows->database());
+        Field* field = rows->fieldByName(fieldName);
+        int rewritten = 0;
+        // A rewritten row leaves the view; the next one moves up.
+        while (!rows->isEmpty()) {
+            rows->first();
+            rows->edit();
+            field->setAsInteger(newValue);
+            rows->post();
+            ++rewritten;
+        }
+        tx.commit();
+        return rewritten;
     } catch (const EDatabaseError& e) {
         RethrowNamed(tableName, e);
     }
@@ -205,30 +265,15 @@ int CascadeReplace(const QString& tableName, const QString& fieldName, int oldVa
 int CascadeDelete(const QString& tableName, const QString& fieldName, int value)
 {
     try {
-        Table rows(kTuloDB, tableName);
-        bool found = false;
-        TFieldType type = ftInteger;
-        QString name = fieldName;
-        for (const TFieldDef& def : rows.fieldDefs()) {
-            if (def.name.compare(fieldName, Qt::CaseInsensitive) == 0) {
-                type = def.type;
-                name = def.name;
-                found = true;
-            }
-        }
-        if (!found)
-            throw EDatabaseError(
-                QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName), DbErrorCode::FieldNotFound);
-        rows.setFilter(FilterEquals(name, type, value));
-        rows.setFiltered(true);
-        rows.open();
-        if (rows.isEmpty())
+        const std::unique_ptr<Table> rows = OpenRowsWhere(tableName, fieldName, value);
+        if (rows->isEmpty())
             return 0;
-        Transaction tx(rows.database());
+        TableWriteLock lock(*rows);
+        Transaction tx(rows->database());
         int deleted = 0;
-        rows.first();
-        while (!rows.isEmpty()) {
-            rows.deleteRecord();
+        while (!rows->isEmpty()) {
+            rows->first();
+            rows->deleteRecord();
             ++deleted;
         }
         tx.commit();

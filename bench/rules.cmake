@@ -1,0 +1,1 @@
+verimo_bench(bench_rules ${CMAKE_CURRENT_LIST_DIR}/BenchRules.cpp DEPS core schema SQLite::SQLite3)
