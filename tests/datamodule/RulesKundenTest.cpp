@@ -1,7 +1,11 @@
 #include "core/RulesKunden.h"
 
 #include "RulesMasterFixture.h"
+#include "core/DataModuleRules.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+
+#include <QCoreApplication>
 
 #include <functional>
 
@@ -323,4 +327,35 @@ TEST_F(RulesKunden, ScrollingBringsTheStatisticsYearIntoViewOnlyWhereTheUserMayW
         EXPECT_EQ(dm().OldKundenNr, 11);
         dm().SetTableReadOnly(kunden(), false);
     }
+}
+
+TEST_F(RulesKunden, ARefusalAfterTheRuleBeganItsTransactionDoesNotKeepTheDatabaseLocked)
+{
+    addCustomersWithObjects();
+    addRow("Kunden.DB", {{"K_ID", 3}, {"K_Nr", 30}});
+    // A rule of another group that refuses the post after ours.
+    ChainHandler(kunden()->beforePost, [](Table& t) {
+        if (t.fieldByName("K_Match")->asString() == QStringLiteral("Verboten"))
+            throw EDatabaseError(QStringLiteral("Abgelehnt"));
+    });
+    const auto database = Session::instance().database(QStringLiteral("TuloDB"));
+    struct Case {
+        const char* ending;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"cancel", [&] { kunden()->cancel(); }},
+        {"back in the event loop", [] { QCoreApplication::processEvents(); }},
+    };
+    for (const Case& c : cases) {
+        moveTo(kunden(), "K_Nr", 30);
+        kunden()->edit();
+        kunden()->fieldByName("K_Match")->setAsString(QStringLiteral("Verboten"));
+        kunden()->fieldByName("K_Nr")->setAsInteger(31);
+        EXPECT_EQ(Refusal([&] { kunden()->post(); }), QStringLiteral("Abgelehnt"));
+        c.end();
+        EXPECT_FALSE(database->inTransaction()) << c.ending;
+        kunden()->cancel();
+    }
+    EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({10, 11, 30}));
 }
