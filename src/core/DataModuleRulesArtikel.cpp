@@ -1,4 +1,343 @@
-#include "core/DataModuleRules.h"
+#include "core/DataModuleRulesArtikel.h"
 
-// Empty until the article and staff rules are installed here.
-void InstallArtikelPersonalRules(TDataModule1&) { }
+#include "core/Common.h"
+#include "core/CommonDB.h"
+#include "core/DataModuleRules.h"
+#include "core/DataModuleRulesFurther.h"
+#include "core/DataModuleRulesStoredRows.h"
+#include "core/DataModuleRulesSuppliers.h"
+#include "core/Datamod1.h"
+#include "core/MasterDataLookups.h"
+#include "core/Money.h"
+#include "core/NumberProposals.h"
+#include "core/Rights.h"
+#include "core/RulesCascade.h"
+#include "core/RulesKunden.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace
+{
+
+constexpr int kFunctionArtikel = 1;
+constexpr int kFunctionPersonal = 6;
+
+// Set while a rule runs, so that its own writes do not start it again.
+struct ArtikelPersonalState {
+    bool artNoRunning = false;
+    bool einstandRunning = false;
+    bool lohnVkRunning = false;
+    bool gewinnRunning = false;
+};
+
+ArtikelPersonalState& StateOf(TDataModule1& dm)
+{
+    return dm.ruleState<ArtikelPersonalState>();
+}
+
+class RunningFlag
+{
+public:
+    explicit RunningFlag(bool& flag)
+        : flag_(flag)
+        , previous_(flag)
+    {
+        flag_ = true;
+    }
+    ~RunningFlag() { flag_ = previous_; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool previous_;
+};
+
+bool MoneyDiffers(double a, double b)
+{
+    return std::abs(a - b) >= 0.005;
+}
+
+void SetMoney(Table* table, const char* fieldName, double value)
+{
+    table->fieldByName(QString::fromLatin1(fieldName))->setAsCurrency(RoundMoney(value));
+}
+
+double Money(const Table* table, const char* fieldName)
+{
+    return FieldAsFloatDef(table, QString::fromLatin1(fieldName), 0);
+}
+
+// ---- Articles ----
+
+void TabArtikelNewRecord(TDataModule1& dm, Table& t)
+{
+    if (!CheckCreateRight(kFunctionArtikel))
+        throw EAbort();
+    NewRecordScope scope(dm);
+    const int year = QDate::currentDate().year();
+    t.fieldByName(QStringLiteral("A_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("A_ID")));
+    t.fieldByName(QStringLiteral("A_ObjID"))->setAsInteger(dm.ArtikelListObjID);
+    QString artNo;
+    GetNextArtNo(artNo);
+    t.fieldByName(QStringLiteral("A_ArtNo"))->setAsString(artNo);
+    t.fieldByName(QStringLiteral("A_HauptLiefID"))->setAsInteger(0);
+    t.fieldByName(QStringLiteral("A_Bestandsfuehrung"))->setAsBoolean(true);
+    for (const char* name :
+        {"A_Lagermenge", "A_Lagerwert", "A_VerpackEinheit", "A_VerpackMenge", "A_Gewicht", "A_SollBestand",
+            "A_IstBestand", "A_BestellBestand", "A_Vormerkung", "A_Bestellt", "A_EkPreis", "A_Preis1"})
+        t.fieldByName(QString::fromLatin1(name))->setAsInteger(0);
+    t.fieldByName(QStringLiteral("A_Mwst"))->setAsInteger(DefaultMwstKz);
+    t.fieldByName(QStringLiteral("A_AktJahr"))->setAsInteger(year);
+    t.fieldByName(QStringLiteral("A_VorJahr"))->setAsInteger(year - 1);
+    const bool company = dm.TabFirmen->isActive() && !dm.TabFirmen->isEmpty();
+    t.fieldByName(QStringLiteral("A_Aufschlag1"))
+        ->setAsFloat(company ? FieldAsFloatDef(dm.TabFirmen, QStringLiteral("F_Aufschlag1"), 0) : 0.0);
+}
+
+void TabArtikelAfterScroll(TDataModule1& dm, Table& t)
+{
+    if (t.isEmpty())
+        return;
+    dm.OldArtikelArtNo = FieldAsStrDef(&t, QStringLiteral("A_ArtNo"), QString());
+    ArtikelPersonalUiHooks& ui = ArtikelPersonalUi();
+    if (ui.ShowArtikelRecordPosition.isSet()) {
+        SetLiefArtArtNoFilter(dm, dm.OldArtikelArtNo);
+        ui.ShowArtikelRecordPosition();
+    }
+    const int year = StatistikJahr();
+    if (FieldAsIntDef(&t, QStringLiteral("A_AktJahr"), 0) != year)
+        SetFieldOnScroll(t, QStringLiteral("A_AktJahr"), year);
+}
+
+// The same number may stand once in every article list; a number is free in the list shown when no
+// stored article of that list holds it (the article itself counts while it is stored under it).
+void TabArtikelA_ArtNoChange(TDataModule1& dm, Field& sender)
+{
+    ArtikelPersonalState& state = StateOf(dm);
+    if (state.artNoRunning || dm.ImportModeFlag)
+        return;
+    RunningFlag running(state.artNoRunning);
+    const QString artNo = sender.asString();
+    if (artNo.isEmpty()
+        || StoredRowExists(QStringLiteral("Artikel.DB"),
+            {QStringLiteral("A_ArtNo"), QStringLiteral("A_ObjID")}, {artNo, dm.ArtikelListObjID})) {
+        EnsureEditState(dm.TabArtikel);
+        dm.TabArtikel->fieldByName(QStringLiteral("A_ArtNo"))->setAsString(dm.OldArtikelArtNo);
+        throw EDatabaseError(QStringLiteral("Die eingegebene Nummmer ist bereits vergeben!"));
+    }
+    dm.OldArtikelArtNo = artNo;
+}
+
+// Bound to the validation, so that a refused cost type does not stay in the record.
+void TabArtikelA_KostartChange(TDataModule1& dm, Field& sender)
+{
+    const int kostart = FieldAsIntDef(&sender, 0);
+    if (kostart == 0)
+        return;
+    {
+        ScopedTableOpen open(dm.TabKostart);
+        if (dm.LocateKostart(kostart))
+            return;
+    }
+    ShowErrorBox(QStringLiteral("Sie müssen eine gültige Kostenart eingeben!\r"
+                                "Auswahl mit Doppelclick oder \"ALT+W\".\r"
+                                "Abbrechen mit \"ESC\"."));
+    throw EAbort();
+}
+
+void TabArtikelPostError(TDataModule1& dm, Table& t, const EDatabaseError& error, TDataAction&)
+{
+    // Another user's lock is reported as such; the number stays as typed.
+    if (IsLockError(error))
+        return;
+    {
+        RunningFlag running(StateOf(dm).artNoRunning);
+        EnsureEditState(&t);
+        t.fieldByName(QStringLiteral("A_ArtNo"))->setAsString(dm.OldArtikelArtNo);
+    }
+    throw EDatabaseError(PostErrorText, error.code());
+}
+
+// ---- Staff ----
+
+void TabPersonalNewRecord(TDataModule1& dm, Table& t)
+{
+    if (!CheckCreateRight(kFunctionPersonal))
+        throw EAbort();
+    NewRecordScope scope(dm);
+    t.fieldByName(QStringLiteral("P_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("P_ID")));
+    t.fieldByName(QStringLiteral("P_Nr"))->setAsInteger(GetNextPersonalNr());
+}
+
+void TabPersonalAfterScroll(TDataModule1& dm, Table& t)
+{
+    dm.OldPersonalNr = FieldAsIntDef(&t, QStringLiteral("P_Nr"), 0);
+    CalcPersonalKostensaetze(dm);
+}
+
+void TabPersonalBeforePost(Table& t)
+{
+    if (FieldAsIntDef(&t, QStringLiteral("P_Nr"), 0) != 0)
+        return;
+    ShowErrorBox(NumberTakenText);
+    throw EAbort();
+}
+
+void TabPersonalPostError(TDataModule1& dm, Table& t, const EDatabaseError& error, TDataAction&)
+{
+    if (IsLockError(error))
+        return;
+    EnsureEditState(&t);
+    t.fieldByName(QStringLiteral("P_Nr"))->setAsInteger(dm.OldPersonalNr);
+    throw EDatabaseError(PostErrorText, error.code());
+}
+
+// The tours keep running without the person; the staff member's register rows go with them. Both,
+// and the staff row itself, are one transaction.
+void TabPersonalBeforeDelete(TDataModule1& dm, Table& t)
+{
+    const int nr = FieldAsIntDef(&t, QStringLiteral("P_Nr"), 0);
+    const int id = FieldAsIntDef(&t, QStringLiteral("P_ID"), 0);
+    const int tours
+        = nr != 0 ? CascadeCount(QStringLiteral("Touren.DB"), QStringLiteral("TO_Person"), nr) : 0;
+    if (tours > 0 && !AskYesNo(DeleteQuestion))
+        throw EAbort();
+    BeginMasterCascade(dm, t);
+    RunInMasterCascade(dm, t, [&] {
+        if (tours > 0) {
+            CascadeProgress progress(QStringLiteral("Lösche Einträge"));
+            CascadeReplace(QStringLiteral("Touren.DB"), QStringLiteral("TO_Person"), nr, 0);
+        }
+        CascadeDelete(QStringLiteral("PersDV.DB"), QStringLiteral("OD_PersID"), id);
+    });
+}
+
+void TabPersonalAfterDelete(TDataModule1& dm, Table& t)
+{
+    FinishMasterCascade(dm, t);
+    RefreshIfActive(dm.TabTour);
+    RefreshIfActive(dm.TabPersDV);
+}
+
+} // namespace
+
+ArtikelPersonalUiHooks& ArtikelPersonalUi()
+{
+    static ArtikelPersonalUiHooks hooks;
+    return hooks;
+}
+
+void CalcPersonalEinstandspreis(TDataModule1& dm)
+{
+    ArtikelPersonalState& state = StateOf(dm);
+    if (state.einstandRunning)
+        return;
+    RunningFlag running(state.einstandRunning);
+    Table* t = dm.TabPersonal;
+    const double price = Money(t, "P_Gemeinkosten") + Money(t, "P_LNebenkosten") + Money(t, "P_Bruttolohn");
+    EnsureEditState(t);
+    SetMoney(t, "P_Einstandspreis", price);
+}
+
+void CalcPersonalLohnVkPreis(TDataModule1& dm)
+{
+    ArtikelPersonalState& state = StateOf(dm);
+    if (state.lohnVkRunning)
+        return;
+    RunningFlag running(state.lohnVkRunning);
+    Table* t = dm.TabPersonal;
+    const double price = Money(t, "P_Selbstkostenpreis") + Money(t, "P_Gewinnaufschlag");
+    EnsureEditState(t);
+    SetMoney(t, "P_LohnVkPreis", price);
+}
+
+void CalcPersonalGewinnaufschlag(TDataModule1& dm)
+{
+    ArtikelPersonalState& state = StateOf(dm);
+    if (state.gewinnRunning)
+        return;
+    RunningFlag running(state.gewinnRunning);
+    Table* t = dm.TabPersonal;
+    const double markup = Money(t, "P_LohnVkPreis") - Money(t, "P_Selbstkostenpreis");
+    EnsureEditState(t);
+    SetMoney(t, "P_Gewinnaufschlag", markup);
+}
+
+void CalcPersonalKostensaetze(TDataModule1& dm)
+{
+    Table* t = dm.TabPersonal;
+    Table* firma = dm.TabFirmen;
+    if (!t->isActive() || !firma->isActive() || firma->isEmpty())
+        return;
+    const double hours = FieldAsFloatDef(firma, QStringLiteral("F_StundenproJahr"), 0);
+    if (hours == 0)
+        return;
+    const double overhead = RoundMoney(Money(firma, "F_Gemeinkosten") / hours);
+    const double extras = RoundMoney((Money(firma, "F_Lohnkosten") + Money(firma, "F_LNebenkosten")) / hours);
+    auto write = [&](Table& staff) {
+        if (MoneyDiffers(Money(&staff, "P_Gemeinkosten"), overhead)
+            || MoneyDiffers(Money(&staff, "P_LNebenkosten"), extras)) {
+            SetMoney(&staff, "P_Gemeinkosten", overhead);
+            SetMoney(&staff, "P_LNebenkosten", extras);
+        }
+        CalcPersonalEinstandspreis(dm);
+    };
+    if (t->state() == dsEdit || t->state() == dsInsert) {
+        write(*t);
+        return;
+    }
+    // Only shown: written and stored at once when something is out of date, never left in edit state.
+    if (t->isEmpty() || FieldAsIntDef(t, QStringLiteral("P_Nr"), 0) == 0)
+        return;
+    const double price = overhead + extras + Money(t, "P_Bruttolohn");
+    if (!MoneyDiffers(Money(t, "P_Gemeinkosten"), overhead)
+        && !MoneyDiffers(Money(t, "P_LNebenkosten"), extras)
+        && !MoneyDiffers(Money(t, "P_Einstandspreis"), price))
+        return;
+    WriteOnScroll(*t, write);
+}
+
+void InstallArtikelPersonalRules(TDataModule1& dm)
+{
+    TDataModule1* m = &dm;
+
+    Table* artikel = dm.TabArtikel;
+    ChainHandler(artikel->onNewRecord, [m](Table& t) { TabArtikelNewRecord(*m, t); });
+    ChainHandler(artikel->afterScroll, [m](Table& t) { TabArtikelAfterScroll(*m, t); });
+    ChainHandler(artikel->onPostError, [m](Table& t, const EDatabaseError& e, TDataAction& action) {
+        TabArtikelPostError(*m, t, e, action);
+    });
+    dm.WhenFieldsReady(artikel, [m](Table& t) {
+        ChainHandler(t.fieldByName(QStringLiteral("A_ArtNo"))->onChange,
+            [m](Field& f) { TabArtikelA_ArtNoChange(*m, f); });
+        ChainHandler(t.fieldByName(QStringLiteral("A_Kostart"))->onValidate,
+            [m](Field& f) { TabArtikelA_KostartChange(*m, f); });
+    });
+
+    Table* personal = dm.TabPersonal;
+    AttachMasterCascadeCleanup(dm, personal);
+    ChainHandler(personal->afterOpen, [m](Table&) { CalcPersonalKostensaetze(*m); });
+    ChainHandler(personal->afterScroll, [m](Table& t) { TabPersonalAfterScroll(*m, t); });
+    ChainHandler(personal->onNewRecord, [m](Table& t) { TabPersonalNewRecord(*m, t); });
+    ChainHandler(personal->beforePost, [](Table& t) { TabPersonalBeforePost(t); });
+    ChainHandler(personal->onPostError, [m](Table& t, const EDatabaseError& e, TDataAction& action) {
+        TabPersonalPostError(*m, t, e, action);
+    });
+    ChainHandler(personal->beforeDelete, [m](Table& t) { TabPersonalBeforeDelete(*m, t); });
+    ChainHandler(personal->afterDelete, [m](Table& t) { TabPersonalAfterDelete(*m, t); });
+    dm.WhenFieldsReady(personal, [m](Table& t) {
+        ChainHandler(t.fieldByName(QStringLiteral("P_Bruttolohn"))->onChange,
+            [m](Field&) { CalcPersonalEinstandspreis(*m); });
+        for (const char* name : {"P_Selbstkostenpreis", "P_Gewinnaufschlag"})
+            ChainHandler(t.fieldByName(QString::fromLatin1(name))->onChange,
+                [m](Field&) { CalcPersonalLohnVkPreis(*m); });
+        ChainHandler(t.fieldByName(QStringLiteral("P_LohnVkPreis"))->onChange,
+            [m](Field&) { CalcPersonalGewinnaufschlag(*m); });
+    });
+}

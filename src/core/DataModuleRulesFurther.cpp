@@ -168,14 +168,14 @@ bool GetDvGroup(
 
 void AddKundenUmsatz(int kundenNr, double amount, double cost, TDateTime date)
 {
-    AddUmsatz(QStringLiteral("KUmsatz.DB"), QStringLiteral("U_KdJrMon"), QStringLiteral("U_Kunde"), kundenNr, amount,
-        cost, date);
+    AddUmsatz(QStringLiteral("KUmsatz.DB"), QStringLiteral("U_KdJrMon"), QStringLiteral("U_Kunde"), kundenNr,
+        amount, cost, date);
 }
 
 void AddArtikelUmsatz(int artikelId, double amount, double cost, TDateTime date)
 {
-    AddUmsatz(QStringLiteral("AUmsatz.DB"), QStringLiteral("U_IArtJahr"), QStringLiteral("U_ArtikelID"), artikelId,
-        amount, cost, date);
+    AddUmsatz(QStringLiteral("AUmsatz.DB"), QStringLiteral("U_IArtJahr"), QStringLiteral("U_ArtikelID"),
+        artikelId, amount, cost, date);
 }
 
 int CountMasterRecords(TDataModule1& dm)
@@ -192,8 +192,8 @@ int CountMasterRecords(TDataModule1& dm)
 
 int GetAusfIntervWochen(int aiId)
 {
-    const QVariant weeks
-        = StoredValue(QStringLiteral("AusfIV.DB"), QStringLiteral("AI_ID"), aiId, QStringLiteral("AI_Wochen"));
+    const QVariant weeks = StoredValue(
+        QStringLiteral("AusfIV.DB"), QStringLiteral("AI_ID"), aiId, QStringLiteral("AI_Wochen"));
     return weeks.isNull() ? 0 : weeks.toInt();
 }
 
@@ -254,7 +254,8 @@ void InstallFurtherRules(TDataModule1& dm)
     ChainHandler(heads->afterDelete, [m](Table& t) { FinishMasterCascade(*m, t); });
     ChainHandler(dm.TabDefYear->onNewRecord, [m](Table& t) {
         SetNewId(t, "ID");
-        t.fieldByName(QStringLiteral("Def"))->setAsInteger(FieldAsIntDef(m->TabDefYearH, QStringLiteral("I_DefNo"), 0));
+        t.fieldByName(QStringLiteral("Def"))
+            ->setAsInteger(FieldAsIntDef(m->TabDefYearH, QStringLiteral("I_DefNo"), 0));
     });
 
     ChainHandler(dm.TabTour->beforeOpen, [m](Table&) { m->TabTourPers->open(); });

@@ -15,8 +15,8 @@ int StatistikJahr();
 
 // The outputs are cleared first; then, when the document group exists, its type, name, mask,
 // prefix, suffix and default path. True when it exists. Moves no window's row.
-bool GetDvGroup(int dgId, int& type, QString& name, QString& mask, QString& prefix, QString& suffix,
-    QString& defPath);
+bool GetDvGroup(
+    int dgId, int& type, QString& name, QString& mask, QString& prefix, QString& suffix, QString& defPath);
 
 // Adds amount and cost to the month of the date in the customer's (article's) turnover rows; the
 // twelve month rows of that year are created first when the month has none. One transaction.

@@ -17,7 +17,8 @@ TFieldDef DefOf(const Table& table, const QString& fieldName)
         if (def.name.compare(fieldName, Qt::CaseInsensitive) == 0)
             return def;
     }
-    throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName), DbErrorCode::FieldNotFound);
+    throw EDatabaseError(
+        QStringLiteral("Feld '%1' nicht gefunden").arg(fieldName), DbErrorCode::FieldNotFound);
 }
 
 } // namespace
