@@ -10,6 +10,7 @@
 #include "platform/db/Transaction.h"
 #include "schema/Listmess.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <memory>
@@ -59,16 +60,16 @@ QVector<FieldMapEntry> BuildFieldMap(const QVector<TFieldDef>& source, const QVe
     return map;
 }
 
-// Whether the callback leaves a value in a field the copy does not fill. Only then must every
-// record go through the callback; otherwise the copy overwrites whatever it wrote.
-bool CallbackFillsUnmappedField(const QString& destDatabase, const QString& tableName,
+// The values the callback leaves in the fields the copy does not fill. The callbacks give
+// constant defaults by field number, so a fresh record shows what every copied record gets.
+QHash<QString, QVariant> UnmappedFieldDefaults(const QString& destDatabase, const QString& tableName,
     const QVector<TFieldDef>& destFields, const QVector<FieldMapEntry>& map, FieldDefaultsCallback callback)
 {
+    QHash<QString, QVariant> defaults;
     Table probe(destDatabase, tableName);
     probe.open();
     probe.append();
-    bool fills = false;
-    for (int i = 0; i < destFields.size() && !fills; ++i) {
+    for (int i = 0; i < destFields.size(); ++i) {
         if (destFields[i].type == ftAutoInc || map[i].source >= 0)
             continue;
         Field* field = probe.findField(destFields[i].name);
@@ -79,11 +80,12 @@ bool CallbackFillsUnmappedField(const QString& destDatabase, const QString& tabl
         } catch (...) {
             // A failing callback leaves the field as it is, as in the copy itself.
         }
-        fills = !field->isNull();
+        if (!field->isNull())
+            defaults.insert(destFields[i].name, field->value());
     }
     probe.cancel();
     probe.close();
-    return fills;
+    return defaults;
 }
 
 // A callback error leaves the field as it is.
@@ -227,13 +229,15 @@ int CopyData(const QString& sourceDatabase, const QString& destDatabase, const Q
         const QVector<FieldMapEntry> map = BuildFieldMap(sourceFields, destFields);
 
         // The engine's bulk copy matches fields, renames and autoincrement fields the same way and
-        // converts values as a field assignment does; it needs no per-record callback.
-        if (!fieldDefaults
-            || !CallbackFillsUnmappedField(destDatabase, tableName, destFields, map, fieldDefaults)) {
+        // converts values as a field assignment does; the callback's defaults go in as fixed values.
+        {
             CopyRowsOptions options;
             for (int i = 0; i < kRenamedCount; ++i)
                 options.renames.insert(
                     QString::fromLatin1(kRenamedNewNames[i]), QString::fromLatin1(kRenamedOldNames[i]));
+            if (fieldDefaults)
+                options.fixedValues
+                    = UnmappedFieldDefaults(destDatabase, tableName, destFields, map, fieldDefaults);
             options.progress = [](qint64 n) { ShowCopyCounter(int(n)); };
             try {
                 return int(destDb->copyRows(*sourceDb, tableName, tableName, options));

@@ -11,7 +11,8 @@
 // a destination field the source lacks takes the value of a renamed old field (the rename table);
 // an autoincrement destination field is numbered by the engine, an autoincrement source field
 // keeps its stored number. For each destination field the callback runs first and the source value
-// is copied after it, so a default stays only where the old table has no such field.
+// is copied after it, so a default stays only where the old table has no such field. The callback
+// must give the same defaults for every record (it is asked once, on an empty record).
 //
 // The result is the number of records posted. A missing source table copies nothing and says
 // nothing. A table that cannot be read or a record that cannot be posted (a key violation) stops
