@@ -48,8 +48,8 @@ protected:
             for (int id : {100, 101})
                 DeleteRecordsWhere(MandantDataPath, u.table, u.idField, id);
         }
-        addRow("Kostart.DB", {{"A_ID", 1}, {"A_Nr", 12}, {"A_Text", "Reinigung"}});
-        addRow("Kostart.DB", {{"A_ID", 2}, {"A_Nr", 20}, {"A_Text", "Winterdienst"}});
+        addRow("Kostart.DB", {{"A_ID", 1}, {"A_Nr", 12}, {"A_RubrikNr", 1}, {"A_Text", "Reinigung"}});
+        addRow("Kostart.DB", {{"A_ID", 2}, {"A_Nr", 20}, {"A_RubrikNr", 1}, {"A_Text", "Winterdienst"}});
         for (const CostTypeUse& u : kUses) {
             if (!usedIn.contains(u.table))
                 continue;
