@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace
 {
@@ -64,10 +66,28 @@ std::optional<Conflict> liveConflict(SessionRegistry& registry, sqlite3* db, con
 
 } // namespace
 
+struct LockManager::Local {
+    QMutex mutex;
+    QHash<QString, QString> folderKeys; // as given -> canonical
+    QHash<QString, int> tableLocks; // folder|table -> write and exclusive locks held
+    QHash<QString, QHash<qint64, int>> recordLocks; // folder|table -> row -> count kept in memory
+};
+
+namespace
+{
+QString LocalKey(const QString& folder, const QString& table)
+{
+    return folder + QLatin1Char('|') + table;
+}
+} // namespace
+
 LockManager::LockManager(SessionRegistry& registry)
     : registry_(registry)
+    , local_(std::make_unique<Local>())
 {
 }
+
+LockManager::~LockManager() = default;
 
 LockManager& LockManager::instance()
 {
@@ -77,6 +97,15 @@ LockManager& LockManager::instance()
 
 QString LockManager::folderKey(const QString& dbFolder)
 {
+    // Resolving links costs a system call per path element; the answer is stable for the run.
+    static QMutex cacheMutex;
+    static QHash<QString, QString> cache;
+    {
+        QMutexLocker lock(&cacheMutex);
+        const auto hit = cache.constFind(dbFolder);
+        if (hit != cache.constEnd())
+            return *hit;
+    }
     const QFileInfo fi(dbFolder);
     QString path = fi.canonicalFilePath();
     if (path.isEmpty())
@@ -84,6 +113,10 @@ QString LockManager::folderKey(const QString& dbFolder)
 #ifdef Q_OS_WIN
     path = path.toLower();
 #endif
+    if (!fi.canonicalFilePath().isEmpty()) {
+        QMutexLocker lock(&cacheMutex);
+        cache.insert(dbFolder, path);
+    }
     return path;
 }
 
@@ -151,21 +184,60 @@ void LockManager::release(const QString& dbFolder, const QString& table, Kind ki
 
 void LockManager::lockRecord(const QString& dbFolder, const QString& table, qint64 rowId)
 {
+    if (registry_.isStarted()) {
+        const QString key = LocalKey(folderKey(dbFolder), tableKey(table));
+        QMutexLocker lock(&local_->mutex);
+        if (local_->tableLocks.value(key) > 0) {
+            ++local_->recordLocks[key][rowId];
+            return;
+        }
+    }
     acquire(dbFolder, table, RecordLock, rowId);
 }
 
 void LockManager::unlockRecord(const QString& dbFolder, const QString& table, qint64 rowId)
 {
+    if (registry_.isStarted()) {
+        const QString key = LocalKey(folderKey(dbFolder), tableKey(table));
+        QMutexLocker lock(&local_->mutex);
+        auto rows = local_->recordLocks.find(key);
+        if (rows != local_->recordLocks.end() && rows->contains(rowId)) {
+            if (--(*rows)[rowId] <= 0)
+                rows->remove(rowId);
+            if (rows->isEmpty())
+                local_->recordLocks.erase(rows);
+            return;
+        }
+    }
     release(dbFolder, table, RecordLock, rowId);
 }
 
 void LockManager::lockTable(const QString& dbFolder, const QString& table, bool exclusive)
 {
     acquire(dbFolder, table, exclusive ? ExclusiveLock : WriteLock, 0);
+    if (registry_.isStarted()) {
+        QMutexLocker lock(&local_->mutex);
+        ++local_->tableLocks[LocalKey(folderKey(dbFolder), tableKey(table))];
+    }
 }
 
 void LockManager::unlockTable(const QString& dbFolder, const QString& table, bool exclusive)
 {
+    if (registry_.isStarted()) {
+        const QString key = LocalKey(folderKey(dbFolder), tableKey(table));
+        QHash<qint64, int> pending;
+        {
+            QMutexLocker lock(&local_->mutex);
+            if (--local_->tableLocks[key] <= 0) {
+                local_->tableLocks.remove(key);
+                pending = local_->recordLocks.take(key);
+            }
+        }
+        // Rows still being edited keep their locks once the table lock no longer covers them.
+        for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+            for (int i = 0; i < it.value(); ++i)
+                acquire(dbFolder, table, RecordLock, it.key());
+    }
     release(dbFolder, table, exclusive ? ExclusiveLock : WriteLock, 0);
 }
 
@@ -200,6 +272,11 @@ bool LockManager::isTableLockedByOther(const QString& dbFolder, const QString& t
 
 void LockManager::releaseAll()
 {
+    {
+        QMutexLocker lock(&local_->mutex);
+        local_->tableLocks.clear();
+        local_->recordLocks.clear();
+    }
     registry_.runInStore([&](sqlite3* db) {
         SessionRegistry::Query(db, "DELETE FROM Locks WHERE SessionNo = ?")
             .bind(1, registry_.sessionNumber())

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class SessionRegistry;
 
 // Record locks, table write locks, exclusive opens and the list of open tables, shared by all
@@ -12,12 +14,17 @@ class SessionRegistry;
 // cursors of one program editing the same row), and it ends when the same number of unlock
 // calls came in or with releaseAll(). Locks of one session never hinder that session.
 //
+// A record lock on a table whose write or exclusive lock this session holds is kept in memory:
+// no other session can lock such a row meanwhile, and bulk writes then cost no store commit per
+// row. Record locks still held when the table lock ends are written to the store then.
+//
 // Tables are named without case and without a ".db" extension; folders compare as canonical
 // absolute paths.
 class LockManager
 {
 public:
     explicit LockManager(SessionRegistry& registry);
+    ~LockManager();
     // The lock manager of this program, on SessionRegistry::instance().
     static LockManager& instance();
 
@@ -55,5 +62,7 @@ private:
     void acquire(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
     void release(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
 
+    struct Local;
     SessionRegistry& registry_;
+    std::unique_ptr<Local> local_;
 };

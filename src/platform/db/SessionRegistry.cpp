@@ -252,7 +252,8 @@ void SessionRegistry::openStore(const QString& netDir)
     try {
         // A rollback journal: WAL needs shared memory, which network shares do not offer.
         execSql(db_, "PRAGMA journal_mode=DELETE");
-        execSql(db_, "PRAGMA synchronous=FULL");
+        // Locks and sessions die with their programs: a lost last commit after a power cut is harmless.
+        execSql(db_, "PRAGMA synchronous=NORMAL");
     } catch (...) {
         closeStore();
         throw;

@@ -177,3 +177,23 @@ TEST_F(LockManagerTwoSessions, ReleaseAllAndStopEndEveryLock)
     // Stopped means single user again: nothing is refused, nothing is stored.
     EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Kunden"), 1); }), Ok);
 }
+
+// Rows locked under the own write lock stay in memory, but still keep others out, also after the
+// write lock ends while the row is being edited.
+TEST_F(LockManagerTwoSessions, RecordLocksUnderOwnWriteLockKeepOthersOut)
+{
+    const QString t = QStringLiteral("Objekte");
+    annaLocks.lockTable(folder, t, false);
+    for (qint64 row = 1; row <= 3; ++row)
+        annaLocks.lockRecord(folder, t, row);
+    annaLocks.unlockRecord(folder, t, 1);
+    annaLocks.unlockRecord(folder, t, 2);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 1); }), TableLocked);
+
+    annaLocks.unlockTable(folder, t, false);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 1); }), Ok);
+    berndLocks.unlockRecord(folder, t, 1);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 3); }), RecordLocked);
+    annaLocks.unlockRecord(folder, t, 3);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 3); }), Ok);
+}
