@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/CommonDB.h"
 #include "core/DataModuleRules.h"
+#include "core/DataModuleRulesFlagScope.h"
 #include "core/DataModuleRulesFurther.h"
 #include "core/DataModuleRulesStoredRows.h"
 #include "core/DataModuleRulesSuppliers.h"
@@ -40,24 +41,6 @@ ArtikelPersonalState& StateOf(TDataModule1& dm)
     return dm.ruleState<ArtikelPersonalState>();
 }
 
-class RunningFlag
-{
-public:
-    explicit RunningFlag(bool& flag)
-        : flag_(flag)
-        , previous_(flag)
-    {
-        flag_ = true;
-    }
-    ~RunningFlag() { flag_ = previous_; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
-};
-
 bool MoneyDiffers(double a, double b)
 {
     return std::abs(a - b) >= 0.005;
@@ -81,7 +64,7 @@ void TabArtikelNewRecord(TDataModule1& dm, Table& t)
         throw EAbort();
     NewRecordScope scope(dm);
     const int year = QDate::currentDate().year();
-    t.fieldByName(QStringLiteral("A_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("A_ID")));
+    SetNextFreeID(t, QStringLiteral("A_ID"));
     t.fieldByName(QStringLiteral("A_ObjID"))->setAsInteger(dm.ArtikelListObjID);
     QString artNo;
     GetNextArtNo(artNo);
@@ -122,7 +105,7 @@ void TabArtikelA_ArtNoChange(TDataModule1& dm, Field& sender)
     ArtikelPersonalState& state = StateOf(dm);
     if (state.artNoRunning || dm.ImportModeFlag)
         return;
-    RunningFlag running(state.artNoRunning);
+    RuleFlagScope running(state.artNoRunning);
     const QString artNo = sender.asString();
     if (artNo.isEmpty()
         || StoredRowExists(QStringLiteral("Artikel.DB"),
@@ -157,7 +140,7 @@ void TabArtikelPostError(TDataModule1& dm, Table& t, const EDatabaseError& error
     if (IsLockError(error))
         return;
     {
-        RunningFlag running(StateOf(dm).artNoRunning);
+        RuleFlagScope running(StateOf(dm).artNoRunning);
         EnsureEditState(&t);
         t.fieldByName(QStringLiteral("A_ArtNo"))->setAsString(dm.OldArtikelArtNo);
     }
@@ -171,7 +154,7 @@ void TabPersonalNewRecord(TDataModule1& dm, Table& t)
     if (!CheckCreateRight(kFunctionPersonal))
         throw EAbort();
     NewRecordScope scope(dm);
-    t.fieldByName(QStringLiteral("P_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("P_ID")));
+    SetNextFreeID(t, QStringLiteral("P_ID"));
     t.fieldByName(QStringLiteral("P_Nr"))->setAsInteger(GetNextPersonalNr());
 }
 
@@ -238,7 +221,7 @@ void CalcPersonalEinstandspreis(TDataModule1& dm)
     ArtikelPersonalState& state = StateOf(dm);
     if (state.einstandRunning)
         return;
-    RunningFlag running(state.einstandRunning);
+    RuleFlagScope running(state.einstandRunning);
     Table* t = dm.TabPersonal;
     const double price = Money(t, "P_Gemeinkosten") + Money(t, "P_LNebenkosten") + Money(t, "P_Bruttolohn");
     EnsureEditState(t);
@@ -250,7 +233,7 @@ void CalcPersonalLohnVkPreis(TDataModule1& dm)
     ArtikelPersonalState& state = StateOf(dm);
     if (state.lohnVkRunning)
         return;
-    RunningFlag running(state.lohnVkRunning);
+    RuleFlagScope running(state.lohnVkRunning);
     Table* t = dm.TabPersonal;
     const double price = Money(t, "P_Selbstkostenpreis") + Money(t, "P_Gewinnaufschlag");
     EnsureEditState(t);
@@ -262,7 +245,7 @@ void CalcPersonalGewinnaufschlag(TDataModule1& dm)
     ArtikelPersonalState& state = StateOf(dm);
     if (state.gewinnRunning)
         return;
-    RunningFlag running(state.gewinnRunning);
+    RuleFlagScope running(state.gewinnRunning);
     Table* t = dm.TabPersonal;
     const double markup = Money(t, "P_LohnVkPreis") - Money(t, "P_Selbstkostenpreis");
     EnsureEditState(t);

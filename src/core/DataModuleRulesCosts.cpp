@@ -3,6 +3,8 @@
 #include "core/Common.h"
 #include "core/CommonDB.h"
 #include "core/DataModuleRules.h"
+#include "core/DataModuleRulesFlagScope.h"
+#include "core/DataModuleRulesStoredRows.h"
 #include "core/Datamod1.h"
 #include "core/DsTools.h"
 #include "core/MasterDataLookups.h"
@@ -27,24 +29,6 @@ struct CostState {
     bool rubrik = false;
     bool mwst = false;
     bool beforePost = false;
-};
-
-class GuardFlag
-{
-public:
-    explicit GuardFlag(bool& flag)
-        : flag_(flag)
-        , previous_(flag)
-    {
-        flag_ = true;
-    }
-    ~GuardFlag() { flag_ = previous_; }
-    GuardFlag(const GuardFlag&) = delete;
-    GuardFlag& operator=(const GuardFlag&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
 };
 
 CostState& StateOf(TDataModule1& dm)
@@ -76,7 +60,7 @@ void CheckKostartNr(TDataModule1& dm, Table& t)
     CostState& state = StateOf(dm);
     if (state.nrCheck)
         return;
-    GuardFlag guard(state.nrCheck);
+    RuleFlagScope guard(state.nrCheck);
     const int nr = FieldAsIntDef(&t, QStringLiteral("A_Nr"), 0);
     if (nr != 0
         && !IsDuplicateNumber(kTuloDB, QStringLiteral("Kostart.DB"), QStringLiteral("A_Nr"),
@@ -90,7 +74,7 @@ void TabKostartNewRecord(TDataModule1& dm, Table& t)
 {
     {
         NewRecordScope scope(dm);
-        t.fieldByName(QStringLiteral("A_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("A_ID")));
+        SetNextFreeID(t, QStringLiteral("A_ID"));
         t.fieldByName(QStringLiteral("A_Nr"))->setAsInteger(GetNextKostartNr());
         t.fieldByName(QStringLiteral("A_Text"))->clear();
         t.fieldByName(QStringLiteral("A_RubrikNr"))->setAsInteger(0);
@@ -107,7 +91,7 @@ void TabKostartA_RubrikNrChange(TDataModule1& dm, Field& sender)
     CostState& state = StateOf(dm);
     if (dm.NewRecordFlag || state.rubrik)
         return;
-    GuardFlag guard(state.rubrik);
+    RuleFlagScope guard(state.rubrik);
     const int rubrik = FieldAsIntDef(&sender, 0);
     if (!RubrikValid(rubrik))
         RefuseRubrik();
@@ -119,7 +103,7 @@ void TabKostartA_MwstKzChange(TDataModule1& dm, Field& sender)
     CostState& state = StateOf(dm);
     if (state.mwst)
         return;
-    GuardFlag guard(state.mwst);
+    RuleFlagScope guard(state.mwst);
     const int kz = FieldAsIntDef(&sender, -1);
     if (sender.isNull() || kz < 0 || kz > 2) {
         SelectKostartColumn("TabKostartA_MwstKz");
@@ -132,7 +116,7 @@ void TabKostartBeforePost(TDataModule1& dm, Table& t)
     CostState& state = StateOf(dm);
     if (state.beforePost)
         return;
-    GuardFlag guard(state.beforePost);
+    RuleFlagScope guard(state.beforePost);
     CheckKostartNr(dm, t);
     if (!RubrikValid(FieldAsIntDef(&t, QStringLiteral("A_RubrikNr"), 0)))
         RefuseRubrik();
@@ -141,7 +125,7 @@ void TabKostartBeforePost(TDataModule1& dm, Table& t)
 void TabFremdLeistNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
-    t.fieldByName(QStringLiteral("S_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("S_ID")));
+    SetNextFreeID(t, QStringLiteral("S_ID"));
     for (const char* name :
         {"S_ObjID", "S_EPreis", "S_MwstBetrag", "S_Netto", "S_Brutto", "S_KostArt", "S_Gebucht"})
         t.fieldByName(QString::fromLatin1(name))->setAsInteger(0);
@@ -222,9 +206,7 @@ void InstallCostRules(TDataModule1& dm)
     });
 
     for (Table* t : {dm.TabKosten, dm.TabKostH, dm.TabKostD})
-        ChainHandler(t->onNewRecord, [](Table& r) {
-            r.fieldByName(QStringLiteral("K_ID"))->setAsInteger(NextFreeID(r, QStringLiteral("K_ID")));
-        });
+        ChainHandler(t->onNewRecord, [](Table& r) { SetNextFreeID(r, QStringLiteral("K_ID")); });
 
     ChainHandler(dm.TabFremdLeist->onNewRecord, [m](Table& t) { TabFremdLeistNewRecord(*m, t); });
     ChainHandler(dm.TabFremdLeist->beforeDelete, [](Table& t) { TabFremdLeistBeforeDelete(t); });

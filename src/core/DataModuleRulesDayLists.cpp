@@ -133,7 +133,7 @@ void TabTglTourBeforeDelete(TDataModule1& dm)
 void TabFunclistNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
-    t.fieldByName(QStringLiteral("FL_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("FL_ID")));
+    SetNextFreeID(t, QStringLiteral("FL_ID"));
     t.fieldByName(QStringLiteral("FL_Date"))->clear();
     for (const char* name : {"FL_TourNr", "FL_ObjNr", "FL_TaetigNr", "FL_Type"})
         Set(t, name, 0);
@@ -155,7 +155,7 @@ void TabTermObjNewRecord(TDataModule1& dm, Table& t)
     }
     // Without the editor the appointment still gets its key.
     if (t.fieldByName(QStringLiteral("T_ID"))->isNull())
-        t.fieldByName(QStringLiteral("T_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("T_ID")));
+        SetNextFreeID(t, QStringLiteral("T_ID"));
 }
 
 // The appointment and its day-list entries are stored together or not at all.
@@ -425,7 +425,7 @@ void InstallDayListRules(TDataModule1& dm)
     TDataModule1* m = &dm;
     auto newId = [](const char* key) {
         const QString field = QString::fromLatin1(key);
-        return [field](Table& t) { t.fieldByName(field)->setAsInteger(NextFreeID(t, field)); };
+        return [field](Table& t) { SetNextFreeID(t, field); };
     };
 
     Table* tours = dm.TabTglTour;

@@ -3,6 +3,7 @@
 #include "core/CommonDB.h"
 #include "core/DMFaktura.h"
 #include "core/DataModuleRules.h"
+#include "core/DataModuleRulesFlagScope.h"
 #include "core/DataModuleRulesStoredRows.h"
 #include "core/Datamod1.h"
 #include "core/MasterRulesHooks.h"
@@ -29,12 +30,6 @@ struct FurtherState {
     bool bestSatzRunning = false; // the purchase-order line rule writes its own line
 };
 
-void SetNewId(Table& t, const char* keyField)
-{
-    const QString name = QString::fromLatin1(keyField);
-    t.fieldByName(name)->setAsInteger(NextFreeID(t, name));
-}
-
 double Float(const Table* t, const char* fieldName)
 {
     return FieldAsFloatDef(t, QString::fromLatin1(fieldName), 0);
@@ -55,7 +50,7 @@ void AddUmsatz(const QString& tableName, const QString& indexName, const QString
             if (rows.findKey({key, year, m}))
                 continue;
             rows.append();
-            rows.fieldByName(QStringLiteral("U_ID"))->setAsInteger(NextFreeID(rows, QStringLiteral("U_ID")));
+            SetNextFreeID(rows, QStringLiteral("U_ID"));
             rows.fieldByName(keyField)->setAsInteger(key);
             rows.fieldByName(QStringLiteral("U_Jahr"))->setAsInteger(year);
             rows.fieldByName(QStringLiteral("U_Monat"))->setAsInteger(m);
@@ -93,7 +88,7 @@ void TabArtikelBeforePost(Table& t)
 
 void TabDvGroupsNewRecord(Table& t)
 {
-    SetNewId(t, "DG_ID");
+    SetNextFreeID(t, QStringLiteral("DG_ID"));
     t.fieldByName(QStringLiteral("DG_Name"))->clear();
     t.fieldByName(QStringLiteral("DG_Type"))->setAsInteger(0);
     t.fieldByName(QStringLiteral("DG_Prefix"))->setAsString(QStringLiteral("File://"));
@@ -104,7 +99,7 @@ void TabDvGroupsNewRecord(Table& t)
 void TabDefYearHNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
-    SetNewId(t, "I_ID");
+    SetNextFreeID(t, QStringLiteral("I_ID"));
     t.fieldByName(QStringLiteral("I_DefNo"))
         ->setAsInteger(FirstFreeNumber(kTuloDB, QStringLiteral("IvDefH.DB"), QStringLiteral("I_DefNo"), 1));
 }
@@ -121,19 +116,13 @@ void TabBestSatzBeforePost(TDataModule1& dm, Table& t)
     FurtherState& state = dm.ruleState<FurtherState>();
     if (state.bestSatzRunning)
         return;
-    state.bestSatzRunning = true;
-    try {
-        const double menge = Float(&t, "S_Menge");
-        if (std::abs(menge - Float(&t, "S_Oldmenge")) > 1e-9) {
-            DistributeBestellMenge(dm, menge);
-            EnsureEditState(&t);
-            t.fieldByName(QStringLiteral("S_Oldmenge"))->setAsFloat(menge);
-        }
-    } catch (...) {
-        state.bestSatzRunning = false;
-        throw;
-    }
-    state.bestSatzRunning = false;
+    RuleFlagScope running(state.bestSatzRunning);
+    const double menge = Float(&t, "S_Menge");
+    if (std::abs(menge - Float(&t, "S_Oldmenge")) <= 1e-9)
+        return;
+    DistributeBestellMenge(dm, menge);
+    EnsureEditState(&t);
+    t.fieldByName(QStringLiteral("S_Oldmenge"))->setAsFloat(menge);
 }
 
 } // namespace
@@ -242,7 +231,7 @@ void InstallFurtherRules(TDataModule1& dm)
     TDataModule1* m = &dm;
 
     for (Table* t : {dm.TabObjDV, dm.TabKdDV, dm.TabPersDV})
-        ChainHandler(t->onNewRecord, [](Table& r) { SetNewId(r, "OD_ID"); });
+        ChainHandler(t->onNewRecord, [](Table& r) { SetNextFreeID(r, QStringLiteral("OD_ID")); });
     ChainHandler(dm.TabDvGroups->onNewRecord, [](Table& t) { TabDvGroupsNewRecord(t); });
 
     Table* heads = dm.TabDefYearH;
@@ -253,19 +242,19 @@ void InstallFurtherRules(TDataModule1& dm)
     ChainHandler(heads->beforeDelete, [m](Table& t) { TabDefYearHBeforeDelete(*m, t); });
     ChainHandler(heads->afterDelete, [m](Table& t) { FinishMasterCascade(*m, t); });
     ChainHandler(dm.TabDefYear->onNewRecord, [m](Table& t) {
-        SetNewId(t, "ID");
+        SetNextFreeID(t, QStringLiteral("ID"));
         t.fieldByName(QStringLiteral("Def"))
             ->setAsInteger(FieldAsIntDef(m->TabDefYearH, QStringLiteral("I_DefNo"), 0));
     });
 
     ChainHandler(dm.TabTour->beforeOpen, [m](Table&) { m->TabTourPers->open(); });
     ChainHandler(dm.TabTour->afterClose, [m](Table&) { m->TabTourPers->close(); });
-    ChainHandler(dm.TabTourPers->onNewRecord, [](Table& t) { SetNewId(t, "TP_ID"); });
+    ChainHandler(dm.TabTourPers->onNewRecord, [](Table& t) { SetNextFreeID(t, QStringLiteral("TP_ID")); });
 
     ChainHandler(dm.TabArtikel->beforePost, [](Table& t) { TabArtikelBeforePost(t); });
 
     ChainHandler(dm.TabRAListe->onNewRecord, [](Table& t) {
-        SetNewId(t, "R_ID");
+        SetNextFreeID(t, QStringLiteral("R_ID"));
         t.fieldByName(QStringLiteral("R_Satzart"))->setAsInteger(0);
     });
 

@@ -22,11 +22,6 @@ namespace
 const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kInvalidTaetig = QStringLiteral("Objekt-Tätigkeit: Sie müssen eine gültige Nummer eingeben");
 
-void SetNewId(Table& t, const QString& keyField)
-{
-    t.fieldByName(keyField)->setAsInteger(NextFreeID(t, keyField));
-}
-
 // The function code of the service with that number; false when there is no such service.
 bool FindTaetigFunc(int taetigNr, int& func)
 {
@@ -44,7 +39,7 @@ void TabObjTaetigNewRecord(TDataModule1& dm, Table& t)
 {
     {
         NewRecordScope scope(dm);
-        SetNewId(t, QStringLiteral("TS_ID"));
+        SetNextFreeID(t, QStringLiteral("TS_ID"));
         t.fieldByName(QStringLiteral("TS_Modus"))->setAsInteger(1);
         t.fieldByName(QStringLiteral("TS_Taetigkeit"))->setAsInteger(0);
         t.fieldByName(QStringLiteral("TS_StartDatum"))->setAsDate(QDate::currentDate());
@@ -81,7 +76,7 @@ void TabObjTaetigBeforePost(Table& t)
 void TabMwstNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
-    SetNewId(t, QStringLiteral("Mwst_ID"));
+    SetNextFreeID(t, QStringLiteral("Mwst_ID"));
     t.fieldByName(QStringLiteral("Mwst_Nr"))->setAsInteger(0);
     t.fieldByName(QStringLiteral("Mwst_Kurz"))->clear();
     t.fieldByName(QStringLiteral("Mwst_Lang"))->clear();
@@ -211,7 +206,7 @@ void InstallReferenceRules(TDataModule1& dm)
         {dm.TabWochentage, "WT_ID"}};
     for (const auto& [table, key] : idTables) {
         const QString keyField = QString::fromLatin1(key);
-        ChainHandler(table->onNewRecord, [keyField](Table& t) { SetNewId(t, keyField); });
+        ChainHandler(table->onNewRecord, [keyField](Table& t) { SetNextFreeID(t, keyField); });
     }
 
     Table* mwst = dm.TabMwst;

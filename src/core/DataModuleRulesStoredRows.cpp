@@ -39,6 +39,11 @@ bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantL
     return true;
 }
 
+void SetNextFreeID(Table& table, const QString& keyField)
+{
+    table.fieldByName(keyField)->setAsInteger(NextFreeID(table, keyField));
+}
+
 bool StoredRowExists(const QString& tableName, const QStringList& fieldNames, const QVariantList& values)
 {
     Table rows(kTuloDB, tableName);

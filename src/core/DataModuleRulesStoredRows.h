@@ -15,6 +15,9 @@ class Table;
 // can hold them (an empty value never matches). The table must be closed and name its table.
 bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantList& values);
 
+// Gives the key field of a new row the next internal id of its table (NextFreeID).
+void SetNextFreeID(Table& table, const QString& keyField);
+
 // Whether a stored row of the table holds the values.
 bool StoredRowExists(const QString& tableName, const QStringList& fieldNames, const QVariantList& values);
 

@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/CommonDB.h"
 #include "core/DataModuleRules.h"
+#include "core/DataModuleRulesFlagScope.h"
 #include "core/DataModuleRulesFurther.h"
 #include "core/DataModuleRulesStoredRows.h"
 #include "core/Datamod1.h"
@@ -82,7 +83,7 @@ void TabLieferantNewRecord(TDataModule1& dm, Table& t)
     if (!CheckCreateRight(kFunctionLieferant))
         throw EAbort();
     NewRecordScope scope(dm);
-    t.fieldByName(QStringLiteral("K_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("K_ID")));
+    SetNextFreeID(t, QStringLiteral("K_ID"));
     t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(GetNextLieferantNr());
     t.fieldByName(QStringLiteral("K_Match"))->clear();
     t.fieldByName(QStringLiteral("K_Aktjahr"))->setAsInteger(QDate::currentDate().year());
@@ -112,16 +113,11 @@ void TabLieferantPostError(TDataModule1& dm, Table& t, const EDatabaseError& err
     // Another user's lock is reported as such; the number stays as typed.
     if (IsLockError(error))
         return;
-    SupplierState& state = StateOf(dm);
-    state.restoringNr = true;
-    try {
+    {
+        RuleFlagScope restoring(StateOf(dm).restoringNr);
         EnsureEditState(&t);
         t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(dm.OldLieferantNr);
-    } catch (...) {
-        state.restoringNr = false;
-        throw;
     }
-    state.restoringNr = false;
     throw EDatabaseError(PostErrorText, error.code());
 }
 
@@ -138,7 +134,7 @@ void TabLieferantAfterScroll(TDataModule1& dm, Table& t)
 void TabLiefArtNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
-    t.fieldByName(QStringLiteral("A_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("A_ID")));
+    SetNextFreeID(t, QStringLiteral("A_ID"));
     t.fieldByName(QStringLiteral("A_LieferantID"))->setAsInteger(StateOf(dm).liefArtSupplierId);
 }
 
@@ -168,7 +164,7 @@ void ShowAdressPosition(Table& t)
 
 void TabAdressNewRecord(Table& t)
 {
-    t.fieldByName(QStringLiteral("A_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("A_ID")));
+    SetNextFreeID(t, QStringLiteral("A_ID"));
     t.fieldByName(QStringLiteral("A_Nr"))->setAsInteger(NextFreeAdressNr());
 }
 
@@ -278,9 +274,7 @@ void InstallSupplierRules(TDataModule1& dm)
         if (ui.RefreshLieferantUmsatzChart.isSet())
             ui.RefreshLieferantUmsatzChart();
     });
-    ChainHandler(dm.TabLUmsatz->onNewRecord, [](Table& t) {
-        t.fieldByName(QStringLiteral("U_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("U_ID")));
-    });
+    ChainHandler(dm.TabLUmsatz->onNewRecord, [](Table& t) { SetNextFreeID(t, QStringLiteral("U_ID")); });
 
     Table* liefArt = dm.TabLiefArt;
     ChainHandler(liefArt->onNewRecord, [m](Table& t) { TabLiefArtNewRecord(*m, t); });
