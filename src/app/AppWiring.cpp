@@ -7,12 +7,14 @@
 #include "core/Datamod1.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
+#include "core/MasterRulesHooks.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/SettingsFiles.h"
 #include "core/WorkTables.h"
 #include "platform/db/SessionRegistry.h"
 #include "schema/Dbmm.h"
+#include "schema/Listmess.h"
 #include "schema/SwapInFolders.h"
 #include "shell/AboutBox.h"
 #include "shell/MandantSwitch.h"
@@ -24,6 +26,7 @@
 #include "shell/Tulomain.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QLabel>
 
 void WireSubsystems()
@@ -52,6 +55,12 @@ void WireSubsystems()
     backup.GetAutoRefresh = [] { return DataModule1 && DataModule1->GetAutoRefresh(); };
     backup.CloseWorkTables = CloseWorkTables;
     backup.ReopenWorkTables = ReopenWorkTables;
+    // The delete cascades write to the progress list, which shows only while an upgrade runs.
+    MasterRulesHooks& rules = MasterRulesUi();
+    rules.OpenMessList = OpenMessList;
+    rules.AddMessLine = AddMessLine;
+    rules.CloseMessList = CloseMessList;
+    rules.AktJahr = [] { return QDate::currentDate().year(); };
     ShellHooks& shell = AppHooks().shell;
     shell.CreateSplashForm = CreateSplashForm;
     shell.SetSplashStatus = SetSplashStatus;
