@@ -1,0 +1,92 @@
+#pragma once
+
+#include "DataModuleFixture.h"
+#include "core/CommonDB.h"
+#include "core/Globals.h"
+#include "platform/db/LockManager.h"
+#include "platform/db/SessionRegistry.h"
+#include "platform/db/Table.h"
+
+#include <QDate>
+#include <QVariantList>
+#include <QVariantMap>
+
+// A fresh client with the data module created, for the open-item, incoming-invoice, list and
+// booking tests. Rows are written and read through table objects of the test's own.
+class BookingFixture : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        createModule();
+    }
+
+    // The field of the first row holding the key (null when there is none).
+    static QVariant valueOf(
+        const QString& table, const QString& keyFields, const QVariantList& key, const QString& field)
+    {
+        Table t(MandantDataPath, table);
+        t.open();
+        return t.locate(keyFields, key) ? t.fieldByName(field)->value() : QVariant();
+    }
+
+    static int rowCount(const QString& table)
+    {
+        Table t(MandantDataPath, table);
+        t.open();
+        return t.recordCount();
+    }
+
+    static int rowsWith(const QString& table, const QString& field, const QVariant& value)
+    {
+        return CountRecordsWhere(MandantDataPath, table, field, value);
+    }
+
+    // The engine's row id of the first row holding the key; -1 when there is none.
+    static qint64 rowIdOf(const QString& table, const QString& keyFields, const QVariantList& key)
+    {
+        Table t(MandantDataPath, table);
+        t.open();
+        return t.locate(keyFields, key) ? t.rowId() : -1;
+    }
+
+    // Moves a module table to the row holding the key; fails the test otherwise.
+    static void moveTo(Table* table, const QString& keyField, const QVariant& key)
+    {
+        if (!table->isActive())
+            table->open();
+        table->refresh();
+        ASSERT_TRUE(table->locate(keyField, key)) << keyField.toStdString();
+    }
+
+    // A cost type of a rubric; personnel types carry A_Personal.
+    static void addKostart(int nr, int rubrik, bool personal = false)
+    {
+        addRow(QStringLiteral("Kostart.DB"),
+            {{"A_ID", 1000 + nr}, {"A_Nr", nr}, {"A_RubrikNr", rubrik}, {"A_Personal", personal}});
+    }
+
+    static void addObjekt(int id, int nr, int kunde)
+    {
+        addRow(QStringLiteral("Objekte.DB"), {{"O_ID", id}, {"O_Nr", nr}, {"O_Kunde", kunde}});
+    }
+
+    // Another program on another host sharing the client's network folder: its record locks
+    // stop this program's edits of the same rows.
+    struct OtherSession {
+        static SessionRegistry::Options host()
+        {
+            SessionRegistry::Options o;
+            o.identity = {QStringLiteral("host-bernd"), QStringLiteral("host-bernd"), 4242, 0};
+            o.monotonicMs = [] { return qint64(0); };
+            return o;
+        }
+        SessionRegistry registry{host()};
+        LockManager locks{registry};
+        OtherSession() { registry.start(NetdirPath, QStringLiteral("Bernd")); }
+        ~OtherSession() { registry.stop(); }
+    };
+
+    static QDate d(int day, int month, int year) { return QDate(year, month, day); }
+};
