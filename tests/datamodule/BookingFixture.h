@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -22,13 +23,22 @@ protected:
         createModule();
     }
 
-    // The field of the first row holding the key (null when there is none).
+    // The field of the first row holding the key (null when there is none); several fields
+    // separated by ";" give a list.
     static QVariant valueOf(
-        const QString& table, const QString& keyFields, const QVariantList& key, const QString& field)
+        const QString& table, const QString& keyFields, const QVariantList& key, const QString& fields)
     {
         Table t(MandantDataPath, table);
         t.open();
-        return t.locate(keyFields, key) ? t.fieldByName(field)->value() : QVariant();
+        if (!t.locate(keyFields, key))
+            return {};
+        const QStringList names = fields.split(QLatin1Char(';'));
+        if (names.size() == 1)
+            return t.fieldByName(fields)->value();
+        QVariantList values;
+        for (const QString& name : names)
+            values << t.fieldByName(name)->value();
+        return values;
     }
 
     static int rowCount(const QString& table)

@@ -1,0 +1,332 @@
+#include "core/DataToolKosten.h"
+
+#include "core/CommonDB.h"
+#include "core/DataModuleRulesFurther.h"
+#include "core/DataModuleRulesStoredRows.h"
+#include "core/DataToolUmsatz.h"
+#include "core/Datamod1.h"
+#include "core/Globals.h"
+#include "core/Money.h"
+#include "core/PackedDate.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+const QString kTuloDB = QStringLiteral("TuloDB");
+const QString kSumKey = QStringLiteral("K_Jahr;K_Monat;K_Kostart;K_ObjektID");
+
+struct KostSumState {
+    int openCount = 0;
+    std::unique_ptr<Table> head; // KostSumH.db
+    std::unique_ptr<Table> detail; // KostSumD.db
+};
+
+double Float(const Table& t, const char* name)
+{
+    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
+}
+
+int Int(const Table& t, const char* name)
+{
+    return FieldAsIntDef(&t, QString::fromLatin1(name), 0);
+}
+
+TDateTime Today()
+{
+    return DateValueFromDate(QDate::currentDate());
+}
+
+struct KostartFlags {
+    bool personal = false;
+    bool lohn = false;
+};
+
+KostartFlags ReadKostart(int kostart)
+{
+    KostartFlags flags;
+    Table types(kTuloDB, QStringLiteral("Kostart.DB"));
+    if (!OpenStoredRows(types, {QStringLiteral("A_Nr")}, {kostart}) || types.isEmpty())
+        return flags;
+    types.first();
+    flags.personal = FieldAsBoolDef(&types, QStringLiteral("A_Personal"), false);
+    flags.lohn = Int(types, "A_RubrikNr") == 1;
+    return flags;
+}
+
+struct ObjektInfo {
+    int nr = 0;
+    int kunde = 0;
+};
+
+// Read from the stored row: an object added by another cursor counts at once.
+ObjektInfo ReadObjekt(int objektId)
+{
+    ObjektInfo info;
+    if (objektId == 0)
+        return info;
+    Table objekte(kTuloDB, QStringLiteral("Objekte.DB"));
+    if (!OpenStoredRows(objekte, {QStringLiteral("O_ID")}, {objektId}) || objekte.isEmpty())
+        return info;
+    objekte.first();
+    info.nr = Int(objekte, "O_Nr");
+    info.kunde = Int(objekte, "O_Kunde");
+    return info;
+}
+
+struct SumKey {
+    int jahr;
+    int monat;
+    int kostart;
+    int objektId;
+};
+
+// A cursor kept open across calls sees rows other cursors added only after a refresh.
+bool LocateSum(Table& sums, const SumKey& key, bool refreshOnMiss)
+{
+    const QVariantList values{key.jahr, key.monat, key.kostart, key.objektId};
+    if (sums.locate(kSumKey, values))
+        return true;
+    if (!refreshOnMiss)
+        return false;
+    sums.refresh();
+    return sums.locate(kSumKey, values);
+}
+
+void SetMoney(Table& t, const char* name, double value)
+{
+    t.fieldByName(QString::fromLatin1(name))->setAsCurrency(RoundMoney(value));
+}
+
+void AddToSum(Table& sums, int periode, const SumKey& key, int objektNr, double incurred, double stocked,
+    double revenue, bool withoutStock, bool refreshOnMiss)
+{
+    if (LocateSum(sums, key, refreshOnMiss)) {
+        sums.edit();
+        sums.fieldByName(QStringLiteral("K_ObjektNr"))->setAsInteger(objektNr);
+        SetMoney(sums, "K_Zugang", Float(sums, "K_Zugang") + incurred);
+        if (!withoutStock)
+            SetMoney(sums, "K_Bestand", Float(sums, "K_Bestand") + stocked);
+        SetMoney(sums, "K_Erloes", Float(sums, "K_Erloes") + revenue);
+    } else {
+        sums.append();
+        sums.fieldByName(QStringLiteral("K_ID"))->setAsInteger(NextFreeID(sums, QStringLiteral("K_ID")));
+        sums.fieldByName(QStringLiteral("K_Periode"))->setAsInteger(periode);
+        sums.fieldByName(QStringLiteral("K_Jahr"))->setAsInteger(key.jahr);
+        sums.fieldByName(QStringLiteral("K_Monat"))->setAsInteger(key.monat);
+        sums.fieldByName(QStringLiteral("K_Kostart"))->setAsInteger(key.kostart);
+        sums.fieldByName(QStringLiteral("K_ObjektID"))->setAsInteger(key.objektId);
+        sums.fieldByName(QStringLiteral("K_ObjektNr"))->setAsInteger(objektNr);
+        SetMoney(sums, "K_Zugang", incurred);
+        SetMoney(sums, "K_Bestand", withoutStock ? 0.0 : stocked);
+        SetMoney(sums, "K_Erloes", revenue);
+    }
+    sums.post();
+}
+
+class KostSumUse
+{
+public:
+    explicit KostSumUse(TDataModule1& dm)
+        : dm_(dm)
+    {
+        OpenKostSumTables(dm_);
+    }
+    ~KostSumUse() { CloseKostSumTables(dm_); }
+    KostSumUse(const KostSumUse&) = delete;
+    KostSumUse& operator=(const KostSumUse&) = delete;
+
+private:
+    TDataModule1& dm_;
+};
+
+// Kosten.db through a table object of its own: a window's cursor on the cost rows stays.
+std::unique_ptr<Table> OpenKostenRows()
+{
+    auto rows = std::make_unique<Table>();
+    rows->setTableName(QStringLiteral("Kosten.db"));
+    if (!OpenWorkTableLogged(rows.get()))
+        return nullptr;
+    return rows;
+}
+
+void CancelInsert(Table& t)
+{
+    if (t.state() == dsInsert || t.state() == dsEdit) {
+        try {
+            t.cancel();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+bool IsPersonalKostart(int kostart)
+{
+    return ReadKostart(kostart).personal;
+}
+
+bool IsLohnKostart(int kostart)
+{
+    return ReadKostart(kostart).lohn;
+}
+
+bool OpenKostSumTables(TDataModule1& dm)
+{
+    KostSumState& state = dm.ruleState<KostSumState>();
+    if (state.openCount <= 0) {
+        auto head = std::make_unique<Table>(kTuloDB, QStringLiteral("KostSumH.db"));
+        auto detail = std::make_unique<Table>(kTuloDB, QStringLiteral("KostSumD.db"));
+        head->open();
+        detail->open();
+        state.head = std::move(head);
+        state.detail = std::move(detail);
+        state.openCount = 0;
+    }
+    ++state.openCount;
+    return true;
+}
+
+void CloseKostSumTables(TDataModule1& dm)
+{
+    KostSumState& state = dm.ruleState<KostSumState>();
+    if (--state.openCount > 0)
+        return;
+    state.openCount = 0;
+    state.head.reset();
+    state.detail.reset();
+}
+
+void BookKostSum(TDataModule1& dm, int objektId, int kostart, TDateTime date, double incurred, double stocked,
+    double revenue)
+{
+    KostSumState& state = dm.ruleState<KostSumState>();
+    const bool keptOpen = state.openCount > 0;
+    const KostartFlags flags = ReadKostart(kostart);
+    const bool withoutStock = flags.personal || flags.lohn;
+    const ObjektInfo objekt = ReadObjekt(objektId);
+    const TPackedDate packed = DateToPacked(date);
+    const int jahr = PackedYear(packed);
+    const int monat = PackedMonth(packed);
+
+    KostSumUse use(dm);
+    Transaction tx(Session::instance().database(kTuloDB));
+    const int periods[3][2] = {{0, 0}, {jahr, 0}, {jahr, monat}};
+    for (int periode = 0; periode < 3; ++periode) {
+        const int j = periods[periode][0];
+        const int m = periods[periode][1];
+        for (const SumKey& key :
+            {SumKey{j, m, -1, -1}, SumKey{j, m, kostart, -1}, SumKey{j, m, -1, objektId}})
+            AddToSum(
+                *state.head, periode, key, objekt.nr, incurred, stocked, revenue, withoutStock, keptOpen);
+        AddToSum(*state.detail, periode, SumKey{j, m, kostart, objektId}, objekt.nr, incurred, stocked,
+            revenue, withoutStock, keptOpen);
+    }
+    const double consumed = RoundMoney(withoutStock ? incurred : incurred - stocked);
+    if (objekt.kunde != 0 && std::abs(consumed) >= 0.005)
+        BookKundenUmsatzKosten(objekt.kunde, 0, consumed, date);
+    tx.commit();
+}
+
+bool OpenWorkTableLogged(Table* table)
+{
+    return OpenTableLogged(table);
+}
+
+bool OpenKostenTable(TDataModule1& dm)
+{
+    return OpenWorkTableLogged(dm.TabKosten);
+}
+
+void CloseKostenTable(TDataModule1& dm)
+{
+    dm.TabKosten->close();
+}
+
+int BookKosten(TDataModule1& dm, const QString& artNo, int artikelId, int objektId, TDateTime date,
+    double menge, double betrag, int kostart, bool appendRow)
+{
+    std::unique_ptr<Table> rows;
+    if (appendRow) {
+        rows = OpenKostenRows();
+        if (!rows)
+            return 0;
+    }
+    int id = 0;
+    Transaction tx(Session::instance().database(kTuloDB));
+    if (rows) {
+        try {
+            rows->append();
+            id = NextFreeID(*rows, QStringLiteral("K_ID"));
+            rows->fieldByName(QStringLiteral("K_ID"))->setAsInteger(id);
+            rows->fieldByName(QStringLiteral("K_Datum"))->setAsDate(DateFromDateValue(date));
+            rows->fieldByName(QStringLiteral("K_Menge"))->setAsFloat(menge);
+            rows->fieldByName(QStringLiteral("K_Betrag"))->setAsCurrency(RoundMoney(betrag));
+            rows->fieldByName(QStringLiteral("K_ArtNo"))->setAsString(artNo);
+            rows->fieldByName(QStringLiteral("K_MatID"))->setAsInteger(artikelId);
+            rows->fieldByName(QStringLiteral("K_ObjID"))->setAsInteger(objektId);
+            rows->fieldByName(QStringLiteral("K_KostArt"))->setAsInteger(kostart);
+            rows->post();
+        } catch (...) {
+            CancelInsert(*rows);
+            throw;
+        }
+    }
+    BookKostSum(dm, objektId, kostart, date, betrag, betrag, 0);
+    if (artikelId != 0)
+        AddArtikelUmsatz(artikelId, 0, betrag, date);
+    tx.commit();
+    return id;
+}
+
+void CancelKosten(TDataModule1& dm, int kostenId)
+{
+    if (kostenId == 0)
+        return;
+    std::unique_ptr<Table> rows = OpenKostenRows();
+    if (!rows || !rows->locate(QStringLiteral("K_ID"), kostenId))
+        return;
+    TDateTime date = FieldAsDateDef(rows.get(), QStringLiteral("K_Datum"), NoDate);
+    if (date == NoDate)
+        date = Today();
+    const double betrag = Float(*rows, "K_Betrag");
+    const int objektId = Int(*rows, "K_ObjID");
+    const int kostart = Int(*rows, "K_KostArt");
+    const int artikelId = Int(*rows, "K_MatID");
+    Transaction tx(rows->database());
+    rows->deleteRecord();
+    BookKostSum(dm, objektId, kostart, date, -betrag, -betrag, 0);
+    if (artikelId != 0)
+        AddArtikelUmsatz(artikelId, 0, -betrag, date);
+    tx.commit();
+}
+
+int GetLineErloesKonto(TDataModule1& dm, const Table& line, int account)
+{
+    if (account != 0)
+        return account;
+    const int posTyp = FieldAsIntDef(&line, QStringLiteral("S_PosTyp"), 4);
+    const int matId = FieldAsIntDef(&line, QStringLiteral("S_MatID"), 0);
+    int konto = 0;
+    switch (posTyp) {
+    case 0:
+        konto = dm.GetArtikelKostart(matId);
+        return konto != 0 ? konto : RubrikKostart[1];
+    case 2:
+        konto = dm.GetFremdLeistKostart(FieldAsIntDef(&line, QStringLiteral("S_RefID"), 0));
+        return konto != 0 ? konto : RubrikKostart[2];
+    default:
+        if (posTyp != 4)
+            konto = dm.GetTaetigKostart(matId);
+        return konto != 0 ? konto : RubrikKostart[0];
+    }
+}

@@ -1,0 +1,89 @@
+#include "core/DataToolUmsatz.h"
+
+#include "core/CommonDB.h"
+#include "core/DataModuleRulesStoredRows.h"
+#include "core/Money.h"
+#include "core/PackedDate.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <cmath>
+
+namespace
+{
+
+const QString kTuloDB = QStringLiteral("TuloDB");
+
+double Float(const Table& t, const char* name)
+{
+    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
+}
+
+} // namespace
+
+void BookUmsatz(int partnerNr, const QString& databaseName, const QString& tableName, double amount,
+    double cost, bool withoutCost, TDateTime date)
+{
+    const TPackedDate packed = DateToPacked(date);
+    const int year = PackedYear(packed);
+    const int month = PackedMonth(packed);
+    Table rows(databaseName, tableName);
+    rows.setIndexName(QStringLiteral("U_KdJrMon"));
+    rows.open();
+    Transaction tx(rows.database());
+    if (!rows.findKey({partnerNr, year, month})) {
+        for (int m = 1; m <= 12; ++m) {
+            if (rows.findKey({partnerNr, year, m}))
+                continue;
+            rows.append();
+            rows.fieldByName(QStringLiteral("U_ID"))->setAsInteger(NextFreeID(rows, QStringLiteral("U_ID")));
+            rows.fieldByName(QStringLiteral("U_Kunde"))->setAsInteger(partnerNr);
+            rows.fieldByName(QStringLiteral("U_Jahr"))->setAsInteger(year);
+            rows.fieldByName(QStringLiteral("U_Monat"))->setAsInteger(m);
+            rows.fieldByName(QStringLiteral("U_Betrag"))->setAsCurrency(0);
+            if (!withoutCost)
+                rows.fieldByName(QStringLiteral("U_Kosten"))->setAsCurrency(0);
+            rows.post();
+        }
+    }
+    if (rows.findKey({partnerNr, year, month})) {
+        double betrag = RoundMoney(Float(rows, "U_Betrag") + amount);
+        if (std::abs(betrag) < 0.005)
+            betrag = 0;
+        rows.edit();
+        rows.fieldByName(QStringLiteral("U_Betrag"))->setAsCurrency(betrag);
+        if (!withoutCost)
+            rows.fieldByName(QStringLiteral("U_Kosten"))
+                ->setAsCurrency(RoundMoney(Float(rows, "U_Kosten") + cost));
+        rows.post();
+    }
+    tx.commit();
+}
+
+void BookKundenUmsatzKosten(int kundenNr, double amount, double cost, TDateTime date)
+{
+    BookUmsatz(kundenNr, kTuloDB, QStringLiteral("KUmsatz.DB"), amount, cost, false, date);
+}
+
+void UpdateKundenUmsatz(int kundenNr, TDateTime date, double net, double gross)
+{
+    if (kundenNr == 0)
+        return;
+    Table kunden(kTuloDB, QStringLiteral("Kunden.DB"));
+    Transaction tx(Session::instance().database(kTuloDB));
+    if (OpenStoredRows(kunden, {QStringLiteral("K_Nr")}, {kundenNr}) && !kunden.isEmpty()) {
+        kunden.first();
+        const double umsGesamt = RoundMoney(Float(kunden, "K_UmsGesamt") + gross);
+        const double rechOffen = RoundMoney(Float(kunden, "K_Rechoffen") + gross);
+        kunden.edit();
+        kunden.fieldByName(QStringLiteral("K_UmsGesamt"))->setAsCurrency(umsGesamt);
+        kunden.fieldByName(QStringLiteral("K_Rechoffen"))->setAsCurrency(rechOffen);
+        kunden.fieldByName(QStringLiteral("K_UmsLetzt"))->setAsCurrency(RoundMoney(gross));
+        kunden.fieldByName(QStringLiteral("K_UmsLetztDat"))->setAsDate(DateFromDateValue(date));
+        kunden.post();
+    }
+    BookKundenUmsatzKosten(kundenNr, net, 0, date);
+    tx.commit();
+}
