@@ -1,4 +1,86 @@
+// Rules of credit notes: new-line defaults and position numbers, recalculation on every change
+// of quantity, price, VAT key or net amount, totals, and the return of article lines to stock in
+// one transaction with their line.
+#include "core/CommonDB.h"
+#include "core/DMFaktura.h"
 #include "core/DataModuleRules.h"
+#include "core/DataModuleRulesDocLines.h"
+#include "core/Datamod1.h"
+#include "core/DocLineRulesInternal.h"
+#include "core/StockBookings.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
 
-// Empty until the credit-note rules are installed here.
-void InstallCreditNoteRules(TDataModule1&) { }
+namespace
+{
+
+void TabGsSatzNewRecord(TDataModule1& dm, Table& t)
+{
+    {
+        NewRecordScope scope(dm);
+        SetNewLineIdAndPosNr(t);
+        const auto setInt = [&t](const char* name, int value) {
+            t.fieldByName(QString::fromLatin1(name))->setAsInteger(value);
+        };
+        setInt("S_PosArt", PosArtNormal);
+        setInt("S_PosTyp", PosTypManuell);
+        setInt("S_Quelle", 0);
+        t.fieldByName(QStringLiteral("S_QuellNr"))->setAsString(QStringLiteral("manuell"));
+        t.fieldByName(QStringLiteral("S_Menge"))->setAsFloat(1);
+        for (const char* name : {"S_MengBez", "S_Text", "S_SrcNr"})
+            t.fieldByName(QString::fromLatin1(name))->clear();
+        for (const char* name : {"S_EPreis", "S_Netto", "S_MwstBetrag", "S_Brutto", "S_OldMenge"})
+            t.fieldByName(QString::fromLatin1(name))->setAsFloat(0);
+        SetNewLineMwst(t);
+        for (const char* name :
+            {"S_MatID", "S_RefID", "S_ErloesKonto", "S_OldQuelle", "S_OldMatID", "S_OldRefID"})
+            setInt(name, 0);
+        setInt("S_Origin", 14);
+        setInt("S_OldPosTyp", PosTypManuell);
+    }
+    const DocLineUiHooks& ui = DocLineUi();
+    if (ui.FocusGsEditField.isSet())
+        ui.FocusGsEditField(QStringLiteral("TabGsSatzS_Menge"));
+}
+
+void TabGsSatzAfterPostDelete(TDataModule1& dm, Table& t)
+{
+    CommitLineBookings(dm, t);
+    LineTotals(dm, t, *dm.TabGsKopf);
+    const DocLineUiHooks& ui = DocLineUi();
+    if (ui.FocusGsEditField.isSet())
+        ui.FocusGsEditField(QStringLiteral("TabGsSatzS_Menge"));
+}
+
+} // namespace
+
+void InstallCreditNoteRules(TDataModule1& dm)
+{
+    TDataModule1* m = &dm;
+    ChainHandler(dm.TabGsKopf->onNewRecord, [m](Table& t) {
+        NewRecordScope scope(*m);
+        t.fieldByName(QStringLiteral("R_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("R_ID")));
+    });
+    AttachHeaderDelete(dm, dm.TabGsKopf, dm.TabGsSatz);
+
+    Table* lines = dm.TabGsSatz;
+    BindPosNrHandlers(dm, lines);
+    ChainHandler(lines->onNewRecord, [m](Table& t) { TabGsSatzNewRecord(*m, t); });
+    ChainHandler(lines->beforePost, [m](Table& t) {
+        DocLineStateOf(*m).postRetries = 0;
+        RunLineBookings(*m, t, [m] { BookGsSatzStock(*m, false); });
+    });
+    ChainHandler(lines->onPostError,
+        [m](Table& t, const EDatabaseError& e, TDataAction& action) { LinePostError(*m, t, e, action); });
+    ChainHandler(
+        lines->beforeDelete, [m](Table& t) { RunLineBookings(*m, t, [m] { BookGsSatzStock(*m, true); }); });
+    ChainHandler(lines->afterPost, [m](Table& t) { TabGsSatzAfterPostDelete(*m, t); });
+    ChainHandler(lines->afterDelete, [m](Table& t) { TabGsSatzAfterPostDelete(*m, t); });
+    dm.WhenFieldsReady(lines, [m](Table& t) {
+        for (const char* name : {"S_Menge", "S_EPreis", "S_MwstKz", "S_Netto"})
+            ChainHandler(t.fieldByName(QString::fromLatin1(name))->onChange,
+                [m](Field&) { CalcDocLine(*m->TabGsSatz, *m->TabGsKopf); });
+        ChainHandler(t.fieldByName(QStringLiteral("S_PosArt"))->onChange,
+            [m](Field& f) { LinePosArtChange(*f.dataSet(), *m->TabGsKopf, f); });
+    });
+}
