@@ -51,12 +51,17 @@ void OpenRechTables(TDataModule1& dm, bool lock)
     bool linesTaken = false;
     bool headerTaken = false;
     try {
-        if (count <= 0)
+        // A table closed behind the count's back (a closed database) opens again, without a lock.
+        if (!lines->isActive()) {
+            state.linesLocked = false;
             lines->open();
+        }
         if (lock)
             linesTaken = TakeLock(lines, state.linesLocked);
-        if (count <= 0)
+        if (!header->isActive()) {
+            state.headerLocked = false;
             header->open();
+        }
         if (lock)
             headerTaken = TakeLock(header, state.headerLocked);
     } catch (...) {

@@ -7,10 +7,10 @@ class TDataModule1;
 // The recurring-invoice run asks for the engine's write lock on both, so that other programs can
 // read invoices but not change them while it creates invoices.
 
-// The first user opens both tables; a user asking for the lock gets it on both, also when the
-// tables were open already (a run that asks for the lock never goes on without it). When another
-// program holds the tables, the engine's error reaches the caller, the count stays, and no lock
-// taken by this call is kept.
+// The first user opens both tables (so does any user finding them closed); a user asking for the
+// lock gets it on both, also when the tables were open already (a run that asks for the lock
+// never goes on without it). When another program holds the tables, the engine's error reaches
+// the caller, the count stays, and no lock taken by this call is kept.
 void OpenRechTables(TDataModule1& dm, bool lock);
 // The last user closes both tables (which ends their lock); a count of 0 or less closes them too.
 void CloseRechTables(TDataModule1& dm);

@@ -152,6 +152,15 @@ TEST_F(InvoiceLock, NestedUsersShareOneOpening)
     EXPECT_EQ(useCount(), 0);
     CloseRechTables(dm());
     EXPECT_EQ(useCount(), 0);
+
+    // The database closed under a holder (a client switch): the next user opens and locks again.
+    OpenRechTables(dm(), true);
+    Session::instance().closeDatabase(QStringLiteral("TuloDB"));
+    ASSERT_FALSE(open());
+    OpenRechTables(dm(), true);
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(RechTablesLocked(dm()));
+    EXPECT_EQ(useCount(), 2);
 }
 
 TEST_F(InvoiceLock, AnotherProgramReadsButCannotWriteWhileTheRunHoldsTheLock)
