@@ -1,0 +1,148 @@
+#include "core/DataToolRechBooking.h"
+
+#include "core/CommonDB.h"
+#include "core/DataModuleRulesFurther.h"
+#include "core/DataModuleRulesStoredRows.h"
+#include "core/DataToolKosten.h"
+#include "core/DataToolUmsatz.h"
+#include "core/Datamod1.h"
+#include "core/Money.h"
+#include "core/Nummern.h"
+#include "core/PackedDate.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QDate>
+#include <QList>
+
+namespace
+{
+
+const QString kTuloDB = QStringLiteral("TuloDB");
+constexpr int BuchungGebucht = 1;
+
+int Int(const Table& t, const char* name)
+{
+    return FieldAsIntDef(&t, QString::fromLatin1(name), 0);
+}
+
+double Float(const Table& t, const char* name)
+{
+    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
+}
+
+// The delivery notes billed by the invoice carry its number and date, or lose the link.
+void BookLieferscheinLinks(const Table& header, bool reverse)
+{
+    QList<int> ids;
+    {
+        Table linked(kTuloDB, QStringLiteral("LSkopf.DB"));
+        if (!OpenStoredRows(linked, {QStringLiteral("R_ObjektNr"), QStringLiteral("R_Buchung")},
+                {Int(header, "R_ObjektNr"), Int(header, "R_ID")}))
+            return;
+        for (linked.first(); !linked.eof(); linked.next())
+            ids << Int(linked, "R_ID");
+    }
+    if (ids.isEmpty())
+        return;
+    const QString nr = FieldAsStrDef(&header, QStringLiteral("R_Nr"), QString());
+    const QVariant datum = header.fieldByName(QStringLiteral("R_DatumDruck"))->value();
+    Table notes(kTuloDB, QStringLiteral("LSkopf.DB"));
+    notes.open();
+    for (int id : ids) {
+        if (!notes.locate(QStringLiteral("R_ID"), id))
+            continue;
+        notes.edit();
+        if (reverse) {
+            notes.fieldByName(QStringLiteral("R_Buchung"))->setAsInteger(0);
+            notes.fieldByName(QStringLiteral("R_RechNr"))->clear();
+            notes.fieldByName(QStringLiteral("R_BuchDat"))->clear();
+        } else {
+            notes.fieldByName(QStringLiteral("R_RechNr"))->setAsString(nr);
+            notes.fieldByName(QStringLiteral("R_BuchDat"))->setValue(datum);
+        }
+        notes.post();
+    }
+}
+
+void BookTurnover(TDataModule1& dm, const Table& header, bool reverse)
+{
+    const double sign = reverse ? -1.0 : 1.0;
+    TDateTime datum = FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate);
+    if (datum == NoDate)
+        datum = DateValueFromDate(QDate::currentDate());
+
+    const int kunde = Int(header, "R_KundenNr");
+    if (kunde != 0)
+        UpdateKundenUmsatz(kunde, datum, sign * RoundMoney(Float(header, "R_Netto")),
+            sign * RoundMoney(Float(header, "R_Brutto")));
+
+    const int objektNr = Int(header, "R_ObjektNr");
+    // From the stored rows: an object another cursor added counts at once.
+    const QVariant objektId = objektNr != 0
+        ? StoredValue(QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr, QStringLiteral("O_ID"))
+        : QVariant();
+    Table lines(kTuloDB, QStringLiteral("Rechsatz.db"));
+    if (!OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")}))
+        return;
+    OpenKostSumTables(dm);
+    try {
+        for (lines.first(); !lines.eof(); lines.next()) {
+            if (Int(lines, "S_PosArt") != 0)
+                continue;
+            const double revenue = sign * RoundMoney(Float(lines, "S_Netto"));
+            BookKostSum(dm, objektId.toInt(), Int(lines, "S_ErloesKonto"), datum, 0, 0, revenue);
+            if (FieldAsIntDef(&lines, QStringLiteral("S_PosTyp"), 4) == 0)
+                AddArtikelUmsatz(Int(lines, "S_MatID"), revenue, 0, datum);
+        }
+    } catch (...) {
+        CloseKostSumTables(dm);
+        throw;
+    }
+    CloseKostSumTables(dm);
+}
+
+} // namespace
+
+void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse)
+{
+    Transaction tx(Session::instance().database(kTuloDB));
+    const bool booked = (Int(header, "R_Buchung") & BuchungGebucht) != 0;
+    if (booked || reverse)
+        BookLieferscheinLinks(header, reverse);
+    if (booked)
+        BookTurnover(dm, header, reverse);
+    tx.commit();
+}
+
+bool BookRechnung(TDataModule1& dm, Table& header)
+{
+    header.checkBrowseMode();
+    if ((Int(header, "R_Buchung") & BuchungGebucht) != 0)
+        return false;
+    try {
+        Transaction tx(Session::instance().database(kTuloDB));
+        const TPackedDate datum
+            = DateToPacked(FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate));
+        const int jahr = PackedYear(datum);
+        const int monat = PackedMonth(datum);
+        const int nr = NextFreeDocNumber(NrKindRechnung, jahr, monat);
+        header.edit();
+        header.fieldByName(QStringLiteral("R_Nr"))
+            ->setAsString(FormatDocNumberOrDraft(NrKindRechnung, nr, jahr, monat, false));
+        header.fieldByName(QStringLiteral("R_Buchung"))->setAsInteger(BuchungGebucht);
+        header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
+        header.post();
+        BookRechnungUmsatz(dm, header, false);
+        tx.commit();
+    } catch (...) {
+        if (header.state() == dsEdit || header.state() == dsInsert)
+            header.cancel();
+        if (header.state() == dsBrowse)
+            header.refresh();
+        throw;
+    }
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+class TDataModule1;
+class Table;
+
+// The booking of an invoice (a header row of Rechkopf.DB, current in `header`, with its stored
+// lines in Rechsatz.db).
+
+// Books (reverse false) or takes back (reverse true) the turnover of a booked invoice (bit 1 of
+// R_Buchung): the delivery-note links (R_RechNr, R_BuchDat), the customer's turnover (net and
+// gross), the revenue of every line of position kind 0 on its revenue account and the invoice's
+// object, and the article turnover of its article lines; on R_DatumDruck, today when empty. An
+// unbooked invoice taken back only loses its delivery-note links. One transaction.
+void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse);
+
+// Gives an unbooked invoice its final number from the invoice range (year and month of
+// R_DatumDruck), R_Buchung := 1, R_Drucke := 0, and books its turnover, all in one transaction:
+// when any part fails nothing stays booked (the invoice keeps its provisional number, the counter
+// its value), the header shows its stored row again and the error is rethrown. False for an
+// invoice that was booked already (nothing is done).
+bool BookRechnung(TDataModule1& dm, Table& header);
