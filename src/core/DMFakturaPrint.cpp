@@ -1,0 +1,79 @@
+#include "core/DMFakturaPrint.h"
+
+#include "core/AutoRefreshGuard.h"
+#include "core/CommonDB.h"
+#include "core/DataModuleRulesStoredRows.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+
+#include <QApplication>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+#include <algorithm>
+
+PrintChoiceUiHooks& PrintChoiceUi()
+{
+    static PrintChoiceUiHooks hooks;
+    return hooks;
+}
+
+namespace
+{
+
+QPoint SelectionPlace(QWidget* control)
+{
+    if (control) {
+        const QPoint screen = control->mapToGlobal(QPoint(0, 0));
+        return {std::max(0, screen.x() - 420), screen.y() + control->height()};
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String("F_TuloMain")) {
+            const QRect r = w->frameGeometry();
+            return {r.left() + r.width() / 2 - 210, r.top() + 150};
+        }
+    }
+    return {0, 150};
+}
+
+} // namespace
+
+int SelectPrintFormNo(QWidget* control, Field* field, int formType, bool post)
+{
+    AutoRefreshGuard noRefresh;
+    const QPoint place = SelectionPlace(control);
+    const int current = field ? FieldAsIntDef(field, 0) : 0;
+    const int chosen = PrintChoiceUi().ExecuteSelFormDialog(formType, current, place.x(), place.y());
+    if (chosen == 0 || chosen == current)
+        return current;
+    if (field) {
+        Table* table = field->dataSet();
+        EnsureEditState(table);
+        field->setAsInteger(chosen);
+        if (post)
+            table->post();
+    }
+    return chosen;
+}
+
+int GetObjektKopienRg(int objektNr)
+{
+    Table objekte(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB"));
+    if (!OpenStoredRows(objekte, {QStringLiteral("O_Nr")}, {objektNr}) || objekte.isEmpty())
+        return 1;
+    objekte.first();
+    return FieldAsIntDef(&objekte, QStringLiteral("O_KopienRG"), 1);
+}
+
+int GetRechKopienCount(int objektNr, const QString& vorlageNr)
+{
+    Table vorlagen(QStringLiteral("TuloDB"), QStringLiteral("Rgvkopf.db"));
+    if (OpenStoredRows(
+            vorlagen, {QStringLiteral("R_Nr"), QStringLiteral("R_ObjektNr")}, {vorlageNr, objektNr})
+        && !vorlagen.isEmpty()) {
+        vorlagen.first();
+        return FieldAsIntDef(&vorlagen, QStringLiteral("R_Drucke"), 0);
+    }
+    return GetObjektKopienRg(objektNr);
+}

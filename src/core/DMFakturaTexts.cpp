@@ -1,0 +1,49 @@
+#include "core/DMFakturaTexts.h"
+
+#include "core/DataModuleRulesStoredRows.h"
+#include "core/ProgramFolder.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+void LoadKopfFussText(int definitionId, QString& kopfText, QString& fussText)
+{
+    kopfText.clear();
+    fussText.clear();
+    if (definitionId == 0)
+        return;
+    Table defs(QStringLiteral("TuloDB"), QStringLiteral("ORgHDef.DB"));
+    if (!OpenStoredRows(defs, {QStringLiteral("RH_ID")}, {definitionId}) || defs.isEmpty())
+        return;
+    defs.first();
+    kopfText = defs.fieldByName(QStringLiteral("RH_KopfText"))->asString();
+    fussText = defs.fieldByName(QStringLiteral("RH_FussText"))->asString();
+}
+
+QString GetFormCode(const QString& fileName)
+{
+    const qsizetype at = fileName.toUpper().indexOf(QLatin1String(".QFD"));
+    if (at < 5)
+        return QStringLiteral("?????????");
+    return fileName.mid(at - 5, 5);
+}
+
+void ReadSuppressFlags(const QString& layoutFileName, bool& hideNetto, bool& hideBrutto, bool& hideMwst)
+{
+    QFile file(QDir(GetProgramFolder()).filePath(QStringLiteral("Suppress.txt")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    const QString code = GetFormCode(layoutFileName);
+    QTextStream in(&file);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().toUpper();
+        if (!line.contains(code))
+            continue;
+        hideNetto = line.contains(QLatin1String("NETTO"));
+        hideBrutto = line.contains(QLatin1String("BRUTTO"));
+        hideMwst = line.contains(QLatin1String("MWST"));
+    }
+}
