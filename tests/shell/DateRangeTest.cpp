@@ -1,0 +1,133 @@
+#include "shell/DateRange.h"
+
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "shell/DialogDateText.h"
+#include "shell/Kalender.h"
+#include "support/ModalScript.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TDateTime dateValue(int y, int m, int d)
+{
+    return DateValueFromDate(QDate(y, m, d));
+}
+
+template <class T> T* child(QWidget* modal, const char* name)
+{
+    T* w = modal->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+} // namespace
+
+TEST(DialogDateText, ChecksTextsAndCompletesTwoDigitYears)
+{
+    struct Case {
+        const char* text;
+        std::optional<QDate> expected;
+    };
+    const Case cases[] = {
+        {"15.03.2024", QDate(2024, 3, 15)},
+        {" 1.2.2024 ", QDate(2024, 2, 1)},
+        {"29.02.2024", QDate(2024, 2, 29)},
+        {"1.1.24", QDate(2024, 1, 1)},
+        {"1.1.75", QDate(1975, 1, 1)},
+        {"31.02.2024", std::nullopt},
+        {"29.02.2023", std::nullopt},
+        {"1.1.2", std::nullopt},
+        {"1.1.999", std::nullopt},
+        {"15.3.", std::nullopt},
+        {"", std::nullopt},
+        {"  .  .    ", std::nullopt},
+        {"abc", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<TDateTime> got = DialogTextToDate(QString::fromUtf8(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+        if (got) {
+            EXPECT_EQ(DateFromDateValue(*got), *c.expected) << c.text;
+        }
+    }
+    EXPECT_EQ(NoValidDateMessage("31.02.2024"), QStringLiteral("\"31.02.2024\" ist kein gültiges Datum!"));
+}
+
+TEST(AskGrenzdatum, WithoutDoneDateOnlyTheCutOffLineShows)
+{
+    TDateTime date = dateValue(2024, 3, 31);
+    ModalScript script{[](QWidget* modal) {
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("Grenzdatum eingeben"));
+        EXPECT_FALSE(child<QLineEdit>(modal, "Edit1")->isVisible());
+        EXPECT_FALSE(child<QLabel>(modal, "lbDoneDatum")->isVisible());
+        EXPECT_EQ(child<QLabel>(modal, "lbRgBisdatum")->text(), QStringLiteral("Stichtag"));
+        EXPECT_EQ(child<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("31.03.2024"));
+        EXPECT_EQ(modal->pos(), QPoint(140, 90));
+        child<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("30.4.2024"));
+        child<QPushButton>(modal, "OKBtn")->click();
+    }};
+    EXPECT_TRUE(AskGrenzdatum(date, 140, 90, NoDate, QStringLiteral("Stichtag"), QStringLiteral("erledigt")));
+    EXPECT_EQ(date, dateValue(2024, 4, 30));
+}
+
+TEST(AskGrenzdatum, InvalidTextKeepsTheDialogOpenAndCancelKeepsTheDate)
+{
+    ScopedMessageScript boxes;
+    TDateTime date = dateValue(2024, 3, 31);
+    ModalScript script{[](QWidget* modal) {
+                           EXPECT_TRUE(child<QLineEdit>(modal, "Edit1")->isVisible());
+                           EXPECT_EQ(child<QLineEdit>(modal, "Edit1")->text(), QStringLiteral("29.02.2024"));
+                           EXPECT_EQ(child<QLabel>(modal, "lbDoneDatum")->text(), QStringLiteral("erledigt"));
+                           child<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("31.02.2024"));
+                           child<QPushButton>(modal, "OKBtn")->click();
+                       },
+        [](QWidget* modal) {
+            EXPECT_TRUE(modal->isVisible());
+            child<QPushButton>(modal, "CancelBtn")->click();
+        }};
+    EXPECT_FALSE(AskGrenzdatum(
+        date, 10, 10, dateValue(2024, 2, 29), QStringLiteral("Stichtag"), QStringLiteral("erledigt")));
+    EXPECT_EQ(date, dateValue(2024, 3, 31));
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("\"31.02.2024\" ist kein gültiges Datum!")});
+}
+
+TEST(AskGrenzdatum, DoubleClickOpensTheCalendarWithTheMemberDate)
+{
+    CreateKalenderForm();
+    TDateTime date = dateValue(2024, 3, 31);
+    QDate calendarShown;
+    QPoint calendarPos;
+    QPoint dialogPos;
+    ModalScript script{[&](QWidget* modal) {
+                           dialogPos = modal->pos();
+                           // A typed but unconfirmed text does not reach the calendar.
+                           child<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("01.01.2020"));
+                           // Posted: the calendar's own modal loop must not run inside this step.
+                           QTimer::singleShot(0, modal,
+                               [modal] { static_cast<TF_DateRange*>(modal)->EditBisDatumDblClick(); });
+                       },
+        [&](QWidget* modal) {
+            EXPECT_EQ(modal, F_Kalender);
+            calendarShown = F_Kalender->Calendar->selectedDate();
+            calendarPos = F_Kalender->pos();
+            F_Kalender->SetDate(dateValue(2024, 6, 30));
+            F_Kalender->BitBtn1->click();
+        },
+        [](QWidget* modal) {
+            EXPECT_EQ(child<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("30.06.2024"));
+            child<QPushButton>(modal, "OKBtn")->click();
+        }};
+    EXPECT_TRUE(AskGrenzdatum(date, 50, 60, NoDate, QStringLiteral("Stichtag"), QString()));
+    EXPECT_EQ(calendarShown, QDate(2024, 3, 31));
+    EXPECT_EQ(calendarPos, dialogPos + QPoint(32, 128));
+    EXPECT_EQ(date, dateValue(2024, 6, 30));
+    FreeKalenderForm();
+}
