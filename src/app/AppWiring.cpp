@@ -4,7 +4,9 @@
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
 #include "core/DataModuleHooks.h"
+#include "core/DataModuleRulesReference.h"
 #include "core/Datamod1.h"
+#include "core/DocumentUiHooks.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
 #include "core/MasterRulesHooks.h"
@@ -17,11 +19,17 @@
 #include "schema/Listmess.h"
 #include "schema/SwapInFolders.h"
 #include "shell/AboutBox.h"
+#include "shell/CheckPW.h"
+#include "shell/DateRangeDlg.h"
+#include "shell/Gridsel.h"
+#include "shell/Kalender.h"
 #include "shell/MandantSwitch.h"
 #include "shell/MenuDatensicherung.h"
 #include "shell/MenuSonstiges.h"
+#include "shell/MessageWithSound.h"
 #include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
+#include "shell/SelectRadioBox.h"
 #include "shell/SplashForm.h"
 #include "shell/Tulomain.h"
 
@@ -61,7 +69,14 @@ void WireSubsystems()
     rules.AddMessLine = AddMessLine;
     rules.CloseMessList = CloseMessList;
     rules.AktJahr = [] { return QDate::currentDate().year(); };
+    // The shell's small dialogs serve the core's rules and tools.
+    DocumentUi().AskSecurityDigits = AskSecurityDigits;
+    DocumentUi().SelectFromGrid = PickFromGrid;
+    DataModuleUi().EnterDateRange = EnterDateRange;
+    DataModuleUi().SelectRadioOption = SelectRadioOption;
+    ReferenceUi().ShowMessageWithSound = ShowMessageWithSound;
     ShellHooks& shell = AppHooks().shell;
+    shell.CreateKalenderForm = CreateKalenderForm;
     shell.CreateSplashForm = CreateSplashForm;
     shell.SetSplashStatus = SetSplashStatus;
     shell.HideSplashLoadingElements = HideSplashLoadingElements;
