@@ -1,24 +1,34 @@
-// Backup and restore of a client's data folder against gzip -9 of the same files, measured in the
-// same run. Two folders: a database folder (one large table file, as the engine keeps it) and a
-// template folder of many mid-sized files, where the bodies are compressed in parallel.
+// Backup and restore of a real client against gzip -9 of the same files, measured in the same
+// run: client 1 built from the catalogue with 50,000 customers, 20,000 objects and 200,000
+// invoice lines, its working data packed through the engine's snapshot and its archive folder as
+// it lies; then a folder of many mid-sized print-form files, whose bodies are compressed side by
+// side.
+#include "BenchClient.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
+#include "backup/DatabaseSnapshot.h"
+#include "platform/db/SessionRegistry.h"
+#include "platform/ui/ScriptedMessageBackend.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <functional>
 #include <string>
 
 namespace
 {
+
+constexpr int Runs = 3;
 
 class Random
 {
@@ -144,142 +154,166 @@ void writeTableFile(const QString& path, qint64 size, quint32 seed)
     f.write(chunk);
 }
 
-struct Folders {
-    QTemporaryDir root;
-    QString database;
-    QString templates;
-    QString backups;
-    QString restoreTarget;
-    qint64 databaseBytes = 0;
-    qint64 templateBytes = 0;
-
-    Folders()
-    {
-        database = root.filePath("Data001");
-        templates = root.filePath("QRFD001");
-        backups = root.filePath("DTBU001");
-        restoreTarget = root.filePath("Restore001");
-        for (const QString& d : {database, templates, backups, root.filePath("gzip")})
-            QDir().mkpath(d);
-        writeTableFile(database + "/Tables.sqlite", qint64(80) * 1024 * 1024, 42);
-        QFile version(database + "/Version.Dat");
-        version.open(QIODevice::WriteOnly);
-        version.write("240");
-        version.close();
-        for (int i = 0; i < 160; ++i)
-            writeTableFile(templates + QStringLiteral("/Formular%1.QRP").arg(i, 3, 10, QLatin1Char('0')),
-                256 * 1024, quint32(1000 + i));
-        databaseBytes = folderBytes(database);
-        templateBytes = folderBytes(templates);
-    }
-    static qint64 folderBytes(const QString& folder)
-    {
-        qint64 total = 0;
-        for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files))
-            total += fi.size();
-        return total;
-    }
-};
-
-Folders& folders()
+qint64 FolderBytes(const QString& folder)
 {
-    static Folders f;
-    return f;
+    qint64 total = 0;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        total += fi.size();
+    return total;
 }
 
-QString containerFor(int which)
+double Millis(const std::function<void()>& work)
 {
-    return folders().backups + (which == 0 ? "/FB03.05.2004v000.CCB" : "/FB03.05.2004v000.CCL");
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
-QString folderFor(int which)
-{
-    return which == 0 ? folders().database : folders().templates;
-}
-
-BackupEvents quietEvents()
+BackupEvents QuietEvents()
 {
     BackupEvents e;
     e.error = [](const QString& text) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-        std::abort();
+        std::exit(1);
     };
     return e;
 }
 
-void BM_Backup(benchmark::State& state)
+// The baseline: gzip -9 of every file of the folder, one after the other.
+qint64 GzipFolder(const QString& folder, const QString& out)
 {
-    const int which = int(state.range(0));
-    const BackupEvents events = quietEvents();
-    for (auto _ : state)
-        WriteBackupFile("*.*", folderFor(which), containerFor(which), "Benchmark", 240, &events);
-    state.counters["container_MB"] = double(QFileInfo(containerFor(which)).size()) / 1e6;
-}
-
-// The baseline: gzip -9 of every file of the same folder, one after the other.
-void BM_Gzip(benchmark::State& state)
-{
-    const QString out = folders().root.filePath("gzip");
-    const QFileInfoList files = QDir(folderFor(int(state.range(0)))).entryInfoList(QDir::Files);
-    for (auto _ : state) {
-        for (const QFileInfo& fi : files) {
-            const std::string command = "gzip -9 -c '" + fi.absoluteFilePath().toStdString() + "' > '"
-                + (out + "/" + fi.fileName() + ".gz").toStdString() + "'";
-            if (std::system(command.c_str()) != 0)
-                std::abort();
-        }
+    QDir(out).removeRecursively();
+    QDir().mkpath(out);
+    qint64 packed = 0;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        const QString target = out + QLatin1Char('/') + fi.fileName() + QStringLiteral(".gz");
+        const std::string command
+            = "gzip -9 -c '" + fi.absoluteFilePath().toStdString() + "' > '" + target.toStdString() + "'";
+        if (std::system(command.c_str()) != 0)
+            std::exit(1);
+        packed += QFileInfo(target).size();
     }
+    return packed;
 }
 
-void BM_Restore(benchmark::State& state)
-{
-    const int which = int(state.range(0));
-    const BackupEvents events = quietEvents();
-    const QString name = QFileInfo(containerFor(which)).fileName();
-    for (auto _ : state)
-        RestoreBackupContainer(folders().backups, name, folders().restoreTarget, &events);
-}
-
-BENCHMARK(BM_Backup)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gzip)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Restore)->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
+// One folder packed into one container, against gzip -9 of the same files.
+struct Case {
+    const char* label;
+    QString folder;
+    QString container;
+    QString restoreTarget;
+    double backup = 1e12;
+    double gzip = 1e12;
+    double restore = 1e12;
+    double snapshot = 1e12; // the engine's copy of the database alone, as the backup makes it first
+    qint64 packed = 0;
+    qint64 gzipped = 0;
 };
+
+void Measure(Case& c, const QString& gzipOut)
+{
+    const BackupEvents events = QuietEvents();
+    {
+        QTemporaryDir copy(QFileInfo(c.container).absolutePath() + QStringLiteral("/.copy-XXXXXX"));
+        c.snapshot = std::min(c.snapshot, Millis([&] { SnapshotDatabaseFolder(c.folder, copy.path()); }));
+    }
+    c.backup = std::min(c.backup, Millis([&] {
+        WriteBackupFile(
+            QStringLiteral("*.*"), c.folder, c.container, QStringLiteral("Benchmark"), 240, &events);
+    }));
+    c.packed = QFileInfo(c.container).size();
+    c.gzip = std::min(c.gzip, Millis([&] { c.gzipped = GzipFolder(c.folder, gzipOut); }));
+    const QFileInfo container(c.container);
+    c.restore = std::min(c.restore, Millis([&] {
+        RestoreBackupContainer(container.absolutePath(), container.fileName(), c.restoreTarget, &events);
+    }));
+}
+
+void Print(const Case& c)
+{
+    const qint64 bytes = FolderBytes(c.folder);
+    std::printf("%-13s %6.1f MB -> container %5.1f MB (%4.1f%%; gzip -9 %5.1f MB); backup %6.0f ms "
+                "(snapshot alone %5.0f ms), restore %5.0f ms, gzip -9 %6.0f ms; backup/gzip ratio %.2f\n",
+        c.label, double(bytes) / 1e6, double(c.packed) / 1e6, 100.0 * double(c.packed) / double(bytes),
+        double(c.gzipped) / 1e6, c.backup, c.snapshot, c.restore, c.gzip, c.backup / c.gzip);
+}
+
+// The restored working data holds every row.
+bool RestoredRowsComplete(const QString& folder)
+{
+    const auto db = Session::instance().database(folder);
+    const bool ok = db->rowCount(QStringLiteral("Kunden.DB")) == BenchClient::Customers
+        && db->rowCount(QStringLiteral("Objekte.DB")) == BenchClient::Objects
+        && db->rowCount(QStringLiteral("RechSatz.DB")) == BenchClient::InvoiceLines;
+    Session::instance().closeDatabase(folder);
+    return ok;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    folders();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* labels[] = {"database folder", "template folder"};
-    const qint64 bytes[] = {folders().databaseBytes, folders().templateBytes};
-    for (int which = 0; which < 2; ++which) {
-        const std::string arg = "/" + std::to_string(which) + "/iterations:3/real_time";
-        const double backup = reporter.times["BM_Backup" + arg];
-        const double gzip = reporter.times["BM_Gzip" + arg];
-        const double restore = reporter.times["BM_Restore" + arg];
-        if (backup <= 0 || gzip <= 0)
-            continue;
-        const qint64 packed = QFileInfo(containerFor(which)).size();
-        std::printf(
-            "%s: %.1f MB -> container %.1f MB (%.1f%%); backup %.0f ms, restore %.0f ms, gzip -9 %.0f ms; "
-            "backup/gzip ratio %.2f\n",
-            labels[which], double(bytes[which]) / 1e6, double(packed) / 1e6,
-            100.0 * double(packed) / double(bytes[which]), backup, restore, gzip, backup / gzip);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ScopedMessageScript boxes;
+    QTemporaryDir home;
+    BenchClient::SetupProgramFolder(home.path());
+    const QString data = QDir::cleanPath(MandantDataPath);
+    const QString ablg = QDir::cleanPath(MandantAblgPath);
+
+    QElapsedTimer build;
+    build.start();
+    if (!BenchClient::MakeNewClient(data, ablg) || boxes->count() != 0) {
+        std::fprintf(stderr, "new client failed: %s\n", qPrintable(boxes->texts().join(QLatin1Char('|'))));
+        return 1;
     }
-    benchmark::Shutdown();
+    BenchClient::FillClientTables(data);
+    // The program keeps its client open while it backs up: the engine's snapshot gives the copy.
+    Session::instance().closeAll();
+    Session::instance().database(data);
+    SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
+
+    const QString templates = home.filePath(QStringLiteral("QRFD001"));
+    QDir().mkpath(templates);
+    for (int i = 0; i < 160; ++i)
+        writeTableFile(templates + QStringLiteral("/Formular%1.QRP").arg(i, 3, 10, QLatin1Char('0')),
+            256 * 1024, quint32(1000 + i));
+    std::printf("client and templates built in %.1f s; %d threads\n", double(build.elapsed()) / 1e3,
+        QThread::idealThreadCount());
+
+    const QString backups = home.filePath(QStringLiteral("DTBU001"));
+    const QString restored = home.filePath(QStringLiteral("Restore"));
+    QDir().mkpath(backups);
+    QDir().mkpath(restored);
+    Case cases[] = {
+        {"working data", data, backups + QStringLiteral("/FB03.05.2004v000.CCB"),
+            restored + QStringLiteral("/Data001")},
+        {"archive data", ablg, backups + QStringLiteral("/FB03.05.2004v000.CCA"),
+            restored + QStringLiteral("/Ablg001")},
+        {"print forms", templates, backups + QStringLiteral("/FB03.05.2004v000.CCL"),
+            restored + QStringLiteral("/QRFD001")},
+    };
+    for (int run = 0; run < Runs; ++run) {
+        for (Case& c : cases)
+            Measure(c, home.filePath(QStringLiteral("gzip")));
+    }
+    if (!RestoredRowsComplete(cases[0].restoreTarget)) {
+        std::fprintf(stderr, "restored working data lacks rows\n");
+        return 1;
+    }
+
+    std::printf("best of %d runs:\n", Runs);
+    for (const Case& c : cases)
+        Print(c);
+    const double backup = cases[0].backup + cases[1].backup;
+    const double gzip = cases[0].gzip + cases[1].gzip;
+    std::printf("client (CCB+CCA): backup %.0f ms, restore %.0f ms, containers %.1f MB; backup/gzip ratio "
+                "%.2f (goal <= 1.2)\n",
+        backup, cases[0].restore + cases[1].restore, double(cases[0].packed + cases[1].packed) / 1e6,
+        backup / gzip);
+    Session::instance().closeAll();
+    SessionRegistry::instance().stop();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Database upgrade: building a new client, and upgrading a client of 50,000 customers, 20,000
 // objects and 200,000 invoice lines. The record copy of those tables is set against raw SQLite
 // INSERT ... SELECT of the same rows into the same new tables (same indexes, same collation).
+#include "BenchClient.h"
 #include "core/Globals.h"
 #include "core/ProgramFolder.h"
 #include "platform/db/Database.h"
@@ -29,9 +30,10 @@
 namespace
 {
 
-constexpr int Customers = 50'000;
-constexpr int Objects = 20'000;
-constexpr int InvoiceLines = 200'000;
+using BenchClient::Customers;
+using BenchClient::InvoiceLines;
+using BenchClient::Objects;
+using BenchClient::SampleValue;
 constexpr int Runs = 3;
 
 void Check(int rc, sqlite3* db)
@@ -70,35 +72,6 @@ TTableDef OldDefinition(const QString& table, int dropLast, const QHash<QString,
         f.name = oldNames.value(f.name, f.name);
     def.indexes.resize(1); // an old table with only its primary index
     return def;
-}
-
-QVariant SampleValue(const TFieldDef& f, int i)
-{
-    switch (f.type) {
-    case ftString:
-        return QStringLiteral("%1 %2").arg(f.name).arg(i).left(f.size);
-    case ftMemo:
-    case ftFmtMemo:
-        return QStringLiteral("Notiz zu Nr. %1").arg(i);
-    case ftSmallint:
-        return qlonglong(i % 30000);
-    case ftInteger:
-    case ftAutoInc:
-        return qlonglong(i);
-    case ftFloat:
-    case ftCurrency:
-        return i * 1.25;
-    case ftBoolean:
-        return qlonglong(i % 2);
-    case ftDate:
-        return QDate(2020, 1, 1).addDays(i % 1000).toString(Qt::ISODate);
-    case ftTime:
-        return QStringLiteral("08:30:00.000");
-    case ftDateTime:
-        return QDate(2020, 1, 1).addDays(i % 1000).toString(Qt::ISODate) + QStringLiteral(" 08:30:00.000");
-    default:
-        return {};
-    }
 }
 
 // Fills a table made by the engine with stored values, raw for speed.
@@ -223,17 +196,6 @@ void CreateDest(const QString& folder, const QString& table)
     Session::instance().closeDatabase(folder);
 }
 
-void Setup(const QString& home)
-{
-    ResetGlobals();
-    SetProgramFolderOverride(home);
-    qputenv("VERIMO_WINDIR", (home + QStringLiteral("/Windows")).toUtf8());
-    LoadPathsHook() = [] {};
-    InitWindowsFolder();
-    InitProgramFolder();
-    SetupMandantFolders(1);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -243,7 +205,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     ScopedMessageScript boxes;
     QTemporaryDir home;
-    Setup(home.path());
+    BenchClient::SetupProgramFolder(home.path());
     const QString data = QDir::cleanPath(MandantDataPath);
     const QString ablg = QDir::cleanPath(MandantAblgPath);
     const QString dataTemp = GetDataTempPath() + QLatin1Char('/');

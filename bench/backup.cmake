@@ -1,1 +1,1 @@
-verimo_bench(bench_backup ${CMAKE_CURRENT_LIST_DIR}/BenchBackup.cpp DEPS backup)
+verimo_bench(bench_backup ${CMAKE_CURRENT_LIST_DIR}/BenchBackup.cpp DEPS backup schema)
