@@ -14,6 +14,7 @@
 #include "platform/db/Transaction.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <cmath>
 #include <memory>
@@ -23,12 +24,6 @@ namespace
 
 const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kSumKey = QStringLiteral("K_Jahr;K_Monat;K_Kostart;K_ObjektID");
-
-struct KostSumState {
-    int openCount = 0;
-    std::unique_ptr<Table> head; // KostSumH.db
-    std::unique_ptr<Table> detail; // KostSumD.db
-};
 
 double Float(const Table& t, const char* name)
 {
@@ -80,6 +75,28 @@ ObjektInfo ReadObjekt(int objektId)
     info.nr = Int(objekte, "O_Nr");
     info.kunde = Int(objekte, "O_Kunde");
     return info;
+}
+
+// The sum tables and, while a caller keeps them open for a run of bookings, the cost types and
+// objects read so far (a run does not change them).
+struct KostSumState {
+    int openCount = 0;
+    std::unique_ptr<Table> head; // KostSumH.db
+    std::unique_ptr<Table> detail; // KostSumD.db
+    QHash<int, KostartFlags> kostarten;
+    QHash<int, ObjektInfo> objekte;
+};
+
+template <class T, class Read> T Cached(QHash<int, T>& cache, bool useCache, int key, Read read)
+{
+    if (!useCache)
+        return read(key);
+    const auto it = cache.constFind(key);
+    if (it != cache.constEnd())
+        return *it;
+    const T value = read(key);
+    cache.insert(key, value);
+    return value;
 }
 
 struct SumKey {
@@ -204,6 +221,8 @@ void CloseKostSumTables(TDataModule1& dm)
     state.openCount = 0;
     state.head.reset();
     state.detail.reset();
+    state.kostarten.clear();
+    state.objekte.clear();
 }
 
 void BookKostSum(TDataModule1& dm, int objektId, int kostart, TDateTime date, double incurred, double stocked,
@@ -211,9 +230,9 @@ void BookKostSum(TDataModule1& dm, int objektId, int kostart, TDateTime date, do
 {
     KostSumState& state = dm.ruleState<KostSumState>();
     const bool keptOpen = state.openCount > 0;
-    const KostartFlags flags = ReadKostart(kostart);
+    const KostartFlags flags = Cached(state.kostarten, keptOpen, kostart, ReadKostart);
     const bool withoutStock = flags.personal || flags.lohn;
-    const ObjektInfo objekt = ReadObjekt(objektId);
+    const ObjektInfo objekt = Cached(state.objekte, keptOpen, objektId, ReadObjekt);
     const TPackedDate packed = DateToPacked(date);
     const int jahr = PackedYear(packed);
     const int monat = PackedMonth(packed);
