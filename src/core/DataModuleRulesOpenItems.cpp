@@ -3,9 +3,9 @@
 #include "core/Common.h"
 #include "core/CommonDB.h"
 #include "core/DataModuleRules.h"
+#include "core/DataModuleRulesDocLines.h"
 #include "core/Datamod1.h"
 #include "core/PackedDate.h"
-#include "core/PosNr.h"
 #include "core/RulesCascade.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -192,9 +192,7 @@ void InstallOpenItemRules(TDataModule1& dm)
     ChainHandler(dm.TabOPSatz->onNewRecord, [](Table& t) { SetNewId(t, "S_ID"); });
     dm.WhenFieldsReady(dm.TabOPSatz, [](Table& t) {
         if (Field* f = t.findField(QStringLiteral("S_PosNr")))
-            f->onGetText = [](Field& field, QString& text, bool) {
-                text = field.isNull() ? QString() : PosNrToText(field.asInteger());
-            };
+            f->onGetText = CommonS_PosNrGetText;
     });
 
     // Open payables.
