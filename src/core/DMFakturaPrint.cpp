@@ -57,6 +57,24 @@ int SelectPrintFormNo(QWidget* control, Field* field, int formType, bool post)
     return chosen;
 }
 
+int DefaultPrintForm(int formType)
+{
+    Table forms(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
+    forms.setIndexName(QStringLiteral("Q_I_Formtype"));
+    forms.open();
+    forms.setRange({formType}, {formType});
+    for (forms.first(); !forms.eof(); forms.next()) {
+        if (!FieldAsBoolDef(&forms, QStringLiteral("Q_Protect"), false))
+            return FieldAsIntDef(&forms, QStringLiteral("QF_ID"), 0);
+    }
+    return 0;
+}
+
+QString PrintFormFileName(int variant)
+{
+    return QStringLiteral("ORM%1.QFD").arg(variant, 5, 10, QLatin1Char('0'));
+}
+
 int GetObjektKopienRg(int objektNr)
 {
     Table objekte(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB"));

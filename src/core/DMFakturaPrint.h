@@ -24,6 +24,12 @@ PrintChoiceUiHooks& PrintChoiceUi();
 // variant already set writes nothing and returns the current number (0 without a field).
 int SelectPrintFormNo(QWidget* control, Field* field, int formType, bool post);
 
+// The first unprotected variant (QF_ID) of the form type in the order of the index Q_I_Formtype;
+// 0 without one. Reads only.
+int DefaultPrintForm(int formType);
+// The layout file of a variant: "ORM" + its number as five digits + ".QFD".
+QString PrintFormFileName(int variant);
+
 // O_KopienRG of the object with that O_Nr; 1 when it is missing or empty.
 int GetObjektKopienRg(int objektNr);
 // The copies of a printed invoice: R_Drucke of the recurring-invoice template (Rgvkopf.db, R_Nr

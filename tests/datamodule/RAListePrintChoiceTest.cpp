@@ -169,6 +169,22 @@ TEST_F(RAListePrintChoiceTest, PrintFormChoiceWritesOnlyANewVariant)
     EXPECT_EQ(asked.left, 0);
 }
 
+TEST_F(RAListePrintChoiceTest, DefaultVariantAndLayoutFileName)
+{
+    // The shipped rows are protected: a type has a default only through a user variant.
+    EXPECT_EQ(DefaultPrintForm(10000), 0);
+    addRow(QStringLiteral("QrFrmDef.DB"), {{"QF_ID", 10002}, {"Q_FormType", 10000}});
+    addRow(QStringLiteral("QrFrmDef.DB"), {{"QF_ID", 10003}, {"Q_FormType", 10000}, {"Q_Protect", false}});
+    addRow(QStringLiteral("QrFrmDef.DB"), {{"QF_ID", 22101}, {"Q_FormType", 22100}, {"Q_Protect", true}});
+    EXPECT_EQ(DefaultPrintForm(10000), 10002);
+    EXPECT_EQ(DefaultPrintForm(22100), 0);
+    EXPECT_EQ(DefaultPrintForm(99900), 0);
+
+    EXPECT_EQ(PrintFormFileName(10001), QStringLiteral("ORM10001.QFD"));
+    EXPECT_EQ(PrintFormFileName(9500), QStringLiteral("ORM09500.QFD"));
+    EXPECT_EQ(GetFormCode(PrintFormFileName(81000)), QStringLiteral("81000"));
+}
+
 TEST_F(RAListePrintChoiceTest, CopiesOfAPrintedInvoice)
 {
     addRow(QStringLiteral("Objekte.DB"), {{"O_ID", 1}, {"O_Nr", 7}, {"O_KopienRG", 2}});
