@@ -233,7 +233,7 @@ void Measure(Case& c, const QString& gzipOut)
 void Print(const Case& c)
 {
     const qint64 bytes = FolderBytes(c.folder);
-    std::printf("%-13s %6.1f MB -> container %5.1f MB (%4.1f%%; gzip -9 %5.1f MB); backup %6.0f ms "
+    std::printf("%-13s %6.1f MB -> container %6.2f MB (%4.1f%%; gzip -9 %6.2f MB); backup %6.0f ms "
                 "(snapshot alone %5.0f ms), restore %5.0f ms, gzip -9 %6.0f ms; backup/gzip ratio %.2f\n",
         c.label, double(bytes) / 1e6, double(c.packed) / 1e6, 100.0 * double(c.packed) / double(bytes),
         double(c.gzipped) / 1e6, c.backup, c.snapshot, c.restore, c.gzip, c.backup / c.gzip);
