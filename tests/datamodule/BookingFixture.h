@@ -1,10 +1,6 @@
 #pragma once
 
-#include "DataModuleFixture.h"
-#include "core/CommonDB.h"
-#include "core/Globals.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/SessionRegistry.h"
+#include "RulesMasterFixture.h"
 #include "platform/db/Table.h"
 
 #include <QDate>
@@ -12,17 +8,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// A fresh client with the data module created, for the open-item, incoming-invoice, list and
-// booking tests. Rows are written and read through table objects of the test's own.
-class BookingFixture : public DataModuleFixture
+// The master-rule fixture (a fresh client with the data module created, another program at hand)
+// with the helpers of the open-item, incoming-invoice, list and booking tests. Rows are written and
+// read through table objects of the test's own.
+class BookingFixture : public RulesMasterFixture
 {
 protected:
-    void SetUp() override
-    {
-        DataModuleFixture::SetUp();
-        createModule();
-    }
-
     // The field of the first row holding the key (null when there is none); several fields
     // separated by ";" give a list.
     static QVariant valueOf(
@@ -48,13 +39,8 @@ protected:
         return t.recordCount();
     }
 
-    static int rowsWith(const QString& table, const QString& field, const QVariant& value)
-    {
-        return CountRecordsWhere(MandantDataPath, table, field, value);
-    }
-
     // The engine's row id of the first row holding the key; -1 when there is none.
-    static qint64 rowIdOf(const QString& table, const QString& keyFields, const QVariantList& key)
+    static qint64 rowIdWhere(const QString& table, const QString& keyFields, const QVariantList& key)
     {
         Table t(MandantDataPath, table);
         t.open();
@@ -62,7 +48,7 @@ protected:
     }
 
     // Moves a module table to the row holding the key; fails the test otherwise.
-    static void moveTo(Table* table, const QString& keyField, const QVariant& key)
+    static void showRow(Table* table, const QString& keyField, const QVariant& key)
     {
         if (!table->isActive())
             table->open();
@@ -81,22 +67,6 @@ protected:
     {
         addRow(QStringLiteral("Objekte.DB"), {{"O_ID", id}, {"O_Nr", nr}, {"O_Kunde", kunde}});
     }
-
-    // Another program on another host sharing the client's network folder: its record locks
-    // stop this program's edits of the same rows.
-    struct OtherSession {
-        static SessionRegistry::Options host()
-        {
-            SessionRegistry::Options o;
-            o.identity = {QStringLiteral("host-bernd"), QStringLiteral("host-bernd"), 4242, 0};
-            o.monotonicMs = [] { return qint64(0); };
-            return o;
-        }
-        SessionRegistry registry{host()};
-        LockManager locks{registry};
-        OtherSession() { registry.start(NetdirPath, QStringLiteral("Bernd")); }
-        ~OtherSession() { registry.stop(); }
-    };
 
     static QDate d(int day, int month, int year) { return QDate(year, month, day); }
 };

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(BookingInvoiceTest, BookingGivesFinalNumberAndBooksCustomerRevenueAndArticleTurnover)
 {
-    moveTo(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
     EXPECT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
 
     EXPECT_EQ(header(1, "R_Nr").toString(), QStringLiteral("RG-06-0001"));
@@ -126,7 +126,7 @@ TEST_F(BookingInvoiceTest, BookingGivesFinalNumberAndBooksCustomerRevenueAndArti
 
 TEST_F(BookingInvoiceTest, TakingBackReversesTurnoverAndDeliveryNoteLinks)
 {
-    moveTo(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
     ASSERT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
     BookRechnungUmsatz(dm(), *dm().TabRechKopf, true);
 
@@ -144,7 +144,7 @@ TEST_F(BookingInvoiceTest, TakingBackReversesTurnoverAndDeliveryNoteLinks)
 
 TEST_F(BookingInvoiceTest, UnbookedInvoiceTakenBackOnlyLosesItsDeliveryNotes)
 {
-    moveTo(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
     BookRechnungUmsatz(dm(), *dm().TabRechKopf, true);
     EXPECT_EQ(lieferschein(9, "R_Buchung").toInt(), 0);
     EXPECT_EQ(rowCount(QStringLiteral("KUmsatz.DB")), 0);
@@ -158,9 +158,9 @@ TEST_F(BookingInvoiceTest, FailedPartLeavesNothingBooked)
     AddArtikelUmsatz(1, 0, 0, DateValueFromDate(d(1, 3, 2006)));
     OtherSession bernd;
     bernd.locks.lockRecord(MandantDataPath, QStringLiteral("AUmsatz"),
-        rowIdOf(QStringLiteral("AUmsatz.DB"), QStringLiteral("U_ArtikelID;U_Monat"), {1, 3}));
+        rowIdWhere(QStringLiteral("AUmsatz.DB"), QStringLiteral("U_ArtikelID;U_Monat"), {1, 3}));
 
-    moveTo(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
     try {
         BookRechnung(dm(), *dm().TabRechKopf);
         FAIL() << "booking went through";
@@ -185,7 +185,7 @@ TEST_F(BookingInvoiceTest, FailedPartLeavesNothingBooked)
 
     // Once the other program lets go, the same invoice books with the same number.
     bernd.locks.releaseAll();
-    moveTo(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
     EXPECT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
     EXPECT_EQ(header(1, "R_Nr").toString(), QStringLiteral("RG-06-0001"));
 }
@@ -195,12 +195,12 @@ TEST_F(BookingInvoiceTest, NumberDrawSkipsNumbersTakenAndUsesTheInvoiceDate)
     addRow(QStringLiteral("raliste.db"), {{"R_ID", 1}, {"R_Nr", "RG-06-0001"}, {"R_Satzart", 0}});
     addRow(QStringLiteral("raliste.db"), {{"R_ID", 2}, {"R_Nr", "RG-06-0002"}, {"R_Satzart", 2}});
     addInvoice(2, QDate());
-    moveTo(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
     ASSERT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
     EXPECT_EQ(header(1, "R_Nr").toString(), QStringLiteral("RG-06-0002"));
 
     // Without date: numbered for the empty date, booked on today.
-    moveTo(dm().TabRechKopf, QStringLiteral("R_ID"), 2);
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 2);
     ASSERT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
     EXPECT_EQ(header(2, "R_Nr").toString(), QStringLiteral("RG-99-0003"));
     const QDate today = QDate::currentDate();

@@ -59,7 +59,7 @@ TEST_F(IncomingInvoiceBookingTest, LineWithoutArticleIsABoughtInServiceWithItsCo
     EXPECT_NEAR(allTime(10, 70), 100.0, 1e-9);
     EXPECT_NEAR(fremd(fremdId, "S_Netto").toDouble(), 100.0, 1e-9);
 
-    moveTo(&lines(), QStringLiteral("S_ID"), id);
+    showRow(&lines(), QStringLiteral("S_ID"), id);
     lines().deleteRecord();
     EXPECT_EQ(rowCount(QStringLiteral("FremdLst.db")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("Kosten.db")), 0);
@@ -81,7 +81,7 @@ TEST_F(IncomingInvoiceBookingTest, BilledBoughtInServiceRefusesChangeAndDelete)
     const QString refused = QStringLiteral(
         "Dieser Datensatz wurde bereits in Rechnung gestellt und\rkann daher nicht verändert werden!");
 
-    moveTo(&lines(), QStringLiteral("S_ID"), id);
+    showRow(&lines(), QStringLiteral("S_ID"), id);
     EXPECT_THROW(lines().deleteRecord(), EAbort);
     EXPECT_EQ(boxes->texts(), QStringList({refused}));
     EXPECT_EQ(rowsWith(QStringLiteral("ERsatz.db"), QStringLiteral("S_ID"), id), 1);
@@ -137,7 +137,7 @@ TEST_F(IncomingInvoiceBookingTest, ObjectArticleStockWithShortfallTakenFromTheMa
         t.fieldByName(QStringLiteral("A_Lagerwert"))->setAsCurrency(20);
         t.post();
     }
-    moveTo(&lines(), QStringLiteral("S_ID"), id);
+    showRow(&lines(), QStringLiteral("S_ID"), id);
     lines().deleteRecord();
     EXPECT_NEAR(artikel(2, "A_Lagermenge").toDouble(), 0.0, 1e-9);
     EXPECT_NEAR(artikel(2, "A_Lagerwert").toDouble(), 0.0, 1e-9);
@@ -196,7 +196,7 @@ TEST_F(IncomingInvoiceBookingTest, PurchaseOrderDeliveryFollowsTheLine)
     EXPECT_NEAR(lieferMenge(), 12.0, 1e-9);
     EXPECT_NEAR(artikel(2, "A_Bestellt").toDouble(), 0.0, 1e-9); // not below 0
 
-    moveTo(&lines(), QStringLiteral("S_ID"), id);
+    showRow(&lines(), QStringLiteral("S_ID"), id);
     lines().deleteRecord();
     EXPECT_NEAR(lieferMenge(), 0.0, 1e-9);
     EXPECT_NEAR(objektMenge(), 0.0, 1e-9);
@@ -235,7 +235,7 @@ TEST_F(IncomingInvoiceBookingTest, HeaderLeavesWithAllLinesAndTheirBookingsOrNot
         t.fieldByName(QStringLiteral("S_Gebucht"))->setAsInteger(0);
         t.post();
     }
-    moveTo(&header(), QStringLiteral("R_ID"), 1);
+    showRow(&header(), QStringLiteral("R_ID"), 1);
     header().deleteRecord();
     EXPECT_EQ(rowsWith(QStringLiteral("ERsatz.db"), QStringLiteral("S_Ref"), 1), 0);
     EXPECT_EQ(rowCount(QStringLiteral("FremdLst.db")), 0);

@@ -37,7 +37,7 @@ protected:
                 {"R_DatumDruck", d(10, 3, 2006)}});
         dm().TabERKopf->open();
         dm().TabERSatz->open();
-        moveTo(dm().TabERKopf, QStringLiteral("R_ID"), 1);
+        showRow(dm().TabERKopf, QStringLiteral("R_ID"), 1);
     }
     void TearDown() override
     {
@@ -62,7 +62,7 @@ protected:
     // Edits line id: writes the fields and posts.
     void editLine(int id, const QList<QPair<QString, QVariant>>& fields)
     {
-        moveTo(&lines(), QStringLiteral("S_ID"), id);
+        showRow(&lines(), QStringLiteral("S_ID"), id);
         lines().edit();
         for (const auto& [name, value] : fields)
             lines().fieldByName(name)->setValue(value);

@@ -159,7 +159,7 @@ TEST_F(IncomingInvoiceRulesTest, ScrollShowsTheListsRecordCount)
     int shown = 0;
     IncomingInvoiceUi().ShowRechEinRecordCount = [&shown] { ++shown; };
     addRow(QStringLiteral("ERkopf.DB"), {{"R_ID", 2}, {"R_Nr", "ER-2"}});
-    moveTo(&header(), QStringLiteral("R_ID"), 2);
+    showRow(&header(), QStringLiteral("R_ID"), 2);
     EXPECT_GE(shown, 1);
 }
 

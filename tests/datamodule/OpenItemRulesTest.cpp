@@ -23,7 +23,6 @@ protected:
     }
     void TearDown() override
     {
-        MasterRulesUi() = MasterRulesHooks{};
         OpenItemUi() = OpenItemUiHooks{};
         BookingFixture::TearDown();
     }
@@ -69,7 +68,7 @@ TEST_F(OpenItemRulesTest, DeletingAnItemTakesItsPaymentsAndLines)
         addItem(head, lines, payments, id, QStringLiteral("RG-%1").arg(id), 2, c.paymentCount);
         addItem(head, lines, payments, id + 1, QStringLiteral("RG-%1").arg(id + 1), 1, 1); // stays
         Table* header = head == QLatin1String("OpKopf.DB") ? dm().TabOposten : dm().TabOErKopf;
-        moveTo(header, QStringLiteral("R_ID"), id);
+        showRow(header, QStringLiteral("R_ID"), id);
         header->deleteRecord();
 
         EXPECT_EQ(rowsWith(head, QStringLiteral("R_ID"), id), 0);
@@ -95,7 +94,7 @@ TEST_F(OpenItemRulesTest, RefusedLineDeleteKeepsItemPaymentsAndLines)
         if (++deletes == 2)
             throw EDatabaseError(QStringLiteral("Zeile gesperrt"), DbErrorCode::RecordLocked);
     };
-    moveTo(dm().TabOposten, QStringLiteral("R_ID"), 1);
+    showRow(dm().TabOposten, QStringLiteral("R_ID"), 1);
     EXPECT_THROW(dm().TabOposten->deleteRecord(), EDatabaseError);
 
     EXPECT_EQ(rowsWith(QStringLiteral("OpKopf.DB"), QStringLiteral("R_ID"), 1), 1);
@@ -110,7 +109,7 @@ TEST_F(OpenItemRulesTest, NewRowsGetIdsAndLinesFollowTheirHeader)
     Table* head = dm().TabOposten;
     head->open();
     EXPECT_TRUE(dm().TabOPSatz->isActive());
-    moveTo(head, QStringLiteral("R_ID"), 41);
+    showRow(head, QStringLiteral("R_ID"), 41);
     EXPECT_EQ(
         dm().TabOPSatz->fieldByName(QStringLiteral("S_PosNr"))->displayText(), QStringLiteral("1.01.03"));
 
@@ -143,15 +142,15 @@ TEST_F(OpenItemRulesTest, ScrollingPayablesCorrectsDueDateOnlyWhileTheirWindowIs
     Table* head = dm().TabOErKopf;
     head->open();
 
-    moveTo(head, QStringLiteral("R_ID"), 1);
+    showRow(head, QStringLiteral("R_ID"), 1);
     EXPECT_EQ(positions, 0);
     EXPECT_EQ(
         valueOf(QStringLiteral("OERkopf.DB"), QStringLiteral("R_ID"), {1}, QStringLiteral("R_FaelligDatum")),
         QVariant(d(1, 3, 2006)));
 
     shown = true;
-    moveTo(head, QStringLiteral("R_ID"), 2);
-    moveTo(head, QStringLiteral("R_ID"), 1);
+    showRow(head, QStringLiteral("R_ID"), 2);
+    showRow(head, QStringLiteral("R_ID"), 1);
     EXPECT_GE(positions, 2);
     EXPECT_EQ(head->state(), dsBrowse);
     EXPECT_EQ(
@@ -165,8 +164,8 @@ TEST_F(OpenItemRulesTest, ScrollingPayablesCorrectsDueDateOnlyWhileTheirWindowIs
     addRow(QStringLiteral("OERkopf.DB"), {{"R_ID", 3}, {"R_Nr", "E3"}, {"R_DatumErstell", d(1, 4, 2006)}});
     OtherSession bernd;
     bernd.locks.lockRecord(MandantDataPath, QStringLiteral("OERkopf"),
-        rowIdOf(QStringLiteral("OERkopf.DB"), QStringLiteral("R_ID"), {3}));
-    moveTo(head, QStringLiteral("R_ID"), 3);
+        rowIdWhere(QStringLiteral("OERkopf.DB"), QStringLiteral("R_ID"), {3}));
+    showRow(head, QStringLiteral("R_ID"), 3);
     EXPECT_EQ(head->state(), dsBrowse);
     EXPECT_TRUE(
         valueOf(QStringLiteral("OERkopf.DB"), QStringLiteral("R_ID"), {3}, QStringLiteral("R_FaelligDatum"))

@@ -108,7 +108,7 @@ TEST_F(RAListeEntryTest, OneEntryPerBookedInvoice)
     Table* head = dm().TabRechKopf;
     head->open();
     for (int id = 1; id <= 3; ++id) {
-        moveTo(head, QStringLiteral("R_ID"), id);
+        showRow(head, QStringLiteral("R_ID"), id);
         ASSERT_TRUE(BookRechnung(dm(), *head));
         ASSERT_TRUE(AddToRAListe(dm(), *head, RAListeRechnung));
     }
