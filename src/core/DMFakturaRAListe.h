@@ -18,5 +18,6 @@ enum TRAListeSatzart : int {
 // flags, the kind, the customer's cost centres and payment type (of the customer whose K_Nr is
 // R_KundenNr) and R_NrNum (the digits of R_Nr). One transaction: on any error nothing is entered,
 // "Fehler beim Eintrag in die RA-Liste!" is shown and false returned. Opens TabRAListe for the
-// call when it is closed.
+// call when it is closed. Inside a caller's transaction (a transfer that moves the document) the
+// entry is a savepoint: on false the caller rolls its own work back too.
 bool AddToRAListe(TDataModule1& dm, Table& header, int satzart);
