@@ -4,9 +4,11 @@
 #include "core/ProgramFolder.h"
 #include "core/ProgramStartup.h"
 #include "core/RightsInit.h"
+#include "core/ShippedResources.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QTextStream>
 
 #include <memory>
@@ -26,6 +28,9 @@ int InitRights()
         return 2;
     }
     QString message;
+    // The rights file is scrambled with the start values of the program folder's crypt.ini.
+    QDir().mkpath(GetProgramFolder());
+    InstallShippedResources(GetProgramFolder());
     const bool ok = InitRightsFile(GetProgramFolder(), user, password, &message);
     err << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
     return ok ? 0 : 1;

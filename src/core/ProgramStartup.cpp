@@ -12,6 +12,7 @@
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/SettingsFiles.h"
+#include "core/ShippedResources.h"
 #include "core/SingleInstance.h"
 #include "core/Syslog.h"
 #include "platform/ui/MessageBackend.h"
@@ -75,6 +76,7 @@ int RunStartup(SingleInstanceGuard& guard)
     // 3.-4.
     InitWindowsFolder();
     InitProgramFolder();
+    const bool resourcesInstalled = InstallShippedResources(ProgramFolder);
     // An interrupted swap is finished before anything looks at the client's folders.
     if (!AppHooks().schema.FinishInterruptedFolderSwap())
         return StartupFatal;
@@ -84,6 +86,8 @@ int RunStartup(SingleInstanceGuard& guard)
     // 5.-8.
     NoSplash = QFileInfo::exists(ProgramFolder + QStringLiteral("Nosplash"));
     WriteSyslog(QStringLiteral("PROGSTART"));
+    if (!resourcesInstalled)
+        WriteSyslog(QStringLiteral("Programmdateien konnten nicht vollständig kopiert werden"));
     InitProgramVersion();
     shell.CreateSplashForm(!NoSplash);
     // 9.-13.

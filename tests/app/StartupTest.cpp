@@ -91,6 +91,7 @@ TEST_F(Startup, FreshFolderBuildsClientOneAndLogsIn)
 
     const QString data = QDir(home.path()).filePath("Data0001");
     EXPECT_EQ(ReadFile(QDir(data).filePath("Version.Dat")).trimmed(), "240");
+    EXPECT_TRUE(QFile::exists(QDir(home.path()).filePath("crypt.ini")));
     auto db = Session::instance().database(data);
     EXPECT_TRUE(db->tableExists("Firmen.DB"));
     EXPECT_EQ(db->tableNames().size(), 100);
