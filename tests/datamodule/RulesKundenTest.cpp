@@ -13,17 +13,6 @@ namespace
 {
 
 // The text of the database error the call raised; "EAbort" for a silent abort; "" when none.
-QString Refusal(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EDatabaseError& e) {
-        return e.message();
-    } catch (const EAbort&) {
-        return QStringLiteral("EAbort");
-    }
-    return {};
-}
 
 } // namespace
 

@@ -4,9 +4,26 @@
 #include "core/CommonDB.h"
 #include "core/MasterRulesHooks.h"
 #include "core/Rights.h"
+#include "platform/db/Errors.h"
 #include "platform/db/LockManager.h"
 
 #include <QVariantList>
+
+#include <functional>
+
+// The refusal text of a rule call: the engine error's message, "EAbort" for a silent cancel, empty
+// when the call went through.
+inline QString Refusal(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (const EDatabaseError& e) {
+        return e.message();
+    } catch (const EAbort&) {
+        return QStringLiteral("EAbort");
+    }
+    return {};
+}
 
 // A fresh client with the data module created, every right granted and the rule hooks unset.
 class RulesMasterFixture : public DataModuleFixture

@@ -6,23 +6,6 @@
 
 #include <functional>
 
-namespace
-{
-
-QString Refusal(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EDatabaseError& e) {
-        return e.message();
-    } catch (const EAbort&) {
-        return QStringLiteral("EAbort");
-    }
-    return {};
-}
-
-} // namespace
-
 class RulesNotdienst : public RulesMasterFixture
 {
 protected:

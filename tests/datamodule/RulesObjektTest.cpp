@@ -11,18 +11,6 @@
 namespace
 {
 
-QString Refusal(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const EDatabaseError& e) {
-        return e.message();
-    } catch (const EAbort&) {
-        return QStringLiteral("EAbort");
-    }
-    return {};
-}
-
 struct Dependent {
     const char* table;
     const char* idField;
