@@ -1,6 +1,7 @@
 #include "shell/CheckPW.h"
 
 #include "core/Common.h"
+#include "shell/OkCancelRow.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -39,18 +40,8 @@ TF_CheckPW::TF_CheckPW(QWidget* parent)
     layout->addWidget(lbPrompt);
     layout->addWidget(EditAntwort);
 
-    auto* buttons = new QHBoxLayout;
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
+    AddOkCancelRow(this, layout, OKBtn, CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     EditAntwort->setFocus();
 }

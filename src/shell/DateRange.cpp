@@ -4,6 +4,7 @@
 #include "core/PackedDate.h"
 #include "shell/DialogDateText.h"
 #include "shell/Kalender.h"
+#include "shell/OkCancelRow.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -45,18 +46,8 @@ TF_DateRange::TF_DateRange(QWidget* parent)
     layout->addLayout(grid);
     layout->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(CancelBtn);
-    layout->addLayout(buttons);
+    AddOkCancelRow(this, layout, OKBtn, CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, &TF_DateRange::accept);
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 
     Edit1->installEventFilter(this);
     EditBisDatum->installEventFilter(this);
