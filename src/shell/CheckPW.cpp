@@ -4,7 +4,6 @@
 #include "shell/OkCancelRow.h"
 
 #include <QDateTime>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
