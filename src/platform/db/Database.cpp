@@ -5,6 +5,7 @@
 #include "platform/db/SqliteBackend.h"
 #include "platform/db/StoredValue.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableChanges.h"
 #include "platform/db/TableStore.h"
 #include "platform/db/Transaction.h"
 
@@ -94,6 +95,8 @@ void Database::close()
         s->valid = false;
     stores_.clear();
     txDepth_ = 0;
+    txRows_.clear();
+    txStructure_.clear();
     backend_->close();
 }
 
@@ -123,6 +126,7 @@ std::shared_ptr<TableStore> Database::store(const QString& tableName)
     s->key = key;
     s->name = stored->name;
     s->def = stored->def;
+    s->changes = changesOf(key);
     s->shape.sqlName = stored->sqlName;
     s->build();
     s->shape.sqlName = stored->sqlName;
@@ -137,6 +141,48 @@ void Database::structureChanged(const QString& key)
         it.value()->valid = false;
         stores_.erase(it);
     }
+    tableChanged(key, true);
+}
+
+std::shared_ptr<TableChanges> Database::changesOf(const QString& key)
+{
+    auto& c = changes_[key];
+    if (!c)
+        c = std::make_shared<TableChanges>();
+    return c;
+}
+
+void Database::touched(const QString& key, bool structure)
+{
+    if (txDepth_ == 0 || txRows_.isEmpty())
+        return;
+    txRows_.last().insert(key);
+    if (structure)
+        txStructure_.last().insert(key);
+}
+
+void Database::tableChanged(const QString& key, bool structure)
+{
+    changesOf(key)->wholeTable();
+    touched(key, structure);
+}
+
+void Database::rowInserted(TableStore& store, qint64 rowId)
+{
+    store.changes->rowInserted(rowId);
+    touched(store.key, false);
+}
+
+void Database::rowUpdated(TableStore& store, qint64 rowId, const QVector<int>& columns)
+{
+    store.changes->rowUpdated(rowId, columns);
+    touched(store.key, false);
+}
+
+void Database::rowDeleted(TableStore& store, qint64 rowId)
+{
+    store.changes->rowDeleted(rowId);
+    touched(store.key, false);
 }
 
 void Database::registerTable(Table* table)
@@ -249,7 +295,7 @@ void Database::emptyTable(const QString& name)
     backend().deleteAllRows(s->shape);
     backend().clearReservedIds(s->key);
     tx.commit();
-    ++s->version;
+    tableChanged(s->key);
     for (Table* t : std::as_const(tables_)) {
         if (t->isActive() && tableKey(t->tableName()) == s->key)
             t->rowsRolledBack();
@@ -284,6 +330,7 @@ void Database::addIndex(const QString& table, const TIndexDef& index)
     backend().setIndexDefs(s->key, defs);
     tx.commit();
     s->def.indexes = defs;
+    tableChanged(s->key, true);
 }
 
 void Database::dropIndex(const QString& table, const QString& indexName)
@@ -304,6 +351,7 @@ void Database::dropIndex(const QString& table, const QString& indexName)
     backend().setIndexDefs(s->key, defs);
     tx.commit();
     s->def.indexes = defs;
+    tableChanged(s->key, true);
 }
 
 void Database::dropIndexes(const QString& table)
@@ -318,6 +366,7 @@ void Database::dropIndexes(const QString& table)
     backend().setIndexDefs(s->key, {});
     tx.commit();
     s->def.indexes.clear();
+    tableChanged(s->key, true);
 }
 
 void Database::rebuildIndexes(const QString& table)
@@ -332,6 +381,7 @@ void Database::rebuildIndexes(const QString& table)
         backend().createIndex(s->shape, s->storeIndex(idx));
     }
     tx.commit();
+    tableChanged(s->key, true);
 }
 
 void Database::pack()
@@ -416,7 +466,7 @@ qint64 Database::copyRows(
         Transaction tx(*this);
         if (const auto copied = backend().copyRowsFrom(srcDb.backend(), bulk)) {
             tx.commit();
-            ++dst->version;
+            tableChanged(dst->key);
             if (options.progress)
                 options.progress(*copied);
             return *copied;
@@ -449,7 +499,7 @@ qint64 Database::copyRows(
             options.progress(copied);
     });
     tx.commit();
-    ++dst->version;
+    tableChanged(dst->key);
     if (options.progress)
         options.progress(copied);
     return copied;
@@ -507,7 +557,7 @@ qint64 Database::incrementCounter(const QString& table, const QString& field, qi
     const QVariant next = ToStored(f.type, ToFieldValue(f.type, f.size, QVariant(old + by), f.name));
     backend().updateRow(s->shape, rowId, {col}, {next});
     tx.commit();
-    ++s->version;
+    rowUpdated(*s, rowId, {col});
     return old;
 }
 
@@ -521,8 +571,12 @@ int Database::beginTransaction()
     if (txDepth_ == 0) {
         backend().begin();
         ++txSerial_;
+        txRows_.clear();
+        txStructure_.clear();
     } else
         backend().savepoint(txDepth_ + 1);
+    txRows_.append(QSet<QString>());
+    txStructure_.append(QSet<QString>());
     return ++txDepth_;
 }
 
@@ -537,6 +591,15 @@ void Database::commitTransaction(int level)
     else
         backend().release(level);
     --txDepth_;
+    // What a committed savepoint wrote is undone with the level around it.
+    if (!txRows_.isEmpty()) {
+        const QSet<QString> rows = txRows_.takeLast();
+        const QSet<QString> structure = txStructure_.takeLast();
+        if (!txRows_.isEmpty()) {
+            txRows_.last().unite(rows);
+            txStructure_.last().unite(structure);
+        }
+    }
 }
 
 void Database::rollbackTransaction(int level)
@@ -549,14 +612,31 @@ void Database::rollbackTransaction(int level)
     else
         backend().rollbackTo(level);
     txDepth_ = level - 1;
-    afterRollback();
+    QSet<QString> rows;
+    QSet<QString> structure;
+    while (txRows_.size() > txDepth_) {
+        rows.unite(txRows_.takeLast());
+        structure.unite(txStructure_.takeLast());
+    }
+    afterRollback(rows, structure);
 }
 
-void Database::afterRollback()
+// Only the tables the undone levels wrote are read again; the others kept their rows.
+void Database::afterRollback(const QSet<QString>& rows, const QSet<QString>& structure)
 {
-    for (auto& s : stores_)
-        ++s->version;
+    for (const QString& key : structure) {
+        // The file's catalogue is as before; the cached definition is read again on next use.
+        auto it = stores_.find(key);
+        if (it != stores_.end()) {
+            it.value()->valid = false;
+            stores_.erase(it);
+        }
+    }
+    for (const QString& key : rows)
+        changesOf(key)->wholeTable();
     const auto tables = tables_;
-    for (Table* t : tables)
-        t->rowsRolledBack();
+    for (Table* t : tables) {
+        if (t->isActive() && rows.contains(tableKey(t->tableName())))
+            t->rowsRolledBack();
+    }
 }

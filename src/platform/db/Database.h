@@ -4,16 +4,19 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 #include <memory>
 
 class SqlBackend;
 class Table;
-class TableStore;
+class TableChanges;
+struct TableStore;
 
 // Options of Database::copyRows.
 struct CopyRowsOptions {
@@ -103,18 +106,31 @@ public:
     int beginTransaction(); // returns the new depth
     void commitTransaction(int level);
     void rollbackTransaction(int level);
+    // Rows written through this process: counted in the table's change serial (so the other
+    // cursors on it catch up) and remembered for a rollback of the running transaction.
+    void rowInserted(TableStore& store, qint64 rowId);
+    void rowUpdated(TableStore& store, qint64 rowId, const QVector<int>& columns);
+    void rowDeleted(TableStore& store, qint64 rowId);
 
 private:
     friend class Session;
     explicit Database(const QString& folder);
     void open();
     void structureChanged(const QString& key);
-    void afterRollback();
+    // Many rows, or the structure, of the table changed at once.
+    void tableChanged(const QString& key, bool structure = false);
+    std::shared_ptr<TableChanges> changesOf(const QString& key);
+    void touched(const QString& key, bool structure);
+    void afterRollback(const QSet<QString>& rows, const QSet<QString>& structure);
 
     QString folder_;
     std::unique_ptr<SqlBackend> backend_;
     QHash<QString, std::shared_ptr<TableStore>> stores_;
+    QHash<QString, std::shared_ptr<TableChanges>> changes_; // by table key
     QList<Table*> tables_;
+    // Per open transaction level: tables whose rows, or whose structure, it wrote.
+    QVector<QSet<QString>> txRows_;
+    QVector<QSet<QString>> txStructure_;
     int txDepth_ = 0;
     quint64 txSerial_ = 0;
 };

@@ -29,5 +29,28 @@ QDateTime SerialToDateTime(double serial)
         ms -= 86400000;
         dayCount += serial >= 0 ? 1 : -1;
     }
-    return QDateTime(kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(ms));
+    return WallClockDateTime(kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(ms));
+}
+
+QDateTime WallClockDateTime(const QDate& date, const QTime& time)
+{
+    QDateTime local(date, time);
+    if (local.isValid() || !date.isValid() || !time.isValid())
+        return local;
+    // No two changes of the clocks lie a day apart: the same time a day earlier has the offset
+    // that held before this one.
+    const QDateTime before(date.addDays(-1), time);
+    if (before.isValid()) {
+        QDateTime kept(date, time, Qt::OffsetFromUTC, before.offsetFromUtc());
+        if (kept.isValid())
+            return kept;
+    }
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime KeepWallClock(const QDateTime& dateTime)
+{
+    if (dateTime.isValid() || dateTime.timeSpec() != Qt::LocalTime)
+        return dateTime;
+    return WallClockDateTime(dateTime.date(), dateTime.time());
 }

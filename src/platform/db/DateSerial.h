@@ -9,3 +9,12 @@
 double DateTimeToSerial(const QDate& date, const QTime& time = QTime(0, 0));
 double DateTimeToSerial(const QDateTime& dateTime);
 QDateTime SerialToDateTime(double serial);
+
+// A stored wall-clock date and time as QDateTime: in local time, except a time the local zone
+// skips (the hour the clocks spring forward), which local time cannot hold. That one keeps its
+// date() and time() under the fixed offset in force before the skip, so it is neither lost nor
+// shifted.
+QDateTime WallClockDateTime(const QDate& date, const QTime& time);
+// `dateTime` itself, or, when it is an invalid local value with a valid date and time (in a
+// skipped hour), that wall clock as WallClockDateTime builds it.
+QDateTime KeepWallClock(const QDateTime& dateTime);

@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -89,7 +90,7 @@ qint64 Field::asLargeInt() const
     }
     case ftFloat:
     case ftCurrency:
-        return qint64(std::nearbyint(v.toDouble()));
+        return wholeNumber(std::nearbyint(v.toDouble()));
     case ftBoolean:
         return v.toBool() ? 1 : 0;
     case ftDate:
@@ -97,13 +98,26 @@ qint64 Field::asLargeInt() const
     case ftDateTime:
         return qint64(std::trunc(asFloat()));
     default:
+        // An integer column holding more than 64 bits reads as a double.
+        if (v.typeId() == QMetaType::Double)
+            return wholeNumber(v.toDouble());
         return v.toLongLong();
     }
 }
 
+qint64 Field::wholeNumber(double value) const
+{
+    if (!std::isfinite(value) || value < -9223372036854775808.0 || value >= 9223372036854775808.0)
+        conversionError(QString::number(value, 'g', 15), "kein gültiger Integerwert");
+    return qint64(value);
+}
+
 int Field::asInteger() const
 {
-    return int(asLargeInt());
+    const qint64 i = asLargeInt();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+        conversionError(QString::number(i), "kein gültiger Integerwert");
+    return int(i);
 }
 
 double Field::asFloat() const
@@ -168,9 +182,9 @@ QDateTime Field::asDateTime() const
         return {};
     switch (type_) {
     case ftDate:
-        return QDateTime(v.toDate(), QTime(0, 0));
+        return WallClockDateTime(v.toDate(), QTime(0, 0));
     case ftTime:
-        return QDateTime(QDate(1899, 12, 30), v.toTime());
+        return WallClockDateTime(QDate(1899, 12, 30), v.toTime());
     case ftDateTime:
         return v.toDateTime();
     case ftString:
@@ -305,7 +319,8 @@ void Field::setAsTime(const QTime& value)
 
 void Field::setAsDateTime(const QDateTime& value)
 {
-    setValue(value.isValid() ? QVariant(value) : QVariant());
+    const QDateTime dt = KeepWallClock(value);
+    setValue(dt.isValid() ? QVariant(dt) : QVariant());
 }
 
 void Field::setAsBytes(const QByteArray& value)

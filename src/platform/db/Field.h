@@ -45,11 +45,12 @@ public:
     Table* dataSet() const { return table_; }
 
     bool isNull() const;
-    QVariant
-    value() const; // null QVariant for null; QString, int, double, bool, QDate, QTime, QDateTime, QByteArray
+    // Null QVariant for null; QString, int, double, bool, QDate, QTime, QDateTime, QByteArray. An
+    // integer field whose file holds a number beyond 32 bits gives it whole, as qlonglong.
+    QVariant value() const;
     QVariant oldValue() const; // the value as stored before the current edit
     QString asString() const;
-    int asInteger() const;
+    int asInteger() const; // EDatabaseError(Conversion) when the value does not fit 32 bits
     qint64 asLargeInt() const;
     double asFloat() const;
     double asCurrency() const;
@@ -125,6 +126,7 @@ private:
     void assign(QVariant value); // converted value, limits checked
     QVariant convertIn(const QVariant& value) const;
     [[noreturn]] void conversionError(const QString& text, const char* what) const;
+    qint64 wholeNumber(double value) const; // refuses what a qint64 cannot hold
     QString formatValue(const QVariant& v, bool display) const;
 
     Table* table_;

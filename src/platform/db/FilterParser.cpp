@@ -1,5 +1,6 @@
 #include "platform/db/FilterParser.h"
 
+#include "platform/db/DateSerial.h"
 #include "platform/db/Errors.h"
 #include "platform/db/GermanCollation.h"
 
@@ -287,7 +288,7 @@ std::optional<QDateTime> parseTimestamp(const QString& s)
             return std::nullopt;
         time = *parsed;
     }
-    return QDateTime(*date, time);
+    return WallClockDateTime(*date, time);
 }
 
 // A number in storage form: qint64 when it is whole and fits, else double.

@@ -320,11 +320,8 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
             case Conversion::FloatFromInteger: {
                 if (type != SQLITE_INTEGER)
                     return std::nullopt;
-                // The field reads an integer column as a 32-bit number first.
-                const qint64 v = sqlite3_column_int64(sel, s.from);
-                if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-                    return std::nullopt;
-                brc = sqlite3_bind_double(ins, s.to, double(v));
+                // The field reads an integer column's number whole, also beyond 32 bits.
+                brc = sqlite3_bind_double(ins, s.to, double(sqlite3_column_int64(sel, s.from)));
                 break;
             }
             case Conversion::Date:

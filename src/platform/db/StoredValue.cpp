@@ -133,16 +133,36 @@ QString storedTimeText(const QTime& t)
     return QString::fromLatin1(buf);
 }
 
+// An integer column's value: an int, or, when the file holds more than 32 bits there, the whole
+// number as qlonglong (a double beyond that stays a double). Never cut to 32 bits; Field's
+// asInteger refuses what does not fit.
+QVariant storedInteger(const QVariant& s)
+{
+    qint64 i = 0;
+    if (typeOf(s) == QMetaType::Double) {
+        const double d = std::nearbyint(s.toDouble());
+        // 2^63 is the first double above the qint64 range.
+        if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+            return s.toDouble();
+        i = qint64(d);
+    } else {
+        i = s.toLongLong();
+    }
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+        return qlonglong(i);
+    return int(i);
+}
+
 QDateTime toDateTime(const QVariant& value, const QString& fieldName)
 {
     Q_UNUSED(fieldName)
     switch (typeOf(value)) {
     case QMetaType::QDateTime:
-        return value.toDateTime();
+        return KeepWallClock(value.toDateTime());
     case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0));
+        return WallClockDateTime(value.toDate(), QTime(0, 0));
     case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime());
+        return WallClockDateTime(QDate(1899, 12, 30), value.toTime());
     case QMetaType::QString: {
         const QString t = value.toString().trimmed();
         const int blank = t.indexOf(QLatin1Char(' '));
@@ -156,7 +176,7 @@ QDateTime toDateTime(const QVariant& value, const QString& fieldName)
         } else if (!ParseGermanDate(t.left(split), d) || !ParseTimeText(t.mid(split + 1).trimmed(), tm)) {
             conversionError(t, QStringLiteral("kein gültiger Zeitstempel"));
         }
-        return QDateTime(d, tm);
+        return WallClockDateTime(d, tm);
     }
     default:
         if (isIntegerVariant(value) || isFloatVariant(value))
@@ -455,9 +475,7 @@ QVariant FromStored(TFieldType type, const QVariant& s)
     case ftSmallint:
     case ftInteger:
     case ftAutoInc:
-        if (typeOf(s) == QMetaType::Double)
-            return int(std::nearbyint(s.toDouble()));
-        return int(s.toLongLong());
+        return storedInteger(s);
     case ftFloat:
     case ftCurrency:
         if (typeOf(s) == QMetaType::QString) {
@@ -491,7 +509,7 @@ QVariant FromStored(TFieldType type, const QVariant& s)
         if (!d.isValid())
             return {};
         const QTime t = text.size() > 11 ? storedTime(QStringView(text).mid(11)) : QTime(0, 0);
-        return QDateTime(d, t.isValid() ? t : QTime(0, 0));
+        return WallClockDateTime(d, t.isValid() ? t : QTime(0, 0));
     }
     case ftGraphic:
         return s.toByteArray();

@@ -475,7 +475,7 @@ QVariant Table::Private::lookupValue(const Field* field, const TableRecord& rec)
     }
     if (keys.isEmpty())
         return {};
-    const quint64 stamp = lt->d->viewGeneration * 1000003ull + (lt->d->store ? lt->d->store->version : 0);
+    const quint64 stamp = lt->d->viewGeneration * 1000003ull + (lt->d->store ? lt->d->store->serial() : 0);
     auto& cache = lookupCache[field];
     if (lookupStamp.value(field) != stamp) {
         cache.clear();
@@ -699,7 +699,7 @@ const TableRecord& Table::Private::rowRecord(int row) const
     const qint64 rid = rids[size_t(r)];
     if (rid == cur.rid && (r == pos || state == dsEdit))
         return cur;
-    const quint64 stamp = store->version;
+    const quint64 stamp = store->serial();
     if (rowCacheStamp != stamp) {
         rowCache.clear();
         rowCacheStamp = stamp;

@@ -48,7 +48,11 @@ using TBookmark = qint64; // the row id; -1 for none
 //
 // The rows it shows (its view: order, range, filter, master link) are computed once as an
 // ordered list of row ids; rows are read lazily. Several Table objects on one table are
-// independent cursors; a cursor sees rows another one added after refresh().
+// independent cursors. Rows another cursor of this program posted or deleted are seen by
+// first(), last(), findKey(), findNearest(), locate(), lookup() (also of lookup fields),
+// recordCount(), isEmpty() and bookmarks that the view lacks; next(), prior(), moveBy() and the
+// grid rows keep the rows a scan began with, and a cursor in edit or insert state keeps its view.
+// Rows of other programs are seen after refresh().
 //
 // Errors are EDatabaseError with a German text; EAbort thrown by an event handler cancels the
 // operation silently (it leaves the table as it was before the operation and propagates).
@@ -127,7 +131,7 @@ public:
     bool isEmpty() const;
     int recNo() const; // 1-based position in the view; -1 when empty or inserting
     void setRecNo(int recNo);
-    int recordCount() const;
+    int recordCount() const; // also catches up with rows other cursors posted
     TBookmark getBookmark() const;
     bool gotoBookmark(TBookmark bookmark); // false (and no move) when the row left the view
     bool bookmarkValid(TBookmark bookmark) const;

@@ -252,6 +252,8 @@ void Table::Private::doPost()
     }
     checkWriteLock();
     const auto& defs = store->def.fields;
+    // A view that was up to date stays so: the posted row is placed in it right here.
+    const bool fresh = viewValid && viewSerial == store->serial();
     if (state == dsInsert) {
         QVector<QVariant> values(columnCount);
         QVector<int> autoInc;
@@ -262,7 +264,7 @@ void Table::Private::doPost()
                 values[i] = ToStored(defs[i].type, cur.values[i]);
         }
         const qint64 rid = backend().insertRow(store->shape, values, autoInc);
-        ++store->version;
+        db->rowInserted(*store, rid);
         cur.rid = rid;
         cur.missing = false;
         // The buffer holds what was written; only the engine's numbers are read back.
@@ -275,6 +277,8 @@ void Table::Private::doPost()
         }
         calcRecord(cur);
         placeRow(rid, true, {});
+        if (fresh)
+            viewSerial = store->serial();
         return;
     }
     QVector<int> cols;
@@ -289,10 +293,12 @@ void Table::Private::doPost()
     if (!cols.isEmpty()) {
         if (!backend().updateRow(store->shape, rid, cols, values))
             deletedError();
-        ++store->version;
+        db->rowUpdated(*store, rid, cols);
     }
     calcRecord(cur);
     placeRow(rid, false, cols);
+    if (fresh)
+        viewSerial = store->serial();
 }
 
 // Puts a posted row where the view's order wants it, or takes it out when it no longer belongs.
@@ -325,7 +331,7 @@ void Table::Private::placeRow(qint64 rid, bool inserted, const QVector<int>& cha
         if (p + 1 == int(rids.size())) {
             lastKeyRid = rid;
             lastKey = key;
-            lastKeyStamp = store->version;
+            lastKeyStamp = store->serial();
         }
     } else {
         pos = qMin(p, int(rids.size()) - 1);
@@ -392,6 +398,7 @@ void Table::deleteRecord()
     d->fire(beforeDelete);
     d->fire(beforeScroll);
     const qint64 rid = d->cur.rid;
+    const bool fresh = d->viewValid && d->viewSerial == d->store->serial();
     d->operation(
         [&] {
             d->checkWriteLock();
@@ -411,7 +418,9 @@ void Table::deleteRecord()
                 LockManager::instance().unlockRecord(d->folder(), d->store->key, rid);
         },
         onDeleteError);
-    ++d->store->version;
+    d->db->rowDeleted(*d->store, rid);
+    if (fresh)
+        d->viewSerial = d->store->serial();
     d->unlockRecord();
     d->modified = false;
     d->removeRid(rid);

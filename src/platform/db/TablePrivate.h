@@ -65,6 +65,7 @@ struct Table::Private {
     std::vector<qint64> rids;
     bool viewValid = false;
     quint64 viewGeneration = 0;
+    quint64 viewSerial = 0; // change serial of the table the view is up to
     QSet<int> viewColumns; // columns that decide membership or place of a row
     int pos = -1;
     bool eof = true;
@@ -121,6 +122,9 @@ struct Table::Private {
     void buildQuery();
     void computeView();
     void ensureView();
+    bool viewStale() const { return viewValid && store && viewSerial != store->serial(); }
+    void syncView();
+    void rebuildView();
     void reposition(qint64 rid, const TableRecord* keySource);
     void readRecord(qint64 rid, TableRecord& rec);
     void calcRecord(TableRecord& rec);
@@ -136,8 +140,9 @@ struct Table::Private {
     int indexOfRid(qint64 rid) const;
     QVariant storedKeyValue(int column, const QVariant& value) const;
     QVector<QVariant> searchKey(const QVariantList& values) const;
+    // With `live` the rows are those the view's conditions select now, not the view's list.
     std::optional<qint64> locateRid(
-        const QString& keyFields, const QVariantList& values, TLocateOptions options);
+        const QString& keyFields, const QVariantList& values, TLocateOptions options, bool live = false);
     QVariantList currentMasterValues(bool& blocked) const;
     void masterChanged();
     void connectMaster();

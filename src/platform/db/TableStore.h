@@ -2,10 +2,12 @@
 
 #include "platform/db/FieldTypes.h"
 #include "platform/db/SqlBackend.h"
+#include "platform/db/TableChanges.h"
 
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // What a database knows of one of its tables: catalogue definition, physical shape and the
@@ -16,7 +18,9 @@ struct TableStore {
     TTableDef def;
     TableShape shape;
     bool valid = true; // false once the table was dropped or replaced
-    quint64 version = 0; // counts writes made through this process
+    // Rows changed through this process; shared with later stores of the same table.
+    std::shared_ptr<TableChanges> changes = std::make_shared<TableChanges>();
+    quint64 serial() const { return changes->serial(); }
 
     int columnOf(const QString& fieldName) const; // -1 when missing
     // The order terms of an index (empty name = primary index); nullopt when it has none.

@@ -160,6 +160,7 @@ void Table::Private::buildQuery()
 
 void Table::Private::computeView()
 {
+    viewSerial = store->serial();
     buildQuery();
     if (masterBlocked)
         rids.clear();
@@ -204,6 +205,115 @@ void Table::Private::ensureView()
     } else {
         reposition(rid, &cur);
     }
+}
+
+void Table::Private::rebuildView()
+{
+    const qint64 rid = cur.rid;
+    TableRecord keySource = cur;
+    computeView();
+    reposition(rid, &keySource);
+    loadCurrent();
+    emitLayout();
+    emitCurrent();
+    emitData();
+}
+
+// Catches up with the rows other cursors of this process posted or deleted since the view was
+// built: those rows are taken out and put back where the view's order and conditions want them
+// now; the other rows kept their keys and stay as they are. The current row stays current while
+// it belongs to the view. Only in browse state: an edit or insert keeps its view.
+void Table::Private::syncView()
+{
+    if (state != dsBrowse || !viewStale())
+        return;
+    const quint64 now = store->serial();
+    if (masterBlocked) {
+        viewSerial = now;
+        return;
+    }
+    std::vector<const TableChanges::Change*> pending;
+    if (!store->changes->changesSince(viewSerial, pending)) {
+        rebuildView();
+        return;
+    }
+    const bool recheckAll = filtered && q->onFilterRecord;
+    std::vector<qint64> touched;
+    bool currentWritten = false;
+    for (const auto* c : pending) {
+        currentWritten = currentWritten || c->rid == cur.rid;
+        bool moves = c->kind != TableChanges::Update || recheckAll;
+        for (int col : c->columns)
+            moves = moves || viewColumns.contains(col);
+        if (moves)
+            touched.push_back(c->rid);
+    }
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    // Each row put back costs a search in the store; many of them cost more than a new view.
+    if (touched.size() > std::min<size_t>(64, rids.size() / 4 + 8)) {
+        rebuildView();
+        return;
+    }
+    viewSerial = now;
+    const qint64 curRid = cur.rid;
+    const int oldPos = pos;
+    if (!touched.empty()) {
+        if (touched.size() <= 8) {
+            for (qint64 rid : touched) {
+                const auto it = std::find(rids.begin(), rids.end(), rid);
+                if (it != rids.end())
+                    rids.erase(it);
+            }
+        } else {
+            rids.erase(std::remove_if(rids.begin(), rids.end(),
+                           [&](qint64 r) { return std::binary_search(touched.begin(), touched.end(), r); }),
+                rids.end());
+        }
+        TableRecord rec;
+        for (qint64 rid : touched) {
+            if (!backend().rowMatches(query, rid)) // gone, or outside range, filter or master link
+                continue;
+            if (recheckAll) {
+                readRecord(rid, rec);
+                if (rec.missing)
+                    continue;
+                calcRecord(rec);
+                if (!acceptByFilterRecord(rec))
+                    continue;
+            }
+            const int p = lowerBound(keyOfRow(rid), int(order.size()), false, rid);
+            rids.insert(rids.begin() + p, rid);
+        }
+        ++viewGeneration;
+        lastKeyRid = -1;
+    }
+    // Each row taken out or put back moved the current one by one place at most.
+    int i = -1;
+    const int reach = int(touched.size());
+    for (int p = qMax(0, oldPos - reach); p <= qMin(int(rids.size()) - 1, oldPos + reach) && i < 0; ++p) {
+        if (rids[size_t(p)] == curRid)
+            i = p;
+    }
+    if (i < 0)
+        i = indexOfRid(curRid);
+    bool reload = currentWritten;
+    if (i >= 0) {
+        pos = i;
+    } else if (curRid >= 0 || !rids.empty()) {
+        // The current row left the view: its neighbour by the key it had takes its place.
+        TableRecord keySource = cur;
+        reposition(curRid, &keySource);
+        reload = true;
+    }
+    if (reload)
+        loadCurrent();
+    if (!touched.empty())
+        emitLayout();
+    if (pos != oldPos || cur.rid != curRid)
+        emitCurrent();
+    if (reload)
+        emitData();
 }
 
 void Table::Private::reposition(qint64 rid, const TableRecord* keySource)
@@ -287,7 +397,7 @@ void Table::Private::loadCurrent()
 
 QVector<QVariant> Table::Private::keyOfRow(qint64 rid) const
 {
-    if (rid == lastKeyRid && lastKeyStamp == store->version)
+    if (rid == lastKeyRid && lastKeyStamp == store->serial())
         return lastKey;
     QVector<int> cols;
     for (const auto& t : order)
@@ -372,14 +482,14 @@ QVector<QVariant> Table::Private::searchKey(const QVariantList& values) const
 }
 
 std::optional<qint64> Table::Private::locateRid(
-    const QString& keyFields, const QVariantList& values, TLocateOptions options)
+    const QString& keyFields, const QVariantList& values, TLocateOptions options, bool live)
 {
     const QStringList names = TableStore::splitFields(keyFields);
     if (names.isEmpty() || names.size() != values.size())
         throw EDatabaseError(QStringLiteral("Die Anzahl der Suchfelder und Suchwerte stimmt nicht überein"),
             DbErrorCode::General);
     ensureView();
-    if (masterBlocked || rids.empty())
+    if (masterBlocked || (rids.empty() && !live))
         return std::nullopt;
     ViewQuery lq = query;
     QVector<std::pair<const Field*, QVariant>> nonData;
@@ -419,14 +529,28 @@ std::optional<qint64> Table::Private::locateRid(
     const bool simple = nonData.isEmpty() && !(filtered && q->onFilterRecord);
     if (simple) {
         if (auto rid = backend().firstRowId(lq)) {
-            if (indexOfRid(*rid) >= 0)
+            if (live || indexOfRid(*rid) >= 0)
                 return rid;
         } else {
             return std::nullopt;
         }
     }
-    // Rows that the view has not (yet) got, or tests outside the store: walk the candidates.
     const std::vector<qint64> candidates = backend().selectRowIds(lq);
+    if (live) {
+        // The store's conditions hold for every candidate; the filter event and the fields
+        // outside the store are asked here.
+        TableRecord rec;
+        for (qint64 rid : candidates) {
+            readRecord(rid, rec);
+            if (rec.missing)
+                continue;
+            calcRecord(rec);
+            if (acceptByFilterRecord(rec) && matchesOthers(rid))
+                return rid;
+        }
+        return std::nullopt;
+    }
+    // Rows that the view has not (yet) got, or tests outside the store: walk the candidates.
     QSet<qint64> inView;
     if (candidates.size() > 8) {
         inView.reserve(qsizetype(rids.size()));
@@ -619,6 +743,7 @@ void Table::first()
     d->checkActive();
     checkBrowseMode();
     d->ensureView();
+    d->syncView();
     d->fire(beforeScroll);
     d->pos = d->rids.empty() ? -1 : 0;
     d->loadCurrent();
@@ -634,6 +759,7 @@ void Table::last()
     d->checkActive();
     checkBrowseMode();
     d->ensureView();
+    d->syncView();
     d->fire(beforeScroll);
     d->pos = int(d->rids.size()) - 1;
     d->loadCurrent();
@@ -701,6 +827,7 @@ bool Table::isEmpty() const
     if (!isActive())
         return true;
     d->ensureView();
+    d->syncView();
     return d->rids.empty() && d->state != dsInsert;
 }
 
@@ -736,6 +863,7 @@ int Table::recordCount() const
     if (!isActive())
         return 0;
     d->ensureView();
+    d->syncView();
     return int(d->rids.size());
 }
 
@@ -751,6 +879,12 @@ bool Table::bookmarkValid(TBookmark bookmark) const
     if (!isActive() || bookmark < 0)
         return false;
     d->ensureView();
+    if (d->indexOfRid(bookmark) >= 0)
+        return true;
+    // A row another cursor just posted.
+    if (!d->viewStale())
+        return false;
+    d->syncView();
     return d->indexOfRid(bookmark) >= 0;
 }
 
@@ -759,7 +893,11 @@ bool Table::gotoBookmark(TBookmark bookmark)
     d->checkActive();
     checkBrowseMode();
     d->ensureView();
-    const int i = d->indexOfRid(bookmark);
+    int i = d->indexOfRid(bookmark);
+    if (i < 0 && d->viewStale()) {
+        d->syncView();
+        i = d->indexOfRid(bookmark);
+    }
     if (i < 0)
         return false;
     d->fire(beforeScroll);
@@ -817,6 +955,9 @@ void Table::rowDeletedElsewhere(qint64 rowId)
 {
     if (!isActive())
         return;
+    // The deletion is the one change since a view that was up to date: it is taken out here.
+    if (d->viewValid && d->viewSerial + 1 == d->store->serial())
+        d->viewSerial = d->store->serial();
     const int i = d->indexOfRid(rowId);
     if (i < 0)
         return;
@@ -847,6 +988,7 @@ bool Table::findKey(const QVariantList& keyValues)
     d->checkActive();
     checkBrowseMode();
     d->ensureView();
+    d->syncView();
     const QVector<QVariant> key = d->searchKey(keyValues);
     const int n = int(key.size());
     const int p = d->lowerBound(key, n, true, -1);
@@ -867,6 +1009,7 @@ void Table::findNearest(const QVariantList& keyValues)
     d->checkActive();
     checkBrowseMode();
     d->ensureView();
+    d->syncView();
     const QVector<QVariant> key = d->searchKey(keyValues);
     if (d->rids.empty())
         return;
@@ -924,6 +1067,8 @@ bool Table::locate(const QString& keyFields, const QVariantList& values, TLocate
 {
     d->checkActive();
     checkBrowseMode();
+    d->ensureView();
+    d->syncView();
     const auto rid = d->locateRid(keyFields, values, options);
     if (!rid)
         return false;
@@ -945,7 +1090,9 @@ bool Table::locate(const QString& keyField, const QVariant& value, TLocateOption
 QVariant Table::lookup(const QString& keyFields, const QVariantList& keyValues, const QString& resultFields)
 {
     d->checkActive();
-    const auto rid = d->locateRid(keyFields, keyValues, 0);
+    // A view behind the rows of this process is not brought up to date for a look-up (which
+    // never moves the cursor): the store answers for the view's conditions instead.
+    const auto rid = d->locateRid(keyFields, keyValues, 0, d->viewStale());
     if (!rid)
         return {};
     TableRecord rec;

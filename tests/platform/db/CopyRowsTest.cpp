@@ -113,7 +113,7 @@ QList<QVector<QVariant>> mixedRows()
             n, n, n, -2.5, n, i(5), i(2), n, n, n, n, s("€uro-Betrag lang"), n, n},
         {i(4), s("€uro-Betrag"), s("x"), n, i(0), i(0), 0.0, 1e9, i(2147483647), n, n, s("2000-01-01"),
             s("00:00:00.000"), s("2000-01-01 00:00:00.000"), QByteArray("b"), s("neu"), i(2), n},
-        {i(5), s("ßüöä"), n, n, n, n, n, n, n, n, n, n, n, n, n, s("abcdefghi😀"), n, n},
+        {i(5), s("ßüöä"), n, n, n, n, n, n, i(3000000000LL), n, n, n, n, n, n, s("abcdefghi😀"), n, n},
     };
 }
 
@@ -161,6 +161,7 @@ TEST_F(CopyRowsTest, BulkCopyGivesTheRowsOfTheRowByRowCopy)
         EXPECT_EQ(bulk[1][7], "qlonglong:2");
         EXPECT_EQ(bulk[2][7], "qlonglong:4");
         EXPECT_EQ(bulk[3][10], "qlonglong:1"); // a Boolean 2 is true
+        EXPECT_EQ(bulk[5][8], "double:3e+09"); // an integer beyond 32 bits, whole
         EXPECT_EQ(bulk[1][15], "QString:alt");
         EXPECT_EQ(bulk[3][15], "QString:€uro-Betra");
         const Row numbers = keepAutoInc
@@ -186,6 +187,7 @@ TEST_F(CopyRowsTest, ValueOutOfRangeFailsAsTheRowByRowCopyDoes)
     };
     const Case cases[] = {
         {"integer into smallint", {"W", ftInteger, 0}, {"W", ftSmallint, 0}, qlonglong(40000)},
+        {"wide integer into integer", {"W", ftInteger, 0}, {"W", ftInteger, 0}, qlonglong(3000000000LL)},
         {"float into integer", {"W", ftFloat, 0}, {"W", ftInteger, 0}, 3e9},
         {"float into smallint", {"W", ftFloat, 0}, {"W", ftSmallint, 0}, -32768.6},
     };

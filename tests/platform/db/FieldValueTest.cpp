@@ -1,7 +1,11 @@
 // Field types as stored: sizes, ranges, null rules and the stored text forms.
 #include "EngineFixture.h"
+#include "platform/db/DateSerial.h"
 #include "platform/db/SqlBackend.h"
 #include "platform/db/TableStore.h"
+
+#include <ctime>
+#include <functional>
 
 namespace
 {
@@ -185,4 +189,115 @@ TEST_F(FieldValueTest, WritesNeedEditStateAndLimitsHold)
     EXPECT_THROW(table.fieldByName("gibtsnicht"), EDatabaseError);
     EXPECT_EQ(table.findField("gibtsnicht"), nullptr);
     EXPECT_EQ(table.findField("s"), table.fieldByName("S"));
+}
+
+TEST_F(FieldValueTest, IntegersBeyond32BitsInTheFileAreNeverCut)
+{
+    struct Case {
+        QVariant stored;
+        const char* text; // asString
+        bool fitsLargeInt;
+    };
+    const Case cases[] = {
+        {qlonglong(3000000000LL), "3000000000", true},
+        {qlonglong(-3000000000LL), "-3000000000", true},
+        {4294967297.0, "4294967297", true}, // a number stored as a double
+        {1e20, "1e+20", false},
+    };
+    const auto shape = db->store("Typen")->shape;
+    const int col = table.fieldByName("I")->fieldNo() - 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QVector<QVariant> row(shape.columns.size());
+        row[col] = c.stored;
+        row[1] = QString("x");
+        const qint64 rid = db->backend().insertRow(shape, row, {0});
+        table.refresh();
+        ASSERT_TRUE(table.gotoBookmark(rid));
+        Field* f = table.fieldByName("I");
+        EXPECT_EQ(f->asString(), c.text);
+        EXPECT_DOUBLE_EQ(f->asFloat(), c.stored.toDouble());
+        if (c.fitsLargeInt)
+            EXPECT_EQ(f->asLargeInt(), qint64(c.stored.toDouble()));
+        else
+            EXPECT_THROW(f->asLargeInt(), EDatabaseError);
+        try {
+            f->asInteger();
+            ADD_FAILURE() << "read as 32 bits";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.code(), DbErrorCode::Conversion);
+            EXPECT_EQ(e.message(), QString("'%1' ist kein gültiger Integerwert").arg(c.text));
+        }
+        // Editing other fields leaves the stored number as it is; it is not written back cut.
+        table.edit();
+        table.fieldByName("S")->setAsString("y");
+        EXPECT_THROW(f->setValue(f->value()), EDatabaseError);
+        table.post();
+        EXPECT_EQ(stored().value(col), c.stored);
+    }
+}
+
+// The hour the clocks skip in spring exists in the file; it must not read as empty.
+TEST_F(FieldValueTest, TimestampsInTheSkippedHourKeepTheirWallClock)
+{
+    struct ZoneScope {
+        QByteArray old = qgetenv("TZ");
+        bool had = qEnvironmentVariableIsSet("TZ");
+        ZoneScope()
+        {
+            qputenv("TZ", "Europe/Berlin");
+            tzset();
+        }
+        ~ZoneScope()
+        {
+            if (had)
+                qputenv("TZ", old);
+            else
+                qunsetenv("TZ");
+            tzset();
+        }
+    } zone;
+    const QDate day(2024, 3, 31);
+    const QTime skipped(2, 30, 15);
+    ASSERT_FALSE(QDateTime(day, skipped).isValid()) << "the zone does not skip the hour";
+    Table reader(dir.path(), "Typen");
+    reader.open();
+    struct Case {
+        const char* what;
+        std::function<void(Field*)> write;
+    };
+    const Case cases[] = {
+        {"text", [](Field* f) { f->setAsString("31.03.2024 02:30:15"); }},
+        {"local date and time", [&](Field* f) { f->setAsDateTime(QDateTime(day, skipped)); }},
+        {"day number", [&](Field* f) { f->setAsFloat(DateTimeToSerial(day, skipped)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        table.append();
+        c.write(table.fieldByName("TS"));
+        table.post();
+        EXPECT_EQ(stored().value(table.fieldByName("TS")->fieldNo() - 1), "2024-03-31 02:30:15.000");
+        ASSERT_TRUE(reader.gotoBookmark(table.getBookmark()));
+        Field* f = reader.fieldByName("TS");
+        ASSERT_FALSE(f->isNull());
+        EXPECT_EQ(f->asDateTime().date(), day);
+        EXPECT_EQ(f->asDateTime().time(), skipped);
+        EXPECT_EQ(f->asString(), "31.03.2024 02:30:15");
+        EXPECT_DOUBLE_EQ(f->asFloat(), DateTimeToSerial(day, skipped));
+    }
+    // Ordinary values stay local time, also the hour that comes twice in autumn.
+    for (const QDateTime& plain :
+        {QDateTime(QDate(2024, 10, 27), QTime(2, 30)), QDateTime(QDate(2024, 6, 1), QTime(12, 0))}) {
+        table.append();
+        table.fieldByName("TS")->setAsDateTime(plain);
+        table.post();
+        ASSERT_TRUE(reader.gotoBookmark(table.getBookmark()));
+        const QDateTime read = reader.fieldByName("TS")->asDateTime();
+        EXPECT_EQ(read.date(), plain.date());
+        EXPECT_EQ(read.time(), plain.time());
+        EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+    }
+    reader.setFilter("TS = '31.03.2024 02:30:15'");
+    reader.setFiltered(true);
+    EXPECT_EQ(reader.recordCount(), 3);
 }

@@ -82,29 +82,6 @@ TEST_F(EngineTest, OnChangeFiresAlsoForTheSameValueAndOnValidateCanRefuse)
     t.post();
 }
 
-TEST_F(EngineTest, SecondCursorSeesNewRowsAfterRefresh)
-{
-    createCustomers();
-    Table a(dir.path(), "Kunden");
-    Table b(dir.path(), "kunden.db");
-    a.open();
-    b.open();
-    addCustomer(a, 1, 1, "Erster");
-    EXPECT_EQ(b.recordCount(), 0);
-    b.refresh();
-    ASSERT_EQ(b.recordCount(), 1);
-    EXPECT_EQ(b.fieldByName("K_Match")->asString(), "Erster");
-    // A change of an existing row is read at once; a deletion leaves the other cursor too.
-    a.edit();
-    a.fieldByName("K_Match")->setAsString("Geändert");
-    a.post();
-    b.first();
-    EXPECT_EQ(b.fieldByName("K_Match")->asString(), "Geändert");
-    a.deleteRecord();
-    EXPECT_EQ(b.recordCount(), 0);
-    EXPECT_TRUE(b.fieldByName("K_Match")->isNull());
-}
-
 TEST_F(EngineTest, PostPlacesTheRowByTheCurrentOrder)
 {
     createCustomers();
