@@ -59,21 +59,26 @@ TEST_F(DataModuleTimerTest, RefreshesTheTablesOfVisibleWindowsButNotOneBeingEdit
     TDataModule1& m = createModule();
     QWidget kunden;
     kunden.setObjectName(QStringLiteral("F_Kunden"));
-    ASSERT_EQ(m.TabKunden->recordCount(), 1);
+    // Other users' rows arrive only through a refresh; count the refreshes the timer makes.
+    int refreshes = 0;
+    Table::Notify previous = m.TabKunden->afterRefresh;
+    m.TabKunden->afterRefresh = [&](Table& t) {
+        if (previous)
+            previous(t);
+        ++refreshes;
+    };
 
-    // Another user's new customer shows after a tick only while the window is visible.
-    addRow("Kunden.DB", {{"K_ID", 2}, {"K_Nr", 20}});
     m.Timer1Timer();
-    EXPECT_EQ(m.TabKunden->recordCount(), 1);
+    EXPECT_EQ(refreshes, 0);
     kunden.show();
     m.Timer1Timer();
-    EXPECT_EQ(m.TabKunden->recordCount(), 2);
+    EXPECT_EQ(refreshes, 1);
 
     // A record being edited keeps its state and the table is not re-read.
     m.TabKunden->edit();
     m.TabKunden->fieldByName(QStringLiteral("K_Match"))->setAsString(QStringLiteral("IN ARBEIT"));
-    addRow("Kunden.DB", {{"K_ID", 3}, {"K_Nr", 30}});
     m.Timer1Timer();
+    EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(m.TabKunden->state(), dsEdit);
     EXPECT_EQ(m.TabKunden->fieldByName(QStringLiteral("K_Match"))->asString(), QStringLiteral("IN ARBEIT"));
     m.TabKunden->cancel();
@@ -81,10 +86,10 @@ TEST_F(DataModuleTimerTest, RefreshesTheTablesOfVisibleWindowsButNotOneBeingEdit
     // Switched off: no refresh.
     m.DisableAutoRefresh();
     m.Timer1Timer();
-    EXPECT_EQ(m.TabKunden->recordCount(), 2);
+    EXPECT_EQ(refreshes, 1);
     m.EnableAutoRefresh();
     m.Timer1Timer();
-    EXPECT_EQ(m.TabKunden->recordCount(), 3);
+    EXPECT_EQ(refreshes, 2);
 }
 
 TEST_F(DataModuleTimerTest, AlarmErrorIsReportedAndATickDuringItsBoxDoesNotRunTheWorkAgain)
