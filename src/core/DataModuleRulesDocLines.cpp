@@ -7,13 +7,13 @@
 #include "core/Common.h"
 #include "core/CommonDB.h"
 #include "core/DMFaktura.h"
+#include "core/DMFakturaLineCopy.h"
 #include "core/DataModuleRules.h"
 #include "core/Datamod1.h"
 #include "core/DocLineRulesInternal.h"
 #include "core/GermanFormat.h"
 #include "core/MasterDataLookups.h"
 #include "core/PosNr.h"
-#include "core/StockBookingSourceLines.h"
 #include "core/StockBookings.h"
 #include "platform/db/Field.h"
 
@@ -95,8 +95,7 @@ void TabRechSatzMengeValidate(TDataModule1& dm, Table& t)
         return;
     const double old = FieldAsFloatDef(&t, QStringLiteral("S_OldMenge"), 0);
     double increase = FieldAsFloatDef(&t, QStringLiteral("S_Menge"), 0) - old;
-    if (!StockBookingLocal::LimitDeliverQuantity(
-            quelle, increase, FieldAsIntDef(&t, QStringLiteral("S_RefID"), 0)))
+    if (!LimitDeliverQuantity(quelle, increase, FieldAsIntDef(&t, QStringLiteral("S_RefID"), 0)))
         return;
     ShowErrorBox(QStringLiteral("Die berechnete Menge ist zu hoch\rEs können nur noch ")
         + FormatFloat(QStringLiteral("#,##0.00"), old + increase)

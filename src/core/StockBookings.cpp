@@ -2,6 +2,7 @@
 
 #include "core/CommonDB.h"
 #include "core/DMFaktura.h"
+#include "core/DMFakturaLineCopy.h"
 #include "core/DataModuleRules.h"
 #include "core/DataModuleRulesCosts.h"
 #include "core/DataModuleRulesStoredRows.h"
@@ -10,7 +11,6 @@
 #include "core/DocLineRulesInternal.h"
 #include "core/Money.h"
 #include "core/RulesCascade.h"
-#include "core/StockBookingSourceLines.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -146,10 +146,10 @@ void BookSourceLine(TDataModule1& dm, LineKind kind, int typ, int quelle, int re
         if (quelle == 2)
             UpdateAuftMengeGeliefert(dm, refId, removed, added);
         else if (quelle == 4 && kind == LineKind::Invoice)
-            StockBookingLocal::UpdateLSMengeGeliefert(refId, removed, added);
+            UpdateLSMengeGeliefert(refId, removed, added);
     } else if (typ == PosTypFremdleistung) {
         if (quelle == 4 && kind == LineKind::Invoice)
-            StockBookingLocal::UpdateLSMengeGeliefert(refId, removed, added);
+            UpdateLSMengeGeliefert(refId, removed, added);
         else
             SetFremdLeistGebucht(dm, refId, booked);
     }
