@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 
 // A fresh folder per test, removed afterwards.
-class TempDir {
+class TempDir
+{
 public:
     TempDir() { dir_.setAutoRemove(true); }
     QString path() const { return dir_.path(); }
