@@ -1,8 +1,8 @@
-#include "support/ModalScript.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/LoginComponent.h"
 #include "shell/LoginDialog.h"
 #include "shell/Tulomain.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
