@@ -17,7 +17,7 @@
 //  - The empty default of each group lives in its own file DataModuleRules<Group>.cpp. The author
 //    of the group replaces that file's content with the group's rules (or removes the file and
 //    defines the function in a file named after the group's unit). No other file changes.
-//  - Handlers keep the names of the specification as free functions or lambdas in the group's
+//  - Handlers keep their event names (TabKundenBeforePost …) as free functions or lambdas in the group's
 //    files; module-level state of a group lives in dm.ruleState<GroupState>(), the shared flags
 //    and remembered numbers in the public members of TDataModule1.
 //  - Two groups may need the same event: attach with ChainHandler, never by plain assignment

@@ -15,7 +15,7 @@ struct DocumentUiHooks {
     // what the user typed.
     VERIMO_HOOK(
         bool(QString& text, const QString& caption, int left, int top, int width), ExecuteCaptionDialog);
-    // Shell: the grid picker "Auswahl"; the first list line is the column specification. The cell
+    // Shell: the grid picker "Auswahl"; the first list line describes the columns. The cell
     // of the result column of the chosen row, or "" when nothing was chosen.
     VERIMO_HOOK(QString(const QStringList& list, const QString& title, int left, int startRow,
                     int resultColumn, int width, int height, int top),
