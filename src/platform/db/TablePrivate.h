@@ -119,6 +119,7 @@ struct Table::Private {
     SqlBackend& backend() const { return db->backend(); }
     QString folder() const { return db->folder(); }
     void resolveOrder();
+    void changeOrder(const QString& name, const QString& fields);
     void buildQuery();
     void computeView();
     void ensureView();
@@ -166,6 +167,7 @@ struct Table::Private {
     QVariant recordValue(const Field* field, const TableRecord& rec) const;
     QVariant lookupValue(const Field* field, const TableRecord& rec) const;
     void fire(const Notify& handler);
+    void startNewRecord(int row, bool atEnd);
     void setState(TDataSetState s);
     void emitLayout();
     void emitCurrent();

@@ -653,6 +653,31 @@ void Table::setMasterFields(const QString& fields)
 
 // ---- Order ----
 
+// A new order on an open table: the range ends, the current row stays current. An order that
+// cannot be resolved leaves the old one in force.
+void Table::Private::changeOrder(const QString& name, const QString& fields)
+{
+    const QString oldName = indexName;
+    const QString oldFields = indexFieldNames;
+    indexName = name;
+    indexFieldNames = fields;
+    try {
+        resolveOrder();
+    } catch (...) {
+        indexName = oldName;
+        indexFieldNames = oldFields;
+        resolveOrder();
+        throw;
+    }
+    hasRange = false;
+    const qint64 rid = cur.rid;
+    computeView();
+    reposition(rid, &cur);
+    loadCurrent();
+    emitLayout();
+    emitCurrent();
+}
+
 void Table::setIndexName(const QString& name)
 {
     if (d->indexName == name && d->indexFieldNames.isEmpty())
@@ -663,25 +688,7 @@ void Table::setIndexName(const QString& name)
         return;
     }
     checkBrowseMode();
-    const QString oldName = d->indexName;
-    const QString oldFields = d->indexFieldNames;
-    d->indexName = name;
-    d->indexFieldNames.clear();
-    try {
-        d->resolveOrder();
-    } catch (...) {
-        d->indexName = oldName;
-        d->indexFieldNames = oldFields;
-        d->resolveOrder();
-        throw;
-    }
-    d->hasRange = false;
-    const qint64 rid = d->cur.rid;
-    d->computeView();
-    d->reposition(rid, &d->cur);
-    d->loadCurrent();
-    d->emitLayout();
-    d->emitCurrent();
+    d->changeOrder(name, QString());
 }
 
 void Table::setIndexFieldNames(const QString& fields)
@@ -695,26 +702,7 @@ void Table::setIndexFieldNames(const QString& fields)
         return;
     }
     checkBrowseMode();
-    const QString oldName = d->indexName;
-    const QString oldFields = d->indexFieldNames;
-    d->indexFieldNames = fields;
-    if (!fields.isEmpty())
-        d->indexName.clear();
-    try {
-        d->resolveOrder();
-    } catch (...) {
-        d->indexName = oldName;
-        d->indexFieldNames = oldFields;
-        d->resolveOrder();
-        throw;
-    }
-    d->hasRange = false;
-    const qint64 rid = d->cur.rid;
-    d->computeView();
-    d->reposition(rid, &d->cur);
-    d->loadCurrent();
-    d->emitLayout();
-    d->emitCurrent();
+    d->changeOrder(fields.isEmpty() ? d->indexName : QString(), fields);
 }
 
 QStringList Table::indexFieldList() const
