@@ -116,38 +116,7 @@ void Table::append()
     d->ensureView();
     d->fire(beforeInsert);
     d->fire(beforeScroll);
-    const int oldPos = d->pos;
-    d->insertRow = int(d->rids.size());
-    d->emptyRecord(d->cur);
-    d->old.clear();
-    d->changed.fill(false, d->columnCount);
-    d->modified = false;
-    d->eof = true;
-    d->bof = false;
-    d->setState(dsInsert);
-    try {
-        // A detail row belongs to the master's current row.
-        if (d->masterLinked && !d->masterBlocked) {
-            for (int i = 0; i < d->appliedMasterValues.size() && i < d->order.size(); ++i)
-                d->dataFields[d->order[i].column]->setValue(d->appliedMasterValues[i]);
-        }
-        d->fire(onNewRecord);
-    } catch (...) {
-        d->pos = oldPos;
-        d->insertRow = -1;
-        d->modified = false;
-        d->setState(dsBrowse);
-        d->loadCurrent();
-        d->emitCurrent();
-        d->emitData();
-        throw;
-    }
-    d->modified = false;
-    d->emitLayout();
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterInsert);
-    d->fire(afterScroll);
+    d->startNewRecord(int(d->rids.size()), true);
 }
 
 void Table::insert()
@@ -157,36 +126,45 @@ void Table::insert()
     d->ensureView();
     d->fire(beforeInsert);
     d->fire(beforeScroll);
-    const int oldPos = d->pos;
-    d->insertRow = d->pos < 0 ? 0 : d->pos;
-    d->emptyRecord(d->cur);
-    d->old.clear();
-    d->changed.fill(false, d->columnCount);
-    d->modified = false;
-    d->eof = d->bof = false;
-    d->setState(dsInsert);
+    d->startNewRecord(d->pos < 0 ? 0 : d->pos, false);
+}
+
+// An empty record at insertRow in insert state, with the master's key and the new-record defaults;
+// when OnNewRecord refuses, the cursor is back on its row in browse state.
+void Table::Private::startNewRecord(int row, bool atEnd)
+{
+    const int oldPos = pos;
+    insertRow = row;
+    emptyRecord(cur);
+    old.clear();
+    changed.fill(false, columnCount);
+    modified = false;
+    eof = atEnd;
+    bof = false;
+    setState(dsInsert);
     try {
-        if (d->masterLinked && !d->masterBlocked) {
-            for (int i = 0; i < d->appliedMasterValues.size() && i < d->order.size(); ++i)
-                d->dataFields[d->order[i].column]->setValue(d->appliedMasterValues[i]);
+        // A detail row belongs to the master's current row.
+        if (masterLinked && !masterBlocked) {
+            for (int i = 0; i < appliedMasterValues.size() && i < order.size(); ++i)
+                dataFields[order[i].column]->setValue(appliedMasterValues[i]);
         }
-        d->fire(onNewRecord);
+        fire(q->onNewRecord);
     } catch (...) {
-        d->pos = oldPos;
-        d->insertRow = -1;
-        d->modified = false;
-        d->setState(dsBrowse);
-        d->loadCurrent();
-        d->emitCurrent();
-        d->emitData();
+        pos = oldPos;
+        insertRow = -1;
+        modified = false;
+        setState(dsBrowse);
+        loadCurrent();
+        emitCurrent();
+        emitData();
         throw;
     }
-    d->modified = false;
-    d->emitLayout();
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterInsert);
-    d->fire(afterScroll);
+    modified = false;
+    emitLayout();
+    emitCurrent();
+    emitData();
+    fire(q->afterInsert);
+    fire(q->afterScroll);
 }
 
 void Table::appendRecord(const QVariantList& values)
