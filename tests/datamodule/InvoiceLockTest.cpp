@@ -2,10 +2,9 @@
 // the other program is this test binary again.
 #include "RulesMasterFixture.h"
 #include "core/RechTables.h"
+#include "support/PeerProcess.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <iostream>
 #include <memory>
@@ -18,45 +17,14 @@ constexpr const char* PeerEnv = "VERIMO_INVOICELOCK_PEER";
 
 // The other program: runs commands on the invoice tables read from stdin and answers
 // "PEER OK [value]" or "PEER ERR <code>".
-class Peer
+class Peer : public PeerProcess
 {
 public:
     Peer()
+        : PeerProcess(
+            PeerEnv, NetdirPath + QLatin1Char('|') + MandantDataPath, QStringLiteral("InvoiceLockPeer.Serve"))
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(PeerEnv), NetdirPath + QLatin1Char('|') + MandantDataPath);
-        proc_.setProcessEnvironment(env);
-        proc_.start(QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=InvoiceLockPeer.Serve")});
     }
-    ~Peer()
-    {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.write("quit\n");
-            if (!proc_.waitForFinished(30'000))
-                proc_.kill();
-        }
-    }
-    QString answer()
-    {
-        for (;;) {
-            while (proc_.canReadLine()) {
-                const QString line = QString::fromUtf8(proc_.readLine()).trimmed();
-                if (line.startsWith(QStringLiteral("PEER ")))
-                    return line.mid(5);
-            }
-            if (!proc_.waitForReadyRead(60'000))
-                return QStringLiteral("silent");
-        }
-    }
-    QString ask(const QString& command)
-    {
-        proc_.write((command + QLatin1Char('\n')).toUtf8());
-        return answer();
-    }
-
-private:
-    QProcess proc_;
 };
 
 QString Refused()

@@ -1,10 +1,9 @@
 // Record and table locks between two programs: the second program is this test binary again.
 #include "EngineFixture.h"
 #include "platform/db/SessionRegistry.h"
+#include "support/PeerProcess.h"
 
 #include <QCoreApplication>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <iostream>
 #include <string>
@@ -16,45 +15,13 @@ constexpr const char* PeerEnv = "VERIMO_ENGINE_PEER";
 
 // The other program: runs table commands read from stdin and answers "PEER OK" or
 // "PEER ERR <code>".
-class Peer
+class Peer : public PeerProcess
 {
 public:
     Peer(const QString& netDir, const QString& dataDir)
+        : PeerProcess(PeerEnv, netDir + QLatin1Char('|') + dataDir, QStringLiteral("EnginePeer.Serve"))
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(PeerEnv), netDir + QLatin1Char('|') + dataDir);
-        proc_.setProcessEnvironment(env);
-        proc_.start(
-            QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EnginePeer.Serve")});
     }
-    ~Peer()
-    {
-        if (proc_.state() != QProcess::NotRunning) {
-            proc_.write("quit\n");
-            if (!proc_.waitForFinished(30'000))
-                proc_.kill();
-        }
-    }
-    QString answer()
-    {
-        for (;;) {
-            while (proc_.canReadLine()) {
-                const QString line = QString::fromUtf8(proc_.readLine()).trimmed();
-                if (line.startsWith(QStringLiteral("PEER ")))
-                    return line.mid(5);
-            }
-            if (!proc_.waitForReadyRead(60'000))
-                return QStringLiteral("silent");
-        }
-    }
-    QString ask(const QString& command)
-    {
-        proc_.write((command + QLatin1Char('\n')).toUtf8());
-        return answer();
-    }
-
-private:
-    QProcess proc_;
 };
 
 QString errorAnswer(DbErrorCode code)

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+// A second program for two-process tests: this test binary again, running only the peer test
+// `filter`, told what to work on by the environment variable `envName`. It reads commands from
+// stdin and answers lines starting with "PEER "; "quit" ends it.
+class PeerProcess
+{
+public:
+    PeerProcess(const char* envName, const QString& envValue, const QString& filter)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(envName), envValue);
+        proc_.setProcessEnvironment(env);
+        proc_.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    }
+    ~PeerProcess()
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.write("quit\n");
+            if (!proc_.waitForFinished(30'000))
+                proc_.kill();
+        }
+    }
+    PeerProcess(const PeerProcess&) = delete;
+    PeerProcess& operator=(const PeerProcess&) = delete;
+
+    // The next answer without its "PEER " prefix; "silent" when none comes within a minute.
+    QString answer()
+    {
+        for (;;) {
+            while (proc_.canReadLine()) {
+                const QString line = QString::fromUtf8(proc_.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("PEER ")))
+                    return line.mid(5);
+            }
+            if (!proc_.waitForReadyRead(60'000))
+                return QStringLiteral("silent");
+        }
+    }
+    QString ask(const QString& command)
+    {
+        proc_.write((command + QLatin1Char('\n')).toUtf8());
+        return answer();
+    }
+
+private:
+    QProcess proc_;
+};
