@@ -133,6 +133,9 @@ TEST(SelectFromGrid, SortedListStartsOrderedAndWindowStaysOnScreen)
     QRect frame;
     QStringList order;
     ModalScript script{[&](QWidget* modal) {
+        // The dialog places itself when it becomes active, which a loaded machine may deliver late.
+        for (int i = 0; i < 200 && !modal->isActiveWindow(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
         frame = modal->frameGeometry();
         order = column(gridOf(modal), 0);
         modal->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();

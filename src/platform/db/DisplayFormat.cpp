@@ -1,229 +1,577 @@
 #include "platform/db/DisplayFormat.h"
 
-#include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
 
-QStringList splitSections(const QString& format)
+const char* const monthNames[12] = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
+    "September", "Oktober", "November", "Dezember"};
+const char* const monthShortNames[12]
+    = {"Jan", "Feb", "Mrz", "Apr", "Mai", "Jun", "Jul", "Aug", "Sep", "Okt", "Nov", "Dez"};
+const char* const dayNames[7]
+    = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
+const char* const dayShortNames[7] = {"Mo", "Di", "Mi", "Do", "Fr", "Sa", "So"};
+
+// A finite value as decimal digits: value = 0.d1d2d3... x 10^exponent, without trailing zeros.
+struct Decimal {
+    bool negative = false;
+    QByteArray digits; // empty for zero
+    int exponent = 0;
+};
+
+Decimal toDecimal(double value)
+{
+    Decimal d;
+    d.negative = std::signbit(value);
+    if (value == 0.0)
+        return d;
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    // buf is "d.dddddddddddddde+XX"
+    d.digits.append(buf[0]);
+    const char* p = buf + 2;
+    while (*p && *p != 'e')
+        d.digits.append(*p++);
+    d.exponent = std::atoi(p + 1) + 1;
+    while (!d.digits.isEmpty() && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    return d;
+}
+
+// Rounds half away from zero so that no digit stands below 10^-decimals.
+void roundDecimal(Decimal& d, int decimals)
+{
+    const int keep = d.exponent + decimals;
+    if (keep >= d.digits.size())
+        return;
+    if (keep < 0) {
+        d.digits.clear();
+        d.exponent = 0;
+        return;
+    }
+    const bool up = d.digits.at(keep) >= '5';
+    d.digits.truncate(keep);
+    if (up) {
+        int i = keep - 1;
+        while (i >= 0 && d.digits.at(i) == '9') {
+            d.digits[i] = '0';
+            --i;
+        }
+        if (i >= 0) {
+            d.digits[i] = char(d.digits.at(i) + 1);
+        } else {
+            d.digits.prepend('1');
+            d.exponent += 1;
+        }
+    }
+    while (!d.digits.isEmpty() && d.digits.endsWith('0'))
+        d.digits.chop(1);
+    if (d.digits.isEmpty())
+        d.exponent = 0;
+}
+
+// Digit at position p of the integer part counted from the decimal point leftwards (0 = units), or of
+// the fraction for negative p (-1 = tenths).
+char digitAt(const Decimal& d, int p)
+{
+    const int index = d.exponent - 1 - p;
+    if (index < 0 || index >= d.digits.size())
+        return '0';
+    return d.digits.at(index);
+}
+
+int integerDigitCount(const Decimal& d)
+{
+    return d.digits.isEmpty() ? 0 : qMax(0, d.exponent);
+}
+
+QString nonFinite(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+}
+
+// Splits a mask into its sections at ";" outside quotes.
+QStringList splitSections(const QString& mask)
 {
     QStringList sections;
-    QString cur;
+    QString current;
     QChar quote;
-    for (const QChar c : format) {
+    for (QChar c : mask) {
         if (!quote.isNull()) {
-            cur += c;
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char(';')) {
+            sections << current;
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    sections << current;
+    return sections;
+}
+
+struct MaskInfo {
+    int intPlaceholders = 0; // 0 and # before the decimal point
+    int firstIntZero = -1; // placeholder index (from the left) of the first "0" in the integer part
+    int fracPlaceholders = 0;
+    int lastFracZero = 0; // count of fraction places up to the last "0"
+    bool hasPoint = false;
+    bool grouping = false;
+    bool scientific = false;
+    bool expPlus = false;
+    int expDigits = 0;
+};
+
+bool isExponentAt(const QString& s, qsizetype i)
+{
+    return (s.at(i) == QLatin1Char('E') || s.at(i) == QLatin1Char('e')) && i + 1 < s.size()
+        && (s.at(i + 1) == QLatin1Char('+') || s.at(i + 1) == QLatin1Char('-'));
+}
+
+MaskInfo analyse(const QString& section)
+{
+    MaskInfo m;
+    QChar quote;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-            cur += c;
-        } else if (c == QLatin1Char(';')) {
-            sections << cur;
-            cur.clear();
-        } else {
-            cur += c;
+        } else if (m.scientific) {
+            if (c == QLatin1Char('0'))
+                ++m.expDigits;
+        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (m.hasPoint) {
+                ++m.fracPlaceholders;
+                if (c == QLatin1Char('0'))
+                    m.lastFracZero = m.fracPlaceholders;
+            } else {
+                if (c == QLatin1Char('0') && m.firstIntZero < 0)
+                    m.firstIntZero = m.intPlaceholders;
+                ++m.intPlaceholders;
+            }
+        } else if (c == QLatin1Char('.')) {
+            m.hasPoint = true;
+        } else if (c == QLatin1Char(',')) {
+            m.grouping = true;
+        } else if (isExponentAt(section, i)) {
+            m.scientific = true;
+            m.expPlus = section.at(i + 1) == QLatin1Char('+');
+            ++i;
         }
     }
-    sections << cur;
-    return sections;
+    return m;
 }
 
-QString formatSection(const QString& section, double value)
+QString formatSection(const QString& section, const Decimal& valueIn, bool withSign, const FormatSettings& fs)
 {
-    QString prefix;
-    QString suffix;
-    int minInt = 0;
-    int minDec = 0;
-    int maxDec = 0;
-    bool thousands = false;
-    bool seenDigit = false;
-    bool seenPoint = false;
+    const MaskInfo m = analyse(section);
+    Decimal value = valueIn;
+    int exponentValue = 0;
+    if (m.scientific) {
+        if (!value.digits.isEmpty()) {
+            // Scale so that the integer placeholders hold the leading digits.
+            const int intDigits = qMax(1, m.intPlaceholders);
+            exponentValue = value.exponent - intDigits;
+            value.exponent = intDigits;
+            roundDecimal(value, m.fracPlaceholders);
+            if (value.exponent > intDigits) {
+                value.exponent -= 1;
+                exponentValue += 1;
+            }
+        }
+    } else {
+        roundDecimal(value, m.fracPlaceholders);
+    }
+
+    // The digits of the integer part actually shown.
+    const int significant = integerDigitCount(value);
+    int shownInt = significant;
+    if (m.firstIntZero >= 0)
+        shownInt = qMax(shownInt, m.intPlaceholders - m.firstIntZero);
+    // Fraction digits shown: every "0" place, and "#" places up to the last non-zero digit.
+    int shownFrac = m.lastFracZero;
+    for (int p = m.fracPlaceholders; p > shownFrac; --p) {
+        if (digitAt(value, -p) != '0') {
+            shownFrac = p;
+            break;
+        }
+    }
+
+    QString out;
+    if (withSign && !value.digits.isEmpty() && value.negative)
+        out.append(QLatin1Char('-'));
+
+    auto appendIntDigit = [&](int position) {
+        out.append(QLatin1Char(digitAt(value, position)));
+        if (m.grouping && position > 0 && position % 3 == 0)
+            out.append(fs.thousandSeparator);
+    };
+
+    int intIndex = 0; // placeholder index from the left in the integer part
+    int fracIndex = 0;
+    bool afterPoint = false;
+    bool inExponent = false;
     QChar quote;
-    for (const QChar c : section) {
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
         if (!quote.isNull()) {
             if (c == quote)
                 quote = QChar();
             else
-                (seenDigit ? suffix : prefix) += c;
+                out.append(c);
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
             quote = c;
-        } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            if (!suffix.isEmpty() && !seenPoint) {
-                // Text between digit places: keep it behind the number.
-            }
-            seenDigit = true;
-            if (seenPoint) {
-                ++maxDec;
-                if (c == QLatin1Char('0'))
-                    minDec = maxDec;
-            } else if (c == QLatin1Char('0')) {
-                ++minInt;
-            }
-        } else if (c == QLatin1Char('.') && !seenPoint) {
-            seenPoint = true;
-            seenDigit = true;
-        } else if (c == QLatin1Char(',') && !seenPoint) {
-            thousands = true;
-        } else {
-            (seenDigit ? suffix : prefix) += c;
+            continue;
         }
-    }
-    if (!seenDigit)
-        return prefix + suffix;
-    // Round half away from zero at the last decimal place.
-    const double scale = std::pow(10.0, maxDec);
-    const double rounded = std::round(std::fabs(value) * scale) / scale;
-    QString digits = QString::number(rounded, 'f', maxDec);
-    QString intPart = digits;
-    QString decPart;
-    const int point = int(digits.indexOf(QLatin1Char('.')));
-    if (point >= 0) {
-        intPart = digits.left(point);
-        decPart = digits.mid(point + 1);
-    }
-    while (decPart.size() > minDec && decPart.endsWith(QLatin1Char('0')))
-        decPart.chop(1);
-    if (intPart == QLatin1String("0") && minInt == 0)
-        intPart.clear();
-    while (intPart.size() < minInt)
-        intPart.prepend(QLatin1Char('0'));
-    if (thousands && intPart.size() > 3) {
-        QString grouped;
-        int n = 0;
-        for (int i = int(intPart.size()) - 1; i >= 0; --i) {
-            grouped.prepend(intPart[i]);
-            if (++n % 3 == 0 && i > 0)
-                grouped.prepend(QLatin1Char('.'));
+        if (inExponent) {
+            if (c == QLatin1Char('0') || c == QLatin1Char('#'))
+                continue; // the exponent digits were written at the "E"
+            out.append(c);
+            continue;
         }
-        intPart = grouped;
+        if (!afterPoint && (c == QLatin1Char('0') || c == QLatin1Char('#'))) {
+            // Position of this placeholder counted from the point.
+            const int position = m.intPlaceholders - 1 - intIndex;
+            if (intIndex == 0) {
+                // Extra digits that have no placeholder of their own go in front of the first one.
+                for (int p = shownInt - 1; p > position; --p)
+                    appendIntDigit(p);
+            }
+            if (position < shownInt)
+                appendIntDigit(position);
+            ++intIndex;
+            continue;
+        }
+        if (afterPoint && (c == QLatin1Char('0') || c == QLatin1Char('#'))) {
+            ++fracIndex;
+            if (fracIndex <= shownFrac)
+                out.append(QLatin1Char(digitAt(value, -fracIndex)));
+            continue;
+        }
+        if (c == QLatin1Char('.')) {
+            if (!afterPoint && m.intPlaceholders == 0) {
+                // No integer placeholders: the integer digits still belong in front of the point.
+                for (int p = shownInt - 1; p >= 0; --p)
+                    appendIntDigit(p);
+            }
+            if (!afterPoint && shownFrac > 0)
+                out.append(fs.decimalSeparator);
+            afterPoint = true;
+            continue;
+        }
+        if (c == QLatin1Char(','))
+            continue;
+        if (isExponentAt(section, i)) {
+            out.append(QLatin1Char('E'));
+            if (exponentValue < 0)
+                out.append(QLatin1Char('-'));
+            else if (m.expPlus)
+                out.append(QLatin1Char('+'));
+            out.append(
+                QString::number(std::abs(exponentValue)).rightJustified(m.expDigits, QLatin1Char('0')));
+            inExponent = true;
+            ++i;
+            continue;
+        }
+        out.append(c);
     }
-    QString number = intPart;
-    if (!decPart.isEmpty())
-        number += QLatin1Char(',') + decPart;
-    return prefix + number + suffix;
+    return out;
+}
+
+QString formatGeneral(double value, const FormatSettings& fs)
+{
+    Decimal d = toDecimal(value);
+    if (d.digits.isEmpty())
+        return QStringLiteral("0");
+    QString out;
+    if (d.negative)
+        out.append(QLatin1Char('-'));
+    if (d.exponent > 15 || d.exponent < -3) {
+        out.append(QLatin1Char(d.digits.at(0)));
+        if (d.digits.size() > 1) {
+            out.append(fs.decimalSeparator);
+            out.append(QString::fromLatin1(d.digits.mid(1)));
+        }
+        out.append(QLatin1Char('E'));
+        out.append(QString::number(d.exponent - 1));
+        return out;
+    }
+    const int intDigits = integerDigitCount(d);
+    if (intDigits == 0)
+        out.append(QLatin1Char('0'));
+    for (int p = intDigits - 1; p >= 0; --p)
+        out.append(QLatin1Char(digitAt(d, p)));
+    const int fracDigits = int(d.digits.size()) - d.exponent;
+    if (fracDigits > 0) {
+        out.append(fs.decimalSeparator);
+        for (int p = 1; p <= fracDigits; ++p)
+            out.append(QLatin1Char(digitAt(d, -p)));
+    }
+    return out;
 }
 
 } // namespace
 
-QString FormatFloat(const QString& format, double value)
+FormatSettings& CurrentFormatSettings()
 {
-    if (format.isEmpty())
-        return QString::number(value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-    const QStringList sections = splitSections(format);
-    if (value == 0.0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(sections[2], value);
-    if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatSection(sections[1], value);
-    QString text = formatSection(sections[0], value);
-    // A negative value that still shows a digit other than 0 gets its sign.
-    if (value < 0) {
-        bool nonZero = false;
-        for (const QChar c : text)
-            nonZero = nonZero || (c.isDigit() && c != QLatin1Char('0'));
-        if (nonZero)
-            text.prepend(QLatin1Char('-'));
-    }
-    return text;
+    static FormatSettings settings;
+    return settings;
 }
 
-QString FormatDateTime(const QString& format, const QDateTime& value)
+QString FormatFixed(double value, int decimals)
 {
-    const QDate d = value.date();
-    const QTime t = value.time();
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    decimals = qBound(0, decimals, 30);
+    Decimal d = toDecimal(value);
+    roundDecimal(d, decimals);
     QString out;
-    bool lastWasHour = false;
-    const QString f = format;
-    int i = 0;
-    auto run = [&](QChar c) {
-        int n = 0;
-        while (i + n < f.size() && f[i + n].toLower() == c)
-            ++n;
-        return n;
-    };
-    const QLocale german(QLocale::German, QLocale::Germany);
-    while (i < f.size()) {
-        const QChar c = f[i];
-        const QChar lc = c.toLower();
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            const int end = int(f.indexOf(c, i + 1));
-            out += f.mid(i + 1, end < 0 ? -1 : end - i - 1);
-            i = end < 0 ? int(f.size()) : end + 1;
-            continue;
-        }
-        if (lc == QLatin1Char('d')) {
-            const int n = run(lc);
-            if (n == 1)
-                out += QString::number(d.day());
-            else if (n == 2)
-                out += QString::number(d.day()).rightJustified(2, QLatin1Char('0'));
-            else if (n == 3)
-                out += german.dayName(d.dayOfWeek(), QLocale::ShortFormat);
-            else
-                out += german.dayName(d.dayOfWeek(), QLocale::LongFormat);
-            i += n;
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('m')) {
-            const int n = run(lc);
-            if (lastWasHour && n <= 2) {
-                out += n == 1 ? QString::number(t.minute())
-                              : QString::number(t.minute()).rightJustified(2, QLatin1Char('0'));
-            } else if (n == 1) {
-                out += QString::number(d.month());
-            } else if (n == 2) {
-                out += QString::number(d.month()).rightJustified(2, QLatin1Char('0'));
-            } else if (n == 3) {
-                out += german.monthName(d.month(), QLocale::ShortFormat);
-            } else {
-                out += german.monthName(d.month(), QLocale::LongFormat);
-            }
-            i += n;
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('y')) {
-            const int n = run(lc);
-            out += n <= 2 ? QString::number(d.year() % 100).rightJustified(2, QLatin1Char('0'))
-                          : QString::number(d.year());
-            i += n;
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('h')) {
-            const int n = run(lc);
-            out += n == 1 ? QString::number(t.hour())
-                          : QString::number(t.hour()).rightJustified(2, QLatin1Char('0'));
-            i += n;
-            lastWasHour = true;
-        } else if (lc == QLatin1Char('n')) {
-            const int n = run(lc);
-            out += n == 1 ? QString::number(t.minute())
-                          : QString::number(t.minute()).rightJustified(2, QLatin1Char('0'));
-            i += n;
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('s')) {
-            const int n = run(lc);
-            out += n == 1 ? QString::number(t.second())
-                          : QString::number(t.second()).rightJustified(2, QLatin1Char('0'));
-            i += n;
-            lastWasHour = false;
-        } else if (lc == QLatin1Char('z')) {
-            const int n = run(lc);
-            out += n == 1 ? QString::number(t.msec())
-                          : QString::number(t.msec()).rightJustified(3, QLatin1Char('0'));
-            i += n;
-        } else if (c == QLatin1Char('/')) {
-            out += QLatin1Char('.');
-            ++i;
-        } else {
-            out += c;
-            if (c != QLatin1Char(':') && c != QLatin1Char(' '))
-                lastWasHour = false;
-            ++i;
-        }
+    if (d.negative && !d.digits.isEmpty())
+        out.append(QLatin1Char('-'));
+    const int intDigits = integerDigitCount(d);
+    if (intDigits == 0)
+        out.append(QLatin1Char('0'));
+    for (int p = intDigits - 1; p >= 0; --p)
+        out.append(QLatin1Char(digitAt(d, p)));
+    if (decimals > 0) {
+        out.append(QLatin1Char('.'));
+        for (int p = 1; p <= decimals; ++p)
+            out.append(QLatin1Char(digitAt(d, -p)));
     }
     return out;
+}
+
+QString FormatFloat(const QString& mask, double value)
+{
+    return FormatFloat(mask, value, CurrentFormatSettings());
+}
+
+QString FormatFloat(const QString& mask, double value, const FormatSettings& settings)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    if (mask.isEmpty())
+        return formatGeneral(value, settings);
+    const QStringList sections = splitSections(mask);
+    const Decimal d = toDecimal(value);
+    const bool isZero = d.digits.isEmpty();
+    if (sections.size() >= 3 && isZero && !sections.at(2).isEmpty())
+        return formatSection(sections.at(2), d, false, settings);
+    if (sections.size() >= 2 && d.negative && !isZero && !sections.at(1).isEmpty()) {
+        // The negative section shows the value without its sign, unless it rounds to zero.
+        Decimal check = d;
+        roundDecimal(check, analyse(sections.at(1)).fracPlaceholders);
+        if (!check.digits.isEmpty() || analyse(sections.at(1)).scientific)
+            return formatSection(sections.at(1), d, false, settings);
+        if (sections.size() >= 3 && !sections.at(2).isEmpty())
+            return formatSection(sections.at(2), Decimal(), false, settings);
+        return formatSection(sections.at(0), Decimal(), false, settings);
+    }
+    return formatSection(sections.at(0), d, true, settings);
+}
+
+QString GermanMonthName(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromUtf8(monthNames[month - 1]) : QString();
+}
+
+QString GermanMonthShortName(int month)
+{
+    return month >= 1 && month <= 12 ? QString::fromUtf8(monthShortNames[month - 1]) : QString();
+}
+
+QString GermanDayName(int dayMonFirst)
+{
+    return dayMonFirst >= 1 && dayMonFirst <= 7 ? QString::fromUtf8(dayNames[dayMonFirst - 1]) : QString();
+}
+
+QString GermanDayShortName(int dayMonFirst)
+{
+    return dayMonFirst >= 1 && dayMonFirst <= 7 ? QString::fromUtf8(dayShortNames[dayMonFirst - 1])
+                                                : QString();
+}
+
+namespace
+{
+
+QString two(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
+
+void formatDateTimeInto(QString& out, const QString& mask, const QDate& date, const QTime& time,
+    const FormatSettings& fs, int depth)
+{
+    const qsizetype n = mask.size();
+    QChar lastLetter;
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = mask.at(i);
+        const QChar u = c.toUpper();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = mask.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end;
+            out += mask.mid(i + 1, stop - i - 1);
+            i = stop + 1;
+            continue;
+        }
+        if (c == QLatin1Char('/')) {
+            out += fs.dateSeparator;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            out += fs.timeSeparator;
+            ++i;
+            continue;
+        }
+        if (u == QLatin1Char('A')) {
+            auto at = [&](const char* word) {
+                return mask.mid(i, qsizetype(strlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive)
+                    == 0;
+            };
+            const bool pm = time.hour() >= 12;
+            if (at("am/pm")) {
+                out += pm ? QStringLiteral("pm") : QStringLiteral("am");
+                i += 5;
+            } else if (at("a/p")) {
+                out += pm ? QStringLiteral("p") : QStringLiteral("a");
+                i += 3;
+            } else if (at("ampm")) {
+                i += 4;
+            } else {
+                out += c;
+                ++i;
+            }
+            lastLetter = u;
+            continue;
+        }
+        if (!u.isLetter() || u.unicode() > 'Z') {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype count = 1;
+        while (i + count < n && mask.at(i + count).toUpper() == u)
+            ++count;
+        QChar token = u;
+        if (token == QLatin1Char('M') && lastLetter == QLatin1Char('H'))
+            token = QLatin1Char('N');
+        const bool twelveHour = mask.contains(QLatin1String("am/pm"), Qt::CaseInsensitive)
+            || mask.contains(QLatin1String("a/p"), Qt::CaseInsensitive)
+            || mask.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+        switch (token.unicode()) {
+        case 'D':
+            if (count == 1)
+                out += QString::number(date.day());
+            else if (count == 2)
+                out += two(date.day());
+            else if (count == 3)
+                out += GermanDayShortName(date.dayOfWeek());
+            else if (count == 4)
+                out += GermanDayName(date.dayOfWeek());
+            else if (depth < 2)
+                formatDateTimeInto(
+                    out, count == 5 ? fs.shortDateFormat : fs.longDateFormat, date, time, fs, depth + 1);
+            break;
+        case 'M':
+            if (count == 1)
+                out += QString::number(date.month());
+            else if (count == 2)
+                out += two(date.month());
+            else if (count == 3)
+                out += GermanMonthShortName(date.month());
+            else
+                out += GermanMonthName(date.month());
+            break;
+        case 'N':
+            out += count == 1 ? QString::number(time.minute()) : two(time.minute());
+            break;
+        case 'Y':
+            if (count <= 2)
+                out += two(date.year() % 100);
+            else
+                out += QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+            break;
+        case 'H': {
+            int h = time.hour();
+            if (twelveHour) {
+                h %= 12;
+                if (h == 0)
+                    h = 12;
+            }
+            out += count == 1 ? QString::number(h) : two(h);
+            break;
+        }
+        case 'S':
+            out += count == 1 ? QString::number(time.second()) : two(time.second());
+            break;
+        case 'Z':
+            out += count < 3 ? QString::number(time.msec())
+                             : QString::number(time.msec()).rightJustified(3, QLatin1Char('0'));
+            break;
+        case 'T':
+            if (depth < 2)
+                formatDateTimeInto(
+                    out, count == 1 ? fs.shortTimeFormat : fs.longTimeFormat, date, time, fs, depth + 1);
+            break;
+        case 'C':
+            if (depth < 2) {
+                formatDateTimeInto(out, fs.shortDateFormat, date, time, fs, depth + 1);
+                if (time.msecsSinceStartOfDay() != 0) {
+                    out += QLatin1Char(' ');
+                    formatDateTimeInto(out, fs.longTimeFormat, date, time, fs, depth + 1);
+                }
+            }
+            break;
+        default:
+            out += mask.mid(i, count);
+            break;
+        }
+        lastLetter = token;
+        i += count;
+    }
+}
+
+} // namespace
+
+QString FormatDateTime(const QString& mask, const QDate& date, const QTime& time)
+{
+    QString out;
+    formatDateTimeInto(out, mask, date, time, CurrentFormatSettings(), 0);
+    return out;
+}
+
+QString FormatDateTime(const QString& mask, const QDateTime& value)
+{
+    return FormatDateTime(mask, value.date(), value.time());
+}
+
+QString FormatDateTime(const QString& mask, const QDate& value)
+{
+    return FormatDateTime(mask, value, QTime(0, 0));
+}
+
+QString FormatDateTime(const QString& mask, const QTime& value)
+{
+    // Time-only values sit on the day the old date values count from.
+    return FormatDateTime(mask, QDate(1899, 12, 30), value);
 }
