@@ -1,4 +1,5 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
+#include "support/HookRestore.h"
 #include "support/MessageFailures.h"
 
 #include <QApplication>
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // A box that a test did not script is a test failure, not an exception in the code under test.
     InstallTestFailureHandler();
+    InstallHookRestorer();
     return RUN_ALL_TESTS();
 }

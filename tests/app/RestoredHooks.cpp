@@ -1,0 +1,9 @@
+#include "backup/BackupHooks.h"
+#include "schema/DbReorgHooks.h"
+#include "support/CoreHookRestore.h"
+
+namespace
+{
+const bool restored
+    = RestoreCoreHooksAfterEachTest() && RestoreAfterEachTest(AppBackupHooks(), AppDbReorgHooks());
+}
