@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace
 {
 const QString kTablesFile = QStringLiteral("Tables.sqlite");
@@ -18,10 +21,15 @@ const QString kTablesFile = QStringLiteral("Tables.sqlite");
 
 QString NetworkUserName()
 {
-    QString name = qEnvironmentVariable("USER");
-    if (name.isEmpty())
-        name = qEnvironmentVariable("USERNAME");
-    return name;
+    for (const char* variable : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (!name.isEmpty())
+            return name;
+    }
+    // Started without a login environment (a service, a desktop launcher): the account's name.
+    if (const passwd* account = getpwuid(geteuid()); account && account->pw_name && *account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+    return NoSessionTag();
 }
 
 void OpenClientSession(const QString& dataPath, const QString& ablgPath)

@@ -110,7 +110,8 @@ int RunStartup(SingleInstanceGuard& guard)
     WriteSyslog(QStringLiteral("Installdata OK"));
     // 14.-17.
     InitCurrency();
-    QApplication::setApplicationDisplayName(QStringLiteral("Verimo v2.40"));
+    // The program's title "Verimo v2.40" is not made the display name: the window system would
+    // append it to every window title, doubling the main window's own caption.
     QCoreApplication::processEvents();
     if (!LoadRightsFile())
         return StartupNoRights;
@@ -125,15 +126,17 @@ int RunStartup(SingleInstanceGuard& guard)
         AppHooks().masterData.CreatePreCreatedForms();
     if (AppHooks().planning.CreateTourForm.isSet())
         AppHooks().planning.CreateTourForm();
+    // A cancelled or failed login opens no client and logs no login.
+    if (!loggedIn)
+        return StartupLoginFailed;
     // 19.-23.
     shell.SelectMandant(MandantNr, false, true);
     WriteSyslog(QStringLiteral("Selectmandant OK"));
     shell.HideSplashLoadingElements();
     shell.SelectMandant(MandantNr, false, false);
     shell.ShowSplashImage2();
-    // 24. A failed login ends the loop as soon as it starts.
-    const int code = loggedIn ? shell.RunMessageLoop() : StartupOk;
-    return code;
+    // 24.
+    return shell.RunMessageLoop();
 }
 
 } // namespace

@@ -15,6 +15,7 @@ enum StartupExit {
     StartupUpgradeFailed = 4,
     StartupNoRights = 5,
     StartupFatal = 6,
+    StartupLoginFailed = 7,
 };
 
 // Ends the program at once from anywhere (a failed client switch that cannot go back): during the

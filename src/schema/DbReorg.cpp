@@ -138,9 +138,6 @@ TF_DbReorg::TF_DbReorg(QWidget* parent)
 {
     setObjectName(QStringLiteral("F_DbReorg"));
     setWindowTitle(QStringLiteral("Datenreorganisation"));
-    setMinimumSize(320, 280);
-    setMaximumSize(360, 320);
-    resize(322, 280);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -216,6 +213,13 @@ TF_DbReorg::TF_DbReorg(QWidget* parent)
     StatusLine->setSizeGripEnabled(false);
     bottomLayout->addWidget(StatusLine);
     layout->addWidget(bottom);
+
+    // The old form's 322 x 280 pixels are too narrow for this platform's fonts: fit menu and text.
+    const QSize fit
+        = sizeHint().expandedTo(QSize(322, 280)).expandedTo(QSize(MainMenu1->sizeHint().width() + 8, 0));
+    setMinimumSize(fit);
+    setMaximumSize(fit + QSize(40, 40));
+    resize(fit);
 
     if (const QWidget* main = findMainForm()) {
         const QRect frame = main->frameGeometry();

@@ -26,6 +26,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace
 {
@@ -83,9 +85,14 @@ protected:
 
 TEST_F(Startup, FreshFolderBuildsClientOneAndLogsIn)
 {
+    // Started without a login environment: the session tag still names the account.
+    const QByteArray savedUser = qgetenv("USER");
+    for (const char* variable : {"USER", "USERNAME", "LOGNAME"})
+        qunsetenv(variable);
     ScopedMessageScript boxes;
     ModalScript user({Login("chef", "geheim")});
     EXPECT_EQ(ProgramStartup(), StartupOk);
+    qputenv("USER", savedUser);
     EXPECT_TRUE(loopRan);
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
 
@@ -105,6 +112,8 @@ TEST_F(Startup, FreshFolderBuildsClientOneAndLogsIn)
     EXPECT_LT(progstart, install);
     EXPECT_LT(install, select);
     EXPECT_LT(select, login);
+    const QString account = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    EXPECT_TRUE(text.contains("  1 : " + account + ">LOGIN")) << text.toStdString();
     EXPECT_TRUE(F_TuloMain->windowTitle().startsWith("Verimo  "));
     EXPECT_TRUE(tablesOpenInLoop);
     EXPECT_EQ(DataModule1, nullptr);
@@ -114,9 +123,12 @@ TEST_F(Startup, ThreeWrongPasswordsEndWithoutMainLoop)
 {
     ScopedMessageScript boxes;
     ModalScript user({Login("Chef", "falsch"), Login("Chef", "Geheim"), Login("Chef", "x")});
-    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(ProgramStartup(), StartupLoginFailed);
     EXPECT_FALSE(loopRan);
     EXPECT_EQ(user.remaining(), 0);
+    // No client was opened and no login is logged.
+    EXPECT_FALSE(log().contains("Selectmandant OK"));
+    EXPECT_FALSE(log().contains(">LOGIN"));
 }
 
 TEST_F(Startup, SecondCopyTouchesNothing)
