@@ -23,6 +23,15 @@ function(verimo_library name)
   verimo_use_pch(${name})
 endfunction()
 
+# Test code is mostly assertion macros: optimising it and its debug information cost three times the
+# compile time of the code under test, which keeps its own flags.
+option(VERIMO_FAST_TESTS "Compile test sources at -O1 without debug information" ON)
+function(verimo_fast_test_code target)
+  if(VERIMO_FAST_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -O1 -g0)
+  endif()
+endfunction()
+
 # verimo_test(<name> DEPS <libs...>): one test program of every .cpp in the current folder.
 function(verimo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -31,6 +40,7 @@ function(verimo_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} testsupport GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   verimo_use_pch(${name})
+  verimo_fast_test_code(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
 endfunction()
