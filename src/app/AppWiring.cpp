@@ -23,9 +23,8 @@
 #include "shell/DateRangeDlg.h"
 #include "shell/Gridsel.h"
 #include "shell/Kalender.h"
+#include "shell/MainMenuTree.h"
 #include "shell/MandantSwitch.h"
-#include "shell/MenuDatensicherung.h"
-#include "shell/MenuSonstiges.h"
 #include "shell/MessageWithSound.h"
 #include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
@@ -75,6 +74,7 @@ void WireSubsystems()
     DataModuleUi().EnterDateRange = EnterDateRange;
     DataModuleUi().SelectRadioOption = SelectRadioOption;
     ReferenceUi().ShowMessageWithSound = ShowMessageWithSound;
+    RegisterShellMenuActions();
     ShellHooks& shell = AppHooks().shell;
     shell.CreateKalenderForm = CreateKalenderForm;
     shell.CreateSplashForm = CreateSplashForm;
@@ -90,8 +90,7 @@ void WireSubsystems()
             LoadPartopt();
             LoadTabStops();
             LoadNoEmptyRgFlag();
-            BuildDatensicherungMenu(*F_TuloMain);
-            BuildSonstigesMenu(*F_TuloMain);
+            BuildMainMenu(*F_TuloMain);
         }
         return ok;
     };

@@ -45,6 +45,8 @@ std::array<QString, 7> PartoptTexts;
 QList<int> TabStops;
 std::unique_ptr<QFont> DefaultFont;
 std::array<int, 3> RubrikKostart = {0, 0, 0};
+int AktJahr = 0;
+bool ServiceMode = false;
 bool NoEmptyRgFlag = false;
 
 void ResetGlobals()
@@ -70,5 +72,7 @@ void ResetGlobals()
     TabStops.clear();
     DefaultFont.reset();
     RubrikKostart = {0, 0, 0};
+    AktJahr = 0;
+    ServiceMode = false;
     NoEmptyRgFlag = false;
 }

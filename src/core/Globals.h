@@ -59,5 +59,14 @@ extern std::unique_ptr<QFont> DefaultFont;
 extern std::array<int, 3> RubrikKostart; // index 0 holds rubric 1
 extern bool NoEmptyRgFlag;
 
+// Main window: the statistics year of the windows that show turnover, and the maintenance mode
+// chosen by the command-line parameter "+SM".
+extern int AktJahr;
+extern bool ServiceMode;
+inline bool IsServiceMode()
+{
+    return ServiceMode;
+}
+
 // Back to the values at process start (for tests and a fresh client switch of the folder globals).
 void ResetGlobals();

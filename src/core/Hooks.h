@@ -60,10 +60,14 @@ struct SalesHooks {
 struct MasterDataHooks {
     // F_Taetig, F_Objekt, F_Adress, F_Artikel, F_Personal, F_Kunden, F_Notdienst, F_Lieferant.
     VERIMO_HOOK(void(), CreatePreCreatedForms);
+    // Opens the address window's tables when TabAdress is closed (after a client switch).
+    VERIMO_HOOK(void(), OpenAdressTables);
 };
 
 struct PlanningHooks {
     VERIMO_HOOK(void(), CreateTourForm); // F_Tour
+    // Brings every tour's next date forward; false when the tour window does not exist yet.
+    VERIMO_HOOK(bool(), UpdateAllNextDates);
 };
 
 struct Hooks {

@@ -121,6 +121,13 @@ bool OpenMandantDatabases()
     SetupMandantFolders(MandantNr);
     DbVersion = ReadDbVersion();
     if (DbVersion < 240) {
+        // The upgrade needs the program folder to itself; a refusal there would end the program.
+        if (CountDatabaseUsers() != 1) {
+            ShowErrorBox(QStringLiteral("Die Datenbanken von Mandant %1 müssen aktualisiert werden.\r"
+                                        "Das ist nur möglich, wenn niemand sonst mit dem Programm arbeitet.")
+                             .arg(MandantNr, 4, 10, QLatin1Char('0')));
+            return false;
+        }
         if (!AskYesNo(QStringLiteral("Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?")))
             return false;
         const bool wasVisible = SplashForm && SplashForm->isVisible();

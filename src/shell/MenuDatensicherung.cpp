@@ -8,6 +8,7 @@
 #include "core/Rights.h"
 #include "schema/DbReorg.h"
 #include "shell/MandantSwitch.h"
+#include "shell/MenuRegistry.h"
 #include "shell/Tulomain.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@ namespace
 {
 
 constexpr TRightFunction kBackupFunction = 48;
+constexpr TRightFunction kPathsFunction = 49;
 constexpr TRightFunction kFtpSetupFunction = 50;
 constexpr TRightFunction kReorgFunction = 52;
 
@@ -157,6 +159,16 @@ void BuildDatensicherungMenu(TF_TuloMain& w)
                 PurgeTextbausteineBackups},
             {"Tresoraufrumen1", "Tresor aufräumen", CleanUpTresor}});
     w.addMenuSeparator(menu);
+    const std::function<void()> paths = MenuAction(QStringLiteral("Pfadeeinstellen1Click"));
+    QAction* pathItem = w.addMenuItem(
+        menu, QStringLiteral("Pfadeeinstellen1"), QStringLiteral("Pfade einstellen"), [paths] {
+            if (CheckFunctionRight(kPathsFunction))
+                paths();
+        });
+    if (!paths) {
+        pathItem->setEnabled(false);
+        pathItem->setStatusTip(ModuleNotAvailableText());
+    }
     w.addMenuItem(menu, QStringLiteral("FtpZugangeinrichten1"), QStringLiteral("Ftp-Zugang einrichten"), [] {
         if (CheckFunctionRight(kFtpSetupFunction))
             EditFtpSettings();

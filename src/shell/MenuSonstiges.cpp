@@ -58,6 +58,10 @@ void BuildSonstigesMenu(TF_TuloMain& w)
     QMenu* menu = w.addMainMenu(QStringLiteral("Info1"), QStringLiteral("Sonstiges"));
     menu->menuAction()->setVisible(CanView(kSonstigesFunction));
     w.addMenuItem(menu, QStringLiteral("AboutBoxCLick"), QStringLiteral("Über Verimo"), ShowAboutBox);
+    QAction* move = w.addMenuItem(
+        menu, QStringLiteral("VerlegenmitKalender1"), QStringLiteral("Verlegen mit Kalender"), nullptr);
+    move->setCheckable(true);
+    move->setChecked(true);
     w.addMenuItem(menu, QStringLiteral("FormulareGrundeinstellung1"),
         QStringLiteral("Formulare Grundeinstellung"), RequestFormPlacementReset);
     QAction* splash
@@ -82,4 +86,11 @@ void BuildSonstigesMenu(TF_TuloMain& w)
     // Ends the loop at once; the window's close handler does not run.
     w.addMenuItem(menu, QStringLiteral("Programmbeenden1"), QStringLiteral("Programm beenden"),
         [] { QCoreApplication::exit(0); });
+}
+
+bool IsVerlegenMitKalender()
+{
+    const QAction* item
+        = F_TuloMain ? F_TuloMain->findChild<QAction*>(QStringLiteral("VerlegenmitKalender1")) : nullptr;
+    return !item || item->isChecked();
 }

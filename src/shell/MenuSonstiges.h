@@ -8,3 +8,6 @@ void BuildSonstigesMenu(TF_TuloMain& window);
 
 // "Passwort ändern": the current user sets a new password of at least 6 characters.
 void Passwortndern1Click();
+
+// The switch "Verlegen mit Kalender" that the appointment planning reads; on without main window.
+bool IsVerlegenMitKalender();

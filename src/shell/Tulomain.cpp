@@ -1,12 +1,22 @@
 #include "shell/Tulomain.h"
 
 #include "core/Common.h"
+#include "core/Datamod1.h"
+#include "core/DsTools.h"
+#include "core/Globals.h"
+#include "core/Hooks.h"
+#include "core/SettingsFiles.h"
+#include "core/Syslog.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Table.h"
 #include "shell/LoginComponent.h"
 #include "shell/SplashForm.h"
 #include "shell/Version.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QEvent>
@@ -16,6 +26,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -131,6 +142,15 @@ TF_TuloMain::TF_TuloMain(const QString& programFolder, QWidget* parent)
     row->addWidget(Panel3);
     setCentralWidget(central);
 
+    RgKopieVermerk = new QCheckBox(QStringLiteral("Kopie"), central);
+    RgKopieVermerk->setObjectName(QStringLiteral("RgKopieVermerk"));
+    RgKopieVermerk->hide();
+
+    for (QWidget* clickable :
+        {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel3), static_cast<QWidget*>(Image1),
+            static_cast<QWidget*>(Panel4), static_cast<QWidget*>(lbDatum), static_cast<QWidget*>(lbUhrzeit)})
+        clickable->installEventFilter(this);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -148,6 +168,8 @@ void TF_TuloMain::FormCreate()
     move(0, 0);
     resize(960, height());
     setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
+    AktJahr = QDate::currentDate().year();
+    ServiceMode = QCoreApplication::arguments().contains(QStringLiteral("+SM"));
     fitWidth();
     UpdateClock();
     Timer1->start();
@@ -159,6 +181,58 @@ void TF_TuloMain::FormActivate()
         SplashForm->resize(width(), SplashForm->height());
         SplashForm->Label2->clear();
     }
+    Panel4->setVisible(!ServiceMode);
+    if (DataModule1 && DataModule1->TabKostart) {
+        // Read through a cursor of its own: the cost-type window's row does not move.
+        QList<QPair<int, int>> rows;
+        Table kostart(QStringLiteral("TuloDB"), DataModule1->TabKostart->tableName());
+        try {
+            kostart.open();
+            for (kostart.first(); !kostart.eof(); kostart.next())
+                rows.append({kostart.fieldByName(QStringLiteral("A_RubrikNr"))->asInteger(),
+                    kostart.fieldByName(QStringLiteral("A_Nr"))->asInteger()});
+        } catch (const EDatabaseError&) {
+            // A client without its cost types keeps the rubrics empty.
+        }
+        InitRubrikKostart(rows);
+        LoadKostenAusZeiterfFlag();
+    }
+    // Once per run, as soon as the tour window exists.
+    if (!tourDatesDone_ && AppHooks().planning.UpdateAllNextDates.isSet())
+        tourDatesDone_ = AppHooks().planning.UpdateAllNextDates();
+}
+
+void TF_TuloMain::setAddressClick(std::function<void()> action)
+{
+    addressClick_ = std::move(action);
+}
+
+bool TF_TuloMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && addressClick_
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        runGuarded(addressClick_);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TF_TuloMain::closeEvent(QCloseEvent* e)
+{
+    QCoreApplication::processEvents();
+    WriteSyslog(QStringLiteral("LOGOUT PROGEND"));
+    QMainWindow::closeEvent(e);
+}
+
+bool GetRgKopieVermerk()
+{
+    return F_TuloMain && F_TuloMain->RgKopieVermerk->isChecked();
+}
+
+void SetRgKopieVermerk(bool value)
+{
+    if (F_TuloMain)
+        F_TuloMain->RgKopieVermerk->setChecked(value);
 }
 
 bool TF_TuloMain::event(QEvent* e)

@@ -8,6 +8,7 @@
 
 class LoginComponent;
 class QAction;
+class QCheckBox;
 class QFrame;
 class QGridLayout;
 class QLabel;
@@ -47,6 +48,9 @@ public:
     // Runs a menu or button action: an abort ends it silently, any other error is shown.
     static void runGuarded(const std::function<void()>& action);
 
+    // A click on the picture or the date and clock panel opens the address book.
+    void setAddressClick(std::function<void()> action);
+
     LoginComponent* RxLoginDialog1;
     QMenuBar* MainMenu1;
     QFrame* Panel1;
@@ -56,6 +60,8 @@ public:
     QLabel* lbDatum;
     QLabel* lbUhrzeit;
     QTimer* Timer1;
+    // Invisible: its state is the copy-mark switch of invoice and credit-note printing.
+    QCheckBox* RgKopieVermerk;
 
 public slots:
     // OnCheckUser of the login: the installed checker decides; without one nobody gets in.
@@ -65,6 +71,8 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -73,7 +81,13 @@ private:
 
     QGridLayout* buttonGrid_;
     UserChecker userChecker_;
+    std::function<void()> addressClick_;
+    bool tourDatesDone_ = false;
 };
+
+// The copy-mark switch; false and ignored while there is no main window.
+bool GetRgKopieVermerk();
+void SetRgKopieVermerk(bool value);
 
 // The main window, or nullptr before it is created.
 extern TF_TuloMain* F_TuloMain;

@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "schema/TableCreation.h"
+#include "shell/MenuMandant.h"
 #include "shell/Tulomain.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -259,4 +260,62 @@ TEST_F(Startup, VaultCommandsNeedTheFtpAccessFirst)
     EXPECT_EQ(boxes->texts(),
         (QStringList{"Sie müssen zuerst Ihren Ftp-Zugang einrichten!",
             "Sie müssen zuerst Ihren Ftp-Zugang einrichten!"}));
+}
+
+// The client menu installs client 2 from the template and goes back to client 1.
+TEST_F(Startup, ClientMenuCreatesTheNextClientAndSwitchesBack)
+{
+    const auto WriteVersionFile = [](const QString& folder, const QByteArray& version) {
+        QFile f(QDir(folder).filePath("Version.Dat"));
+        return f.open(QIODevice::WriteOnly) && f.write(version) == version.size();
+    };
+    QFile captions(QDir(home.path()).filePath("Mandanten.txt"));
+    ASSERT_TRUE(captions.open(QIODevice::WriteOnly));
+    captions.write("02 Filiale Nord\n");
+    captions.close();
+    ScopedMessageScript boxes({MessageAnswer::Yes});
+    QStringList seen;
+    AppHooks().shell.RunMessageLoop = [&] {
+        auto* menu = F_TuloMain->findChild<QMenu*>("Mandant1");
+        Mandant1Click(menu);
+        QAction* second = F_TuloMain->findChild<QAction*>("Mandantenauswahl2");
+        EXPECT_EQ(second->text(), "Filiale Nord");
+        EXPECT_FALSE(F_TuloMain->findChild<QAction*>("MandantenAuswahl1")->isEnabled());
+        second->trigger();
+        seen << QString::number(MandantNr) << F_TuloMain->windowTitle();
+        Mandant1Click(menu);
+        EXPECT_FALSE(second->isEnabled());
+        F_TuloMain->findChild<QAction*>("MandantenAuswahl1")->trigger();
+        seen << QString::number(MandantNr);
+        // Client 2 now needs an upgrade while another workstation works: refused, client 1 stays.
+        EXPECT_TRUE(WriteVersionFile(GetMandantDataPath(2), "100"));
+        SessionRegistry::Options options;
+        options.identity.hostId = QStringLiteral("andere-maschine");
+        options.identity.pid = 4242;
+        SessionRegistry other(options);
+        other.start(NetdirPath, QStringLiteral("kollege"));
+        Mandant1Click(menu);
+        second->trigger();
+        other.stop();
+        seen << QString::number(MandantNr);
+        return 0;
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    ASSERT_EQ(seen.size(), 4);
+    EXPECT_EQ(seen[3], "1");
+    EXPECT_EQ(seen[0], "2");
+    EXPECT_TRUE(seen[1].startsWith("Verimo  ") && seen[1].endsWith("  (  )")) << seen[1].toStdString();
+    EXPECT_EQ(seen[2], "1");
+    const QString data2 = QDir(home.path()).filePath("Data0002");
+    EXPECT_TRUE(Session::instance().database(data2)->tableExists("Firmen.DB"));
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{"Möchten Sie wirklich einen neuen Mandanten anlegen?", "Mandant 0002 () ist aktiviert",
+            "Mandant 0001 () ist aktiviert",
+            "Die Datenbanken von Mandant 0002 müssen aktualisiert werden.\rDas ist nur möglich, wenn "
+            "niemand sonst mit dem Programm arbeitet.",
+            "Mandant 0002 kann nicht aktiviert werden", "Mandant 0001 () ist aktiviert"}));
+    EXPECT_EQ(ReadFile(QDir(data2).filePath("Version.Dat")).trimmed(), "100");
+    EXPECT_TRUE(log().contains("ChangeTo 2"));
+    EXPECT_TRUE(log().contains("ChangeTo 1"));
 }

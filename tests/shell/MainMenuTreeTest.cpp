@@ -1,0 +1,175 @@
+#include "shell/MainMenuTree.h"
+
+#include "core/Globals.h"
+#include "core/Rights.h"
+#include "core/RightsInit.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "shell/MenuRegistry.h"
+#include "shell/Tulomain.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+TUserRecord UserWith(char level, std::initializer_list<int> viewRights)
+{
+    TUserRecord user;
+    user.kind = UserKindUser;
+    user.name = QStringLiteral("Meier");
+    user.level = level;
+    for (int function : viewRights)
+        user.rights[function] = RightView;
+    return user;
+}
+
+class MainMenuTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearMenuActions();
+        ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr));
+    }
+    void TearDown() override
+    {
+        FreeMainWindow();
+        ClearMenuActions();
+        CurrentUser = TUserRecord();
+    }
+    void build(const TUserRecord& user)
+    {
+        CurrentUser = user;
+        BuildMainMenu(*F_TuloMain);
+    }
+    QAction* item(const char* name) { return F_TuloMain->findChild<QAction*>(QString::fromLatin1(name)); }
+    bool menuVisible(const char* name)
+    {
+        const QMenu* menu = F_TuloMain->MainMenu1->findChild<QMenu*>(QString::fromLatin1(name));
+        return menu && menu->menuAction()->isVisible();
+    }
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(MainMenuTreeTest, EveryItemChecksItsRightBeforeItsWindowOpens)
+{
+    int firmen = 0, artikel = 0, gutschriften = 0;
+    RegisterMenuAction(QStringLiteral("Firmendaten1Click"), [&] { ++firmen; });
+    RegisterMenuAction(QStringLiteral("btnArtikelClick"), [&] { ++artikel; });
+    RegisterMenuAction(QStringLiteral("Gutschriften1Click"), [&] { ++gutschriften; });
+    build(UserWith(UserLevelUser, {1, 33}));
+
+    ScopedMessageScript boxes;
+    item("Firmendaten1")->trigger();
+    item("Gutschriften1")->trigger();
+    EXPECT_EQ(firmen, 0);
+    EXPECT_EQ(gutschriften, 0);
+    EXPECT_EQ(
+        boxes->texts(), QStringList(2, QStringLiteral("Sie haben keine Berechtigung für diese Funktion.")));
+
+    // Menu item and speed button share the action and its check.
+    item("Artikel1")->trigger();
+    F_TuloMain->findChild<QToolButton*>(QStringLiteral("btnArtikel"))->click();
+    EXPECT_EQ(artikel, 2);
+}
+
+TEST_F(MainMenuTreeTest, MenusFollowTheViewRightsOfTheUser)
+{
+    struct Case {
+        std::initializer_list<int> rights;
+        bool einstellungen, datensicherung, reorg, datenablage, mandant, sonstiges;
+    };
+    const Case cases[] = {
+        {{}, false, false, false, false, false, false},
+        {{33, 48, 40}, true, true, false, true, false, false},
+        {{48, 52, 55, 56}, false, true, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        FreeMainWindow();
+        ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr));
+        build(UserWith(UserLevelUser, c.rights));
+        EXPECT_EQ(menuVisible("Einstellungen1"), c.einstellungen);
+        EXPECT_EQ(menuVisible("BackupRestore"), c.datensicherung);
+        EXPECT_EQ(item("Datenreorganisation1")->isVisible(), c.reorg);
+        EXPECT_EQ(menuVisible("Datenablage1"), c.datenablage);
+        EXPECT_EQ(menuVisible("Mandant1"), c.mandant);
+        EXPECT_EQ(menuVisible("Info1"), c.sonstiges);
+        EXPECT_TRUE(menuVisible("Datenbanken1"));
+        EXPECT_FALSE(menuVisible("Merkmale1"));
+    }
+}
+
+TEST_F(MainMenuTreeTest, ItemsOfModulesNotBuiltAreDisabledWithAReason)
+{
+    build(UserWith(UserLevelMaster, {33}));
+    QAction* kunden = item("Kunden3");
+    ASSERT_NE(kunden, nullptr);
+    EXPECT_FALSE(kunden->isEnabled());
+    EXPECT_EQ(kunden->statusTip(), ModuleNotAvailableText());
+    EXPECT_FALSE(F_TuloMain->findChild<QToolButton*>(QStringLiteral("btnKunden"))->isEnabled());
+    EXPECT_EQ(F_TuloMain->Panel1->findChildren<QToolButton*>().size(), 18);
+    // The speed button of the working time takes the menu item's caption.
+    EXPECT_EQ(F_TuloMain->findChild<QToolButton*>(QStringLiteral("sbtnZeiterfass"))->text(),
+        QStringLiteral("Zeiterfassung"));
+}
+
+TEST_F(MainMenuTreeTest, RightsEditorsNeedTheirUserLevelAndTheRightsLock)
+{
+    int groups = 0, users = 0;
+    RegisterMenuAction(QStringLiteral("Benutzergruppenbearbeiten1Click"), [&] {
+        ++groups;
+        EXPECT_TRUE(QFile::exists(RightsLockFileName()));
+    });
+    RegisterMenuAction(QStringLiteral("Benutzerrechtebearbeiten1Click"), [&] { ++users; });
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    SetPasswordCostForTests(10);
+    ASSERT_TRUE(InitRightsFile(ProgramFolder, "Chef", "geheim"));
+    build(UserWith(UserLevelUser, {33}));
+    ScopedMessageScript boxes;
+    item("Benutzergruppenbearbeiten1")->trigger();
+    item("Benutzerrechtebearbeiten1")->trigger();
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Sie haben keine Berechtigung, Gruppenrechte zu bearbeiten!"),
+            QStringLiteral("Sie haben keine Berechtigung für die Benutzerverwaltung!")}));
+    EXPECT_EQ(groups + users, 0);
+
+    CurrentUser.level = UserLevelMaster;
+    item("Benutzergruppenbearbeiten1")->trigger();
+    EXPECT_EQ(groups, 1);
+    EXPECT_FALSE(QFile::exists(RightsLockFileName()));
+    SetPasswordCostForTests(0);
+    ResetGlobals();
+}
+
+TEST_F(MainMenuTreeTest, ASecondClickWhileTheFirstRunsDoesNothing)
+{
+    int opened = 0;
+    RegisterMenuAction(QStringLiteral("sbtnNotdienstClick"), [&] {
+        ++opened;
+        item("Notdienste")->trigger();
+    });
+    build(UserWith(UserLevelUser, {}));
+    item("Notdienste")->trigger();
+    item("Notdienste")->trigger();
+    EXPECT_EQ(opened, 2);
+}
+
+TEST_F(MainMenuTreeTest, CopyMarkSwitchLivesInTheMainWindow)
+{
+    EXPECT_FALSE(GetRgKopieVermerk());
+    SetRgKopieVermerk(true);
+    EXPECT_TRUE(GetRgKopieVermerk());
+    FreeMainWindow();
+    SetRgKopieVermerk(true);
+    EXPECT_FALSE(GetRgKopieVermerk());
+}
