@@ -17,7 +17,6 @@
 #include "platform/db/SessionRegistry.h"
 #include "schema/Dbmm.h"
 #include "schema/Listmess.h"
-#include "schema/SwapInFolders.h"
 #include "shell/AboutBox.h"
 #include "shell/CheckPW.h"
 #include "shell/DateRangeDlg.h"
@@ -42,7 +41,6 @@ void WireSubsystems()
     LoadPathsHook() = LoadPaths;
     SchemaHooks& schema = AppHooks().schema;
     schema.UpgradeMandantDatabases = UpgradeMandantDatabases;
-    schema.FinishInterruptedFolderSwap = FinishInterruptedFolderSwap;
     DataModuleHooks& dm = AppHooks().dataModule;
     dm.CreateDataModule = CreateDataModule;
     dm.FreeDataModule = FreeDataModule;

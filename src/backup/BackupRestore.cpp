@@ -1,10 +1,12 @@
 #include "backup/BackupRestore.h"
 
-#include "backup/FolderSwap.h"
+#include "backup/ContainerCheck.h"
+#include "core/InterruptionPoint.h"
+#include "core/JournaledFolderSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
 
 #include <zlib.h>
 
@@ -41,40 +43,37 @@ QString decompressError(const QString& name)
     return QStringLiteral("Bei der Dekompression der Daten ist ein Fehler aufgetreten!") + affected(name);
 }
 
-// Deflate cannot expand data by more than about 1032 to 1.
-bool plausibleSizes(const Theader& r)
-{
-    return r.size >= 0 && qint64(r.size) <= qint64(r.compressedSize) * 1040 + 1024;
-}
-
-// Every record is checked against the container before anything is written: plain names only,
-// and every body within the file.
+// Every record is checked against the container before anything is written, by the same rule
+// as every container the program takes in.
 bool checkDirectory(const TheaderArray& directory, qint64 containerSize, const QString& containerPath,
     const BackupEvents* events)
 {
-    qint64 offset = qint64(directory.size()) * BackupRecordSize;
-    for (size_t i = 1; i < directory.size(); ++i) {
-        const Theader& r = directory[i];
-        const QString name = FromAnsiName(r.name);
-        if (!IsPlainStoredName(name)) {
-            ReportBackupError(events,
-                QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen \"%2\".\n"
-                               "Die Datenrestauration wird abgebrochen!")
-                    .arg(QDir::toNativeSeparators(containerPath), shownName(name)));
-            return false;
-        }
-        if (r.compressedSize < 0 || offset + r.compressedSize > containerSize) {
-            ReportBackupError(
-                events, withPath("Datei %1 kann nicht gelesen werden!", containerPath) + affected(name));
-            return false;
-        }
-        if (!plausibleSizes(r)) {
-            ReportBackupError(events, decompressError(name));
-            return false;
-        }
-        offset += r.compressedSize;
+    const ContainerCheck check = CheckBackupDirectory(directory, containerSize);
+    const QString name = check.record > 0 ? FromAnsiName(directory[check.record].name) : QString();
+    switch (check.fault) {
+    case ContainerFault::None:
+        return true;
+    case ContainerFault::Name:
+        ReportBackupError(events,
+            QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen \"%2\".\n"
+                           "Die Datenrestauration wird abgebrochen!")
+                .arg(QDir::toNativeSeparators(containerPath), shownName(name)));
+        break;
+    case ContainerFault::BodyOutside:
+        ReportBackupError(
+            events, withPath("Datei %1 kann nicht gelesen werden!", containerPath) + affected(name));
+        break;
+    case ContainerFault::Sizes:
+        ReportBackupError(events, decompressError(name));
+        break;
+    case ContainerFault::NotWhole:
+        ReportBackupError(events,
+            withPath(
+                "Die Datei %1 ist keine gültige Sicherungsdatei.\nDie Datenrestauration wird abgebrochen!",
+                containerPath));
+        break;
     }
-    return true;
+    return false;
 }
 
 enum class FileFailure { None, Read, Inflate, Write };
@@ -125,6 +124,18 @@ FileFailure inflateBody(QFile& container, const Theader& r, QFile& out)
     if (failure == FileFailure::None && (s.avail_in != 0 || remaining != 0 || produced != r.size))
         failure = FileFailure::Inflate;
     return failure;
+}
+
+// A random name beside target that is not taken yet.
+QString freeSibling(const QString& target, const char* infix)
+{
+    for (;;) {
+        const QString candidate
+            = target + QLatin1String(infix) + QString::number(QRandomGenerator::global()->generate(), 16);
+        const QFileInfo fi(candidate);
+        if (!fi.exists() && !fi.isSymLink())
+            return candidate;
+    }
 }
 
 QString normalisedFolder(const QString& folder)
@@ -194,6 +205,7 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
                         .arg(1));
             return false;
         }
+        PassInterruptionPoint("restore-file");
         total += r.size;
         if (events && events->fileDone)
             events->fileDone(r.compressedSize, QStringLiteral("OK"));
@@ -231,14 +243,21 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
                 path));
         return false;
     }
-    const QFileInfo targetInfo(target);
-    const QString parent = targetInfo.absolutePath();
-    QDir().mkpath(parent);
-    QTemporaryDir staging(parent + QLatin1Char('/') + targetInfo.fileName() + QStringLiteral(".neu-XXXXXX"));
-    if (!staging.isValid()) {
-        ReportBackupError(events, withPath("Das Verzeichnis %1 kann nicht angelegt werden!", staging.path()));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // The files go into a new folder beside the target, which replaces it once all are complete.
+    const QString staged = freeSibling(target, ".neu-");
+    JournaledFolderSwap swap;
+    QString error;
+    if (!swap.begin({{target, staged, freeSibling(target, ".alt-"), false}}, &error)) {
+        ReportBackupError(events, error + QStringLiteral("\nDie Datenrestauration wird abgebrochen!"));
         return false;
     }
+    if (!QDir().mkdir(staged)) {
+        ReportBackupError(events, withPath("Das Verzeichnis %1 kann nicht angelegt werden!", staged));
+        return false;
+    }
+    if (QFileInfo::exists(target))
+        QFile::setPermissions(staged, QFileInfo(target).permissions());
 
     qint64 total = 0;
     for (size_t i = 1; i < directory.size(); ++i)
@@ -248,29 +267,25 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     if (events && events->start)
         events->start(total);
 
-    if (!RestoreBackupFile(container, directory, staging.path(), target, events))
+    if (!RestoreBackupFile(container, directory, staged, target, events))
         return false;
     container.close();
 
-    staging.setAutoRemove(false);
-    QString aside;
-    switch (SwapInFolder(staging.path(), target, &aside)) {
+    switch (swap.commit(&error)) {
     case FolderSwapResult::Done:
         break;
     case FolderSwapResult::Unchanged:
-        QDir(staging.path()).removeRecursively();
         ReportBackupError(events,
             withPath(
                 "Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nMöglicherweise ist eine Datei darin "
                 "noch geöffnet.\nDer bisherige Datenbestand bleibt unverändert.",
                 target));
         return false;
-    case FolderSwapResult::OldKeptAside:
+    case FolderSwapResult::Pending:
         ReportBackupError(events,
-            QStringLiteral("Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nDer bisherige Datenbestand "
-                           "liegt in %2,\ndie wiederhergestellten Daten liegen in %3.")
-                .arg(QDir::toNativeSeparators(target), QDir::toNativeSeparators(aside),
-                    QDir::toNativeSeparators(staging.path())));
+            withPath("Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nDer Austausch wird beim nächsten "
+                     "Programmstart abgeschlossen.",
+                target));
         return false;
     }
     if (events && events->restored)

@@ -6,11 +6,12 @@
 #include <QFile>
 #include <QString>
 
-// Restores the container backupFolder/containerName into targetFolder. Every file is first
-// inflated into a fresh folder beside the target and checked (its length and the zlib stream's
-// own check); only when all of them are complete does that folder replace the target, by renames
-// (the target's subfolders are kept). On any failure the target stays untouched and the error
-// names the file concerned. True when every file was restored.
+// Restores the container backupFolder/containerName into targetFolder. The container must pass
+// CheckBackupDirectory. Every file is first inflated into a fresh folder beside the target and
+// checked (its length and the zlib stream's own check); only when all of them are complete does
+// that folder replace the target, by the journaled folder swap (the target's subfolders are kept),
+// so that an interruption leaves the old or the new folder. On any failure the target stays
+// untouched and the error names the file concerned. True when every file was restored.
 bool RestoreBackupContainer(const QString& backupFolder, const QString& containerName,
     const QString& targetFolder, const BackupEvents* events = nullptr);
 

@@ -2,11 +2,12 @@
 
 #include "backup/BackupContainer.h"
 #include "backup/BodyCompressor.h"
+#include "core/InterruptionPoint.h"
+#include "core/PrivateWorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -80,7 +81,7 @@ public:
     bool run(const QString& mask, const QString& sourceFolder, const QString& comment, int dataVersion);
 
 private:
-    bool collect(const QString& mask, const QString& sourceFolder, QTemporaryDir* snapshot);
+    bool collect(const QString& mask, const QString& sourceFolder, const PrivateWorkFolder* snapshot);
     bool writeDirectory(QSaveFile& out, const char* where);
     void fail(const QString& text) { ReportBackupError(events_, text); }
 
@@ -90,12 +91,14 @@ private:
     TheaderArray directory_;
 };
 
-bool Writer::collect(const QString& mask, const QString& sourceFolder, QTemporaryDir* snapshot)
+bool Writer::collect(const QString& mask, const QString& sourceFolder, const PrivateWorkFolder* snapshot)
 {
     std::map<QString, QFileInfo> snapped;
     if (snapshot) {
-        for (const QFileInfo& fi : listFiles(snapshot->path(), QString()))
-            snapped[fi.fileName()] = fi;
+        for (const QFileInfo& fi : listFiles(snapshot->path(), QString())) {
+            if (!fi.fileName().startsWith(QLatin1Char('.'))) // the folder's own lock file
+                snapped[fi.fileName()] = fi;
+        }
     }
     const std::map<QString, QFileInfo> snapshotFiles = snapped;
     const QString containerAbs = QFileInfo(containerPath_).absoluteFilePath();
@@ -149,14 +152,17 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         fail(withPath("Das Verzeichnis %1 wurde nicht gefunden!", sourceFolder));
         return false;
     }
-    std::unique_ptr<QTemporaryDir> snapshot;
+    // What a killed backup left beside its container goes first.
+    const QString base = QFileInfo(containerPath_).absolutePath();
+    RemoveAbandonedWorkFolders(base, SnapshotFolderPrefix());
+    std::unique_ptr<PrivateWorkFolder> snapshot;
     if (snapshotHook()) {
-        const QString base = QFileInfo(containerPath_).absolutePath();
-        snapshot = std::make_unique<QTemporaryDir>(base + QStringLiteral("/.snapshot-XXXXXX"));
+        snapshot = std::make_unique<PrivateWorkFolder>(base, SnapshotFolderPrefix());
         if (!snapshot->isValid() || !snapshotHook()(sourceFolder, snapshot->path())) {
             fail(withPath("Die Datenbank in %1 konnte nicht gesichert werden!", sourceFolder));
             return false;
         }
+        PassInterruptionPoint("backup-snapshot");
     }
     if (!collect(mask, sourceFolder, snapshot.get()))
         return false;
@@ -240,6 +246,7 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
             fail(error);
             return false;
         }
+        PassInterruptionPoint("backup-body");
         r.compressedSize = qint32(body.data.size());
         total.compressedSize = qint32(compressedTotal);
         total.size += r.size;

@@ -19,6 +19,7 @@ void SetDatabaseSnapshotHook(DatabaseSnapshotHook hook);
 // Engine lock files (".LCK") and the database's own journal files ("-wal", "-shm", "-journal")
 // are never packed. The bodies are compressed in parallel; the bytes written do not depend on it.
 // True when the container was written completely; otherwise no container is left behind (an
-// older file of that name stays as it was).
+// older file of that name stays as it was). The database snapshot is made in a private work folder
+// beside the container; those that killed backups left there are removed first.
 bool WriteBackupFile(const QString& mask, const QString& sourceFolder, const QString& containerPath,
     const QString& comment, int dataVersion, const BackupEvents* events = nullptr);

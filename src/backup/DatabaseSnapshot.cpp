@@ -5,6 +5,7 @@
 #include "platform/db/Session.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 bool SnapshotDatabaseFolder(const QString& dbFolder, const QString& targetFolder)
@@ -13,8 +14,10 @@ bool SnapshotDatabaseFolder(const QString& dbFolder, const QString& targetFolder
     if (!QFileInfo::exists(QDir(dbFolder).filePath(fileName)))
         return true;
     try {
-        Session::instance().database(dbFolder)->backupTo(QDir(targetFolder).filePath(fileName));
-        return true;
+        const QString copy = QDir(targetFolder).filePath(fileName);
+        Session::instance().database(dbFolder)->backupTo(copy);
+        // A whole copy of the client's data: for the owner's eyes only, like its folder.
+        return QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } catch (const EDatabaseError&) {
         return false;
     }

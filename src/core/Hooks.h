@@ -30,8 +30,6 @@ struct SchemaHooks {
     VERIMO_HOOK(bool(const QString& dataPath, const QString& dataTempPath, const QString& ablgPath,
                     const QString& ablgTempPath),
         UpgradeMandantDatabases);
-    // Completes a folder swap that an interruption cut short; false after a reported failure.
-    VERIMO_HOOK(bool(), FinishInterruptedFolderSwap);
 };
 
 struct DataModuleHooks {

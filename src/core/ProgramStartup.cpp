@@ -7,8 +7,10 @@
 #include "core/GermanFormat.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
+#include "core/JournaledFolderSwap.h"
 #include "core/MandantTemplates.h"
 #include "core/Money.h"
+#include "core/PrivateWorkFolder.h"
 #include "core/ProgramFolder.h"
 #include "core/Rights.h"
 #include "core/SettingsFiles.h"
@@ -77,8 +79,8 @@ int RunStartup(SingleInstanceGuard& guard)
     InitWindowsFolder();
     InitProgramFolder();
     const bool resourcesInstalled = InstallShippedResources(ProgramFolder);
-    // An interrupted swap is finished before anything looks at the client's folders.
-    if (!AppHooks().schema.FinishInterruptedFolderSwap())
+    // An interrupted swap (upgrade, restore) is finished before anything looks at the client's folders.
+    if (!FinishInterruptedFolderSwap())
         return StartupFatal;
     ShellHooks& shell = AppHooks().shell;
     if (shell.RunPendingCleanups.isSet())
@@ -97,6 +99,8 @@ int RunStartup(SingleInstanceGuard& guard)
         ShowErrorBox(e.message());
         return StartupNoDataFolder;
     }
+    // Snapshots that killed backups left beside the client's containers.
+    RemoveAbandonedWorkFolders(MandantDtbuPath, SnapshotFolderPrefix());
     FormsMissing = !QFileInfo::exists(MandantQrfdPath + QStringLiteral("ORM10001.qfd"));
     try {
         DbVersion = ReadDbVersion();

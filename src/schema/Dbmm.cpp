@@ -4,6 +4,7 @@
 #include "core/FileError.h"
 #include "core/Filecopy.h"
 #include "core/Globals.h"
+#include "core/JournaledFolderSwap.h"
 #include "core/ProgramFolder.h"
 #include "core/SmallFiles.h"
 #include "core/Syslog.h"

@@ -1,4 +1,6 @@
 #include "AppWiring.h"
+#include "CrashPeer.h"
+#include "backup/BackupWriter.h"
 #include "core/Datamod1.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
@@ -163,7 +165,7 @@ TEST(AppWiring, EveryHookOfABuiltSubsystemIsAssigned)
              h.shell.HideSplashLoadingElements.isSet(), h.shell.ShowSplashImage2.isSet(),
              h.shell.FreeSplashForm.isSet(), h.shell.RunPendingCleanups.isSet(),
              h.shell.CreateMainWindow.isSet(), h.shell.SelectMandant.isSet(), h.shell.RunMessageLoop.isSet(),
-             h.schema.UpgradeMandantDatabases.isSet(), h.schema.FinishInterruptedFolderSwap.isSet()})
+             h.schema.UpgradeMandantDatabases.isSet()})
         EXPECT_TRUE(set);
 }
 
@@ -318,4 +320,44 @@ TEST_F(Startup, ClientMenuCreatesTheNextClientAndSwitchesBack)
     EXPECT_EQ(ReadFile(QDir(data2).filePath("Version.Dat")).trimmed(), "100");
     EXPECT_TRUE(log().contains("ChangeTo 2"));
     EXPECT_TRUE(log().contains("ChangeTo 1"));
+}
+
+// A restore killed after the client folder went aside: the start completes it before the folder
+// set is made, instead of creating an empty client.
+TEST_F(Startup, RestoreKilledWithTheClientFolderAsideIsCompletedAtStart)
+{
+    {
+        ScopedMessageScript boxes;
+        ModalScript user({Login("Chef", "geheim")});
+        ASSERT_EQ(ProgramStartup(), StartupOk);
+    }
+    FreeMainWindow();
+    Session::instance().closeAll();
+    SessionRegistry::instance().stop();
+    const QString data = QDir(home.path()).filePath("Data0001");
+    const QString backups = QDir(home.path()).filePath("DTBU0001");
+    QFile stand(QDir(data).filePath("Stand"));
+    ASSERT_TRUE(stand.open(QIODevice::WriteOnly));
+    stand.write("gesichert");
+    stand.close();
+    ASSERT_TRUE(WriteBackupFile("*.*", data, QDir(backups).filePath(RestoreContainerName), "Test", 240));
+    Session::instance().closeAll();
+    ASSERT_TRUE(stand.remove());
+
+    ASSERT_EQ(RunCrashPeer("restore", "swap-old-aside", 1, home.path()), 77);
+    ASSERT_FALSE(QFileInfo::exists(data));
+
+    ScopedMessageScript boxes;
+    ModalScript user({Login("Chef", "geheim")});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_TRUE(loopRan);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(ReadFile(QDir(data).filePath("Stand")), "gesichert");
+    EXPECT_TRUE(tablesOpenInLoop);
+    // Finished first thing, not by an upgrade of an empty client made in its place.
+    const QString text = log();
+    EXPECT_LT(text.indexOf("Unterbrochener Verzeichnistausch abgeschlossen"), text.lastIndexOf("PROGSTART"));
+    EXPECT_EQ(text.count("DBMM: Update auf Version"), 1);
+    EXPECT_EQ(QDir(home.path()).entryList({"*.neu*", "*.alt*", "DBSWAP.*"}, QDir::AllEntries | QDir::Hidden),
+        QStringList());
 }

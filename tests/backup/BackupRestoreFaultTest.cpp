@@ -2,7 +2,8 @@
 #include "backup/BackupContainer.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
-#include "backup/FolderSwap.h"
+#include "backup/ContainerCheck.h"
+#include "core/JournaledFolderSwap.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +60,18 @@ protected:
         const BackupEvents events = log.events();
         EXPECT_FALSE(RestoreBackupContainer(backups.path(), containerName, target, &events));
         EXPECT_EQ(FolderState(target), before);
-        EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList({"Data001"}));
+        EXPECT_EQ(workEntries(), QStringList({"Data001"}));
         return log.errors;
     }
 
     QString containerPath() const { return QDir::toNativeSeparators(backups.file(containerName)); }
+    QStringList workEntries() const
+    {
+        return QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     const QString containerName = QStringLiteral("FB03.05.2004v000.CCB");
+    ScopedProgramFolder programFolder;
     TempDir backups;
     TempDir work;
     QString target;
@@ -78,10 +83,14 @@ TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
 {
     const QString decompress = QStringLiteral("Bei der Dekompression der Daten ist ein Fehler aufgetreten!");
     const QString unreadable = QStringLiteral("Datei %1 kann nicht gelesen werden!").arg(containerPath());
+    const QString invalid = QStringLiteral(
+        "Die Datei %1 ist keine gültige Sicherungsdatei.\nDie Datenrestauration wird abgebrochen!")
+                                .arg(containerPath());
     struct Case {
         const char* what;
         std::function<void(QByteArray&)> damage;
         QString error;
+        bool inBody = false; // found while inflating; the directory is sound
     };
     const std::vector<Case> cases = {
         {"truncated", [](QByteArray& b) { b.chop(5); }, unreadable + "\nBetroffene Datei: C.DB"},
@@ -90,17 +99,18 @@ TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
                 const int at = bodyOffset(2) + 40;
                 b[at] = char(b[at] ^ 0x5A);
             },
-            decompress + "\nBetroffene Datei: B.DB"},
+            decompress + "\nBetroffene Datei: B.DB", true},
         {"check sum corrupted",
             [&](QByteArray& b) {
                 const int at = bodyOffset(3) - 1;
                 b[at] = char(b[at] ^ 1);
             },
-            decompress + "\nBetroffene Datei: B.DB"},
-        {"size one byte more", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 30001); },
-            decompress + "\nBetroffene Datei: B.DB"},
-        {"size one byte less", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 29999); },
-            decompress + "\nBetroffene Datei: B.DB"},
+            decompress + "\nBetroffene Datei: B.DB", true},
+        {"size one byte more", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 30001); }, invalid},
+        {"size one byte less", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 29999); }, invalid},
+        {"bytes after the last body", [](QByteArray& b) { b.append("x"); }, invalid},
+        {"another container appended", [&](QByteArray& b) { b.append(good); }, invalid},
+        {"header text without version", [](QByteArray& b) { setName(b, 0, "Kommentar"); }, invalid},
         {"huge size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0x7FFFFFFF); },
             decompress + "\nBetroffene Datei: A.DB"},
         {"negative size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0xFFFFFFFF); },
@@ -120,10 +130,14 @@ TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
         {"empty file", [](QByteArray& b) { b.clear(); },
             QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
     };
+    // One rule for the restore and the check of a downloaded container.
+    WriteBytes(backups.file(containerName), good);
+    EXPECT_TRUE(CheckBackupContainerFile(backups.file(containerName)));
     for (const Case& c : cases) {
         QByteArray bytes = good;
         c.damage(bytes);
         EXPECT_EQ(restoreFails(bytes), QStringList({c.error})) << c.what;
+        EXPECT_EQ(CheckBackupContainerFile(backups.file(containerName)), c.inBody) << c.what;
     }
 }
 
@@ -166,21 +180,51 @@ TEST_F(RestoreFaults, MissingContainerAndContainerInsideTarget)
 
 TEST_F(RestoreFaults, FailedSwapPutsTheOldFolderBack)
 {
-    // The staged folder vanishes before it can be renamed in: every step is undone.
     const QString staged = work.file("Data001.neu");
-    EXPECT_EQ(SwapInFolder(staged, target), FolderSwapResult::Unchanged);
+    auto swapIn = [&](const QList<FolderSwapEntry>& entries) {
+        JournaledFolderSwap swap;
+        QString error;
+        EXPECT_TRUE(swap.begin(entries, &error)) << error.toStdString();
+        const FolderSwapResult result = swap.commit(&error);
+        EXPECT_EQ(error.isEmpty(), result == FolderSwapResult::Done);
+        return result;
+    };
+    const FolderSwapEntry toTarget{target, staged, work.file("Data001.alt"), false};
+
+    // The staged folder is missing: nothing happens.
+    EXPECT_EQ(swapIn({toTarget}), FolderSwapResult::Unchanged);
     EXPECT_EQ(FolderState(target), before);
-    EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-        QStringList({"Data001"}));
+    EXPECT_EQ(workEntries(), QStringList({"Data001"}));
 
     // A staged file of the same name as a subfolder of the target: refused, nothing moved.
     QDir().mkpath(staged);
     WriteBytes(staged + "/Sub", "Datei statt Ordner");
-    EXPECT_EQ(SwapInFolder(staged, target), FolderSwapResult::Unchanged);
+    EXPECT_EQ(swapIn({toTarget}), FolderSwapResult::Unchanged);
     EXPECT_EQ(FolderState(target), before);
+    EXPECT_EQ(workEntries(), QStringList({"Data001"}));
+
+    // A rename refused after another folder was swapped and subfolders moved: all come back.
+    const QString other = work.file("Ablg001");
+    QDir().mkpath(other + "/Sub");
+    WriteBytes(other + "/Stand", "alt");
+    WriteBytes(other + "/Sub/z.txt", "z");
+    const auto otherBefore = FolderState(other);
+    for (const QString& folder : {staged, other + ".neu"}) {
+        QDir().mkpath(folder);
+        WriteBytes(folder + "/Stand", "neu");
+    }
+    EXPECT_EQ(swapIn({{other, other + ".neu", other + ".alt", false},
+                  {target, staged, work.file("fehlt/Data001.alt"), false}}),
+        FolderSwapResult::Unchanged);
+    EXPECT_EQ(FolderState(target), before);
+    EXPECT_EQ(FolderState(other), otherBefore);
+    EXPECT_EQ(workEntries(), QStringList({"Ablg001", "Data001"}));
+    EXPECT_FALSE(QFileInfo::exists(FolderSwapJournalPath()));
 
     // A target that does not exist yet is simply created.
-    EXPECT_EQ(SwapInFolder(staged, work.file("Neu")), FolderSwapResult::Done);
+    QDir().mkpath(staged);
+    WriteBytes(staged + "/Sub", "Datei statt Ordner");
+    EXPECT_EQ(swapIn({{work.file("Neu"), staged, work.file("Neu.alt"), false}}), FolderSwapResult::Done);
     EXPECT_EQ(ReadBytes(work.file("Neu/Sub")), QByteArray("Datei statt Ordner"));
 }
 

@@ -35,6 +35,7 @@ protected:
         return out;
     }
 
+    ScopedProgramFolder programFolder;
     TempDir source;
     TempDir backups;
     TempDir work;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/BackupEvents.h"
+#include "core/Globals.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <zlib.h>
 
@@ -102,6 +104,24 @@ inline std::map<QString, std::pair<QByteArray, QDateTime>> FolderState(const QSt
     }
     return state;
 }
+
+// A restore journals its folder swap in the program folder: a test gets a program folder of its own.
+class ScopedProgramFolder
+{
+public:
+    ScopedProgramFolder()
+        : saved_(ProgramFolder)
+    {
+        ProgramFolder = dir_.path() + QLatin1Char('/');
+    }
+    ~ScopedProgramFolder() { ProgramFolder = saved_; }
+    ScopedProgramFolder(const ScopedProgramFolder&) = delete;
+    ScopedProgramFolder& operator=(const ScopedProgramFolder&) = delete;
+
+private:
+    QTemporaryDir dir_;
+    QString saved_;
+};
 
 // Records what an engine reports.
 struct EventLog {

@@ -95,6 +95,7 @@ TEST(BodyPieces, LargeFilesMissingOrChangedFail)
 
 TEST(BodyPieces, RestoreTakesALargeBody)
 {
+    ScopedProgramFolder programFolder;
     TempDir source;
     TempDir backups;
     TempDir work;

@@ -1,5 +1,6 @@
 #include "backup/DatabaseSnapshot.h"
 
+#include "BackupTestKit.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
 #include "platform/db/Database.h"
@@ -15,6 +16,7 @@
 // A database open in this program, with rows still in its journal, is backed up whole.
 TEST(DatabaseSnapshot, OpenDatabaseIsBackedUpWithEveryRow)
 {
+    ScopedProgramFolder programFolder;
     TempDir dir;
     const QString data = dir.file("Data0001");
     QDir().mkpath(data);

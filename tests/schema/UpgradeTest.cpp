@@ -1,4 +1,5 @@
 #include "core/Filecopy.h"
+#include "core/JournaledFolderSwap.h"
 #include "platform/db/LockManager.h"
 #include "schema/Dbmm.h"
 #include "schema/SwapInFolders.h"

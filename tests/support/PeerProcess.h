@@ -47,6 +47,14 @@ public:
         proc_.write((command + QLatin1Char('\n')).toUtf8());
         return answer();
     }
+    // Waits for a program that ends by itself: its exit code, or -1 when it crashed or did not
+    // end within two minutes.
+    int exitCode()
+    {
+        if (!proc_.waitForFinished(120'000) || proc_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return proc_.exitCode();
+    }
 
 private:
     QProcess proc_;

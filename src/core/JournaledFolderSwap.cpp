@@ -1,0 +1,479 @@
+#include "core/JournaledFolderSwap.h"
+
+#include "core/Common.h"
+#include "core/Filecopy.h"
+#include "core/Globals.h"
+#include "core/InterruptionPoint.h"
+#include "core/SmallFiles.h"
+#include "core/Syslog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QUrl>
+
+namespace
+{
+
+// Journals of earlier versions: upgrade swaps whose renames had begun, old folders kept.
+const QLatin1String kHeaderV1("DBSWAP 1");
+const QLatin1String kHeader("DBSWAP 2");
+const QLatin1String kStaging("fuellen");
+const QLatin1String kSwapping("tauschen");
+
+// Another program's swap renames in a moment; only a restore's unpacking takes longer.
+constexpr int kLockWaitMs = 5000;
+
+enum class Phase { Staging, Swapping };
+
+// One entry as the journal holds it.
+struct Plan {
+    QString folder;
+    QString staged;
+    QString aside;
+    QString earlier; // what lay at aside before, moved out of the way while the swap runs
+    bool keepOld = false;
+    QStringList subfolders; // of the old folder, moved into the staged one
+};
+
+struct Journal {
+    Phase phase = Phase::Staging;
+    QList<Plan> plans;
+};
+
+bool Present(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+}
+
+bool IsEmptyFolder(const QString& path)
+{
+    return QDir(path).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+QString Child(const QString& folder, const QString& name)
+{
+    return folder + QLatin1Char('/') + name;
+}
+
+QString RenameFailedText(const QString& from, const QString& to)
+{
+    return QStringLiteral("Verzeichnis ") + DisplayPath(from) + QStringLiteral("\rkann nicht in ")
+        + DisplayPath(to) + QStringLiteral(" umbenannt werden.");
+}
+
+// A name beside path that is not taken yet.
+QString FreeSibling(const QString& path, const QString& suffix)
+{
+    QString candidate = path + suffix;
+    for (int n = 2; Present(candidate); ++n)
+        candidate = path + suffix + QString::number(n);
+    return candidate;
+}
+
+QString LockPath()
+{
+    return ProgramFolder + QStringLiteral("DBSWAP.LCK");
+}
+
+// Waits a moment for another program's swap; false with the reason when it goes on.
+bool TakeLock(QLockFile& lock, QString* error)
+{
+    // A restore may hold the lock for minutes: only an owner that has ended frees it.
+    lock.setStaleLockTime(0);
+    if (lock.tryLock(kLockWaitMs))
+        return true;
+    if (lock.error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        lock.getLockInfo(&pid, &host, &application);
+        *error
+            = QStringLiteral("Die Datenverzeichnisse werden gerade von einem anderen Programm (Rechner %1) "
+                             "ausgetauscht.\rBitte versuchen Sie es später noch einmal.")
+                  .arg(host.isEmpty() ? QStringLiteral("?") : host);
+    } else {
+        *error = FileNotWritableText(LockPath());
+    }
+    return false;
+}
+
+// Fields are percent-encoded: a folder name may hold any character but "/".
+QByteArray Encode(const QString& text)
+{
+    return QUrl::toPercentEncoding(text);
+}
+
+QString Decode(const QString& field)
+{
+    return QUrl::fromPercentEncoding(field.toLatin1());
+}
+
+bool WriteJournal(const Journal& journal, QString* error)
+{
+    QByteArray text = QByteArray(kHeader.data()) + '\n';
+    text += QByteArray(journal.phase == Phase::Staging ? kStaging.data() : kSwapping.data()) + '\n';
+    for (const Plan& p : journal.plans) {
+        QList<QByteArray> fields{Encode(p.folder), Encode(p.staged), Encode(p.aside), Encode(p.earlier),
+            p.keepOld ? QByteArray("1") : QByteArray("0")};
+        for (const QString& name : p.subfolders)
+            fields << Encode(name);
+        text += fields.join('\t') + '\n';
+    }
+    return WriteFileReplacing(FolderSwapJournalPath(), text, error);
+}
+
+enum class JournalRead { Missing, Ok, Damaged };
+
+JournalRead ReadJournal(Journal& journal)
+{
+    QStringList lines;
+    switch (ReadSettingsLines(FolderSwapJournalPath(), lines)) {
+    case SmallFileRead::Missing:
+        return JournalRead::Missing;
+    case SmallFileRead::Unreadable:
+        return JournalRead::Damaged;
+    case SmallFileRead::Ok:
+        break;
+    }
+    const bool v1 = !lines.isEmpty() && lines.first() == kHeaderV1;
+    if (!v1
+        && (lines.size() < 2 || lines.first() != kHeader || (lines[1] != kStaging && lines[1] != kSwapping)))
+        return JournalRead::Damaged;
+    journal.phase = v1 || lines[1] == kSwapping ? Phase::Swapping : Phase::Staging;
+    for (int i = v1 ? 1 : 2; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const QStringList parts = lines[i].split(QLatin1Char('\t'));
+        if (v1) {
+            if (parts.size() != 4 || parts[0].isEmpty() || parts[1].isEmpty() || parts[2].isEmpty())
+                return JournalRead::Damaged;
+            journal.plans << Plan{parts[0], parts[1], parts[2], parts[3], true, {}};
+            continue;
+        }
+        if (parts.size() < 5 || parts[0].isEmpty() || parts[1].isEmpty() || parts[2].isEmpty())
+            return JournalRead::Damaged;
+        Plan p{Decode(parts[0]), Decode(parts[1]), Decode(parts[2]), Decode(parts[3]),
+            parts[4] == QLatin1String("1"), {}};
+        for (int k = 5; k < parts.size(); ++k)
+            p.subfolders << Decode(parts[k]);
+        journal.plans << p;
+    }
+    return JournalRead::Ok;
+}
+
+bool Step(const QString& from, const QString& to, const char* point, QString& error)
+{
+    if (!QDir().rename(from, to)) {
+        error = RenameFailedText(from, to);
+        return false;
+    }
+    PassInterruptionPoint(point);
+    return true;
+}
+
+// Whether the old folder has gone aside: aside holds it once what lay there before is out of the way.
+bool OldIsAside(const Plan& p)
+{
+    return Present(p.aside) && (p.earlier.isEmpty() || Present(p.earlier));
+}
+
+// The renames of one entry from wherever an interruption left them; each step is read off the disk.
+bool Complete(const Plan& p, QString& error)
+{
+    if (!Present(p.staged))
+        return true; // in place already
+    if (!OldIsAside(p)) {
+        if (!p.earlier.isEmpty() && Present(p.aside)
+            && !Step(p.aside, p.earlier, "swap-earlier-aside", error))
+            return false;
+        for (const QString& name : p.subfolders) {
+            const QString from = Child(p.folder, name);
+            const QString to = Child(p.staged, name);
+            if (Present(from) && !Present(to) && !Step(from, to, "swap-subfolder", error))
+                return false;
+        }
+        if (Present(p.folder) && p.keepOld && IsEmptyFolder(p.folder)) {
+            // Nothing to keep: an empty folder gets no backup.
+            if (!QDir().rmdir(p.folder)) {
+                error = RenameFailedText(p.folder, p.aside);
+                return false;
+            }
+        } else if (Present(p.folder) && !Step(p.folder, p.aside, "swap-old-aside", error)) {
+            return false;
+        }
+    } else if (Present(p.folder)) {
+        // Made again after the old folder went aside: an empty one goes, anything else is kept.
+        if (IsEmptyFolder(p.folder)) {
+            if (!QDir().rmdir(p.folder)) {
+                error = RenameFailedText(p.staged, p.folder);
+                return false;
+            }
+        } else {
+            const QString kept = FreeSibling(p.folder, QStringLiteral(".unvollstaendig"));
+            if (!Step(p.folder, kept, "swap-kept", error))
+                return false;
+            WriteSyslog(QStringLiteral("Verzeichnis zur Seite gelegt: ") + kept);
+        }
+    }
+    return Step(p.staged, p.folder, "swap-new-in", error);
+}
+
+// Puts one entry back as it was before its renames; false when the disk refused.
+bool Undo(const Plan& p)
+{
+    QDir fs;
+    if (!Present(p.staged) && Present(p.folder) && !fs.rename(p.folder, p.staged))
+        return false;
+    if (OldIsAside(p) && (Present(p.folder) || !fs.rename(p.aside, p.folder)))
+        return false; // something else took the folder's place
+    if (p.keepOld && !Present(p.folder) && !fs.mkpath(p.folder))
+        return false; // it was empty
+    // The folder is the old one again (or there was none).
+    bool ok = true;
+    if (Present(p.folder)) {
+        for (const QString& name : p.subfolders) {
+            const QString from = Child(p.staged, name);
+            const QString to = Child(p.folder, name);
+            if (Present(from) && !Present(to))
+                ok = fs.rename(from, to) && ok;
+        }
+    }
+    if (!p.earlier.isEmpty() && Present(p.earlier) && !Present(p.aside))
+        ok = fs.rename(p.earlier, p.aside) && ok;
+    return ok;
+}
+
+bool CompleteAll(const QList<Plan>& plans, QString& error)
+{
+    for (const Plan& p : plans) {
+        if (!Complete(p, error))
+            return false;
+    }
+    return true;
+}
+
+bool UndoAll(const QList<Plan>& plans)
+{
+    bool ok = true;
+    for (auto it = plans.crbegin(); it != plans.crend(); ++it)
+        ok = Undo(*it) && ok;
+    return ok;
+}
+
+void DeleteStaged(const QList<Plan>& plans)
+{
+    for (const Plan& p : plans) {
+        if (Present(p.staged))
+            DeleteFolderTree(p.staged);
+    }
+}
+
+// After the last rename: the old folders not kept and the backups they replace go, then the journal.
+// Until the journal is gone the next start deletes what is left of them.
+void DropOldAndJournal(const QList<Plan>& plans)
+{
+    bool dropped = true;
+    for (const Plan& p : plans) {
+        if (!p.keepOld && Present(p.aside))
+            dropped = DeleteFolderTree(p.aside) && dropped;
+        if (!p.earlier.isEmpty() && Present(p.earlier))
+            dropped = DeleteFolderTree(p.earlier) && dropped;
+    }
+    PassInterruptionPoint("swap-old-deleted");
+    if (dropped)
+        QFile::remove(FolderSwapJournalPath());
+    else
+        WriteSyslog(QStringLiteral("Alte Datenverzeichnisse konnten nicht gelöscht werden (")
+            + FolderSwapJournalPath() + QLatin1Char(')'));
+}
+
+void DropStagingAndJournal(const QList<Plan>& plans)
+{
+    DeleteStaged(plans);
+    QFile::remove(FolderSwapJournalPath());
+}
+
+enum class Recovery { Nothing, Completed, Undone, Failed };
+
+// Finishes a journaled swap; the caller holds the lock.
+Recovery FinishPending(QString& error)
+{
+    Journal journal;
+    switch (ReadJournal(journal)) {
+    case JournalRead::Missing:
+        return Recovery::Nothing;
+    case JournalRead::Damaged:
+        error = QStringLiteral("Die Datei ") + DisplayPath(FolderSwapJournalPath())
+            + QStringLiteral(
+                "\rist beschädigt. Der unterbrochene Austausch der Datenverzeichnisse kann nicht "
+                "abgeschlossen werden.");
+        return Recovery::Failed;
+    case JournalRead::Ok:
+        break;
+    }
+    if (journal.phase == Phase::Staging) {
+        // Interrupted while the new folders were filled: the folders were not touched yet.
+        DropStagingAndJournal(journal.plans);
+        WriteSyslog(QStringLiteral("Unterbrochener Verzeichnistausch verworfen"));
+        return Recovery::Undone;
+    }
+    if (CompleteAll(journal.plans, error)) {
+        DropOldAndJournal(journal.plans);
+        WriteSyslog(QStringLiteral("Unterbrochener Verzeichnistausch abgeschlossen"));
+        return Recovery::Completed;
+    }
+    if (!UndoAll(journal.plans))
+        return Recovery::Failed; // the journal stays for the next try
+    DropStagingAndJournal(journal.plans);
+    WriteSyslog(QStringLiteral("Unterbrochener Verzeichnistausch rückgängig gemacht"));
+    error += QStringLiteral("\rDer bisherige Datenbestand bleibt erhalten.");
+    return Recovery::Undone;
+}
+
+} // namespace
+
+struct JournaledFolderSwap::State {
+    std::unique_ptr<QLockFile> lock;
+    QList<Plan> plans;
+    bool staging = false;
+};
+
+JournaledFolderSwap::JournaledFolderSwap()
+    : d_(std::make_unique<State>())
+{
+}
+
+JournaledFolderSwap::~JournaledFolderSwap()
+{
+    abandon();
+}
+
+bool JournaledFolderSwap::begin(const QList<FolderSwapEntry>& entries, QString* error)
+{
+    QString text;
+    d_->lock = std::make_unique<QLockFile>(LockPath());
+    if (!TakeLock(*d_->lock, &text)) {
+        d_->lock.reset();
+        *error = text;
+        return false;
+    }
+    if (FinishPending(text) == Recovery::Failed) {
+        release();
+        *error = text;
+        return false;
+    }
+    d_->plans.clear();
+    for (const FolderSwapEntry& e : entries) {
+        Plan p{QDir::cleanPath(e.folder), QDir::cleanPath(e.staged), QDir::cleanPath(e.aside), QString(),
+            e.keepOld, {}};
+        if (Present(p.aside))
+            p.earlier = FreeSibling(p.aside, QStringLiteral(".alt"));
+        d_->plans << p;
+    }
+    if (!WriteJournal({Phase::Staging, d_->plans}, error)) {
+        release();
+        return false;
+    }
+    d_->staging = true;
+    PassInterruptionPoint("swap-staging");
+    return true;
+}
+
+FolderSwapResult JournaledFolderSwap::commit(QString* error)
+{
+    if (!d_->staging)
+        return FolderSwapResult::Unchanged;
+    // Subfolders are not part of what was staged: they move over from the old folder.
+    for (Plan& p : d_->plans) {
+        if (!QFileInfo(p.staged).isDir()) {
+            *error = QStringLiteral("Verzeichnis ") + DisplayPath(p.staged)
+                + QStringLiteral("\rexistiert nicht");
+            abandon();
+            return FolderSwapResult::Unchanged;
+        }
+        p.subfolders.clear();
+        const QFileInfoList subfolders
+            = QDir(p.folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QFileInfo& fi : subfolders) {
+            const QString inStaged = Child(p.staged, fi.fileName());
+            if (!Present(inStaged)) {
+                p.subfolders << fi.fileName();
+            } else if (!p.keepOld) {
+                // The old subfolder would be lost with the old folder.
+                *error = RenameFailedText(fi.absoluteFilePath(), inStaged);
+                abandon();
+                return FolderSwapResult::Unchanged;
+            }
+        }
+    }
+    if (!WriteJournal({Phase::Swapping, d_->plans}, error)) {
+        abandon();
+        return FolderSwapResult::Unchanged;
+    }
+    d_->staging = false;
+    PassInterruptionPoint("swap-journal");
+    QString text;
+    if (CompleteAll(d_->plans, text)) {
+        DropOldAndJournal(d_->plans);
+        release();
+        return FolderSwapResult::Done;
+    }
+    *error = text;
+    if (UndoAll(d_->plans)) {
+        DropStagingAndJournal(d_->plans);
+        release();
+        return FolderSwapResult::Unchanged;
+    }
+    // The journal stays: the next start completes the swap.
+    release();
+    return FolderSwapResult::Pending;
+}
+
+void JournaledFolderSwap::abandon()
+{
+    if (d_->staging) {
+        d_->staging = false;
+        DropStagingAndJournal(d_->plans);
+    }
+    release();
+}
+
+void JournaledFolderSwap::release()
+{
+    if (d_->lock)
+        d_->lock->unlock();
+    d_->lock.reset();
+}
+
+QString FolderSwapJournalPath()
+{
+    return ProgramFolder + QStringLiteral("DBSWAP.JRN");
+}
+
+bool FinishInterruptedFolderSwap()
+{
+    if (!QFileInfo::exists(FolderSwapJournalPath()))
+        return true;
+    QLockFile lock(LockPath());
+    QString error;
+    if (!TakeLock(lock, &error)) {
+        ShowErrorBox(error);
+        return false;
+    }
+    switch (FinishPending(error)) {
+    case Recovery::Nothing:
+    case Recovery::Completed:
+        return true;
+    case Recovery::Undone:
+        if (!error.isEmpty())
+            ShowErrorBox(error);
+        return true;
+    case Recovery::Failed:
+        break;
+    }
+    ShowErrorBox(error);
+    return false;
+}
