@@ -3,14 +3,14 @@
 // issue of their article lines (main-store article with its cost), one transaction per invoice.
 // Baseline: the same reads and row writes as raw sqlite3 prepared statements on equivalent tables.
 // Goal: ratio below 5.
-#include "core/DataToolERLine.h"
-#include "core/DataToolKosten.h"
-#include "core/DataToolRechBooking.h"
-#include "core/Datamod1.h"
-#include "core/DateValue.h"
-#include "core/Globals.h"
-#include "core/Money.h"
-#include "core/ProgramFolder.h"
+#include "core/base/DateValue.h"
+#include "core/base/Money.h"
+#include "core/data/Datamod1.h"
+#include "core/documents/DataToolERLine.h"
+#include "core/documents/DataToolKosten.h"
+#include "core/documents/DataToolRechBooking.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/GermanCollation.h"
 #include "platform/db/Session.h"

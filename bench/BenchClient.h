@@ -2,8 +2,8 @@
 // catalogue, and 50,000 customers, 20,000 objects and 200,000 invoice lines of generated values.
 #pragma once
 
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Session.h"

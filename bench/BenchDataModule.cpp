@@ -1,9 +1,9 @@
 // Opening the data module's always-open tables on a client with 50,000 customers and 20,000
 // objects, against opening the same tables as plain cursors (same order, no links, lookups or
 // filters). Goal: the module under 300 ms.
-#include "core/Datamod1.h"
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
+#include "core/data/Datamod1.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"

@@ -2,7 +2,7 @@
 // rewritten (the document date moves across a rate change), the totals alone, and the line
 // calculation of every line. Baseline: the same 500 line writes as plain edit/post in one
 // transaction. Goal: the full recalculation below 50 ms.
-#include "core/DMFaktura.h"
+#include "core/documents/DMFaktura.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"

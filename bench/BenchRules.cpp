@@ -4,10 +4,10 @@
 // network folder, where every row written takes and frees a record lock in the registry. Each
 // is set against raw SQLite doing the same rewrite of the objects with one UPDATE on a copy of
 // the same file. Goal: < 1 s each.
-#include "core/Datamod1.h"
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
-#include "core/Rights.h"
+#include "core/data/Datamod1.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
+#include "core/startup/Rights.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/GermanCollation.h"

@@ -2,8 +2,8 @@
 // objects and 200,000 invoice lines. The record copy of those tables is set against raw SQLite
 // INSERT ... SELECT of the same rows into the same new tables (same indexes, same collation).
 #include "BenchClient.h"
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/GermanCollation.h"
 #include "platform/db/Session.h"

@@ -1,10 +1,10 @@
 // Program entry: options, the wiring of every subsystem into the core's hooks, then the start-up.
 #include "AppWiring.h"
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
-#include "core/ProgramStartup.h"
-#include "core/RightsInit.h"
-#include "core/ShippedResources.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
+#include "core/startup/ProgramStartup.h"
+#include "core/startup/RightsInit.h"
+#include "core/startup/ShippedResources.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

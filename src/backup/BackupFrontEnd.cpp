@@ -2,9 +2,9 @@
 
 #include "backup/Datsich.h"
 #include "backup/FtpIndy.h"
-#include "core/Common.h"
-#include "core/Globals.h"
-#include "core/Rights.h"
+#include "core/base/Common.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Rights.h"
 #include "platform/db/SessionRegistry.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Hook.h"
+#include "core/base/Hook.h"
 
 // What the backup window needs of the data module; the program assigns these at start-up.
 // Switching the refresh off and on goes through AppHooks().dataModule.

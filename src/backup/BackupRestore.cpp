@@ -1,8 +1,8 @@
 #include "backup/BackupRestore.h"
 
 #include "backup/ContainerCheck.h"
-#include "core/InterruptionPoint.h"
-#include "core/JournaledFolderSwap.h"
+#include "core/base/InterruptionPoint.h"
+#include "core/base/JournaledFolderSwap.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "backup/BackupContainer.h"
 #include "backup/BodyCompressor.h"
-#include "core/InterruptionPoint.h"
-#include "core/PrivateWorkFolder.h"
+#include "core/base/InterruptionPoint.h"
+#include "core/base/PrivateWorkFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

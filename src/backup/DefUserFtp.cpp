@@ -1,8 +1,8 @@
 #include "backup/DefUserFtp.h"
 
 #include "backup/ScrambledSettingsFile.h"
-#include "core/Common.h"
-#include "core/Globals.h"
+#include "core/base/Common.h"
+#include "core/startup/Globals.h"
 
 #include <QEvent>
 #include <QGridLayout>

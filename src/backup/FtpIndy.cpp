@@ -4,9 +4,9 @@
 #include "backup/ContainerCheck.h"
 #include "backup/DefUserFtp.h"
 #include "backup/OffThread.h"
-#include "core/Common.h"
-#include "core/Crypt.h"
-#include "core/Globals.h"
+#include "core/base/Common.h"
+#include "core/base/Crypt.h"
+#include "core/startup/Globals.h"
 
 #include <QApplication>
 #include <QCheckBox>

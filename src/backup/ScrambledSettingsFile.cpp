@@ -1,7 +1,7 @@
 #include "backup/ScrambledSettingsFile.h"
 
-#include "core/Crypt.h"
-#include "core/Filecopy.h"
+#include "core/base/Crypt.h"
+#include "core/base/Filecopy.h"
 
 #include <QFile>
 #include <QFileInfo>

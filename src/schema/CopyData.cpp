@@ -1,7 +1,7 @@
 #include "schema/CopyData.h"
 
-#include "core/Common.h"
-#include "core/Syslog.h"
+#include "core/base/Common.h"
+#include "core/base/Syslog.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"

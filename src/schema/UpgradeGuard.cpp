@@ -1,9 +1,9 @@
 #include "schema/UpgradeGuard.h"
 
-#include "core/ClientSession.h"
-#include "core/Common.h"
-#include "core/Globals.h"
-#include "core/Syslog.h"
+#include "core/base/Common.h"
+#include "core/base/Syslog.h"
+#include "core/startup/ClientSession.h"
+#include "core/startup/Globals.h"
 #include "platform/db/Errors.h"
 #include "platform/db/LockManager.h"
 #include "platform/db/SessionRegistry.h"

@@ -1,6 +1,6 @@
 #include "shell/CheckPW.h"
 
-#include "core/Common.h"
+#include "core/base/Common.h"
 #include "shell/OkCancelRow.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "shell/DateRange.h"
 
-#include "core/Common.h"
-#include "core/PackedDate.h"
+#include "core/base/Common.h"
+#include "core/base/PackedDate.h"
 #include "shell/DialogDateText.h"
 #include "shell/Kalender.h"
 #include "shell/OkCancelRow.h"

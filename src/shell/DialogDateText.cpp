@@ -1,6 +1,6 @@
 #include "shell/DialogDateText.h"
 
-#include "core/PackedDate.h"
+#include "core/base/PackedDate.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #include "shell/Gridsel.h"
 
-#include "core/CommonWindow.h"
+#include "core/base/CommonWindow.h"
 
 #include <QEvent>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 #include "shell/Kalender.h"
 
-#include "core/Common.h"
-#include "core/CommonDB.h"
-#include "core/Holidays.h"
-#include "core/PackedDate.h"
+#include "core/base/Common.h"
+#include "core/base/Holidays.h"
+#include "core/base/PackedDate.h"
+#include "core/data/CommonDB.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"

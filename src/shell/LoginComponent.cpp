@@ -1,6 +1,6 @@
 #include "shell/LoginComponent.h"
 
-#include "core/Common.h"
+#include "core/base/Common.h"
 #include "shell/LoginDialog.h"
 
 #include <QSettings>

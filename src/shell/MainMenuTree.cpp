@@ -1,8 +1,8 @@
 #include "shell/MainMenuTree.h"
 
-#include "core/Common.h"
-#include "core/DsTools.h"
-#include "core/Rights.h"
+#include "core/base/Common.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Rights.h"
 #include "shell/MenuDatensicherung.h"
 #include "shell/MenuImportExport.h"
 #include "shell/MenuMandant.h"

@@ -1,6 +1,6 @@
 #include "shell/MenuImportExport.h"
 
-#include "core/Rights.h"
+#include "core/startup/Rights.h"
 #include "shell/MenuRegistry.h"
 #include "shell/Tulomain.h"
 

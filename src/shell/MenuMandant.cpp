@@ -1,9 +1,9 @@
 #include "shell/MenuMandant.h"
 
-#include "core/Globals.h"
-#include "core/Hooks.h"
-#include "core/ProgramFolder.h"
-#include "core/Rights.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/ProgramFolder.h"
+#include "core/startup/Rights.h"
 #include "shell/MandantSwitch.h"
 #include "shell/Tulomain.h"
 

@@ -1,8 +1,8 @@
 #include "shell/MenuSonstiges.h"
 
-#include "core/Common.h"
-#include "core/Globals.h"
-#include "core/Rights.h"
+#include "core/base/Common.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Rights.h"
 #include "platform/db/SessionRegistry.h"
 #include "schema/CnvAdress.h"
 #include "schema/CnvRgv.h"

@@ -1,7 +1,7 @@
 #include "shell/MessageWithSound.h"
 
-#include "core/Common.h"
-#include "core/SettingsFiles.h"
+#include "core/base/Common.h"
+#include "core/startup/SettingsFiles.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>

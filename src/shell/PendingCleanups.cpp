@@ -1,8 +1,8 @@
 #include "shell/PendingCleanups.h"
 
-#include "core/Filecopy.h"
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
+#include "core/base/Filecopy.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "shell/SelDaterange.h"
 
-#include "core/PackedDate.h"
+#include "core/base/PackedDate.h"
 #include "shell/Tulomain.h"
 
 #include <QHBoxLayout>

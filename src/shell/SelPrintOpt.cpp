@@ -1,7 +1,7 @@
 #include "shell/SelPrintOpt.h"
 
-#include "core/Globals.h"
-#include "core/PackedDate.h"
+#include "core/base/PackedDate.h"
+#include "core/startup/Globals.h"
 #include "platform/ui/FormPlacement.h"
 #include "shell/PrintFormChoiceHooks.h"
 

@@ -1,6 +1,6 @@
 #include "shell/SelectMonat.h"
 
-#include "core/GermanFormat.h"
+#include "core/base/GermanFormat.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "shell/SelectRadioBox.h"
 
-#include "core/Common.h"
+#include "core/base/Common.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "shell/SyncFromAddress.h"
 
-#include "core/Datamod1.h"
+#include "core/data/Datamod1.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 

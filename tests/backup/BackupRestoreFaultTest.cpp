@@ -3,7 +3,7 @@
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
 #include "backup/ContainerCheck.h"
-#include "core/JournaledFolderSwap.h"
+#include "core/base/JournaledFolderSwap.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

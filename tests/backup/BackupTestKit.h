@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backup/BackupEvents.h"
-#include "core/Globals.h"
+#include "core/startup/Globals.h"
 
 #include <QByteArray>
 #include <QDateTime>

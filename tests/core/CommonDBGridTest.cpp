@@ -1,4 +1,4 @@
-#include "core/CommonDBGrid.h"
+#include "core/data/CommonDBGrid.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

@@ -1,4 +1,4 @@
-#include "core/CommonDB.h"
+#include "core/data/CommonDB.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"

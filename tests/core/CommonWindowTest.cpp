@@ -1,4 +1,4 @@
-#include "core/CommonWindow.h"
+#include "core/base/CommonWindow.h"
 
 #include <QApplication>
 #include <QPointer>

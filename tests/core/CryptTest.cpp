@@ -1,4 +1,4 @@
-#include "core/Crypt.h"
+#include "core/base/Crypt.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "core/Filecopy.h"
+#include "core/base/Filecopy.h"
 
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "core/GermanFormat.h"
+#include "core/base/GermanFormat.h"
 
 #include <gtest/gtest.h>
 

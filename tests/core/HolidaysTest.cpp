@@ -1,4 +1,4 @@
-#include "core/Holidays.h"
+#include "core/base/Holidays.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
-#include "core/Money.h"
+#include "core/base/Money.h"
 
-#include "core/GermanFormat.h"
+#include "core/base/GermanFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/PackedDate.h"
+#include "core/base/PackedDate.h"
 
-#include "core/GermanFormat.h"
+#include "core/base/GermanFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "ProgramFolderFixture.h"
-#include "core/FileError.h"
-#include "core/MandantTemplates.h"
+#include "core/base/FileError.h"
+#include "core/startup/MandantTemplates.h"
 
 #include <QCoreApplication>
 #include <QDir>

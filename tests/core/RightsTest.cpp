@@ -1,7 +1,7 @@
-#include "core/Rights.h"
+#include "core/startup/Rights.h"
 
 #include "ProgramFolderFixture.h"
-#include "core/RightsInit.h"
+#include "core/startup/RightsInit.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Errors.h"
 

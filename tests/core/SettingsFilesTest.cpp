@@ -1,4 +1,4 @@
-#include "core/SettingsFiles.h"
+#include "core/startup/SettingsFiles.h"
 
 #include "ProgramFolderFixture.h"
 

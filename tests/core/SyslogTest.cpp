@@ -1,4 +1,4 @@
-#include "core/Syslog.h"
+#include "core/base/Syslog.h"
 
 #include "ProgramFolderFixture.h"
 

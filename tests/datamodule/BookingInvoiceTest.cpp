@@ -1,6 +1,6 @@
 #include "BookingFixture.h"
-#include "core/DataModuleRulesFurther.h"
-#include "core/DataToolRechBooking.h"
+#include "core/documents/DataToolRechBooking.h"
+#include "core/rules/DataModuleRulesFurther.h"
 #include "platform/db/Errors.h"
 
 namespace

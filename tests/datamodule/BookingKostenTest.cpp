@@ -1,5 +1,5 @@
 #include "BookingFixture.h"
-#include "core/DataToolKosten.h"
+#include "core/documents/DataToolKosten.h"
 
 #include <QStringList>
 

@@ -1,5 +1,5 @@
 #include "BookingFixture.h"
-#include "core/DataToolUmsatz.h"
+#include "core/documents/DataToolUmsatz.h"
 
 namespace
 {

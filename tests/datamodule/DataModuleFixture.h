@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/Datamod1.h"
-#include "core/Filecopy.h"
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
+#include "core/base/Filecopy.h"
+#include "core/data/Datamod1.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"

@@ -1,5 +1,5 @@
 #include "DataModuleFixture.h"
-#include "core/Syslog.h"
+#include "core/base/Syslog.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // Line and document totals: rates by VAT key and document date, subtotal lines, the split by
 // VAT key, quotation calculation figures.
 #include "DocFixture.h"
-#include "core/DMFaktura.h"
+#include "core/documents/DMFaktura.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Header take-over from object, customer and supplier, and the address copies of the editors.
 #include "DocFixture.h"
-#include "core/DMFakturaInit.h"
-#include "core/DataToolHeader.h"
-#include "core/DocumentUiHooks.h"
+#include "core/documents/DMFakturaInit.h"
+#include "core/documents/DataToolHeader.h"
+#include "core/documents/DocumentUiHooks.h"
 
 #include <gtest/gtest.h>
 

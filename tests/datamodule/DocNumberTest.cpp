@@ -1,7 +1,7 @@
 // Number ranges: masks, counters shared by several programs, free numbers and renumbering.
 #include "DocFixture.h"
-#include "core/DocumentUiHooks.h"
-#include "core/Nummern.h"
+#include "core/documents/DocumentUiHooks.h"
+#include "core/documents/Nummern.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // Position numbers of document lines: the four-level form, inserting between neighbours,
 // normalising and renumbering a document's lines.
 #include "DocFixture.h"
-#include "core/PosNr.h"
+#include "core/documents/PosNr.h"
 
 #include <QList>
 

@@ -1,11 +1,11 @@
 // Small document services: document kinds, temporary table names, the billing-plan date, tour
 // matching, look-ups, the supplier-article picker, the manual and cell drawing.
 #include "DocFixture.h"
-#include "core/DataTool.h"
-#include "core/DocumentUiHooks.h"
-#include "core/DsTools.h"
-#include "core/FileError.h"
-#include "core/Globals.h"
+#include "core/base/FileError.h"
+#include "core/documents/DataTool.h"
+#include "core/documents/DocumentUiHooks.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/SessionRegistry.h"
 

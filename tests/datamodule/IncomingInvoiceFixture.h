@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BookingFixture.h"
-#include "core/DataModuleRulesIncomingInvoices.h"
+#include "core/rules/DataModuleRulesIncomingInvoices.h"
 
 #include <QStringList>
 

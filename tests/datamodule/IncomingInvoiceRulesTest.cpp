@@ -1,5 +1,5 @@
 #include "IncomingInvoiceFixture.h"
-#include "core/MasterDataLookups.h"
+#include "core/data/MasterDataLookups.h"
 #include "platform/db/Errors.h"
 
 namespace

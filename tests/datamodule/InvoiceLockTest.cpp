@@ -1,7 +1,7 @@
 // The use count of the invoice tables and the write lock the recurring-invoice run holds on them;
 // the other program is this test binary again.
 #include "RulesMasterFixture.h"
-#include "core/RechTables.h"
+#include "core/data/RechTables.h"
 #include "support/PeerProcess.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "DataModuleFixture.h"
-#include "core/CommonDB.h"
-#include "core/MasterDataLookups.h"
-#include "core/NumberProposals.h"
+#include "core/data/CommonDB.h"
+#include "core/data/MasterDataLookups.h"
+#include "core/data/NumberProposals.h"
 #include "platform/db/Database.h"
 
 #include <QDate>

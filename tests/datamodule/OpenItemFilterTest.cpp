@@ -1,6 +1,6 @@
 #include "BookingFixture.h"
-#include "core/DataModuleRulesOpenItems.h"
-#include "core/PackedDate.h"
+#include "core/base/PackedDate.h"
+#include "core/rules/DataModuleRulesOpenItems.h"
 
 #include <QStringList>
 

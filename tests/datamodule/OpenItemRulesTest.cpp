@@ -1,6 +1,6 @@
 #include "BookingFixture.h"
-#include "core/DataModuleRulesOpenItems.h"
-#include "core/MasterRulesHooks.h"
+#include "core/rules/DataModuleRulesOpenItems.h"
+#include "core/rules/MasterRulesHooks.h"
 #include "platform/db/Errors.h"
 
 #include <QStringList>

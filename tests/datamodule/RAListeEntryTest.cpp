@@ -1,6 +1,6 @@
 #include "BookingFixture.h"
-#include "core/DMFakturaRAListe.h"
-#include "core/DataToolRechBooking.h"
+#include "core/documents/DMFakturaRAListe.h"
+#include "core/documents/DataToolRechBooking.h"
 
 namespace
 {

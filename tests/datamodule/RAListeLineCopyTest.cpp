@@ -1,6 +1,6 @@
 #include "BookingFixture.h"
-#include "core/DMFakturaLineCopy.h"
-#include "core/PosNr.h"
+#include "core/documents/DMFakturaLineCopy.h"
+#include "core/documents/PosNr.h"
 #include "platform/db/Errors.h"
 
 namespace

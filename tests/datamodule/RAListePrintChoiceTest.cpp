@@ -1,7 +1,7 @@
 #include "BookingFixture.h"
-#include "core/DMFakturaPrint.h"
-#include "core/DMFakturaTexts.h"
-#include "core/ProgramFolder.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/documents/DMFakturaTexts.h"
+#include "core/startup/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "DataModuleFixture.h"
-#include "core/CommonDB.h"
-#include "core/DataModuleHooks.h"
-#include "core/PackedDate.h"
+#include "core/base/PackedDate.h"
+#include "core/data/CommonDB.h"
+#include "core/data/DataModuleHooks.h"
 
 #include <QDate>
 

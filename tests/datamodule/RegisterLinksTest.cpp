@@ -1,5 +1,5 @@
 #include "DataModuleFixture.h"
-#include "core/CommonDB.h"
+#include "core/data/CommonDB.h"
 
 namespace
 {

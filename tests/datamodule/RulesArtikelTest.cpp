@@ -1,6 +1,6 @@
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRulesArtikel.h"
-#include "core/RulesKunden.h"
+#include "core/rules/DataModuleRulesArtikel.h"
+#include "core/rules/RulesKunden.h"
 #include "platform/db/Errors.h"
 
 #include <QDate>

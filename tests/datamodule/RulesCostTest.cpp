@@ -1,7 +1,7 @@
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRulesCosts.h"
-#include "core/DsTools.h"
-#include "core/RulesKunden.h"
+#include "core/documents/DsTools.h"
+#include "core/rules/DataModuleRulesCosts.h"
+#include "core/rules/RulesKunden.h"
 #include "platform/db/Errors.h"
 
 class RulesCost : public RulesMasterFixture

@@ -1,5 +1,5 @@
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRulesDayLists.h"
+#include "core/rules/DataModuleRulesDayLists.h"
 #include "platform/db/Errors.h"
 
 #include <QDate>

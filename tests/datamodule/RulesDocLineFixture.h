@@ -1,9 +1,9 @@
 #pragma once
 
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRulesDocLines.h"
-#include "core/PosNr.h"
-#include "core/RechTables.h"
+#include "core/data/RechTables.h"
+#include "core/documents/PosNr.h"
+#include "core/rules/DataModuleRulesDocLines.h"
 #include "platform/db/Errors.h"
 
 #include <QDate>

@@ -2,9 +2,9 @@
 // position numbers, recalculation, the limits against the source line, the delivery note's
 // object, the due date and the failed post of a line.
 #include "RulesDocLineFixture.h"
-#include "core/DMFaktura.h"
-#include "core/MasterDataLookups.h"
-#include "core/Money.h"
+#include "core/base/Money.h"
+#include "core/data/MasterDataLookups.h"
+#include "core/documents/DMFaktura.h"
 
 #include <QDate>
 

@@ -1,5 +1,5 @@
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRulesFurther.h"
+#include "core/rules/DataModuleRulesFurther.h"
 #include "platform/db/Errors.h"
 
 #include <QDate>

@@ -1,5 +1,5 @@
 #include "RulesMasterFixture.h"
-#include "core/RulesKunden.h"
+#include "core/rules/RulesKunden.h"
 #include "platform/db/Errors.h"
 
 #include <functional>

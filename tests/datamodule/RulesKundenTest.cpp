@@ -1,7 +1,7 @@
-#include "core/RulesKunden.h"
+#include "core/rules/RulesKunden.h"
 
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRules.h"
+#include "core/rules/DataModuleRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 

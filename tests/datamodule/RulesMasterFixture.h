@@ -1,9 +1,9 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "core/CommonDB.h"
-#include "core/MasterRulesHooks.h"
-#include "core/Rights.h"
+#include "core/data/CommonDB.h"
+#include "core/rules/MasterRulesHooks.h"
+#include "core/startup/Rights.h"
 #include "platform/db/Errors.h"
 #include "platform/db/LockManager.h"
 

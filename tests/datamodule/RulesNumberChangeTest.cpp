@@ -1,4 +1,4 @@
-#include "core/RulesNumberChange.h"
+#include "core/rules/RulesNumberChange.h"
 
 #include "RulesMasterFixture.h"
 #include "platform/db/Errors.h"

@@ -1,7 +1,7 @@
-#include "core/RulesObjekt.h"
+#include "core/rules/RulesObjekt.h"
 
 #include "RulesMasterFixture.h"
-#include "core/RulesKunden.h"
+#include "core/rules/RulesKunden.h"
 #include "platform/db/Errors.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "RulesMasterFixture.h"
-#include "core/RulesKunden.h"
-#include "core/RulesObjekt.h"
+#include "core/rules/RulesKunden.h"
+#include "core/rules/RulesObjekt.h"
 #include "platform/db/Errors.h"
 
 #include <functional>

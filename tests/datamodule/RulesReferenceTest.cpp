@@ -1,6 +1,6 @@
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRulesReference.h"
-#include "core/GermanFormat.h"
+#include "core/base/GermanFormat.h"
+#include "core/rules/DataModuleRulesReference.h"
 #include "platform/db/Errors.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "RulesMasterFixture.h"
-#include "core/DataModuleRulesSuppliers.h"
-#include "core/RulesKunden.h"
+#include "core/rules/DataModuleRulesSuppliers.h"
+#include "core/rules/RulesKunden.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 

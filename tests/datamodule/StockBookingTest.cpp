@@ -1,8 +1,8 @@
 // Stock, source-line and cost bookings of invoice, delivery-note and credit-note lines, and their
 // transaction with the line.
 #include "RulesDocLineFixture.h"
-#include "core/DataModuleRules.h"
-#include "core/StockBookings.h"
+#include "core/rules/DataModuleRules.h"
+#include "core/rules/StockBookings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 

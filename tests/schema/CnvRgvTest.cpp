@@ -1,7 +1,7 @@
 #include "schema/CnvRgv.h"
 
-#include "core/MasterDataLookups.h"
-#include "core/SettingsFiles.h"
+#include "core/data/MasterDataLookups.h"
+#include "core/startup/SettingsFiles.h"
 #include "schema/CnvRgvPlanDate.h"
 #include "schema/DbReorgFixture.h"
 

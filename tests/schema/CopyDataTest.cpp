@@ -1,6 +1,6 @@
 #include "schema/CopyData.h"
 
-#include "core/Globals.h"
+#include "core/startup/Globals.h"
 #include "schema/TableCreation.h"
 #include "schema/UpgradeFixture.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/Datamod1.h"
-#include "core/Globals.h"
-#include "core/Hooks.h"
-#include "core/ProgramFolder.h"
-#include "core/Rights.h"
+#include "core/data/Datamod1.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/ProgramFolder.h"
+#include "core/startup/Rights.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"

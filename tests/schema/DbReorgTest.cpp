@@ -1,6 +1,6 @@
 #include "schema/DbReorg.h"
 
-#include "core/ProgramFolder.h"
+#include "core/startup/ProgramFolder.h"
 #include "schema/DbReorgFixture.h"
 #include "schema/DbReorgHooks.h"
 #include "schema/DbReorgTables.h"

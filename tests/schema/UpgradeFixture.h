@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/Globals.h"
-#include "core/ProgramFolder.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"

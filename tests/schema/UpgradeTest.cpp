@@ -1,5 +1,5 @@
-#include "core/Filecopy.h"
-#include "core/JournaledFolderSwap.h"
+#include "core/base/Filecopy.h"
+#include "core/base/JournaledFolderSwap.h"
 #include "platform/db/LockManager.h"
 #include "schema/Dbmm.h"
 #include "schema/SwapInFolders.h"

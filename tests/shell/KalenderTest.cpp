@@ -1,6 +1,6 @@
 #include "shell/Kalender.h"
 
-#include "core/Holidays.h"
+#include "core/base/Holidays.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"

@@ -1,16 +1,16 @@
 #include "shell/MainMenuTree.h"
 
-#include "core/Globals.h"
-#include "core/Rights.h"
-#include "core/RightsInit.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Rights.h"
+#include "core/startup/RightsInit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/MenuRegistry.h"
 #include "shell/Tulomain.h"
 #include "support/TempDir.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QFile>
+#include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>

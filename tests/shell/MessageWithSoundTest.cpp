@@ -1,7 +1,7 @@
 #include "shell/MessageWithSound.h"
 
-#include "core/Globals.h"
-#include "core/SettingsFiles.h"
+#include "core/startup/Globals.h"
+#include "core/startup/SettingsFiles.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "shell/PathSettings.h"
 
-#include "core/Globals.h"
+#include "core/startup/Globals.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "shell/SelPrintOpt.h"
 
-#include "core/Globals.h"
+#include "core/startup/Globals.h"
 #include "shell/PrintFormChoiceHooks.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"

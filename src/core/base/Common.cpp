@@ -1,4 +1,4 @@
-#include "core/Common.h"
+#include "core/base/Common.h"
 
 #include "platform/ui/MessageBackend.h"
 

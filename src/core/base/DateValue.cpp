@@ -1,4 +1,4 @@
-#include "core/DateValue.h"
+#include "core/base/DateValue.h"
 
 #include <cmath>
 

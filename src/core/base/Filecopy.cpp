@@ -1,6 +1,6 @@
-#include "core/Filecopy.h"
+#include "core/base/Filecopy.h"
 
-#include "core/Common.h"
+#include "core/base/Common.h"
 
 #include <QCoreApplication>
 #include <QDir>

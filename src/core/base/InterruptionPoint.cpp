@@ -1,4 +1,4 @@
-#include "core/InterruptionPoint.h"
+#include "core/base/InterruptionPoint.h"
 
 #include <utility>
 

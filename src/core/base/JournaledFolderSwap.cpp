@@ -1,11 +1,11 @@
-#include "core/JournaledFolderSwap.h"
+#include "core/base/JournaledFolderSwap.h"
 
-#include "core/Common.h"
-#include "core/Filecopy.h"
-#include "core/Globals.h"
-#include "core/InterruptionPoint.h"
-#include "core/SmallFiles.h"
-#include "core/Syslog.h"
+#include "core/base/Common.h"
+#include "core/base/Filecopy.h"
+#include "core/base/InterruptionPoint.h"
+#include "core/base/SmallFiles.h"
+#include "core/base/Syslog.h"
+#include "core/startup/Globals.h"
 
 #include <QDir>
 #include <QFile>

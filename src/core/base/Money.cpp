@@ -1,7 +1,7 @@
-#include "core/Money.h"
+#include "core/base/Money.h"
 
-#include "core/Common.h"
-#include "core/GermanFormat.h"
+#include "core/base/Common.h"
+#include "core/base/GermanFormat.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "core/PrivateWorkFolder.h"
+#include "core/base/PrivateWorkFolder.h"
 
 #include <QDateTime>
 #include <QDir>

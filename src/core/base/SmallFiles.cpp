@@ -1,4 +1,4 @@
-#include "core/SmallFiles.h"
+#include "core/base/SmallFiles.h"
 
 #include <QDir>
 #include <QFile>

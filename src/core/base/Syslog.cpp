@@ -1,8 +1,8 @@
-#include "core/Syslog.h"
+#include "core/base/Syslog.h"
 
-#include "core/Common.h"
-#include "core/Globals.h"
-#include "core/SmallFiles.h"
+#include "core/base/Common.h"
+#include "core/base/SmallFiles.h"
+#include "core/startup/Globals.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Datamod1.h"
+#include "core/data/Datamod1.h"
 
 // Switches the data module's timer work off for a modal window or a long operation.
 //

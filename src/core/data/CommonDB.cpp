@@ -1,6 +1,6 @@
-#include "core/CommonDB.h"
+#include "core/data/CommonDB.h"
 
-#include "core/Common.h"
+#include "core/base/Common.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/LockManager.h"

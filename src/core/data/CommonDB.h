@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ClientSession.h"
-#include "core/DateValue.h"
+#include "core/base/DateValue.h"
+#include "core/startup/ClientSession.h"
 #include "platform/db/Errors.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/SessionRegistry.h"

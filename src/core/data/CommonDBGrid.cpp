@@ -1,7 +1,7 @@
-#include "core/CommonDBGrid.h"
+#include "core/data/CommonDBGrid.h"
 
-#include "core/Common.h"
-#include "core/Globals.h"
+#include "core/base/Common.h"
+#include "core/startup/Globals.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"

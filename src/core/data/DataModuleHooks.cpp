@@ -1,4 +1,4 @@
-#include "core/DataModuleHooks.h"
+#include "core/data/DataModuleHooks.h"
 
 DataModuleUiHooks& DataModuleUi()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DateValue.h"
-#include "core/Hook.h"
+#include "core/base/DateValue.h"
+#include "core/base/Hook.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 // Look-ups of the data module: one field of the record found by a key, a fixed answer when none is.
 // Keys are searched by value, exactly. The "LU" tables are cursors no window shows; a search in a
 // window's table moves that window's row, as its callers expect.
-#include "core/CommonDB.h"
-#include "core/Datamod1.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 

@@ -1,6 +1,6 @@
 // The components of the data module: tables with their order, data sources, master-detail links,
 // lookup and calculated fields and the field settings beyond the defaults.
-#include "core/Datamod1.h"
+#include "core/data/Datamod1.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Table.h"

@@ -1,8 +1,8 @@
-#include "core/MasterDataLookups.h"
+#include "core/data/MasterDataLookups.h"
 
-#include "core/CommonDB.h"
-#include "core/Datamod1.h"
-#include "core/Money.h"
+#include "core/base/Money.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DateValue.h"
+#include "core/base/DateValue.h"
 
 #include <QString>
 

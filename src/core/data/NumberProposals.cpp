@@ -1,8 +1,8 @@
-#include "core/NumberProposals.h"
+#include "core/data/NumberProposals.h"
 
-#include "core/Common.h"
-#include "core/CommonDB.h"
-#include "core/Datamod1.h"
+#include "core/base/Common.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
-#include "core/RechTables.h"
+#include "core/data/RechTables.h"
 
-#include "core/DataModuleRules.h"
-#include "core/Datamod1.h"
+#include "core/data/Datamod1.h"
+#include "core/rules/DataModuleRules.h"
 #include "platform/db/Table.h"
 
 #include <limits>

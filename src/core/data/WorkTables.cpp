@@ -1,6 +1,6 @@
-#include "core/WorkTables.h"
+#include "core/data/WorkTables.h"
 
-#include "core/Syslog.h"
+#include "core/base/Syslog.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"

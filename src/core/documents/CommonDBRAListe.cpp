@@ -1,8 +1,8 @@
 // The period and scope dialog of the printed posting-journal list.
-#include "core/Common.h"
-#include "core/CommonDB.h"
-#include "core/DataModuleHooks.h"
-#include "core/PackedDate.h"
+#include "core/base/Common.h"
+#include "core/base/PackedDate.h"
+#include "core/data/CommonDB.h"
+#include "core/data/DataModuleHooks.h"
 #include "platform/db/Table.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "core/DMFakturaInit.h"
+#include "core/documents/DMFakturaInit.h"
 
-#include "core/CommonDB.h"
-#include "core/DocFieldRead.h"
+#include "core/data/CommonDB.h"
+#include "core/documents/DocFieldRead.h"
 #include "platform/db/Table.h"
 
 #include <cmath>

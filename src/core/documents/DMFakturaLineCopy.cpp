@@ -1,8 +1,8 @@
-#include "core/DMFakturaLineCopy.h"
+#include "core/documents/DMFakturaLineCopy.h"
 
-#include "core/CommonDB.h"
-#include "core/DataModuleRulesStoredRows.h"
-#include "core/PosNr.h"
+#include "core/data/CommonDB.h"
+#include "core/documents/PosNr.h"
+#include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"

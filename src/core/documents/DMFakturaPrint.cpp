@@ -1,8 +1,8 @@
-#include "core/DMFakturaPrint.h"
+#include "core/documents/DMFakturaPrint.h"
 
-#include "core/AutoRefreshGuard.h"
-#include "core/CommonDB.h"
-#include "core/DataModuleRulesStoredRows.h"
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDB.h"
+#include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 

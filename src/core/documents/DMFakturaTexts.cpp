@@ -1,7 +1,7 @@
-#include "core/DMFakturaTexts.h"
+#include "core/documents/DMFakturaTexts.h"
 
-#include "core/DataModuleRulesStoredRows.h"
-#include "core/ProgramFolder.h"
+#include "core/rules/DataModuleRulesStoredRows.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 

@@ -1,7 +1,7 @@
-#include "core/DataTool.h"
+#include "core/documents/DataTool.h"
 
-#include "core/CommonDB.h"
-#include "core/DocFieldRead.h"
+#include "core/data/CommonDB.h"
+#include "core/documents/DocFieldRead.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Session.h"

@@ -1,11 +1,11 @@
-#include "core/DataToolHeader.h"
+#include "core/documents/DataToolHeader.h"
 
-#include "core/AutoRefreshGuard.h"
-#include "core/CommonDB.h"
-#include "core/Datamod1.h"
-#include "core/DocFieldRead.h"
-#include "core/DocumentUiHooks.h"
-#include "core/MasterDataLookups.h"
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/MasterDataLookups.h"
+#include "core/documents/DocFieldRead.h"
+#include "core/documents/DocumentUiHooks.h"
 #include "platform/db/Table.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "core/DocumentUiHooks.h"
+#include "core/documents/DocumentUiHooks.h"
 
 DocumentUiHooks& DocumentUi()
 {

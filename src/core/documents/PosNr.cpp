@@ -1,7 +1,7 @@
-#include "core/PosNr.h"
+#include "core/documents/PosNr.h"
 
-#include "core/Common.h"
-#include "core/DocFieldRead.h"
+#include "core/base/Common.h"
+#include "core/documents/DocFieldRead.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"

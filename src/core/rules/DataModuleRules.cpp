@@ -1,4 +1,4 @@
-#include "core/DataModuleRules.h"
+#include "core/rules/DataModuleRules.h"
 
 void InstallRules(TDataModule1& dm)
 {

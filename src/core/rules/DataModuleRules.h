@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Datamod1.h"
+#include "core/data/Datamod1.h"
 
 #include <functional>
 #include <type_traits>

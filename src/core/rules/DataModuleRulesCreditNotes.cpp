@@ -1,13 +1,13 @@
 // Rules of credit notes: new-line defaults and position numbers, recalculation on every change
 // of quantity, price, VAT key or net amount, totals, and the return of article lines to stock in
 // one transaction with their line.
-#include "core/CommonDB.h"
-#include "core/DMFaktura.h"
-#include "core/DataModuleRules.h"
-#include "core/DataModuleRulesDocLines.h"
-#include "core/Datamod1.h"
-#include "core/DocLineRulesInternal.h"
-#include "core/StockBookings.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/documents/DMFaktura.h"
+#include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesDocLines.h"
+#include "core/rules/DocLineRulesInternal.h"
+#include "core/rules/StockBookings.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 

@@ -2,19 +2,19 @@
 // share: new-line defaults and position numbers, recalculation on a change of quantity, price or
 // VAT key, the limits against the source line, totals after every post and delete, and the stock
 // bookings of invoice and delivery-note lines in one transaction with their line.
-#include "core/DataModuleRulesDocLines.h"
+#include "core/rules/DataModuleRulesDocLines.h"
 
-#include "core/Common.h"
-#include "core/CommonDB.h"
-#include "core/DMFaktura.h"
-#include "core/DMFakturaLineCopy.h"
-#include "core/DataModuleRules.h"
-#include "core/Datamod1.h"
-#include "core/DocLineRulesInternal.h"
-#include "core/GermanFormat.h"
-#include "core/MasterDataLookups.h"
-#include "core/PosNr.h"
-#include "core/StockBookings.h"
+#include "core/base/Common.h"
+#include "core/base/GermanFormat.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/MasterDataLookups.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/DMFakturaLineCopy.h"
+#include "core/documents/PosNr.h"
+#include "core/rules/DataModuleRules.h"
+#include "core/rules/DocLineRulesInternal.h"
+#include "core/rules/StockBookings.h"
 #include "platform/db/Field.h"
 
 namespace

@@ -1,13 +1,13 @@
 // Rules of the headers of quotations, orders, delivery notes and invoices: new ids, the delete
 // with the lines, the delivery note's object and the invoice's due date.
-#include "core/Common.h"
-#include "core/CommonDB.h"
-#include "core/DataModuleRules.h"
-#include "core/DataModuleRulesDocLines.h"
-#include "core/DataModuleRulesStoredRows.h"
-#include "core/Datamod1.h"
-#include "core/DocLineRulesInternal.h"
-#include "core/RulesCascade.h"
+#include "core/base/Common.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesDocLines.h"
+#include "core/rules/DataModuleRulesStoredRows.h"
+#include "core/rules/DocLineRulesInternal.h"
+#include "core/rules/RulesCascade.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 

@@ -1,13 +1,13 @@
 // Rules of quotation lines and the quotation calculation: the unit price and the basis sales price
 // per execution follow each other through the surcharge, the number of instalments and the
 // executions per year of the line's interval.
-#include "core/CommonDB.h"
-#include "core/DMFaktura.h"
-#include "core/DataModuleRules.h"
-#include "core/DataModuleRulesDocLines.h"
-#include "core/Datamod1.h"
-#include "core/DocLineRulesInternal.h"
-#include "core/Money.h"
+#include "core/base/Money.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/documents/DMFaktura.h"
+#include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesDocLines.h"
+#include "core/rules/DocLineRulesInternal.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 

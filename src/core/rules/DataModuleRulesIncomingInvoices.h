@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Hook.h"
+#include "core/base/Hook.h"
 
 // Rules of the incoming invoices (TabERKopf) and their lines (TabERSatz)
 // (InstallIncomingInvoiceRules in DataModuleRules.h). A line's post or delete and its bookings

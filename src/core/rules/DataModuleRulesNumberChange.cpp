@@ -1,9 +1,9 @@
 // Remembered master numbers (taken before an edit) and the cost-type number cascade.
-#include "core/CommonDB.h"
-#include "core/DataModuleRules.h"
-#include "core/Datamod1.h"
-#include "core/RulesCascade.h"
-#include "core/RulesNumberChange.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/rules/DataModuleRules.h"
+#include "core/rules/RulesCascade.h"
+#include "core/rules/RulesNumberChange.h"
 #include "platform/db/Table.h"
 
 #include <array>

@@ -1,5 +1,5 @@
-#include "core/DataModuleRules.h"
-#include "core/StockBookings.h"
+#include "core/rules/DataModuleRules.h"
+#include "core/rules/StockBookings.h"
 
 // The bookings themselves run from the line rules; here their transaction ends with the line: a
 // cancel or a refused post or delete rolls back what was booked for it.

@@ -1,6 +1,6 @@
-#include "core/DataModuleRulesStoredRows.h"
+#include "core/rules/DataModuleRulesStoredRows.h"
 
-#include "core/CommonDB.h"
+#include "core/data/CommonDB.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldTypes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Hook.h"
+#include "core/base/Hook.h"
 
 #include <QString>
 

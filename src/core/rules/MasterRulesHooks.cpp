@@ -1,4 +1,4 @@
-#include "core/MasterRulesHooks.h"
+#include "core/rules/MasterRulesHooks.h"
 
 MasterRulesHooks& MasterRulesUi()
 {

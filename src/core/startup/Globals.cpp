@@ -1,4 +1,4 @@
-#include "core/Globals.h"
+#include "core/startup/Globals.h"
 
 #include <QDir>
 

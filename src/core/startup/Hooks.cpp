@@ -1,4 +1,4 @@
-#include "core/Hooks.h"
+#include "core/startup/Hooks.h"
 
 Hooks& AppHooks()
 {

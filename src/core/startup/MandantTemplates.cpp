@@ -1,8 +1,8 @@
-#include "core/MandantTemplates.h"
+#include "core/startup/MandantTemplates.h"
 
-#include "core/Common.h"
-#include "core/ProgramFolder.h"
-#include "core/SmallFiles.h"
+#include "core/base/Common.h"
+#include "core/base/SmallFiles.h"
+#include "core/startup/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "core/ProgramFolder.h"
+#include "core/startup/ProgramFolder.h"
 
-#include "core/Common.h"
-#include "core/FileError.h"
-#include "core/Globals.h"
-#include "core/SmallFiles.h"
+#include "core/base/Common.h"
+#include "core/base/FileError.h"
+#include "core/base/SmallFiles.h"
+#include "core/startup/Globals.h"
 
 #include <QCoreApplication>
 #include <QDir>

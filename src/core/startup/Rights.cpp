@@ -1,9 +1,9 @@
-#include "core/Rights.h"
+#include "core/startup/Rights.h"
 
-#include "core/Common.h"
-#include "core/Filecopy.h"
-#include "core/Globals.h"
-#include "core/SmallFiles.h"
+#include "core/base/Common.h"
+#include "core/base/Filecopy.h"
+#include "core/base/SmallFiles.h"
+#include "core/startup/Globals.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Errors.h"
 

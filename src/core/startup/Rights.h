@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/UserRecord.h"
+#include "core/startup/UserRecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "core/RightsInit.h"
+#include "core/startup/RightsInit.h"
 
-#include "core/SmallFiles.h"
-#include "core/UserRecord.h"
+#include "core/base/SmallFiles.h"
+#include "core/startup/UserRecord.h"
 
 #include <QDir>
 #include <QFile>

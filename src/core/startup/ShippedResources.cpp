@@ -1,4 +1,4 @@
-#include "core/ShippedResources.h"
+#include "core/startup/ShippedResources.h"
 
 #include "platform/crypto/CryptSettings.h"
 

@@ -1,6 +1,6 @@
-#include "core/UserRecord.h"
+#include "core/startup/UserRecord.h"
 
-#include "core/Crypt.h"
+#include "core/base/Crypt.h"
 #include "platform/crypto/PasswordHash.h"
 
 #include <cstring>
