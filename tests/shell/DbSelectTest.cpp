@@ -1,0 +1,272 @@
+#include "shell/DbSelect.h"
+
+#include "CustomerTableFixture.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DataSource.h"
+#include "shell/GridSearch.h"
+#include "support/ModalScript.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+namespace
+{
+
+class DbSelectTest : public CustomerTableTest
+{
+protected:
+    // Runs the plain picker on K_Nr with the script's steps.
+    bool pick(QVariant& key, QString& sortField, const QString& filter = {})
+    {
+        return SelectFromTable(grid, QStringLiteral("K_Nr"), key, 120, 90, QStringLiteral("Kunden auswählen"),
+            dir.path(), QStringLiteral("Kunden.DB"), sortField, filter);
+    }
+};
+
+TF_DbSelect* dialog(QWidget* modal)
+{
+    auto* dlg = qobject_cast<TF_DbSelect*>(modal);
+    EXPECT_NE(dlg, nullptr);
+    return dlg;
+}
+
+DbGrid* lentGrid(TF_DbSelect* dlg)
+{
+    return dlg->findChild<DbGrid*>(QStringLiteral("GridSelect"));
+}
+
+QVariant current(TF_DbSelect* dlg, const char* field)
+{
+    return dlg->DsSelect->dataSet()->fieldByName(QLatin1String(field))->value();
+}
+
+void clickTitle(DbGrid* grid, int column)
+{
+    QHeaderView* titles = grid->horizontalHeader();
+    const QPoint at(titles->sectionViewportPosition(column) + 5, titles->height() / 2);
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+}
+
+void expectGivenBack(DbGrid* grid, QWidget* owner)
+{
+    EXPECT_EQ(grid->parentWidget(), owner);
+    EXPECT_TRUE(grid->isHidden());
+    EXPECT_EQ(grid->dataSource(), nullptr);
+    EXPECT_TRUE(grid->autoSort());
+    EXPECT_FALSE(grid->isReadOnly());
+}
+
+} // namespace
+
+TEST_F(DbSelectTest, SearchesInTheOrderOfTheClickedColumnAndHandsBackTheKey)
+{
+    QVariant key = 30;
+    QString sortField;
+    ModalScript script{[&](QWidget* modal) {
+        TF_DbSelect* dlg = dialog(modal);
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Kunden auswählen"));
+        EXPECT_EQ(dlg->size(), QSize(560, 300 + 41 + 43));
+        EXPECT_EQ(dlg->pos(), QPoint(120, 90));
+        EXPECT_FALSE(dlg->PanelRE->isVisible());
+        DbGrid* g = lentGrid(dlg);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->isVisible());
+        EXPECT_EQ(current(dlg, "K_Nr").toInt(), 30);
+        EXPECT_EQ(g->columnTitleColor(0), SortedTitleColor());
+
+        // Sorted by number: digits only; the nearest number at or above.
+        QTest::keyClicks(dlg->EditSearch, QStringLiteral("4x5"));
+        EXPECT_EQ(dlg->EditSearch->text(), QStringLiteral("45"));
+        EXPECT_EQ(current(dlg, "K_Nr").toInt(), 50);
+
+        clickTitle(g, 1);
+        EXPECT_EQ(dlg->SortField, QStringLiteral("K_Match"));
+        EXPECT_EQ(g->columnTitleColor(1), SortedTitleColor());
+        dlg->EditSearch->clear();
+        TypeText(dlg->EditSearch, QStringLiteral("mü"));
+        EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("MÜLLER"));
+        dlg->btnOK->click();
+    }};
+    EXPECT_TRUE(pick(key, sortField));
+    EXPECT_EQ(key.toInt(), 20);
+    EXPECT_EQ(sortField, QStringLiteral("K_Match"));
+    expectGivenBack(grid, &window);
+
+    // The next run starts in the order handed back, on the given key.
+    ModalScript again{[&](QWidget* modal) {
+        TF_DbSelect* dlg = dialog(modal);
+        EXPECT_EQ(dlg->DsSelect->dataSet()->indexName(), QStringLiteral("K_IMatch"));
+        EXPECT_EQ(current(dlg, "K_Nr").toInt(), 20);
+        dlg->DsSelect->dataSet()->next();
+        dlg->btnOK->click();
+    }};
+    EXPECT_TRUE(pick(key, sortField));
+    EXPECT_EQ(key.toInt(), 30);
+}
+
+TEST_F(DbSelectTest, CancelKeepsTheKeyButHandsBackTheNewOrder)
+{
+    const std::function<void(TF_DbSelect*)> cancels[] = {
+        [](TF_DbSelect* dlg) { dlg->btnCancel->click(); },
+        [](TF_DbSelect* dlg) { QTest::keyClick(lentGrid(dlg), Qt::Key_Escape); },
+        [](TF_DbSelect* dlg) { QTest::keyClick(dlg->EditSearch, Qt::Key_Escape); },
+        [](TF_DbSelect* dlg) { dlg->close(); },
+    };
+    for (const auto& cancel : cancels) {
+        QVariant key = 30;
+        QString sortField;
+        ModalScript script{[&](QWidget* modal) {
+            TF_DbSelect* dlg = dialog(modal);
+            clickTitle(lentGrid(dlg), 3);
+            dlg->DsSelect->dataSet()->last();
+            cancel(dlg);
+        }};
+        EXPECT_FALSE(pick(key, sortField));
+        EXPECT_EQ(key.toInt(), 30);
+        EXPECT_EQ(sortField, QStringLiteral("K_Datum"));
+        expectGivenBack(grid, &window);
+        ResetLastSort();
+    }
+}
+
+TEST_F(DbSelectTest, StartRowFilterAndEmptyKey)
+{
+    struct Case {
+        QVariant start;
+        const char* filter;
+        int startNr; // the row the dialog starts on
+    };
+    const Case cases[] = {
+        {40, "", 40},
+        {99, "", 10}, // not in the table: the first row
+        {20, "K_Nr > 25", 30}, // filtered out: the first row of the filtered table
+        {QVariant(), "", 10},
+    };
+    for (const Case& c : cases) {
+        QVariant key = c.start;
+        QString sortField;
+        int shown = -1;
+        ModalScript script{[&](QWidget* modal) {
+            TF_DbSelect* dlg = dialog(modal);
+            shown = current(dlg, "K_Nr").toInt();
+            dlg->btnOK->click();
+        }};
+        EXPECT_TRUE(pick(key, sortField, QString::fromLatin1(c.filter)));
+        EXPECT_EQ(shown, c.startNr) << c.filter;
+        EXPECT_EQ(key.toInt(), c.startNr);
+    }
+
+    // A row whose key field is empty gives a null key.
+    QVariant match = QStringLiteral("MEIER");
+    QString sortField;
+    ModalScript script{[&](QWidget* modal) {
+        TF_DbSelect* dlg = dialog(modal);
+        EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("MEIER"));
+        dlg->DsSelect->dataSet()->first();
+        EXPECT_EQ(current(dlg, "K_Nr").toInt(), 50);
+        dlg->btnOK->click();
+    }};
+    EXPECT_TRUE(SelectFromTableUnfiltered(grid, QStringLiteral("K_Match"), match, 0, 0,
+        QStringLiteral("Suchbegriff"), dir.path(), QStringLiteral("Kunden.DB"), sortField));
+    EXPECT_TRUE(match.isNull());
+}
+
+TEST_F(DbSelectTest, KeysFromAnywhereSearchAndArrowsGoToTheGrid)
+{
+    QVariant key = 60;
+    QString sortField = QStringLiteral("K_Match");
+    ModalScript script{[&](QWidget* modal) {
+        TF_DbSelect* dlg = dialog(modal);
+        DbGrid* g = lentGrid(dlg);
+        // A date column takes no characters.
+        clickTitle(g, 3);
+        QTest::keyClicks(dlg->EditSearch, QStringLiteral("12"));
+        EXPECT_EQ(dlg->EditSearch->text(), QString());
+        clickTitle(g, 1);
+        QTest::keyClicks(dlg->EditSearch, QStringLiteral("zie"));
+        EXPECT_EQ(current(dlg, "K_Nr").toInt(), 60);
+
+        // A letter typed outside the box starts a new search with that letter alone.
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_M);
+        EXPECT_EQ(dlg->EditSearch->text(), QStringLiteral("M"));
+        EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("MEIER"));
+        EXPECT_EQ(dlg->focusWidget(), dlg->EditSearch);
+        QTest::keyClick(dlg->btnOK, Qt::Key_B);
+        EXPECT_EQ(dlg->EditSearch->text(), QStringLiteral("B"));
+        EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("BECKER"));
+
+        QTest::keyClick(dlg->EditSearch, Qt::Key_Down);
+        EXPECT_EQ(dlg->focusWidget(), g);
+        // The grid's double click confirms its row.
+        const QRect row = g->visualRect(g->model()->index(g->currentIndex().row() + 1, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row.center());
+    }};
+    EXPECT_TRUE(pick(key, sortField));
+    EXPECT_EQ(key.toInt(), 10);
+    EXPECT_EQ(sortField, QStringLiteral("K_Match"));
+}
+
+TEST_F(DbSelectTest, RichTextVariantShowsTheTextsOfTheRowAndLocatesByPrefix)
+{
+    QVariant key = 0;
+    QString sortField;
+    ModalScript script{[&](QWidget* modal) {
+        TF_DbSelect* dlg = dialog(modal);
+        EXPECT_TRUE(dlg->PanelRE->isVisible());
+        EXPECT_EQ(dlg->DsSelect->dataSet()->indexName(), QStringLiteral("K_IMatch"));
+        // "mu" ignoring case: Müller does not begin with it.
+        EXPECT_EQ(current(dlg, "K_Nr").toInt(), 30);
+        EXPECT_TRUE(dlg->DBRichEdit1->isVisible());
+        EXPECT_TRUE(dlg->DBRichEdit2->isVisible());
+        EXPECT_EQ(dlg->DBRichEdit1->toPlainText(), QStringLiteral("Tour Mutter"));
+        EXPECT_EQ(dlg->DBRichEdit2->toPlainText(), QStringLiteral("Kontrolle Mutter"));
+        dlg->DsSelect->dataSet()->next();
+        EXPECT_EQ(dlg->DBRichEdit1->toPlainText(), QStringLiteral("Tour Ziegler"));
+        dlg->btnOK->click();
+    }};
+    EXPECT_TRUE(SelectFromTableWithRtfUnfiltered(grid, QStringLiteral("K_Nr"), key, QStringLiteral("K_Match"),
+        QStringLiteral("mu"), 0, 0, QStringLiteral("Taetigkeit auswählen"), dir.path(),
+        QStringLiteral("Kunden.DB"), sortField, QStringLiteral("K_TextTour"),
+        QStringLiteral("K_TextKontroll")));
+    EXPECT_EQ(key.toInt(), 60);
+    EXPECT_EQ(sortField, QStringLiteral("K_Match"));
+    expectGivenBack(grid, &window);
+
+    // Without a locate field it starts on the key; a blank second field shows only the left text.
+    ResetLastSort();
+    key = 40;
+    sortField.clear();
+    ModalScript again{[&](QWidget* modal) {
+        TF_DbSelect* dlg = dialog(modal);
+        EXPECT_EQ(current(dlg, "K_Nr").toInt(), 40);
+        EXPECT_TRUE(dlg->DBRichEdit1->isVisible());
+        EXPECT_FALSE(dlg->DBRichEdit2->isVisible());
+        EXPECT_EQ(dlg->DBRichEdit1->toPlainText(), QStringLiteral("Kontrolle Becker"));
+        dlg->btnCancel->click();
+    }};
+    EXPECT_FALSE(SelectFromTableWithRtf(grid, QStringLiteral("K_Nr"), key, {}, {}, 0, 0, QStringLiteral("x"),
+        dir.path(), QStringLiteral("Kunden.DB"), sortField, QStringLiteral("K_Aktiv = 'true'"),
+        QStringLiteral("K_TextKontroll"), QStringLiteral("  ")));
+    EXPECT_EQ(sortField, QStringLiteral("K_Nr"));
+}
+
+TEST_F(DbSelectTest, ATableThatCannotOpenLeavesTheGridAlone)
+{
+    QVariant key = 1;
+    QString sortField = QStringLiteral("K_Nr");
+    EXPECT_THROW(SelectFromTableUnfiltered(grid, QStringLiteral("K_Nr"), key, 0, 0, QStringLiteral("x"),
+                     dir.path(), QStringLiteral("Fehlt.DB"), sortField),
+        EDatabaseError);
+    EXPECT_THROW(pick(key, sortField, QStringLiteral("K_Nr >")), EDatabaseError);
+    EXPECT_EQ(key.toInt(), 1);
+    EXPECT_EQ(sortField, QStringLiteral("K_Nr"));
+    expectGivenBack(grid, &window);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
