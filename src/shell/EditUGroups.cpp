@@ -19,19 +19,16 @@ TF_EditUGroups::TF_EditUGroups(QWidget* parent)
 {
     btnNeueGruppe = addButton(QStringLiteral("Neue Gruppe"), QStringLiteral("btnNeueGruppe"));
 
-    QHBoxLayout* grids = gridRow();
     GridGroups = new QTableWidget(this);
     GridGroups->setObjectName(QStringLiteral("GridGroups"));
-    const int nameWidth
-        = qMax(120, fontMetrics().horizontalAdvance(QStringLiteral("Gruppenbezeichnung")) + 16);
-    SetupStringGrid(GridGroups, {QStringLiteral("Gruppenbezeichnung")}, {nameWidth}, GroupSlotCount, 0);
+    GridGroups->setFixedWidth(
+        SetupStringGrid(GridGroups, {QStringLiteral("Gruppenbezeichnung")}, {120}, GroupSlotCount, 0));
     GridGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridGroups->setFixedWidth(nameWidth + 24);
     GridRights = new QTableWidget(this);
     GridRights->setObjectName(QStringLiteral("GridRights"));
     SetupRightsGrid(GridRights);
-    grids->addWidget(GridGroups);
-    grids->addWidget(GridRights, 1);
+    gridRow()->addWidget(GridGroups);
+    gridRow()->addWidget(GridRights, 1);
 
     for (QTableWidget* grid : {GridGroups, GridRights})
         ClickCellsWithSpace(grid);
@@ -39,7 +36,7 @@ TF_EditUGroups::TF_EditUGroups(QWidget* parent)
     connect(GridRights, &QTableWidget::cellClicked, this, &TF_EditUGroups::GridRightsClick);
     connect(btnNeueGruppe, &QPushButton::clicked, this, &TF_EditUGroups::NewGroupClick);
     connect(btnLoeschen, &QPushButton::clicked, this, &TF_EditUGroups::DeleteClick);
-    resize(680, 560);
+    resize(680, 640);
 }
 
 void TF_EditUGroups::Prepare()
@@ -134,7 +131,8 @@ void ShowGroupRights()
 {
     auto form = std::make_unique<TF_EditUGroups>();
     PlaceBelowMainForm(form.get(), 0, 0, 0);
-    form->resize(680, form->height());
+    // The old width, unless the fonts here need more room.
+    form->resize(qMax(680, form->minimumSizeHint().width()), form->height());
     form->Prepare();
     form->exec();
 }

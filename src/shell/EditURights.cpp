@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -42,28 +43,27 @@ TF_EditURights::TF_EditURights(QWidget* parent)
     btnNeuerSubmaster = addButton(QStringLiteral("Neuer Submaster"), QStringLiteral("btnNeuerSubmaster"));
     btnPasswort = addButton(QStringLiteral("Passwort ändern"), QStringLiteral("btnPasswort"));
 
-    QHBoxLayout* grids = gridRow();
+    // Users above their groups, so that the rights grid shows all six columns.
+    auto* left = new QVBoxLayout;
     GridUsers = new QTableWidget(this);
     GridUsers->setObjectName(QStringLiteral("GridUsers"));
-    const int nameWidth = qMax(80, fontMetrics().horizontalAdvance(QStringLiteral("Benutzername")) + 16);
-    const int passwordWidth = qMax(80, fontMetrics().horizontalAdvance(QStringLiteral("Passwort")) + 16);
-    const int levelWidth = qMax(32, fontMetrics().horizontalAdvance(QStringLiteral("Ebene")) + 16);
-    SetupStringGrid(GridUsers,
-        {QStringLiteral("Benutzername"), QStringLiteral("Passwort"), QStringLiteral("Ebene")},
-        {nameWidth, passwordWidth, levelWidth}, 0, 0);
+    const int usersWidth = SetupStringGrid(GridUsers,
+        {QStringLiteral("Benutzername"), QStringLiteral("Passwort"), QStringLiteral("Ebene")}, {80, 80, 32},
+        0, 0);
     GridUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridUsers->setFixedWidth(nameWidth + passwordWidth + levelWidth + 24);
+    GridGroups = new QTableWidget(this);
+    GridGroups->setObjectName(QStringLiteral("GridGroups"));
+    const int groupsWidth = SetupStringGrid(GridGroups,
+        {QStringLiteral("Gruppenbezeichnung"), QStringLiteral("Mitglied")}, {120, 80}, GroupSlotCount, 0);
+    for (QTableWidget* grid : {GridUsers, GridGroups})
+        grid->setFixedWidth(qMax(usersWidth, groupsWidth));
+    left->addWidget(GridUsers, 1);
+    left->addWidget(GridGroups, 2);
     GridRights = new QTableWidget(this);
     GridRights->setObjectName(QStringLiteral("GridRights"));
     SetupRightsGrid(GridRights);
-    GridGroups = new QTableWidget(this);
-    GridGroups->setObjectName(QStringLiteral("GridGroups"));
-    SetupStringGrid(GridGroups, {QStringLiteral("Gruppenbezeichnung"), QStringLiteral("Mitglied")}, {120, 80},
-        GroupSlotCount, 0);
-    GridGroups->setFixedWidth(120 + 80 + 24);
-    grids->addWidget(GridUsers);
-    grids->addWidget(GridRights, 1);
-    grids->addWidget(GridGroups);
+    gridRow()->addLayout(left);
+    gridRow()->addWidget(GridRights, 1);
 
     for (QTableWidget* grid : {GridUsers, GridRights, GridGroups})
         ClickCellsWithSpace(grid);
@@ -74,7 +74,7 @@ TF_EditURights::TF_EditURights(QWidget* parent)
     connect(btnNeuerSubmaster, &QPushButton::clicked, this, [this] { NewUserClick(UserLevelSubmaster); });
     connect(btnPasswort, &QPushButton::clicked, this, &TF_EditURights::PasswordClick);
     connect(btnLoeschen, &QPushButton::clicked, this, &TF_EditURights::DeleteClick);
-    resize(960, 560);
+    resize(960, 640);
 }
 
 void TF_EditURights::Prepare()
@@ -268,7 +268,8 @@ void ShowUserRights()
 {
     auto form = std::make_unique<TF_EditURights>();
     PlaceBelowMainForm(form.get(), 0, 0, 0);
-    form->resize(960, form->height());
+    // The old width, unless the fonts here need more room.
+    form->resize(qMax(960, form->minimumSizeHint().width()), form->height());
     form->Prepare();
     form->exec();
 }

@@ -125,6 +125,9 @@ const std::pair<const char*, const char*> kOverheads[] = {
 const TF_Firmen::BankLink kBankName{"F_BankName", "BankName"};
 const TF_Firmen::BankLink kBankBlz{"F_Blz", "BankBLZ"};
 
+// Number edits need no more room than an amount.
+constexpr int kNumberWidth = 160;
+
 const char* const kReadOnlyTotals[] = {"F_Lohnkosten", "F_LNebenkosten", "F_Gemeinkosten", "F_GesamtKosten"};
 
 QString text(const char* utf8)
@@ -145,6 +148,8 @@ QLabel* buddyLabel(const char* caption, QWidget* buddy)
 {
     auto* label = new QLabel(text(caption));
     label->setBuddy(buddy);
+    // Room for the overhang of the last letter, which the text width does not count.
+    label->setContentsMargins(0, 0, 2, 0);
     return label;
 }
 
@@ -442,9 +447,12 @@ QWidget* TF_Firmen::buildDiverses()
     DbEdit* wait = makeEdit("F_Printwait");
     waitRow->addWidget(wait);
     waitRow->addWidget(new QLabel(QStringLiteral("Sekunden")));
+    waitRow->addStretch();
     misc->addRow(buddyLabel("Pause beim Rechnungsdruck", wait), waitRow);
     DbEdit* markup = makeEdit("F_Aufschlag1");
     misc->addRow(buddyLabel("Artikel-Preisaufschlag in %", markup), markup);
+    for (DbEdit* e : {firstPos, wait, markup})
+        e->setMaximumWidth(kNumberWidth);
     btnPrintForm = new QPushButton(QStringLiteral("Standard-Rechnungs&druckformular"), page);
     btnPrintForm->setObjectName(QStringLiteral("btnPrintForm"));
     lbPrintForm = new QLabel(page);
@@ -541,8 +549,16 @@ QWidget* TF_Firmen::buildBasiskosten()
     grid->addLayout(totals, 2, 0, 1, 3);
     grid->setRowStretch(3, 1);
 
-    for (const char* name : kReadOnlyTotals)
-        edit(name)->setDataReadOnly(true);
+    // The totals are computed: they look read-only.
+    for (const char* name : kReadOnlyTotals) {
+        DbEdit* e = edit(name);
+        e->setDataReadOnly(true);
+        QPalette grey = e->palette();
+        grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+        e->setPalette(grey);
+    }
+    for (DbEdit* e : {total, hours})
+        e->setMaximumWidth(kNumberWidth);
     for (const char* name : LohnkostenInputs)
         edit(name)->installEventFilter(this);
     for (const char* name : LohnnebenkostenInputs)

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QTableWidget>
 
 namespace
@@ -52,23 +53,26 @@ void RightsCellDelegate::paint(
     const QString text = index.data().toString();
     const bool fixed = index.column() < firstDataColumn_;
     const bool marked = !fixed && text == kMark;
+    const bool selected = (option.state & QStyle::State_Selected) && !fixed && !marked;
     QColor background = fixed ? option.palette.color(QPalette::Button) : QColor(Qt::white);
     if (marked)
         background = QColor(Qt::yellow);
+    else if (selected)
+        background = option.palette.color(QPalette::Highlight);
     painter->save();
     painter->fillRect(option.rect, background);
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
         painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
     }
-    painter->setPen(option.palette.color(QPalette::Text));
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     const int indent = marked ? 24 : 4;
     painter->drawText(option.rect.adjusted(indent, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
         option.fontMetrics.elidedText(text, Qt::ElideRight, option.rect.width() - indent - 2));
     painter->restore();
 }
 
-void SetupStringGrid(
+int SetupStringGrid(
     QTableWidget* grid, const QStringList& headings, const QList<int>& widths, int rows, int firstDataColumn)
 {
     grid->setColumnCount(int(headings.size()));
@@ -81,12 +85,20 @@ void SetupStringGrid(
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setItemDelegate(new RightsCellDelegate(firstDataColumn, grid));
-    for (int c = 0; c < widths.size(); ++c)
-        grid->setColumnWidth(c, widths[c]);
+    // A heading is never cut: the column is at least as wide as its heading needs.
+    const QFontMetrics header(grid->horizontalHeader()->font());
+    int total = 2 * grid->frameWidth() + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    for (int c = 0; c < headings.size(); ++c) {
+        const int width = qMax(widths.value(c), header.horizontalAdvance(headings[c]) + 16);
+        grid->setColumnWidth(c, width);
+        total += width;
+    }
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->setItem(r, c, new QTableWidgetItem);
     }
+    grid->setMinimumWidth(total);
+    return total;
 }
 
 void SetGridText(QTableWidget* grid, int row, int column, const QString& text)
@@ -111,16 +123,13 @@ void SetupRightsGrid(QTableWidget* grid)
     const QStringList headings = {QStringLiteral("Rechtebezeichnung"), QStringLiteral("ansehen"),
         QStringLiteral("drucken"), QStringLiteral("ändern"), QStringLiteral("erzeugen"),
         QStringLiteral("exportieren"), QStringLiteral("löschen")};
-    QList<int> widths = {120};
-    for (int c = 1; c < headings.size(); ++c)
-        widths << qMax(64, grid->fontMetrics().horizontalAdvance(headings[c]) + 16);
     // The names are longer than the old 120 pixels in most fonts; they get what they need.
     int nameWidth = 120;
     for (int f = FirstRightFunction; f <= LastRightFunction; ++f)
         nameWidth = qMax(nameWidth, grid->fontMetrics().horizontalAdvance(RightsFunctionName(f)) + 12);
-    widths[0] = nameWidth;
-    SetupStringGrid(grid, headings, widths, LastRightFunction, 1);
+    SetupStringGrid(grid, headings, {nameWidth, 56, 56, 56, 56, 56, 56}, LastRightFunction, 1);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int f = FirstRightFunction; f <= LastRightFunction; ++f)
         SetGridText(grid, f - 1, 0, RightsFunctionName(f));
 }

@@ -21,8 +21,9 @@ private:
     int firstDataColumn_;
 };
 
-// A read-only grid with the headings, one row per text cell; clicks and keys are the window's.
-void SetupStringGrid(
+// A read-only grid with the headings (widths are the least each column gets); clicks and keys are
+// the window's. The result is the width that shows every column.
+int SetupStringGrid(
     QTableWidget* grid, const QStringList& headings, const QList<int>& widths, int rows, int firstDataColumn);
 void SetGridText(QTableWidget* grid, int row, int column, const QString& text);
 QString GridText(const QTableWidget* grid, int row, int column);
