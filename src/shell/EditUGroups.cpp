@@ -30,6 +30,7 @@ TF_EditUGroups::TF_EditUGroups(QWidget* parent)
     gridRow()->addWidget(GridGroups);
     gridRow()->addWidget(GridRights, 1);
 
+    orderTabs({GridGroups, GridRights});
     for (QTableWidget* grid : {GridGroups, GridRights})
         ClickCellsWithSpace(grid);
     connect(GridGroups, &QTableWidget::cellClicked, this, [this](int row, int) { GridGroupsClick(row); });

@@ -65,6 +65,7 @@ TF_EditURights::TF_EditURights(QWidget* parent)
     gridRow()->addLayout(left);
     gridRow()->addWidget(GridRights, 1);
 
+    orderTabs({GridUsers, GridGroups, GridRights});
     for (QTableWidget* grid : {GridUsers, GridRights, GridGroups})
         ClickCellsWithSpace(grid);
     connect(GridUsers, &QTableWidget::cellClicked, this, [this](int row, int) { GridUsersClick(row); });

@@ -316,9 +316,10 @@ QWidget* TF_Firmen::buildGrunddaten()
     F_BankName->setObjectName(QStringLiteral("F_BankName"));
     F_Blz = new DbLookupComboBox(bank);
     F_Blz->setObjectName(QStringLiteral("F_Blz"));
+    // Created in the order of the rows: that is the order of the Tab key.
+    DbEdit* konto = makeEdit("F_KontoNr");
     F_Zahlart = new DbLookupComboBox(bank);
     F_Zahlart->setObjectName(QStringLiteral("F_Zahlart"));
-    DbEdit* konto = makeEdit("F_KontoNr");
     bankForm->addRow(buddyLabel("Bank", F_BankName), F_BankName);
     bankForm->addRow(buddyLabel("BLZ", F_Blz), F_Blz);
     bankForm->addRow(buddyLabel("Konto-Nr.", konto), konto);

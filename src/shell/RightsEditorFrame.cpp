@@ -42,8 +42,17 @@ QPushButton* RightsEditorFrame::addButton(const QString& caption, const QString&
     auto* button = new QPushButton(caption, this);
     button->setObjectName(objectName);
     button->setAutoDefault(false);
-    buttons_->insertWidget(leading_++, button);
+    buttons_->insertWidget(int(leading_.size()), button);
+    leading_ << button;
     return button;
+}
+
+void RightsEditorFrame::orderTabs(const QList<QWidget*>& grids)
+{
+    QList<QWidget*> chain = leading_;
+    chain << btnSpeichern << btnLoeschen << btnInfo << grids;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 void RightsEditorFrame::setModified(bool modified)

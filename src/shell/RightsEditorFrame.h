@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QHBoxLayout;
@@ -28,6 +29,8 @@ protected:
     QPushButton* addButton(const QString& caption, const QString& objectName);
     // The row the grids stand in.
     QHBoxLayout* gridRow() const { return grids_; }
+    // Tab goes along the button row, then through the grids in the order given.
+    void orderTabs(const QList<QWidget*>& grids);
 
     void setModified(bool modified);
     void askSave();
@@ -41,5 +44,5 @@ protected:
 private:
     QHBoxLayout* buttons_;
     QHBoxLayout* grids_;
-    int leading_ = 0;
+    QList<QWidget*> leading_;
 };

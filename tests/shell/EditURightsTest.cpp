@@ -269,3 +269,18 @@ TEST_F(UserRightsTest, UnsavedChangesAreOfferedBeforeTheNextUserAndOnClose)
     EXPECT_EQ(boxes->texts(), QStringList{"Möchten Sie die Änderungen für Benutzer Bernd speichern?"});
     EXPECT_EQ(stored("Bernd").rights[1], RightView | RightPrint);
 }
+
+TEST_F(UserRightsTest, TabGoesAlongTheButtonsThenThroughTheGrids)
+{
+    auto w = open();
+    QStringList order;
+    QWidget* at = w->btnNeuerBenutzer;
+    for (int i = 0; i < 9; ++i, at = at->nextInFocusChain()) {
+        while (!(at->focusPolicy() & Qt::TabFocus) || !w->isAncestorOf(at))
+            at = at->nextInFocusChain();
+        order << at->objectName();
+    }
+    EXPECT_EQ(order,
+        (QStringList{"btnNeuerBenutzer", "btnNeuerSubmaster", "btnPasswort", "btnSpeichern", "btnLoeschen",
+            "btnInfo", "GridUsers", "GridGroups", "GridRights"}));
+}

@@ -151,6 +151,30 @@ TEST_F(FirmenTest, BaseNumbersComeFromTheCompanyRecord)
     EXPECT_EQ(GetMinNrKunden(), 1) << "without a data module";
 }
 
+TEST_F(FirmenTest, TabFollowsTheFieldsOfAPageInTheirOrder)
+{
+    TF_Firmen& w = open();
+    const auto chain = [&](QWidget* page, int count) {
+        QStringList names;
+        QWidget* at = w.edit("F_NameIntern");
+        for (int i = 0; i < 400 && names.size() < count; ++i, at = at->nextInFocusChain()) {
+            if ((at->focusPolicy() & Qt::TabFocus) && page->isAncestorOf(at)
+                && at->objectName().startsWith("F_"))
+                names << at->objectName();
+        }
+        return names;
+    };
+    EXPECT_EQ(chain(w.tsGrunddaten, 23),
+        (QStringList{"F_NameIntern", "F_Name1", "F_Name2", "F_Name3", "F_Telefon1", "F_Handy", "F_Fax",
+            "F_Email", "F_Strasse", "F_Plz", "F_Ort", "F_Internet", "F_BankName", "F_Blz", "F_KontoNr",
+            "F_Zahlart", "F_AutoSichernOP", "F_AutoSichernKontroll", "F_AutoSichernAblage",
+            "F_AutoSichernRechErst", "F_AutoSichernRechDruck", "F_AutosichernTglErstell",
+            "F_KostenausZeiterfass"}));
+    EXPECT_EQ(chain(w.tsBasiskosten, 9),
+        (QStringList{"F_JahresLohn", "F_VWL", "F_Sozialleistungen", "F_Lohnkosten", "F_Sozialabgaben",
+            "F_ZVK", "F_Freileistungen", "F_LNebenkosten", "F_Miete"}));
+}
+
 TEST_F(FirmenTest, CostTotalsArePostedWhenTheirFieldIsLeft)
 {
     TF_Firmen& w = open();
