@@ -4,6 +4,7 @@
 // opened on the same order and moved to the same row, and its nearest-key search alone.
 // Goals: open under 150 ms, a keystroke under 30 ms.
 #include "BenchClient.h"
+#include "RatioReporter.h"
 #include "core/CommonDBGrid.h"
 #include "platform/db/Field.h"
 #include "platform/db/SessionRegistry.h"
@@ -23,7 +24,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <random>
 
 namespace
@@ -166,26 +166,6 @@ BENCHMARK_CAPTURE(BM_PlainNearestKey, ByNumber, "K_INr")->Unit(benchmark::kMilli
 BENCHMARK_CAPTURE(BM_PlainNearestKey, BySearchKey, "K_IMatch")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(200);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& prefix) const
-    {
-        for (const auto& [name, t] : times)
-            if (name.rfind(prefix, 0) == 0)
-                return t;
-        return 0;
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -3,6 +3,7 @@
 // placeholder places (each name filled once, then the payment terms). Baseline: Qt's own
 // find-and-replace of the same 40 names in the same document.
 // Goal: under 20 ms for the letter.
+#include "RatioReporter.h"
 #include "shell/Replace.h"
 
 #include <QGuiApplication>
@@ -14,7 +15,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace
@@ -160,19 +160,6 @@ void BM_QtFindReplace(benchmark::State& state)
     });
 }
 BENCHMARK(BM_QtFindReplace)->Unit(benchmark::kMillisecond)->Iterations(50);
-
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -182,10 +169,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double qt = reporter.times["BM_QtFindReplace/iterations:50"];
+    const double qt = reporter.time("BM_QtFindReplace");
     for (const char* name :
         {"BM_ExpandTaglistDocument/iterations:50", "BM_ExpandMahnDocument/iterations:50"}) {
-        const double t = reporter.times[name];
+        const double t = reporter.time(name);
         if (t > 0 && qt > 0)
             std::printf("%s: 20 KB letter, 40 placeholders: %.2f ms (goal < 20 ms), %.2fx of Qt's find and "
                         "replace (%.2f ms)\n",
