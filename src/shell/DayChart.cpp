@@ -50,6 +50,10 @@ QTableWidget* CreateDayChart(QWidget* parent, int rows, int cellWidth, int cellH
     chart->setHorizontalHeaderLabels(days);
     for (int c = 0; c < kDays; ++c)
         chart->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // As large as its cells: the chart never scrolls.
+    const int frame = 2 * chart->frameWidth();
+    chart->setFixedSize(frame + (titleColumnWidth > 0 ? titleColumnWidth : 0) + kDays * cellWidth,
+        frame + cellHeight + rows * cellHeight);
     const QFont dayFont = boldFont(chart->font(), 14);
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < kDays; ++c) {

@@ -192,6 +192,11 @@ void TF_DbSelect::showRichText()
 
 void TF_DbSelect::FormActivate()
 {
+    if (grid_ && !activated_) {
+        // The start row in the middle of the list, with its neighbours in view.
+        grid_->scrollTo(grid_->currentIndex(), QAbstractItemView::PositionAtCenter);
+        activated_ = true;
+    }
     if (grid_) {
         grid_->setFocusPolicy(Qt::StrongFocus);
         QWidget::setTabOrder(grid_, EditSearch);
@@ -279,6 +284,7 @@ private:
 void DbSelectRun::lend(TF_DbSelect& dlg, DbGrid* grid)
 {
     dlg.grid_ = grid;
+    dlg.activated_ = false;
     grid->setParent(&dlg);
     static_cast<QVBoxLayout*>(dlg.layout())->insertWidget(1, grid, 1);
     grid->setDataSource(dlg.DsSelect);

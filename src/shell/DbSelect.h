@@ -61,6 +61,7 @@ private:
     void showRichText();
 
     DbGrid* grid_ = nullptr;
+    bool activated_ = false;
     QString richField1_;
     QString richField2_;
 };

@@ -30,11 +30,11 @@ TF_DefMon::TF_DefMon(QWidget* parent)
     setObjectName(QStringLiteral("F_DefMon"));
     setWindowTitle(QStringLiteral("Definition Berichtsintervalle < 1 Monat"));
     setModal(true);
-    resize(801, 146);
 
     auto* layout = new QVBoxLayout(this);
     Grid = CreateDayChart(this, 1, 24, 24, 0);
-    layout->addWidget(Grid, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(Grid);
 
     AddOkAbortRow(this, layout, btnOK, btnCancel);
     connect(Grid, &QTableWidget::cellDoubleClicked, this, &TF_DefMon::GridDblClick);

@@ -67,7 +67,6 @@ TF_DefYear::TF_DefYear(QWidget* parent)
     setObjectName(QStringLiteral("F_DefYear"));
     setWindowTitle(QStringLiteral("Definition Berichtsintervalle >= 1 Monat"));
     setModal(true);
-    resize(893, 421);
 
     auto* layout = new QVBoxLayout(this);
     Grid = CreateDayChart(this, 12, 24, 24, 90);
@@ -75,7 +74,8 @@ TF_DefYear::TF_DefYear(QWidget* parent)
     for (int m = 1; m <= 12; ++m)
         months << MonthName(m);
     SetDayChartRowTitles(Grid, months);
-    layout->addWidget(Grid, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(Grid);
 
     AddOkAbortRow(this, layout, btnOK, btnCancel);
     connect(Grid, &QTableWidget::cellDoubleClicked, this, &TF_DefYear::GridDblClick);

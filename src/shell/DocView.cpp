@@ -6,12 +6,17 @@
 #include "platform/ui/DbAction.h"
 #include "shell/DocTypeNames.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 DocViewHooks& DocViewer()
@@ -44,6 +49,35 @@ const DocKind kKinds[] = {
 };
 
 constexpr int kAmountColumn = 4;
+constexpr int kColumnWidths[] = {108, 119, 125, 68, 87};
+
+// Cell texts 8 pixels in from the sides and 2 below the top.
+class DocCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* view = opt.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, view);
+        painter->save();
+        painter->setPen(opt.palette.color(
+            opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(opt.rect.adjusted(8, 2, -8, 0),
+            int(opt.displayAlignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop, text);
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(16, 0);
+    }
+};
 
 // The text up to the next ":", which is dropped with it; without one nothing is taken.
 QString takePart(QString& rest)
@@ -110,10 +144,7 @@ TF_DocView::TF_DocView(QWidget* parent)
         QStringLiteral("QHeaderView::section { background-color: #E0E0E0; font-weight: bold; "
                        "padding-left: 8px; border: 0px; border-right: 1px solid #B0B0B0; "
                        "border-bottom: 1px solid #B0B0B0; }"));
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget::item { padding-left: 8px; padding-right: 8px; }"));
-    const int widths[] = {108, 119, 125, 68, 87};
-    for (int c = 0; c < 5; ++c)
-        Grid1->setColumnWidth(c, widths[c]);
+    Grid1->setItemDelegate(new DocCellDelegate(Grid1));
     layout->addWidget(Grid1, 1);
 
     connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this] { Grid1DblClick(); });
@@ -143,6 +174,14 @@ void TF_DocView::FillDocGrid(const QStringList& list)
     }
     if (Grid1->rowCount() > 0)
         Grid1->setCurrentCell(0, 0);
+    // At least the designed widths, wider where a text would be cut.
+    int width = 2 * Grid1->frameWidth();
+    for (int c = 0; c < Grid1->columnCount(); ++c) {
+        Grid1->resizeColumnToContents(c);
+        Grid1->setColumnWidth(c, std::max(kColumnWidths[c], Grid1->columnWidth(c)));
+        width += Grid1->columnWidth(c);
+    }
+    Grid1->setMinimumWidth(width + Grid1->verticalScrollBar()->sizeHint().width());
 }
 
 void TF_DocView::Grid1DblClick()

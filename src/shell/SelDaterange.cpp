@@ -27,11 +27,11 @@ TF_SelDateRange::TF_SelDateRange(QWidget* parent)
     setObjectName(QStringLiteral("F_SelDateRange"));
     setWindowTitle(QStringLiteral("Datumsbereich wählen"));
     setModal(true);
-    resize(768, 357);
 
     auto* layout = new QVBoxLayout(this);
     Grid = CreateDayChart(this, kMonths, 20, 20, 90);
-    layout->addWidget(Grid, 1);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(Grid);
 
     auto* bottom = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("OK"), this);
