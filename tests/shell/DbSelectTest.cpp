@@ -154,7 +154,8 @@ TEST_F(DbSelectTest, StartRowFilterAndEmptyKey)
         ModalScript script{[&](QWidget* modal) {
             TF_DbSelect* dlg = dialog(modal);
             shown = current(dlg, "K_Nr").toInt();
-            dlg->btnOK->click();
+            // Enter in the search box presses OK.
+            QTest::keyClick(dlg->EditSearch, Qt::Key_Return);
         }};
         EXPECT_TRUE(pick(key, sortField, QString::fromLatin1(c.filter)));
         EXPECT_EQ(shown, c.startNr) << c.filter;
