@@ -28,21 +28,48 @@ protected:
     }
 };
 
-TF_DbSelect* dialog(QWidget* modal)
+// The picker's controls, found by name.
+template <class T> T* child(QWidget* dlg, const char* name)
 {
-    auto* dlg = qobject_cast<TF_DbSelect*>(modal);
-    EXPECT_NE(dlg, nullptr);
-    return dlg;
+    T* w = dlg->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
 }
 
-DbGrid* lentGrid(TF_DbSelect* dlg)
+QWidget* dialog(QWidget* modal)
 {
-    return dlg->findChild<DbGrid*>(QStringLiteral("GridSelect"));
+    EXPECT_EQ(modal->objectName(), QStringLiteral("F_DbSelect"));
+    return modal;
 }
 
-QVariant current(TF_DbSelect* dlg, const char* field)
+DbGrid* lentGrid(QWidget* dlg)
 {
-    return dlg->DsSelect->dataSet()->fieldByName(QLatin1String(field))->value();
+    return child<DbGrid>(dlg, "GridSelect");
+}
+
+QLineEdit* searchBox(QWidget* dlg)
+{
+    return child<QLineEdit>(dlg, "EditSearch");
+}
+
+void click(QWidget* dlg, const char* button)
+{
+    child<QPushButton>(dlg, button)->click();
+}
+
+Table* pickerTable(QWidget* dlg)
+{
+    return child<DataSource>(dlg, "DsSelect")->dataSet();
+}
+
+QVariant current(QWidget* dlg, const char* field)
+{
+    return pickerTable(dlg)->fieldByName(QLatin1String(field))->value();
+}
+
+QString sortFieldOf(QWidget* dlg)
+{
+    return qobject_cast<TF_DbSelect*>(dlg)->SortField;
 }
 
 void clickTitle(DbGrid* grid, int column)
@@ -68,11 +95,11 @@ TEST_F(DbSelectTest, SearchesInTheOrderOfTheClickedColumnAndHandsBackTheKey)
     QVariant key = 30;
     QString sortField;
     ModalScript script{[&](QWidget* modal) {
-        TF_DbSelect* dlg = dialog(modal);
+        QWidget* dlg = dialog(modal);
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Kunden auswählen"));
         EXPECT_EQ(dlg->size(), QSize(560, 300 + 41 + 43));
         EXPECT_EQ(dlg->pos(), QPoint(120, 90));
-        EXPECT_FALSE(dlg->PanelRE->isVisible());
+        EXPECT_FALSE(child<QWidget>(dlg, "PanelRE")->isVisible());
         DbGrid* g = lentGrid(dlg);
         ASSERT_NE(g, nullptr);
         EXPECT_TRUE(g->isVisible());
@@ -80,17 +107,17 @@ TEST_F(DbSelectTest, SearchesInTheOrderOfTheClickedColumnAndHandsBackTheKey)
         EXPECT_EQ(g->columnTitleColor(0), SortedTitleColor());
 
         // Sorted by number: digits only; the nearest number at or above.
-        QTest::keyClicks(dlg->EditSearch, QStringLiteral("4x5"));
-        EXPECT_EQ(dlg->EditSearch->text(), QStringLiteral("45"));
+        QTest::keyClicks(searchBox(dlg), QStringLiteral("4x5"));
+        EXPECT_EQ(searchBox(dlg)->text(), QStringLiteral("45"));
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 50);
 
         clickTitle(g, 1);
-        EXPECT_EQ(dlg->SortField, QStringLiteral("K_Match"));
+        EXPECT_EQ(sortFieldOf(dlg), QStringLiteral("K_Match"));
         EXPECT_EQ(g->columnTitleColor(1), SortedTitleColor());
-        dlg->EditSearch->clear();
-        TypeText(dlg->EditSearch, QStringLiteral("mü"));
+        searchBox(dlg)->clear();
+        TypeText(searchBox(dlg), QStringLiteral("mü"));
         EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("MÜLLER"));
-        dlg->btnOK->click();
+        click(dlg, "btnOK");
     }};
     EXPECT_TRUE(pick(key, sortField));
     EXPECT_EQ(key.toInt(), 20);
@@ -99,11 +126,11 @@ TEST_F(DbSelectTest, SearchesInTheOrderOfTheClickedColumnAndHandsBackTheKey)
 
     // The next run starts in the order handed back, on the given key.
     ModalScript again{[&](QWidget* modal) {
-        TF_DbSelect* dlg = dialog(modal);
-        EXPECT_EQ(dlg->DsSelect->dataSet()->indexName(), QStringLiteral("K_IMatch"));
+        QWidget* dlg = dialog(modal);
+        EXPECT_EQ(pickerTable(dlg)->indexName(), QStringLiteral("K_IMatch"));
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 20);
-        dlg->DsSelect->dataSet()->next();
-        dlg->btnOK->click();
+        pickerTable(dlg)->next();
+        click(dlg, "btnOK");
     }};
     EXPECT_TRUE(pick(key, sortField));
     EXPECT_EQ(key.toInt(), 30);
@@ -111,19 +138,19 @@ TEST_F(DbSelectTest, SearchesInTheOrderOfTheClickedColumnAndHandsBackTheKey)
 
 TEST_F(DbSelectTest, CancelKeepsTheKeyButHandsBackTheNewOrder)
 {
-    const std::function<void(TF_DbSelect*)> cancels[] = {
-        [](TF_DbSelect* dlg) { dlg->btnCancel->click(); },
-        [](TF_DbSelect* dlg) { QTest::keyClick(lentGrid(dlg), Qt::Key_Escape); },
-        [](TF_DbSelect* dlg) { QTest::keyClick(dlg->EditSearch, Qt::Key_Escape); },
-        [](TF_DbSelect* dlg) { dlg->close(); },
+    const std::function<void(QWidget*)> cancels[] = {
+        [](QWidget* dlg) { click(dlg, "btnCancel"); },
+        [](QWidget* dlg) { QTest::keyClick(lentGrid(dlg), Qt::Key_Escape); },
+        [](QWidget* dlg) { QTest::keyClick(searchBox(dlg), Qt::Key_Escape); },
+        [](QWidget* dlg) { dlg->close(); },
     };
     for (const auto& cancel : cancels) {
         QVariant key = 30;
         QString sortField;
         ModalScript script{[&](QWidget* modal) {
-            TF_DbSelect* dlg = dialog(modal);
+            QWidget* dlg = dialog(modal);
             clickTitle(lentGrid(dlg), 3);
-            dlg->DsSelect->dataSet()->last();
+            pickerTable(dlg)->last();
             cancel(dlg);
         }};
         EXPECT_FALSE(pick(key, sortField));
@@ -152,10 +179,10 @@ TEST_F(DbSelectTest, StartRowFilterAndEmptyKey)
         QString sortField;
         int shown = -1;
         ModalScript script{[&](QWidget* modal) {
-            TF_DbSelect* dlg = dialog(modal);
+            QWidget* dlg = dialog(modal);
             shown = current(dlg, "K_Nr").toInt();
             // Enter in the search box presses OK.
-            QTest::keyClick(dlg->EditSearch, Qt::Key_Return);
+            QTest::keyClick(searchBox(dlg), Qt::Key_Return);
         }};
         EXPECT_TRUE(pick(key, sortField, QString::fromLatin1(c.filter)));
         EXPECT_EQ(shown, c.startNr) << c.filter;
@@ -166,11 +193,11 @@ TEST_F(DbSelectTest, StartRowFilterAndEmptyKey)
     QVariant match = QStringLiteral("MEIER");
     QString sortField;
     ModalScript script{[&](QWidget* modal) {
-        TF_DbSelect* dlg = dialog(modal);
+        QWidget* dlg = dialog(modal);
         EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("MEIER"));
-        dlg->DsSelect->dataSet()->first();
+        pickerTable(dlg)->first();
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 50);
-        dlg->btnOK->click();
+        click(dlg, "btnOK");
     }};
     EXPECT_TRUE(SelectFromTableUnfiltered(grid, QStringLiteral("K_Match"), match, 0, 0,
         QStringLiteral("Suchbegriff"), dir.path(), QStringLiteral("Kunden.DB"), sortField));
@@ -182,27 +209,27 @@ TEST_F(DbSelectTest, KeysFromAnywhereSearchAndArrowsGoToTheGrid)
     QVariant key = 60;
     QString sortField = QStringLiteral("K_Match");
     ModalScript script{[&](QWidget* modal) {
-        TF_DbSelect* dlg = dialog(modal);
+        QWidget* dlg = dialog(modal);
         DbGrid* g = lentGrid(dlg);
         // A date column takes no characters.
         clickTitle(g, 3);
-        QTest::keyClicks(dlg->EditSearch, QStringLiteral("12"));
-        EXPECT_EQ(dlg->EditSearch->text(), QString());
+        QTest::keyClicks(searchBox(dlg), QStringLiteral("12"));
+        EXPECT_EQ(searchBox(dlg)->text(), QString());
         clickTitle(g, 1);
-        QTest::keyClicks(dlg->EditSearch, QStringLiteral("zie"));
+        QTest::keyClicks(searchBox(dlg), QStringLiteral("zie"));
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 60);
 
         // A letter typed outside the box starts a new search with that letter alone.
         g->setFocus();
         QTest::keyClick(g, Qt::Key_M);
-        EXPECT_EQ(dlg->EditSearch->text(), QStringLiteral("M"));
+        EXPECT_EQ(searchBox(dlg)->text(), QStringLiteral("M"));
         EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("MEIER"));
-        EXPECT_EQ(dlg->focusWidget(), dlg->EditSearch);
-        QTest::keyClick(dlg->btnOK, Qt::Key_B);
-        EXPECT_EQ(dlg->EditSearch->text(), QStringLiteral("B"));
+        EXPECT_EQ(dlg->focusWidget(), searchBox(dlg));
+        QTest::keyClick(child<QPushButton>(dlg, "btnOK"), Qt::Key_B);
+        EXPECT_EQ(searchBox(dlg)->text(), QStringLiteral("B"));
         EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("BECKER"));
 
-        QTest::keyClick(dlg->EditSearch, Qt::Key_Down);
+        QTest::keyClick(searchBox(dlg), Qt::Key_Down);
         EXPECT_EQ(dlg->focusWidget(), g);
         // The grid's double click confirms its row.
         const QRect row = g->visualRect(g->model()->index(g->currentIndex().row() + 1, 1));
@@ -219,18 +246,18 @@ TEST_F(DbSelectTest, RichTextVariantShowsTheTextsOfTheRowAndLocatesByPrefix)
     QVariant key = 0;
     QString sortField;
     ModalScript script{[&](QWidget* modal) {
-        TF_DbSelect* dlg = dialog(modal);
-        EXPECT_TRUE(dlg->PanelRE->isVisible());
-        EXPECT_EQ(dlg->DsSelect->dataSet()->indexName(), QStringLiteral("K_IMatch"));
+        QWidget* dlg = dialog(modal);
+        EXPECT_TRUE(child<QWidget>(dlg, "PanelRE")->isVisible());
+        EXPECT_EQ(pickerTable(dlg)->indexName(), QStringLiteral("K_IMatch"));
         // "mu" ignoring case: Müller does not begin with it.
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 30);
-        EXPECT_TRUE(dlg->DBRichEdit1->isVisible());
-        EXPECT_TRUE(dlg->DBRichEdit2->isVisible());
-        EXPECT_EQ(dlg->DBRichEdit1->toPlainText(), QStringLiteral("Tour Mutter"));
-        EXPECT_EQ(dlg->DBRichEdit2->toPlainText(), QStringLiteral("Kontrolle Mutter"));
-        dlg->DsSelect->dataSet()->next();
-        EXPECT_EQ(dlg->DBRichEdit1->toPlainText(), QStringLiteral("Tour Ziegler"));
-        dlg->btnOK->click();
+        EXPECT_TRUE(child<QTextEdit>(dlg, "DBRichEdit1")->isVisible());
+        EXPECT_TRUE(child<QTextEdit>(dlg, "DBRichEdit2")->isVisible());
+        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Tour Mutter"));
+        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit2")->toPlainText(), QStringLiteral("Kontrolle Mutter"));
+        pickerTable(dlg)->next();
+        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Tour Ziegler"));
+        click(dlg, "btnOK");
     }};
     EXPECT_TRUE(SelectFromTableWithRtfUnfiltered(grid, QStringLiteral("K_Nr"), key, QStringLiteral("K_Match"),
         QStringLiteral("mu"), 0, 0, QStringLiteral("Taetigkeit auswählen"), dir.path(),
@@ -245,12 +272,12 @@ TEST_F(DbSelectTest, RichTextVariantShowsTheTextsOfTheRowAndLocatesByPrefix)
     key = 40;
     sortField.clear();
     ModalScript again{[&](QWidget* modal) {
-        TF_DbSelect* dlg = dialog(modal);
+        QWidget* dlg = dialog(modal);
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 40);
-        EXPECT_TRUE(dlg->DBRichEdit1->isVisible());
-        EXPECT_FALSE(dlg->DBRichEdit2->isVisible());
-        EXPECT_EQ(dlg->DBRichEdit1->toPlainText(), QStringLiteral("Kontrolle Becker"));
-        dlg->btnCancel->click();
+        EXPECT_TRUE(child<QTextEdit>(dlg, "DBRichEdit1")->isVisible());
+        EXPECT_FALSE(child<QTextEdit>(dlg, "DBRichEdit2")->isVisible());
+        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Kontrolle Becker"));
+        click(dlg, "btnCancel");
     }};
     EXPECT_FALSE(SelectFromTableWithRtf(grid, QStringLiteral("K_Nr"), key, {}, {}, 0, 0, QStringLiteral("x"),
         dir.path(), QStringLiteral("Kunden.DB"), sortField, QStringLiteral("K_Aktiv = 'true'"),

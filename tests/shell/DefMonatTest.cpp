@@ -41,10 +41,10 @@ TEST(IntervalPatternShort, OnlyOkRewritesThePattern)
     for (const bool ok : {true, false}) {
         QString pattern;
         ModalScript script{[&](QWidget* modal) {
-            auto* dlg = qobject_cast<TF_DefMon*>(modal);
-            ASSERT_NE(dlg, nullptr);
-            EXPECT_FALSE(IsDayMarked(dlg->Grid, 0, 0));
-            emit dlg->Grid->cellDoubleClicked(0, 30);
+            auto* grid = modal->findChild<QTableWidget*>(QStringLiteral("Grid"));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_FALSE(IsDayMarked(grid, 0, 0));
+            emit grid->cellDoubleClicked(0, 30);
             modal->findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))
                 ->click();
         }};

@@ -70,10 +70,10 @@ TEST(IntervalPatternLong, OnlyOkRewritesThePattern)
     for (const bool ok : {true, false}) {
         QString pattern = QStringLiteral("15.03;bad;");
         ModalScript script{[&](QWidget* modal) {
-            auto* dlg = qobject_cast<TF_DefYear*>(modal);
-            ASSERT_NE(dlg, nullptr);
-            EXPECT_TRUE(IsDayMarked(dlg->Grid, 2, 14));
-            emit dlg->Grid->cellDoubleClicked(6, 0);
+            auto* grid = modal->findChild<QTableWidget*>(QStringLiteral("Grid"));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_TRUE(IsDayMarked(grid, 2, 14));
+            emit grid->cellDoubleClicked(6, 0);
             modal->findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))
                 ->click();
         }};

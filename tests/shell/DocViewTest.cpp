@@ -111,11 +111,12 @@ TEST(DocTypeNames, CodesNamesAndSources)
 TEST_F(DocViewTest, ListsTheDocumentsAndLeavesTheWorkingDatabaseSet)
 {
     ModalScript script{[&](QWidget* modal) {
-        auto* view = qobject_cast<TF_DocView*>(modal);
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->windowTitle(), QStringLiteral("Dokumenten-Betrachter"));
-        EXPECT_EQ(view->lbNrName->text(), QStringLiteral("Kunde 1234 [MUELLER GMBH]"));
-        QTableWidget* g = view->Grid1;
+        EXPECT_EQ(modal->objectName(), QStringLiteral("F_DocView"));
+        EXPECT_EQ(modal->windowTitle(), QStringLiteral("Dokumenten-Betrachter"));
+        EXPECT_EQ(modal->findChild<QLabel*>(QStringLiteral("lbNrName"))->text(),
+            QStringLiteral("Kunde 1234 [MUELLER GMBH]"));
+        QTableWidget* g = modal->findChild<QTableWidget*>(QStringLiteral("Grid1"));
+        ASSERT_NE(g, nullptr);
         ASSERT_EQ(g->rowCount(), 7);
         EXPECT_EQ(g->currentRow(), 0);
         EXPECT_EQ(g->horizontalHeaderItem(4)->text(), QStringLiteral("Betrag"));
@@ -136,7 +137,7 @@ TEST_F(DocViewTest, ListsTheDocumentsAndLeavesTheWorkingDatabaseSet)
     for (const auto& [kind, word] : {std::pair{12, "Objekt"}, std::pair{13, "Lieferant"}}) {
         QString label;
         ModalScript again{[&](QWidget* modal) {
-            label = qobject_cast<TF_DocView*>(modal)->lbNrName->text();
+            label = modal->findChild<QLabel*>(QStringLiteral("lbNrName"))->text();
             modal->close();
         }};
         ShowDocumentViewer(7, QStringLiteral("X"), kind, {});
