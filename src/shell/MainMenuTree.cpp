@@ -3,11 +3,17 @@
 #include "core/base/Common.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Rights.h"
+#include "shell/DvGroups.h"
+#include "shell/EditUGroups.h"
+#include "shell/EditURights.h"
+#include "shell/Firmen.h"
+#include "shell/HelpView.h"
 #include "shell/MenuDatensicherung.h"
 #include "shell/MenuImportExport.h"
 #include "shell/MenuMandant.h"
 #include "shell/MenuRegistry.h"
 #include "shell/MenuSonstiges.h"
+#include "shell/PathForm.h"
 #include "shell/SyncFromAddress.h"
 #include "shell/Tulomain.h"
 
@@ -330,6 +336,12 @@ void RegisterShellMenuActions()
 {
     RegisterMenuAction(QStringLiteral("Bestellungen1Click"), [] {});
     RegisterMenuAction(QStringLiteral("Bestellungen2Click"), [] {});
+    RegisterMenuAction(QStringLiteral("Firmendaten1Click"), ShowFirmenForm);
+    RegisterMenuAction(QStringLiteral("Benutzerrechtebearbeiten1Click"), ShowUserRights);
+    RegisterMenuAction(QStringLiteral("Benutzergruppenbearbeiten1Click"), ShowGroupRights);
+    RegisterMenuAction(QStringLiteral("DokumentGruppen1Click"), ShowDvGroupsForm);
+    RegisterMenuAction(QStringLiteral("Pfadeeinstellen1Click"), ShowPathsForm);
+    RegisterMenuAction(QStringLiteral("VerimoHilfesystem1Click"), ShowHelpBrowser);
     RegisterMenuAction(QStringLiteral("Handbuch1Click"), ShowHelpIndex);
     RegisterMenuAction(
         QStringLiteral("ErsteSchritte1Click"), [] { OpenManualPdf(QStringLiteral("FirstSteps.pdf")); });

@@ -1,10 +1,10 @@
 #include "shell/SelDaterange.h"
 
 #include "core/base/PackedDate.h"
+#include "shell/DayChart.h"
 #include "shell/Tulomain.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,14 +19,6 @@ namespace
 constexpr int kMonths = 12;
 constexpr int kDays = 31;
 
-QFont cellFont(const QFont& base, int pointSize)
-{
-    QFont f = base;
-    f.setBold(true);
-    f.setPointSize(pointSize);
-    return f;
-}
-
 } // namespace
 
 TF_SelDateRange::TF_SelDateRange(QWidget* parent)
@@ -35,41 +27,11 @@ TF_SelDateRange::TF_SelDateRange(QWidget* parent)
     setObjectName(QStringLiteral("F_SelDateRange"));
     setWindowTitle(QStringLiteral("Datumsbereich wählen"));
     setModal(true);
-    resize(768, 357);
 
     auto* layout = new QVBoxLayout(this);
-    Grid = new QTableWidget(kMonths, kDays, this);
-    Grid->setObjectName(QStringLiteral("Grid"));
-    Grid->setFocusPolicy(Qt::NoFocus);
-    Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid->setSelectionMode(QAbstractItemView::NoSelection);
-    Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Grid->setShowGrid(true);
-    Grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid->horizontalHeader()->setMinimumSectionSize(20);
-    Grid->horizontalHeader()->setDefaultSectionSize(20);
-    Grid->horizontalHeader()->setFixedHeight(20);
-    Grid->horizontalHeader()->setSectionsClickable(false);
-    Grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    Grid->verticalHeader()->setMinimumSectionSize(20);
-    Grid->verticalHeader()->setDefaultSectionSize(20);
-    Grid->verticalHeader()->setFixedWidth(90);
-    Grid->verticalHeader()->setSectionsClickable(false);
-    // Title cells: bold 8-point type on the button face, the text indented.
-    const QFont titleFont = cellFont(font(), 8);
-    Grid->horizontalHeader()->setFont(titleFont);
-    Grid->verticalHeader()->setFont(titleFont);
-    QStringList days;
-    for (int d = 1; d <= kDays; ++d)
-        days << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
-    Grid->setHorizontalHeaderLabels(days);
-    for (int c = 0; c < kDays; ++c)
-        Grid->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int r = 0; r < kMonths; ++r)
-        for (int c = 0; c < kDays; ++c)
-            Grid->setItem(r, c, new QTableWidgetItem);
-    layout->addWidget(Grid, 1);
+    Grid = CreateDayChart(this, kMonths, 20, 20, 90);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(Grid);
 
     auto* bottom = new QHBoxLayout;
     btnOK = new QPushButton(QStringLiteral("OK"), this);
@@ -121,9 +83,7 @@ void TF_SelDateRange::SetRange(TDateTime from, TDateTime to)
     QStringList months;
     for (int r = 0; r < kMonths; ++r)
         months << MonthName((FirstMonth - 1 + r) % 12 + 1);
-    Grid->setVerticalHeaderLabels(months);
-    for (int r = 0; r < kMonths; ++r)
-        Grid->verticalHeaderItem(r)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SetDayChartRowTitles(Grid, months);
     ShowMarks();
     ShowSelection();
 }
@@ -146,24 +106,9 @@ void TF_SelDateRange::ShowMarks()
     for (int r = 0; r < kMonths; ++r) {
         for (int c = 0; c < kDays; ++c) {
             const std::optional<TDateTime> date = CellDate(r, c);
-            const bool marked = date && DateInRange(*date, VonDatum, BisDatum);
-            Grid->item(r, c)->setText(marked ? QStringLiteral("*") : QString());
-            GridDrawCell(r, c);
+            SetDayMarked(Grid, r, c, date && DateInRange(*date, VonDatum, BisDatum), date.has_value());
         }
     }
-}
-
-void TF_SelDateRange::GridDrawCell(int row, int column)
-{
-    QTableWidgetItem* item = Grid->item(row, column);
-    item->setFont(cellFont(Grid->font(), 14));
-    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (!item->text().isEmpty())
-        item->setBackground(QColor(Qt::yellow));
-    else if (!CellDate(row, column))
-        item->setBackground(palette().color(QPalette::Button));
-    else
-        item->setBackground(QBrush());
 }
 
 void TF_SelDateRange::ShowSelection()
@@ -181,8 +126,7 @@ void TF_SelDateRange::GridDblClick(int row, int column)
 {
     const std::optional<TDateTime> date = CellDate(row, column);
     if (!date) {
-        if (QTableWidgetItem* item = Grid->item(row, column))
-            item->setText(QString());
+        SetDayMarked(Grid, row, column, false, false);
         return;
     }
     const TDateTime d = *date;

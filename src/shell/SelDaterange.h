@@ -43,7 +43,6 @@ public:
 private:
     void ShowMarks();
     void ShowSelection();
-    void GridDrawCell(int row, int column);
 };
 
 // True on OK with the period replaced by the marked one; false otherwise, both unchanged.

@@ -1,0 +1,122 @@
+#include "platform/ui/DbLookupComboBox.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/FieldLink.h"
+
+#include <QAbstractItemView>
+
+DbLookupComboBox::DbLookupComboBox(QWidget* parent)
+    : QComboBox(parent)
+    , link_(new FieldLink(this))
+{
+    link_->onDataChange = [this] { showField(); };
+    link_->onStateChange = [this] { setEnabled(link_->isActive()); };
+    connect(this, &QComboBox::activated, this, &DbLookupComboBox::choose);
+}
+
+DataSource* DbLookupComboBox::dataSource() const
+{
+    return link_->dataSource();
+}
+
+void DbLookupComboBox::setDataSource(DataSource* source)
+{
+    link_->setDataSource(source);
+}
+
+QString DbLookupComboBox::dataField() const
+{
+    return link_->fieldName();
+}
+
+void DbLookupComboBox::setDataField(const QString& name)
+{
+    link_->setFieldName(name);
+}
+
+Field* DbLookupComboBox::field() const
+{
+    return link_->field();
+}
+
+void DbLookupComboBox::setListSource(Table* table, const QString& keyField, const QString& listField)
+{
+    disconnect(listConnection_);
+    list_ = table;
+    keyField_ = keyField;
+    listField_ = listField;
+    if (table)
+        listConnection_ = connect(table, &Table::layoutChanged, this, &DbLookupComboBox::fillList);
+    fillList();
+}
+
+void DbLookupComboBox::fillList()
+{
+    loading_ = true;
+    clear();
+    if (list_ && list_->isActive()) {
+        const Field* key = list_->findField(keyField_);
+        const Field* shown = list_->findField(listField_);
+        if (key && shown) {
+            const int keyIndex = key->index();
+            const int shownIndex = shown->index();
+            for (int row = 0; row < list_->rowCount(); ++row)
+                addItem(list_->displayTextAt(row, shownIndex), list_->valueAt(row, keyIndex));
+        }
+    }
+    loading_ = false;
+    showField();
+}
+
+void DbLookupComboBox::showField()
+{
+    if (loading_)
+        return;
+    const Field* f = link_->field();
+    int index = -1;
+    if (f && !f->isNull()) {
+        const QVariant value = f->value();
+        for (int i = 0; i < count() && index < 0; ++i) {
+            if (itemData(i).toString() == value.toString())
+                index = i;
+        }
+        // A value the list does not hold is still shown.
+        setPlaceholderText(index < 0 ? f->displayText() : QString());
+    } else {
+        setPlaceholderText(QString());
+    }
+    loading_ = true;
+    setCurrentIndex(index);
+    loading_ = false;
+}
+
+void DbLookupComboBox::choose(int index)
+{
+    if (loading_ || index < 0)
+        return;
+    const QVariant key = itemData(index);
+    if (!link_->edit()) {
+        showField();
+        return;
+    }
+    const bool written = RunDbAction([&] {
+        if (list_ && list_->isActive())
+            list_->locate(keyField_, key);
+        if (Field* f = link_->field())
+            f->setValue(key);
+    });
+    showField();
+    if (written)
+        emit closeUp();
+}
+
+void DbLookupComboBox::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // The drop-down's own list takes the focus while it is open: that is no leaving.
+    if (!view()->isVisible())
+        emit exited();
+}

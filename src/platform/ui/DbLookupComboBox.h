@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPointer>
+#include <QString>
+
+class DataSource;
+class Field;
+class FieldLink;
+class Table;
+
+// A drop-down bound to one field that offers the rows of a list table: it shows the list field
+// and writes the chosen row's key field into the bound field. Choosing a row also moves the list
+// table to it, so a handler of closeUp reads the rest of that row from the table.
+class DbLookupComboBox : public QComboBox
+{
+    Q_OBJECT
+public:
+    explicit DbLookupComboBox(QWidget* parent = nullptr);
+
+    DataSource* dataSource() const;
+    void setDataSource(DataSource* source);
+    QString dataField() const;
+    void setDataField(const QString& name);
+    Field* field() const;
+
+    Table* listTable() const { return list_; }
+    // The rows of the table in its current order; the list follows its changes.
+    void setListSource(Table* table, const QString& keyField, const QString& listField);
+
+signals:
+    // The user chose a row (after it was written) or left the control.
+    void closeUp();
+    void exited();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void fillList();
+    void showField();
+    void choose(int index);
+
+    FieldLink* link_;
+    QPointer<Table> list_;
+    QMetaObject::Connection listConnection_;
+    QString keyField_;
+    QString listField_;
+    bool loading_ = false;
+};

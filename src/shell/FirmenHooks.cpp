@@ -1,0 +1,7 @@
+#include "shell/FirmenHooks.h"
+
+FirmenHooks& FirmenUi()
+{
+    static FirmenHooks hooks;
+    return hooks;
+}
