@@ -1,6 +1,5 @@
 #include "platform/report/ReportDesign.h"
 
-#include "platform/report/ReportPage.h"
 #include "platform/report/ReportRun.h"
 
 #include <QFont>
@@ -285,15 +284,12 @@ void Report::newPage()
 
 int Report::prepare(bool forPreview)
 {
-    auto pages = std::make_unique<std::vector<ReportPage>>();
     ReportRun run(*this, forPreview);
-    *pages = run.execute();
-    pages_ = std::move(pages);
-    return int(pages_->size());
+    pages_ = run.execute();
+    return int(pages_.size());
 }
 
 const std::vector<ReportPage>& Report::pages() const
 {
-    static const std::vector<ReportPage> none;
-    return pages_ ? *pages_ : none;
+    return pages_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportColor.h"
+#include "platform/report/ReportPage.h"
 
 #include <QImage>
 #include <QList>
@@ -20,7 +21,6 @@ class Table;
 class Report;
 class ReportBand;
 class ReportRun;
-struct ReportPage;
 
 // The design of a banded report: the page set-up, the bands and the printable elements on them,
 // each addressed by its name (the print-form layouts name them), and the events through which a
@@ -326,5 +326,5 @@ private:
     std::vector<std::unique_ptr<ReportComponent>> owned_;
     std::vector<ReportComponent*> order_;
     ReportRun* run_ = nullptr;
-    std::unique_ptr<std::vector<ReportPage>> pages_;
+    std::vector<ReportPage> pages_;
 };
