@@ -59,6 +59,14 @@ bool startsAsRtf(const QByteArray& data)
     return QByteArrayView(data).sliced(i).startsWith("{\\rtf");
 }
 
+// Control characters, and the characters a document uses for its own frames and objects.
+bool isDroppedChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t') || u == 0x7F || u == QChar::ObjectReplacementCharacter || u == 0xFDD0
+        || u == 0xFDD1;
+}
+
 int clampTwips(int value)
 {
     return qBound(-kMaxTwips, value, kMaxTwips);
@@ -233,7 +241,7 @@ void RtfParser::text(QByteArrayView bytes)
     textBuffer_.reserve(bytes.size());
     for (const char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x20 && u < 0x80)
+        if (u >= 0x20 && u < 0x7F)
             textBuffer_ += QChar(u);
         else if (u >= 0x80)
             textBuffer_ += Cp1252ToUnicode(u);
@@ -246,7 +254,11 @@ void RtfParser::text(QByteArrayView bytes)
 void RtfParser::character(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u < 0x20 && u != '\t')
+    if (u == QChar::ParagraphSeparator) {
+        controlSymbol('\n');
+        return;
+    }
+    if (isDroppedChar(c))
         return;
     builder_.appendChar(c, state().chr);
 }
@@ -509,6 +521,8 @@ bool ReadRtf(const QByteArray& rtf, QTextDocument& doc, QString* error)
             text.remove(0, 1);
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text.replace(QChar(QChar::ParagraphSeparator), QLatin1Char('\n'));
+        text.removeIf([](QChar c) { return c != QLatin1Char('\n') && isDroppedChar(c); });
         QTextCursor(&doc).insertText(text);
     } else {
         QTextCursor edit(&doc);
