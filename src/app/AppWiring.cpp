@@ -15,6 +15,7 @@
 #include "core/SettingsFiles.h"
 #include "core/WorkTables.h"
 #include "platform/db/SessionRegistry.h"
+#include "platform/rtf/RtfCodec.h"
 #include "schema/Dbmm.h"
 #include "schema/Listmess.h"
 #include "schema/SwapInFolders.h"
@@ -40,6 +41,7 @@
 void WireSubsystems()
 {
     SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
+    InstallRtfCodec();
     LoadPathsHook() = LoadPaths;
     SchemaHooks& schema = AppHooks().schema;
     schema.UpgradeMandantDatabases = UpgradeMandantDatabases;

@@ -1,0 +1,181 @@
+#include "shell/ViewRtf.h"
+
+#include "core/Common.h"
+#include "core/Datamod1.h"
+#include "core/FileError.h"
+#include "core/PackedDate.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/rtf/DocumentLines.h"
+#include "platform/ui/RichTextEdit.h"
+#include "shell/Tulomain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace
+{
+
+int intOf(Table* table, const char* name)
+{
+    const Field* f = table->findField(QString::fromLatin1(name));
+    return f && !f->isNull() ? f->asInteger() : 0;
+}
+
+QString textOf(Table* table, const char* name)
+{
+    const Field* f = table->findField(QString::fromLatin1(name));
+    return f ? f->asString() : QString();
+}
+
+TDateTime dateOf(Table* table, const char* name)
+{
+    const Field* f = table->findField(QString::fromLatin1(name));
+    return f && !f->isNull() ? DateValueFromDate(f->asDate()) : 0;
+}
+
+TDateTime timeOf(Table* table, const char* name)
+{
+    const Field* f = table->findField(QString::fromLatin1(name));
+    return f && !f->isNull() ? DateValueFromTime(f->asTime()) : 0;
+}
+
+QString weekdayOf(TDateTime date)
+{
+    return WeekdayName(WeekdayMonFirst(date));
+}
+
+void gather(TaglistValues& v)
+{
+    const TDateTime today = DateValueFromDate(QDate::currentDate());
+    v.datum = today;
+    v.wochentag = weekdayOf(today);
+    if (!DataModule1)
+        return;
+    Table* objekt = DataModule1->TabObjekt;
+    v.objektNr = intOf(objekt, "O_Nr");
+    v.objektMatch = textOf(objekt, "O_Match");
+    v.objektName1 = textOf(objekt, "O_Name1");
+    v.objektName2 = textOf(objekt, "O_Name2");
+    v.objektName3 = textOf(objekt, "O_Name3");
+    v.objektStrasse = textOf(objekt, "O_Strasse");
+    v.objektPlz = textOf(objekt, "O_Plz");
+    v.objektOrt = textOf(objekt, "O_Ort");
+    v.objektTelefon = textOf(objekt, "O_Telefon");
+    v.objektFax = textOf(objekt, "O_Fax");
+    Table* tour = DataModule1->TabTglTour;
+    v.tourNr = intOf(tour, "A_TourNr");
+    v.tourBezeichnung = textOf(tour, "A_Bezeichnung");
+    v.tourPersName = textOf(tour, "A_PersName");
+    v.tourDatum = dateOf(tour, "A_Date");
+    v.tourWochentag = weekdayOf(v.tourDatum);
+    Table* tglObjekt = DataModule1->TabTglObjekt;
+    v.vonUhr = timeOf(tglObjekt, "A_VonUhr");
+    v.bisUhr = timeOf(tglObjekt, "A_BisUhr");
+    v.kundeNr = intOf(tglObjekt, "A_Kunde");
+    if (v.kundeNr == 0)
+        v.kundeNr = DataModule1->GetObjektKunde(v.objektNr);
+    // A look-up: the customers' window keeps its row.
+    const QVariantList kunde = DataModule1->TabLUKunden
+                                   ->lookup(QStringLiteral("K_Nr"), {v.kundeNr},
+                                       QStringLiteral("K_Match;K_Name1;K_Name2;K_Name3;K_Strasse;K_Plz;K_Ort;"
+                                                      "K_Tel1;K_Fax"))
+                                   .toList();
+    if (kunde.size() != 9)
+        return;
+    QString* const targets[] = {&v.kundeMatch, &v.kundeName1, &v.kundeName2, &v.kundeName3, &v.kundeStrasse,
+        &v.kundePlz, &v.kundeOrt, &v.kundeTelefon, &v.kundeFax};
+    for (int i = 0; i < 9; ++i)
+        *targets[i] = kunde[i].toString();
+}
+
+} // namespace
+
+Hook<void(QString& line, const TaglistValues& values)>& ExpandTaglistTextHook()
+{
+    static Hook<void(QString&, const TaglistValues&)> hook("ExpandTaglistText");
+    return hook;
+}
+
+TaglistValues GatherTaglistValues()
+{
+    TaglistValues values;
+    try {
+        gather(values);
+    } catch (...) {
+        // A table that is closed or lacks its row leaves the remaining values at their defaults.
+    }
+    return values;
+}
+
+TF_ViewRtf::TF_ViewRtf(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("F_ViewRtf"));
+    setWindowTitle(QStringLiteral("Listenansicht"));
+    resize(805, 525);
+    Editor = new RichTextEdit(this);
+    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setReadOnly(true);
+    Editor->setTabChangesFocus(false);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(41);
+    Button1 = new QPushButton(QStringLiteral("&Schließen"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    auto* panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->addStretch();
+    panelLayout->addWidget(Button1);
+    panelLayout->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Editor, 1);
+    layout->addWidget(Panel1);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void ShowFilledRtf(const QString& caption, const RichTextEdit* source, const QString& fileName, bool modal)
+{
+    auto view = std::make_unique<TF_ViewRtf>();
+    if (F_TuloMain) {
+        const QRect main = F_TuloMain->frameGeometry();
+        view->move(main.left(), main.top() + main.height());
+    }
+    if (!caption.isEmpty())
+        view->setWindowTitle(caption);
+    if (!fileName.isEmpty()) {
+        QFile file(fileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw EFileError(QStringLiteral("Datei %1 kann nicht gelesen werden.").arg(fileName));
+        view->Editor->setRtf(file.readAll());
+    } else if (source) {
+        view->Editor->setRtf(source->rtf());
+    }
+    const TaglistValues values = GatherTaglistValues();
+    FillDocumentLines(*view->Editor->document(), [&](const QString& line) {
+        QString filled = line;
+        ExpandTaglistTextHook()(filled, values);
+        return filled;
+    });
+    QApplication::processEvents();
+    if (modal) {
+        view->exec();
+        return;
+    }
+    QPrinter printer;
+    printer.setDocName(QString());
+    if (!printer.isValid()) {
+        ShowErrorBox(QStringLiteral("Es ist kein Drucker eingerichtet."));
+        return;
+    }
+    view->Editor->document()->print(&printer);
+}
