@@ -3,6 +3,7 @@
 #include "backup/BackupHooks.h"
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
+#include "core/DMFakturaPrint.h"
 #include "core/DataModuleHooks.h"
 #include "core/DataModuleRulesReference.h"
 #include "core/Datamod1.h"
@@ -16,6 +17,8 @@
 #include "core/WorkTables.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/rtf/RtfCodec.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/SelForm.h"
 #include "schema/Dbmm.h"
 #include "schema/Listmess.h"
 #include "schema/SwapInFolders.h"
@@ -30,6 +33,7 @@
 #include "shell/MessageWithSound.h"
 #include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
+#include "shell/PrintFormChoiceHooks.h"
 #include "shell/SelectRadioBox.h"
 #include "shell/SplashForm.h"
 #include "shell/Tulomain.h"
@@ -77,6 +81,11 @@ void WireSubsystems()
     DataModuleUi().EnterDateRange = EnterDateRange;
     DataModuleUi().SelectRadioOption = SelectRadioOption;
     ReferenceUi().ShowMessageWithSound = ShowMessageWithSound;
+    // The print-form registry and its choice window serve the core's and the shell's print commands.
+    AppHooks().printForms.RegisterPrintForms = RegisterPrintForms;
+    PrintChoiceUi().ExecuteSelFormDialog = ExecuteSelFormDialog;
+    PrintFormChoice().GetPrintFormTitle = GetPrintFormTitle;
+    PrintFormChoice().SelectPrintForm = SelectPrintForm;
     ShellHooks& shell = AppHooks().shell;
     shell.CreateKalenderForm = CreateKalenderForm;
     shell.CreateSplashForm = CreateSplashForm;

@@ -127,8 +127,11 @@ void ApplyFormLayout(Report* report, const QString& fileName)
 
 bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
 {
+    const QByteArray content = WriteFormLayout(layout);
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(WriteFormLayout(layout)) < 0 || !file.commit()) {
+    // Unbuffered, so that a failing write shows at once and the old file is kept.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size()
+        || !file.commit()) {
         file.cancelWriting();
         ShowErrorBox(QStringLiteral("Kann Datei\n") + fileName + QStringLiteral("\nnicht erstellen!"));
         return false;

@@ -1,11 +1,10 @@
 #include "printforms/Framedialog.h"
 
-#include "platform/report/ReportColor.h"
+#include "printforms/ColorChooser.h"
 #include "printforms/LayoutDialogs.h"
 #include "shell/OkCancelRow.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,24 +36,15 @@ TFramedialog::TFramedialog(QWidget* parent)
     UpDown1->setObjectName(QStringLiteral("UpDown1"));
     UpDown1->setRange(0, 16);
     widthLabel->setBuddy(UpDown1);
-    LabelColor = new QLabel(this);
-    LabelColor->setObjectName(QStringLiteral("LabelColor"));
-    LabelColor->setFixedSize(24, 24);
-    LabelColor->setFrameShape(QFrame::Box);
-    LabelColor->setAutoFillBackground(true);
-    ButtonColor = new QPushButton(QStringLiteral("Farbe"), this);
-    ButtonColor->setObjectName(QStringLiteral("ButtonColor"));
-    ButtonColor->setAutoDefault(false);
+    Color = new ColorChooser(this);
     grid->addWidget(widthLabel, 0, 1);
     grid->addWidget(UpDown1, 0, 2);
-    grid->addWidget(LabelColor, 2, 1);
-    grid->addWidget(ButtonColor, 2, 2);
+    grid->addWidget(Color->square(), 2, 1);
+    grid->addWidget(Color->button(), 2, 2);
     layout->addLayout(grid);
     AddOkCancelRow(this, layout, OKBtn, CancelBtn);
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ButtonColor, &QPushButton::clicked, this, &TFramedialog::ButtonColorClick);
     setFocusProxy(OKBtn);
-    showColor();
 }
 
 bool TFramedialog::ShowAt(int left, int top)
@@ -70,8 +60,7 @@ void TFramedialog::SetFrame(
     CheckBoxBottom->setChecked(drawBottom);
     CheckBoxRight->setChecked(drawRight);
     UpDown1->setValue(lineWidth); // the control keeps it within 0 to 16
-    color_ = color;
-    showColor();
+    Color->setColor(color);
 }
 
 void TFramedialog::GetFrame(
@@ -82,21 +71,5 @@ void TFramedialog::GetFrame(
     drawBottom = CheckBoxBottom->isChecked();
     drawRight = CheckBoxRight->isChecked();
     lineWidth = UpDown1->value();
-    color = color_;
-}
-
-void TFramedialog::ButtonColorClick()
-{
-    const QColor chosen = QColorDialog::getColor(ColorToQColor(color_), this);
-    if (!chosen.isValid())
-        return;
-    color_ = QColorToColor(chosen);
-    showColor();
-}
-
-void TFramedialog::showColor()
-{
-    QPalette p = LabelColor->palette();
-    p.setColor(QPalette::Window, ColorToQColor(color_));
-    LabelColor->setPalette(p);
+    color = Color->color();
 }

@@ -2,8 +2,8 @@
 
 #include <QDialog>
 
+class ColorChooser;
 class QCheckBox;
-class QLabel;
 class QPushButton;
 class QSpinBox;
 
@@ -19,8 +19,7 @@ public:
     QCheckBox* CheckBoxRight;
     QCheckBox* CheckBoxLeft;
     QSpinBox* UpDown1; // line width 0 to 16
-    QLabel* LabelColor;
-    QPushButton* ButtonColor;
+    ColorChooser* Color; // the square LabelColor and the button "Farbe"
     QPushButton* OKBtn;
     QPushButton* CancelBtn;
 
@@ -28,11 +27,4 @@ public:
     void SetFrame(bool drawLeft, bool drawTop, qint32 color, int lineWidth, bool drawBottom, bool drawRight);
     void GetFrame(bool& drawLeft, bool& drawTop, qint32& color, int& lineWidth, bool& drawBottom,
         bool& drawRight) const;
-    // The platform's colour dialog, preset with the kept colour.
-    void ButtonColorClick();
-
-private:
-    void showColor();
-
-    qint32 color_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "AppWiring.h"
+#include "core/DMFakturaPrint.h"
 #include "core/Datamod1.h"
 #include "core/Globals.h"
 #include "core/Hooks.h"
@@ -14,6 +15,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "schema/TableCreation.h"
+#include "shell/PrintFormChoiceHooks.h"
 #include "shell/Tulomain.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -150,7 +152,9 @@ TEST(AppWiring, EveryHookOfABuiltSubsystemIsAssigned)
              h.shell.HideSplashLoadingElements.isSet(), h.shell.ShowSplashImage2.isSet(),
              h.shell.FreeSplashForm.isSet(), h.shell.RunPendingCleanups.isSet(),
              h.shell.CreateMainWindow.isSet(), h.shell.SelectMandant.isSet(), h.shell.RunMessageLoop.isSet(),
-             h.schema.UpgradeMandantDatabases.isSet(), h.schema.FinishInterruptedFolderSwap.isSet()})
+             h.schema.UpgradeMandantDatabases.isSet(), h.schema.FinishInterruptedFolderSwap.isSet(),
+             h.printForms.RegisterPrintForms.isSet(), PrintChoiceUi().ExecuteSelFormDialog.isSet(),
+             PrintFormChoice().GetPrintFormTitle.isSet(), PrintFormChoice().SelectPrintForm.isSet()})
         EXPECT_TRUE(set);
 }
 
