@@ -166,6 +166,7 @@ TF_QformEdit::TF_QformEdit(QWidget* parent)
     stored.storeProperty(Splitter1, QStringLiteral("Sizes"));
     stored.restore();
     updateButtons();
+    DBGridSys->setFocus();
 }
 
 TF_QformEdit::~TF_QformEdit() = default;
