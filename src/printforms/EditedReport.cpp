@@ -66,9 +66,7 @@ bool GetControlList(
     geometry.bottom = MmToLayoutPixels(EditedReport->bottomMargin);
     geometry.printableWidth
         = int(std::nearbyint(EditedReport->pageSizePixels().width())) - geometry.left - geometry.right;
-    list.clear();
-    for (ReportComponent* c : EditedReport->components())
-        list << c;
+    list = LayoutOrder(*EditedReport);
     return true;
 }
 

@@ -71,13 +71,30 @@ QStringList LayoutPrinterNames()
     return QPrinterInfo::availablePrinterNames();
 }
 
+QList<ReportComponent*> LayoutOrder(const Report& report)
+{
+    QList<ReportComponent*> order;
+    for (ReportComponent* c : report.components())
+        if (!c->isBand() && !static_cast<ReportElement*>(c)->band)
+            order << c;
+    for (ReportComponent* c : report.components()) {
+        if (!c->isBand())
+            continue;
+        order << c;
+        for (ReportComponent* e : report.components())
+            if (!e->isBand() && static_cast<ReportElement*>(e)->band == c)
+                order << e;
+    }
+    return order;
+}
+
 FormLayoutDocument LayoutDocumentOf(const Report& report)
 {
     FormLayoutDocument d;
     d.reportName = report.name();
     d.marginsMm = {report.leftMargin, report.topMargin, report.rightMargin, report.bottomMargin};
     d.options = {LayoutPrinterIndex, LayoutFirstBin, LayoutNextBin};
-    for (const ReportComponent* c : report.components())
+    for (const ReportComponent* c : LayoutOrder(report))
         d.controls << layoutControlOf(*c, report);
     return d;
 }

@@ -2,10 +2,12 @@
 
 #include "printforms/FormLayoutFile.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 class Report;
+class ReportComponent;
 
 // Loader state: the options of the layout file loaded last, changed by the layout editor's
 // options dialog and written by the writer.
@@ -20,6 +22,11 @@ QStringList LayoutPrinterNames();
 // read leaves the design and gives a notice; printer and paper bin are always set from the file
 // (the current printer and bin 0 without one).
 void ApplyFormLayout(Report* report, const QString& fileName);
+
+// The bands and elements in file order: the report's order, except that every element follows
+// the band that holds it (elements without a band first), so a file read back puts each element
+// on its own band.
+QList<ReportComponent*> LayoutOrder(const Report& report);
 
 // The report as a layout file sees it (title empty), and back.
 FormLayoutDocument LayoutDocumentOf(const Report& report);

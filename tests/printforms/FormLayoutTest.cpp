@@ -123,3 +123,22 @@ TEST_F(FormLayoutTest, FailedWriteReportsAndLeavesTheOldFileWhole)
     EXPECT_TRUE(SaveFormLayoutFile(PrintFormPath(75001), layout));
     EXPECT_EQ(readLayout("ORM75001.QFD"), WriteFormLayout(layout));
 }
+
+TEST_F(FormLayoutTest, ElementsAddedLaterToAnEarlierBandStayOnItThroughAFile)
+{
+    const auto make = [] {
+        std::unique_ptr<Report> r = makeReport();
+        r->addLabel(r->band(QStringLiteral("PageHeaderBand1")), QStringLiteral("QRLabelSpaet"),
+            QStringLiteral("x"), QRect(1, 2, 30, 10));
+        return r;
+    };
+    std::unique_ptr<Report> written = make();
+    const FormLayoutDocument layout = LayoutDocumentOf(*written);
+    ASSERT_TRUE(SaveFormLayoutFile(PrintFormPath(75009), layout));
+    std::unique_ptr<Report> read = make();
+    ApplyFormLayout(read.get(), PrintFormPath(75009));
+    EXPECT_EQ(
+        read->element(QStringLiteral("QRLabelSpaet"))->band, read->band(QStringLiteral("PageHeaderBand1")));
+    EXPECT_EQ(read->element(QStringLiteral("QRImage1"))->band, read->band(QStringLiteral("DetailBand1")));
+    EXPECT_EQ(WriteFormLayout(LayoutDocumentOf(*read)).toStdString(), WriteFormLayout(layout).toStdString());
+}

@@ -3,6 +3,7 @@
 #include "PrintFormRegistryFixture.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/EditedReport.h"
+#include "printforms/FormLayout.h"
 #include "printforms/PrintFormRegistry.h"
 
 #include <memory>
@@ -16,6 +17,10 @@ protected:
     void SetUp() override
     {
         PrintFormRegistryFixture::SetUp();
+        // The loader state outlives every load; a new variant is written with what it holds.
+        LayoutPrinterIndex = -1;
+        LayoutFirstBin = 0;
+        LayoutNextBin = 0;
         RegisterReportForm(QStringLiteral("TQRKundList02"), [] { return makeReport(); });
     }
 
