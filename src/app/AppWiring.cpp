@@ -18,6 +18,7 @@
 #include "platform/db/SessionRegistry.h"
 #include "platform/rtf/RtfCodec.h"
 #include "printforms/PrintFormRegistry.h"
+#include "printforms/ReportFormClasses.h"
 #include "printforms/SelForm.h"
 #include "schema/Dbmm.h"
 #include "schema/Listmess.h"
@@ -86,6 +87,7 @@ void WireSubsystems()
     PrintChoiceUi().ExecuteSelFormDialog = ExecuteSelFormDialog;
     PrintFormChoice().GetPrintFormTitle = GetPrintFormTitle;
     PrintFormChoice().SelectPrintForm = SelectPrintForm;
+    RegisterReportFormClasses();
     ShellHooks& shell = AppHooks().shell;
     shell.CreateKalenderForm = CreateKalenderForm;
     shell.CreateSplashForm = CreateSplashForm;

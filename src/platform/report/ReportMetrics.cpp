@@ -48,6 +48,11 @@ double textHeight(const QString& text, const QFont& font, double width, bool wra
     return qMax(r.height(), fm.height()) / k;
 }
 
+double textWidth(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font, referenceDevice()).horizontalAdvance(text) / referenceScale();
+}
+
 double layoutDocument(QTextDocument& doc, double width)
 {
     const double k = referenceScale();

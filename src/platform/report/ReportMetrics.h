@@ -20,6 +20,8 @@ double referenceScale();
 
 // The height a text needs at the width (word-wrapped when wrap is set), in report pixels.
 double textHeight(const QString& text, const QFont& font, double width, bool wrap);
+// The width of a single-line text, in report pixels.
+double textWidth(const QString& text, const QFont& font);
 // Lays the document out for the width in report pixels; returns its height in report pixels.
 double layoutDocument(QTextDocument& doc, double width);
 

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <QTextDocument>
+#include <QTextOption>
 
 struct ReportRun::Content {
     enum class Kind { None, Text, Rich, Picture, Shape };
@@ -124,6 +125,9 @@ std::vector<ReportPage> ReportRun::execute()
             report_.afterPrint(report_);
         return {};
     }
+    // The headings of page 1 see the first row, as the bands after them do.
+    if (report_.dataSet && HasRows(report_.dataSet))
+        report_.dataSet->first();
     startPage();
     runData();
     printSummary();
@@ -381,6 +385,8 @@ std::shared_ptr<QTextDocument> ReportRun::richDocument(ReportElement* e, const Q
         return it->second;
     auto doc = std::make_shared<QTextDocument>();
     doc->setDefaultFont(e->font.toQFont());
+    // Plain text takes the element's alignment; rich text keeps its own per paragraph.
+    doc->setDefaultTextOption(QTextOption(Qt::Alignment(AlignmentFlags(e->alignment))));
     if (GetRichTextLoader())
         GetRichTextLoader()(stored, *doc);
     else

@@ -1,0 +1,4 @@
+#include "core/ReportSource.h"
+
+QString ReportDatabaseName = QStringLiteral("TuloDB");
+unsigned char ReportSourceKind = ReportSourceDocuments;
