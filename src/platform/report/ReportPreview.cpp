@@ -122,13 +122,14 @@ ReportPreviewDialog::ReportPreviewDialog(Report& report, QWidget* parent)
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     resize(900, 1000);
-    if (parent == nullptr) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect avail = screen->availableGeometry();
-            resize(qMin(900, avail.width() - 40), avail.height() - 60);
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        resize(qMin(900, avail.width() - 40), qMin(1100, avail.height() - 60));
+        if (parent == nullptr)
             move(avail.center() - rect().center());
-        }
     }
+    zoomBox_->setCurrentIndex(zoomBox_->findData(zoom_));
+    scroll_->viewport()->installEventFilter(this);
     render();
     updateControls();
 }
@@ -243,11 +244,12 @@ void ReportPreviewDialog::savePdf()
     }
 }
 
-void ReportPreviewDialog::resizeEvent(QResizeEvent* event)
+bool ReportPreviewDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    if (zoom_ <= 0)
+    // The fitting zooms follow the size of the page area.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && zoom_ <= 0)
         render();
+    return QDialog::eventFilter(watched, event);
 }
 
 void ReportPreviewDialog::keyPressEvent(QKeyEvent* event)

@@ -30,7 +30,7 @@ public:
     void savePdf();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -40,7 +40,7 @@ private:
 
     Report& report_;
     int current_ = 0;
-    int zoom_ = 0;
+    int zoom_ = -1; // page width
     QImage image_;
     QScrollArea* scroll_ = nullptr;
     QLabel* pageView_ = nullptr;
