@@ -54,8 +54,19 @@ TF_DbRtf::TF_DbRtf(QWidget* owner, Field* amountField)
 bool TF_DbRtf::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease)
-        dbEditor()->enterEditState();
+        enterEditState();
     return RichTextEditorDialog::eventFilter(watched, event);
+}
+
+bool TF_DbRtf::enterEditState()
+{
+    // The editor edits whether or not the caller's data source edits on typing.
+    Table* table = tableOf(dbEditor());
+    if (!table || !table->isActive())
+        return false;
+    if (isEditing(table))
+        return true;
+    return RunDbAction([&] { table->edit(); }) && isEditing(table);
 }
 
 DbRichEdit* TF_DbRtf::dbEditor() const
@@ -85,7 +96,7 @@ void TF_DbRtf::prepare()
         applyDefaultFontIfEmpty();
     });
     if (table && table->isActive()) {
-        RunDbAction([&] { table->edit(); });
+        enterEditState();
         editor->changeQuietly([&] { ApplyTabStops(editor); });
     }
 }
@@ -97,7 +108,7 @@ void TF_DbRtf::detach()
 
 bool TF_DbRtf::beforeChange()
 {
-    return dbEditor()->enterEditState();
+    return enterEditState();
 }
 
 QString TF_DbRtf::blockFolder() const
@@ -135,7 +146,7 @@ void TF_DbRtf::Berechnen1Click()
             amountField_->setAsCurrency(RoundMoney(amount.sum));
         });
     }
-    editor->enterEditState();
+    enterEditState();
     editor->setTextCursor(selection);
 }
 

@@ -25,6 +25,8 @@ public:
     void detach();
 
     void Berechnen1Click();
+    // Puts the table into edit state (an engine error is shown); true when editing afterwards.
+    bool enterEditState();
 
 protected:
     QString blockFolder() const override;

@@ -56,8 +56,9 @@ RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
         = addButton("PasteButton", QStringLiteral("Zwischenablage einfügen"), int(RichTextTool::Paste));
     UndoButton = addButton("UndoButton", QStringLiteral("Widerrufen"), int(RichTextTool::Undo));
 
+    // The buttons follow their actions: the actions hold the down state.
     for (QToolButton* b : {BoldButton, ItalicButton, UnderlineButton, LeftAlign, CenterAlign, RightAlign})
-        b->setCheckable(true);
+        b->defaultAction()->setCheckable(true);
     auto* alignGroup = new QActionGroup(this);
     alignGroup->setExclusive(true);
     const std::pair<QToolButton*, int> aligns[] = {{LeftAlign, 0}, {CenterAlign, 2}, {RightAlign, 1}};
@@ -67,7 +68,7 @@ RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
         const int t = tag;
         connect(button, &QToolButton::clicked, this, [this, t] { AlignButtonClick(t); });
     }
-    LeftAlign->setChecked(true);
+    LeftAlign->defaultAction()->setChecked(true);
 
     connect(btnClose, &QToolButton::clicked, this, &RichTextEditorDialog::btnCloseClick);
     connect(btnSize, &QToolButton::clicked, this, &RichTextEditorDialog::btnSizeClick);
@@ -172,8 +173,10 @@ void RichTextEditorDialog::applySize(bool small)
     }
     setGeometry(geometry);
     btnSize->defaultAction()->setIcon(RichTextToolIcon(small ? RichTextTool::Enlarge : RichTextTool::Shrink));
-    if (!closing_)
+    if (!closing_) {
         show();
+        activateWindow();
+    }
     Editor->setFocus();
 }
 
@@ -190,9 +193,9 @@ void RichTextEditorDialog::updateStyleButtons()
 {
     updating_ = true;
     const QTextCharFormat format = Editor->currentCharFormat();
-    BoldButton->setChecked(format.fontWeight() > QFont::Medium);
-    ItalicButton->setChecked(format.fontItalic());
-    UnderlineButton->setChecked(format.fontUnderline());
+    BoldButton->defaultAction()->setChecked(format.fontWeight() > QFont::Medium);
+    ItalicButton->defaultAction()->setChecked(format.fontItalic());
+    UnderlineButton->defaultAction()->setChecked(format.fontUnderline());
     updating_ = false;
 }
 
@@ -228,7 +231,7 @@ void RichTextEditorDialog::reject()
 
 void RichTextEditorDialog::btnCloseClick()
 {
-    EditToolBar->setFocus();
+    finishEditing();
 }
 
 void RichTextEditorDialog::btnSizeClick()

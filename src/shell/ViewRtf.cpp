@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -171,11 +172,12 @@ void ShowFilledRtf(const QString& caption, const RichTextEdit* source, const QSt
         view->exec();
         return;
     }
-    QPrinter printer;
-    printer.setDocName(QString());
-    if (!printer.isValid()) {
+    // Without an installed printer Qt would write a PDF to nowhere and report nothing.
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
         ShowErrorBox(QStringLiteral("Es ist kein Drucker eingerichtet."));
         return;
     }
+    QPrinter printer;
+    printer.setDocName(QString());
     view->Editor->document()->print(&printer);
 }

@@ -114,9 +114,18 @@ void DbRichEdit::writeField()
         return;
     // An empty text leaves no RTF frame behind.
     const QString value = document()->isEmpty() ? QString() : QString::fromLatin1(rtf());
-    f->setAsString(value);
-    shown_ = f->asString();
+    // The write comes back at once as a change of the field: it must find the text as shown.
+    const QString previous = shown_;
+    shown_ = value;
     dirty_ = false;
+    try {
+        f->setAsString(value);
+    } catch (...) {
+        shown_ = previous;
+        dirty_ = true;
+        throw;
+    }
+    shown_ = f->asString();
 }
 
 bool DbRichEdit::enterEditState()

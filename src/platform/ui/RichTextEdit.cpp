@@ -44,6 +44,7 @@ void RichTextEdit::setRtf(const QByteArray& rtf)
 {
     GetRichTextCodec().read(rtf, *document());
     document()->setModified(false);
+    moveCursor(QTextCursor::Start);
 }
 
 bool RichTextEdit::canInsertFromMimeData(const QMimeData* source) const
