@@ -97,7 +97,9 @@ void TF_DbRtf::prepare()
     });
     if (table && table->isActive()) {
         enterEditState();
-        editor->changeQuietly([&] { ApplyTabStops(editor); });
+        // Without configured tab stops the text keeps its own.
+        if (!TabStops.isEmpty())
+            editor->changeQuietly([&] { ApplyTabStops(editor); });
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/Common.h"
 #include "core/Datamod1.h"
 #include "core/FileError.h"
+#include "core/Globals.h"
 #include "core/PackedDate.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -125,6 +126,8 @@ TF_ViewRtf::TF_ViewRtf(QWidget* parent)
     Editor = new RichTextEdit(this);
     Editor->setObjectName(QStringLiteral("Editor"));
     Editor->setReadOnly(true);
+    if (DefaultFont)
+        Editor->setFont(*DefaultFont);
     Editor->setTabChangesFocus(false);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

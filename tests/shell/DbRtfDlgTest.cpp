@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
@@ -309,4 +310,25 @@ TEST_F(DbRtfDlgTest, SizeButtonSwitchesToTheCallingWindowAndBack)
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(large.size(), window.geometry().size());
     EXPECT_EQ(again, small);
+}
+
+TEST_F(DbRtfDlgTest, PrintsTheTextThroughThePrintDialog)
+{
+    const QString pdf = home.file("druck.pdf");
+    ModalScript script{[](QWidget* modal) { clickLater(modal, "btnPrint"); },
+        [&](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), QStringLiteral("PrintDialog1"));
+            // The platform's own dialog prints to a file when no printer is installed.
+            auto* file = modal->findChild<QLineEdit*>("filename");
+            ASSERT_NE(file, nullptr);
+            file->setText(pdf);
+            QMetaObject::invokeMethod(modal, "accept");
+        },
+        finish()};
+    EditDbRichText(&window, control, nullptr);
+    EXPECT_EQ(script.remaining(), 0);
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Unterhaltsreinigung Treppenhaus"));
 }
