@@ -40,10 +40,10 @@ void lines(QPainter& p, Qt::Alignment align)
 
 void page(QPainter& p, const QRectF& r)
 {
-    p.setPen(QPen(Qt::darkGray, 1));
+    p.setPen(QPen(QColor(40, 40, 40), 1));
     p.setBrush(Qt::white);
     p.drawRect(r);
-    p.setPen(QPen(Qt::gray, 1));
+    p.setPen(QPen(QColor(110, 110, 110), 1));
     for (qreal y = r.top() + 4; y < r.bottom() - 2; y += 3)
         p.drawLine(QPointF(r.left() + 3, y), QPointF(r.right() - 3, y));
 }
