@@ -243,6 +243,14 @@ void TQR_Rechnung::connectEvents()
               };
 }
 
+bool TQR_Rechnung::anyShownElementOn(const Table* table) const
+{
+    for (const ReportComponent* c : components())
+        if (!c->isBand() && c->enabled && static_cast<const ReportElement*>(c)->dataSet == table)
+            return true;
+    return false;
+}
+
 void TQR_Rechnung::openDocumentTables()
 {
     for (Table* t : {TabAdrRef0.get(), TabAdrRef1.get(), TabAdrRef2.get(), TabRgSatz.get(), TabRgKopf.get()})
@@ -265,9 +273,10 @@ void TQR_Rechnung::openDocumentTables()
     }
     TabRgKopf->open();
     TabRgSatz->open();
-    TabAdrRef0->open();
-    TabAdrRef1->open();
-    TabAdrRef2->open();
+    // The extra addresses are read only when the layout shows one of their fields.
+    for (Table* t : {TabAdrRef0.get(), TabAdrRef1.get(), TabAdrRef2.get()})
+        if (anyShownElementOn(t))
+            t->open();
     ReadSuppressFlags(ReportLayoutFile, SuppressNet, SuppressGross, SuppressVat);
 }
 

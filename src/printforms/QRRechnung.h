@@ -42,6 +42,7 @@ private:
     void design();
     void connectEvents();
     void openDocumentTables();
+    bool anyShownElementOn(const Table* table) const;
     void setVatCaptions();
     void applyCopyMark();
     void setLineFontStyle(ReportElement& e) const;

@@ -315,8 +315,8 @@ public:
     void print();
     // Prints on the printer as it is set up (printer, copies, bin); errors throw ReportError.
     void printTo(QPrinter& printer);
-    // Writes a PDF file; errors throw ReportError.
-    void exportToPdf(const QString& fileName);
+    // Writes a PDF file and returns its number of pages; errors throw ReportError.
+    int exportToPdf(const QString& fileName);
 
 private:
     friend class ReportRun;

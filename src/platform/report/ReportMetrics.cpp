@@ -53,13 +53,16 @@ double textWidth(const QString& text, const QFont& font)
     return QFontMetricsF(font, referenceDevice()).horizontalAdvance(text) / referenceScale();
 }
 
-double layoutDocument(QTextDocument& doc, double width)
+void prepareDocument(QTextDocument& doc, double width)
 {
-    const double k = referenceScale();
     doc.documentLayout()->setPaintDevice(referenceDevice());
     doc.setDocumentMargin(0);
-    doc.setTextWidth(width * k);
-    return doc.size().height() / k;
+    doc.setTextWidth(width * referenceScale());
+}
+
+double documentHeight(const QTextDocument& doc)
+{
+    return doc.size().height() / referenceScale();
 }
 
 QFont deviceFont(const QFont& font, double deviceDpi)

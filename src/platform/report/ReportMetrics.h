@@ -22,8 +22,11 @@ double referenceScale();
 double textHeight(const QString& text, const QFont& font, double width, bool wrap);
 // The width of a single-line text, in report pixels.
 double textWidth(const QString& text, const QFont& font);
-// Lays the document out for the width in report pixels; returns its height in report pixels.
-double layoutDocument(QTextDocument& doc, double width);
+// Sets the document up to lay out for the width in report pixels; best done before it gets its
+// content, so that it is laid out once.
+void prepareDocument(QTextDocument& doc, double width);
+// Its height in report pixels.
+double documentHeight(const QTextDocument& doc);
 
 // The font to set on a painter whose device has the given dpi so that, under a transform from
 // report pixels to device pixels, it prints at its designed point size.

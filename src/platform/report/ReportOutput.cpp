@@ -105,7 +105,7 @@ void Report::print()
     printTo(printer);
 }
 
-void Report::exportToPdf(const QString& fileName)
+int Report::exportToPdf(const QString& fileName)
 {
     ReportRun run(*this, false);
     const std::vector<ReportPage> pages = run.execute();
@@ -120,10 +120,11 @@ void Report::exportToPdf(const QString& fileName)
                               .arg(QFileInfo(fileName).absoluteFilePath()));
     if (pages.empty()) {
         painter.end();
-        return;
+        return 0;
     }
     PaintPages(painter, writer, pages);
     if (!painter.end())
         throw ReportError(QStringLiteral("Die PDF-Datei\n%1\nkann nicht geschrieben werden.")
                               .arg(QFileInfo(fileName).absoluteFilePath()));
+    return int(pages.size());
 }

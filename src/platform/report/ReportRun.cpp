@@ -353,7 +353,7 @@ double ReportRun::measureBand(ReportBand* band)
                     const Field* f = BoundField(e);
                     stored = f ? f->asString() : QString();
                 }
-                eh = qMax(eh, ReportMetrics::layoutDocument(*richDocument(e, stored), e->width));
+                eh = qMax(eh, ReportMetrics::documentHeight(*richDocument(e, stored)));
                 break;
             }
             case ComponentClass::DBText: {
@@ -384,6 +384,7 @@ std::shared_ptr<QTextDocument> ReportRun::richDocument(ReportElement* e, const Q
     if (it != measured_.constEnd() && it->first == stored)
         return it->second;
     auto doc = std::make_shared<QTextDocument>();
+    ReportMetrics::prepareDocument(*doc, e->width);
     doc->setDefaultFont(e->font.toQFont());
     // Plain text takes the element's alignment; rich text keeps its own per paragraph.
     doc->setDefaultTextOption(QTextOption(Qt::Alignment(AlignmentFlags(e->alignment))));
@@ -391,7 +392,6 @@ std::shared_ptr<QTextDocument> ReportRun::richDocument(ReportElement* e, const Q
         GetRichTextLoader()(stored, *doc);
     else
         doc->setPlainText(stored);
-    ReportMetrics::layoutDocument(*doc, e->width);
     measured_.insert(e, {stored, doc});
     return doc;
 }
@@ -461,7 +461,7 @@ double ReportRun::contentHeight(ReportElement* e, const Content& c) const
         return ReportMetrics::textHeight(
             c.text, e->font.toQFont(), e->width, e->wordWrap || e->componentClass() == ComponentClass::Memo);
     case Content::Kind::Rich:
-        return c.doc->size().height() / ReportMetrics::referenceScale();
+        return ReportMetrics::documentHeight(*c.doc);
     default:
         return e->height;
     }
