@@ -17,6 +17,7 @@ void RegisterReportFormClasses()
     RegisterReportForm(QStringLiteral("TQRKartList1"), &CreateTQRKartList1);
     RegisterReportForm(QStringLiteral("TQRKrKassList1"), &CreateTQRKrKassList1);
     RegisterReportForm(QStringLiteral("TQRKundList01"), &CreateTQRKundList01);
+    RegisterReportForm(QStringLiteral("TQRKundList02"), &CreateTQRKundList02);
     RegisterReportForm(QStringLiteral("TQRLiefArt01"), &CreateTQRLiefArt01);
     RegisterReportForm(QStringLiteral("TQRLiefList01"), &CreateTQRLiefList01);
     RegisterReportForm(QStringLiteral("TQRMengEHList1"), &CreateTQRMengEHList1);

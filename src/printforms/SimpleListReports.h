@@ -53,6 +53,8 @@ std::unique_ptr<Report> CreateTQRFirma01();
 std::unique_ptr<Report> CreateTQRKartList1();
 std::unique_ptr<Report> CreateTQRKrKassList1();
 std::unique_ptr<Report> CreateTQRKundList01();
+// Only a design: no window provides its table.
+std::unique_ptr<Report> CreateTQRKundList02();
 std::unique_ptr<Report> CreateTQRLiefArt01();
 std::unique_ptr<Report> CreateTQRLiefList01();
 std::unique_ptr<Report> CreateTQRMengEHList1();

@@ -1,6 +1,7 @@
 #include "ReportFormFixture.h"
 #include "core/Datamod1.h"
 #include "platform/db/Field.h"
+#include "printforms/EditedReport.h"
 #include "printforms/ReportFormClasses.h"
 #include "printforms/SimpleListReports.h"
 
@@ -131,21 +132,21 @@ TEST_F(SimpleListTest, CostTypesPrintOverheadAsJaOrNein)
 // the layout editor can show.
 TEST_F(SimpleListTest, EveryElementOfEveryFormIsBoundToAnExistingField)
 {
-    const std::pair<const char*, std::function<std::unique_ptr<Report>()>> forms[]
-        = {{"TQRAdress1", CreateTQRAdress1}, {"TQRAdrJour", CreateTQRAdrJour},
-            {"TQRAdrProto", CreateTQRAdrProto}, {"TQRArtList01", CreateTQRArtList01},
-            {"TQRBankList1", CreateTQRBankList1}, {"TQRFirma01", CreateTQRFirma01},
-            {"TQR_Fremdlst01", CreateTQR_Fremdlst01}, {"TQRKartList1", CreateTQRKartList1},
-            {"TQRKrKassList1", CreateTQRKrKassList1}, {"TQRKundList01", CreateTQRKundList01},
-            {"TQRLiefArt01", CreateTQRLiefArt01}, {"TQRLiefList01", CreateTQRLiefList01},
-            {"TQRMengEHList1", CreateTQRMengEHList1}, {"TQRMieterList1", CreateTQRMieterList1},
-            {"TQRMwstList1", CreateTQRMwstList1}, {"TQRND01", CreateTQRND01},
-            {"TQRObjList01", CreateTQRObjList01}, {"TQRObjList2", CreateTQRObjList2},
-            {"TQRObjNotdienst1", CreateTQRObjNotdienst1}, {"TQRObjTaetig1", CreateTQRObjTaetig1},
-            {"TQRPersList01", CreateTQRPersList01}, {"TQRSchluessel01", CreateTQRSchluessel01},
-            {"TQRTaetigList01", CreateTQRTaetigList01}, {"TQRTourList01", CreateTQRTourList01},
-            {"TQRTourObj1", CreateTQRTourObj1}, {"TQRZahlArtList1", CreateTQRZahlArtList1},
-            {"TQRZahlbedList1", CreateTQRZahlbedList1}, {"TQRZahlInterv01", CreateTQRZahlInterv01}};
+    const std::pair<const char*, std::function<std::unique_ptr<Report>()>> forms[] = {
+        {"TQRAdress1", CreateTQRAdress1}, {"TQRAdrJour", CreateTQRAdrJour},
+        {"TQRAdrProto", CreateTQRAdrProto}, {"TQRArtList01", CreateTQRArtList01},
+        {"TQRBankList1", CreateTQRBankList1}, {"TQRFirma01", CreateTQRFirma01},
+        {"TQR_Fremdlst01", CreateTQR_Fremdlst01}, {"TQRKartList1", CreateTQRKartList1},
+        {"TQRKrKassList1", CreateTQRKrKassList1}, {"TQRKundList01", CreateTQRKundList01},
+        {"TQRKundList02", CreateTQRKundList02}, {"TQRLiefArt01", CreateTQRLiefArt01},
+        {"TQRLiefList01", CreateTQRLiefList01}, {"TQRMengEHList1", CreateTQRMengEHList1},
+        {"TQRMieterList1", CreateTQRMieterList1}, {"TQRMwstList1", CreateTQRMwstList1},
+        {"TQRND01", CreateTQRND01}, {"TQRObjList01", CreateTQRObjList01}, {"TQRObjList2", CreateTQRObjList2},
+        {"TQRObjNotdienst1", CreateTQRObjNotdienst1}, {"TQRObjTaetig1", CreateTQRObjTaetig1},
+        {"TQRPersList01", CreateTQRPersList01}, {"TQRSchluessel01", CreateTQRSchluessel01},
+        {"TQRTaetigList01", CreateTQRTaetigList01}, {"TQRTourList01", CreateTQRTourList01},
+        {"TQRTourObj1", CreateTQRTourObj1}, {"TQRZahlArtList1", CreateTQRZahlArtList1},
+        {"TQRZahlbedList1", CreateTQRZahlbedList1}, {"TQRZahlInterv01", CreateTQRZahlInterv01}};
     for (const auto& [name, create] : forms) {
         SCOPED_TRACE(name);
         std::unique_ptr<Report> report = create();
@@ -164,5 +165,18 @@ TEST_F(SimpleListTest, EveryElementOfEveryFormIsBoundToAnExistingField)
             ++bound;
         }
         EXPECT_GT(bound, 0);
+    }
+}
+
+TEST_F(SimpleListTest, TheLayoutEditorCreatesEveryBuiltForm)
+{
+    RegisterReportFormClasses();
+    for (const int type : {10000, 15000, 16000, 17000, 18000, 19000, 20000, 21000, 22000, 22100, 22200, 23000,
+             24000, 29000, 30000, 36000, 38000, 45000, 46000, 48000, 49000, 51000, 52000, 53000, 54000, 55000,
+             56000, 70000, 75000, 79000}) {
+        SCOPED_TRACE(type);
+        std::unique_ptr<Report> report = CreateReportOfType(type);
+        ASSERT_NE(report, nullptr);
+        EXPECT_NE(report->findBand("PageHeaderBand1"), nullptr);
     }
 }
