@@ -46,7 +46,6 @@ TF_DbRtf::TF_DbRtf(QWidget* owner, Field* amountField)
     PopupCalc->insertAction(Textbausteinladen1, Berechnen1);
     connect(Berechnen1, &QAction::triggered, this, &TF_DbRtf::Berechnen1Click);
     // Every key and mouse release in the editor puts the table into edit state.
-    dbEditor()->installEventFilter(this);
     dbEditor()->viewport()->installEventFilter(this);
     connect(dbEditor(), &QTextEdit::selectionChanged, this, [this] { updateStyleButtons(); });
 }

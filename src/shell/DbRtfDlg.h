@@ -35,6 +35,7 @@ protected:
     bool smallWindowFramed() const override { return false; }
     bool beforeChange() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void editorEntered() override { enterEditState(); }
 
 private:
     QPointer<QWidget> owner_;

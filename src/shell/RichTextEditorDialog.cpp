@@ -129,6 +129,7 @@ void RichTextEditorDialog::setEditor(RichTextEdit* editor)
     Editor->setFrameShape(QFrame::NoFrame);
     Editor->setTabChangesFocus(true);
     Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    Editor->installEventFilter(this);
     connect(Editor, &QWidget::customContextMenuRequested, this, &RichTextEditorDialog::showPopup);
     connect(Editor, &QTextEdit::currentCharFormatChanged, this, &RichTextEditorDialog::updateStyleButtons);
     connect(Editor, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -178,6 +179,15 @@ void RichTextEditorDialog::applySize(bool small)
         activateWindow();
     }
     Editor->setFocus();
+}
+
+bool RichTextEditorDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Editor && event->type() == QEvent::FocusIn) {
+        editorEntered();
+        updateStyleButtons();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void RichTextEditorDialog::applyDefaultFontIfEmpty()

@@ -83,6 +83,10 @@ protected:
     // The last word before the window closes (the file editor asks to save).
     virtual void aboutToClose() { }
 
+    // The editor got the focus (the pop-up editor enters edit state).
+    virtual void editorEntered() { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

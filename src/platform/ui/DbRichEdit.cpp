@@ -87,10 +87,11 @@ void DbRichEdit::showField()
         return;
     }
     changeQuietly([&] {
-        if (!value.isEmpty())
+        // A memo written before it held formatting is plain text.
+        if (value.trimmed().startsWith(QLatin1String("{\\rtf")))
             setRtf(storedBytes(value));
         else
-            clear();
+            setPlainText(value);
         document()->setModified(false);
     });
     shown_ = value;

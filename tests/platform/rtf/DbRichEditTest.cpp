@@ -44,6 +44,7 @@ protected:
             t.appendRecord(
                 {1, QStringLiteral(R"({\rtf1\ansi Gr\'fc\'dfe an {\b Herrn} \u8364? M\'fcller})")});
             t.appendRecord({2, QVariant()});
+            t.appendRecord({3, QStringLiteral("Größe 5 € \\u8364? {x}")}); // plain text from before
         }
         table = std::make_unique<Table>(dir.path(), "Texte.DB");
         source = std::make_unique<DataSource>(table.get());
@@ -98,7 +99,9 @@ TEST_F(DbRichEditTest, ShowsTheFieldOfTheCurrentRow)
     EXPECT_FALSE(boldAt(edit, 0));
     table->next();
     EXPECT_TRUE(edit->document()->isEmpty());
-    table->prior();
+    table->next();
+    EXPECT_EQ(edit->toPlainText(), QStringLiteral("Größe 5 € \\u8364? {x}"));
+    table->first();
     EXPECT_EQ(edit->toPlainText(), QStringLiteral("Grüße an Herrn € Müller"));
 }
 
