@@ -191,3 +191,34 @@ TEST_F(ReportTest, PicturesComeFromAPictureFieldOrTheElementCentredOrStretched)
     report->exportToPdf(file);
     EXPECT_EQ(PdfImageCount(file), 2) << "row 2 has no picture";
 }
+
+TEST_F(ReportTest, ChildBandFollowsItsPrintedParentWithMemosAndShapes)
+{
+    fill(4);
+    makeList();
+    ReportBand* child = report->addChildBand("ChildBand1", detail, 16);
+    ReportElement* memo = report->addElement(ComponentClass::Memo, child, "Memo1", {40, 0, 120, 14});
+    memo->caption = "Hinweis zu dieser Zeile mit einem Text, der in der schmalen Spalte umbrechen muss";
+    memo->autoStretch = true;
+    ReportElement* line = report->addElement(ComponentClass::Shape, child, "Shape1", {0, 14, 600, 2});
+    line->shape = ShapeKind::HorLine;
+    detail->beforePrint
+        = [&](ReportBand&, bool& print) { print = rows->fieldByName("P_ID")->asInteger() != 3; };
+
+    const QString text = pdfPages().join("");
+    EXPECT_EQ(rowsOn(text), (QList<int>{1, 2, 4}));
+    EXPECT_EQ(text.count("Hinweis zu dieser"), 3) << "no child under the left-out row";
+    EXPECT_TRUE(text.contains("umbrechen muss")) << "the memo wraps and grows its band";
+
+    report->prepare(false);
+    int lines = 0;
+    double memoHeight = 0;
+    for (const ReportDrawItem& item : report->pages()[0].items) {
+        if (item.kind == ReportDrawItem::Kind::Line && item.line.dx() > 500)
+            ++lines;
+        if (item.text.startsWith("Hinweis"))
+            memoHeight = item.rect.height();
+    }
+    EXPECT_EQ(lines, 3);
+    EXPECT_GT(memoHeight, 14) << "the memo needs more than its designed height";
+}
