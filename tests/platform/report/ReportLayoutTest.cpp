@@ -208,7 +208,7 @@ TEST_F(ReportTest, ChildBandFollowsItsPrintedParentWithMemosAndShapes)
     const QString text = pdfPages().join("");
     EXPECT_EQ(rowsOn(text), (QList<int>{1, 2, 4}));
     EXPECT_EQ(text.count("Hinweis zu dieser"), 3) << "no child under the left-out row";
-    EXPECT_TRUE(text.contains("umbrechen muss")) << "the memo wraps and grows its band";
+    EXPECT_EQ(text.count(QRegularExpression("\\bmuss\\b")), 3) << "the memo prints whole";
 
     report->prepare(false);
     int lines = 0;
