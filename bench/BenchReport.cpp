@@ -149,8 +149,10 @@ void BM_InvoicePdfOutput(benchmark::State& state)
     Client& c = TheClient();
     int written = 0;
     ReportOutputHandler previous = SetReportOutputHandler([&](Report& r, bool) {
-        for (auto _ : state)
-            written += r.exportToPdf(c.pdf);
+        for (auto _ : state) {
+            pagesWritten = r.exportToPdf(c.pdf);
+            written += pagesWritten;
+        }
     });
     PrintRechnungReport(InvoiceId, false, false, c.layout);
     SetReportOutputHandler(previous);

@@ -340,7 +340,7 @@ bool ReportRun::printBand(ReportBand* band, Place place, bool endBeforeRender)
 double ReportRun::measureBand(ReportBand* band)
 {
     double h = band->height;
-    for (ReportElement* e : band->elements()) {
+    for (ReportElement* e : elementsOf(band)) {
         if (!e->enabled)
             continue;
         double eh = e->height;
@@ -472,7 +472,7 @@ double ReportRun::renderBand(ReportBand* band, double top)
     const QRectF area = report_.printableRectPixels();
     std::vector<std::pair<ReportElement*, Content>> contents;
     double h = band->height;
-    for (ReportElement* e : band->elements()) {
+    for (ReportElement* e : elementsOf(band)) {
         if (!e->enabled)
             continue;
         Content c = evaluate(e);
@@ -611,6 +611,14 @@ void ReportRun::emitFrame(const ReportFrame& frame, const QRectF& rect)
         add(QLineF(rect.topLeft(), rect.bottomLeft()));
     if (frame.drawRight)
         add(QLineF(rect.topRight(), rect.bottomRight()));
+}
+
+const QList<ReportElement*>& ReportRun::elementsOf(ReportBand* band)
+{
+    auto it = elements_.find(band);
+    if (it == elements_.end())
+        it = elements_.insert(band, band->elements());
+    return *it;
 }
 
 QVariant ReportRun::groupValue(ReportBand* group) const

@@ -60,6 +60,7 @@ private:
     void emitFrame(const struct ReportFrame& frame, const QRectF& rect);
     double flowBottom() const;
     QVariant groupValue(ReportBand* group) const;
+    const QList<ReportElement*>& elementsOf(ReportBand* band);
 
     Report& report_;
     bool forPreview_;
@@ -83,6 +84,7 @@ private:
     QList<ReportBand*> groups_;
     QList<ReportBand*> subDetails_;
     QHash<ReportBand*, QVariant> groupValues_;
+    QHash<ReportBand*, QList<ReportElement*>> elements_; // per band, for this pass
 
     // Rich texts read for measuring, reused when the print event leaves the text unchanged.
     QHash<ReportElement*, QPair<QString, std::shared_ptr<QTextDocument>>> measured_;
