@@ -6,7 +6,9 @@
 #include "core/data/DataModuleHooks.h"
 #include "core/data/Datamod1.h"
 #include "core/data/WorkTables.h"
+#include "core/documents/DMFakturaPrint.h"
 #include "core/documents/DocumentUiHooks.h"
+#include "core/documents/ReportSource.h"
 #include "core/rules/DataModuleRulesReference.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/startup/Globals.h"
@@ -15,18 +17,34 @@
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/SessionRegistry.h"
+#include "platform/rtf/RtfCodec.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormShellHooks.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/QRRechnung.h"
+#include "printforms/QformEdit.h"
+#include "printforms/ReportEntries.h"
+#include "printforms/ReportFormClasses.h"
+#include "printforms/SelForm.h"
 #include "schema/Dbmm.h"
 #include "schema/Listmess.h"
 #include "shell/AboutBox.h"
 #include "shell/CheckPW.h"
 #include "shell/DateRangeDlg.h"
+#include "shell/DocView.h"
 #include "shell/Gridsel.h"
 #include "shell/Kalender.h"
 #include "shell/MainMenuTree.h"
 #include "shell/MandantSwitch.h"
+#include "shell/MenuRegistry.h"
 #include "shell/MessageWithSound.h"
 #include "shell/PathSettings.h"
 #include "shell/PendingCleanups.h"
+#include "shell/PrintFormChoiceHooks.h"
+#include "shell/Replace.h"
+#include "shell/RtfLayer.h"
 #include "shell/SelectRadioBox.h"
 #include "shell/SplashForm.h"
 #include "shell/Tulomain.h"
@@ -38,6 +56,7 @@
 void WireSubsystems()
 {
     SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
+    InstallRtfCodec();
     LoadPathsHook() = LoadPaths;
     SchemaHooks& schema = AppHooks().schema;
     schema.UpgradeMandantDatabases = UpgradeMandantDatabases;
@@ -73,6 +92,48 @@ void WireSubsystems()
     DataModuleUi().SelectRadioOption = SelectRadioOption;
     ReferenceUi().ShowMessageWithSound = ShowMessageWithSound;
     RegisterShellMenuActions();
+    // The print-form registry and its choice window serve the core's and the shell's print commands.
+    AppHooks().printForms.RegisterPrintForms = RegisterPrintForms;
+    PrintChoiceUi().ExecuteSelFormDialog = ExecuteSelFormDialog;
+    PrintFormChoice().GetPrintFormTitle = GetPrintFormTitle;
+    PrintFormChoice().SelectPrintForm = SelectPrintForm;
+    RegisterReportFormClasses();
+    // What the print forms and the rich-text fields ask of the shell and the RTF layer.
+    PrintFormShell().GetRgKopieVermerk = GetRgKopieVermerk;
+    PrintFormShell().ExpandZahlBedText = ExpandZahlBedText;
+    RtfLayer().ReadRtf = [](const QByteArray& rtf, QTextDocument& document, QString* error) {
+        return ReadRtf(rtf, document, error);
+    };
+    RtfLayer().WriteRtf = [](const QTextDocument& document) { return WriteRtf(document); };
+    DocViewHooks& viewer = DocViewer();
+    viewer.SetReportDatabaseName = [](const QString& name) { ReportDatabaseName = name; };
+    viewer.SetReportSourceKind = [](int kind) { ReportSourceKind = static_cast<unsigned char>(kind); };
+    viewer.SameFormFamily = SameFormFamily;
+    viewer.PrintFormPath = PrintFormPath;
+    viewer.PreviewDocumentReport = [](int formType, int rId, const QString& layoutFile) {
+        switch (formType) {
+        case 10000:
+            return PrintRechnungReport(rId, false, true, layoutFile);
+        case 12000:
+            return PrintAngebotReport(rId, true, layoutFile);
+        case 13000:
+            return PrintAuftragReport(rId, true, layoutFile);
+        case 14000:
+            return PrintGutschriftReport(rId, false, true, layoutFile);
+        case 40000:
+            return PrintLieferscheinReport(rId, true, layoutFile);
+        case 57000:
+            return PrintEinrech01Report(rId, true, layoutFile);
+        case 76000:
+            return PrintBestellReport(rId, true, layoutFile);
+        default:
+            return;
+        }
+    };
+    RegisterMenuAction(QStringLiteral("Druckformulareverwalten1Click"), [] {
+        if (F_TuloMain)
+            ShowQformEdit(F_TuloMain->x(), F_TuloMain->y() + F_TuloMain->frameGeometry().height());
+    });
     ShellHooks& shell = AppHooks().shell;
     shell.CreateKalenderForm = CreateKalenderForm;
     shell.CreateSplashForm = CreateSplashForm;

@@ -2,6 +2,7 @@
 #include "CrashPeer.h"
 #include "backup/BackupWriter.h"
 #include "core/data/Datamod1.h"
+#include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramFolder.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "schema/TableCreation.h"
 #include "shell/MenuMandant.h"
+#include "shell/PrintFormChoiceHooks.h"
 #include "shell/Tulomain.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -78,6 +80,12 @@ protected:
         qunsetenv("VERIMO_WINDIR");
     }
     QString log() const { return ReadFile(QDir(home.path()).filePath("Syslog.txt")); }
+    // Every installation or upgrade registers the layout files and asks this first.
+    static QStringList withoutRegistration(QStringList texts)
+    {
+        texts.removeAll(QStringLiteral("Sollen vorhandene Formularnamen ersetzt werden?"));
+        return texts;
+    }
 
     TempDir home, windir, locks;
     bool loopRan = false;
@@ -97,7 +105,7 @@ TEST_F(Startup, FreshFolderBuildsClientOneAndLogsIn)
     EXPECT_EQ(ProgramStartup(), StartupOk);
     qputenv("USER", savedUser);
     EXPECT_TRUE(loopRan);
-    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(" | ").toStdString();
+    EXPECT_EQ(boxes->texts(), QStringList{"Sollen vorhandene Formularnamen ersetzt werden?"});
 
     const QString data = QDir(home.path()).filePath("Data0001");
     EXPECT_EQ(ReadFile(QDir(data).filePath("Version.Dat")).trimmed(), "240");
@@ -165,7 +173,9 @@ TEST(AppWiring, EveryHookOfABuiltSubsystemIsAssigned)
              h.shell.HideSplashLoadingElements.isSet(), h.shell.ShowSplashImage2.isSet(),
              h.shell.FreeSplashForm.isSet(), h.shell.RunPendingCleanups.isSet(),
              h.shell.CreateMainWindow.isSet(), h.shell.SelectMandant.isSet(), h.shell.RunMessageLoop.isSet(),
-             h.schema.UpgradeMandantDatabases.isSet()})
+             h.schema.UpgradeMandantDatabases.isSet(), h.printForms.RegisterPrintForms.isSet(),
+             PrintChoiceUi().ExecuteSelFormDialog.isSet(), PrintFormChoice().GetPrintFormTitle.isSet(),
+             PrintFormChoice().SelectPrintForm.isSet()})
         EXPECT_TRUE(set);
 }
 
@@ -189,7 +199,7 @@ TEST_F(Startup, UserChangesOwnPassword)
         }});
     F_TuloMain->findChild<QAction*>("Passwortndern1")->trigger();
     F_TuloMain->findChild<QAction*>("Passwortndern1")->trigger();
-    EXPECT_EQ(boxes->texts(),
+    EXPECT_EQ(withoutRegistration(boxes->texts()),
         (QStringList{
             "Das Passwort muss mindestens 6 Zeichen lang sein!", "Neues Passwort wurde gespeichert."}));
     EXPECT_TRUE(LoginUser("CHEF", "ein neues Kennwort"));
@@ -224,7 +234,7 @@ TEST_F(Startup, NewClientTakesTheTemplateCostTypes)
 // The full reorganisation marks the client old and reopens it: the upgrade runs once more.
 TEST_F(Startup, ReactivatedClientWithOldVersionIsRebuilt)
 {
-    ScopedMessageScript boxes({MessageAnswer::Yes});
+    ScopedMessageScript boxes({MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::No});
     bool reopened = false;
     AppHooks().shell.RunMessageLoop = [&] {
         EXPECT_TRUE(WriteDbVersion(100));
@@ -238,9 +248,10 @@ TEST_F(Startup, ReactivatedClientWithOldVersionIsRebuilt)
     const QString data = QDir(home.path()).filePath("Data0001");
     EXPECT_EQ(ReadFile(QDir(data).filePath("Version.Dat")).trimmed(), "240");
     EXPECT_TRUE(QDir(data + ".100").exists());
-    ASSERT_EQ(boxes->texts().size(), 2);
-    EXPECT_EQ(boxes->texts()[0], "Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?");
-    EXPECT_TRUE(boxes->texts()[1].startsWith("Mandant 0001 ("));
+    const QStringList texts = withoutRegistration(boxes->texts());
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[0], "Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?");
+    EXPECT_TRUE(texts[1].startsWith("Mandant 0001 ("));
     EXPECT_TRUE(log().contains("ChangeTo 1"));
 }
 
@@ -259,7 +270,7 @@ TEST_F(Startup, VaultCommandsNeedTheFtpAccessFirst)
     ModalScript user({Login("Chef", "geheim")});
     ASSERT_EQ(ProgramStartup(), StartupOk);
     EXPECT_EQ(menus, (QStringList{"BackupRestore", "Info1"}));
-    EXPECT_EQ(boxes->texts(),
+    EXPECT_EQ(withoutRegistration(boxes->texts()),
         (QStringList{"Sie müssen zuerst Ihren Ftp-Zugang einrichten!",
             "Sie müssen zuerst Ihren Ftp-Zugang einrichten!"}));
 }
@@ -275,7 +286,7 @@ TEST_F(Startup, ClientMenuCreatesTheNextClientAndSwitchesBack)
     ASSERT_TRUE(captions.open(QIODevice::WriteOnly));
     captions.write("02 Filiale Nord\n");
     captions.close();
-    ScopedMessageScript boxes({MessageAnswer::Yes});
+    ScopedMessageScript boxes({MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::No});
     QStringList seen;
     AppHooks().shell.RunMessageLoop = [&] {
         auto* menu = F_TuloMain->findChild<QMenu*>("Mandant1");
@@ -311,7 +322,7 @@ TEST_F(Startup, ClientMenuCreatesTheNextClientAndSwitchesBack)
     EXPECT_EQ(seen[2], "1");
     const QString data2 = QDir(home.path()).filePath("Data0002");
     EXPECT_TRUE(Session::instance().database(data2)->tableExists("Firmen.DB"));
-    EXPECT_EQ(boxes->texts(),
+    EXPECT_EQ(withoutRegistration(boxes->texts()),
         (QStringList{"Möchten Sie wirklich einen neuen Mandanten anlegen?", "Mandant 0002 () ist aktiviert",
             "Mandant 0001 () ist aktiviert",
             "Die Datenbanken von Mandant 0002 müssen aktualisiert werden.\rDas ist nur möglich, wenn "

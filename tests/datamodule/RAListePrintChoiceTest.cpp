@@ -176,7 +176,8 @@ TEST_F(RAListePrintChoiceTest, DefaultVariantAndLayoutFileName)
     addRow(QStringLiteral("QrFrmDef.DB"), {{"QF_ID", 10002}, {"Q_FormType", 10000}});
     addRow(QStringLiteral("QrFrmDef.DB"), {{"QF_ID", 10003}, {"Q_FormType", 10000}, {"Q_Protect", false}});
     addRow(QStringLiteral("QrFrmDef.DB"), {{"QF_ID", 22101}, {"Q_FormType", 22100}, {"Q_Protect", true}});
-    EXPECT_EQ(DefaultPrintForm(10000), 10002);
+    // 10002 has no protection flag at all, which counts as protected.
+    EXPECT_EQ(DefaultPrintForm(10000), 10003);
     EXPECT_EQ(DefaultPrintForm(22100), 0);
     EXPECT_EQ(DefaultPrintForm(99900), 0);
 

@@ -63,11 +63,16 @@ int DefaultPrintForm(int formType)
     forms.setIndexName(QStringLiteral("Q_I_Formtype"));
     forms.open();
     forms.setRange({formType}, {formType});
+    // A null protection counts as protected; among the variants the smallest id comes first.
+    int best = 0;
     for (forms.first(); !forms.eof(); forms.next()) {
-        if (!FieldAsBoolDef(&forms, QStringLiteral("Q_Protect"), false))
-            return FieldAsIntDef(&forms, QStringLiteral("QF_ID"), 0);
+        if (FieldAsBoolDef(&forms, QStringLiteral("Q_Protect"), true))
+            continue;
+        const int id = FieldAsIntDef(&forms, QStringLiteral("QF_ID"), 0);
+        if (best == 0 || id < best)
+            best = id;
     }
-    return 0;
+    return best;
 }
 
 QString PrintFormFileName(int variant)

@@ -24,8 +24,8 @@ PrintChoiceUiHooks& PrintChoiceUi();
 // variant already set writes nothing and returns the current number (0 without a field).
 int SelectPrintFormNo(QWidget* control, Field* field, int formType, bool post);
 
-// The first unprotected variant (QF_ID) of the form type in the order of the index Q_I_Formtype;
-// 0 without one. Reads only.
+// The unprotected variant (QF_ID) of the form type with the smallest id (a null Q_Protect counts as
+// protected); 0 without one. Reads only.
 int DefaultPrintForm(int formType);
 // The layout file of a variant: "ORM" + its number as five digits + ".QFD".
 QString PrintFormFileName(int variant);

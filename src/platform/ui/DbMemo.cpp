@@ -4,32 +4,9 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/TextKeys.h"
 
 #include <QKeyEvent>
-
-namespace
-{
-
-bool changesText(const QKeyEvent* e)
-{
-    if (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) || e->matches(QKeySequence::Undo)
-        || e->matches(QKeySequence::Redo))
-        return true;
-    switch (e->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return true;
-    default:
-        break;
-    }
-    const QString text = e->text();
-    return !text.isEmpty() && text.at(0).isPrint()
-        && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
-
-} // namespace
 
 DbMemo::DbMemo(QWidget* parent)
     : QPlainTextEdit(parent)
@@ -106,7 +83,7 @@ void DbMemo::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (!isReadOnly() && changesText(event) && !link_->isEditing() && !link_->edit()) {
+    if (!isReadOnly() && KeyChangesText(event) && !link_->isEditing() && !link_->edit()) {
         event->accept();
         return;
     }

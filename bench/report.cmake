@@ -1,0 +1,1 @@
+verimo_bench(bench_report ${CMAKE_CURRENT_LIST_DIR}/BenchReport.cpp DEPS printforms)

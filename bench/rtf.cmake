@@ -1,0 +1,1 @@
+verimo_bench(bench_rtf ${CMAKE_CURRENT_LIST_DIR}/BenchRtf.cpp DEPS platform_rtf)

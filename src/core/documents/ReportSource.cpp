@@ -1,0 +1,4 @@
+#include "core/documents/ReportSource.h"
+
+QString ReportDatabaseName = QStringLiteral("TuloDB");
+unsigned char ReportSourceKind = ReportSourceDocuments;

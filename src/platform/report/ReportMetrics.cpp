@@ -1,0 +1,76 @@
+#include "platform/report/ReportMetrics.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextDocument>
+
+namespace ReportMetrics
+{
+
+namespace
+{
+
+// Four times the report resolution.
+QImage& Reference()
+{
+    static QImage image = [] {
+        QImage img(1, 1, QImage::Format_ARGB32_Premultiplied);
+        const int dpm = qRound(kDpi * 4 / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return image;
+}
+
+} // namespace
+
+QPaintDevice* referenceDevice()
+{
+    return &Reference();
+}
+
+double referenceScale()
+{
+    static const double scale = Reference().logicalDpiY() / kDpi;
+    return scale;
+}
+
+double textHeight(const QString& text, const QFont& font, double width, bool wrap)
+{
+    const double k = referenceScale();
+    QFontMetricsF fm(font, referenceDevice());
+    if (!wrap)
+        return fm.height() * (text.count(QLatin1Char('\n')) + 1) / k;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, width * k, 1e7), Qt::TextWordWrap | Qt::AlignLeft, text);
+    return qMax(r.height(), fm.height()) / k;
+}
+
+double textWidth(const QString& text, const QFont& font)
+{
+    return QFontMetricsF(font, referenceDevice()).horizontalAdvance(text) / referenceScale();
+}
+
+void prepareDocument(QTextDocument& doc, double width)
+{
+    doc.documentLayout()->setPaintDevice(referenceDevice());
+    doc.setDocumentMargin(0);
+    doc.setTextWidth(width * referenceScale());
+}
+
+double documentHeight(const QTextDocument& doc)
+{
+    return doc.size().height() / referenceScale();
+}
+
+QFont deviceFont(const QFont& font, double deviceDpi)
+{
+    QFont f(font);
+    const double pt = font.pointSizeF() > 0 ? font.pointSizeF() : 10;
+    f.setPointSizeF(pt * kDpi / deviceDpi);
+    return f;
+}
+
+} // namespace ReportMetrics

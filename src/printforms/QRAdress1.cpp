@@ -1,0 +1,48 @@
+#include "core/data/Datamod1.h"
+#include "platform/db/Table.h"
+#include "printforms/ListColumnSets.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SimpleListReport.h"
+#include "printforms/SimpleListReports.h"
+
+// The address list (form type 22000) with the order and selection of the address book.
+
+namespace
+{
+
+bool ReportBusy = false;
+
+const ListFormSpec kSpec{
+    .reportName = "QRAdress1",
+    .reportTitle = "Objektliste Format 01",
+    .title = "Adressen",
+    .tableName = "Adress.DB",
+    .indexName = "A_INr",
+};
+
+const std::vector<ListColumn> kColumns = AddressColumns();
+
+class TQRAdress1 : public SimpleListReport
+{
+public:
+    TQRAdress1()
+        : SimpleListReport(kSpec, kColumns)
+    {
+        addListFooter(false);
+    }
+
+    void RunReport(bool preview) { runInOrderOf(DataModule1->TabAdress, true, true, preview); }
+};
+
+} // namespace
+
+std::unique_ptr<Report> CreateTQRAdress1()
+{
+    return std::make_unique<TQRAdress1>();
+}
+
+void PrintAdress01Report(bool preview, const QString& layoutFile)
+{
+    RunReportEntry<TQRAdress1>(
+        ReportBusy, layoutFile, [&](TQRAdress1& report) { report.RunReport(preview); });
+}

@@ -1,0 +1,58 @@
+#include "core/data/Datamod1.h"
+#include "platform/db/Table.h"
+#include "printforms/ListColumnSets.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SimpleListReport.h"
+#include "printforms/SimpleListReports.h"
+
+// The customer list (form type 18000) of the named table in the order (and with useSelection the selection)
+// of its window.
+
+namespace
+{
+
+bool ReportBusy = false;
+
+const ListFormSpec kSpec{
+    .reportName = "QRKundList01",
+    .reportTitle = "Druck Kundenliste",
+    .title = "Kundenliste",
+    .tableName = "Kunden.DB",
+    .indexName = "K_IMatch",
+};
+
+const std::vector<ListColumn> kColumns = CustomerColumns(false);
+
+class TQRKundList01 : public SimpleListReport
+{
+public:
+    TQRKundList01()
+        : SimpleListReport(kSpec, kColumns)
+    {
+    }
+
+    void RunReport(bool preview, bool useSelection, const QString& tableName)
+    {
+        TabList->close();
+        TabList->setTableName(tableName);
+        // The customer table's order for its own table, else the supplier window's.
+        const bool customers
+            = tableName.compare(DataModule1->TabKunden->tableName(), Qt::CaseInsensitive) == 0;
+        runInOrderOf(
+            customers ? DataModule1->TabKunden : DataModule1->TabLieferant, useSelection, false, preview);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Report> CreateTQRKundList01()
+{
+    return std::make_unique<TQRKundList01>();
+}
+
+void PrintKundlist01Report(
+    bool preview, bool useSelection, const QString& tableName, const QString& layoutFile)
+{
+    RunReportEntry<TQRKundList01>(ReportBusy, layoutFile,
+        [&](TQRKundList01& report) { report.RunReport(preview, useSelection, tableName); });
+}

@@ -1,0 +1,44 @@
+#include "printforms/SimpleListReport.h"
+#include "printforms/SimpleListReports.h"
+
+// The list of VAT rates (form type 49000).
+
+namespace
+{
+
+bool ReportBusy = false;
+
+const ListFormSpec kSpec{
+    .reportName = "QRMwstList1",
+    .reportTitle = "Druck Mwst-Sätze",
+    .title = "Steuersätze",
+    .tableName = "MwstSatz.DB",
+    .indexName = "M_INr",
+    .heading = "F_Listenkopf",
+    .dateElement = "U_Datum",
+    .columnBand = "ColumnHeaderBand1",
+    .pageElement = "QR_Seite",
+    .reserves = false,
+    .dateText = ListFormSpec::DateText::DateWideTime,
+};
+
+const std::vector<ListColumn> kColumns = {
+    {"L_Ident", "Ident", "S_Ident", "Mwst_Nr", 15, 0, nullptr},
+    {"L_Kurzname", "Kurzbezeichnung", "S_Kurzname", "Mwst_Kurz", 30, 0, nullptr},
+    {"L_Bezeichnung", "Bezeichnung", "S_Bezeichnung", "Mwst_Lang", 55, 0, nullptr},
+    {"L_Steuersatz", "Satz", "S_Steuersatz", "Mwst_Satz", 20, lcRight, "##0.00 %"},
+    {"L_GueltigVon", "Gültig von", "S_GueltigVon", "Mwst_GueltigVon", 30, lcRight, "dd.mm.yyyy"},
+    {"L_GueltigBis", "Gültig bis", "S_GueltigBis", "Mwst_GueltigBis", 30, lcRight, "dd.mm.yyyy"},
+};
+
+} // namespace
+
+std::unique_ptr<Report> CreateTQRMwstList1()
+{
+    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+}
+
+void PrintMwstList1Report(bool preview, const QString& layoutFile)
+{
+    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+}

@@ -1,0 +1,40 @@
+#include "printforms/SimpleListReport.h"
+#include "printforms/SimpleListReports.h"
+
+// The list of payment types (form type 52000).
+
+namespace
+{
+
+bool ReportBusy = false;
+
+const ListFormSpec kSpec{
+    .reportName = "QRZahlArtList1",
+    .reportTitle = "Druck Zahlarten",
+    .title = "Zahlungsarten",
+    .tableName = "Zahlart.DB",
+    .indexName = "I_ZaText",
+    .titleLabel = "QRLabel19",
+    .heading = "F_Listenkopf",
+    .dateElement = "U_Datum",
+    .columnBand = "ColumnHeaderBand1",
+    .pageElement = "QR_Seite",
+    .reserves = false,
+};
+
+const std::vector<ListColumn> kColumns = {
+    {"L_TextNr", "Text-Nr.", "Z_TextNr", "ZA_ID", 20, 0, nullptr},
+    {"L_Bezeichnung", "Bezeichnung der Zahlungsart", "Z_Bezeichnung", "ZA_Text", 100, 0, nullptr},
+};
+
+} // namespace
+
+std::unique_ptr<Report> CreateTQRZahlArtList1()
+{
+    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+}
+
+void PrintZahlart01Report(bool preview, const QString& layoutFile)
+{
+    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+}

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/documents/ReportSource.h"
+#include "core/data/Datamod1.h"
+#include "core/startup/Globals.h"
+#include "datamodule/DataModuleFixture.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/report/ReportDesign.h"
+#include "printforms/FormLayout.h"
+#include "printforms/ReportFormFrame.h"
+#include "support/PdfText.h"
+
+#include <QDate>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <functional>
+
+// A client with every table, the data module open, and the report entries' output written to PDF
+// files: the text of the last output's pages is in `pages`.
+class ReportFormTest : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        createModule();
+        ReportDatabaseName = QStringLiteral("TuloDB");
+        ReportSourceKind = ReportSourceDocuments;
+        previousOutput_ = SetReportOutputHandler([this](Report& report, bool preview) {
+            ++outputs;
+            lastPreview = preview;
+            const QString file = home.file(QStringLiteral("ausgabe%1.pdf").arg(outputs));
+            report.exportToPdf(file);
+            pages = PdfPages(file);
+            if (onOutput)
+                onOutput(report);
+        });
+    }
+
+    void TearDown() override
+    {
+        SetReportOutputHandler(previousOutput_);
+        ReportDatabaseName = QStringLiteral("TuloDB");
+        ReportSourceKind = ReportSourceDocuments;
+        DataModuleFixture::TearDown();
+    }
+
+    // A layout file in the client's layout folder written from the report's design after the
+    // change (ORM + the number in five digits + .QFD).
+    QString writeLayout(Report& report, int variant, const std::function<void(Report&)>& change = {})
+    {
+        if (change)
+            change(report);
+        const QString file
+            = MandantQrfdPath + QStringLiteral("ORM%1.QFD").arg(variant, 5, 10, QLatin1Char('0'));
+        EXPECT_TRUE(SaveFormLayoutFile(file, LayoutDocumentOf(report)));
+        return file;
+    }
+
+    // Shows (or hides) the named elements of the report.
+    static void show(Report& report, const QStringList& names, bool on = true)
+    {
+        for (const QString& n : names)
+            report.element(n)->enabled = on;
+    }
+
+    static void writeRows(const QString& database, const QString& table, const QList<QVariantMap>& rows)
+    {
+        Table t(database, table);
+        t.open();
+        for (const QVariantMap& values : rows) {
+            t.append();
+            for (auto it = values.begin(); it != values.end(); ++it)
+                t.fieldByName(it.key())->setValue(it.value());
+            t.post();
+        }
+    }
+
+    static void setCompanyTexts(const QVariantMap& values)
+    {
+        Table& t = *DataModule1->TabFirmen;
+        t.first();
+        t.edit();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            t.fieldByName(it.key())->setValue(it.value());
+        t.post();
+    }
+
+    QString allText() const { return pages.join(QString()); }
+
+    QStringList pages;
+    int outputs = 0;
+    bool lastPreview = false;
+    std::function<void(Report&)> onOutput;
+
+private:
+    ReportOutputHandler previousOutput_;
+};
