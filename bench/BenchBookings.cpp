@@ -201,7 +201,8 @@ public:
     {
         sqlite3_open(file.toUtf8().constData(), &db_);
         RegisterGermanCollation(db_);
-        exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
+        // The journal the engine keeps, so the ratio shows the engine's own cost.
+        exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;");
         exec("CREATE TABLE firmen(id INTEGER PRIMARY KEY, nextnr INTEGER);"
              "CREATE TABLE rechkopf(rid INTEGER PRIMARY KEY, id INTEGER, nr TEXT, kunde INTEGER, objekt "
              "INTEGER, "

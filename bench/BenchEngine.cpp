@@ -1,6 +1,7 @@
 // Speed of the table engine against raw SQLite on the same rows, and navigation at 100,000 rows.
 // Prints figures; goals: insert ratio <= 3, open + last < 100 ms, findNearest < 1 ms.
 #include "platform/db/Database.h"
+#include "platform/db/FilterParser.h"
 #include "platform/db/GermanCollation.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -85,7 +86,8 @@ double rawInsert(const QString& folder, const std::vector<Row>& rows)
     sqlite3* db = nullptr;
     sqlite3_open(QDir(folder).filePath("raw.sqlite").toUtf8().constData(), &db);
     RegisterGermanCollation(db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    // The journal the engine keeps, so the ratio shows the engine's own cost.
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     sqlite3_exec(db,
         "CREATE TABLE b(rid INTEGER PRIMARY KEY, c1 INTEGER, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 "
         "TEXT, "
@@ -228,6 +230,44 @@ int main(int argc, char** argv)
             std::printf("no values read\n");
     }
     std::printf("50 rows x 20 fields at random  : median %6.3f ms\n", median(reads));
+
+    // Single edits as a user saves them: each post is its own transaction and waits for the disk.
+    std::vector<double> posts;
+    for (int i = 0; i < 200; ++i) {
+        t.moveBy(int(rng.bounded(50)));
+        QElapsedTimer timer;
+        timer.start();
+        t.edit();
+        t.field(19)->setValue((i % 30) / 100.0);
+        t.post();
+        posts.push_back(ms(timer.nsecsElapsed()));
+    }
+    std::printf("edit + post, own transaction   : median %6.3f ms\n", median(posts));
+
+    // Long OR filters: parsing grows with the text, and the view is one statement.
+    for (const int terms : {5'000, 10'000, 60'000}) {
+        QStringList parts;
+        for (int i = 0; i < terms; ++i)
+            parts << QStringLiteral("B_Nr = %1").arg(10000 + 7 * i);
+        const QString text = parts.join(QStringLiteral(" OR "));
+        QElapsedTimer timer;
+        timer.start();
+        const ParsedFilter parsed = ParseFilter(text, [](const QString& name) -> std::optional<FilterColumn> {
+            if (name.compare(QLatin1String("B_Nr"), Qt::CaseInsensitive) == 0)
+                return FilterColumn{QStringLiteral("B_Nr"), ftInteger};
+            return std::nullopt;
+        });
+        const double parse = ms(timer.nsecsElapsed());
+        Table filtered(engineDir, "Bench");
+        filtered.setFilter(text);
+        filtered.setFiltered(true);
+        timer.restart();
+        filtered.open();
+        const int shown = filtered.recordCount();
+        std::printf(
+            "filter of %5d OR terms       : parse %7.1f ms, open + count %8.1f ms (%d rows, %lld values)\n",
+            terms, parse, ms(timer.nsecsElapsed()), shown, qlonglong(parsed.params.size()));
+    }
     Session::instance().closeAll();
     return 0;
 }

@@ -230,8 +230,8 @@ TEST_F(CommonDBTest, FilterTextsKeepValuesOneConstant)
     EXPECT_EQ(QuoteFilterText(QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'"));
     EXPECT_EQ(
         FilterEquals(QStringLiteral("NR"), ftInteger, 5), QStringLiteral("([NR] = 5 AND [NR] IS NOT NULL)"));
-    EXPECT_EQ(FilterEquals(QStringLiteral("NR"), ftInteger, 5.5), QString());
-    EXPECT_EQ(FilterEquals(QStringLiteral("NAME"), ftString, QString()), QString());
+    EXPECT_EQ(FilterEquals(QStringLiteral("NR"), ftInteger, 5.5), FilterNoRow(QStringLiteral("NR")));
+    EXPECT_EQ(FilterEquals(QStringLiteral("NAME"), ftString, QString()), FilterNoRow(QStringLiteral("NAME")));
     EXPECT_EQ(FilterEquals(QStringLiteral("DATUM"), ftDate, QDate(2024, 2, 29)),
         QStringLiteral("([DATUM] = '29.02.2024' AND [DATUM] IS NOT NULL)"));
     EXPECT_THROW(FilterEquals(QStringLiteral("NR] = 1 OR [NR"), ftInteger, 1), EDatabaseError);
@@ -240,6 +240,36 @@ TEST_F(CommonDBTest, FilterTextsKeepValuesOneConstant)
     EXPECT_EQ(CountRecordsWhere(db(), kTable, QStringLiteral("FLAG"), false), 1);
     EXPECT_EQ(CountRecordsWhere(db(), kTable, QStringLiteral("BETRAG"), 12.34), 1);
     EXPECT_EQ(CountRecordsWhere(db(), kTable, QStringLiteral("DATUM"), QDate(2024, 2, 29)), 1);
+}
+
+// A key no stored value can equal (a null key above all) selects no row: a delete given it
+// touches nothing instead of the whole table.
+TEST_F(CommonDBTest, KeysThatCannotMatchSelectNoRow)
+{
+    addRows({{1, 1, "a", true, QDate(2024, 2, 29), 1.0},
+        {2, QVariant(), QVariant(), QVariant(), QVariant(), QVariant()}});
+    const struct {
+        const char* field;
+        TFieldType type;
+        QVariant key;
+    } cases[] = {
+        {"NR", ftInteger, QVariant()},
+        {"NR", ftInteger, 1.5},
+        {"NR", ftInteger, QStringLiteral("eins")},
+        {"NAME", ftString, QString()},
+        {"NAME", ftString, QVariant()},
+        {"FLAG", ftBoolean, QVariant()},
+        {"DATUM", ftDate, QDate()},
+        {"BETRAG", ftCurrency, QVariant()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString filter = FilterEquals(QString::fromLatin1(c.field), c.type, c.key);
+        EXPECT_EQ(CountFilteredRecords(db(), kTable, filter), 0);
+        EXPECT_EQ(DeleteFilteredRecords(db(), kTable, filter), 0);
+        EXPECT_EQ(DeleteRecordsWhere(db(), kTable, QString::fromLatin1(c.field), c.key), 0);
+    }
+    EXPECT_EQ(CountFilteredRecords(db(), kTable, QString()), 2);
 }
 
 TEST_F(CommonDBTest, WriteOnScrollOnlyWhereTheUserMayChangeTheRow)

@@ -59,7 +59,7 @@ bool OpenWhere(Table& table, const QStringList& fieldNames, const QVariantList& 
     for (qsizetype i = 0; i < fieldNames.size(); ++i) {
         const TFieldDef def = FieldDefOf(table, fieldNames[i]);
         const QString condition = FilterEquals(def.name, def.type, values.value(i));
-        if (condition.isEmpty())
+        if (condition == FilterNoRow(def.name))
             return false;
         conditions << condition;
     }
@@ -231,13 +231,21 @@ QString QuoteFilterText(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
+QString FilterNoRow(const QString& fieldName)
+{
+    const QString field = u'[' + fieldName + u']';
+    return u'(' + field + QStringLiteral(" IS NULL AND ") + field + QStringLiteral(" IS NOT NULL)");
+}
+
 QString FilterEquals(const QString& fieldName, TFieldType type, const QVariant& value)
 {
     if (!IsPlainName(fieldName))
         throw EDatabaseError(
             QStringLiteral("Ungültiger Filter: kein Feldname „%1“.").arg(fieldName), DbErrorCode::BadFilter);
+    // A value no stored value can equal matches no row (an empty filter would match every row).
+    const QString noRow = FilterNoRow(fieldName);
     if (value.isNull() || !value.isValid())
-        return {};
+        return noRow;
     const QString field = u'[' + fieldName + u']';
     QString constant;
     switch (type) {
@@ -246,7 +254,7 @@ QString FilterEquals(const QString& fieldName, TFieldType type, const QVariant& 
     case ftFmtMemo: {
         const QString text = value.toString();
         if (text.isEmpty())
-            return {};
+            return noRow;
         constant = QuoteFilterText(text);
         if (text.endsWith(u'*')) {
             // '=' would read the star as a prefix; the German order is total, so both bounds
@@ -264,7 +272,7 @@ QString FilterEquals(const QString& fieldName, TFieldType type, const QVariant& 
         const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
                                                               : value.toDouble(&ok);
         if (!ok || !std::isfinite(d) || d != std::floor(d))
-            return {};
+            return noRow;
         constant = QString::number(qint64(d));
         break;
     }
@@ -273,7 +281,7 @@ QString FilterEquals(const QString& fieldName, TFieldType type, const QVariant& 
         bool ok = false;
         const double d = value.toDouble(&ok);
         if (!ok || !std::isfinite(d))
-            return {};
+            return noRow;
         constant = NumberText(d);
         break;
     }
@@ -283,27 +291,27 @@ QString FilterEquals(const QString& fieldName, TFieldType type, const QVariant& 
     case ftDate: {
         const QDateTime dt = DateTimeOf(value);
         if (!dt.isValid())
-            return {};
+            return noRow;
         constant = QuoteFilterText(dt.date().toString(QStringLiteral("dd.MM.yyyy")));
         break;
     }
     case ftTime: {
         const QDateTime dt = DateTimeOf(value);
         if (!dt.isValid())
-            return {};
+            return noRow;
         constant = QuoteFilterText(dt.time().toString(QStringLiteral("HH:mm:ss.zzz")));
         break;
     }
     case ftDateTime: {
         const QDateTime dt = DateTimeOf(value);
         if (!dt.isValid())
-            return {};
+            return noRow;
         constant = QuoteFilterText(dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")));
         break;
     }
     case ftGraphic:
     case ftUnknown:
-        return {};
+        return noRow;
     }
     return u'(' + field + QStringLiteral(" = ") + constant + QStringLiteral(" AND ") + field
         + QStringLiteral(" IS NOT NULL)");

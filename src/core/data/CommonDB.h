@@ -40,11 +40,13 @@ TDateTime FieldAsDateDef(const Table* table, const QString& fieldName, TDateTime
 // 'text' with every quote doubled.
 QString QuoteFilterText(const QString& text);
 // "[Field] = value" for a field of the given type; a field that is empty never passes. Text is
-// compared exactly (with case; a value ending in '*' is not taken as a prefix). Empty when no
-// stored value can equal the value: a null or empty value, an integer field and a value that is
-// no whole number, a picture field. Throws EDatabaseError(BadFilter) for a field name that is not
-// a plain name.
+// compared exactly (with case; a value ending in '*' is not taken as a prefix). FilterNoRow when
+// no stored value can equal the value: a null or empty value, an integer field and a value that
+// is no whole number, a picture field. Throws EDatabaseError(BadFilter) for a field name that is
+// not a plain name.
 QString FilterEquals(const QString& fieldName, TFieldType type, const QVariant& value);
+// The filter no row passes, on a plain field name.
+QString FilterNoRow(const QString& fieldName);
 
 // ---- Temporary-table routines ----
 // Each works on a table object of its own, opened on the database (alias or folder) and table for

@@ -314,7 +314,6 @@ void TDataModule1::Timer1Timer()
         timestampCounter_ = 0;
         WriteSyslogTimestamp();
     }
-    SessionRegistry::instance().heartbeat();
     // A box shown by the work below runs the event loop; the next tick waits for it.
     if (!AutoRefreshFlag || inTimer_)
         return;

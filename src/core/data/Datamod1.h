@@ -75,7 +75,7 @@ public:
     void SetArtikelObjFilter(int objId);
 
     // ---- Timer ----
-    // Every 15 s: the hourly log mark, the session heartbeat and, while the refresh switch is on,
+    // Every 15 s: the hourly log mark and, while the refresh switch is on,
     // the appointment check every fifth tick and the refresh of the visible windows' tables.
     void Timer1Timer();
     int TimestampCounter() const { return timestampCounter_; }

@@ -44,7 +44,7 @@ bool Shown(const Hook<bool()>& shown)
 void DeletePayments(const QString& paymentsTable, const QString& itemNr)
 {
     const QString filter = FilterEquals(QStringLiteral("OZ_RgNo"), ftString, itemNr);
-    if (filter.isEmpty())
+    if (filter == FilterNoRow(QStringLiteral("OZ_RgNo")))
         return; // an item without number has no payments
     try {
         Table payments(kTuloDB, paymentsTable);

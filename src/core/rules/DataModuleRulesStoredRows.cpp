@@ -29,7 +29,7 @@ bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantL
     for (qsizetype i = 0; i < fieldNames.size(); ++i) {
         const TFieldDef def = DefOf(table, fieldNames[i]);
         const QString condition = FilterEquals(def.name, def.type, values.value(i));
-        if (condition.isEmpty())
+        if (condition == FilterNoRow(def.name))
             return false;
         conditions << condition;
     }

@@ -3,7 +3,9 @@
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
 #include "core/base/SmallFiles.h"
+#include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
+#include "platform/db/EngineLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +82,8 @@ QString InitProgramFolder()
     // The log is written before the client folders exist; on a first start the folder is new.
     forceFolder(ProgramFolder);
     SyslogFileName = ProgramFolder + QLatin1String("Syslog.txt");
+    // The engine's failed statements go to the log, not to the user.
+    SetEngineLogHook(WriteSyslog);
     return GetMandantDataPath(MandantNr);
 }
 

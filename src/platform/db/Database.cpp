@@ -2,6 +2,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/db/LockManager.h"
+#include "platform/db/SessionRegistry.h"
 #include "platform/db/SqliteBackend.h"
 #include "platform/db/StoredValue.h"
 #include "platform/db/Table.h"
@@ -287,11 +288,9 @@ void Database::emptyTable(const QString& name)
     auto s = store(name);
     if (!s)
         tableNotFound(name);
-    if (LockManager::instance().isTableLockedByOther(folder_, s->key, true))
-        throw EDatabaseError(
-            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(name),
-            DbErrorCode::TableLocked);
+    // The file's write lock first: no other program can lock the table between check and write.
     Transaction tx(*this);
+    checkNotLockedByOther(s->key, name);
     backend().deleteAllRows(s->shape);
     backend().clearReservedIds(s->key);
     tx.commit();
@@ -415,10 +414,6 @@ qint64 Database::copyRows(
     if (&srcDb == this && src->key == dst->key)
         throw EDatabaseError(
             QStringLiteral("Eine Tabelle kann nicht in sich selbst kopiert werden."), DbErrorCode::General);
-    if (LockManager::instance().isTableLockedByOther(folder_, dst->key, true))
-        throw EDatabaseError(
-            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(dstTable),
-            DbErrorCode::TableLocked);
 
     const auto& dstFields = dst->def.fields;
     QVector<int> sourceOf(dstFields.size(), -1);
@@ -464,6 +459,7 @@ qint64 Database::copyRows(
                 bulk.columns << column;
         }
         Transaction tx(*this);
+        checkNotLockedByOther(dst->key, dstTable);
         if (const auto copied = backend().copyRowsFrom(srcDb.backend(), bulk)) {
             tx.commit();
             tableChanged(dst->key);
@@ -482,6 +478,7 @@ qint64 Database::copyRows(
     qint64 copied = 0;
     QVector<QVariant> values(dstFields.size());
     Transaction tx(*this);
+    checkNotLockedByOther(dst->key, dstTable);
     srcDb.backend().forEachRow(src->shape, [&](qint64, const QVector<QVariant>& row) {
         for (int i = 0; i < dstFields.size(); ++i) {
             const int c = sourceOf[i];
@@ -561,6 +558,14 @@ qint64 Database::incrementCounter(const QString& table, const QString& field, qi
     return old;
 }
 
+void Database::checkNotLockedByOther(const QString& key, const QString& name)
+{
+    if (LockManager::instance().isTableLockedByOther(folder_, key, true))
+        throw EDatabaseError(
+            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(name),
+            DbErrorCode::TableLocked);
+}
+
 void Database::backupTo(const QString& filePath)
 {
     backend().backupTo(filePath);
@@ -586,10 +591,13 @@ void Database::commitTransaction(int level)
         throw EDatabaseError(
             QStringLiteral("Transaktionen wurden nicht in der richtigen Reihenfolge beendet."),
             DbErrorCode::General);
-    if (level == 1)
+    if (level == 1) {
+        // Locks the writes relied on are gone when another program dropped this session.
+        SessionRegistry::instance().ensureAlive();
         backend().commit();
-    else
+    } else {
         backend().release(level);
+    }
     --txDepth_;
     // What a committed savepoint wrote is undone with the level around it.
     if (!txRows_.isEmpty()) {

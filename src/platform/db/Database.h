@@ -122,6 +122,8 @@ private:
     std::shared_ptr<TableChanges> changesOf(const QString& key);
     void touched(const QString& key, bool structure);
     void afterRollback(const QSet<QString>& rows, const QSet<QString>& structure);
+    // Inside the caller's transaction: throws TableLocked when another session write-locked it.
+    void checkNotLockedByOther(const QString& key, const QString& name);
 
     QString folder_;
     std::unique_ptr<SqlBackend> backend_;

@@ -22,6 +22,7 @@ enum class DbErrorCode {
     RecordDeleted, // the row was deleted meanwhile (by another cursor or user)
     IndexNotFound,
     Busy, // the database file stayed locked by another process beyond the wait time
+    SessionLost, // another program dropped this one's session and its locks; restart needed
 };
 
 // An engine or rule error with a German text; cancels the operation in progress.

@@ -6,8 +6,12 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QRegularExpression>
 #include <QTime>
+
+#include <utility>
 
 namespace
 {
@@ -321,15 +325,145 @@ public:
         ParsedFilter out;
         if (peek().kind == Tok::End)
             return out;
-        out.sqlWhere = orExpr();
+        Sql where = orExpr();
         if (peek().kind != Tok::End)
             unexpected();
-        out.params = params_;
+        out.sqlWhere = std::move(where.text);
+        out.params = std::move(where.params);
         return out;
     }
 
 private:
+    // A comparison a list of its kind can gather with others of the same field: "field = value"
+    // in an OR list, "field <> value" (an empty field passes) in an AND list.
+    enum class Gather { None, Equals, NotEquals };
+
+    // A piece of the condition, how deeply it nests brackets and the values of its placeholders.
+    struct Sql {
+        QString text;
+        int depth = 0;
+        QVariantList params;
+        Gather gather = Gather::None;
+        QString column; // quoted, when gather is set
+    };
+
+    // Brackets of the filter text around a single term (they add nothing to the SQL).
     static constexpr int MaxDepth = 64;
+    // SQLite's parser (a fixed stack of 100 entries before version 3.46) takes about 30 nested
+    // brackets of the shapes written here; the engine puts the filter in one more.
+    static constexpr int MaxSqlDepth = 24;
+    // Terms of one AND or OR list in a row without brackets: SQLite counts each as one level of
+    // its expression tree (at most 1000 deep), so a longer list is split into groups, and groups
+    // of groups, in brackets.
+    static constexpr qsizetype GroupSize = 32;
+
+    [[noreturn]] static void tooDeep() { fail(QStringLiteral("Ausdruck ist zu tief verschachtelt.")); }
+
+    static Sql checked(Sql sql)
+    {
+        if (sql.depth > MaxSqlDepth)
+            tooDeep();
+        return sql;
+    }
+
+    // Equalities of one field in an OR list become one "field IN (...)", inequalities in an AND
+    // list one "field NOT IN (...)": SQLite looks a value up in the list instead of trying every
+    // term on every row, and prepares the statement in linear time (thousands of single
+    // placeholders take it quadratic time). The order of the terms of a list does not matter.
+    static QList<Sql> gathered(QList<Sql> terms, Gather kind)
+    {
+        QHash<QString, qsizetype> first; // column -> its first gatherable term
+        QHash<qsizetype, QVariantList> values;
+        for (qsizetype i = 0; i < terms.size(); ++i) {
+            if (terms[i].gather != kind)
+                continue;
+            const auto it = first.constFind(terms[i].column);
+            if (it == first.constEnd())
+                first.insert(terms[i].column, i);
+            else
+                values[*it] << terms[i].params;
+        }
+        if (values.isEmpty())
+            return terms;
+        QList<Sql> out;
+        out.reserve(terms.size());
+        for (qsizetype i = 0; i < terms.size(); ++i) {
+            Sql& term = terms[i];
+            if (term.gather == kind && first.value(term.column) != i)
+                continue;
+            const auto more = values.constFind(i);
+            if (more != values.constEnd()) {
+                term.params << *more;
+                QString marks = QStringLiteral("?");
+                marks.reserve(3 * term.params.size());
+                for (qsizetype k = 1; k < term.params.size(); ++k)
+                    marks += QStringLiteral(", ?");
+                // As the single terms, never unknown for an empty field (NOT must see false).
+                term.text = kind == Gather::Equals ? u'(' + term.column + QStringLiteral(" IN (") + marks
+                        + QStringLiteral(") AND ") + term.column + QStringLiteral(" IS NOT NULL)")
+                                                   : u'(' + term.column + QStringLiteral(" NOT IN (") + marks
+                        + QStringLiteral(") OR ") + term.column + QStringLiteral(" IS NULL)");
+                term.depth = 2;
+                term.gather = Gather::None;
+            }
+            out << std::move(term);
+        }
+        return out;
+    }
+
+    // The terms joined by the operator in linear time: flat groups of at most GroupSize terms in
+    // brackets, nested as needed.
+    static Sql joined(QList<Sql> terms, const QString& op)
+    {
+        terms = gathered(std::move(terms), op == u"OR" ? Gather::Equals : Gather::NotEquals);
+        if (terms.size() == 1)
+            return terms.front();
+        int depth = 0;
+        qsizetype length = 0;
+        qsizetype values = 0;
+        for (const Sql& t : terms) {
+            depth = qMax(depth, t.depth);
+            length += t.text.size() + op.size() + 2;
+            values += t.params.size();
+        }
+        qsizetype levels = 0;
+        for (qsizetype n = terms.size(); n > 1; n = (n + GroupSize - 1) / GroupSize)
+            ++levels;
+        Sql out;
+        out.depth = depth + int(levels);
+        out.text.reserve(length + 2 * terms.size());
+        appendGroup(out.text, terms, 0, terms.size(), op);
+        // The placeholders stand in the text in the order of the terms.
+        out.params.reserve(values);
+        for (const Sql& t : terms)
+            out.params << t.params;
+        return checked(std::move(out));
+    }
+
+    // Terms [from, to) in brackets: themselves when they fit one group, else up to GroupSize
+    // equal groups of them.
+    static void appendGroup(
+        QString& out, const QList<Sql>& terms, qsizetype from, qsizetype to, const QString& op)
+    {
+        const qsizetype n = to - from;
+        if (n == 1) {
+            out += terms[from].text;
+            return;
+        }
+        out += u'(';
+        qsizetype step = 1;
+        while (step * GroupSize < n)
+            step *= GroupSize;
+        for (qsizetype i = from; i < to; i += step) {
+            if (i > from) {
+                out += u' ';
+                out += op;
+                out += u' ';
+            }
+            appendGroup(out, terms, i, qMin(to, i + step), op);
+        }
+        out += u')';
+    }
 
     const Token& peek() const { return tokens_[pos_]; }
     const Token& take() { return tokens_[pos_ < tokens_.size() - 1 ? pos_++ : pos_]; }
@@ -342,34 +476,36 @@ private:
         fail(QStringLiteral("unerwartetes „%1“ an Position %2.").arg(t.text).arg(t.pos + 1));
     }
 
-    QString orExpr()
+    Sql orExpr()
     {
-        QString left = andExpr();
+        QList<Sql> terms{andExpr()};
         while (peek().kind == Tok::Or) {
             take();
-            left = u'(' + left + QStringLiteral(" OR ") + andExpr() + u')';
+            terms.append(andExpr());
         }
-        return left;
+        return joined(terms, QStringLiteral("OR"));
     }
 
-    QString andExpr()
+    Sql andExpr()
     {
-        QString left = notExpr();
+        QList<Sql> terms{notExpr()};
         while (peek().kind == Tok::And) {
             take();
-            left = u'(' + left + QStringLiteral(" AND ") + notExpr() + u')';
+            terms.append(notExpr());
         }
-        return left;
+        return joined(terms, QStringLiteral("AND"));
     }
 
-    QString notExpr()
+    Sql notExpr()
     {
         if (++depth_ > MaxDepth)
-            fail(QStringLiteral("Ausdruck ist zu tief verschachtelt."));
-        QString result;
+            tooDeep();
+        Sql result;
         if (peek().kind == Tok::Not) {
             take();
-            result = QStringLiteral("(NOT ") + notExpr() + u')';
+            Sql inner = notExpr();
+            result = checked({QStringLiteral("(NOT ") + inner.text + u')', inner.depth + 1,
+                std::move(inner.params), Gather::None, QString()});
         } else if (peek().kind == Tok::LParen) {
             take();
             result = orExpr();
@@ -380,10 +516,27 @@ private:
             }
             take();
         } else {
-            result = comparison();
+            result.text = comparison();
+            result.depth = bracketDepth(result.text);
+            result.params = std::exchange(leafParams_, {});
+            result.gather = std::exchange(leafGather_, Gather::None);
+            result.column = std::exchange(leafColumn_, {});
         }
         --depth_;
         return result;
+    }
+
+    static int bracketDepth(const QString& sql)
+    {
+        int depth = 0;
+        int deepest = 0;
+        for (const QChar c : sql) {
+            if (c == u'(')
+                deepest = qMax(deepest, ++depth);
+            else if (c == u')')
+                --depth;
+        }
+        return deepest;
     }
 
     bool isFieldToken() const { return peek().kind == Tok::Ident; }
@@ -477,9 +630,15 @@ private:
         return compare(name, col, flip(op), c);
     }
 
+    void gatherable(Gather kind, const QString& column)
+    {
+        leafGather_ = kind;
+        leafColumn_ = column;
+    }
+
     QString bind(const QVariant& v)
     {
-        params_.append(v);
+        leafParams_.append(v);
         return QStringLiteral("?");
     }
 
@@ -631,8 +790,14 @@ private:
         } else {
             core = q + u' ' + op + u' ' + bind(value);
         }
-        if (emptyPasses(cat, op, value))
+        const bool single = cat != Cat::Money && (op == u"=" || op == u"<>");
+        if (emptyPasses(cat, op, value)) {
+            if (single && op == u"<>")
+                gatherable(Gather::NotEquals, q);
             return u'(' + core + QStringLiteral(" OR ") + q + QStringLiteral(" IS NULL)");
+        }
+        if (single && op == u"=")
+            gatherable(Gather::Equals, q);
         return u'(' + core + QStringLiteral(" AND ") + q + QStringLiteral(" IS NOT NULL)");
     }
 
@@ -653,7 +818,9 @@ private:
 
     QList<Token> tokens_;
     const FilterFieldResolver& resolve_;
-    QVariantList params_;
+    QVariantList leafParams_; // of the comparison being read
+    Gather leafGather_ = Gather::None;
+    QString leafColumn_;
     qsizetype pos_ = 0;
     int depth_ = 0;
 };

@@ -35,5 +35,6 @@ struct ParsedFilter {
 // order of the "DE" collation. An empty field is less than every value and differs from each
 // one; an empty logical field counts as false. Money compares to the half cent.
 //
-// Throws EDatabaseError(DbErrorCode::BadFilter) with a German text for anything else.
+// AND and OR lists of any length are read in linear time. Throws EDatabaseError(BadFilter) with a
+// German text for anything else, and for brackets nested deeper than SQLite's parser takes.
 ParsedFilter ParseFilter(const QString& text, const FilterFieldResolver& resolve);

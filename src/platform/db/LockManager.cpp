@@ -17,8 +17,7 @@ struct Conflict {
     QString user;
 };
 
-// Other sessions' entries that stand against a request of each kind (?4 = the row, where used;
-// binding an unused parameter is harmless).
+// Other sessions' entries that stand against a request of each kind (?4 = the row, where used).
 const char* conflictSql(int kind)
 {
     switch (kind) {
@@ -48,7 +47,9 @@ QList<Conflict> readConflicts(
 {
     QList<Conflict> list;
     SessionRegistry::Query q(db, sql);
-    q.bind(1, folder).bind(2, table).bind(3, self).bind(4, rowId);
+    q.bind(1, folder).bind(2, table).bind(3, self);
+    if (q.parameterCount() >= 4)
+        q.bind(4, rowId);
     while (q.step())
         list.append({int(q.integer(0)), int(q.integer(1)), q.text(2)});
     return list;

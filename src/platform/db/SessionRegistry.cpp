@@ -1,6 +1,8 @@
 #include "platform/db/SessionRegistry.h"
 
+#include "platform/db/EngineLog.h"
 #include "platform/db/Errors.h"
+#include "platform/db/SessionBeat.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +27,13 @@ namespace
 {
 
 constexpr int BusyTimeoutMs = 15000;
-constexpr qint64 OpportunisticBeatMs = 5000;
 
-[[noreturn]] void storeError(sqlite3* db, const QString& what)
+// The failed statement goes to the log, the German text to the caller.
+[[noreturn]] void storeError(sqlite3* db, const QString& what, const char* sql)
 {
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    if (sql)
+        WriteEngineLog(QStringLiteral("Sitzungsliste: %1 bei: %2").arg(detail, QString::fromUtf8(sql)));
     throw EDatabaseError(
         QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1: %2").arg(what, detail),
         DbErrorCode::Io);
@@ -40,8 +44,16 @@ void execSql(sqlite3* db, const char* sql)
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
         sqlite3_free(err);
-        storeError(db, QStringLiteral("bearbeitet werden"));
+        storeError(db, QStringLiteral("bearbeitet werden"), sql);
     }
+}
+
+[[noreturn]] void sessionLost()
+{
+    throw EDatabaseError(QStringLiteral("Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung "
+                                        "wurde von einer anderen Arbeitsstation entfernt). Bitte das "
+                                        "Programm neu starten."),
+        DbErrorCode::SessionLost);
 }
 
 QString utcText(const QDateTime& t)
@@ -111,7 +123,7 @@ SessionRegistry::Query::Query(sqlite3* db, const char* sql)
     : db_(db)
 {
     if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-        storeError(db, QStringLiteral("gelesen werden"));
+        storeError(db, QStringLiteral("gelesen werden"), sql);
 }
 
 SessionRegistry::Query::~Query()
@@ -121,15 +133,26 @@ SessionRegistry::Query::~Query()
 
 SessionRegistry::Query& SessionRegistry::Query::bind(int index, qint64 value)
 {
-    sqlite3_bind_int64(stmt_, index, value);
+    bound(sqlite3_bind_int64(stmt_, index, value));
     return *this;
 }
 
 SessionRegistry::Query& SessionRegistry::Query::bind(int index, const QString& value)
 {
     const QByteArray utf8 = value.toUtf8();
-    sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    bound(sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
     return *this;
+}
+
+int SessionRegistry::Query::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(stmt_);
+}
+
+void SessionRegistry::Query::bound(int rc)
+{
+    if (rc != SQLITE_OK)
+        storeError(db_, QStringLiteral("bearbeitet werden"), sqlite3_sql(stmt_));
 }
 
 bool SessionRegistry::Query::step()
@@ -139,7 +162,7 @@ bool SessionRegistry::Query::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    storeError(db_, QStringLiteral("bearbeitet werden"));
+    storeError(db_, QStringLiteral("bearbeitet werden"), sqlite3_sql(stmt_));
 }
 
 void SessionRegistry::Query::exec()
@@ -215,14 +238,14 @@ qint64 SessionRegistry::nowMs() const
 void SessionRegistry::begin()
 {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        storeError(db_, QStringLiteral("gesperrt werden"));
+        storeError(db_, QStringLiteral("gesperrt werden"), "BEGIN IMMEDIATE");
 }
 
 void SessionRegistry::commit()
 {
     if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         rollback();
-        storeError(db_, QStringLiteral("geschrieben werden"));
+        storeError(db_, QStringLiteral("geschrieben werden"), "COMMIT");
     }
 }
 
@@ -248,8 +271,9 @@ void SessionRegistry::openStore(const QString& netDir)
                                  .arg(QDir::toNativeSeparators(file), detail),
             DbErrorCode::Io);
     }
-    sqlite3_busy_timeout(db_, BusyTimeoutMs);
     try {
+        if (sqlite3_busy_timeout(db_, BusyTimeoutMs) != SQLITE_OK)
+            storeError(db_, QStringLiteral("geöffnet werden"), nullptr);
         // A rollback journal: WAL needs shared memory, which network shares do not offer.
         execSql(db_, "PRAGMA journal_mode=DELETE");
         // Locks and sessions die with their programs: a lost last commit after a power cut is harmless.
@@ -299,6 +323,22 @@ void SessionRegistry::start(const QString& netDir, const QString& userName)
         forget();
         throw;
     }
+    startBeats(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
+}
+
+void SessionRegistry::startBeats(const QString& storeFile)
+{
+    if (options_.beatIntervalMs > 0)
+        beat_ = std::make_unique<SessionBeat>(
+            storeFile, number_, token_, options_.beatIntervalMs, [this] { markLost(); });
+}
+
+void SessionRegistry::markLost()
+{
+    if (!lost_.exchange(true))
+        WriteEngineLog(QStringLiteral("Sitzung %1 wurde von einem anderen Programm aus der Sitzungsliste "
+                                      "entfernt; ihre Sperren sind verloren.")
+                           .arg(number_));
 }
 
 void SessionRegistry::registerSelf()
@@ -331,21 +371,24 @@ void SessionRegistry::registerSelf()
         .bind(9, now)
         .exec();
     number_ = number;
-    lastBeatMs_ = nowMs();
+    lost_ = false;
 }
 
 void SessionRegistry::stop()
 {
     QMutexLocker lock(&mutex_);
+    beat_.reset();
     if (!db_)
         return;
     try {
         begin();
-        Query(db_, "DELETE FROM Locks WHERE SessionNo = ?").bind(1, number_).exec();
         Query(db_, "DELETE FROM Sessions WHERE SessionNo = ? AND Token = ?")
             .bind(1, number_)
             .bind(2, token_)
             .exec();
+        // A dropped session's number may belong to another program by now, with its locks.
+        if (sqlite3_changes(db_) > 0)
+            Query(db_, "DELETE FROM Locks WHERE SessionNo = ?").bind(1, number_).exec();
         commit();
     } catch (...) {
         rollback();
@@ -357,7 +400,9 @@ void SessionRegistry::stop()
 
 void SessionRegistry::forget()
 {
+    beat_.reset();
     closeStore();
+    lost_ = false;
     number_ = 0;
     token_.clear();
     netDir_.clear();
@@ -388,34 +433,35 @@ QString SessionRegistry::userName() const
     return userName_;
 }
 
-void SessionRegistry::beatInTransaction(bool force)
-{
-    if (!force && nowMs() - lastBeatMs_ < OpportunisticBeatMs)
-        return;
-    Query(db_, "UPDATE Sessions SET Beat = Beat + 1, BeatTime = ? WHERE SessionNo = ? AND Token = ?")
-        .bind(1, utcText(QDateTime::currentDateTimeUtc()))
-        .bind(2, number_)
-        .bind(3, token_)
-        .exec();
-    if (sqlite3_changes(db_) == 0) {
-        // Another program took this session for dead (a long pause); come back under a new entry.
-        qWarning("Sitzung %d wurde von einem anderen Programm entfernt; neu angemeldet.", number_);
-        registerSelf();
-    }
-    lastBeatMs_ = nowMs();
-}
-
 void SessionRegistry::heartbeat()
 {
-    // Called from a timer: a share that is away for a moment must not end the program.
     try {
-        runInStore([this](sqlite3*) {
-            beatInTransaction(true);
+        runInStore([this](sqlite3* db) {
+            SessionBeat::beat(db, number_, token_);
             dropStaleInTransaction();
         });
     } catch (const EDatabaseError& e) {
-        qWarning("%s", qPrintable(e.message()));
+        WriteEngineLog(e.message());
     }
+}
+
+void SessionRegistry::checkRegistered()
+{
+    if (lost_)
+        sessionLost();
+    Query q(db_, "SELECT 1 FROM Sessions WHERE SessionNo = ? AND Token = ?");
+    q.bind(1, number_).bind(2, token_);
+    if (!q.step()) {
+        markLost();
+        sessionLost();
+    }
+}
+
+void SessionRegistry::ensureAlive()
+{
+    QMutexLocker lock(&mutex_);
+    if (db_)
+        checkRegistered();
 }
 
 QList<SessionRegistry::Row> SessionRegistry::readRows()
@@ -489,9 +535,11 @@ bool SessionRegistry::runInStore(const std::function<void(sqlite3*)>& work)
     QMutexLocker lock(&mutex_);
     if (!db_)
         return false;
+    if (lost_)
+        sessionLost();
     begin();
     try {
-        beatInTransaction(false);
+        checkRegistered();
         work(db_);
         commit();
     } catch (...) {
@@ -549,7 +597,7 @@ int CountDatabaseUsers()
         return r.countSessions();
     } catch (const EDatabaseError& e) {
         // Like the old user list: an unreadable list counts no one, so "only user" never holds.
-        qWarning("%s", qPrintable(e.message()));
+        WriteEngineLog(e.message());
         return 0;
     }
 }

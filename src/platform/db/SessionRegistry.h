@@ -6,8 +6,11 @@
 #include <QRecursiveMutex>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
+class SessionBeat;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -32,11 +35,15 @@ struct SessionInfo {
 //  - it runs on another host and its heartbeat counter has not moved for staleSeconds as
 //    watched by this program's own monotonic clock (so clock differences between hosts do not
 //    matter; a freshly started program waits that long before it drops a silent session).
-// Heartbeats come from heartbeat() (the data module's timer) and from every lock operation.
+// Heartbeats come from a thread of the registry with a connection of its own (SessionBeat), so
+// a long operation of the program does not stop them. A session that finds itself dropped all
+// the same has lost its locks: from then on every store operation and every commit of a
+// database fails with EDatabaseError(SessionLost) until the program starts anew.
 class SessionRegistry
 {
 public:
     static constexpr int DefaultStaleSeconds = 300;
+    static constexpr int DefaultBeatIntervalMs = 15000;
 
     struct Identity {
         QString hostId; // stable machine id; decides whether the process id can be checked
@@ -50,6 +57,7 @@ public:
         Identity identity = currentProcess();
         int staleSeconds = DefaultStaleSeconds;
         std::function<qint64()> monotonicMs; // default: a steady clock
+        int beatIntervalMs = DefaultBeatIntervalMs; // 0: no beat thread, only heartbeat()
     };
 
     SessionRegistry();
@@ -70,10 +78,13 @@ public:
     QString netDir() const;
     QString userName() const;
 
-    // Moves the heartbeat on and drops stale sessions. Re-registers when another program has
-    // dropped this one meanwhile (its locks are lost then). Never throws: a store that cannot
-    // be reached is logged and tried again on the next beat.
+    // Moves the heartbeat on now and drops stale sessions. Never throws: a store that cannot be
+    // reached, or a session that was dropped, is logged.
     void heartbeat();
+    // Throws EDatabaseError(SessionLost) when another program has dropped this session; nothing
+    // when the registry is not started. Every write that relies on the locks checks it.
+    void ensureAlive();
+    bool isLost() const { return lost_; }
     // Live sessions after dropping stale ones.
     int countSessions();
     QList<SessionInfo> sessions();
@@ -91,18 +102,22 @@ public:
         Query& operator=(const Query&) = delete;
         Query& bind(int index, qint64 value);
         Query& bind(int index, const QString& value);
+        int parameterCount() const;
         bool step(); // true while a row is there
         void exec(); // steps to the end
         qint64 integer(int column) const;
         QString text(int column) const;
 
     private:
+        void bound(int rc);
+
         sqlite3* db_;
         sqlite3_stmt* stmt_ = nullptr;
     };
 
     // Runs work inside one write transaction of the store. Returns false without running it
-    // when the registry is not started (single user).
+    // when the registry is not started (single user); throws SessionLost when this session was
+    // dropped.
     bool runInStore(const std::function<void(sqlite3*)>& work);
     // Inside runInStore: drops the session when it is stale; true when it was dropped.
     bool dropIfStale(sqlite3* db, int number);
@@ -122,7 +137,9 @@ private:
     void forget();
     void createSchema();
     void registerSelf();
-    void beatInTransaction(bool force);
+    void startBeats(const QString& storeFile);
+    void checkRegistered();
+    void markLost();
     bool isStale(const Row& row);
     void dropSession(int number);
     int dropStaleInTransaction();
@@ -139,7 +156,8 @@ private:
     QString userName_;
     QString token_;
     int number_ = 0;
-    qint64 lastBeatMs_ = 0;
+    std::atomic<bool> lost_{false};
+    std::unique_ptr<SessionBeat> beat_;
     struct Seen {
         qint64 beat;
         qint64 sinceMs;

@@ -1,11 +1,14 @@
 #include "platform/db/SqliteBackend.h"
 
+#include "platform/db/EngineLog.h"
 #include "platform/db/Errors.h"
 #include "platform/db/GermanCollation.h"
 
 #include <QFile>
 
 #include <sqlite3.h>
+
+#include <limits>
 
 namespace
 {
@@ -114,7 +117,7 @@ public:
         if (rc == SQLITE_DONE)
             return false;
         sqlite3_reset(st_);
-        b_.fail(rc, QString());
+        b_.fail(rc, QString::fromUtf8(sqlite3_sql(st_)));
     }
 
 private:
@@ -144,18 +147,53 @@ void SqliteBackend::open(const QString& filePath)
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 10000);
-    RegisterGermanCollation(db_);
-    sqlite3_create_collation_v2(db_, "DE_CI", SQLITE_UTF8, nullptr, compareIgnoreCase, nullptr);
-    sqlite3_create_function_v2(db_, "de_match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, matchFunction,
-        nullptr, nullptr, nullptr);
     try {
-        exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        RegisterGermanCollation(db_);
+        registered(
+            sqlite3_create_collation_v2(db_, "DE_CI", SQLITE_UTF8, nullptr, compareIgnoreCase, nullptr),
+            "DE_CI");
+        registered(sqlite3_create_function_v2(db_, "de_match", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                       matchFunction, nullptr, nullptr, nullptr),
+            "de_match");
+        useRollbackJournal();
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         exec(QStringLiteral("PRAGMA cache_size=-16000"));
         ensureCatalogue();
     } catch (...) {
         close();
         throw;
+    }
+}
+
+void SqliteBackend::registered(int rc, const char* name)
+{
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("Die Funktion „%1“ kann nicht bei der Datenbank angemeldet "
+                                            "werden: %2")
+                                 .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errstr(rc))),
+            DbErrorCode::General);
+}
+
+// One journal for every workstation: the rollback journal. WAL needs memory shared between the
+// programs, which a network share does not give, and the machine that shares the folder sees it
+// as a local disk: a file used in WAL there and over the share at once would be damaged. A file
+// of an older version in WAL changes over once no other program has it open.
+void SqliteBackend::useRollbackJournal()
+{
+    static const QString sql = QStringLiteral("PRAGMA journal_mode=DELETE");
+    QString mode;
+    {
+        Stmt st(*this, sql);
+        if (st.step())
+            mode = column(st, 0).toString();
+    }
+    clearStatements();
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+        WriteEngineLog(QStringLiteral("%1 bleibt im Journalmodus %2 bei: %3").arg(path_, mode, sql));
+        throw EDatabaseError(QStringLiteral("Die Datenbank %1 ist noch von einem anderen Programm geöffnet. "
+                                            "Bitte versuchen Sie es erneut.")
+                                 .arg(path_),
+            DbErrorCode::Busy);
     }
 }
 
@@ -204,13 +242,13 @@ void SqliteBackend::exec(const QString& sql)
     check(rc, sql);
 }
 
-void SqliteBackend::check(int rc, const QString& what)
+void SqliteBackend::check(int rc, const QString& sql)
 {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        fail(rc, what);
+        fail(rc, sql);
 }
 
-void SqliteBackend::fail(int rc, const QString& what)
+void SqliteBackend::fail(int rc, const QString& sql)
 {
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     switch (rc) {
@@ -220,6 +258,8 @@ void SqliteBackend::fail(int rc, const QString& what)
     default:
         break;
     }
+    // The statement helps whoever reads the log; the user sees only the German text.
+    WriteEngineLog(QStringLiteral("SQLite-Fehler %1 (%2) in %3 bei: %4").arg(rc).arg(msg, path_, sql));
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -237,7 +277,6 @@ void SqliteBackend::fail(int rc, const QString& what)
     default:
         break;
     }
-    Q_UNUSED(what)
     throw EDatabaseError(QStringLiteral("Datenbankfehler: %1").arg(msg), DbErrorCode::General);
 }
 
@@ -265,11 +304,48 @@ void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)
         case QMetaType::Bool:
             rc = sqlite3_bind_int64(st, index, v.toBool() ? 1 : 0);
             break;
-        default:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
             rc = sqlite3_bind_int64(st, index, v.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max())) {
+                rc = sqlite3_bind_int64(st, index, v.toLongLong());
+                break;
+            }
+            unstorable(st, v);
+        default:
+            // A date or any other value that did not go through its field's conversion.
+            unstorable(st, v);
         }
     }
-    check(rc, QString());
+    if (rc != SQLITE_OK)
+        fail(rc, QString::fromUtf8(sqlite3_sql(st)));
+}
+
+void SqliteBackend::bindRowId(sqlite3_stmt* st, int index, qint64 rowId)
+{
+    const int rc = sqlite3_bind_int64(st, index, rowId);
+    if (rc != SQLITE_OK)
+        fail(rc, QString::fromUtf8(sqlite3_sql(st)));
+}
+
+void SqliteBackend::unstorable(sqlite3_stmt* st, const QVariant& v)
+{
+    const QString type = QString::fromLatin1(v.metaType().name());
+    WriteEngineLog(QStringLiteral("Wert vom Typ %1 nicht gebunden in %2 bei: %3")
+                       .arg(type, path_, QString::fromUtf8(sqlite3_sql(st))));
+    throw EDatabaseError(
+        QStringLiteral("Datenbankfehler: Ein Wert vom Typ %1 kann nicht gespeichert werden.").arg(type),
+        DbErrorCode::Conversion);
 }
 
 QVariant SqliteBackend::column(sqlite3_stmt* st, int i) const
@@ -546,6 +622,12 @@ QString SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params) con
                 + rhs.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     if (!q.filterWhere.isEmpty()) {
+        // SQLite refuses a statement with more parameters than its limit; the filter has most.
+        const int limit = sqlite3_limit(db_, SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        if (params.size() + q.filterParams.size() + q.matches.size() > limit)
+            throw EDatabaseError(QStringLiteral("Ungültiger Filter: zu viele Vergleiche (mehr als %1 Werte).")
+                                     .arg(limit - params.size() - q.matches.size()),
+                DbErrorCode::BadFilter);
         parts << QLatin1Char('(') + q.filterWhere + QLatin1Char(')');
         params << q.filterParams;
     }
@@ -647,7 +729,7 @@ bool SqliteBackend::readRow(const TableShape& shape, qint64 rowId, QVector<QVari
                 + QStringLiteral(" = ?"));
     }
     Stmt st(*this, it.value());
-    sqlite3_bind_int64(st, 1, rowId);
+    bindRowId(st, 1, rowId);
     if (!st.step())
         return false;
     const int n = int(shape.columns.size());
@@ -666,7 +748,7 @@ bool SqliteBackend::readColumns(
     Stmt st(*this,
         QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
             + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
-    sqlite3_bind_int64(st, 1, rowId);
+    bindRowId(st, 1, rowId);
     if (!st.step())
         return false;
     values.resize(columns.size());
@@ -704,16 +786,26 @@ qint64 SqliteBackend::insertRow(
         cached.generation = generation_;
     }
     sqlite3_stmt* st = cached.stmt;
-    ++inUse_;
-    int p = 1;
     int rc = SQLITE_OK;
-    for (int i = 0; i < shape.columns.size(); ++i) {
-        if (!autoIncColumns.contains(i))
-            bind(st, p++, values.value(i));
+    {
+        // Reset also when a value cannot be bound, so no half-bound statement stays in use.
+        struct InUse {
+            SqliteBackend& b;
+            sqlite3_stmt* st;
+            ~InUse()
+            {
+                sqlite3_reset(st);
+                --b.inUse_;
+            }
+        } inUse{*this, st};
+        ++inUse_;
+        int p = 1;
+        for (int i = 0; i < shape.columns.size(); ++i) {
+            if (!autoIncColumns.contains(i))
+                bind(st, p++, values.value(i));
+        }
+        rc = sqlite3_step(st);
     }
-    rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    --inUse_;
     if (rc != SQLITE_DONE)
         fail(rc == SQLITE_ROW ? SQLITE_ERROR : rc, cached.text);
     return sqlite3_last_insert_rowid(db_);
@@ -732,7 +824,7 @@ bool SqliteBackend::updateRow(
             + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
     for (int i = 0; i < columns.size(); ++i)
         bind(st, i + 1, values.value(i));
-    sqlite3_bind_int64(st, int(columns.size()) + 1, rowId);
+    bindRowId(st, int(columns.size()) + 1, rowId);
     st.step();
     return sqlite3_changes(db_) > 0;
 }
@@ -742,7 +834,7 @@ bool SqliteBackend::deleteRow(const TableShape& shape, qint64 rowId)
     Stmt st(*this,
         QStringLiteral("DELETE FROM ") + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
             + QStringLiteral(" = ?"));
-    sqlite3_bind_int64(st, 1, rowId);
+    bindRowId(st, 1, rowId);
     st.step();
     return sqlite3_changes(db_) > 0;
 }
@@ -772,7 +864,7 @@ void SqliteBackend::forEachRow(
         + QStringLiteral(" FROM ") + quoted(shape.sqlName) + QStringLiteral(" ORDER BY ") + kRowId)
                                .toUtf8();
     sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr), QString());
+    check(sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr), QString::fromUtf8(sql));
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(st, sqlite3_finalize);
     QVector<QVariant> values(shape.columns.size());
     for (;;) {
@@ -780,7 +872,7 @@ void SqliteBackend::forEachRow(
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            fail(rc, QString());
+            fail(rc, QString::fromUtf8(sql));
         for (int i = 0; i < shape.columns.size(); ++i)
             values[i] = column(st, i + 1);
         visit(sqlite3_column_int64(st, 0), values);

@@ -8,7 +8,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The SQLite store: one file, WAL journal, the catalogue in tables of its own.
+// The SQLite store: one file with a rollback journal, the catalogue in tables of its own.
 class SqliteBackend : public SqlBackend
 {
 public:
@@ -67,9 +67,15 @@ private:
     sqlite3_stmt* prepare(const QString& sql);
     void exec(const QString& sql);
     void clearStatements();
-    [[noreturn]] void fail(int rc, const QString& what);
-    void check(int rc, const QString& what);
+    void registered(int rc, const char* name);
+    void useRollbackJournal();
+    // Throws EDatabaseError with a German text; the statement goes to the engine log.
+    [[noreturn]] void fail(int rc, const QString& sql);
+    void check(int rc, const QString& sql);
+    // Stored values only (null, integers, double, QString, QByteArray); anything else throws.
     void bind(sqlite3_stmt* st, int index, const QVariant& value);
+    void bindRowId(sqlite3_stmt* st, int index, qint64 rowId);
+    [[noreturn]] void unstorable(sqlite3_stmt* st, const QVariant& value);
     QVariant column(sqlite3_stmt* st, int index) const;
     QString whereClause(const ViewQuery& q, QVariantList& params) const;
     QString orderClause(const ViewQuery& q) const;

@@ -251,14 +251,14 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            source->fail(rc, QString());
+            source->fail(rc, QString::fromUtf8(selectSql));
         for (int i = 0; i < numbered.size(); ++i)
-            sqlite3_bind_int64(ins, numbered[i].first, next[i]++);
+            check(sqlite3_bind_int64(ins, numbered[i].first, next[i]++), QString::fromUtf8(insertSql));
         for (const ColumnStep& s : std::as_const(steps)) {
             const int type = sqlite3_column_type(sel, s.from);
             int brc = SQLITE_OK;
             if (type == SQLITE_NULL) {
-                check(sqlite3_bind_null(ins, s.to), QString());
+                check(sqlite3_bind_null(ins, s.to), QString::fromUtf8(insertSql));
                 continue;
             }
             switch (s.conversion) {
@@ -353,7 +353,7 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
                 break;
             }
             }
-            check(brc, QString());
+            check(brc, QString::fromUtf8(insertSql));
         }
         const int irc = sqlite3_step(ins);
         sqlite3_reset(ins);

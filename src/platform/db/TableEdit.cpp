@@ -4,8 +4,10 @@
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/StoredValue.h"
 #include "platform/db/TablePrivate.h"
+#include "platform/db/Transaction.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -228,6 +230,11 @@ void Table::Private::doPost()
             throw EDatabaseError(
                 QStringLiteral("Feld '%1' muss einen Wert haben").arg(f->name_), DbErrorCode::General);
     }
+    // Lock check and write are one step: the file's write lock is taken first, so no other
+    // program can lock the table in between.
+    std::optional<Transaction> own;
+    if (!db->inTransaction())
+        own.emplace(*db);
     checkWriteLock();
     const auto& defs = store->def.fields;
     // A view that was up to date stays so: the posted row is placed in it right here.
@@ -243,15 +250,16 @@ void Table::Private::doPost()
         }
         const qint64 rid = backend().insertRow(store->shape, values, autoInc);
         db->rowInserted(*store, rid);
+        // The buffer holds what was written; only the engine's numbers are read back.
+        QVector<QVariant> filled;
+        const bool numbered = !autoInc.isEmpty() && backend().readColumns(store->shape, autoInc, rid, filled);
+        if (own)
+            own->commit();
         cur.rid = rid;
         cur.missing = false;
-        // The buffer holds what was written; only the engine's numbers are read back.
-        if (!autoInc.isEmpty()) {
-            QVector<QVariant> filled;
-            if (backend().readColumns(store->shape, autoInc, rid, filled)) {
-                for (int i = 0; i < autoInc.size(); ++i)
-                    cur.values[autoInc[i]] = FromStored(defs[autoInc[i]].type, filled[i]);
-            }
+        if (numbered) {
+            for (int i = 0; i < autoInc.size(); ++i)
+                cur.values[autoInc[i]] = FromStored(defs[autoInc[i]].type, filled[i]);
         }
         calcRecord(cur);
         placeRow(rid, true, {});
@@ -273,6 +281,8 @@ void Table::Private::doPost()
             deletedError();
         db->rowUpdated(*store, rid, cols);
     }
+    if (own)
+        own->commit();
     calcRecord(cur);
     placeRow(rid, false, cols);
     if (fresh)
@@ -379,20 +389,23 @@ void Table::deleteRecord()
     const bool fresh = d->viewValid && d->viewSerial == d->store->serial();
     d->operation(
         [&] {
+            std::optional<Transaction> own; // as in a post: lock check and write in one step
+            if (!d->db->inTransaction())
+                own.emplace(*d->db);
             d->checkWriteLock();
             const bool ownLock = d->recordLocked && d->lockedRid == rid;
             if (!ownLock)
                 LockManager::instance().lockRecord(d->folder(), d->store->key, rid);
-            bool ok = false;
             try {
                 d->backend().deleteRow(d->store->shape, rid); // a row already gone counts as deleted
-                ok = true;
+                if (own)
+                    own->commit();
             } catch (...) {
                 if (!ownLock)
                     LockManager::instance().unlockRecord(d->folder(), d->store->key, rid);
                 throw;
             }
-            if (ok && !ownLock)
+            if (!ownLock)
                 LockManager::instance().unlockRecord(d->folder(), d->store->key, rid);
         },
         onDeleteError);

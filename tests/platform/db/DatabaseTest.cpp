@@ -1,8 +1,19 @@
 // Database structure, catalogue, transactions and counters.
 #include "EngineFixture.h"
+#include "platform/db/EngineLog.h"
+#include "platform/db/Errors.h"
+#include "platform/db/SqlBackend.h"
+#include "platform/db/SqliteBackend.h"
+#include "platform/db/TableStore.h"
 #include "platform/db/Transaction.h"
 
+#include <QDate>
 #include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <limits>
 
 namespace
 {
@@ -240,4 +251,95 @@ TEST_F(EngineTest, AliasesNameFolders)
     EXPECT_FALSE(s.hasAlias("TuloDB"));
     EXPECT_THROW(s.database("TuloDB"), EDatabaseError);
     EXPECT_THROW(s.database(dir.file("fehlt")), EDatabaseError);
+}
+
+// Every database file keeps a rollback journal, which works on a network share too; a file an
+// older version left in WAL changes over when it is opened and keeps its rows.
+TEST_F(EngineTest, DatabasesUseTheRollbackJournal)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    addCustomer(t, 1, 1, "Alt");
+    t.close();
+    Session::instance().closeAll();
+    const QString file = QDir(dir.path()).filePath("Tables.sqlite");
+    const auto journalMode = [&] {
+        sqlite3* raw = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &raw);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, "PRAGMA journal_mode", -1, &st, nullptr);
+        QString mode;
+        if (sqlite3_step(st) == SQLITE_ROW)
+            mode = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        return mode;
+    };
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    ASSERT_EQ(journalMode(), "wal");
+
+    db = Session::instance().database(dir.path());
+    EXPECT_EQ(journalMode(), "delete");
+    t.open();
+    {
+        Transaction tx(db);
+        addCustomer(t, 2, 2, "Neu");
+        EXPECT_TRUE(QFile::exists(file + "-journal"));
+        tx.commit();
+    }
+    EXPECT_FALSE(QFile::exists(file + "-journal"));
+    EXPECT_FALSE(QFile::exists(file + "-wal"));
+    EXPECT_EQ(column(t, "K_Match"), QStringList({"Alt", "Neu"}));
+}
+
+// A value the store does not know is an error instead of a number, and a statement that fails
+// reaches the log with its SQL while the user gets the German text.
+TEST_F(EngineTest, UnknownValuesAndFailedStatementsAreErrorsWithTheSqlLogged)
+{
+    createCustomers();
+    QStringList log;
+    SetEngineLogHook([&](const QString& line) { log << line; });
+    struct RestoreHook {
+        ~RestoreHook() { SetEngineLogHook({}); }
+    } restore;
+    const TableShape& shape = db->store("Kunden")->shape;
+    const QVariant unknown[] = {QDate(2024, 2, 29), QTime(8, 30), QDateTime(QDate(2024, 2, 29), QTime(8, 30)),
+        QVariant(QStringList{"a"}), QVariant(std::numeric_limits<quint64>::max())};
+    for (const QVariant& value : unknown) {
+        SCOPED_TRACE(value.metaType().name());
+        QVector<QVariant> row(shape.columns.size());
+        row[0] = qlonglong(1);
+        row[1] = value;
+        try {
+            db->backend().insertRow(shape, row, {});
+            ADD_FAILURE() << "stored";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.code(), DbErrorCode::Conversion);
+            EXPECT_TRUE(e.message().startsWith("Datenbankfehler: ")) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains("INSERT"));
+        }
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.last().contains("INSERT INTO \"Kunden\"")) << log.last().toStdString();
+    }
+    EXPECT_EQ(db->rowCount("Kunden"), 0);
+    // The statement is whole again for the next row.
+    QVector<QVariant> row(shape.columns.size());
+    row[0] = qlonglong(1);
+    row[1] = 5;
+    db->backend().insertRow(shape, row, {});
+    EXPECT_EQ(db->rowCount("Kunden"), 1);
+
+    // A statement SQLite refuses: the table was removed behind the engine's back.
+    sqlite3* handle = static_cast<SqliteBackend&>(db->backend()).handle();
+    ASSERT_EQ(sqlite3_exec(handle, "DROP TABLE \"Kunden\"", nullptr, nullptr, nullptr), SQLITE_OK);
+    log.clear();
+    EXPECT_THROW(db->rowCount("Kunden"), EDatabaseError);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log.last().contains("SELECT count(*) FROM \"Kunden\"")) << log.last().toStdString();
 }

@@ -1,7 +1,11 @@
 #include "platform/db/FilterParser.h"
 
+#include "EngineFixture.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/GermanCollation.h"
+#include "platform/db/SqliteBackend.h"
+#include "platform/db/Transaction.h"
 
 #include <QSet>
 #include <QString>
@@ -9,6 +13,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -236,6 +243,11 @@ TEST(FilterParser, AcceptedFiltersSelectTheRightRows)
         {"[Mit Leer] = ''", all},
         {"((Nr = 10 or Nr = 20) And (Aktiv = true))", ids({1})},
         {"Nr = 10 OR Nr = 20 AND Aktiv = true", ids({1})},
+        // lists of one field, also under NOT, where an empty field differs from every value
+        {"Name = 'Müller' OR Nr = 30 OR Name = 'Straße' OR Nr = -5", ids({1, 3, 4, 6})},
+        {"NOT (Nr = 10 OR Nr = 20)", ids({3, 4, 5, 6, 7})},
+        {"NOT (Name <> 'Müller' AND Name <> 'Muller')", ids({1, 2})},
+        {"Name <> 'Müller' AND Name <> 'Muller' AND Nr <> 30", ids({4, 5, 6, 7})},
         {"  ", all},
         {"", all},
     };
@@ -371,4 +383,156 @@ TEST(FilterParser, UnknownFieldIsNamedInTheMessage)
     } catch (const EDatabaseError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("Kundennummer"))) << e.message().toStdString();
     }
+}
+
+namespace
+{
+
+// Customers K_Nr 1..300 (K_Match "M<nr>", K_Umsatz nr / 4), shown in a range of the match index
+// so that the statement holds key conditions besides the filter.
+class CustomerFilterTest : public EngineTest
+{
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        createCustomers();
+        t.open();
+        Transaction tx(db);
+        for (int nr = 1; nr <= 300; ++nr) {
+            t.append();
+            t.fieldByName(QStringLiteral("K_ID"))->setAsInteger(nr);
+            t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(nr);
+            t.fieldByName(QStringLiteral("K_Match"))->setAsString(QStringLiteral("M%1").arg(nr));
+            t.fieldByName(QStringLiteral("K_Umsatz"))->setAsFloat(nr / 4.0);
+            t.post();
+        }
+        tx.commit();
+        t.setIndexName(QStringLiteral("K_IMatch"));
+        t.setRange({QStringLiteral("M")}, {QStringLiteral("N")});
+    }
+    void TearDown() override
+    {
+        t.close();
+        EngineTest::TearDown();
+    }
+
+    Table t{dir.path(), QStringLiteral("Kunden")};
+};
+
+QList<int> shownNumbers(Table& t)
+{
+    QList<int> numbers;
+    for (t.first(); !t.eof(); t.next())
+        numbers << t.fieldByName(QStringLiteral("K_Nr"))->asInteger();
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+// Long AND and OR lists are built flat in linear time and select exactly their rows.
+TEST_F(CustomerFilterTest, LongListsSelectTheRightRows)
+{
+    struct Case {
+        const char* what;
+        int count;
+        std::function<QString(int)> term; // term i of count
+        const char* op;
+        std::function<bool(int)> shown; // for K_Nr
+    };
+    const Case cases[] = {
+        {"OR of numbers", 10'000, [](int i) { return QStringLiteral("K_Nr = %1").arg(7 * i); }, " OR ",
+            [](int nr) { return nr % 7 == 0; }},
+        {"OR of two fields and more", 10'000,
+            [](int i) {
+                if (i == 9'999)
+                    return QStringLiteral("K_Nr < 3");
+                return i % 2 ? QStringLiteral("K_Match = 'M%1'").arg(i * 5)
+                             : QStringLiteral("[K_Nr] = %1").arg(i * 3);
+            },
+            " OR ", [](int nr) { return nr % 10 == 5 || nr % 6 == 0 || nr < 3; }},
+        {"AND of texts and numbers", 10'000,
+            [](int i) {
+                return i % 2 ? QStringLiteral("K_Match <> 'M%1'").arg(2 * i)
+                             : QStringLiteral("K_Nr <> %1").arg(i + 1);
+            },
+            " AND ", [](int nr) { return nr % 4 == 0; }},
+        // Terms SQLite cannot look up in a list; it prepares these in quadratic time.
+        {"OR of amounts", 1'000, [](int i) { return QStringLiteral("K_Umsatz = %1").arg(i * 10); }, " OR ",
+            [](int nr) { return nr % 40 == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList terms;
+        for (int i = 0; i < c.count; ++i)
+            terms << c.term(i);
+        t.setFilter(terms.join(QLatin1String(c.op)));
+        t.setFiltered(true);
+        QList<int> expected;
+        for (int nr = 1; nr <= 300; ++nr) {
+            if (c.shown(nr))
+                expected << nr;
+        }
+        EXPECT_EQ(shownNumbers(t), expected);
+    }
+}
+
+// What SQLite cannot take is refused by the parser in German, and everything it accepts runs.
+TEST_F(CustomerFilterTest, LimitsGiveAGermanError)
+{
+    const auto badFilter = [&](const QString& filter) -> QString {
+        try {
+            t.setFilter(filter);
+            t.setFiltered(true);
+            t.first();
+            return {};
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.code(), DbErrorCode::BadFilter) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Ungültiger Filter: ")))
+                << e.message().toStdString();
+            return e.message();
+        }
+    };
+    // Brackets nested level by level in the shapes that cost SQLite's parser most.
+    struct Shape {
+        const char* what;
+        const char* open; // %1 = level
+        const char* close;
+    };
+    const Shape shapes[] = {
+        {"AND in OR", "K_Nr = %1 %2 (", ")"},
+        {"NOT", "NOT (K_Nr = %1 %2 ", ")"},
+        {"money", "K_Umsatz <> %1 %2 (", ")"},
+        {"prefix", "K_Match <> 'M%1*' %2 (", ")"},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        int accepted = 0;
+        for (int levels = 1; levels <= 70; ++levels) {
+            QString filter;
+            for (int i = 0; i < levels; ++i)
+                filter += QString::fromLatin1(shape.open)
+                              .arg(i)
+                              .arg(i % 2 ? QStringLiteral("AND") : QStringLiteral("OR"));
+            filter += QStringLiteral("K_Nr > 0");
+            for (int i = 0; i < levels; ++i)
+                filter += QLatin1String(shape.close);
+            if (!badFilter(filter).isEmpty())
+                break;
+            accepted = levels;
+        }
+        EXPECT_GE(accepted, 10);
+        EXPECT_LT(accepted, 70);
+    }
+
+    // More values than SQLite binds in one statement.
+    sqlite3_limit(static_cast<SqliteBackend&>(db->backend()).handle(), SQLITE_LIMIT_VARIABLE_NUMBER, 100);
+    QStringList terms; // the range takes two values
+    for (int i = 0; i < 98; ++i)
+        terms << QStringLiteral("K_Nr = %1").arg(i);
+    EXPECT_EQ(badFilter(terms.join(QStringLiteral(" OR "))), QString());
+    terms << QStringLiteral("K_Nr = 100");
+    EXPECT_EQ(badFilter(terms.join(QStringLiteral(" OR "))),
+        QStringLiteral("Ungültiger Filter: zu viele Vergleiche (mehr als 98 Werte)."));
 }

@@ -1,16 +1,25 @@
 #include "platform/db/SessionRegistry.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/LockManager.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace
@@ -31,11 +40,16 @@ struct FakeHost {
         SessionRegistry::Options o;
         o.identity = {hostId, hostId, pid, 0};
         o.monotonicMs = [clock] { return *clock; };
+        o.beatIntervalMs = 0; // beats only when the test says so
         return o;
     }
 };
 
 constexpr const char* PeerEnv = "VERIMO_SESSION_PEER_NETDIR";
+
+const QString LostMessage = QStringLiteral(
+    "Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung wurde von einer anderen "
+    "Arbeitsstation entfernt). Bitte das Programm neu starten.");
 
 } // namespace
 
@@ -122,16 +136,31 @@ TEST(SessionRegistry, SilentSessionOfAnotherHostIsDroppedAfterTheStaleTime)
     EXPECT_EQ(watcher.registry.countSessions(), 1);
     EXPECT_NO_THROW(watcherLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 7));
 
-    // The dropped program notices on its next beat and comes back without its locks.
+    // The dropped program learns it on its next beat and does not go on without its locks.
     silent.registry.heartbeat();
-    EXPECT_TRUE(silent.registry.isStarted());
-    EXPECT_EQ(watcher.registry.countSessions(), 2);
+    EXPECT_TRUE(silent.registry.isLost());
+    EXPECT_EQ(watcher.registry.countSessions(), 1);
+    for (qint64 row : {7, 8}) {
+        try {
+            silentLocks.lockRecord(net.path(), QStringLiteral("Kunden"), row);
+            FAIL() << "lock taken by a dropped session";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.code(), DbErrorCode::SessionLost);
+            EXPECT_EQ(e.message(), LostMessage);
+        }
+    }
+    // Its number goes to the next program; its sign-off leaves that program's locks alone.
+    FakeHost next(QStringLiteral("host-c"));
+    next.registry.start(net.path(), QStringLiteral("Carla"));
+    ASSERT_EQ(next.registry.sessionNumber(), silent.registry.sessionNumber());
+    LockManager nextLocks(next.registry);
+    nextLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 9);
+    silent.registry.stop();
     try {
-        silentLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 7);
-        FAIL() << "lock taken twice";
+        watcherLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 9);
+        FAIL() << "lock of the new session was lost";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
-        EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Anna."));
     }
 }
 
@@ -317,4 +346,121 @@ TEST(SessionProcesses, CountLocksAndDeathAcrossTwoPrograms)
     EXPECT_EQ(CountDatabaseUsers(), 1);
     EXPECT_NO_THROW(locks.lockRecord(folder, QStringLiteral("Kunden"), 8));
     locks.releaseAll();
+}
+
+// The beats come from the registry's own thread while the program does nothing else.
+TEST(SessionRegistry, BeatsComeFromAThreadOfTheirOwn)
+{
+    TempDir net;
+    SessionRegistry::Options o;
+    o.beatIntervalMs = 20;
+    SessionRegistry r(o);
+    r.start(net.path(), QStringLiteral("Anna"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite")).toUtf8().constData(),
+            &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    const auto beat = [&] {
+        qint64 value = -1;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT Beat FROM Sessions", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    };
+    const qint64 first = beat();
+    QElapsedTimer waited;
+    waited.start();
+    while (beat() <= first + 2 && waited.elapsed() < 30'000)
+        QThread::msleep(10);
+    EXPECT_GT(beat(), first + 2);
+    sqlite3_close(db);
+    r.stop();
+}
+
+// A program whose beats stop past the stale time (a frozen machine, a stalled process) is dropped
+// by another workstation with all its locks; its next write fails instead of going on unprotected.
+TEST(SessionRegistry, DroppedSessionLosesItsNextWrite)
+{
+    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    TempDir data;
+    auto db = Session::instance().database(data.path());
+    TTableDef def;
+    def.name = QStringLiteral("Kunden.DB");
+    def.fields = {{"K_Nr", ftInteger, 0}, {"K_Name", ftString, 20}};
+    def.indexes = {{"", "K_Nr", ixPrimary | ixUnique}};
+    db->createTable(def);
+    {
+        Table t(data.path(), QStringLiteral("Kunden"));
+        t.open();
+        t.appendRecord({1, QStringLiteral("Anna")});
+    }
+    FakeHost watcher(QStringLiteral("host-watch"));
+    watcher.registry.start(net.path(), QStringLiteral("Wache"));
+    SessionRegistry& me = SessionRegistry::instance();
+    InstanceGuard guard;
+    const qint64 staleMs = qint64(SessionRegistry::DefaultStaleSeconds) * 1000;
+    // The watcher's clock runs past the stale time between two looks (again, should this
+    // program's beat thread have beaten in between).
+    const auto dropMe = [&] {
+        int count = watcher.registry.countSessions();
+        for (int i = 0; i < 5 && count > 1; ++i) {
+            watcher.clockMs += staleMs + 1000;
+            count = watcher.registry.countSessions();
+        }
+        return count == 1;
+    };
+
+    using Step = std::function<void(Table&, std::optional<Transaction>&)>;
+    const auto newRow = [](Table& t) {
+        t.append();
+        t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(2);
+        t.fieldByName(QStringLiteral("K_Name"))->setAsString(QStringLiteral("Bernd"));
+    };
+    const struct {
+        const char* what;
+        Step before;
+        Step write;
+    } cases[] = {
+        {"post", [&](Table& t, auto&) { newRow(t); }, [](Table& t, auto&) { t.post(); }},
+        {"edit (record lock)", [](Table& t, auto&) { t.first(); }, [](Table& t, auto&) { t.edit(); }},
+        {"delete", [](Table& t, auto&) { t.first(); }, [](Table& t, auto&) { t.deleteRecord(); }},
+        {"commit",
+            [&](Table& t, std::optional<Transaction>& tx) {
+                tx.emplace(db);
+                newRow(t);
+                t.post();
+            },
+            [](Table&, std::optional<Transaction>& tx) { tx->commit(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        me.start(net.path(), QStringLiteral("Ich"));
+        {
+            Table t(data.path(), QStringLiteral("Kunden"));
+            t.open();
+            std::optional<Transaction> tx;
+            c.before(t, tx);
+            ASSERT_TRUE(dropMe());
+            try {
+                c.write(t, tx);
+                ADD_FAILURE() << "written without a session";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.code(), DbErrorCode::SessionLost);
+                EXPECT_EQ(e.message(), LostMessage);
+            }
+            t.cancel();
+        }
+        me.stop();
+    }
+    Table t(data.path(), QStringLiteral("Kunden"));
+    t.open();
+    EXPECT_EQ(t.recordCount(), 1);
+    EXPECT_EQ(t.fieldByName(QStringLiteral("K_Name"))->asString(), QStringLiteral("Anna"));
+    t.close();
+    Session::instance().closeAll();
 }
