@@ -8,9 +8,23 @@ target_link_libraries(verimo_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
 target_compile_options(verimo_pch PRIVATE ${VERIMO_WARNINGS})
 target_precompile_headers(verimo_pch PRIVATE ${CMAKE_SOURCE_DIR}/cmake/verimo_pch.h)
 
+# Sources are compiled in batches (unity build): loading the precompiled header and instantiating
+# the same templates once per batch instead of once per file halves the build. Names in a file's
+# anonymous namespace must therefore be unique within its folder.
+option(VERIMO_UNITY_BUILD "Compile the sources of each folder in batches" ON)
+set(VERIMO_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+
 function(verimo_use_pch target)
   target_precompile_headers(${target} REUSE_FROM verimo_pch)
   target_compile_options(${target} PRIVATE ${VERIMO_WARNINGS})
+  if(VERIMO_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VERIMO_UNITY_BATCH})
+    # In a batch every source but the first counts as a header, so a test fixture in a source's
+    # anonymous namespace would be reported as a header type with internal linkage.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
 endfunction()
 
 # verimo_library(<name> DEPS <libs...>): a static library of every .cpp in the current folder.

@@ -1,6 +1,7 @@
 #include "backup/BackupRestore.h"
 
 #include "backup/ContainerCheck.h"
+#include "core/base/FileError.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/base/JournaledFolderSwap.h"
 
@@ -16,11 +17,6 @@ namespace
 {
 
 constexpr qint64 chunkSize = 256 * 1024;
-
-QString withPath(const char* text, const QString& path)
-{
-    return QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
-}
 
 QString affected(const QString& name)
 {
@@ -61,14 +57,14 @@ bool checkDirectory(const TheaderArray& directory, qint64 containerSize, const Q
         break;
     case ContainerFault::BodyOutside:
         ReportBackupError(
-            events, withPath("Datei %1 kann nicht gelesen werden!", containerPath) + affected(name));
+            events, WithPath("Datei %1 kann nicht gelesen werden!", containerPath) + affected(name));
         break;
     case ContainerFault::Sizes:
         ReportBackupError(events, decompressError(name));
         break;
     case ContainerFault::NotWhole:
         ReportBackupError(events,
-            withPath(
+            WithPath(
                 "Die Datei %1 ist keine gültige Sicherungsdatei.\nDie Datenrestauration wird abgebrochen!",
                 containerPath));
         break;
@@ -166,19 +162,19 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
         bool writeFailed = false;
         QFile out(QDir(folder).filePath(name));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            error = withPath("Datei %1 kann nicht erzeugt werden!", shownPath);
+            error = WithPath("Datei %1 kann nicht erzeugt werden!", shownPath);
             writeFailed = true;
         } else {
             switch (inflateBody(container, r, out)) {
             case FileFailure::Read:
                 error
-                    = withPath("Datei %1 kann nicht gelesen werden!", container.fileName()) + affected(name);
+                    = WithPath("Datei %1 kann nicht gelesen werden!", container.fileName()) + affected(name);
                 break;
             case FileFailure::Inflate:
                 error = decompressError(name);
                 break;
             case FileFailure::Write:
-                error = withPath("In Datei %1 kann nicht geschrieben werden!", shownPath);
+                error = WithPath("In Datei %1 kann nicht geschrieben werden!", shownPath);
                 writeFailed = true;
                 break;
             case FileFailure::None: {
@@ -188,7 +184,7 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
                     out.setFileTime(stamp, QFileDevice::FileModificationTime);
                 out.close();
                 if (out.error() != QFileDevice::NoError) {
-                    error = withPath("In Datei %1 kann nicht geschrieben werden!", shownPath);
+                    error = WithPath("In Datei %1 kann nicht geschrieben werden!", shownPath);
                     writeFailed = true;
                 }
                 break;
@@ -222,7 +218,7 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     QFile container(path);
     if (!IsPlainStoredName(containerName) || !container.open(QIODevice::ReadOnly)) {
         ReportBackupError(events,
-            withPath("Datei %1 kann nicht geöffnet werden!", path)
+            WithPath("Datei %1 kann nicht geöffnet werden!", path)
                 + QStringLiteral("\nDie Datenrestauration wird abgebrochen!"));
         return false;
     }
@@ -238,7 +234,7 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     const QString containerAbs = QFileInfo(path).absoluteFilePath();
     if (containerAbs.startsWith(target + QLatin1Char('/'))) {
         ReportBackupError(events,
-            withPath(
+            WithPath(
                 "Die Sicherungsdatei %1 liegt im Zielverzeichnis.\nDie Datenrestauration wird abgebrochen!",
                 path));
         return false;
@@ -253,7 +249,7 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
         return false;
     }
     if (!QDir().mkdir(staged)) {
-        ReportBackupError(events, withPath("Das Verzeichnis %1 kann nicht angelegt werden!", staged));
+        ReportBackupError(events, WithPath("Das Verzeichnis %1 kann nicht angelegt werden!", staged));
         return false;
     }
     if (QFileInfo::exists(target))
@@ -276,14 +272,14 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
         break;
     case FolderSwapResult::Unchanged:
         ReportBackupError(events,
-            withPath(
+            WithPath(
                 "Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nMöglicherweise ist eine Datei darin "
                 "noch geöffnet.\nDer bisherige Datenbestand bleibt unverändert.",
                 target));
         return false;
     case FolderSwapResult::Pending:
         ReportBackupError(events,
-            withPath("Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nDer Austausch wird beim nächsten "
+            WithPath("Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nDer Austausch wird beim nächsten "
                      "Programmstart abgeschlossen.",
                 target));
         return false;

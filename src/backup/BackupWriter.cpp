@@ -2,6 +2,7 @@
 
 #include "backup/BackupContainer.h"
 #include "backup/BodyCompressor.h"
+#include "core/base/FileError.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/base/PrivateWorkFolder.h"
 
@@ -34,11 +35,6 @@ struct PackedFile {
     qint64 size = 0;
     QDateTime modified;
 };
-
-QString withPath(const char* text, const QString& path)
-{
-    return QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
-}
 
 // The database journal files: their contents belong in the database file, never in a backup.
 const char* journalSuffix(const QString& name)
@@ -113,7 +109,7 @@ bool Writer::collect(const QString& mask, const QString& sourceFolder, const Pri
             const QString base = name.left(name.size() - qsizetype(strlen(suffix)));
             if (QLatin1String(suffix) != QLatin1String("-shm") && fi.size() > 0
                 && !snapshotFiles.count(base)) {
-                fail(withPath("Die Datenbank %1 ist noch geöffnet oder wurde nicht ordnungsgemäß "
+                fail(WithPath("Die Datenbank %1 ist noch geöffnet oder wurde nicht ordnungsgemäß "
                               "geschlossen.\nDie Datensicherung wird abgebrochen!",
                     QDir(sourceFolder).filePath(base)));
                 return false;
@@ -142,14 +138,14 @@ bool Writer::writeDirectory(QSaveFile& out, const char* where)
     if (WriteBackupDirectory(out, directory_))
         return true;
     fail(QStringLiteral("Schreibfehler in Datei ") + QDir::toNativeSeparators(containerPath_));
-    fail(withPath("In Datei %1 kann nicht geschrieben werden!", containerPath_) + QLatin1String(where));
+    fail(WithPath("In Datei %1 kann nicht geschrieben werden!", containerPath_) + QLatin1String(where));
     return false;
 }
 
 bool Writer::run(const QString& mask, const QString& sourceFolder, const QString& comment, int dataVersion)
 {
     if (!QFileInfo(sourceFolder).isDir()) {
-        fail(withPath("Das Verzeichnis %1 wurde nicht gefunden!", sourceFolder));
+        fail(WithPath("Das Verzeichnis %1 wurde nicht gefunden!", sourceFolder));
         return false;
     }
     // What a killed backup left beside its container goes first.
@@ -159,7 +155,7 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
     if (snapshotHook()) {
         snapshot = std::make_unique<PrivateWorkFolder>(base, SnapshotFolderPrefix());
         if (!snapshot->isValid() || !snapshotHook()(sourceFolder, snapshot->path())) {
-            fail(withPath("Die Datenbank in %1 konnte nicht gesichert werden!", sourceFolder));
+            fail(WithPath("Die Datenbank in %1 konnte nicht gesichert werden!", sourceFolder));
             return false;
         }
         PassInterruptionPoint("backup-snapshot");
@@ -180,12 +176,12 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         Theader r;
         r.name = ToAnsiName(f.name, &ansi);
         if (!ansi || r.name.size() > BackupNameCapacity) {
-            fail(withPath("Datei %1 kann nicht geöffnet werden!", f.path));
+            fail(WithPath("Datei %1 kann nicht geöffnet werden!", f.path));
             return false;
         }
         listed += f.size;
         if (f.size > maxContainerBytes || listed > maxContainerBytes) {
-            fail(withPath("Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
+            fail(WithPath("Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
                 sourceFolder));
             return false;
         }
@@ -199,7 +195,7 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
 
     QSaveFile out(containerPath_);
     if (!out.open(QIODevice::WriteOnly)) {
-        fail(withPath("Datei %1 kann nicht erzeugt werden!", containerPath_));
+        fail(WithPath("Datei %1 kann nicht erzeugt werden!", containerPath_));
         return false;
     }
     if (!writeDirectory(out, " [Header]"))
@@ -221,10 +217,10 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         QString error;
         switch (body.failure) {
         case BodyCompressor::Failure::Open:
-            error = withPath("Datei %1 kann nicht geöffnet werden!", f.path);
+            error = WithPath("Datei %1 kann nicht geöffnet werden!", f.path);
             break;
         case BodyCompressor::Failure::Read:
-            error = withPath("Datei %1 kann nicht gelesen werden!", f.path);
+            error = WithPath("Datei %1 kann nicht gelesen werden!", f.path);
             break;
         case BodyCompressor::Failure::Memory:
             error = QStringLiteral("Nicht genug RAM-Speicher [Lesen]");
@@ -232,11 +228,11 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
         case BodyCompressor::Failure::None:
             compressedTotal += body.data.size();
             if (compressedTotal > maxContainerBytes)
-                error = withPath(
+                error = WithPath(
                     "Die Daten in %1 sind zu umfangreich für eine Sicherungsdatei (höchstens 2 GB)!",
                     sourceFolder);
             else if (out.write(body.data) != body.data.size())
-                error = withPath("In Datei %1 kann nicht geschrieben werden!", containerPath_)
+                error = WithPath("In Datei %1 kann nicht geschrieben werden!", containerPath_)
                     + QLatin1String(" [Data]");
             break;
         }

@@ -5,6 +5,7 @@
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
@@ -74,15 +75,6 @@ void closeEngineDatabase(const QString& folder)
     } catch (const EDatabaseError&) {
         // No database there.
     }
-}
-
-QWidget* mainForm()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("F_TuloMain"))
-            return w;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -225,7 +217,7 @@ TF_Datsich::TF_Datsich(const TBackupJob& job, QWidget* parent)
             WindowsFolder + QStringLiteral("VRPlan03.ini"), QStringLiteral("Datsich"));
         placement_->restoreWindow(*this, FormPlacement::Size | FormPlacement::State);
     }
-    if (QWidget* main = mainForm()) {
+    if (QWidget* main = FindMainForm()) {
         const QRect frame = main->frameGeometry();
         move(frame.left(), frame.bottom() + 1);
     }

@@ -5,6 +5,7 @@
 #include "backup/DefUserFtp.h"
 #include "backup/OffThread.h"
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/Crypt.h"
 #include "core/startup/Globals.h"
 
@@ -116,15 +117,6 @@ void removeFile(const QString& path)
 {
     if (!path.isEmpty())
         QFile::remove(path);
-}
-
-QWidget* mainForm()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("F_TuloMain"))
-            return w;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -267,7 +259,7 @@ TF_Ftp::TF_Ftp(bool downloadMode, QWidget* parent)
     layout->addWidget(ProgressBar);
     layout->addWidget(StatusBar1);
 
-    if (const QWidget* main = mainForm())
+    if (const QWidget* main = FindMainForm())
         move(main->frameGeometry().topLeft() + QPoint(100, 100));
     else
         move(150, 150);

@@ -10,9 +10,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool AdrJourBusy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kAdrJourSpec{
     .reportName = "QRAdrJour",
     .reportTitle = "Adress-Protokolle",
     .title = "Adressen",
@@ -22,13 +22,13 @@ const ListFormSpec kSpec{
     .endLabel = "L_Listend",
 };
 
-const std::vector<ListColumn> kColumns = AddressColumns();
+const std::vector<ListColumn> kAdrJourColumns = AddressColumns();
 
 class TQRAdrJour : public SimpleListReport
 {
 public:
     TQRAdrJour()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kAdrJourSpec, kAdrJourColumns)
     {
         // The captions of the entries stand in the address row; the entries follow as a sub-detail.
         FormDesigner* d = designer();
@@ -62,5 +62,5 @@ std::unique_ptr<Report> CreateTQRAdrJour()
 void PrintAdrJourReport(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRAdrJour>(
-        ReportBusy, layoutFile, [&](TQRAdrJour& report) { report.RunReport(preview); });
+        AdrJourBusy, layoutFile, [&](TQRAdrJour& report) { report.RunReport(preview); });
 }

@@ -10,9 +10,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool AdrProtoBusy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kAdrProtoSpec{
     .reportName = "QRAdrProto",
     .reportTitle = "Adress-Protokolle",
     .title = "Adressen",
@@ -22,13 +22,13 @@ const ListFormSpec kSpec{
     .endLabel = "L_Listend",
 };
 
-const std::vector<ListColumn> kColumns = AddressColumns();
+const std::vector<ListColumn> kAdrProtoColumns = AddressColumns();
 
 class TQRAdrProto : public SimpleListReport
 {
 public:
     TQRAdrProto()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kAdrProtoSpec, kAdrProtoColumns)
     {
         // The captions of the entries stand in the address row; the entries follow as a sub-detail.
         FormDesigner* d = designer();
@@ -82,5 +82,5 @@ std::unique_ptr<Report> CreateTQRAdrProto()
 void PrintAdrProtoReport(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRAdrProto>(
-        ReportBusy, layoutFile, [&](TQRAdrProto& report) { report.RunReport(preview); });
+        AdrProtoBusy, layoutFile, [&](TQRAdrProto& report) { report.RunReport(preview); });
 }

@@ -10,9 +10,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool Adress1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kAdress1Spec{
     .reportName = "QRAdress1",
     .reportTitle = "Objektliste Format 01",
     .title = "Adressen",
@@ -20,13 +20,13 @@ const ListFormSpec kSpec{
     .indexName = "A_INr",
 };
 
-const std::vector<ListColumn> kColumns = AddressColumns();
+const std::vector<ListColumn> kAdress1Columns = AddressColumns();
 
 class TQRAdress1 : public SimpleListReport
 {
 public:
     TQRAdress1()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kAdress1Spec, kAdress1Columns)
     {
         addListFooter(false);
     }
@@ -44,5 +44,5 @@ std::unique_ptr<Report> CreateTQRAdress1()
 void PrintAdress01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRAdress1>(
-        ReportBusy, layoutFile, [&](TQRAdress1& report) { report.RunReport(preview); });
+        Adress1Busy, layoutFile, [&](TQRAdress1& report) { report.RunReport(preview); });
 }

@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ArtList01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kArtList01Spec{
     .reportName = "QRArtList01",
     .reportTitle = "Druck Artikelliste",
     .title = "Materialliste",
@@ -24,7 +24,7 @@ const ListFormSpec kSpec{
     .dateText = ListFormSpec::DateText::DateOnly,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kArtList01Columns = {
     {"L_ArtNr", "Art-Nr.", "A_ArtNr", "A_ArtNo", 20, 0, nullptr},
     {"L_ArtBezeich", "Materialbezeichnung", "A_Artbezeich", "A_Bezeich1", 44, 0, nullptr},
     {"L_MengEH", "Meng.-Einh.", "A_MengEH", "VerpackEinheit", 18, 0, nullptr},
@@ -58,7 +58,7 @@ class TQRArtList01 : public SimpleListReport
 {
 public:
     TQRArtList01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kArtList01Spec, kArtList01Columns)
     {
         addLookup(QStringLiteral("VerpackEinheit"), QStringLiteral("A_VerpackEinheit"),
             QStringLiteral("MgEinh.db"), QStringLiteral("VE_ID"), QStringLiteral("VE_Lang"));
@@ -87,5 +87,5 @@ std::unique_ptr<Report> CreateTQRArtList01()
 void PrintArtlist01Report(bool preview, int objektNr, const QString& layoutFile)
 {
     RunReportEntry<TQRArtList01>(
-        ReportBusy, layoutFile, [&](TQRArtList01& report) { report.RunReport(preview, objektNr); });
+        ArtList01Busy, layoutFile, [&](TQRArtList01& report) { report.RunReport(preview, objektNr); });
 }

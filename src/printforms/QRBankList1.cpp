@@ -6,9 +6,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool BankList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kBankList1Spec{
     .reportName = "QRBankList1",
     .reportTitle = "Druck Bankenliste",
     .title = "Banken",
@@ -20,7 +20,7 @@ const ListFormSpec kSpec{
     .dateText = ListFormSpec::DateText::DateWideTime,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kBankList1Columns = {
     {"L_Bankname", "Name der Bank", "B_Bankname", "BankName", 90, 0, nullptr},
     {"L_BankBlu", "Bankleitzahl", "B_BankBlz", "BankBLZ", 40, 0, nullptr},
 };
@@ -29,10 +29,10 @@ const std::vector<ListColumn> kColumns = {
 
 std::unique_ptr<Report> CreateTQRBankList1()
 {
-    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+    return std::make_unique<SimpleListReport>(kBankList1Spec, kBankList1Columns);
 }
 
 void PrintBanklistReport(bool preview, const QString& layoutFile)
 {
-    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+    RunDesignedList(BankList1Busy, kBankList1Spec, kBankList1Columns, preview, layoutFile);
 }

@@ -11,7 +11,7 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool Firma01Busy = false;
 
 struct Pair {
     const char* label;
@@ -159,5 +159,5 @@ std::unique_ptr<Report> CreateTQRFirma01()
 void PrintFirma01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRFirma01>(
-        ReportBusy, layoutFile, [&](TQRFirma01& report) { report.RunReport(preview); });
+        Firma01Busy, layoutFile, [&](TQRFirma01& report) { report.RunReport(preview); });
 }

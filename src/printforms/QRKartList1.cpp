@@ -10,9 +10,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool KartList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kKartList1Spec{
     .reportName = "QRKartList1",
     .reportTitle = "Druck Kostenarten",
     .title = "Kostenarten",
@@ -24,7 +24,7 @@ const ListFormSpec kSpec{
     .reserves = false,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kKartList1Columns = {
     {"L_RubrikNr", "Rubrik-Nr.", nullptr, nullptr, 18, lcRight, nullptr},
     {"L_Nummer", "Nummer", "A_Nummer", "A_Nr", 18, lcRight, nullptr},
     {"L_Bezeichnung", "Kostenarten-Bezeichnung", "A_Bezeichnung", "A_Text", 60, 0, nullptr},
@@ -37,7 +37,7 @@ class TQRKartList1 : public SimpleListReport
 {
 public:
     TQRKartList1()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kKartList1Spec, kKartList1Columns)
     {
         // The rubric number prints in the first column; overhead prints "Ja" or "Nein".
         ReportElement* rubrik = designer()->text(QStringLiteral("A_RubrikNr"), TabList.get(),
@@ -63,5 +63,5 @@ std::unique_ptr<Report> CreateTQRKartList1()
 void PrintKostartlist01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRKartList1>(
-        ReportBusy, layoutFile, [&](TQRKartList1& report) { report.RunReport(preview); });
+        KartList1Busy, layoutFile, [&](TQRKartList1& report) { report.RunReport(preview); });
 }

@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool KrKassList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kKrKassList1Spec{
     .reportName = "QRKrKassList1",
     .reportTitle = "Krankenkassen-Liste Format 01",
     .title = "Krankenkassen",
@@ -24,7 +24,7 @@ const ListFormSpec kSpec{
     .reserves = false,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kKrKassList1Columns = {
     {"L_LfdNr", "Lfd-Nr.", "K_LfdNr", "KK_ID", 14, 0, nullptr},
     {"L_Suchbegriff", "Suchbegriff", "K_Suchbegriff", "KK_Match", 30, 0, nullptr},
     {"L_KassenName", "Name der Krankenkasse", "K_KassenName", "KK_Langbezeich", 56, 0, nullptr},
@@ -49,7 +49,7 @@ class TQRKrKassList1 : public SimpleListReport
 {
 public:
     TQRKrKassList1()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kKrKassList1Spec, kKrKassList1Columns)
     {
         addLookup(QStringLiteral("Zahlart"), QStringLiteral("KK_BankZahlart"), QStringLiteral("Zahlart.DB"),
             QStringLiteral("ZA_ID"), QStringLiteral("ZA_Text"));
@@ -68,5 +68,5 @@ std::unique_ptr<Report> CreateTQRKrKassList1()
 void PrintKrkassen01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRKrKassList1>(
-        ReportBusy, layoutFile, [&](TQRKrKassList1& report) { report.RunReport(preview); });
+        KrKassList1Busy, layoutFile, [&](TQRKrKassList1& report) { report.RunReport(preview); });
 }

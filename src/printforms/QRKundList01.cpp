@@ -11,9 +11,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool KundList01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kKundList01Spec{
     .reportName = "QRKundList01",
     .reportTitle = "Druck Kundenliste",
     .title = "Kundenliste",
@@ -21,13 +21,13 @@ const ListFormSpec kSpec{
     .indexName = "K_IMatch",
 };
 
-const std::vector<ListColumn> kColumns = CustomerColumns(false);
+const std::vector<ListColumn> kKundList01Columns = CustomerColumns(false);
 
 class TQRKundList01 : public SimpleListReport
 {
 public:
     TQRKundList01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kKundList01Spec, kKundList01Columns)
     {
     }
 
@@ -53,6 +53,6 @@ std::unique_ptr<Report> CreateTQRKundList01()
 void PrintKundlist01Report(
     bool preview, bool useSelection, const QString& tableName, const QString& layoutFile)
 {
-    RunReportEntry<TQRKundList01>(ReportBusy, layoutFile,
+    RunReportEntry<TQRKundList01>(KundList01Busy, layoutFile,
         [&](TQRKundList01& report) { report.RunReport(preview, useSelection, tableName); });
 }

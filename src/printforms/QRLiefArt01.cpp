@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool LiefArt01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kLiefArt01Spec{
     .reportName = "QRLiefArt01",
     .reportTitle = "Druck Lieferantenartikel",
     .title = "Lieferantenartikel",
@@ -21,7 +21,7 @@ const ListFormSpec kSpec{
     .columnBand = "ColumnHeaderBand1",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kLiefArt01Columns = {
     {"L_ArtNr", "Art-Nr.", "A_ArtNr", "A_ArtNo", 20, 0, nullptr},
     {"L_LiefArtNo", "Lieferanten-Art-Nr.", "A_LiefArtNo", "A_LiefArtNo", 28, 0, nullptr},
     {"L_ArtBezeich", "Materialbezeichnung", "A_Artbezeich", "A_Bezeich1", 44, 0, nullptr},
@@ -41,7 +41,7 @@ class TQRLiefArt01 : public SimpleListReport
 {
 public:
     TQRLiefArt01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kLiefArt01Spec, kLiefArt01Columns)
     {
         addLookup(QStringLiteral("MengEinh"), QStringLiteral("A_VerpackEinheit"), QStringLiteral("MgEinh.db"),
             QStringLiteral("VE_ID"), QStringLiteral("VE_Kurz"));
@@ -68,6 +68,6 @@ std::unique_ptr<Report> CreateTQRLiefArt01()
 void PrintLiefart01Report(
     bool preview, int lieferantNr, const QString& lieferantName, const QString& layoutFile)
 {
-    RunReportEntry<TQRLiefArt01>(ReportBusy, layoutFile,
+    RunReportEntry<TQRLiefArt01>(LiefArt01Busy, layoutFile,
         [&](TQRLiefArt01& report) { report.RunReport(preview, lieferantNr, lieferantName); });
 }

@@ -11,9 +11,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool LiefList01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kLiefList01Spec{
     .reportName = "QRLiefList01",
     .reportTitle = "Kundenliste Format 01",
     .title = "Lieferantenliste",
@@ -21,13 +21,13 @@ const ListFormSpec kSpec{
     .indexName = "K_IMatch",
 };
 
-const std::vector<ListColumn> kColumns = CustomerColumns(true);
+const std::vector<ListColumn> kLiefList01Columns = CustomerColumns(true);
 
 class TQRLiefList01 : public SimpleListReport
 {
 public:
     TQRLiefList01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kLiefList01Spec, kLiefList01Columns)
     {
     }
 
@@ -49,6 +49,6 @@ std::unique_ptr<Report> CreateTQRLiefList01()
 void PrintLieflist01Report(
     bool preview, bool useSelection, const QString& tableName, const QString& layoutFile)
 {
-    RunReportEntry<TQRLiefList01>(ReportBusy, layoutFile,
+    RunReportEntry<TQRLiefList01>(LiefList01Busy, layoutFile,
         [&](TQRLiefList01& report) { report.RunReport(preview, useSelection, tableName); });
 }

@@ -6,9 +6,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool MengEHList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kMengEHList1Spec{
     .reportName = "QRMengEHList1",
     .reportTitle = "Druck Mengeneinheiten",
     .title = "Mengeneinheiten",
@@ -20,7 +20,7 @@ const ListFormSpec kSpec{
     .reserves = false,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kMengEHList1Columns = {
     {"L_LfdNr", "Lfd-Nr.", "M_LfdNr", "VE_ID", 18, 0, nullptr},
     {"L_Kurzname", "Kurzbezeichnung", "M_Kurzname", "VE_Kurz", 35, 0, nullptr},
     {"L_Bezeichnung", "Bezeichnung der Mengeneinheit", "M_Bezeichnung", "VE_Lang", 80, 0, nullptr},
@@ -30,10 +30,10 @@ const std::vector<ListColumn> kColumns = {
 
 std::unique_ptr<Report> CreateTQRMengEHList1()
 {
-    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+    return std::make_unique<SimpleListReport>(kMengEHList1Spec, kMengEHList1Columns);
 }
 
 void PrintMengEH01Report(bool preview, const QString& layoutFile)
 {
-    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+    RunDesignedList(MengEHList1Busy, kMengEHList1Spec, kMengEHList1Columns, preview, layoutFile);
 }

@@ -10,9 +10,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool MieterList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kMieterList1Spec{
     .reportName = "QRMieterList1",
     .reportTitle = "Druck Mieterliste",
     .title = "Mieter zu Objekt",
@@ -20,7 +20,7 @@ const ListFormSpec kSpec{
     .indexName = "OM_I_OBN",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kMieterList1Columns = {
     {"L_Kundenname", "Name", nullptr, nullptr, 0, lcOff | lcCaptionOn, nullptr},
     {"L_ObjNr", "Mieter-Nr.", "M_MieterNr", "OM_Nr", 18, lcRight, nullptr},
     {"L_Suchbegriff", "Bereich", "M_Bereich", "OM_Bereich", 30, 0, nullptr},
@@ -35,7 +35,7 @@ class TQRMieterList1 : public SimpleListReport
 {
 public:
     TQRMieterList1()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kMieterList1Spec, kMieterList1Columns)
     {
         // The name caption stands over the name column.
         ReportElement* nameCaption = element(QStringLiteral("L_Kundenname"));
@@ -63,5 +63,5 @@ std::unique_ptr<Report> CreateTQRMieterList1()
 void PrintMieterList1Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRMieterList1>(
-        ReportBusy, layoutFile, [&](TQRMieterList1& report) { report.RunReport(preview); });
+        MieterList1Busy, layoutFile, [&](TQRMieterList1& report) { report.RunReport(preview); });
 }

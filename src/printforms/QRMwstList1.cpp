@@ -6,9 +6,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool MwstList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kMwstList1Spec{
     .reportName = "QRMwstList1",
     .reportTitle = "Druck Mwst-Sätze",
     .title = "Steuersätze",
@@ -22,7 +22,7 @@ const ListFormSpec kSpec{
     .dateText = ListFormSpec::DateText::DateWideTime,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kMwstList1Columns = {
     {"L_Ident", "Ident", "S_Ident", "Mwst_Nr", 15, 0, nullptr},
     {"L_Kurzname", "Kurzbezeichnung", "S_Kurzname", "Mwst_Kurz", 30, 0, nullptr},
     {"L_Bezeichnung", "Bezeichnung", "S_Bezeichnung", "Mwst_Lang", 55, 0, nullptr},
@@ -35,10 +35,10 @@ const std::vector<ListColumn> kColumns = {
 
 std::unique_ptr<Report> CreateTQRMwstList1()
 {
-    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+    return std::make_unique<SimpleListReport>(kMwstList1Spec, kMwstList1Columns);
 }
 
 void PrintMwstList1Report(bool preview, const QString& layoutFile)
 {
-    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+    RunDesignedList(MwstList1Busy, kMwstList1Spec, kMwstList1Columns, preview, layoutFile);
 }

@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ND01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kND01Spec{
     .reportName = "QRND01",
     .reportTitle = "Druck Notdienste",
     .title = "Notdienste",
@@ -20,7 +20,7 @@ const ListFormSpec kSpec{
     .heading = "F_Listenkopf",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kND01Columns = {
     {"L_Name1", "Name 1", nullptr, nullptr, 30, lcOff, nullptr},
     {"L_Name2", "Name 2", nullptr, nullptr, 30, lcOff, nullptr},
     {"L_Branche", "Branche", nullptr, nullptr, 30, lcOff, nullptr},
@@ -52,7 +52,7 @@ class TQRND01 : public SimpleListReport
 {
 public:
     TQRND01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kND01Spec, kND01Columns)
     {
         element(QStringLiteral("K_Memo"))->left = element(QStringLiteral("K_Suchbegriff"))->left;
     }
@@ -69,5 +69,5 @@ std::unique_ptr<Report> CreateTQRND01()
 
 void PrintND01Report(bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRND01>(ReportBusy, layoutFile, [&](TQRND01& report) { report.RunReport(preview); });
+    RunReportEntry<TQRND01>(ND01Busy, layoutFile, [&](TQRND01& report) { report.RunReport(preview); });
 }

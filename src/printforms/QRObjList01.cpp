@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ObjList01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kObjList01Spec{
     .reportName = "QRObjList01",
     .reportTitle = "Druck Objektliste",
     .title = "Objekte",
@@ -19,7 +19,7 @@ const ListFormSpec kSpec{
     .indexName = "O_INr",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kObjList01Columns = {
     {"L_ObjNr", "Obj.-Nr.", "O_ObjektNr", "O_Nr", 16, lcRight, nullptr},
     {"L_Suchbegriff", "Suchbegriff", "O_Suchbegriff", "O_Match", 36, 0, nullptr},
     {"L_Strasse", "Straße", "O_Strasse", "O_Strasse", 36, 0, nullptr},
@@ -45,7 +45,7 @@ class TQRObjList01 : public SimpleListReport
 {
 public:
     TQRObjList01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kObjList01Spec, kObjList01Columns)
     {
         addLookup(QStringLiteral("KundenName"), QStringLiteral("O_Kunde"), QStringLiteral("Kunden.DB"),
             QStringLiteral("K_Nr"), QStringLiteral("K_Match"));
@@ -64,5 +64,5 @@ std::unique_ptr<Report> CreateTQRObjList01()
 void PrintObjlist01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRObjList01>(
-        ReportBusy, layoutFile, [&](TQRObjList01& report) { report.RunReport(preview); });
+        ObjList01Busy, layoutFile, [&](TQRObjList01& report) { report.RunReport(preview); });
 }

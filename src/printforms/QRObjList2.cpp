@@ -10,9 +10,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ObjList2Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kObjList2Spec{
     .reportName = "QRObjList2",
     .reportTitle = "Druck Objektliste Adressen",
     .title = "Objekte",
@@ -20,7 +20,7 @@ const ListFormSpec kSpec{
     .indexName = "O_INr",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kObjList2Columns = {
     {"L_ObjektNr", "Obj.-Nr.", "O_ObjektNr", "O_Nr", 12, lcRight, nullptr},
     {"L_Suchbegriff", "Suchbegriff", "O_Suchbegriff", "O_Match", 26, 0, nullptr},
     {"L_Strasse", "Straße", "O_Strasse", "O_Strasse", 28, 0, nullptr},
@@ -36,7 +36,7 @@ class TQRObjList2 : public SimpleListReport
 {
 public:
     TQRObjList2()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kObjList2Spec, kObjList2Columns)
     {
         addLookup(QStringLiteral("KundenName"), QStringLiteral("O_Kunde"), QStringLiteral("Kunden.DB"),
             QStringLiteral("K_Nr"), QStringLiteral("K_Match"));
@@ -63,5 +63,5 @@ std::unique_ptr<Report> CreateTQRObjList2()
 void PrintObjlist02Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRObjList2>(
-        ReportBusy, layoutFile, [&](TQRObjList2& report) { report.RunReport(preview); });
+        ObjList2Busy, layoutFile, [&](TQRObjList2& report) { report.RunReport(preview); });
 }

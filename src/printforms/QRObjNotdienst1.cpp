@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ObjNotdienst1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kObjNotdienst1Spec{
     .reportName = "QRObjNotdienst1",
     .reportTitle = "Druck Objekt-Notdienste",
     .title = "Notdienst-Liste zu Objekt-Nr. ",
@@ -19,7 +19,7 @@ const ListFormSpec kSpec{
     .indexName = "OND_I_ObjNd",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kObjNotdienst1Columns = {
     {"L_KundenNr", "Kd-Nr.", "K_NotdienstNr", "ND_Nr", 14, lcRight, nullptr},
     {"L_Branche", "Branche", "K_Branche", "ND_Branche", 30, lcOff, nullptr},
     {"L_Suchbegriff", "Firmenname", "K_Suchbegriff", "ND_Match", 44, 0, nullptr},
@@ -47,7 +47,7 @@ class TQRObjNotdienst1 : public SimpleListReport
 {
 public:
     TQRObjNotdienst1()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kObjNotdienst1Spec, kObjNotdienst1Columns)
     {
         // The object beside the title: the data module's current object.
         addCaptionBesideTitle(DataModule1 ? DataModule1->TabObjekt : nullptr, {"O_ObjektNr1", "O_Nr"},
@@ -80,6 +80,6 @@ std::unique_ptr<Report> CreateTQRObjNotdienst1()
 
 void PrintObjektNotdienst1Report(int objektNr, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRObjNotdienst1>(
-        ReportBusy, layoutFile, [&](TQRObjNotdienst1& report) { report.RunReport(objektNr, preview); });
+    RunReportEntry<TQRObjNotdienst1>(ObjNotdienst1Busy, layoutFile,
+        [&](TQRObjNotdienst1& report) { report.RunReport(objektNr, preview); });
 }

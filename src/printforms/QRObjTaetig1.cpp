@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ObjTaetig1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kObjTaetig1Spec{
     .reportName = "QRObjTaetig1",
     .reportTitle = "Druck Objekt-Tätigkeiten",
     .title = "Tätigkeiten-Liste zu Objekt-Nr. ",
@@ -19,7 +19,7 @@ const ListFormSpec kSpec{
     .indexName = "I_TsTaetig",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kObjTaetig1Columns = {
     {"L_TaetigNr", "T-Nr.", "O_TaetigNr", "TS_Taetigkeit", 14, lcRight, nullptr},
     {"L_TaetigKurz", "Beschreibung der Tätigkeit", "O_TaetigKurzname", "TsTaetigKurz", 56, 0, nullptr},
     {"L_Wochentag", "Wochentag", "O_Wochentag", "TS_Wtag", 20, 0, nullptr},
@@ -36,7 +36,7 @@ class TQRObjTaetig1 : public SimpleListReport
 {
 public:
     TQRObjTaetig1()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kObjTaetig1Spec, kObjTaetig1Columns)
     {
         // The object beside the title: the data module's current object.
         addCaptionBesideTitle(DataModule1 ? DataModule1->TabObjekt : nullptr, {"O_ObjektNr1", "O_Nr"},
@@ -76,5 +76,5 @@ std::unique_ptr<Report> CreateTQRObjTaetig1()
 void PrintObjektTaetig1Report(int objektNr, bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRObjTaetig1>(
-        ReportBusy, layoutFile, [&](TQRObjTaetig1& report) { report.RunReport(objektNr, preview); });
+        ObjTaetig1Busy, layoutFile, [&](TQRObjTaetig1& report) { report.RunReport(objektNr, preview); });
 }

@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool PersList01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kPersList01Spec{
     .reportName = "QRPersList01",
     .reportTitle = "Druck Mitarbeiterliste",
     .title = "Mitarbeiter",
@@ -19,7 +19,7 @@ const ListFormSpec kSpec{
     .indexName = "I_PNameVorname",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kPersList01Columns = {
     {"L_PersNr", "P.-Nr.", "P_PersonalNr", "P_Nr", 14, lcRight, nullptr},
     {"L_Name1", "Name", "P_Name1", "P_Name1", 28, 0, nullptr},
     {"L_Vorname", "Vorname", "P_Vorname", "P_Vorname", 24, 0, nullptr},
@@ -52,7 +52,7 @@ class TQRPersList01 : public SimpleListReport
 {
 public:
     TQRPersList01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kPersList01Spec, kPersList01Columns)
     {
     }
 
@@ -69,5 +69,5 @@ std::unique_ptr<Report> CreateTQRPersList01()
 void PrintPersList01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRPersList01>(
-        ReportBusy, layoutFile, [&](TQRPersList01& report) { report.RunReport(preview); });
+        PersList01Busy, layoutFile, [&](TQRPersList01& report) { report.RunReport(preview); });
 }

@@ -1,6 +1,5 @@
 #include "printforms/QRRechnung.h"
 
-#include "core/documents/ReportSource.h"
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
@@ -10,6 +9,7 @@
 #include "core/documents/DMFakturaTexts.h"
 #include "core/documents/DsTools.h"
 #include "core/documents/PosNr.h"
+#include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -25,7 +25,7 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool RechnungBusy = false;
 
 const QString kMask = QStringLiteral("*****");
 
@@ -333,7 +333,7 @@ void TQR_Rechnung::RunReport(int rId, bool preview)
 
 void PrintRechnungReport(int rId, bool maskNumber, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_Rechnung>(ReportBusy, layoutFile, [&](TQR_Rechnung& report) {
+    RunReportEntry<TQR_Rechnung>(RechnungBusy, layoutFile, [&](TQR_Rechnung& report) {
         report.MaskDocNumber = maskNumber;
         report.SuppressNet = false;
         report.SuppressGross = false;

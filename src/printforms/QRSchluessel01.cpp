@@ -9,16 +9,16 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool Schluessel01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kSchluessel01Spec{
     .reportName = "QRSchluessel01",
     .reportTitle = "Druck Schlüssel-Liste",
     .title = "Schlüssel-Liste",
     .tableName = "Schluess.DB",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kSchluessel01Columns = {
     {"L_Objekt", "Objekt", "K_Objekt", "S_Objekt", 16, lcRight, nullptr},
     {"L_SchluesselNr", "S-Nr.", "K_SchluesselNr", "S_Nr", 16, lcCaptionOff, nullptr},
     {"L_Bezeichnung", "Bezeichnung", "K_Bezeichnung", "S_Bezeichnung", 44, lcCaptionOff, nullptr},
@@ -32,7 +32,7 @@ class TQRSchluessel01 : public SimpleListReport
 {
 public:
     TQRSchluessel01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kSchluessel01Spec, kSchluessel01Columns)
     {
     }
 
@@ -49,5 +49,5 @@ std::unique_ptr<Report> CreateTQRSchluessel01()
 void PrintSchluessel01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRSchluessel01>(
-        ReportBusy, layoutFile, [&](TQRSchluessel01& report) { report.RunReport(preview); });
+        Schluessel01Busy, layoutFile, [&](TQRSchluessel01& report) { report.RunReport(preview); });
 }

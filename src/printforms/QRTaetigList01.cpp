@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool TaetigList01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kTaetigList01Spec{
     .reportName = "QRTaetigList01",
     .reportTitle = "Druck Tätigkeitenliste",
     .title = "Tätigkeiten",
@@ -22,7 +22,7 @@ const ListFormSpec kSpec{
     .dateText = ListFormSpec::DateText::DateOnly,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kTaetigList01Columns = {
     {"L_TaetigNr", "Tät.-Nr.", "T_TourNr", "T_Nr", 14, lcRight, nullptr},
     {"L_Gruppe", "Gruppe", "T_Gruppe", "T_Gruppe", 14, 0, nullptr},
     {"L_Suchbegriff", "Suchbegriff", "T_Suchbegriff", "T_Match", 30, 0, nullptr},
@@ -40,7 +40,7 @@ class TQRTaetigList01 : public SimpleListReport
 {
 public:
     TQRTaetigList01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kTaetigList01Spec, kTaetigList01Columns)
     {
     }
 
@@ -57,5 +57,5 @@ std::unique_ptr<Report> CreateTQRTaetigList01()
 void PrintTaetiglist01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRTaetigList01>(
-        ReportBusy, layoutFile, [&](TQRTaetigList01& report) { report.RunReport(preview); });
+        TaetigList01Busy, layoutFile, [&](TQRTaetigList01& report) { report.RunReport(preview); });
 }

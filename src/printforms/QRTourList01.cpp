@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool TourList01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kTourList01Spec{
     .reportName = "QRTourList01",
     .reportTitle = "Druck Tourenliste Objekte",
     .title = "Tourenliste",
@@ -19,7 +19,7 @@ const ListFormSpec kSpec{
     .indexName = "T_I_Nr",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kTourList01Columns = {
     {"L_TourNr", "Tour-Nr.", "T_TourNr", "TO_Nr", 16, lcRight, nullptr},
     {"L_Tourbezeichnung", "Touren-Bezeichnung", "T_Beschreibung", "TO_Beschreibung", 56, 0, nullptr},
     {"L_Wochentag", "Wochentag", "T_Wochentag", "WochentagsName", 24, 0, nullptr},
@@ -32,7 +32,7 @@ class TQRTourList01 : public SimpleListReport
 {
 public:
     TQRTourList01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kTourList01Spec, kTourList01Columns)
     {
         addLookup(QStringLiteral("WochentagsName"), QStringLiteral("TO_Wochentag"),
             QStringLiteral("Wochtag.db"), QStringLiteral("WT_NR"), QStringLiteral("WT_Name"));
@@ -53,5 +53,5 @@ std::unique_ptr<Report> CreateTQRTourList01()
 void PrintTourlist01Report(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRTourList01>(
-        ReportBusy, layoutFile, [&](TQRTourList01& report) { report.RunReport(preview); });
+        TourList01Busy, layoutFile, [&](TQRTourList01& report) { report.RunReport(preview); });
 }

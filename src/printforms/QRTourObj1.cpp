@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool TourObj1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kTourObj1Spec{
     .reportName = "QRTourObj1",
     .reportTitle = "Tageslisten-Ausdruck",
     .title = "Objektliste zu Tour-Nr. ",
@@ -21,7 +21,7 @@ const ListFormSpec kSpec{
     .pageElement = "QRSeiter_Nr",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kTourObj1Columns = {
     {"L_ObjektNr", "O-Nr.", "T_ObjektNr", "TO_Objekt", 16, lcRight, nullptr},
     {"L_ObjektBezeichnung", "Bezeichnung des Objekts", "T_Objektbezeichnung", "ObjName", 60, 0, nullptr},
     {"L_ObjektStrasse", "Straße", "T_ObjektStrasse", "ObjStrasse", 50, 0, nullptr},
@@ -33,7 +33,7 @@ class TQRTourObj1 : public SimpleListReport
 {
 public:
     TQRTourObj1()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kTourObj1Spec, kTourObj1Columns)
     {
         addLookup(QStringLiteral("ObjName"), QStringLiteral("TO_Objekt"), QStringLiteral("Objekte.DB"),
             QStringLiteral("O_Nr"), QStringLiteral("O_Match"));
@@ -60,5 +60,5 @@ std::unique_ptr<Report> CreateTQRTourObj1()
 void PrintTourObj01Report(int tourNr, bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQRTourObj1>(
-        ReportBusy, layoutFile, [&](TQRTourObj1& report) { report.RunReport(tourNr, preview); });
+        TourObj1Busy, layoutFile, [&](TQRTourObj1& report) { report.RunReport(tourNr, preview); });
 }

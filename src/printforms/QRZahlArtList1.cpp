@@ -6,9 +6,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ZahlArtList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kZahlArtList1Spec{
     .reportName = "QRZahlArtList1",
     .reportTitle = "Druck Zahlarten",
     .title = "Zahlungsarten",
@@ -22,7 +22,7 @@ const ListFormSpec kSpec{
     .reserves = false,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kZahlArtList1Columns = {
     {"L_TextNr", "Text-Nr.", "Z_TextNr", "ZA_ID", 20, 0, nullptr},
     {"L_Bezeichnung", "Bezeichnung der Zahlungsart", "Z_Bezeichnung", "ZA_Text", 100, 0, nullptr},
 };
@@ -31,10 +31,10 @@ const std::vector<ListColumn> kColumns = {
 
 std::unique_ptr<Report> CreateTQRZahlArtList1()
 {
-    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+    return std::make_unique<SimpleListReport>(kZahlArtList1Spec, kZahlArtList1Columns);
 }
 
 void PrintZahlart01Report(bool preview, const QString& layoutFile)
 {
-    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+    RunDesignedList(ZahlArtList1Busy, kZahlArtList1Spec, kZahlArtList1Columns, preview, layoutFile);
 }

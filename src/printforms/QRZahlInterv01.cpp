@@ -6,9 +6,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ZahlInterv01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kZahlInterv01Spec{
     .reportName = "QRZahlInterv01",
     .reportTitle = "Druck Berichtsintervalle",
     .title = "Berichtsintervalle",
@@ -20,7 +20,7 @@ const ListFormSpec kSpec{
     .reserves = false,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kZahlInterv01Columns = {
     {"L_LfdNr", "Lfd. Nr.", "Z_LfdNr", "ZI_ID", 18, 0, nullptr},
     {"L_Bezeichnung", "Bezeichnung", "Z_Bezeichnung", "ZI_Text", 60, 0, nullptr},
     {"L_Definition", "Definition", "Z_Definition", "ZI_Pattern", 100, lcWrap, nullptr},
@@ -30,10 +30,10 @@ const std::vector<ListColumn> kColumns = {
 
 std::unique_ptr<Report> CreateTQRZahlInterv01()
 {
-    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+    return std::make_unique<SimpleListReport>(kZahlInterv01Spec, kZahlInterv01Columns);
 }
 
 void PrintZahlInterv01Report(bool preview, const QString& layoutFile)
 {
-    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+    RunDesignedList(ZahlInterv01Busy, kZahlInterv01Spec, kZahlInterv01Columns, preview, layoutFile);
 }

@@ -6,9 +6,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool ZahlbedList1Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kZahlbedList1Spec{
     .reportName = "QRZahlbedList1",
     .reportTitle = "Druck  Zahlungsbedingungen",
     .title = "Zahlungsbedingungen",
@@ -21,7 +21,7 @@ const ListFormSpec kSpec{
     .reserves = false,
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kZahlbedList1Columns = {
     {"L_Kurzname", "Kurzbezeichnung", "Z_Kurzname", "Z_Kurz", 28, 0, nullptr},
     {"L_Text", "Text", "Z_Text", "Z_Text", 70, lcWrap, nullptr},
     {"L_SkontoTage1", "Tage 1", "Z_SkontoTage1", "Z_Tage", 13, lcRight, nullptr},
@@ -35,10 +35,10 @@ const std::vector<ListColumn> kColumns = {
 
 std::unique_ptr<Report> CreateTQRZahlbedList1()
 {
-    return std::make_unique<SimpleListReport>(kSpec, kColumns);
+    return std::make_unique<SimpleListReport>(kZahlbedList1Spec, kZahlbedList1Columns);
 }
 
 void PrintZahlbed01Report(bool preview, const QString& layoutFile)
 {
-    RunDesignedList(ReportBusy, kSpec, kColumns, preview, layoutFile);
+    RunDesignedList(ZahlbedList1Busy, kZahlbedList1Spec, kZahlbedList1Columns, preview, layoutFile);
 }

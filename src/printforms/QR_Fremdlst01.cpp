@@ -9,9 +9,9 @@
 namespace
 {
 
-bool ReportBusy = false;
+bool Fremdlst01Busy = false;
 
-const ListFormSpec kSpec{
+const ListFormSpec kFremdlst01Spec{
     .reportName = "QR_Fremdlst01",
     .reportTitle = "Druck Fremdleistungen",
     .title = "Fremdleistungen",
@@ -20,7 +20,7 @@ const ListFormSpec kSpec{
     .columnBand = "Lb_Einheit",
 };
 
-const std::vector<ListColumn> kColumns = {
+const std::vector<ListColumn> kFremdlst01Columns = {
     {"L_Menge", "Menge", nullptr, nullptr, 18, lcOff, nullptr},
     {"L_Einheit", "Einheit", nullptr, nullptr, 18, lcOff, nullptr},
     {"L_LiefartNr", "Lief.-Art.-Nr.", nullptr, nullptr, 25, lcOff, nullptr},
@@ -48,7 +48,7 @@ class TQR_Fremdlst01 : public SimpleListReport
 {
 public:
     TQR_Fremdlst01()
-        : SimpleListReport(kSpec, kColumns)
+        : SimpleListReport(kFremdlst01Spec, kFremdlst01Columns)
     {
         addLookup(QStringLiteral("ObjNr"), QStringLiteral("S_ObjID"), QStringLiteral("Objekte.DB"),
             QStringLiteral("O_ID"), QStringLiteral("O_Nr"));
@@ -70,5 +70,5 @@ std::unique_ptr<Report> CreateTQR_Fremdlst01()
 void PrintFremdlstReport(bool preview, const QString& layoutFile)
 {
     RunReportEntry<TQR_Fremdlst01>(
-        ReportBusy, layoutFile, [&](TQR_Fremdlst01& report) { report.RunReport(preview); });
+        Fremdlst01Busy, layoutFile, [&](TQR_Fremdlst01& report) { report.RunReport(preview); });
 }

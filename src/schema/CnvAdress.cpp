@@ -5,6 +5,7 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Database.h"
@@ -28,16 +29,8 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 constexpr int kGridRows = 5;
 constexpr int kGridColumns = 6;
-
-TDataModule1& dataModule()
-{
-    if (!DataModule1)
-        throw EDatabaseError(QStringLiteral("Das Datenmodul ist nicht angelegt."));
-    return *DataModule1;
-}
 
 QString fieldText(const Table& table, const QString& name)
 {
@@ -315,7 +308,7 @@ void TF_CnvAdress::btnStartClick()
 
 void TF_CnvAdress::emptyAddressTables()
 {
-    Table* adress = dataModule().TabAdress;
+    Table* adress = RequireDataModule().TabAdress;
     for (Table* table : {adress, TabAAnsp, TabJour, TabProto})
         emptyExclusively(table);
     adress->open();
@@ -337,7 +330,7 @@ void TF_CnvAdress::addExistingKeys(RunState& state)
 void TF_CnvAdress::ConvertAddresses()
 {
     RunState state;
-    Table* adress = dataModule().TabAdress;
+    Table* adress = RequireDataModule().TabAdress;
     if (!adress->isActive())
         adress->open();
     // The question comes before the transaction, which holds the database's write lock.
@@ -371,7 +364,7 @@ void TF_CnvAdress::TransferRoleAddresses(const QString& tableName, int row, RunS
 {
     const CnvAdressRoleInfo& role = CnvAdressRoleOf(row);
     const QString prefix = QLatin1String(role.prefix);
-    Table* adress = dataModule().TabAdress;
+    Table* adress = RequireDataModule().TabAdress;
 
     Table source(kTuloDB, tableName);
     source.open();
@@ -459,7 +452,7 @@ void TF_CnvAdress::CopyContactPersons(
 
 void ShowCnvAdressForm()
 {
-    if (CountMasterRecords(dataModule()) == 0)
+    if (CountMasterRecords(RequireDataModule()) == 0)
         return;
     AutoRefreshGuard refresh;
     TF_CnvAdress form;
@@ -471,7 +464,7 @@ void ShowCnvAdressForm()
 
 void StartCnvAdressFromMenu()
 {
-    Table* adress = dataModule().TabAdress;
+    Table* adress = RequireDataModule().TabAdress;
     if (!adress->isActive())
         adress->open();
     if (!adress->isEmpty()

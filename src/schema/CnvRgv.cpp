@@ -6,6 +6,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaInit.h"
 #include "core/documents/Nummern.h"
@@ -32,8 +33,6 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
-
 // The fields of one billing slot of Objekte.DB.
 struct SlotFields {
     const char* nextBilling;
@@ -56,13 +55,6 @@ const SlotFields kSlots[3] = {
     {"O_DatumNextRechnung3", "O_DatumLetzteRech3", "O_Zahlintervall3", "O_PrintFormNo3", "O_FibuKonto23",
         "O_Buchtext3", "O_KopfNo3", "O_RgZahlbed3", "O_SummeForm3", "O_KopienRg3"},
 };
-
-TDataModule1& dataModule()
-{
-    if (!DataModule1)
-        throw EDatabaseError(QStringLiteral("Das Datenmodul ist nicht angelegt."));
-    return *DataModule1;
-}
 
 int intOf(const Table& table, const char* field, int def = 0)
 {
@@ -397,7 +389,7 @@ void TF_CnvRgv::ConvertTemplateLines(int objektNr, int slot)
 
 void ShowCnvRgvForm(int mandantNr)
 {
-    if (CountMasterRecords(dataModule()) == 0) {
+    if (CountMasterRecords(RequireDataModule()) == 0) {
         // An empty database has nothing to convert.
         SetRgvConverted(mandantNr);
         return;

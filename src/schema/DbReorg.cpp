@@ -1,6 +1,7 @@
 #include "schema/DbReorg.h"
 
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/Syslog.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
@@ -45,15 +46,6 @@ const QString kAskFullReorg
                      "Mandanten neu aufgebaut.\rWollen Sie fortfahren?");
 const QString kNotRebuilt = QStringLiteral(
     "Die Datenbanken wurden nicht neu aufgebaut.\rDer Mandant bleibt auf dem bisherigen Stand.");
-
-QWidget* findMainForm()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("F_TuloMain"))
-            return w;
-    }
-    return nullptr;
-}
 
 QAction* addItem(QMenu* menu, const QString& text, const char* name)
 {
@@ -221,7 +213,7 @@ TF_DbReorg::TF_DbReorg(QWidget* parent)
     setMaximumSize(fit + QSize(40, 40));
     resize(fit);
 
-    if (const QWidget* main = findMainForm()) {
+    if (const QWidget* main = FindMainForm()) {
         const QRect frame = main->frameGeometry();
         move(frame.left(), frame.top() + frame.height());
     }
@@ -523,7 +515,7 @@ void TF_DbReorg::GesamtReorg1Click()
 
 void ShowDbReorgForm()
 {
-    auto form = std::make_unique<TF_DbReorg>(findMainForm());
+    auto form = std::make_unique<TF_DbReorg>(FindMainForm());
     form->GesamtReorg1->setVisible(CanView(DbReorgRightFunction));
     form->ReorgDatabaseName = QStringLiteral("TuloDB");
     AutoRefreshGuard refresh;

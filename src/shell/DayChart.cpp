@@ -6,8 +6,6 @@
 namespace
 {
 
-constexpr int kDays = 31;
-
 QFont boldFont(const QFont& base, int pointSize)
 {
     QFont f = base;
@@ -29,7 +27,7 @@ void fixSections(QHeaderView* header, int size)
 
 QTableWidget* CreateDayChart(QWidget* parent, int rows, int cellWidth, int cellHeight, int titleColumnWidth)
 {
-    auto* chart = new QTableWidget(rows, kDays, parent);
+    auto* chart = new QTableWidget(rows, kDayChartDays, parent);
     chart->setObjectName(QStringLiteral("Grid"));
     chart->setFocusPolicy(Qt::NoFocus);
     chart->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -45,18 +43,18 @@ QTableWidget* CreateDayChart(QWidget* parent, int rows, int cellWidth, int cellH
     else
         chart->verticalHeader()->hide();
     QStringList days;
-    for (int d = 1; d <= kDays; ++d)
+    for (int d = 1; d <= kDayChartDays; ++d)
         days << QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0'));
     chart->setHorizontalHeaderLabels(days);
-    for (int c = 0; c < kDays; ++c)
+    for (int c = 0; c < kDayChartDays; ++c)
         chart->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // As large as its cells: the chart never scrolls.
     const int frame = 2 * chart->frameWidth();
-    chart->setFixedSize(frame + (titleColumnWidth > 0 ? titleColumnWidth : 0) + kDays * cellWidth,
+    chart->setFixedSize(frame + (titleColumnWidth > 0 ? titleColumnWidth : 0) + kDayChartDays * cellWidth,
         frame + cellHeight + rows * cellHeight);
     const QFont dayFont = boldFont(chart->font(), 14);
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < kDays; ++c) {
+        for (int c = 0; c < kDayChartDays; ++c) {
             auto* item = new QTableWidgetItem;
             item->setFont(dayFont);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+// Columns of a day chart: the most days a month has.
+inline constexpr int kDayChartDays = 31;
+
 class QTableWidget;
 class QWidget;
 

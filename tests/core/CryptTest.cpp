@@ -1,6 +1,7 @@
 #include "core/base/Crypt.h"
 
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 
@@ -8,19 +9,6 @@
 
 namespace
 {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 QByteArray sample(int size)
 {
@@ -78,16 +66,16 @@ TEST(CryptScrambler, StartValuesComeFromTheSettings)
 TEST(CryptFile, KnownAnswer)
 {
     TempDir tmp;
-    writeFile(tmp.file("plain"), "FB03.05.2004v000.CCB");
+    WriteTestFile(tmp.file("plain"), "FB03.05.2004v000.CCB");
     ASSERT_TRUE(EncryptFile(tmp.file("plain"), tmp.file("sealed"), "geheim"));
-    const QByteArray sealed = readFile(tmp.file("sealed"));
+    const QByteArray sealed = ReadTestFile(tmp.file("sealed"));
     ASSERT_EQ(sealed.size(), 36);
     EXPECT_EQ(sealed.toHex(),
         QByteArray("14000000"
                    "78530cd9cd740165ad7c943873629c4a"
                    "14f64fd188ff469e0184bf3eceadfa7d"));
     ASSERT_TRUE(DecryptFile(tmp.file("sealed"), tmp.file("back"), "geheim"));
-    EXPECT_EQ(readFile(tmp.file("back")), QByteArray("FB03.05.2004v000.CCB"));
+    EXPECT_EQ(ReadTestFile(tmp.file("back")), QByteArray("FB03.05.2004v000.CCB"));
 }
 
 TEST(CryptFile, RoundTripsOfManySizes)
@@ -95,15 +83,15 @@ TEST(CryptFile, RoundTripsOfManySizes)
     TempDir tmp;
     for (int size : {0, 1, 15, 16, 17, 20, 65536, 65537, 200003}) {
         const QByteArray plain = sample(size);
-        writeFile(tmp.file("plain"), plain);
+        WriteTestFile(tmp.file("plain"), plain);
         ASSERT_TRUE(EncryptFile(tmp.file("plain"), tmp.file("sealed"), "Schlüsselwort"));
-        const QByteArray sealed = readFile(tmp.file("sealed"));
+        const QByteArray sealed = ReadTestFile(tmp.file("sealed"));
         EXPECT_EQ(sealed.size(), 4 + (size + 15) / 16 * 16) << size;
         const QByteArray head = sealed.left(4);
         EXPECT_EQ(
             quint8(head[0]) | quint8(head[1]) << 8 | quint8(head[2]) << 16 | quint8(head[3]) << 24, size);
         ASSERT_TRUE(DecryptFile(tmp.file("sealed"), tmp.file("back"), "Schlüsselwort"));
-        EXPECT_EQ(readFile(tmp.file("back")), plain) << size;
+        EXPECT_EQ(ReadTestFile(tmp.file("back")), plain) << size;
     }
 }
 
@@ -118,20 +106,20 @@ TEST(CryptFile, KeyTextIsCutOrFilledToSixteen)
     EXPECT_EQ(umlaut[2], ' ');
 
     TempDir tmp;
-    writeFile(tmp.file("plain"), "Inhalt");
+    WriteTestFile(tmp.file("plain"), "Inhalt");
     EncryptFile(tmp.file("plain"), tmp.file("long"), "0123456789abcdefXYZ");
     EncryptFile(tmp.file("plain"), tmp.file("short"), "0123456789abcdef");
-    EXPECT_EQ(readFile(tmp.file("long")), readFile(tmp.file("short")));
+    EXPECT_EQ(ReadTestFile(tmp.file("long")), ReadTestFile(tmp.file("short")));
     // A wrong key gives other bytes, not the plain text.
     DecryptFile(tmp.file("long"), tmp.file("wrong"), "falsch");
-    EXPECT_NE(readFile(tmp.file("wrong")), QByteArray("Inhalt"));
+    EXPECT_NE(ReadTestFile(tmp.file("wrong")), QByteArray("Inhalt"));
 }
 
 TEST(CryptFile, FailuresThrowAndKeepTheDestination)
 {
     TempDir tmp;
-    writeFile(tmp.file("plain"), "Inhalt");
-    writeFile(tmp.file("dest"), "vorher");
+    WriteTestFile(tmp.file("plain"), "Inhalt");
+    WriteTestFile(tmp.file("dest"), "vorher");
     struct Case {
         const char* name;
         QByteArray sealed; // empty: no source file at all
@@ -148,7 +136,7 @@ TEST(CryptFile, FailuresThrowAndKeepTheDestination)
     for (const Case& c : cases) {
         const QString source = tmp.file("sealed_") + c.name;
         if (!c.sealed.isEmpty())
-            writeFile(source, c.sealed);
+            WriteTestFile(source, c.sealed);
         try {
             DecryptFile(source, tmp.file("dest"), "geheim");
             ADD_FAILURE() << c.name << ": no error";
@@ -159,16 +147,16 @@ TEST(CryptFile, FailuresThrowAndKeepTheDestination)
                 EXPECT_TRUE(e.message().contains(source)) << e.message().toStdString();
             }
         }
-        EXPECT_EQ(readFile(tmp.file("dest")), QByteArray("vorher")) << c.name;
+        EXPECT_EQ(ReadTestFile(tmp.file("dest")), QByteArray("vorher")) << c.name;
     }
     EXPECT_THROW(EncryptFile(tmp.file("fehlt"), tmp.file("dest"), "geheim"), ECryptError);
     EXPECT_THROW(EncryptFile(tmp.file("plain"), tmp.file("kein/ordner/dest"), "geheim"), ECryptError);
     EXPECT_FALSE(QFile::exists(tmp.file("kein")));
-    EXPECT_EQ(readFile(tmp.file("dest")), QByteArray("vorher"));
+    EXPECT_EQ(ReadTestFile(tmp.file("dest")), QByteArray("vorher"));
     // An empty plain file: a header of 0 and no blocks.
-    writeFile(tmp.file("empty"), QByteArray());
+    WriteTestFile(tmp.file("empty"), QByteArray());
     EXPECT_TRUE(EncryptFile(tmp.file("empty"), tmp.file("dest"), "geheim"));
-    EXPECT_EQ(readFile(tmp.file("dest")), QByteArray(4, '\0'));
+    EXPECT_EQ(ReadTestFile(tmp.file("dest")), QByteArray(4, '\0'));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,20 +17,6 @@
 
 namespace
 {
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(content);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 void makeReadOnly(const QString& path)
 {
@@ -53,7 +40,7 @@ QMap<QString, QByteArray> treeOf(const QString& root)
                 files[rel + "/"] = QByteArray();
                 walk(fi.filePath());
             } else
-                files[rel] = readFile(fi.filePath());
+                files[rel] = ReadTestFile(fi.filePath());
         }
     };
     walk(root);
@@ -97,7 +84,7 @@ TEST(FilecopyPaths, Folders)
     EXPECT_TRUE(CreateFolderPath(""));
     EXPECT_TRUE(ForceFolder(tmp.file("x/y/z")));
     EXPECT_TRUE(ForceFolder(tmp.file("x/y/z"))); // already there
-    writeFile(tmp.file("blocker"), "x");
+    WriteTestFile(tmp.file("blocker"), "x");
     EXPECT_FALSE(ForceFolder(tmp.file("blocker/sub")));
     EXPECT_NE(LastOsError(), 0);
     EXPECT_FALSE(CreateFolderPath(tmp.file("blocker/sub")));
@@ -142,7 +129,7 @@ TEST(FilecopyWrappers, ReadOnlyFileAsksOnce)
 {
     TempDir tmp;
     const QString name = tmp.file("schreibgeschuetzt.bin");
-    writeFile(name, "alt");
+    WriteTestFile(name, "alt");
     makeReadOnly(name);
     QFile f;
     {
@@ -152,7 +139,7 @@ TEST(FilecopyWrappers, ReadOnlyFileAsksOnce)
         EXPECT_EQ(script->last().kind, MessageKind::Question);
         EXPECT_EQ(script->last().text, "Datei " + name + "\nist schreibgeschützt.\nSchreibschutz entfernen?");
         EXPECT_FALSE(f.isOpen());
-        EXPECT_EQ(readFile(name), QByteArray("alt"));
+        EXPECT_EQ(ReadTestFile(name), QByteArray("alt"));
     }
     {
         ScopedMessageScript script({MessageAnswer::Yes}, ScriptedMessageBackend::Mode::Strict);
@@ -160,7 +147,7 @@ TEST(FilecopyWrappers, ReadOnlyFileAsksOnce)
         EXPECT_EQ(script->count(), 1);
         f.write("neu");
         EXPECT_TRUE(CloseBinFile(f));
-        EXPECT_EQ(readFile(name), QByteArray("neu"));
+        EXPECT_EQ(ReadTestFile(name), QByteArray("neu"));
     }
     makeReadOnly(name);
     EXPECT_TRUE(DeleteFileForced(name));
@@ -185,29 +172,29 @@ TEST(FilecopyCopy, CopyFileKeepDate)
     };
     for (const Case& c : cases) {
         const QString src = tmp.file(QString("src/") + c.name);
-        writeFile(src, c.content);
+        WriteTestFile(src, c.content);
         QFile f(src);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
         f.close();
         const QString dst = tmp.file(QString("neu/ordner/") + c.name);
         EXPECT_TRUE(CopyFileKeepDate(src, dst)) << c.name;
-        EXPECT_EQ(readFile(dst), c.content) << c.name;
+        EXPECT_EQ(ReadTestFile(dst), c.content) << c.name;
         EXPECT_EQ(QFileInfo(dst).lastModified(), date) << c.name;
     }
     // A read-only destination is overwritten.
     const QString ro = tmp.file("neu/ordner/klein.dat");
     makeReadOnly(ro);
-    writeFile(tmp.file("src/klein.dat"), "Neuer Inhalt");
+    WriteTestFile(tmp.file("src/klein.dat"), "Neuer Inhalt");
     EXPECT_TRUE(CopyFileKeepDate(tmp.file("src/klein.dat"), ro));
-    EXPECT_EQ(readFile(ro), QByteArray("Neuer Inhalt"));
+    EXPECT_EQ(ReadTestFile(ro), QByteArray("Neuer Inhalt"));
 
     EXPECT_FALSE(CopyFileKeepDate(tmp.file("src/fehlt.dat"), tmp.file("neu/fehlt.dat")));
     EXPECT_EQ(LastOsError(), ENOENT);
     EXPECT_FALSE(QFile::exists(tmp.file("neu/fehlt.dat")));
     // A failed copy leaves the destination as it was and no temporary file behind.
     QDir().mkpath(tmp.file("neu/ordner/ziel_ist_ordner.dat/inhalt"));
-    writeFile(tmp.file("src/ziel_ist_ordner.dat"), "x");
+    WriteTestFile(tmp.file("src/ziel_ist_ordner.dat"), "x");
     EXPECT_FALSE(
         CopyFileKeepDate(tmp.file("src/ziel_ist_ordner.dat"), tmp.file("neu/ordner/ziel_ist_ordner.dat")));
     EXPECT_EQ(QDir(tmp.file("neu/ordner")).entryList(QDir::Files | QDir::Hidden).size(), 4);
@@ -218,14 +205,14 @@ TEST(FilecopyCopy, CopyFilesByMask)
 {
     TempDir tmp;
     for (const char* name : {"Kostart.DB", "KOSTART.PX", "Kostart", "Plz.DB", ".versteckt"})
-        writeFile(tmp.file(QString("src/") + name), name);
+        WriteTestFile(tmp.file(QString("src/") + name), name);
     QDir().mkpath(tmp.file("src/Kostart.dir"));
     {
         ScopedMessageScript script({}, ScriptedMessageBackend::Mode::Strict);
         bool ok = false;
         EXPECT_EQ(CopyFilesByMask(tmp.path() + "/src", tmp.file("dst"), "Kostart.*", &ok), 3);
         EXPECT_TRUE(ok);
-        EXPECT_EQ(readFile(tmp.file("dst/KOSTART.PX")), QByteArray("KOSTART.PX"));
+        EXPECT_EQ(ReadTestFile(tmp.file("dst/KOSTART.PX")), QByteArray("KOSTART.PX"));
         EXPECT_FALSE(QFileInfo::exists(tmp.file("dst/Kostart.dir")));
         EXPECT_EQ(CountFiles(tmp.file("src"), "*.*"), 5);
         EXPECT_EQ(CountFiles(tmp.file("src"), "*.db"), 2);
@@ -246,7 +233,7 @@ TEST(FilecopyCopy, CopyFilesByMask)
         EXPECT_FALSE(QFileInfo::exists(tmp.file("dst2/Plz.MEM")));
     }
     {
-        writeFile(tmp.file("blockiert"), "x");
+        WriteTestFile(tmp.file("blockiert"), "x");
         ScopedMessageScript script;
         bool ok = true;
         EXPECT_EQ(CopyFilesByMask(tmp.file("src"), tmp.file("blockiert/ziel"), "*", &ok), 0);
@@ -260,10 +247,10 @@ TEST(FilecopyCopy, CopyFolderTree)
 {
     TempDir tmp;
     const QString src = tmp.file("Data0001");
-    writeFile(src + "/Kunden.db", "kunden");
-    writeFile(src + "/.hidden", "h");
-    writeFile(src + "/sub/deeper/x.txt", "x");
-    writeFile(src + "/.git/config", "c");
+    WriteTestFile(src + "/Kunden.db", "kunden");
+    WriteTestFile(src + "/.hidden", "h");
+    WriteTestFile(src + "/sub/deeper/x.txt", "x");
+    WriteTestFile(src + "/.git/config", "c");
     QDir().mkpath(src + "/leer");
     ASSERT_EQ(::symlink("Kunden.db", (src + "/link.db").toLocal8Bit().constData()), 0);
     {
@@ -271,11 +258,11 @@ TEST(FilecopyCopy, CopyFolderTree)
         EXPECT_TRUE(CopyFolderTree(src, tmp.file("Kopie/")));
         EXPECT_EQ(treeOf(tmp.file("Kopie")), treeOf(src));
         // Again over the copy: same files are overwritten, extra files stay.
-        writeFile(tmp.file("Kopie/extra.txt"), "e");
-        writeFile(src + "/Kunden.db", "geaendert");
+        WriteTestFile(tmp.file("Kopie/extra.txt"), "e");
+        WriteTestFile(src + "/Kunden.db", "geaendert");
         EXPECT_TRUE(CopyFolderTree(src, tmp.file("Kopie")));
-        EXPECT_EQ(readFile(tmp.file("Kopie/Kunden.db")), QByteArray("geaendert"));
-        EXPECT_EQ(readFile(tmp.file("Kopie/extra.txt")), QByteArray("e"));
+        EXPECT_EQ(ReadTestFile(tmp.file("Kopie/Kunden.db")), QByteArray("geaendert"));
+        EXPECT_EQ(ReadTestFile(tmp.file("Kopie/extra.txt")), QByteArray("e"));
         // An empty source creates nothing.
         QDir().mkpath(tmp.file("leer"));
         EXPECT_TRUE(CopyFolderTree(tmp.file("leer"), tmp.file("nichtda")));
@@ -292,7 +279,7 @@ TEST(FilecopyCopy, CopyFolderTree)
             [](const QString& dst) {
                 return "Datei " + dst + "/sub/deeper/x.txt\nkann nicht kopiert werden";
             }},
-        {"folder blocked by a file", [](const QString& dst) { writeFile(dst + "/sub", "datei"); }, src,
+        {"folder blocked by a file", [](const QString& dst) { WriteTestFile(dst + "/sub", "datei"); }, src,
             [](const QString& dst) { return "Verzeichnis " + dst + "/sub\nkann nicht erstellt werden"; }},
         {"missing source", [](const QString&) {}, tmp.file("gibtsnicht"),
             [&](const QString&) {
@@ -322,16 +309,16 @@ TEST(FilecopyDelete, DeleteFolderTree)
     EXPECT_FALSE(DeleteFolderTree("/./"));
 
     const QString outside = tmp.file("draussen");
-    writeFile(outside + "/bleibt.txt", "b");
+    WriteTestFile(outside + "/bleibt.txt", "b");
     const QString victim = tmp.file("weg");
-    writeFile(victim + "/a.txt", "a");
-    writeFile(victim + "/.versteckt/b.txt", "b");
-    writeFile(victim + "/ro.txt", "r");
+    WriteTestFile(victim + "/a.txt", "a");
+    WriteTestFile(victim + "/.versteckt/b.txt", "b");
+    WriteTestFile(victim + "/ro.txt", "r");
     makeReadOnly(victim + "/ro.txt");
     ASSERT_EQ(::symlink(outside.toLocal8Bit().constData(), (victim + "/link").toLocal8Bit().constData()), 0);
     EXPECT_TRUE(DeleteFolderTree(victim + "/"));
     EXPECT_FALSE(QFileInfo::exists(victim));
-    EXPECT_EQ(readFile(outside + "/bleibt.txt"), QByteArray("b")); // links are not followed
+    EXPECT_EQ(ReadTestFile(outside + "/bleibt.txt"), QByteArray("b")); // links are not followed
     EXPECT_TRUE(DeleteFolderTree(tmp.file("gibtsnicht")));
     EXPECT_EQ(script->count(), 0);
 }
@@ -342,8 +329,8 @@ TEST(FilecopyDelete, UndeletableFileIsReportedAndTheWalkGoesOn)
         GTEST_SKIP() << "root may delete everything";
     TempDir tmp;
     const QString victim = tmp.file("weg");
-    writeFile(victim + "/fest/a.txt", "a");
-    writeFile(victim + "/z.txt", "z");
+    WriteTestFile(victim + "/fest/a.txt", "a");
+    WriteTestFile(victim + "/z.txt", "z");
     QFile::setPermissions(victim + "/fest", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     ScopedMessageScript script;
     EXPECT_FALSE(DeleteFolderTree(victim));
@@ -360,23 +347,23 @@ TEST(FilecopyReplace, ReplaceFolderWithBackup)
     TempDir tmp;
     const QString data = tmp.file("Data0001");
     const QString work = tmp.file("DataTemp");
-    writeFile(data + "/Kunden.db", "alt");
-    writeFile(data + "/Version.Dat", "210");
-    writeFile(work + "/Kunden.db", "neu");
-    writeFile(work + "/Neu.db", "n");
+    WriteTestFile(data + "/Kunden.db", "alt");
+    WriteTestFile(data + "/Version.Dat", "210");
+    WriteTestFile(work + "/Kunden.db", "neu");
+    WriteTestFile(work + "/Neu.db", "n");
     {
         ScopedMessageScript script({}, ScriptedMessageBackend::Mode::Strict);
         EXPECT_TRUE(ReplaceFolderWithBackup(data + "/", work, 210));
-        EXPECT_EQ(readFile(data + ".210/Kunden.db"), QByteArray("alt"));
-        EXPECT_EQ(readFile(data + "/Kunden.db"), QByteArray("neu"));
-        EXPECT_EQ(readFile(data + "/Version.Dat"), QByteArray("210"));
-        EXPECT_EQ(readFile(data + "/Neu.db"), QByteArray("n"));
+        EXPECT_EQ(ReadTestFile(data + ".210/Kunden.db"), QByteArray("alt"));
+        EXPECT_EQ(ReadTestFile(data + "/Kunden.db"), QByteArray("neu"));
+        EXPECT_EQ(ReadTestFile(data + "/Version.Dat"), QByteArray("210"));
+        EXPECT_EQ(ReadTestFile(data + "/Neu.db"), QByteArray("n"));
         EXPECT_FALSE(QFileInfo::exists(work));
         // A second run for the same version overwrites the earlier backup's files.
-        writeFile(work + "/Kunden.db", "neuer");
+        WriteTestFile(work + "/Kunden.db", "neuer");
         EXPECT_TRUE(ReplaceFolderWithBackup(data, work, 210));
-        EXPECT_EQ(readFile(data + ".210/Kunden.db"), QByteArray("neu"));
-        EXPECT_EQ(readFile(data + "/Kunden.db"), QByteArray("neuer"));
+        EXPECT_EQ(ReadTestFile(data + ".210/Kunden.db"), QByteArray("neu"));
+        EXPECT_EQ(ReadTestFile(data + "/Kunden.db"), QByteArray("neuer"));
     }
     {
         int exitCode = -1;
@@ -389,7 +376,7 @@ TEST(FilecopyReplace, ReplaceFolderWithBackup)
         EXPECT_EQ(script->last().text,
             "Verzeichnis kann nicht kopiert werden:\n" + tmp.file("fehlt") + " -> " + data
                 + QString("\nFehlercode :%1\nProgramm wird beendet!").arg(ENOENT));
-        EXPECT_EQ(readFile(data + "/Kunden.db"), QByteArray("neuer"));
+        EXPECT_EQ(ReadTestFile(data + "/Kunden.db"), QByteArray("neuer"));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ProgramFolderFixture.h"
 #include "core/base/FileError.h"
 #include "core/startup/MandantTemplates.h"
+#include "support/StdText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,11 +10,6 @@
 namespace
 {
 
-std::string str(const QString& text)
-{
-    return text.toStdString();
-}
-
 TEST(ProgramFolderChoice, CommandLineThenEnvironmentThenHome)
 {
     TempDir fromEnv;
@@ -21,11 +17,11 @@ TEST(ProgramFolderChoice, CommandLineThenEnvironmentThenHome)
     const QByteArray saved = qgetenv("VERIMO_HOME");
     qputenv("VERIMO_HOME", fromEnv.path().toUtf8());
     SetProgramFolderOverride(fromArgument.path());
-    EXPECT_EQ(str(GetProgramFolder()), str(fromArgument.path() + "/"));
+    EXPECT_EQ(Str(GetProgramFolder()), Str(fromArgument.path() + "/"));
     SetProgramFolderOverride(QString());
-    EXPECT_EQ(str(GetProgramFolder()), str(fromEnv.path() + "/"));
+    EXPECT_EQ(Str(GetProgramFolder()), Str(fromEnv.path() + "/"));
     qunsetenv("VERIMO_HOME");
-    EXPECT_EQ(str(GetProgramFolder()), str(QDir::homePath() + "/Verimo/"));
+    EXPECT_EQ(Str(GetProgramFolder()), Str(QDir::homePath() + "/Verimo/"));
     if (!saved.isEmpty())
         qputenv("VERIMO_HOME", saved);
 }
@@ -37,7 +33,7 @@ TEST(ProgramFolderChoice, WindowsFolderFromEnvironmentIsCreated)
     qputenv("VERIMO_WINDIR", folder.toUtf8());
     InitWindowsFolder();
     qunsetenv("VERIMO_WINDIR");
-    EXPECT_EQ(str(WindowsFolder), str(folder + "/"));
+    EXPECT_EQ(Str(WindowsFolder), Str(folder + "/"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
@@ -45,9 +41,9 @@ TEST_F(ProgramFolderTest, InitProgramFolderCreatesTheFolderAndNamesTheLog)
 {
     const QString fresh = home.path() + "/neu/Verimo";
     SetProgramFolderOverride(fresh);
-    EXPECT_EQ(str(InitProgramFolder()), str(fresh + "/Data0001/"));
+    EXPECT_EQ(Str(InitProgramFolder()), Str(fresh + "/Data0001/"));
     EXPECT_TRUE(QFileInfo(fresh).isDir());
-    EXPECT_EQ(str(SyslogFileName), str(fresh + "/Syslog.txt"));
+    EXPECT_EQ(Str(SyslogFileName), Str(fresh + "/Syslog.txt"));
 }
 
 TEST_F(ProgramFolderTest, FolderNamesCarryTheClientNumber)
@@ -60,20 +56,20 @@ TEST_F(ProgramFolderTest, FolderNamesCarryTheClientNumber)
     };
     for (const Case& c : {Case{0, "Data0000/", "Pfade.000"}, Case{7, "Data0007/", "Pfade.007"},
              Case{12345, "Data12345/", "Pfade.12345"}}) {
-        EXPECT_EQ(str(GetMandantDataPath(c.nr)), str(p + c.data));
+        EXPECT_EQ(Str(GetMandantDataPath(c.nr)), Str(p + c.data));
         SetupMandantFolders(c.nr);
-        EXPECT_EQ(str(PfadeFileName), str(p + c.pfade));
-        EXPECT_EQ(str(TemplateDataPath), str(p + "Data0000/"));
+        EXPECT_EQ(Str(PfadeFileName), Str(p + c.pfade));
+        EXPECT_EQ(Str(TemplateDataPath), Str(p + "Data0000/"));
     }
-    EXPECT_EQ(str(GetMandantAblgPath(7)), str(p + "Ablg0007/"));
-    EXPECT_EQ(str(GetMandantDtbuPath(7)), str(p + "DTBU0007/"));
-    EXPECT_EQ(str(GetMandantImexPath(7)), str(p + "IMEX0007/"));
-    EXPECT_EQ(str(GetMandantWordPath(7)), str(p + "Word0007/"));
-    EXPECT_EQ(str(GetMandantFormPath(7)), str(p + "Form0007/"));
-    EXPECT_EQ(str(GetMandantQrfdPath(7)), str(p + "QRFD0007/"));
-    EXPECT_EQ(str(GetNetdirPath()), str(p + "Netdir/"));
-    EXPECT_EQ(str(GetDataTempPath()), str(p + "DataTemp"));
-    EXPECT_EQ(str(GetAblgTempPath()), str(p + "AblgTemp"));
+    EXPECT_EQ(Str(GetMandantAblgPath(7)), Str(p + "Ablg0007/"));
+    EXPECT_EQ(Str(GetMandantDtbuPath(7)), Str(p + "DTBU0007/"));
+    EXPECT_EQ(Str(GetMandantImexPath(7)), Str(p + "IMEX0007/"));
+    EXPECT_EQ(Str(GetMandantWordPath(7)), Str(p + "Word0007/"));
+    EXPECT_EQ(Str(GetMandantFormPath(7)), Str(p + "Form0007/"));
+    EXPECT_EQ(Str(GetMandantQrfdPath(7)), Str(p + "QRFD0007/"));
+    EXPECT_EQ(Str(GetNetdirPath()), Str(p + "Netdir/"));
+    EXPECT_EQ(Str(GetDataTempPath()), Str(p + "DataTemp"));
+    EXPECT_EQ(Str(GetAblgTempPath()), Str(p + "AblgTemp"));
 }
 
 TEST_F(ProgramFolderTest, SetupCreatesTheClientFolderSet)
@@ -81,7 +77,7 @@ TEST_F(ProgramFolderTest, SetupCreatesTheClientFolderSet)
     int loadPathsCalls = 0;
     LoadPathsHook() = [&] {
         ++loadPathsCalls;
-        EXPECT_EQ(str(MandantDtbuPath), str(ProgramFolder + "DTBU0001/"));
+        EXPECT_EQ(Str(MandantDtbuPath), Str(ProgramFolder + "DTBU0001/"));
         EXPECT_TRUE(MandantImexPath.isEmpty()) << "the path file is read before the other folders are set";
     };
     SetupMandantFolders(1);
@@ -90,11 +86,11 @@ TEST_F(ProgramFolderTest, SetupCreatesTheClientFolderSet)
              "QRFD0001", "Netdir", "Textbst", "Temp", "Select"})
         EXPECT_TRUE(QFileInfo(home.file(name)).isDir()) << name;
     EXPECT_FALSE(QFileInfo::exists(home.file("Sounds"))) << "the sound folder is never created";
-    EXPECT_EQ(str(SoundsPath), str(ProgramFolder + "Sounds/"));
-    EXPECT_EQ(str(TextbstPath), str(ProgramFolder + "Textbst"));
-    EXPECT_EQ(str(TempPath), str(ProgramFolder + "Temp"));
-    EXPECT_EQ(str(SelectPath), str(ProgramFolder + "Select/"));
-    EXPECT_EQ(str(NetdirPath), str(ProgramFolder + "Netdir/"));
+    EXPECT_EQ(Str(SoundsPath), Str(ProgramFolder + "Sounds/"));
+    EXPECT_EQ(Str(TextbstPath), Str(ProgramFolder + "Textbst"));
+    EXPECT_EQ(Str(TempPath), Str(ProgramFolder + "Temp"));
+    EXPECT_EQ(Str(SelectPath), Str(ProgramFolder + "Select/"));
+    EXPECT_EQ(Str(NetdirPath), Str(ProgramFolder + "Netdir/"));
     EXPECT_EQ(boxes->count(), 0);
 }
 
@@ -111,8 +107,8 @@ TEST_F(ProgramFolderTest, FolderThatCannotBeCreated)
     SetupMandantFolders(1);
     ASSERT_EQ(boxes->count(), 1);
     EXPECT_EQ(boxes->last().kind, MessageKind::Error);
-    EXPECT_EQ(str(boxes->last().text),
-        str("Das Verzeichnis\n" + QDir::toNativeSeparators(ProgramFolder + "IMEX0001/")
+    EXPECT_EQ(Str(boxes->last().text),
+        Str("Das Verzeichnis\n" + QDir::toNativeSeparators(ProgramFolder + "IMEX0001/")
             + "\nkonnte nicht angelegt werden."));
     EXPECT_TRUE(QFileInfo(home.file("QRFD0001")).isDir()) << "the set-up goes on";
 
@@ -205,10 +201,10 @@ TEST_F(ProgramFolderTest, TemplateFolderThatCannotBeCopiedIsReported)
 
 TEST(ProgramVersion, OnlyTheProgramItselfHasAVersion)
 {
-    EXPECT_EQ(str(FileVersionText(QCoreApplication::applicationFilePath())), "2.40.0.0");
-    EXPECT_EQ(str(FileVersionText("/etc/hostname")), "?.??[???]");
+    EXPECT_EQ(Str(FileVersionText(QCoreApplication::applicationFilePath())), "2.40.0.0");
+    EXPECT_EQ(Str(FileVersionText("/etc/hostname")), "?.??[???]");
     InitProgramVersion();
-    EXPECT_EQ(str(ProgramVersionText), "2.40.0.0");
+    EXPECT_EQ(Str(ProgramVersionText), "2.40.0.0");
 }
 
 } // namespace

@@ -4,17 +4,13 @@
 #include "core/startup/RightsInit.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/Errors.h"
+#include "support/StdText.h"
 
 #include <QDir>
 #include <QRandomGenerator>
 
 namespace
 {
-
-std::string str(const QString& text)
-{
-    return text.toStdString();
-}
 
 TUserRecord group(const char* name, std::initializer_list<std::pair<int, quint8>> rights)
 {
@@ -35,7 +31,7 @@ protected:
         UserList.clear();
         CurrentUser = TUserRecord();
         QString message;
-        ASSERT_TRUE(InitRightsFile(ProgramFolder, "Chef", "geheim", &message)) << str(message);
+        ASSERT_TRUE(InitRightsFile(ProgramFolder, "Chef", "geheim", &message)) << Str(message);
         ASSERT_TRUE(LoadRightsFile());
     }
     void TearDown() override
@@ -85,7 +81,7 @@ TEST_F(RightsTest, InitNeverOverwritesAndRefusesBadInput)
     const QByteArray before = fileBytes();
     QString message;
     EXPECT_FALSE(InitRightsFile(ProgramFolder, "Anderer", "pw", &message));
-    EXPECT_TRUE(message.contains("existiert bereits")) << str(message);
+    EXPECT_TRUE(message.contains("existiert bereits")) << Str(message);
     EXPECT_EQ(fileBytes(), before);
 
     TempDir other;
@@ -97,7 +93,7 @@ TEST_F(RightsTest, InitNeverOverwritesAndRefusesBadInput)
     for (const Case& c : {Case{"", "pw", "leer"}, Case{"Chef", "", "Passwort"},
              Case{QString(41, 'x'), "pw", "40 Zeichen"}, Case{QString::fromUtf8("Chef€"), "pw", "Zeichen"}}) {
         EXPECT_FALSE(InitRightsFile(other.path(), c.name, c.password, &message));
-        EXPECT_TRUE(message.contains(c.says)) << str(message);
+        EXPECT_TRUE(message.contains(c.says)) << Str(message);
         EXPECT_FALSE(QFile::exists(other.file("Rights.dat")));
     }
 }
@@ -137,10 +133,10 @@ TEST_F(RightsTest, LoginNameInAnyCasePasswordExactly)
         {"Meier", longPassword.left(59), false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckUserPassword(c.name, c.password), c.allowed) << c.name << " / " << str(c.password);
+        EXPECT_EQ(CheckUserPassword(c.name, c.password), c.allowed) << c.name << " / " << Str(c.password);
 
     EXPECT_TRUE(LoginUser("cHEF", "geheim"));
-    EXPECT_EQ(str(GetCurrentUserName()), "Chef");
+    EXPECT_EQ(Str(GetCurrentUserName()), "Chef");
     EXPECT_TRUE(IsMasterUser());
     EXPECT_FALSE(IsPlainUser());
 }
@@ -157,7 +153,7 @@ TEST_F(RightsTest, PasswordsAreStoredAsSaltedHashes)
     EXPECT_FALSE(fileBytes().contains("Kennwort"));
 
     ASSERT_TRUE(SetUserPasswordAndLogin("meier", QString(200, 'z')));
-    EXPECT_EQ(str(GetCurrentUserName()), "Meier");
+    EXPECT_EQ(Str(GetCurrentUserName()), "Meier");
     ASSERT_TRUE(LoadRightsFile());
     EXPECT_TRUE(CheckUserPassword("Meier", QString(200, 'z')));
     EXPECT_FALSE(CheckUserPassword("Meier", password));
@@ -203,7 +199,7 @@ TEST_F(RightsTest, RightChecksReadTheLoggedInUsersBits)
             ASSERT_EQ(boxes->count(), 1) << c.what;
             EXPECT_EQ(boxes->last().kind, MessageKind::Notice);
             EXPECT_TRUE(boxes->last().beep);
-            EXPECT_EQ(str(boxes->last().text), c.notice);
+            EXPECT_EQ(Str(boxes->last().text), c.notice);
         } else {
             EXPECT_EQ(boxes->count(), 0) << c.what;
         }
@@ -230,14 +226,14 @@ TEST_F(RightsTest, ConfirmDelete)
 
     EXPECT_THROW(ConfirmDelete(3), EAbort);
     ASSERT_EQ(boxes->count(), 1) << "no question without the right";
-    EXPECT_EQ(str(boxes->last().text), "Sie haben keine Berechtigung zum Löschen der Daten.");
+    EXPECT_EQ(Str(boxes->last().text), "Sie haben keine Berechtigung zum Löschen der Daten.");
 
     boxes->clear();
     boxes->enqueue(MessageAnswer::No);
     EXPECT_THROW(ConfirmDelete(2), EAbort);
     ASSERT_EQ(boxes->count(), 1);
     EXPECT_EQ(boxes->last().kind, MessageKind::Question);
-    EXPECT_EQ(str(boxes->last().text), "Möchten Sie den Datensatz löschen?");
+    EXPECT_EQ(Str(boxes->last().text), "Möchten Sie den Datensatz löschen?");
 
     boxes->enqueue(MessageAnswer::Yes);
     EXPECT_NO_THROW(ConfirmDelete(2));
@@ -250,7 +246,7 @@ TEST_F(RightsTest, DeletingAGroupRecomputesItsMembers)
     ASSERT_TRUE(AddGroup(group("Technik", {{1, RightView | RightChange | RightDelete}, {5, RightExport}})));
     TUserRecord technik;
     ASSERT_TRUE(GetGroupByIndex(3, technik));
-    EXPECT_EQ(str(technik.name), "Technik");
+    EXPECT_EQ(Str(technik.name), "Technik");
     EXPECT_EQ(technik.kind, UserKindGroup);
     EXPECT_EQ(technik.groups, 1u << 2);
 
@@ -335,7 +331,7 @@ TEST_F(RightsTest, UserOperations)
 
     TUserRecord record;
     ASSERT_TRUE(GetUserByIndex(1, record));
-    EXPECT_EQ(str(record.name), "Meier");
+    EXPECT_EQ(Str(record.name), "Meier");
     EXPECT_EQ(record.level, UserLevelSubmaster);
     EXPECT_EQ(record.kind, UserKindUser);
 
@@ -359,7 +355,7 @@ TEST_F(RightsTest, ManyUsers)
     ASSERT_TRUE(LoadRightsFile());
     TUserRecord record;
     ASSERT_TRUE(GetUserByIndex(300, record));
-    EXPECT_EQ(str(record.name), "Benutzer299");
+    EXPECT_EQ(Str(record.name), "Benutzer299");
 }
 
 TEST_F(RightsTest, SaveAndReloadGiveTheSameBytes)
@@ -371,7 +367,7 @@ TEST_F(RightsTest, SaveAndReloadGiveTheSameBytes)
     ASSERT_TRUE(SaveRightsFile());
     EXPECT_EQ(fileBytes(), saved);
     EXPECT_EQ(saved, EncodeRightsFile(UserList));
-    EXPECT_EQ(str(user("JÜRGEN").name), "Jürgen");
+    EXPECT_EQ(Str(user("JÜRGEN").name), "Jürgen");
 }
 
 TEST_F(RightsTest, DamagedOrForeignFileIsRefused)
@@ -402,7 +398,7 @@ TEST_F(RightsTest, DamagedOrForeignFileIsRefused)
         EXPECT_FALSE(LoadRightsFile()) << c.what;
         ASSERT_EQ(boxes->count(), 1) << c.what;
         EXPECT_EQ(boxes->last().kind, MessageKind::Error);
-        EXPECT_TRUE(boxes->last().text.contains(c.says)) << c.what << ": " << str(boxes->last().text);
+        EXPECT_TRUE(boxes->last().text.contains(c.says)) << c.what << ": " << Str(boxes->last().text);
         EXPECT_TRUE(boxes->last().text.endsWith("Das Programm kann nicht benutzt werden!"));
         EXPECT_EQ(readAll(RightsFileName()), c.bytes) << "the file is left as it is";
         EXPECT_EQ(UserList, before);
@@ -412,7 +408,7 @@ TEST_F(RightsTest, DamagedOrForeignFileIsRefused)
     QFile::remove(RightsFileName());
     EXPECT_FALSE(LoadRightsFile());
     ASSERT_EQ(boxes->count(), 1);
-    EXPECT_EQ(str(boxes->last().text),
+    EXPECT_EQ(Str(boxes->last().text),
         "Es wurde keine Rechtedatei gefunden.\nDas Programm kann nicht benutzt werden!");
     EXPECT_FALSE(QFile::exists(RightsFileName())) << "the program never creates the file";
 }
@@ -425,7 +421,7 @@ TEST_F(RightsTest, LockFileGuardsEditing)
     EXPECT_TRUE(QFile::exists(home.file("Rights.lck")));
     EXPECT_FALSE(LockRightsFile());
     ASSERT_EQ(boxes->count(), 1);
-    EXPECT_EQ(str(boxes->last().text), "Die Rechtedatei ist zur Zeit gesperrt!");
+    EXPECT_EQ(Str(boxes->last().text), "Die Rechtedatei ist zur Zeit gesperrt!");
     UnlockRightsFile();
     EXPECT_FALSE(IsRightsFileLocked());
     UnlockRightsFile();
@@ -480,10 +476,10 @@ TEST_F(RightsTest, SaveFailuresKeepTheFile)
 
 TEST(RightsNames, FunctionNames)
 {
-    EXPECT_EQ(str(RightsFunctionName(1)), "Artikelverwaltung");
-    EXPECT_EQ(str(RightsFunctionName(16)), "Tageslisten-Rückerfassung");
-    EXPECT_EQ(str(RightsFunctionName(32)), "Zeiterfassung extern (Chipdrive)");
-    EXPECT_EQ(str(RightsFunctionName(63)), "Ablage Bestellungen");
+    EXPECT_EQ(Str(RightsFunctionName(1)), "Artikelverwaltung");
+    EXPECT_EQ(Str(RightsFunctionName(16)), "Tageslisten-Rückerfassung");
+    EXPECT_EQ(Str(RightsFunctionName(32)), "Zeiterfassung extern (Chipdrive)");
+    EXPECT_EQ(Str(RightsFunctionName(63)), "Ablage Bestellungen");
     EXPECT_TRUE(RightsFunctionName(0).isEmpty());
     EXPECT_TRUE(RightsFunctionName(64).isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/Kalender.h"
 #include "support/ModalScript.h"
+#include "support/TestDates.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -13,11 +14,6 @@
 
 namespace
 {
-
-TDateTime dateValue(int y, int m, int d)
-{
-    return DateValueFromDate(QDate(y, m, d));
-}
 
 QLineEdit* edit(QWidget* modal, const char* name)
 {
@@ -33,8 +29,8 @@ void clickOk(QWidget* modal)
 
 TEST(EnterDateRange, PresetsLabelAndHandsBackTheTypedRange)
 {
-    TDateTime from = dateValue(2024, 1, 1);
-    TDateTime to = dateValue(2024, 1, 31);
+    TDateTime from = DateOf(2024, 1, 1);
+    TDateTime to = DateOf(2024, 1, 31);
     ModalScript script{[](QWidget* modal) {
         EXPECT_EQ(modal->windowTitle(), QStringLiteral("Datumsbereich eingeben"));
         EXPECT_EQ(modal->findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("RA-Liste"));
@@ -45,23 +41,23 @@ TEST(EnterDateRange, PresetsLabelAndHandsBackTheTypedRange)
         clickOk(modal);
     }};
     EXPECT_TRUE(EnterDateRange(from, to, 122, 128, QStringLiteral("RA-Liste")));
-    EXPECT_EQ(from, dateValue(2023, 12, 1));
-    EXPECT_EQ(to, dateValue(2024, 1, 15));
+    EXPECT_EQ(from, DateOf(2023, 12, 1));
+    EXPECT_EQ(to, DateOf(2024, 1, 15));
 }
 
 TEST(EnterDateRange, FromDateLaterThanToMovesTheEndAlong)
 {
     TF_DateRangeDlg dlg;
-    dlg.VonDatum = dateValue(2024, 1, 1);
-    dlg.BisDatum = dateValue(2024, 1, 31);
+    dlg.VonDatum = DateOf(2024, 1, 1);
+    dlg.BisDatum = DateOf(2024, 1, 31);
     dlg.ShowDates();
     // Half-typed texts change nothing; an earlier date leaves the end alone.
     for (const char* text : {"1", "15.2", "15.2.2", "15.1.2024"}) {
         dlg.EditVonDatum->setText(QLatin1String(text));
-        EXPECT_EQ(dlg.BisDatum, dateValue(2024, 1, 31)) << text;
+        EXPECT_EQ(dlg.BisDatum, DateOf(2024, 1, 31)) << text;
     }
     dlg.EditVonDatum->setText(QStringLiteral("15.02.2024"));
-    EXPECT_EQ(dlg.BisDatum, dateValue(2024, 2, 15));
+    EXPECT_EQ(dlg.BisDatum, DateOf(2024, 2, 15));
     EXPECT_EQ(dlg.EditBisDatum->text(), QStringLiteral("15.02.2024"));
 
     // The empty date value shows as 30.12.1899.
@@ -86,8 +82,8 @@ TEST(EnterDateRange, ChecksRefuseBadTextsAndAReversedRange)
     };
     for (const Case& c : cases) {
         ScopedMessageScript boxes;
-        TDateTime from = dateValue(2024, 1, 1);
-        TDateTime to = dateValue(2024, 1, 31);
+        TDateTime from = DateOf(2024, 1, 1);
+        TDateTime to = DateOf(2024, 1, 31);
         ModalScript script{[&](QWidget* modal) {
                                edit(modal, "EditVonDatum")->setText(QLatin1String(c.von));
                                edit(modal, "EditBisDatum")->setText(QLatin1String(c.bis));
@@ -99,8 +95,8 @@ TEST(EnterDateRange, ChecksRefuseBadTextsAndAReversedRange)
             }};
         EXPECT_FALSE(EnterDateRange(from, to, 0, 0, QStringLiteral("x"))) << c.von;
         EXPECT_EQ(boxes->texts(), QStringList{QString::fromUtf8(c.error)}) << c.von;
-        EXPECT_EQ(from, dateValue(2024, 1, 1));
-        EXPECT_EQ(to, dateValue(2024, 1, 31));
+        EXPECT_EQ(from, DateOf(2024, 1, 1));
+        EXPECT_EQ(to, DateOf(2024, 1, 31));
     }
 }
 
@@ -108,20 +104,20 @@ TEST(EnterDateRange, DoubleClickPicksEachDateInTheCalendar)
 {
     CreateKalenderForm();
     TF_DateRangeDlg dlg;
-    dlg.VonDatum = dateValue(2024, 1, 1);
-    dlg.BisDatum = dateValue(2024, 1, 31);
+    dlg.VonDatum = DateOf(2024, 1, 1);
+    dlg.BisDatum = DateOf(2024, 1, 31);
     dlg.ShowDates();
     QDate shown;
     {
         ModalScript script{[&](QWidget*) {
             shown = F_Kalender->Calendar->selectedDate();
-            F_Kalender->SetDate(dateValue(2024, 2, 20));
+            F_Kalender->SetDate(DateOf(2024, 2, 20));
             F_Kalender->BitBtn1->click();
         }};
         dlg.EditBisDatumDblClick();
     }
     EXPECT_EQ(shown, QDate(2024, 1, 31));
-    EXPECT_EQ(dlg.BisDatum, dateValue(2024, 2, 20));
+    EXPECT_EQ(dlg.BisDatum, DateOf(2024, 2, 20));
     EXPECT_EQ(dlg.EditBisDatum->text(), QStringLiteral("20.02.2024"));
     // Cancelling the calendar puts the member date back over a typed text.
     dlg.EditVonDatum->setText(QStringLiteral("05.01.20"));
@@ -129,7 +125,7 @@ TEST(EnterDateRange, DoubleClickPicksEachDateInTheCalendar)
         ModalScript script{[](QWidget*) { F_Kalender->BitBtn2->click(); }};
         dlg.EditVonDatumDblClick();
     }
-    EXPECT_EQ(dlg.VonDatum, dateValue(2024, 1, 1));
+    EXPECT_EQ(dlg.VonDatum, DateOf(2024, 1, 1));
     EXPECT_EQ(dlg.EditVonDatum->text(), QStringLiteral("01.01.2024"));
     FreeKalenderForm();
 }

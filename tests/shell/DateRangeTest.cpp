@@ -4,6 +4,8 @@
 #include "shell/DialogDateText.h"
 #include "shell/Kalender.h"
 #include "support/ModalScript.h"
+#include "support/TestDates.h"
+#include "support/WidgetFind.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -12,23 +14,6 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-TDateTime dateValue(int y, int m, int d)
-{
-    return DateValueFromDate(QDate(y, m, d));
-}
-
-template <class T> T* child(QWidget* modal, const char* name)
-{
-    T* w = modal->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-} // namespace
 
 TEST(DialogDateText, ChecksTextsAndCompletesTwoDigitYears)
 {
@@ -63,71 +48,73 @@ TEST(DialogDateText, ChecksTextsAndCompletesTwoDigitYears)
 
 TEST(AskGrenzdatum, WithoutDoneDateOnlyTheCutOffLineShows)
 {
-    TDateTime date = dateValue(2024, 3, 31);
+    TDateTime date = DateOf(2024, 3, 31);
     ModalScript script{[](QWidget* modal) {
         EXPECT_EQ(modal->windowTitle(), QStringLiteral("Grenzdatum eingeben"));
-        EXPECT_FALSE(child<QLineEdit>(modal, "Edit1")->isVisible());
-        EXPECT_FALSE(child<QLabel>(modal, "lbDoneDatum")->isVisible());
-        EXPECT_EQ(child<QLabel>(modal, "lbRgBisdatum")->text(), QStringLiteral("Stichtag"));
-        EXPECT_EQ(child<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("31.03.2024"));
+        EXPECT_FALSE(FindChildNamed<QLineEdit>(modal, "Edit1")->isVisible());
+        EXPECT_FALSE(FindChildNamed<QLabel>(modal, "lbDoneDatum")->isVisible());
+        EXPECT_EQ(FindChildNamed<QLabel>(modal, "lbRgBisdatum")->text(), QStringLiteral("Stichtag"));
+        EXPECT_EQ(FindChildNamed<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("31.03.2024"));
         EXPECT_EQ(modal->pos(), QPoint(140, 90));
-        child<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("30.4.2024"));
-        child<QPushButton>(modal, "OKBtn")->click();
+        FindChildNamed<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("30.4.2024"));
+        FindChildNamed<QPushButton>(modal, "OKBtn")->click();
     }};
     EXPECT_TRUE(AskGrenzdatum(date, 140, 90, NoDate, QStringLiteral("Stichtag"), QStringLiteral("erledigt")));
-    EXPECT_EQ(date, dateValue(2024, 4, 30));
+    EXPECT_EQ(date, DateOf(2024, 4, 30));
 }
 
 TEST(AskGrenzdatum, InvalidTextKeepsTheDialogOpenAndCancelKeepsTheDate)
 {
     ScopedMessageScript boxes;
-    TDateTime date = dateValue(2024, 3, 31);
-    ModalScript script{[](QWidget* modal) {
-                           EXPECT_TRUE(child<QLineEdit>(modal, "Edit1")->isVisible());
-                           EXPECT_EQ(child<QLineEdit>(modal, "Edit1")->text(), QStringLiteral("29.02.2024"));
-                           EXPECT_EQ(child<QLabel>(modal, "lbDoneDatum")->text(), QStringLiteral("erledigt"));
-                           child<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("31.02.2024"));
-                           child<QPushButton>(modal, "OKBtn")->click();
-                       },
+    TDateTime date = DateOf(2024, 3, 31);
+    ModalScript script{
+        [](QWidget* modal) {
+            EXPECT_TRUE(FindChildNamed<QLineEdit>(modal, "Edit1")->isVisible());
+            EXPECT_EQ(FindChildNamed<QLineEdit>(modal, "Edit1")->text(), QStringLiteral("29.02.2024"));
+            EXPECT_EQ(FindChildNamed<QLabel>(modal, "lbDoneDatum")->text(), QStringLiteral("erledigt"));
+            FindChildNamed<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("31.02.2024"));
+            FindChildNamed<QPushButton>(modal, "OKBtn")->click();
+        },
         [](QWidget* modal) {
             EXPECT_TRUE(modal->isVisible());
-            child<QPushButton>(modal, "CancelBtn")->click();
+            FindChildNamed<QPushButton>(modal, "CancelBtn")->click();
         }};
     EXPECT_FALSE(AskGrenzdatum(
-        date, 10, 10, dateValue(2024, 2, 29), QStringLiteral("Stichtag"), QStringLiteral("erledigt")));
-    EXPECT_EQ(date, dateValue(2024, 3, 31));
+        date, 10, 10, DateOf(2024, 2, 29), QStringLiteral("Stichtag"), QStringLiteral("erledigt")));
+    EXPECT_EQ(date, DateOf(2024, 3, 31));
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("\"31.02.2024\" ist kein gültiges Datum!")});
 }
 
 TEST(AskGrenzdatum, DoubleClickOpensTheCalendarWithTheMemberDate)
 {
     CreateKalenderForm();
-    TDateTime date = dateValue(2024, 3, 31);
+    TDateTime date = DateOf(2024, 3, 31);
     QDate calendarShown;
     QPoint calendarPos;
     QPoint dialogPos;
-    ModalScript script{[&](QWidget* modal) {
-                           dialogPos = modal->pos();
-                           // A typed but unconfirmed text does not reach the calendar.
-                           child<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("01.01.2020"));
-                           // Posted: the calendar's own modal loop must not run inside this step.
-                           QTimer::singleShot(0, modal,
-                               [modal] { static_cast<TF_DateRange*>(modal)->EditBisDatumDblClick(); });
-                       },
+    ModalScript script{
+        [&](QWidget* modal) {
+            dialogPos = modal->pos();
+            // A typed but unconfirmed text does not reach the calendar.
+            FindChildNamed<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("01.01.2020"));
+            // Posted: the calendar's own modal loop must not run inside this step.
+            QTimer::singleShot(
+                0, modal, [modal] { static_cast<TF_DateRange*>(modal)->EditBisDatumDblClick(); });
+        },
         [&](QWidget* modal) {
             EXPECT_EQ(modal, F_Kalender);
             calendarShown = F_Kalender->Calendar->selectedDate();
             calendarPos = F_Kalender->pos();
-            F_Kalender->SetDate(dateValue(2024, 6, 30));
+            F_Kalender->SetDate(DateOf(2024, 6, 30));
             F_Kalender->BitBtn1->click();
         },
         [](QWidget* modal) {
-            EXPECT_EQ(child<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("30.06.2024"));
-            child<QPushButton>(modal, "OKBtn")->click();
+            EXPECT_EQ(FindChildNamed<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("30.06.2024"));
+            FindChildNamed<QPushButton>(modal, "OKBtn")->click();
         }};
     EXPECT_TRUE(AskGrenzdatum(date, 50, 60, NoDate, QStringLiteral("Stichtag"), QString()));
     EXPECT_EQ(calendarShown, QDate(2024, 3, 31));
     EXPECT_EQ(calendarPos, dialogPos + QPoint(32, 128));
-    EXPECT_EQ(date, dateValue(2024, 6, 30));
+    EXPECT_EQ(date, DateOf(2024, 6, 30));
     FreeKalenderForm();
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/DataSource.h"
 #include "shell/GridSearch.h"
 #include "support/ModalScript.h"
+#include "support/WidgetFind.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -29,13 +30,6 @@ protected:
 };
 
 // The picker's controls, found by name.
-template <class T> T* child(QWidget* dlg, const char* name)
-{
-    T* w = dlg->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
 QWidget* dialog(QWidget* modal)
 {
     EXPECT_EQ(modal->objectName(), QStringLiteral("F_DbSelect"));
@@ -44,22 +38,22 @@ QWidget* dialog(QWidget* modal)
 
 DbGrid* lentGrid(QWidget* dlg)
 {
-    return child<DbGrid>(dlg, "GridSelect");
+    return FindChildNamed<DbGrid>(dlg, "GridSelect");
 }
 
 QLineEdit* searchBox(QWidget* dlg)
 {
-    return child<QLineEdit>(dlg, "EditSearch");
+    return FindChildNamed<QLineEdit>(dlg, "EditSearch");
 }
 
 void click(QWidget* dlg, const char* button)
 {
-    child<QPushButton>(dlg, button)->click();
+    FindChildNamed<QPushButton>(dlg, button)->click();
 }
 
 Table* pickerTable(QWidget* dlg)
 {
-    return child<DataSource>(dlg, "DsSelect")->dataSet();
+    return FindChildNamed<DataSource>(dlg, "DsSelect")->dataSet();
 }
 
 QVariant current(QWidget* dlg, const char* field)
@@ -99,7 +93,7 @@ TEST_F(DbSelectTest, SearchesInTheOrderOfTheClickedColumnAndHandsBackTheKey)
         EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Kunden auswählen"));
         EXPECT_EQ(dlg->size(), QSize(560, 300 + 41 + 43));
         EXPECT_EQ(dlg->pos(), QPoint(120, 90));
-        EXPECT_FALSE(child<QWidget>(dlg, "PanelRE")->isVisible());
+        EXPECT_FALSE(FindChildNamed<QWidget>(dlg, "PanelRE")->isVisible());
         DbGrid* g = lentGrid(dlg);
         ASSERT_NE(g, nullptr);
         EXPECT_TRUE(g->isVisible());
@@ -225,7 +219,7 @@ TEST_F(DbSelectTest, KeysFromAnywhereSearchAndArrowsGoToTheGrid)
         EXPECT_EQ(searchBox(dlg)->text(), QStringLiteral("M"));
         EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("MEIER"));
         EXPECT_EQ(dlg->focusWidget(), searchBox(dlg));
-        QTest::keyClick(child<QPushButton>(dlg, "btnOK"), Qt::Key_B);
+        QTest::keyClick(FindChildNamed<QPushButton>(dlg, "btnOK"), Qt::Key_B);
         EXPECT_EQ(searchBox(dlg)->text(), QStringLiteral("B"));
         EXPECT_EQ(current(dlg, "K_Match").toString(), QStringLiteral("BECKER"));
 
@@ -247,16 +241,19 @@ TEST_F(DbSelectTest, RichTextVariantShowsTheTextsOfTheRowAndLocatesByPrefix)
     QString sortField;
     ModalScript script{[&](QWidget* modal) {
         QWidget* dlg = dialog(modal);
-        EXPECT_TRUE(child<QWidget>(dlg, "PanelRE")->isVisible());
+        EXPECT_TRUE(FindChildNamed<QWidget>(dlg, "PanelRE")->isVisible());
         EXPECT_EQ(pickerTable(dlg)->indexName(), QStringLiteral("K_IMatch"));
         // "mu" ignoring case: Müller does not begin with it.
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 30);
-        EXPECT_TRUE(child<QTextEdit>(dlg, "DBRichEdit1")->isVisible());
-        EXPECT_TRUE(child<QTextEdit>(dlg, "DBRichEdit2")->isVisible());
-        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Tour Mutter"));
-        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit2")->toPlainText(), QStringLiteral("Kontrolle Mutter"));
+        EXPECT_TRUE(FindChildNamed<QTextEdit>(dlg, "DBRichEdit1")->isVisible());
+        EXPECT_TRUE(FindChildNamed<QTextEdit>(dlg, "DBRichEdit2")->isVisible());
+        EXPECT_EQ(
+            FindChildNamed<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Tour Mutter"));
+        EXPECT_EQ(
+            FindChildNamed<QTextEdit>(dlg, "DBRichEdit2")->toPlainText(), QStringLiteral("Kontrolle Mutter"));
         pickerTable(dlg)->next();
-        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Tour Ziegler"));
+        EXPECT_EQ(
+            FindChildNamed<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Tour Ziegler"));
         click(dlg, "btnOK");
     }};
     EXPECT_TRUE(SelectFromTableWithRtfUnfiltered(grid, QStringLiteral("K_Nr"), key, QStringLiteral("K_Match"),
@@ -274,9 +271,10 @@ TEST_F(DbSelectTest, RichTextVariantShowsTheTextsOfTheRowAndLocatesByPrefix)
     ModalScript again{[&](QWidget* modal) {
         QWidget* dlg = dialog(modal);
         EXPECT_EQ(current(dlg, "K_Nr").toInt(), 40);
-        EXPECT_TRUE(child<QTextEdit>(dlg, "DBRichEdit1")->isVisible());
-        EXPECT_FALSE(child<QTextEdit>(dlg, "DBRichEdit2")->isVisible());
-        EXPECT_EQ(child<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Kontrolle Becker"));
+        EXPECT_TRUE(FindChildNamed<QTextEdit>(dlg, "DBRichEdit1")->isVisible());
+        EXPECT_FALSE(FindChildNamed<QTextEdit>(dlg, "DBRichEdit2")->isVisible());
+        EXPECT_EQ(
+            FindChildNamed<QTextEdit>(dlg, "DBRichEdit1")->toPlainText(), QStringLiteral("Kontrolle Becker"));
         click(dlg, "btnCancel");
     }};
     EXPECT_FALSE(SelectFromTableWithRtf(grid, QStringLiteral("K_Nr"), key, {}, {}, 0, 0, QStringLiteral("x"),

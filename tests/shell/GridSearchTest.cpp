@@ -41,7 +41,7 @@ protected:
 };
 
 // Types the keys; "\b" is backspace.
-void type(QLineEdit* edit, const QString& keys)
+void typeKeys(QLineEdit* edit, const QString& keys)
 {
     for (const QChar c : keys) {
         if (c == QLatin1Char('\b'))
@@ -91,7 +91,7 @@ TEST_F(GridSearchTest, KeyFilterFollowsTheSortedColumnsFieldType)
         search.setGrid(grid);
         search.setSortedColumn(c.column);
         edit->setText(QString::fromUtf8(c.before));
-        type(edit, QString::fromUtf8(c.keys));
+        typeKeys(edit, QString::fromUtf8(c.keys));
         EXPECT_EQ(edit->text(), QString::fromUtf8(c.after))
             << (c.rule == P ? "picker" : "list") << " column " << c.column << " keys " << c.keys;
         EXPECT_EQ(boxes->count(), c.notice ? 1 : 0) << c.keys;

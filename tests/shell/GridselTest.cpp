@@ -13,7 +13,7 @@
 namespace
 {
 
-const QStringList kList{QStringLiteral("Nr:F;Lager:F;Bezeichnung:F;Preis"),
+const QStringList kGridselList{QStringLiteral("Nr:F;Lager:F;Bezeichnung:F;Preis"),
     QStringLiteral("B-2;200;Besen;4,50;"), QStringLiteral("A-1;100;Eimer;3,20;"), QStringLiteral("C-3;300"),
     QStringLiteral("a-4;400;Lappen;1,00;")};
 
@@ -53,8 +53,8 @@ TEST(SelectFromGrid, FillsTheTableAndReturnsTheValueColumnOfTheChosenRow)
         grid->setCurrentCell(1, 0);
         clickOk(modal);
     }};
-    EXPECT_EQ(
-        PickFromGrid(kList, QStringLiteral("Artikel wählen"), 10, 3, 1, 600, 400, 10), QStringLiteral("100"));
+    EXPECT_EQ(PickFromGrid(kGridselList, QStringLiteral("Artikel wählen"), 10, 3, 1, 600, 400, 10),
+        QStringLiteral("100"));
     // The missing final ";" of the title line is added.
     EXPECT_EQ(titles, (QStringList{"Nr:F", "Lager:F", "Bezeichnung:F", "Preis"}));
     EXPECT_EQ(lagerColumn, (QStringList{"200", "100", "300", "400"}));
@@ -72,10 +72,10 @@ TEST(SelectFromGrid, StartRowCancelAndEmptyList)
         QString expected;
     };
     const Case cases[] = {
-        {"beyond the last row", kList, 9, true, 0, "B-2"},
-        {"zero", kList, 0, true, 0, "B-2"},
-        {"last", kList, 4, true, 3, "a-4"},
-        {"cancelled", kList, 2, false, 1, ""},
+        {"beyond the last row", kGridselList, 9, true, 0, "B-2"},
+        {"zero", kGridselList, 0, true, 0, "B-2"},
+        {"last", kGridselList, 4, true, 3, "a-4"},
+        {"cancelled", kGridselList, 2, false, 1, ""},
         {"titles only", QStringList{"Nr;Name;"}, 1, true, -1, ""},
     };
     for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST(SelectFromGrid, TitleClicksSortAscendingThenDescending)
         grid->setCurrentCell(0, 2);
         emit grid->cellDoubleClicked(0, 2);
     }};
-    EXPECT_EQ(SelectFromGrid(kList, "Auswahl", -1, -1, 600, 400, 4, 1, 1), QStringLiteral("300"));
+    EXPECT_EQ(SelectFromGrid(kGridselList, "Auswahl", -1, -1, 600, 400, 4, 1, 1), QStringLiteral("300"));
     // Case-sensitive: upper-case letters before lower-case ones.
     EXPECT_EQ(orders,
         (QStringList{
@@ -140,7 +140,8 @@ TEST(SelectFromGrid, SortedListStartsOrderedAndWindowStaysOnScreen)
         order = column(gridOf(modal), 0);
         modal->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
     }};
-    SelectFromGrid(kList, "Auswahl", screen.right() - 50, screen.bottom() - 50, 600, 400, 4, 0, 1, true);
+    SelectFromGrid(
+        kGridselList, "Auswahl", screen.right() - 50, screen.bottom() - 50, 600, 400, 4, 0, 1, true);
     EXPECT_EQ(order, (QStringList{"A-1", "B-2", "C-3", "a-4"}));
     EXPECT_EQ(frame.right(), screen.right());
     EXPECT_EQ(frame.bottom(), screen.bottom());

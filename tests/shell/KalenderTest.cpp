@@ -10,6 +10,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/TestDates.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -24,11 +25,6 @@
 
 namespace
 {
-
-TDateTime dateValue(int y, int m, int d)
-{
-    return DateValueFromDate(QDate(y, m, d));
-}
 
 void click(QWidget* modal, const char* name)
 {
@@ -70,19 +66,19 @@ TEST(KalenderSteps, MonthAndYearStepsKeepTheDayWhereTheyCan)
 TEST_F(KalenderTest, LabelsUpDownsKeysAndHolidays)
 {
     TF_Kalender& k = *F_Kalender;
-    k.SetDate(dateValue(2024, 1, 31));
+    k.SetDate(DateOf(2024, 1, 31));
     EXPECT_EQ(k.lbMonth->text(), QStringLiteral("Januar"));
     EXPECT_EQ(k.lbYear->text(), QStringLiteral("2024"));
     EXPECT_EQ(k.UpDownMonth->position(), 5000);
 
     k.UpDownMonth->upButton->click();
-    EXPECT_EQ(k.GetDate(), dateValue(2024, 2, 29));
+    EXPECT_EQ(k.GetDate(), DateOf(2024, 2, 29));
     EXPECT_EQ(k.lbMonth->text(), QStringLiteral("Februar"));
     k.UpDownYear->upButton->click();
-    EXPECT_EQ(k.GetDate(), dateValue(2025, 2, 28));
+    EXPECT_EQ(k.GetDate(), DateOf(2025, 2, 28));
     k.UpDownYear->downButton->click();
     k.UpDownYear->downButton->click();
-    EXPECT_EQ(k.GetDate(), dateValue(2023, 2, 28));
+    EXPECT_EQ(k.GetDate(), DateOf(2023, 2, 28));
     EXPECT_EQ(k.lbYear->text(), QStringLiteral("2023"));
 
     // Alt+keys step month and year before the grid sees them; plain keys reach the grid.
@@ -93,29 +89,29 @@ TEST_F(KalenderTest, LabelsUpDownsKeysAndHolidays)
         QApplication::sendEvent(view, &press);
     };
     key(Qt::Key_PageDown, Qt::AltModifier);
-    EXPECT_EQ(k.GetDate(), dateValue(2024, 2, 28));
+    EXPECT_EQ(k.GetDate(), DateOf(2024, 2, 28));
     key(Qt::Key_Up, Qt::AltModifier);
-    EXPECT_EQ(k.GetDate(), dateValue(2024, 3, 28));
+    EXPECT_EQ(k.GetDate(), DateOf(2024, 3, 28));
     key(Qt::Key_Down, Qt::AltModifier);
     key(Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(k.GetDate(), dateValue(2024, 1, 28));
+    EXPECT_EQ(k.GetDate(), DateOf(2024, 1, 28));
     key(Qt::Key_PageUp, Qt::AltModifier);
-    EXPECT_EQ(k.GetDate(), dateValue(2023, 1, 28));
+    EXPECT_EQ(k.GetDate(), DateOf(2023, 1, 28));
     EXPECT_EQ(k.lbYear->text(), QStringLiteral("2023"));
     key(Qt::Key_Right, Qt::NoModifier);
-    EXPECT_EQ(k.GetDate(), dateValue(2023, 1, 29));
+    EXPECT_EQ(k.GetDate(), DateOf(2023, 1, 29));
 
-    k.SetDate(dateValue(2024, 12, 25));
+    k.SetDate(DateOf(2024, 12, 25));
     EXPECT_FALSE(k.lbFeiertag->text().isEmpty());
     EXPECT_EQ(k.lbFeiertag->text(), HolidayName(2024, 12, 25));
     k.Calendar->setSelectedDate(QDate(2024, 12, 27));
     EXPECT_TRUE(k.lbFeiertag->text().isEmpty());
-    EXPECT_EQ(k.GetDate(), dateValue(2024, 12, 27));
+    EXPECT_EQ(k.GetDate(), DateOf(2024, 12, 27));
 
     // The empty date value shows 30 December 1899; the year is padded to four places.
     k.SetDate(NoDate);
     EXPECT_EQ(k.Calendar->selectedDate(), QDate(1899, 12, 30));
-    k.SetDate(dateValue(999, 5, 1));
+    k.SetDate(DateOf(999, 5, 1));
     EXPECT_EQ(k.lbYear->text(), QStringLiteral(" 999"));
 }
 
@@ -129,7 +125,7 @@ TEST_F(KalenderTest, SetPosTakesNegativeValuesAsZero)
 
 TEST_F(KalenderTest, PickDateTodayKeepsTheTimeOfDayUntilTheDayChanges)
 {
-    TDateTime date = dateValue(2020, 6, 1);
+    TDateTime date = DateOf(2020, 6, 1);
     ModalScript script{[](QWidget* modal) {
         EXPECT_EQ(modal, F_Kalender);
         click(modal, "BitBtn3");
@@ -151,14 +147,14 @@ TEST_F(KalenderTest, PickDateTodayKeepsTheTimeOfDayUntilTheDayChanges)
 
 TEST_F(KalenderTest, PickDateCancelAndDoubleClick)
 {
-    TDateTime date = dateValue(2024, 5, 10);
+    TDateTime date = DateOf(2024, 5, 10);
     {
         ModalScript script{[](QWidget* modal) {
             F_Kalender->UpDownMonthClick(true);
             click(modal, "BitBtn2");
         }};
         EXPECT_FALSE(PickDate(date, 0, 0));
-        EXPECT_EQ(date, dateValue(2024, 5, 10));
+        EXPECT_EQ(date, DateOf(2024, 5, 10));
     }
     {
         // A double click selects the day, then activates it.
@@ -167,12 +163,12 @@ TEST_F(KalenderTest, PickDateCancelAndDoubleClick)
             emit F_Kalender->Calendar->activated(QDate(2024, 5, 17));
         }};
         EXPECT_TRUE(PickDate(date, 0, 0));
-        EXPECT_EQ(date, dateValue(2024, 5, 17));
+        EXPECT_EQ(date, DateOf(2024, 5, 17));
     }
     FreeKalenderForm();
     EXPECT_EQ(F_Kalender, nullptr);
     EXPECT_FALSE(PickDate(date, 0, 0));
-    EXPECT_EQ(date, dateValue(2024, 5, 17));
+    EXPECT_EQ(date, DateOf(2024, 5, 17));
 }
 
 TEST_F(KalenderTest, PickDateForDbEditWritesTheFieldOnlyOnOk)
@@ -213,7 +209,7 @@ TEST_F(KalenderTest, PickDateForDbEditWritesTheFieldOnlyOnOk)
 
         {
             ModalScript script{[&](QWidget* modal) {
-                F_Kalender->SetDate(dateValue(2024, 3, 15));
+                F_Kalender->SetDate(DateOf(2024, 3, 15));
                 click(modal, "BitBtn1");
             }};
             EXPECT_TRUE(PickDateForDbEdit(edit));

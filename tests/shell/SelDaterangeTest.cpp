@@ -1,6 +1,7 @@
 #include "shell/SelDaterange.h"
 
 #include "support/ModalScript.h"
+#include "support/TestDates.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
@@ -11,11 +12,6 @@
 
 namespace
 {
-
-TDateTime dateValue(int y, int m, int d)
-{
-    return DateValueFromDate(QDate(y, m, d));
-}
 
 // Every cell with its mark, row by row.
 int markedCells(const QTableWidget* grid)
@@ -32,7 +28,7 @@ int markedCells(const QTableWidget* grid)
 TEST(SelectDateRange, ChartStartsTheMonthBeforeAndMarksThePeriod)
 {
     TF_SelDateRange dlg;
-    dlg.SetRange(dateValue(2024, 3, 15), dateValue(2024, 3, 20));
+    dlg.SetRange(DateOf(2024, 3, 15), DateOf(2024, 3, 20));
     QTableWidget* grid = dlg.Grid;
     ASSERT_EQ(grid->rowCount(), 12);
     ASSERT_EQ(grid->columnCount(), 31);
@@ -40,8 +36,8 @@ TEST(SelectDateRange, ChartStartsTheMonthBeforeAndMarksThePeriod)
     EXPECT_EQ(grid->horizontalHeaderItem(30)->text(), QStringLiteral("31"));
     EXPECT_EQ(grid->verticalHeaderItem(0)->text(), QStringLiteral("Februar"));
     EXPECT_EQ(grid->verticalHeaderItem(11)->text(), QStringLiteral("Januar"));
-    EXPECT_EQ(dlg.CellDate(11, 0), dateValue(2025, 1, 1));
-    EXPECT_EQ(dlg.CellDate(0, 28), dateValue(2024, 2, 29));
+    EXPECT_EQ(dlg.CellDate(11, 0), DateOf(2025, 1, 1));
+    EXPECT_EQ(dlg.CellDate(0, 28), DateOf(2024, 2, 29));
     EXPECT_FALSE(dlg.CellDate(0, 29).has_value());
     EXPECT_EQ(grid->item(0, 29)->background().color(), dlg.palette().color(QPalette::Button));
 
@@ -56,17 +52,17 @@ TEST(SelectDateRange, ChartStartsTheMonthBeforeAndMarksThePeriod)
 
     // After the middle (17.5 March) the end moves, before it the start.
     dlg.GridDblClick(1, 17);
-    EXPECT_EQ(dlg.BisDatum, dateValue(2024, 3, 18));
+    EXPECT_EQ(dlg.BisDatum, DateOf(2024, 3, 18));
     dlg.GridDblClick(1, 15);
-    EXPECT_EQ(dlg.VonDatum, dateValue(2024, 3, 16));
+    EXPECT_EQ(dlg.VonDatum, DateOf(2024, 3, 16));
     EXPECT_EQ(markedCells(grid), 3);
     // The ends themselves collapse the period to one day.
     dlg.GridDblClick(1, 15);
-    EXPECT_EQ(dlg.BisDatum, dateValue(2024, 3, 16));
+    EXPECT_EQ(dlg.BisDatum, DateOf(2024, 3, 16));
     EXPECT_EQ(dlg.edDays->text(), QStringLiteral("  1 Tage"));
     // A cell that is no date changes nothing.
     dlg.GridDblClick(0, 30);
-    EXPECT_EQ(dlg.VonDatum, dateValue(2024, 3, 16));
+    EXPECT_EQ(dlg.VonDatum, DateOf(2024, 3, 16));
     EXPECT_EQ(markedCells(grid), 1);
 
     // Longer than 31 days: the length turns red, OK still works.
@@ -78,7 +74,7 @@ TEST(SelectDateRange, ChartStartsTheMonthBeforeAndMarksThePeriod)
 TEST(SelectDateRange, EmptyBoundMarksEveryDay)
 {
     TF_SelDateRange dlg;
-    dlg.SetRange(NoDate, dateValue(2024, 3, 20));
+    dlg.SetRange(NoDate, DateOf(2024, 3, 20));
     // November 1899 to October 1900, a common year.
     EXPECT_EQ(dlg.Grid->verticalHeaderItem(0)->text(), QStringLiteral("November"));
     EXPECT_EQ(markedCells(dlg.Grid), 365);
@@ -87,8 +83,8 @@ TEST(SelectDateRange, EmptyBoundMarksEveryDay)
 TEST(SelectDateRange, OnlyOkHandsThePeriodBack)
 {
     for (const bool ok : {false, true}) {
-        TDateTime from = dateValue(2024, 3, 15);
-        TDateTime to = dateValue(2024, 3, 20);
+        TDateTime from = DateOf(2024, 3, 15);
+        TDateTime to = DateOf(2024, 3, 20);
         ModalScript script{[ok](QWidget* modal) {
             EXPECT_EQ(modal->windowTitle(), QStringLiteral("Datumsbereich wählen"));
             auto* grid = modal->findChild<QTableWidget*>(QStringLiteral("Grid"));
@@ -97,7 +93,7 @@ TEST(SelectDateRange, OnlyOkHandsThePeriodBack)
                 ->click();
         }};
         EXPECT_EQ(SelectDateRange(from, to), ok);
-        EXPECT_EQ(from, dateValue(2024, 3, 15));
-        EXPECT_EQ(to, ok ? dateValue(2024, 3, 25) : dateValue(2024, 3, 20));
+        EXPECT_EQ(from, DateOf(2024, 3, 15));
+        EXPECT_EQ(to, ok ? DateOf(2024, 3, 25) : DateOf(2024, 3, 20));
     }
 }

@@ -27,15 +27,15 @@ void swapRows(QTableWidget* grid, int a, int b)
     }
 }
 
-const QWidget* findMainForm()
+} // namespace
+
+QWidget* FindMainForm()
 {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("F_TuloMain"))
             return w;
     return nullptr;
 }
-
-} // namespace
 
 void SortGridRows(QTableWidget* grid, int column, const GridCompare& compare, int fixedRows)
 {
@@ -90,7 +90,7 @@ int ControlScreenY(const QWidget* control)
 
 void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw)
 {
-    PlaceBelowMainForm(form, findMainForm(), dx, dy, dw);
+    PlaceBelowMainForm(form, FindMainForm(), dx, dy, dw);
 }
 
 void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, int dw)

@@ -18,6 +18,9 @@ void ClearGridCells(QTableWidget* grid);
 int ControlScreenX(const QWidget* control);
 int ControlScreenY(const QWidget* control);
 
+// The program's main window ("F_TuloMain"); null while it does not exist.
+QWidget* FindMainForm();
+
 // Places a module window directly below the main window ("F_TuloMain", or the one given):
 // left = main left + dx, top = main bottom + dy, width = main width + dw.
 void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QString>
 
 #include <stdexcept>
@@ -18,3 +19,9 @@ public:
 private:
     QString message_;
 };
+
+// A German message with the path, in the user's notation, put in for %1.
+inline QString WithPath(const char* text, const QString& path)
+{
+    return QString::fromUtf8(text).arg(QDir::toNativeSeparators(path));
+}

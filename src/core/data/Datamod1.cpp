@@ -6,6 +6,7 @@
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/startup/ClientSession.h"
 #include "core/startup/Globals.h"
@@ -31,7 +32,6 @@ TDataModule1* DataModule1 = nullptr;
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kAblageDB = QStringLiteral("AblageDB");
 
 // The pre-created windows carry their instance name as objectName.
@@ -96,13 +96,6 @@ void DocKindTable(int docKind, QString& databaseName, QString& tableName)
         tableName = QStringLiteral("Rechkopf.DB");
         break;
     }
-}
-
-TDataModule1& RequireModule()
-{
-    if (!DataModule1)
-        throw EDatabaseError(QStringLiteral("Das Datenmodul ist nicht angelegt."), DbErrorCode::General);
-    return *DataModule1;
 }
 
 QString MonthNameOf(const Field& sender)
@@ -422,12 +415,12 @@ void CloseDatabases()
 
 void OpenWorkDatabase(const QString& dataPath)
 {
-    RequireModule().OpenWorkDatabase(dataPath);
+    RequireDataModule().OpenWorkDatabase(dataPath);
 }
 
 bool OpenMainTables()
 {
-    return RequireModule().OpenMainTables();
+    return RequireDataModule().OpenMainTables();
 }
 
 QString CompanyShortName()
@@ -455,4 +448,11 @@ bool OpenTableLogged(Table* table)
     if (SplashStatusOn && DataModuleUi().ShowSplashStatusLine.isSet())
         DataModuleUi().ShowSplashStatusLine(status);
     return table->isActive();
+}
+
+TDataModule1& RequireDataModule()
+{
+    if (!DataModule1)
+        throw EDatabaseError(QStringLiteral("Das Datenmodul ist nicht angelegt."), DbErrorCode::General);
+    return *DataModule1;
 }

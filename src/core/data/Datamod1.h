@@ -374,6 +374,8 @@ private:
 
 // The module of the running program; null before CreateDataModule and after FreeDataModule.
 extern TDataModule1* DataModule1;
+// The module, or EDatabaseError "Das Datenmodul ist nicht angelegt." while there is none.
+TDataModule1& RequireDataModule();
 
 // Entry points the program wires into AppHooks().dataModule. Those that need the module do
 // nothing (the refresh switch, closing) or throw EDatabaseError (opening) while there is none.

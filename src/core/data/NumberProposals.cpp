@@ -3,14 +3,13 @@
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "platform/db/Table.h"
 
 #include <QSet>
 
 namespace
 {
-
-const QString kTuloDB = QStringLiteral("TuloDB");
 
 int CompanyMinimum(const char* fieldName)
 {

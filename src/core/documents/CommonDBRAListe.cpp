@@ -1,8 +1,10 @@
 // The period and scope dialog of the printed posting-journal list.
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
+#include "core/data/RowValues.h"
 #include "platform/db/Table.h"
 
 #include <QApplication>
@@ -14,10 +16,7 @@
 namespace
 {
 
-TDateTime Today()
-{
-    return DateValueFromDate(QDate::currentDate());
-}
+using RowValue::Today;
 
 // An empty print date reads as today.
 TDateTime PrintDateOr(const Table& table)
@@ -28,11 +27,9 @@ TDateTime PrintDateOr(const Table& table)
 
 QPoint OptionPickerPlace()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("F_TuloMain")) {
-            const QRect r = w->frameGeometry();
-            return {r.left() + 400, r.bottom() + 200};
-        }
+    if (const QWidget* w = FindMainForm()) {
+        const QRect r = w->frameGeometry();
+        return {r.left() + 400, r.bottom() + 200};
     }
     return {400, 200};
 }

@@ -1,6 +1,7 @@
 #include "core/documents/DMFakturaInit.h"
 
 #include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DocFieldRead.h"
 #include "platform/db/Table.h"
 
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-const QString kTuloDB = QStringLiteral("TuloDB");
 
 struct Zahlbed {
     QString text;
@@ -75,7 +74,7 @@ void set(Table& header, const char* field, int value)
     header.fieldByName(QLatin1String(field))->setAsInteger(value);
 }
 
-void setFloat(Table& header, const char* field, double value)
+void setHeaderFloat(Table& header, const char* field, double value)
 {
     header.fieldByName(QLatin1String(field))->setAsFloat(value);
 }
@@ -215,9 +214,9 @@ void ApplyFakturaInitZahlbed(Table& header, const TFakturaInitRec& rec, bool wit
     EnsureEditState(&header);
     set(header, "R_ZahlBedID", rec.ZahlBedID);
     set(header, "R_ZahlBed", rec.ZahlBed);
-    setFloat(header, "R_ZahlBedSkonto", rec.ZahlBedSkonto);
+    setHeaderFloat(header, "R_ZahlBedSkonto", rec.ZahlBedSkonto);
     set(header, "R_ZahlBedTage", rec.ZahlBedTage);
-    setFloat(header, "R_ZahlBedSkonto2", rec.ZahlBedSkonto2);
+    setHeaderFloat(header, "R_ZahlBedSkonto2", rec.ZahlBedSkonto2);
     set(header, "R_ZahlBedTage2", rec.ZahlBedTage2);
     set(header, "R_ZahlBedNettoTage", rec.ZahlBedNettoTage);
     if (withAccount)
@@ -258,9 +257,9 @@ void ApplyZahlbedToHeader(int termNr, Table& header)
     EnsureEditState(&header);
     set(header, "R_ZahlBedID", termNr);
     set(header, "R_ZahlBed", z.text);
-    setFloat(header, "R_ZahlBedSkonto", z.skonto);
+    setHeaderFloat(header, "R_ZahlBedSkonto", z.skonto);
     set(header, "R_ZahlBedTage", z.tage);
-    setFloat(header, "R_ZahlBedSkonto2", z.skonto2);
+    setHeaderFloat(header, "R_ZahlBedSkonto2", z.skonto2);
     set(header, "R_ZahlBedTage2", z.tage2);
     set(header, "R_ZahlBedNettoTage", z.nettoTage);
 }

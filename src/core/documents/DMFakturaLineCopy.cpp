@@ -1,6 +1,7 @@
 #include "core/documents/DMFakturaLineCopy.h"
 
 #include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
 #include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
@@ -11,8 +12,6 @@
 
 namespace
 {
-
-const QString kTuloDB = QStringLiteral("TuloDB");
 
 bool IsDataField(const Field* f)
 {

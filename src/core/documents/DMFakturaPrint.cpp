@@ -1,5 +1,6 @@
 #include "core/documents/DMFakturaPrint.h"
 
+#include "core/base/CommonWindow.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
@@ -28,11 +29,9 @@ QPoint SelectionPlace(QWidget* control)
         const QPoint screen = control->mapToGlobal(QPoint(0, 0));
         return {std::max(0, screen.x() - 420), screen.y() + control->height()};
     }
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("F_TuloMain")) {
-            const QRect r = w->frameGeometry();
-            return {r.left() + r.width() / 2 - 210, r.top() + 150};
-        }
+    if (const QWidget* w = FindMainForm()) {
+        const QRect r = w->frameGeometry();
+        return {r.left() + r.width() / 2 - 210, r.top() + 150};
     }
     return {0, 150};
 }

@@ -4,6 +4,7 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -14,10 +15,7 @@
 namespace
 {
 
-double Float(const Table& t, const QString& name)
-{
-    return FieldAsFloatDef(&t, name, 0);
-}
+using RowValue::Float;
 
 void FillEntry(Table& entry, const Table& header, int satzart)
 {

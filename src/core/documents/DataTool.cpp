@@ -1,6 +1,7 @@
 #include "core/documents/DataTool.h"
 
 #include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DocFieldRead.h"
 #include "platform/db/Database.h"
 #include "platform/db/FieldTypes.h"
@@ -9,8 +10,6 @@
 
 namespace
 {
-
-const QString kTuloDB = QStringLiteral("TuloDB");
 
 // The date with another year; a day beyond that month's end becomes its last day.
 QDate withYear(const QDate& date, int year)

@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Errors.h"
@@ -22,22 +23,10 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
-
-double Float(const Table& t, const char* name)
-{
-    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
-}
-
-int Int(const Table& t, const char* name)
-{
-    return FieldAsIntDef(&t, QString::fromLatin1(name), 0);
-}
-
-QString Str(const Table& t, const char* name)
-{
-    return FieldAsStrDef(&t, QString::fromLatin1(name), QString());
-}
+using RowValue::Float;
+using RowValue::Int;
+using RowValue::Str;
+using RowValue::Today;
 
 void SetInt(Table& t, const char* name, int value)
 {
@@ -57,11 +46,6 @@ bool MoneyDiffers(double a, double b)
 bool QuantityDiffers(double a, double b)
 {
     return std::abs(a - b) > 1e-9;
-}
-
-TDateTime Today()
-{
-    return DateValueFromDate(QDate::currentDate());
 }
 
 // Opens a table object of its own on the stored rows holding the values; false when none does.

@@ -1,9 +1,11 @@
 #include "core/documents/DataToolHeader.h"
 
+#include "core/base/CommonWindow.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DocFieldRead.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "platform/db/Table.h"
@@ -17,7 +19,6 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 const char* const kSuffixes[] = {"Name1", "Name2", "Name3", "Strasse", "Plz", "Ort"};
 
 void copyAddress(const Table& source, Table& header, const QString& sourcePrefix)
@@ -42,11 +43,8 @@ void copyFrom(
 // Left and top of the program's main window; 0, 0 without one.
 QPoint mainWindowPos()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == QLatin1String("F_TuloMain"))
-            return w->pos();
-    }
-    return {};
+    const QWidget* w = FindMainForm();
+    return w ? w->pos() : QPoint();
 }
 
 } // namespace

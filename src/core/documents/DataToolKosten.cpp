@@ -4,6 +4,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
@@ -22,23 +23,11 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
+using RowValue::Float;
+using RowValue::Int;
+using RowValue::Today;
+
 const QString kSumKey = QStringLiteral("K_Jahr;K_Monat;K_Kostart;K_ObjektID");
-
-double Float(const Table& t, const char* name)
-{
-    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
-}
-
-int Int(const Table& t, const char* name)
-{
-    return FieldAsIntDef(&t, QString::fromLatin1(name), 0);
-}
-
-TDateTime Today()
-{
-    return DateValueFromDate(QDate::currentDate());
-}
 
 struct KostartFlags {
     bool personal = false;

@@ -4,6 +4,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/documents/Nummern.h"
@@ -20,18 +21,10 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
+using RowValue::Float;
+using RowValue::Int;
+
 constexpr int BuchungGebucht = 1;
-
-int Int(const Table& t, const char* name)
-{
-    return FieldAsIntDef(&t, QString::fromLatin1(name), 0);
-}
-
-double Float(const Table& t, const char* name)
-{
-    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
-}
 
 // The delivery notes billed by the invoice carry its number and date, or lose the link.
 void BookLieferscheinLinks(const Table& header, bool reverse)

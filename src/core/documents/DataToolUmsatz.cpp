@@ -3,6 +3,7 @@
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
@@ -14,12 +15,7 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
-
-double Float(const Table& t, const char* name)
-{
-    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
-}
+using RowValue::Float;
 
 } // namespace
 

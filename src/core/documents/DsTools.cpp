@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
 #include "core/base/Money.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DocFieldRead.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "core/startup/Globals.h"
@@ -30,7 +31,6 @@ bool KostenAusZeiterf = true;
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kRtfMime = QStringLiteral("text/rtf");
 
 struct DocKindInfo {

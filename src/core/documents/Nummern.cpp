@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DocFieldRead.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "platform/db/Database.h"
@@ -16,7 +17,6 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kAblageDB = QStringLiteral("AblageDB");
 
 // The row id of the single company record.

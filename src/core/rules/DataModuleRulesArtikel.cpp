@@ -36,7 +36,7 @@ struct ArtikelPersonalState {
     bool gewinnRunning = false;
 };
 
-ArtikelPersonalState& StateOf(TDataModule1& dm)
+ArtikelPersonalState& ArtikelPersonalStateOf(TDataModule1& dm)
 {
     return dm.ruleState<ArtikelPersonalState>();
 }
@@ -102,7 +102,7 @@ void TabArtikelAfterScroll(TDataModule1& dm, Table& t)
 // stored article of that list holds it (the article itself counts while it is stored under it).
 void TabArtikelA_ArtNoChange(TDataModule1& dm, Field& sender)
 {
-    ArtikelPersonalState& state = StateOf(dm);
+    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
     if (state.artNoRunning || dm.ImportModeFlag)
         return;
     RuleFlagScope running(state.artNoRunning);
@@ -140,7 +140,7 @@ void TabArtikelPostError(TDataModule1& dm, Table& t, const EDatabaseError& error
     if (IsLockError(error))
         return;
     {
-        RuleFlagScope running(StateOf(dm).artNoRunning);
+        RuleFlagScope running(ArtikelPersonalStateOf(dm).artNoRunning);
         EnsureEditState(&t);
         t.fieldByName(QStringLiteral("A_ArtNo"))->setAsString(dm.OldArtikelArtNo);
     }
@@ -218,7 +218,7 @@ ArtikelPersonalUiHooks& ArtikelPersonalUi()
 
 void CalcPersonalEinstandspreis(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = StateOf(dm);
+    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
     if (state.einstandRunning)
         return;
     RuleFlagScope running(state.einstandRunning);
@@ -230,7 +230,7 @@ void CalcPersonalEinstandspreis(TDataModule1& dm)
 
 void CalcPersonalLohnVkPreis(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = StateOf(dm);
+    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
     if (state.lohnVkRunning)
         return;
     RuleFlagScope running(state.lohnVkRunning);
@@ -242,7 +242,7 @@ void CalcPersonalLohnVkPreis(TDataModule1& dm)
 
 void CalcPersonalGewinnaufschlag(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = StateOf(dm);
+    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
     if (state.gewinnRunning)
         return;
     RuleFlagScope running(state.gewinnRunning);

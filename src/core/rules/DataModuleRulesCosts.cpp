@@ -5,6 +5,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
 #include "core/data/NumberProposals.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
@@ -17,7 +18,6 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kRubrikText = QStringLiteral(
     "Sie müssen eine Rubriknummer zwischen 1 und 4 eingeben!\r(Auswahl mit ALT+W oder Doppelclick)");
 const QString kMwstText = QStringLiteral(
@@ -31,7 +31,7 @@ struct CostState {
     bool beforePost = false;
 };
 
-CostState& StateOf(TDataModule1& dm)
+CostState& CostStateOf(TDataModule1& dm)
 {
     return dm.ruleState<CostState>();
 }
@@ -57,7 +57,7 @@ bool RubrikValid(int rubrik)
 // The number is set, not 0 and held by no other cost type.
 void CheckKostartNr(TDataModule1& dm, Table& t)
 {
-    CostState& state = StateOf(dm);
+    CostState& state = CostStateOf(dm);
     if (state.nrCheck)
         return;
     RuleFlagScope guard(state.nrCheck);
@@ -88,7 +88,7 @@ void TabKostartNewRecord(TDataModule1& dm, Table& t)
 
 void TabKostartA_RubrikNrChange(TDataModule1& dm, Field& sender)
 {
-    CostState& state = StateOf(dm);
+    CostState& state = CostStateOf(dm);
     if (dm.NewRecordFlag || state.rubrik)
         return;
     RuleFlagScope guard(state.rubrik);
@@ -100,7 +100,7 @@ void TabKostartA_RubrikNrChange(TDataModule1& dm, Field& sender)
 
 void TabKostartA_MwstKzChange(TDataModule1& dm, Field& sender)
 {
-    CostState& state = StateOf(dm);
+    CostState& state = CostStateOf(dm);
     if (state.mwst)
         return;
     RuleFlagScope guard(state.mwst);
@@ -113,7 +113,7 @@ void TabKostartA_MwstKzChange(TDataModule1& dm, Field& sender)
 
 void TabKostartBeforePost(TDataModule1& dm, Table& t)
 {
-    CostState& state = StateOf(dm);
+    CostState& state = CostStateOf(dm);
     if (state.beforePost)
         return;
     RuleFlagScope guard(state.beforePost);

@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
@@ -21,22 +22,14 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
+using RowValue::Int;
+using RowValue::Str;
+
 const QString kTglTour = QStringLiteral("TglTour.DB");
 const QString kTglObj = QStringLiteral("TglObj.DB");
 const QString kTglTaet = QStringLiteral("TglTaet.DB");
 constexpr int kFunctionTermine = 20;
 constexpr int kSourceTermin = 3;
-
-int Int(const Table* t, const char* fieldName)
-{
-    return FieldAsIntDef(t, QString::fromLatin1(fieldName), 0);
-}
-
-QString Str(const Table* t, const char* fieldName)
-{
-    return FieldAsStrDef(t, QString::fromLatin1(fieldName), QString());
-}
 
 void Set(Table& t, const char* fieldName, const QVariant& value)
 {

@@ -4,6 +4,7 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
@@ -16,12 +17,7 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
-
-double Float(const Table* t, const char* name)
-{
-    return FieldAsFloatDef(t, QString::fromLatin1(name), 0);
-}
+using RowValue::Float;
 
 // A factor of 0 counts as 1.
 double Factor(double value)

@@ -4,6 +4,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
@@ -24,16 +25,11 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
+using RowValue::Float;
 
 struct FurtherState {
     bool bestSatzRunning = false; // the purchase-order line rule writes its own line
 };
-
-double Float(const Table* t, const char* fieldName)
-{
-    return FieldAsFloatDef(t, QString::fromLatin1(fieldName), 0);
-}
 
 void AddUmsatz(const QString& tableName, const QString& indexName, const QString& keyField, int key,
     double amount, double cost, TDateTime date)

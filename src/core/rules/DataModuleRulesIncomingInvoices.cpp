@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataToolERLine.h"
 #include "core/rules/DataModuleRules.h"
@@ -28,7 +29,7 @@ IncomingInvoiceUiHooks& IncomingInvoiceUi()
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
+using RowValue::Float;
 
 // The fields BookERLine writes into the line: restored when the post fails, so that the next
 // attempt books again what the rolled-back one had booked.
@@ -41,11 +42,6 @@ struct IncomingInvoiceState {
     std::array<QVariant, kBookedFields.size()> booked;
     bool bookedSaved = false;
 };
-
-double Float(const Table& t, const char* name)
-{
-    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0);
-}
 
 Field* F(Table& t, const char* name)
 {

@@ -33,7 +33,7 @@ namespace
 {
 
 constexpr TRightFunction kKundenFunction = 2;
-const QString kObjekte = QStringLiteral("Objekte.DB");
+const QString kKundenObjekte = QStringLiteral("Objekte.DB");
 
 int KundenNr(const TDataModule1& dm)
 {
@@ -105,7 +105,7 @@ void TabKundenBeforePost(TDataModule1& dm)
     if (!dm.ImportModeFlag) {
         const int old = dm.OldKundenNr;
         if (KundenNr(dm) != old && old != 0
-            && CountRecordsWhere(t->databaseName(), kObjekte, QStringLiteral("O_Kunde"), old) > 0
+            && CountRecordsWhere(t->databaseName(), kKundenObjekte, QStringLiteral("O_Kunde"), old) > 0
             && !AskYesNo(ChangeQuestion)) {
             EnsureEditState(t);
             t->fieldByName(QStringLiteral("K_Nr"))->setAsInteger(old);
@@ -128,10 +128,10 @@ void TabKundenAfterPost(TDataModule1& dm)
     int rewritten = 0;
     FinishMasterCascade(dm, *t, [&] {
         // Customer number 0 stands for "no customer": objects without one stay without.
-        if (old == 0 || CascadeCount(kObjekte, QStringLiteral("O_Kunde"), old) == 0)
+        if (old == 0 || CascadeCount(kKundenObjekte, QStringLiteral("O_Kunde"), old) == 0)
             return;
         CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
-        rewritten = CascadeReplace(kObjekte, QStringLiteral("O_Kunde"), old, nr);
+        rewritten = CascadeReplace(kKundenObjekte, QStringLiteral("O_Kunde"), old, nr);
     });
     dm.OldKundenNr = nr;
     if (rewritten > 0) {
@@ -163,7 +163,7 @@ void TabKundenBeforeDelete(TDataModule1& dm)
     Table* t = dm.TabKunden;
     const int nr = KundenNr(dm);
     const int id = FieldAsIntDef(t, QStringLiteral("K_ID"), 0);
-    const int objects = nr != 0 ? CascadeCount(kObjekte, QStringLiteral("O_Kunde"), nr) : 0;
+    const int objects = nr != 0 ? CascadeCount(kKundenObjekte, QStringLiteral("O_Kunde"), nr) : 0;
     if (objects > 0 && !AskYesNo(DeleteQuestion))
         throw EAbort();
     BeginMasterCascade(dm, *t);
@@ -171,7 +171,7 @@ void TabKundenBeforeDelete(TDataModule1& dm)
         if (objects > 0) {
             // The objects stay, without customer.
             CascadeProgress progress(QStringLiteral("Lösche Einträge"));
-            CascadeReplace(kObjekte, QStringLiteral("O_Kunde"), nr, 0);
+            CascadeReplace(kKundenObjekte, QStringLiteral("O_Kunde"), nr, 0);
         }
         CascadeDelete(QStringLiteral("KundDV.DB"), QStringLiteral("OD_KundID"), id);
     });

@@ -4,6 +4,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
 #include "core/rules/RulesCascade.h"
@@ -25,8 +26,6 @@ OpenItemUiHooks& OpenItemUi()
 
 namespace
 {
-
-const QString kTuloDB = QStringLiteral("TuloDB");
 
 void SetNewId(Table& t, const char* keyField)
 {

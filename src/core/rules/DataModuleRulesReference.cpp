@@ -4,6 +4,7 @@
 #include "core/base/GermanFormat.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Errors.h"
@@ -19,7 +20,6 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kInvalidTaetig = QStringLiteral("Objekt-Tätigkeit: Sie müssen eine gültige Nummer eingeben");
 
 // The function code of the service with that number; false when there is no such service.

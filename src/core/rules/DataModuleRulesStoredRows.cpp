@@ -1,6 +1,7 @@
 #include "core/rules/DataModuleRulesStoredRows.h"
 
 #include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldTypes.h"
@@ -8,8 +9,6 @@
 
 namespace
 {
-
-const QString kTuloDB = QStringLiteral("TuloDB");
 
 TFieldDef DefOf(const Table& table, const QString& fieldName)
 {

@@ -4,6 +4,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/NumberProposals.h"
+#include "core/data/RowValues.h"
 #include "core/documents/Nummern.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
@@ -22,7 +23,6 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
 const QString kPlzTable = QStringLiteral("PLZ.DB");
 constexpr int kFunctionLieferant = 9;
 constexpr int kFunctionAdressen = 62;
@@ -32,7 +32,7 @@ struct SupplierState {
     bool restoringNr = false; // the post-error rule puts the remembered number back
 };
 
-SupplierState& StateOf(TDataModule1& dm)
+SupplierState& SupplierStateOf(TDataModule1& dm)
 {
     return dm.ruleState<SupplierState>();
 }
@@ -92,7 +92,7 @@ void TabLieferantNewRecord(TDataModule1& dm, Table& t)
 // Bound to the validation, so that a refused number does not stay in the record.
 void TabLieferantK_NrChange(TDataModule1& dm, Field& sender)
 {
-    if (StateOf(dm).restoringNr)
+    if (SupplierStateOf(dm).restoringNr)
         return;
     const int nr = FieldAsIntDef(&sender, 0);
     if (nr == 0)
@@ -114,7 +114,7 @@ void TabLieferantPostError(TDataModule1& dm, Table& t, const EDatabaseError& err
     if (IsLockError(error))
         return;
     {
-        RuleFlagScope restoring(StateOf(dm).restoringNr);
+        RuleFlagScope restoring(SupplierStateOf(dm).restoringNr);
         EnsureEditState(&t);
         t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(dm.OldLieferantNr);
     }
@@ -135,7 +135,7 @@ void TabLiefArtNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
     SetNextFreeID(t, QStringLiteral("A_ID"));
-    t.fieldByName(QStringLiteral("A_LieferantID"))->setAsInteger(StateOf(dm).liefArtSupplierId);
+    t.fieldByName(QStringLiteral("A_LieferantID"))->setAsInteger(SupplierStateOf(dm).liefArtSupplierId);
 }
 
 void TabLiefArtA_ArtNoChange(TDataModule1& dm, Field& sender)
@@ -197,7 +197,7 @@ SupplierUiHooks& SupplierUi()
 void SetLiefArtFilter(TDataModule1& dm, int lieferantId)
 {
     if (ApplyLiefArtFilter(dm, QStringLiteral("A_LieferantID=") + QString::number(lieferantId)))
-        StateOf(dm).liefArtSupplierId = lieferantId;
+        SupplierStateOf(dm).liefArtSupplierId = lieferantId;
 }
 
 void SetLiefArtArtNoFilter(TDataModule1& dm, const QString& artNo)
@@ -207,7 +207,7 @@ void SetLiefArtArtNoFilter(TDataModule1& dm, const QString& artNo)
 
 int LiefArtSupplierID(TDataModule1& dm)
 {
-    return StateOf(dm).liefArtSupplierId;
+    return SupplierStateOf(dm).liefArtSupplierId;
 }
 
 void CheckLiefArtArtNo(TDataModule1& dm)

@@ -2,6 +2,7 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "platform/db/Errors.h"
@@ -20,8 +21,6 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
-
 struct PendingCascade {
     std::unique_ptr<Transaction> tx;
     quint64 serial = 0;
@@ -34,7 +33,7 @@ struct CascadeState {
     int busy = 0; // a cascade is running (its progress list may process events)
 };
 
-CascadeState& StateOf(TDataModule1& dm)
+CascadeState& CascadeStateOf(TDataModule1& dm)
 {
     return dm.ruleState<CascadeState>();
 }
@@ -60,7 +59,7 @@ void WatchPending(TDataModule1& dm, const Table* master, quint64 serial, int del
     QTimer::singleShot(delayMs, &dm, [module, master, serial] {
         if (!module)
             return;
-        CascadeState& state = StateOf(*module);
+        CascadeState& state = CascadeStateOf(*module);
         const auto it = state.pending.find(master);
         if (it == state.pending.end() || it->second.serial != serial)
             return;
@@ -139,7 +138,7 @@ private:
 
 void BeginMasterCascade(TDataModule1& dm, Table& master)
 {
-    CascadeState& state = StateOf(dm);
+    CascadeState& state = CascadeStateOf(dm);
     Drop(state, &master, false);
     std::shared_ptr<Database> db = master.database();
     if (!db)
@@ -154,12 +153,12 @@ void BeginMasterCascade(TDataModule1& dm, Table& master)
 
 bool MasterCascadePending(TDataModule1& dm, const Table& master)
 {
-    return StateOf(dm).pending.count(&master) > 0;
+    return CascadeStateOf(dm).pending.count(&master) > 0;
 }
 
 void RunInMasterCascade(TDataModule1& dm, Table& master, const std::function<void()>& work)
 {
-    CascadeState& state = StateOf(dm);
+    CascadeState& state = CascadeStateOf(dm);
     BusyScope busy(state);
     try {
         work();
@@ -171,7 +170,7 @@ void RunInMasterCascade(TDataModule1& dm, Table& master, const std::function<voi
 
 void FinishMasterCascade(TDataModule1& dm, Table& master, const std::function<void()>& work)
 {
-    CascadeState& state = StateOf(dm);
+    CascadeState& state = CascadeStateOf(dm);
     if (!state.pending.count(&master)) {
         if (!work)
             return;
@@ -184,7 +183,7 @@ void FinishMasterCascade(TDataModule1& dm, Table& master, const std::function<vo
 
 void RollbackMasterCascade(TDataModule1& dm, Table& master)
 {
-    Drop(StateOf(dm), &master, false);
+    Drop(CascadeStateOf(dm), &master, false);
 }
 
 void AttachMasterCascadeCleanup(TDataModule1& dm, Table* master)

@@ -3,6 +3,7 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DataToolKosten.h"
@@ -24,12 +25,7 @@
 namespace
 {
 
-const QString kTuloDB = QStringLiteral("TuloDB");
-
-TDateTime Today()
-{
-    return DateValueFromDate(QDate::currentDate());
-}
+using RowValue::Today;
 
 // What a line says now and what was booked for it last.
 struct LineState {

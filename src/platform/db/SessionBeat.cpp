@@ -10,13 +10,6 @@
 
 #include <chrono>
 
-namespace
-{
-
-constexpr int BusyTimeoutMs = 15000;
-
-} // namespace
-
 SessionBeat::SessionBeat(
     const QString& storeFile, int number, const QString& token, int intervalMs, std::function<void()> onLost)
     : storeFile_(storeFile)
@@ -85,7 +78,7 @@ void SessionBeat::openStore()
 {
     const int rc = sqlite3_open_v2(storeFile_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     // As on the registry's own connection: a beat lost in a power cut does no harm.
-    if (rc != SQLITE_OK || sqlite3_busy_timeout(db_, BusyTimeoutMs) != SQLITE_OK
+    if (rc != SQLITE_OK || sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK
         || sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         sqlite3_close_v2(db_);

@@ -26,8 +26,6 @@
 namespace
 {
 
-constexpr int BusyTimeoutMs = 15000;
-
 // The failed statement goes to the log, the German text to the caller.
 [[noreturn]] void storeError(sqlite3* db, const QString& what, const char* sql)
 {
@@ -272,7 +270,7 @@ void SessionRegistry::openStore(const QString& netDir)
             DbErrorCode::Io);
     }
     try {
-        if (sqlite3_busy_timeout(db_, BusyTimeoutMs) != SQLITE_OK)
+        if (sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK)
             storeError(db_, QStringLiteral("geöffnet werden"), nullptr);
         // A rollback journal: WAL needs shared memory, which network shares do not offer.
         execSql(db_, "PRAGMA journal_mode=DELETE");

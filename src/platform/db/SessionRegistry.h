@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+// How long a connection to Sessions.sqlite waits for another workstation's write.
+inline constexpr int SessionsBusyTimeoutMs = 15000;
+
 class SessionBeat;
 struct sqlite3;
 struct sqlite3_stmt;

@@ -16,7 +16,7 @@ namespace
 {
 
 using Path = CopyRowsOptions::Path;
-using Row = std::vector<std::string>; // stored values as "type:value"
+using StoredRow = std::vector<std::string>; // stored values as "type:value"
 
 class CopyRowsTest : public ::testing::Test
 {
@@ -45,11 +45,11 @@ protected:
     }
 
     // Every stored value with its storage type, row by row.
-    static QList<Row> stored(Database& d, const QString& table)
+    static QList<StoredRow> stored(Database& d, const QString& table)
     {
-        QList<Row> rows;
+        QList<StoredRow> rows;
         d.backend().forEachRow(d.store(table)->shape, [&](qint64, const QVector<QVariant>& values) {
-            Row row;
+            StoredRow row;
             for (const QVariant& v : values) {
                 if (v.isNull())
                     row.push_back("null");
@@ -143,8 +143,8 @@ TEST_F(CopyRowsTest, BulkCopyGivesTheRowsOfTheRowByRowCopy)
         EXPECT_EQ(lastProgress, 5);
         EXPECT_EQ(copy("Einzeln", Path::RowByRow, options), 5);
 
-        const QList<Row> bulk = stored(*db, "Bulk");
-        const QList<Row> single = stored(*db, "Einzeln");
+        const QList<StoredRow> bulk = stored(*db, "Bulk");
+        const QList<StoredRow> single = stored(*db, "Einzeln");
         ASSERT_EQ(bulk.size(), 6);
         ASSERT_EQ(single.size(), 6);
         for (int r = 0; r < bulk.size(); ++r)
@@ -164,9 +164,9 @@ TEST_F(CopyRowsTest, BulkCopyGivesTheRowsOfTheRowByRowCopy)
         EXPECT_EQ(bulk[5][8], "double:3e+09"); // an integer beyond 32 bits, whole
         EXPECT_EQ(bulk[1][15], "QString:alt");
         EXPECT_EQ(bulk[3][15], "QString:€uro-Betra");
-        const Row numbers = keepAutoInc
-            ? Row{"qlonglong:900", "qlonglong:901", "null", "qlonglong:2", "null"}
-            : Row{"qlonglong:41", "qlonglong:42", "qlonglong:43", "qlonglong:44", "qlonglong:45"};
+        const StoredRow numbers = keepAutoInc
+            ? StoredRow{"qlonglong:900", "qlonglong:901", "null", "qlonglong:2", "null"}
+            : StoredRow{"qlonglong:41", "qlonglong:42", "qlonglong:43", "qlonglong:44", "qlonglong:45"};
         for (int r = 1; r < 6; ++r) {
             EXPECT_EQ(bulk[r][16], "QString:Vorg") << r;
             EXPECT_EQ(bulk[r][17], "null") << r;
@@ -257,7 +257,7 @@ TEST_F(CopyRowsTest, RowByRowAfterBulkKeepsTheOuterTransaction)
         outer.commit();
     }
     EXPECT_EQ(db->rowCount("Andere"), 1);
-    const QList<Row> rows = stored(*db, "Neu");
+    const QList<StoredRow> rows = stored(*db, "Neu");
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0][1], "QString:08:00:00.000");
     EXPECT_EQ(rows[2][1], "QString:09:15:00.000");
@@ -292,7 +292,7 @@ TEST_F(CopyRowsTest, CopyWithinOneDatabase)
     CopyRowsOptions options;
     options.path = Path::Bulk;
     EXPECT_EQ(db->copyRows(*db, "Alt", "Neu", options), 2);
-    const QList<Row> rows = stored(*db, "Neu");
+    const QList<StoredRow> rows = stored(*db, "Neu");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1][1], "QString:zwe");
     // A whole table with its structure.

@@ -45,7 +45,7 @@ struct FakeHost {
     }
 };
 
-constexpr const char* PeerEnv = "VERIMO_SESSION_PEER_NETDIR";
+constexpr const char* SessionPeerEnv = "VERIMO_SESSION_PEER_NETDIR";
 
 const QString LostMessage = QStringLiteral(
     "Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung wurde von einer anderen "
@@ -189,7 +189,7 @@ TEST(SessionRegistry, DeadProcessOnThisHostIsDroppedAtOnce)
 // started by SessionProcesses.
 TEST(SessionPeer, Serve)
 {
-    const QString netDir = qEnvironmentVariable(PeerEnv);
+    const QString netDir = qEnvironmentVariable(SessionPeerEnv);
     if (netDir.isEmpty())
         GTEST_SKIP() << "runs only as the peer of SessionProcesses";
     SessionRegistry& registry = SessionRegistry::instance();
@@ -224,19 +224,19 @@ TEST(SessionPeer, Serve)
 namespace
 {
 
-class Peer
+class SessionPeer
 {
 public:
-    explicit Peer(const QString& netDir)
+    explicit SessionPeer(const QString& netDir)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(PeerEnv), netDir);
+        env.insert(QString::fromLatin1(SessionPeerEnv), netDir);
         proc_.setProcessEnvironment(env);
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
         proc_.start(
             QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SessionPeer.Serve")});
     }
-    ~Peer()
+    ~SessionPeer()
     {
         if (proc_.state() != QProcess::NotRunning) {
             proc_.kill();
@@ -282,7 +282,7 @@ struct InstanceGuard {
 
 TEST(SessionProcesses, CountLocksAndDeathAcrossTwoPrograms)
 {
-    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+    if (!qEnvironmentVariableIsEmpty(SessionPeerEnv))
         GTEST_SKIP();
     TempDir net;
     TempDir data;
@@ -291,7 +291,7 @@ TEST(SessionProcesses, CountLocksAndDeathAcrossTwoPrograms)
     InstanceGuard guard;
     LockManager& locks = LockManager::instance();
 
-    Peer peer(net.path());
+    SessionPeer peer(net.path());
     ASSERT_EQ(peer.answer(), QStringLiteral("READY 2"));
     EXPECT_EQ(CountDatabaseUsers(), 2);
     EXPECT_EQ(peer.ask({QStringLiteral("count")}), QStringLiteral("COUNT 2"));
@@ -384,7 +384,7 @@ TEST(SessionRegistry, BeatsComeFromAThreadOfTheirOwn)
 // by another workstation with all its locks; its next write fails instead of going on unprotected.
 TEST(SessionRegistry, DroppedSessionLosesItsNextWrite)
 {
-    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+    if (!qEnvironmentVariableIsEmpty(SessionPeerEnv))
         GTEST_SKIP();
     TempDir net;
     TempDir data;

@@ -11,15 +11,15 @@
 namespace
 {
 
-constexpr const char* PeerEnv = "VERIMO_ENGINE_PEER";
+constexpr const char* LockPeerEnv = "VERIMO_ENGINE_PEER";
 
 // The other program: runs table commands read from stdin and answers "PEER OK" or
 // "PEER ERR <code>".
-class Peer : public PeerProcess
+class LockPeer : public PeerProcess
 {
 public:
-    Peer(const QString& netDir, const QString& dataDir)
-        : PeerProcess(PeerEnv, netDir + QLatin1Char('|') + dataDir, QStringLiteral("EnginePeer.Serve"))
+    LockPeer(const QString& netDir, const QString& dataDir)
+        : PeerProcess(LockPeerEnv, netDir + QLatin1Char('|') + dataDir, QStringLiteral("EnginePeer.Serve"))
     {
     }
 };
@@ -37,7 +37,7 @@ struct RegistryGuard {
 
 TEST(EnginePeer, Serve)
 {
-    const QString setup = qEnvironmentVariable(PeerEnv);
+    const QString setup = qEnvironmentVariable(LockPeerEnv);
     if (setup.isEmpty())
         GTEST_SKIP() << "runs only as the second program of TwoPrograms";
     const QString netDir = setup.section(QLatin1Char('|'), 0, 0);
@@ -84,7 +84,7 @@ TEST(EnginePeer, Serve)
 
 TEST_F(EngineTest, TwoProgramsShareRowsThroughLocks)
 {
-    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+    if (!qEnvironmentVariableIsEmpty(LockPeerEnv))
         GTEST_SKIP();
     TempDir net;
     createCustomers();
@@ -97,7 +97,7 @@ TEST_F(EngineTest, TwoProgramsShareRowsThroughLocks)
 
     t.first();
     t.edit();
-    Peer peer(net.path(), dir.path());
+    LockPeer peer(net.path(), dir.path());
     ASSERT_EQ(peer.answer(), "READY");
     EXPECT_EQ(peer.ask("edit 1"), errorAnswer(DbErrorCode::RecordLocked));
     EXPECT_EQ(peer.ask("edit 2"), "OK"); // another row is free

@@ -2,6 +2,7 @@
 
 #include "support/FtpServerFixture.h"
 #include "support/TempDir.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,19 +39,6 @@ QByteArray randomBytes(qsizetype size)
     if (size > 8)
         data.replace(0, 4, "\r\n\n\r");
     return data;
-}
-
-void writeFile(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(data), data.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 class FtpClientTest : public ::testing::Test
@@ -106,7 +94,7 @@ TEST_F(FtpClientTest, FilesTravelByteForByteAndAreListedSizedAndDeleted)
     ASSERT_TRUE(client.changeDir(QStringLiteral("daten")));
     const QByteArray data = randomBytes(300 * 1024);
     const QString source = local.file(QStringLiteral("quelle.bin"));
-    writeFile(source, data);
+    WriteTestFile(source, data);
 
     qint64 lastDone = -1;
     qint64 lastTotal = -1;
@@ -118,7 +106,8 @@ TEST_F(FtpClientTest, FilesTravelByteForByteAndAreListedSizedAndDeleted)
         << client.lastError().toStdString();
     EXPECT_EQ(lastDone, data.size());
     EXPECT_EQ(lastTotal, data.size());
-    EXPECT_EQ(readFile(QDir(server->root()).filePath(QStringLiteral("daten/FB03.05.2004v000.CCB"))), data);
+    EXPECT_EQ(
+        ReadTestFile(QDir(server->root()).filePath(QStringLiteral("daten/FB03.05.2004v000.CCB"))), data);
 
     // Stored again: replaced, not appended.
     ASSERT_TRUE(client.store(source, QStringLiteral("FB03.05.2004v000.CCB")));
@@ -136,13 +125,13 @@ TEST_F(FtpClientTest, FilesTravelByteForByteAndAreListedSizedAndDeleted)
     lastTotal = -1;
     ASSERT_TRUE(client.retrieve(QStringLiteral("FB03.05.2004v000.CCB"), target, progress))
         << client.lastError().toStdString();
-    EXPECT_EQ(readFile(target), data);
+    EXPECT_EQ(ReadTestFile(target), data);
     EXPECT_EQ(lastTotal, data.size());
 
     // The local file must not exist yet; it stays as it is.
     EXPECT_FALSE(client.retrieve(QStringLiteral("FB03.05.2004v000.CCB"), source));
     EXPECT_EQ(client.lastError(), QStringLiteral("Die Datei %1 ist bereits vorhanden.").arg(source));
-    EXPECT_EQ(readFile(source), data);
+    EXPECT_EQ(ReadTestFile(source), data);
 
     const QString missing = local.file(QStringLiteral("fehlt.bin"));
     EXPECT_FALSE(client.retrieve(QStringLiteral("fehlt.bin"), missing));
@@ -162,7 +151,7 @@ TEST_F(FtpClientTest, FilesTravelByteForByteAndAreListedSizedAndDeleted)
 TEST_F(FtpClientTest, NamesThatCouldSmuggleCommandsOrPathsAreRefused)
 {
     const QString source = local.file(QStringLiteral("q.bin"));
-    writeFile(source, "x");
+    WriteTestFile(source, "x");
     const QStringList bad
         = {QStringLiteral("a\r\nDELE b"), QStringLiteral("a/b"), QStringLiteral("x\nMKD y"), QString()};
     for (const QString& name : bad) {
@@ -238,9 +227,9 @@ TEST(FtpClientAbort, AnotherThreadInterruptsStoreAndRetrieve)
     ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
     TempDir local;
     const QByteArray data = randomBytes(4 * 1024 * 1024);
-    writeFile(QDir(server.root()).filePath(QStringLiteral("gross.bin")), data);
+    WriteTestFile(QDir(server.root()).filePath(QStringLiteral("gross.bin")), data);
     const QString source = local.file(QStringLiteral("gross.bin"));
-    writeFile(source, data);
+    WriteTestFile(source, data);
 
     FtpClient client;
     ASSERT_TRUE(client.connectToServer(connectionTo(server)));
@@ -285,7 +274,7 @@ TEST(FtpClientTls, ExplicitTlsTriedOrRequired)
     TempDir local;
     const QString source = local.file(QStringLiteral("q.bin"));
     const QByteArray data = randomBytes(50 * 1024);
-    writeFile(source, data);
+    WriteTestFile(source, data);
 
     FtpClient client;
     FtpConnection c = connectionTo(tlsServer);
@@ -298,7 +287,7 @@ TEST(FtpClientTls, ExplicitTlsTriedOrRequired)
     EXPECT_EQ(lines.size(), 1);
     const QString back = local.file(QStringLiteral("zurueck.bin"));
     ASSERT_TRUE(client.retrieve(QStringLiteral("t.bin"), back)) << client.lastError().toStdString();
-    EXPECT_EQ(readFile(back), data);
+    EXPECT_EQ(ReadTestFile(back), data);
 
     // Without trusting the server's own certificate there is no connection.
     c.caFile.clear();

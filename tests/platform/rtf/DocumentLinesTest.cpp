@@ -1,5 +1,6 @@
 #include "platform/rtf/DocumentLines.h"
 
+#include "CharFormatAt.h"
 #include "platform/rtf/RtfReader.h"
 
 #include <QTextBlock>
@@ -7,18 +8,6 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-QTextCharFormat formatAt(QTextDocument& doc, int pos)
-{
-    QTextCursor c(&doc);
-    c.setPosition(pos + 1);
-    return c.charFormat();
-}
-
-} // namespace
 
 TEST(DocumentLines, FilledTextKeepsTheFormattingAroundIt)
 {
@@ -41,10 +30,10 @@ TEST(DocumentLines, FilledTextKeepsTheFormattingAroundIt)
     EXPECT_EQ(text, QStringLiteral("Sehr geehrte Herr Müller, am 01.03.2024!\u2028Tour 7\u20288\u2029Ende "));
     EXPECT_EQ(doc.blockCount(), 2);
     const int name = int(text.indexOf(QStringLiteral("Herr")));
-    EXPECT_EQ(formatAt(doc, name).fontWeight(), QFont::Bold);
-    EXPECT_EQ(formatAt(doc, name + 10).fontWeight(), QFont::Bold);
-    EXPECT_NE(formatAt(doc, name + 11).fontWeight(), QFont::Bold); // the comma after it
-    EXPECT_TRUE(formatAt(doc, int(text.indexOf(QStringLiteral("am")))).fontItalic());
-    EXPECT_FALSE(formatAt(doc, int(text.indexOf(QStringLiteral("01.")))).fontItalic());
+    EXPECT_EQ(CharFormatAt(doc, name).fontWeight(), QFont::Bold);
+    EXPECT_EQ(CharFormatAt(doc, name + 10).fontWeight(), QFont::Bold);
+    EXPECT_NE(CharFormatAt(doc, name + 11).fontWeight(), QFont::Bold); // the comma after it
+    EXPECT_TRUE(CharFormatAt(doc, int(text.indexOf(QStringLiteral("am")))).fontItalic());
+    EXPECT_FALSE(CharFormatAt(doc, int(text.indexOf(QStringLiteral("01.")))).fontItalic());
     EXPECT_EQ(doc.lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }

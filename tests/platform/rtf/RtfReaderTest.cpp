@@ -1,5 +1,7 @@
 #include "platform/rtf/RtfReader.h"
 
+#include "CharFormatAt.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -16,15 +18,6 @@ QString readText(const QByteArray& rtf)
     QTextDocument doc;
     ReadRtf(rtf, doc);
     return doc.toRawText();
-}
-
-// The character format of the character at pos in the document's plain text.
-QTextCharFormat formatAt(const QTextDocument& doc, int pos)
-{
-    QTextCursor c(const_cast<QTextDocument*>(&doc));
-    c.setPosition(pos);
-    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
-    return c.charFormat();
 }
 
 } // namespace
@@ -142,7 +135,7 @@ TEST(RtfReader, FormattingOfSnippets)
     };
     for (const CharCase& c : chars) {
         const int pos = int(text.indexOf(c.at));
-        EXPECT_TRUE(c.check(formatAt(doc, pos))) << "character " << c.at.toLatin1();
+        EXPECT_TRUE(c.check(CharFormatAt(doc, pos))) << "character " << c.at.toLatin1();
     }
 
     const auto block = [&](QChar first) { return doc.findBlock(int(text.indexOf(first))).blockFormat(); };
@@ -180,8 +173,8 @@ TEST(RtfReader, DefaultFontAndUnterminatedInput)
     EXPECT_EQ(error, QStringLiteral("Der RTF-Text ist unvollständig."));
     // What could be read is kept.
     EXPECT_EQ(doc.toPlainText(), QStringLiteral("Text fett"));
-    EXPECT_EQ(formatAt(doc, 0).fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
-    EXPECT_EQ(formatAt(doc, 6).fontWeight(), QFont::Bold);
+    EXPECT_EQ(CharFormatAt(doc, 0).fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
+    EXPECT_EQ(CharFormatAt(doc, 6).fontWeight(), QFont::Bold);
 }
 
 TEST(RtfReader, LoadingReplacesTextAndKeepsUndoSetting)
