@@ -1,6 +1,9 @@
 #include "platform/db/DateSerial.h"
 
+#include <QFileInfo>
+
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -53,4 +56,15 @@ QDateTime KeepWallClock(const QDateTime& dateTime)
     if (dateTime.isValid() || dateTime.timeSpec() != Qt::LocalTime)
         return dateTime;
     return WallClockDateTime(dateTime.date(), dateTime.time());
+}
+
+void PinLocalTimeZone()
+{
+#if defined(__linux__)
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    // ":file" names the same zone file; glibc reads it again only when TZ changes.
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
+#endif
 }

@@ -18,3 +18,8 @@ QDateTime WallClockDateTime(const QDate& date, const QTime& time);
 // `dateTime` itself, or, when it is an invalid local value with a valid date and time (in a
 // skipped hour), that wall clock as WallClockDateTime builds it.
 QDateTime KeepWallClock(const QDateTime& dateTime);
+
+// Makes the C library read the local time zone once instead of looking at /etc/localtime on
+// every local date conversion, which cost a third of a bulk insert. A change of the system's
+// zone takes effect at the next start. Does nothing when TZ is set; call before other threads run.
+void PinLocalTimeZone();

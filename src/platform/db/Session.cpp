@@ -1,6 +1,7 @@
 #include "platform/db/Session.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/DateSerial.h"
 #include "platform/db/Errors.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 
 Session& Session::instance()
 {
+    static const bool zonePinned = (PinLocalTimeZone(), true);
+    Q_UNUSED(zonePinned)
     static Session session;
     return session;
 }
