@@ -16,6 +16,7 @@
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
+#include "masterdata/MasterDataMenu.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/rtf/RtfCodec.h"
 #include "platform/rtf/RtfReader.h"
@@ -92,6 +93,7 @@ void WireSubsystems()
     DataModuleUi().SelectRadioOption = SelectRadioOption;
     ReferenceUi().ShowMessageWithSound = ShowMessageWithSound;
     RegisterShellMenuActions();
+    RegisterMasterDataMenuActions();
     // The print-form registry and its choice window serve the core's and the shell's print commands.
     AppHooks().printForms.RegisterPrintForms = RegisterPrintForms;
     PrintChoiceUi().ExecuteSelFormDialog = ExecuteSelFormDialog;

@@ -1,0 +1,3 @@
+#include "masterdata/MasterDataMenu.h"
+
+void RegisterMasterDataMenuActions() { }
