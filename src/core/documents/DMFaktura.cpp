@@ -5,6 +5,7 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 

@@ -3,6 +3,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"

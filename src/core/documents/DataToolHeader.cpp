@@ -7,6 +7,7 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
 #include <QApplication>

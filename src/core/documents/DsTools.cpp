@@ -7,6 +7,7 @@
 #include "core/documents/DocumentUiHooks.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"

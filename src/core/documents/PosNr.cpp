@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
