@@ -29,13 +29,10 @@
 namespace
 {
 
+using RowValue::Str;
+
 constexpr int kGridRows = 5;
 constexpr int kGridColumns = 6;
-
-QString fieldText(const Table& table, const QString& name)
-{
-    return FieldAsStrDef(&table, name, QString());
-}
 
 // Empties a table through an exclusive open, so no other workstation works on it meanwhile.
 void emptyExclusively(Table* table)
@@ -322,7 +319,7 @@ void TF_CnvAdress::addExistingKeys(RunState& state)
     for (existing.first(); !existing.eof(); existing.next()) {
         QStringList texts;
         for (int entry : CnvAdressKeyEntries())
-            texts << fieldText(existing, QLatin1String(fields[entry].addressField));
+            texts << Str(existing, QLatin1String(fields[entry].addressField));
         state.seenKeys.insert(CnvAdressKey(texts));
     }
 }
@@ -432,7 +429,7 @@ void TF_CnvAdress::CopyContactPersons(
         return;
     for (int i = 1; i <= 4; ++i) {
         const QString digit = QString::number(i);
-        const QString name = fieldText(source, prefix + QStringLiteral("_Ansprech") + digit);
+        const QString name = Str(source, prefix + QStringLiteral("_Ansprech") + digit);
         if (name.trimmed().isEmpty())
             continue;
         TabAAnsp->append();
@@ -441,9 +438,9 @@ void TF_CnvAdress::CopyContactPersons(
         TabAAnsp->fieldByName(QStringLiteral("AA_RefID"))->setAsInteger(adressId);
         TabAAnsp->fieldByName(QStringLiteral("AA_Ansprechname"))->setAsString(name);
         TabAAnsp->fieldByName(QStringLiteral("AA_AnsprechAbt"))
-            ->setAsString(fieldText(source, prefix + QStringLiteral("_AnsprechAbt") + digit));
+            ->setAsString(Str(source, prefix + QStringLiteral("_AnsprechAbt") + digit));
         TabAAnsp->fieldByName(QStringLiteral("AA_AnsprechTel"))
-            ->setAsString(fieldText(source, prefix + QStringLiteral("_AnsprechTel") + digit));
+            ->setAsString(Str(source, prefix + QStringLiteral("_AnsprechTel") + digit));
         TabAAnsp->post();
     }
 }

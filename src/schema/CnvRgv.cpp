@@ -33,6 +33,13 @@
 namespace
 {
 
+using RowValue::Date;
+using RowValue::Float;
+using RowValue::Int;
+using RowValue::Set;
+using RowValue::SetDate;
+using RowValue::Str;
+
 // The fields of one billing slot of Objekte.DB.
 struct SlotFields {
     const char* nextBilling;
@@ -56,38 +63,6 @@ const SlotFields kSlots[3] = {
         "O_Buchtext3", "O_KopfNo3", "O_RgZahlbed3", "O_SummeForm3", "O_KopienRg3"},
 };
 
-int intOf(const Table& table, const char* field, int def = 0)
-{
-    return FieldAsIntDef(&table, QLatin1String(field), def);
-}
-
-double floatOf(const Table& table, const char* field)
-{
-    return FieldAsFloatDef(&table, QLatin1String(field), 0.0);
-}
-
-QString textOf(const Table& table, const char* field)
-{
-    return FieldAsStrDef(&table, QLatin1String(field), QString());
-}
-
-QDate dateOf(const Table& table, const char* field)
-{
-    const Field* f = table.findField(QLatin1String(field));
-    return f && !f->isNull() ? f->asDate() : QDate();
-}
-
-void set(Table& table, const char* field, const QVariant& value)
-{
-    table.fieldByName(QLatin1String(field))->setValue(value);
-}
-
-// An empty date stays empty rather than becoming the date value 0 (30.12.1899).
-void setDate(Table& table, const char* field, const QDate& date)
-{
-    set(table, field, date.isValid() ? QVariant(date) : QVariant());
-}
-
 void loadKopfFussText(int id, QString& head, QString& foot)
 {
     head.clear();
@@ -97,8 +72,8 @@ void loadKopfFussText(int id, QString& head, QString& foot)
     Table texts(kTuloDB, QStringLiteral("ORgHDef.DB"));
     texts.open();
     if (texts.locate(QStringLiteral("RH_ID"), id)) {
-        head = textOf(texts, "RH_KopfText");
-        foot = textOf(texts, "RH_FussText");
+        head = Str(texts, "RH_KopfText");
+        foot = Str(texts, "RH_FussText");
     }
 }
 
@@ -106,7 +81,7 @@ QString calendarName(int calendar)
 {
     Table names(kTuloDB, QStringLiteral("IvDefH.DB"));
     names.open();
-    return names.locate(QStringLiteral("I_DefNo"), calendar) ? textOf(names, "I_Comment") : QString();
+    return names.locate(QStringLiteral("I_DefNo"), calendar) ? Str(names, "I_Comment") : QString();
 }
 
 } // namespace
@@ -149,7 +124,7 @@ TF_CnvRgv::TF_CnvRgv(int mandantNr, QWidget* parent)
 
     TabRgvKopf = new Table(kTuloDB, QStringLiteral("RgvKopf.DB"), this);
     TabRgvKopf->setObjectName(QStringLiteral("TabRgvKopf"));
-    TabRgvKopf->onNewRecord = [](Table& t) { set(t, "R_ID", NextFreeID(t, QStringLiteral("R_ID"))); };
+    TabRgvKopf->onNewRecord = [](Table& t) { SetNextFreeID(t, QStringLiteral("R_ID")); };
     TabRgvKopf->beforeDelete = [](Table& t) {
         const Field* id = t.fieldByName(QStringLiteral("R_ID"));
         if (!id->isNull())
@@ -161,7 +136,7 @@ TF_CnvRgv::TF_CnvRgv(int mandantNr, QWidget* parent)
     TabRgvSatz->setIndexName(QStringLiteral("S_IRef"));
     TabRgvSatz->setMasterSource(TabRgvKopf);
     TabRgvSatz->setMasterFields(QStringLiteral("R_ID"));
-    TabRgvSatz->onNewRecord = [](Table& t) { set(t, "S_ID", NextFreeID(t, QStringLiteral("S_ID"))); };
+    TabRgvSatz->onNewRecord = [](Table& t) { SetNextFreeID(t, QStringLiteral("S_ID")); };
 }
 
 void TF_CnvRgv::addLine(const QString& line)
@@ -256,10 +231,10 @@ void TF_CnvRgv::ConvertTemplates()
     objekte.setIndexName(QStringLiteral("O_INr"));
     objekte.open();
     for (objekte.first(); !objekte.eof(); objekte.next()) {
-        const int objektNr = intOf(objekte, "O_Nr");
-        const int formZusatzpos = intOf(objekte, "O_FormZusatzpos");
+        const int objektNr = Int(objekte, "O_Nr");
+        const int formZusatzpos = Int(objekte, "O_FormZusatzpos");
         for (int slot = 1; slot <= 3; ++slot) {
-            const bool inUse = formZusatzpos == slot || floatOf(objekte, kSlots[slot - 1].formTotal) > 0.001
+            const bool inUse = formZusatzpos == slot || Float(objekte, kSlots[slot - 1].formTotal) > 0.001
                 || RecordExistsInt2(
                     kTuloDB, QStringLiteral("ORgDef.db"), QStringLiteral("T_ObjektNr;T_Nr"), objektNr, slot);
             if (!inUse)
@@ -274,14 +249,14 @@ void TF_CnvRgv::ConvertTemplates()
 bool TF_CnvRgv::BuildTemplateHeader(const Table& objekt, int objektNr, int slot)
 {
     const SlotFields& f = kSlots[slot - 1];
-    const QDate nextBilling = dateOf(objekt, f.nextBilling);
-    const QDate lastBilling = dateOf(objekt, f.lastBilling);
-    const QDate contractStart = dateOf(objekt, "O_Vertragsbeginn");
-    const int calendar = intOf(objekt, f.calendar, 1);
-    int kopfNo = intOf(objekt, f.kopfNo);
+    const QDate nextBilling = Date(objekt, f.nextBilling);
+    const QDate lastBilling = Date(objekt, f.lastBilling);
+    const QDate contractStart = Date(objekt, "O_Vertragsbeginn");
+    const int calendar = Int(objekt, f.calendar, 1);
+    int kopfNo = Int(objekt, f.kopfNo);
     if (kopfNo < std::numeric_limits<qint16>::min() || kopfNo > std::numeric_limits<qint16>::max())
         kopfNo = 0;
-    const int zahlbed = intOf(objekt, f.zahlbed);
+    const int zahlbed = Int(objekt, f.zahlbed);
     QString head;
     QString foot;
     loadKopfFussText(kopfNo, head, foot);
@@ -290,34 +265,34 @@ bool TF_CnvRgv::BuildTemplateHeader(const Table& objekt, int objektNr, int slot)
     h.append();
     addLine(QStringLiteral("Objekt: ") + PadLeft(QString::number(objektNr), 8)
         + QStringLiteral(" Rg-Formular ") + QString::number(slot));
-    set(h, "R_RgState", 7);
-    set(h, "R_Nr", NextRgvNumber(objektNr));
-    set(h, "R_Anr", IntToStrZero(objektNr, 8));
-    set(h, "R_Ausgesetzt", FieldAsBoolDef(&objekt, QStringLiteral("O_Rechnungsstellung"), false));
+    Set(h, "R_RgState", 7);
+    Set(h, "R_Nr", NextRgvNumber(objektNr));
+    Set(h, "R_Anr", IntToStrZero(objektNr, 8));
+    Set(h, "R_Ausgesetzt", FieldAsBoolDef(&objekt, QStringLiteral("O_Rechnungsstellung"), false));
     for (const char* empty : {"R_Betreuer", "R_ZeitraumTxt", "R_AdrZweck0", "R_AdrZweck1", "R_AdrZweck2",
              "R_VorspannText", "R_NachspannText", "R_SammelRgText", "R_FaelligDatum"})
-        set(h, empty, QVariant());
+        Set(h, empty, QVariant());
     for (const char* zero : {"R_Creator", "R_Buchung", "R_Jahr", "R_Monat", "R_Anzpos", "R_AnrID0",
              "R_AnrID1", "R_AnrID2", "R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst",
              "R_Mwst0", "R_Mwst1", "R_Mwst2"})
-        set(h, zero, 0);
-    set(h, "R_Intervall", calendar);
-    set(h, "R_IVname", calendarName(calendar));
-    setDate(h, "R_PlanDatum", CnvRgvPlanDate(calendar, nextBilling, lastBilling, contractStart, Today));
-    setDate(h, "R_DatumErstell", lastBilling);
-    setDate(h, "R_DatumDruck", nextBilling);
-    set(h, "R_FibuKonto2", intOf(objekt, f.account2));
-    set(h, "R_Buchtext", textOf(objekt, f.bookingText));
-    set(h, "R_Drucke", intOf(objekt, f.copies));
-    set(h, "R_PrintFormNo", intOf(objekt, f.printForm));
-    set(h, "R_ObjektNr", objektNr);
-    set(h, "R_Selected", false);
-    set(h, "R_LeerRechnungErlaubt", false);
-    set(h, "R_AutoLS", intOf(objekt, "O_FormZusatzpos") == slot);
-    set(h, "R_KFID", kopfNo);
-    set(h, "R_KopfText", head);
-    set(h, "R_FussText", foot);
-    set(h, "R_Memo", textOf(objekt, "O_Langbezeich"));
+        Set(h, zero, 0);
+    Set(h, "R_Intervall", calendar);
+    Set(h, "R_IVname", calendarName(calendar));
+    SetDate(h, "R_PlanDatum", CnvRgvPlanDate(calendar, nextBilling, lastBilling, contractStart, Today));
+    SetDate(h, "R_DatumErstell", lastBilling);
+    SetDate(h, "R_DatumDruck", nextBilling);
+    Set(h, "R_FibuKonto2", Int(objekt, f.account2));
+    Set(h, "R_Buchtext", Str(objekt, f.bookingText));
+    Set(h, "R_Drucke", Int(objekt, f.copies));
+    Set(h, "R_PrintFormNo", Int(objekt, f.printForm));
+    Set(h, "R_ObjektNr", objektNr);
+    Set(h, "R_Selected", false);
+    Set(h, "R_LeerRechnungErlaubt", false);
+    Set(h, "R_AutoLS", Int(objekt, "O_FormZusatzpos") == slot);
+    Set(h, "R_KFID", kopfNo);
+    Set(h, "R_KopfText", head);
+    Set(h, "R_FussText", foot);
+    Set(h, "R_Memo", Str(objekt, "O_Langbezeich"));
 
     // Object address and long description, the slot's payment term, the correspondence address,
     // then the customer (whose term counts only when the slot has none).
@@ -336,7 +311,7 @@ bool TF_CnvRgv::BuildTemplateHeader(const Table& objekt, int objektNr, int slot)
             rec.ZahlBedTage2, rec.ZahlBedNettoTage))
         rec.ZahlBedID = zahlbed;
     FillFakturaInitObjektRgAdresse(objektNr, rec);
-    rec.KundenNr = intOf(objekt, "O_Kunde");
+    rec.KundenNr = Int(objekt, "O_Kunde");
     if (rec.KundenNr != 0)
         FillFakturaInitFromKunde(rec.KundenNr, rec);
     ApplyFakturaInitObjekt(h, rec);
@@ -358,27 +333,27 @@ void TF_CnvRgv::ConvertTemplateLines(int objektNr, int slot)
     for (defs.first(); !defs.eof(); defs.next()) {
         ++k;
         s.append();
-        set(s, "S_PosNr", NormalizePosNr(k));
+        Set(s, "S_PosNr", NormalizePosNr(k));
         for (const char* zero : {"S_Posart", "S_Origin", "S_RefID", "S_ProvisID"})
-            set(s, zero, 0);
-        set(s, "S_Quelle", 6);
-        set(s, "S_QuellNr", QStringLiteral("Dauerrechnung"));
-        set(s, "S_PosTyp", intOf(defs, "T_PosTyp", 4));
-        set(s, "S_MatID", intOf(defs, "T_SrcID"));
-        set(s, "S_SrcNr", textOf(defs, "T_SrcNr"));
-        set(s, "S_Rechmode", intOf(defs, "T_TxtNr"));
-        set(s, "S_Netto", floatOf(defs, "T_Netto"));
-        set(s, "S_Brutto", floatOf(defs, "T_Brutto"));
-        set(s, "S_MwstBetrag", floatOf(defs, "T_MwstBetrag"));
-        set(s, "S_Menge", floatOf(defs, "T_Menge"));
-        set(s, "S_EPreis", floatOf(defs, "T_Epreis"));
+            Set(s, zero, 0);
+        Set(s, "S_Quelle", 6);
+        Set(s, "S_QuellNr", QStringLiteral("Dauerrechnung"));
+        Set(s, "S_PosTyp", Int(defs, "T_PosTyp", 4));
+        Set(s, "S_MatID", Int(defs, "T_SrcID"));
+        Set(s, "S_SrcNr", Str(defs, "T_SrcNr"));
+        Set(s, "S_Rechmode", Int(defs, "T_TxtNr"));
+        Set(s, "S_Netto", Float(defs, "T_Netto"));
+        Set(s, "S_Brutto", Float(defs, "T_Brutto"));
+        Set(s, "S_MwstBetrag", Float(defs, "T_MwstBetrag"));
+        Set(s, "S_Menge", Float(defs, "T_Menge"));
+        Set(s, "S_EPreis", Float(defs, "T_Epreis"));
         const Field* rate = defs.findField(QStringLiteral("T_Mwst"));
-        set(s, "S_Mwst", rate && !rate->isNull() ? rate->asFloat() : GetDefaultMwstSatz());
-        set(s, "S_MwstKz", intOf(defs, "T_MwstKz", DefaultMwstKz));
-        set(s, "S_ErloesKonto", intOf(defs, "T_ErloesKonto"));
-        set(s, "S_Kurztext", textOf(defs, "T_Kurz"));
-        set(s, "S_Text", textOf(defs, "T_Text"));
-        set(s, "S_MengBez", textOf(defs, "T_MengBez"));
+        Set(s, "S_Mwst", rate && !rate->isNull() ? rate->asFloat() : GetDefaultMwstSatz());
+        Set(s, "S_MwstKz", Int(defs, "T_MwstKz", DefaultMwstKz));
+        Set(s, "S_ErloesKonto", Int(defs, "T_ErloesKonto"));
+        Set(s, "S_Kurztext", Str(defs, "T_Kurz"));
+        Set(s, "S_Text", Str(defs, "T_Text"));
+        Set(s, "S_MengBez", Str(defs, "T_MengBez"));
         s.post();
     }
     s.checkBrowseMode();

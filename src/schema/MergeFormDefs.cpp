@@ -1,17 +1,13 @@
 #include "schema/MergeFormDefs.h"
 
+#include "core/data/RowValues.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
 namespace
 {
 
-// A field the old table may lack reads as null.
-QVariant SourceValue(const Table& table, const char* name)
-{
-    const Field* f = table.findField(QString::fromLatin1(name));
-    return f ? f->value() : QVariant();
-}
+using RowValue::Value;
 
 } // namespace
 
@@ -29,9 +25,9 @@ int MergeFormDefs(const QString& sourceDatabase, const QString& destDatabase, co
     int appended = 0;
     try {
         for (source.first(); !source.eof(); source.next()) {
-            if (SourceValue(source, "Q_Protect").toBool())
+            if (Value(source, "Q_Protect").toBool())
                 continue;
-            const int number = SourceValue(source, "QF_ID").toInt();
+            const int number = Value(source, "QF_ID").toInt();
             if (dest.findKey({number}))
                 continue;
             dest.append();
@@ -39,10 +35,9 @@ int MergeFormDefs(const QString& sourceDatabase, const QString& destDatabase, co
             dest.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(number / 100 * 100);
             dest.fieldByName(QStringLiteral("Q_SelectGroup"))->setAsInteger(0);
             dest.fieldByName(QStringLiteral("Q_Filename"))
-                ->setAsString(SourceValue(source, "Q_Filename").toString());
+                ->setAsString(Value(source, "Q_Filename").toString());
             dest.fieldByName(QStringLiteral("Q_Protect"))->setAsBoolean(false);
-            dest.fieldByName(QStringLiteral("Q_Comment"))
-                ->setAsString(SourceValue(source, "Q_Comment").toString());
+            dest.fieldByName(QStringLiteral("Q_Comment"))->setAsString(Value(source, "Q_Comment").toString());
             dest.post();
             ++appended;
         }

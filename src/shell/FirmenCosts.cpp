@@ -2,6 +2,7 @@
 
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
@@ -19,28 +20,21 @@ const char* const GemeinkostenInputs[18]
 namespace
 {
 
-double amount(const Table& t, const char* name)
-{
-    return FieldAsFloatDef(&t, QString::fromLatin1(name), 0.0);
-}
+using RowValue::Float;
+using RowValue::SetMoney;
 
 template <std::size_t N> double sum(const Table& t, const char* const (&names)[N])
 {
     double total = 0.0;
     for (const char* name : names)
-        total += amount(t, name);
+        total += Float(t, name);
     return total;
-}
-
-void setAmount(Table& t, const char* name, double value)
-{
-    t.fieldByName(QString::fromLatin1(name))->setAsFloat(RoundMoney(value));
 }
 
 void setTotal(Table& t)
 {
-    setAmount(t, "F_GesamtKosten",
-        amount(t, "F_Gemeinkosten") + amount(t, "F_Lohnkosten") + amount(t, "F_LNebenkosten"));
+    SetMoney(t, "F_GesamtKosten",
+        Float(t, "F_Gemeinkosten") + Float(t, "F_Lohnkosten") + Float(t, "F_LNebenkosten"));
 }
 
 } // namespace
@@ -55,7 +49,7 @@ void PostCompanyRow(Table& firma, const std::function<void(Table&)>& write)
 void CalcLohnkosten(Table& firma)
 {
     PostCompanyRow(firma, [](Table& t) {
-        setAmount(t, "F_Lohnkosten", sum(t, LohnkostenInputs));
+        SetMoney(t, "F_Lohnkosten", sum(t, LohnkostenInputs));
         setTotal(t);
     });
 }
@@ -63,7 +57,7 @@ void CalcLohnkosten(Table& firma)
 void CalcLohnnebenkosten(Table& firma)
 {
     PostCompanyRow(firma, [](Table& t) {
-        setAmount(t, "F_LNebenkosten", sum(t, LohnnebenkostenInputs));
+        SetMoney(t, "F_LNebenkosten", sum(t, LohnnebenkostenInputs));
         setTotal(t);
     });
 }
@@ -71,7 +65,7 @@ void CalcLohnnebenkosten(Table& firma)
 void CalcGemeinkosten(Table& firma)
 {
     PostCompanyRow(firma, [](Table& t) {
-        setAmount(t, "F_Gemeinkosten", sum(t, GemeinkostenInputs));
+        SetMoney(t, "F_Gemeinkosten", sum(t, GemeinkostenInputs));
         setTotal(t);
     });
 }

@@ -4,6 +4,7 @@
 #include "core/base/FileError.h"
 #include "core/base/PackedDate.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -25,23 +26,9 @@
 namespace
 {
 
-int intOf(Table* table, const char* name)
-{
-    const Field* f = table->findField(QString::fromLatin1(name));
-    return f && !f->isNull() ? f->asInteger() : 0;
-}
-
-QString textOf(Table* table, const char* name)
-{
-    const Field* f = table->findField(QString::fromLatin1(name));
-    return f ? f->asString() : QString();
-}
-
-TDateTime dateOf(Table* table, const char* name)
-{
-    const Field* f = table->findField(QString::fromLatin1(name));
-    return f && !f->isNull() ? DateValueFromDate(f->asDate()) : 0;
-}
+using RowValue::Date;
+using RowValue::Int;
+using RowValue::Str;
 
 TDateTime timeOf(Table* table, const char* name)
 {
@@ -62,26 +49,26 @@ void gather(TTaglistValues& v)
     if (!DataModule1)
         return;
     Table* objekt = DataModule1->TabObjekt;
-    v.oNr = intOf(objekt, "O_Nr");
-    v.oMatch = textOf(objekt, "O_Match");
-    v.oName1 = textOf(objekt, "O_Name1");
-    v.oName2 = textOf(objekt, "O_Name2");
-    v.oName3 = textOf(objekt, "O_Name3");
-    v.oStrasse = textOf(objekt, "O_Strasse");
-    v.oPlz = textOf(objekt, "O_Plz");
-    v.oOrt = textOf(objekt, "O_Ort");
-    v.oTelNo = textOf(objekt, "O_Telefon");
-    v.oFax = textOf(objekt, "O_Fax");
+    v.oNr = Int(objekt, "O_Nr");
+    v.oMatch = Str(objekt, "O_Match");
+    v.oName1 = Str(objekt, "O_Name1");
+    v.oName2 = Str(objekt, "O_Name2");
+    v.oName3 = Str(objekt, "O_Name3");
+    v.oStrasse = Str(objekt, "O_Strasse");
+    v.oPlz = Str(objekt, "O_Plz");
+    v.oOrt = Str(objekt, "O_Ort");
+    v.oTelNo = Str(objekt, "O_Telefon");
+    v.oFax = Str(objekt, "O_Fax");
     Table* tour = DataModule1->TabTglTour;
-    v.tNr = intOf(tour, "A_TourNr");
-    v.tBezeich = textOf(tour, "A_Bezeichnung");
-    v.tPersName = textOf(tour, "A_PersName");
-    v.tDatum = dateOf(tour, "A_Date");
+    v.tNr = Int(tour, "A_TourNr");
+    v.tBezeich = Str(tour, "A_Bezeichnung");
+    v.tPersName = Str(tour, "A_PersName");
+    v.tDatum = DateValueFromDate(Date(tour, "A_Date"));
     v.tWochtag = weekdayOf(v.tDatum);
     Table* tglObjekt = DataModule1->TabTglObjekt;
     v.tVonUhr = timeOf(tglObjekt, "A_VonUhr");
     v.tBisUhr = timeOf(tglObjekt, "A_BisUhr");
-    v.kNr = intOf(tglObjekt, "A_Kunde");
+    v.kNr = Int(tglObjekt, "A_Kunde");
     if (v.kNr == 0)
         v.kNr = DataModule1->GetObjektKunde(v.oNr);
     // A look-up: the customers' window keeps its row.

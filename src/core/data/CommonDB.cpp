@@ -51,27 +51,6 @@ void OpenFiltered(Table& table, const QString& filter)
     table.open();
 }
 
-// Opens the table on the rows whose fields equal the values; false (and closed) when no stored
-// row can match.
-bool OpenWhere(Table& table, const QStringList& fieldNames, const QVariantList& values)
-{
-    QStringList conditions;
-    for (qsizetype i = 0; i < fieldNames.size(); ++i) {
-        const TFieldDef def = FieldDefOf(table, fieldNames[i]);
-        const QString condition = FilterEquals(def.name, def.type, values.value(i));
-        if (condition == FilterNoRow(def.name))
-            return false;
-        conditions << condition;
-    }
-    OpenFiltered(table, conditions.join(QStringLiteral(" AND ")));
-    return true;
-}
-
-bool OpenWhere(Table& table, const QString& fieldName, const QVariant& value)
-{
-    return OpenWhere(table, QStringList{fieldName}, QVariantList{value});
-}
-
 // The rows the table shows, as bookmarks (the walk moves only this table object).
 std::vector<TBookmark> Bookmarks(Table& table)
 {
@@ -323,7 +302,7 @@ int CountRecordsWhere(
     const QString& databaseName, const QString& tableName, const QString& fieldName, const QVariant& value)
 {
     auto table = TempTable(databaseName, tableName);
-    return OpenWhere(*table, fieldName, value) ? table->recordCount() : 0;
+    return OpenStoredRows(*table, {fieldName}, {value}) ? table->recordCount() : 0;
 }
 
 int CountFilteredRecords(const QString& databaseName, const QString& tableName, const QString& filter)
@@ -349,7 +328,7 @@ int DeleteRecordsWhere(
     const QString& databaseName, const QString& tableName, const QString& fieldName, const QVariant& value)
 {
     auto table = TempTable(databaseName, tableName);
-    return OpenWhere(*table, fieldName, value) ? DeleteRows(*table) : 0;
+    return OpenStoredRows(*table, {fieldName}, {value}) ? DeleteRows(*table) : 0;
 }
 
 int DeleteRecordsWhereOf(const Table& table, const QString& fieldName, const QVariant& value)
@@ -363,7 +342,7 @@ int ReplaceFieldValue(const QString& databaseName, const QString& tableName, con
     if (oldValue == newValue)
         return 0;
     auto table = TempTable(databaseName, tableName);
-    return OpenWhere(*table, fieldName, oldValue) ? WriteRows(*table, fieldName, newValue) : 0;
+    return OpenStoredRows(*table, {fieldName}, {oldValue}) ? WriteRows(*table, fieldName, newValue) : 0;
 }
 
 int SetFieldAllRecords(const QString& databaseName, const QString& tableName, const QString& fieldName,
@@ -408,7 +387,7 @@ bool IsDuplicateNumber(const QString& databaseName, const QString& tableName, co
     const QString& idField, int number, int id)
 {
     auto table = TempTable(databaseName, tableName);
-    if (!OpenWhere(*table, numberField, number))
+    if (!OpenStoredRows(*table, {numberField}, {number}))
         return false;
     const int column = table->fieldByName(idField)->index();
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -423,14 +402,14 @@ bool RecordExistsInt(
     const QString& databaseName, const QString& tableName, const QString& fieldName, int value)
 {
     auto table = TempTable(databaseName, tableName);
-    return OpenWhere(*table, fieldName, value) && !table->isEmpty();
+    return OpenStoredRows(*table, {fieldName}, {value}) && !table->isEmpty();
 }
 
 bool RecordExistsStr(
     const QString& databaseName, const QString& tableName, const QString& fieldName, const QString& value)
 {
     auto table = TempTable(databaseName, tableName);
-    return OpenWhere(*table, fieldName, value) && !table->isEmpty();
+    return OpenStoredRows(*table, {fieldName}, {value}) && !table->isEmpty();
 }
 
 bool RecordExistsInt2(
@@ -441,7 +420,29 @@ bool RecordExistsInt2(
         throw EDatabaseError(QStringLiteral("Die Anzahl der Suchfelder und Suchwerte stimmt nicht überein"),
             DbErrorCode::General);
     auto table = TempTable(databaseName, tableName);
-    return OpenWhere(*table, names, {value1, value2}) && !table->isEmpty();
+    return OpenStoredRows(*table, names, {value1, value2}) && !table->isEmpty();
+}
+
+bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantList& values)
+{
+    QStringList conditions;
+    for (qsizetype i = 0; i < fieldNames.size(); ++i) {
+        const TFieldDef def = FieldDefOf(table, fieldNames[i]);
+        const QString condition = FilterEquals(def.name, def.type, values.value(i));
+        if (condition == FilterNoRow(def.name))
+            return false;
+        conditions << condition;
+    }
+    OpenFiltered(table, conditions.join(QStringLiteral(" AND ")));
+    return true;
+}
+
+bool OpenFirstStoredRow(Table& table, const QStringList& fieldNames, const QVariantList& values)
+{
+    if (!OpenStoredRows(table, fieldNames, values) || table.isEmpty())
+        return false;
+    table.first();
+    return true;
 }
 
 int NextFreeID(const Table& dataSet, const QString& keyField)
@@ -456,6 +457,11 @@ int NextFreeID(const QString& databaseName, const QString& tableName, const QStr
         throw EDatabaseError(
             QStringLiteral("Keine freie ID mehr in %1.").arg(tableName), DbErrorCode::OutOfRange);
     return int(id);
+}
+
+void SetNextFreeID(Table& table, const QString& keyField)
+{
+    table.fieldByName(keyField)->setAsInteger(NextFreeID(table, keyField));
 }
 
 bool CreateOpenTable(std::unique_ptr<Table>& table, const QString& databaseName, const QString& tableName,

@@ -7,7 +7,9 @@
 #include "platform/db/SessionRegistry.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <exception>
 #include <functional>
@@ -96,6 +98,14 @@ bool RecordExistsInt2(
 // by other sessions (gaps are never reused).
 int NextFreeID(const Table& dataSet, const QString& keyField);
 int NextFreeID(const QString& databaseName, const QString& tableName, const QString& keyField);
+// Gives the key field of the current (new) row the next internal id of its table.
+void SetNextFreeID(Table& table, const QString& keyField);
+// Opens the closed table object on the rows whose fields hold the values (all of them); false,
+// and left closed, when no stored row can hold them: a null or empty value, or one its field type
+// cannot hold, matches no row. Values enter the filter only through FilterEquals.
+bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantList& values);
+// OpenStoredRows on the first of the rows; false when there is none.
+bool OpenFirstStoredRow(Table& table, const QStringList& fieldNames, const QVariantList& values);
 // A new open table object owned by the caller; open errors reach the caller.
 bool CreateOpenTable(std::unique_ptr<Table>& table, const QString& databaseName, const QString& tableName,
     const QString& indexName);

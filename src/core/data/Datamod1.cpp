@@ -368,7 +368,7 @@ void TDataModule1::DsArtikelDataChange(Field*)
 
 void TDataModule1::TabAUmsatzNewRecord(Table& dataSet)
 {
-    dataSet.fieldByName(QStringLiteral("U_ID"))->setAsInteger(NextFreeID(dataSet, QStringLiteral("U_ID")));
+    SetNextFreeID(dataSet, QStringLiteral("U_ID"));
 }
 
 // ---- Entry points ----

@@ -3,8 +3,9 @@
 #include "core/base/Money.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
-#include "core/documents/DocFieldRead.h"
+#include "core/data/RowValues.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -16,6 +17,13 @@
 
 namespace
 {
+
+using RowValue::Date;
+using RowValue::Float;
+using RowValue::Int;
+using RowValue::IsNull;
+using RowValue::SetFloatIfPresent;
+using RowValue::Str;
 
 bool g_lineBusy = false;
 bool g_totalsBusy = false;
@@ -67,9 +75,9 @@ const QDate kEuroEra(2000, 1, 1);
 // The date of a line's rate: R_DatumDruck (today when null), before 2000 R_DatumErstell.
 QDate lineRateDate(const Table& header)
 {
-    QDate date = DocIsNull(header, "R_DatumDruck") ? QDate::currentDate() : DocDate(header, "R_DatumDruck");
+    QDate date = IsNull(header, "R_DatumDruck") ? QDate::currentDate() : Date(header, "R_DatumDruck");
     if (date < kEuroEra) {
-        date = DocDate(header, "R_DatumErstell");
+        date = Date(header, "R_DatumErstell");
         if (!date.isValid())
             date = QDate::currentDate();
     }
@@ -80,12 +88,6 @@ void ensureEditing(Table& table)
 {
     if (table.state() != dsEdit && table.state() != dsInsert)
         table.edit();
-}
-
-void setFloat(Table& table, const char* name, double value)
-{
-    if (Field* f = table.findField(QLatin1String(name)))
-        f->setAsFloat(value);
 }
 
 bool sameMoney(double a, double b)
@@ -100,34 +102,34 @@ using CalcSums = std::array<double, 6>;
 
 void calcQuotationLine(Table& lines, const Table& header)
 {
-    const double b = DocFloat(lines, "S_BasisPreis");
-    const double t = DocFloat(lines, "S_BasisMinuten");
-    const double a = DocFloat(header, "R_CalcAufschlag");
-    int r = DocInt(header, "R_CalcRaten");
+    const double b = Float(lines, "S_BasisPreis");
+    const double t = Float(lines, "S_BasisMinuten");
+    const double a = Float(header, "R_CalcAufschlag");
+    int r = Int(header, "R_CalcRaten");
     if (r == 0)
         r = 1;
-    int e = DocInt(lines, "S_Einsaetze");
+    int e = Int(lines, "S_Einsaetze");
     if (e == 0)
         e = 1;
-    const double p = DocFloat(lines, "S_EPreis");
-    const double q = DocFloat(lines, "S_Menge");
+    const double p = Float(lines, "S_EPreis");
+    const double q = Float(lines, "S_Menge");
     const double visitPrice = r * p / ((a + 100.0) / 100.0 * e);
     const double visitPriceWithSurcharge = (a + 100.0) * visitPrice / 100.0;
-    setFloat(lines, "S_IntervallPreis", p * q);
-    setFloat(lines, "S_GesamtPreis", visitPriceWithSurcharge * q * e);
-    setFloat(lines, "S_IntervallKosten", b * q * e / r);
-    setFloat(lines, "S_GesamtKosten", b * q * e);
-    setFloat(lines, "S_IntervallZeit", t * q * e / r);
-    setFloat(lines, "S_GesamtZeit", t * q * e);
+    SetFloatIfPresent(lines, "S_IntervallPreis", p * q);
+    SetFloatIfPresent(lines, "S_GesamtPreis", visitPriceWithSurcharge * q * e);
+    SetFloatIfPresent(lines, "S_IntervallKosten", b * q * e / r);
+    SetFloatIfPresent(lines, "S_GesamtKosten", b * q * e);
+    SetFloatIfPresent(lines, "S_IntervallZeit", t * q * e / r);
+    SetFloatIfPresent(lines, "S_GesamtZeit", t * q * e);
 }
 
 } // namespace
 
 void GetDocMwstRates(Table& header, double& rate0, double& rate1, double& rate2)
 {
-    QDate date = DocDate(header, "R_DatumDruck"); // invalid (no date) counts as before 2000
+    QDate date = Date(header, "R_DatumDruck"); // invalid (no date) counts as before 2000
     if (!date.isValid() || date < kEuroEra) {
-        date = DocDate(header, "R_DatumErstell");
+        date = Date(header, "R_DatumErstell");
         if (!date.isValid())
             date = QDate::currentDate();
     }
@@ -139,17 +141,17 @@ void CalcDocLine(Table& lines, Table& header)
     if (g_lineBusy || newRecordFlag())
         return;
     BusyFlag busy(g_lineBusy);
-    if (DocInt(lines, "S_PosArt") >= PosArtText && !isIncomingInvoiceLines(lines))
+    if (Int(lines, "S_PosArt") >= PosArtText && !isIncomingInvoiceLines(lines))
         return;
-    const double net = RoundMoney(DocFloat(lines, "S_Menge") * DocFloat(lines, "S_EPreis"));
-    const int key = DocInt(lines, "S_MwstKz", DefaultMwstKz);
+    const double net = RoundMoney(Float(lines, "S_Menge") * Float(lines, "S_EPreis"));
+    const int key = Int(lines, "S_MwstKz", DefaultMwstKz);
     const double rate = GetMwstSatz(key, DateValueFromDate(lineRateDate(header)));
     const double vat = CalcMwstBetrag(rate, net);
     ensureEditing(lines);
-    setFloat(lines, "S_Netto", net);
-    setFloat(lines, "S_Mwst", rate);
-    setFloat(lines, "S_MwstBetrag", vat);
-    setFloat(lines, "S_Brutto", RoundMoney(net + vat));
+    SetFloatIfPresent(lines, "S_Netto", net);
+    SetFloatIfPresent(lines, "S_Mwst", rate);
+    SetFloatIfPresent(lines, "S_MwstBetrag", vat);
+    SetFloatIfPresent(lines, "S_Brutto", RoundMoney(net + vat));
     if (isQuotationLines(lines))
         calcQuotationLine(lines, header);
 }
@@ -176,7 +178,7 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
     Table doc(lines.databaseName(), lines.tableName());
     doc.setIndexName(QStringLiteral("S_IRef"));
     doc.open();
-    const int docId = DocInt(header, "R_ID");
+    const int docId = Int(header, "R_ID");
     doc.setRange({docId}, {docId});
     // The line writes form one transaction, begun at the first write.
     std::optional<Transaction> tx;
@@ -186,30 +188,30 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
         doc.edit();
     };
     for (doc.first(); !doc.eof(); doc.next()) {
-        const int kind = DocInt(doc, "S_PosArt");
+        const int kind = Int(doc, "S_PosArt");
         if (kind == PosArtNormal) {
-            const int key = DocInt(doc, "S_MwstKz", DefaultMwstKz);
+            const int key = Int(doc, "S_MwstKz", DefaultMwstKz);
             const int bucket = key == 1 || key == 2 ? key : 0;
-            const double x = DocFloat(doc, "S_Netto");
+            const double x = Float(doc, "S_Netto");
             net[bucket] += x;
             if (rewriteLines) {
                 const double rate = rates[bucket];
                 const double vat = CalcMwstBetrag(rate, x);
                 const double gross = RoundMoney(x + vat);
-                if (DocFloat(doc, "S_Mwst") != rate || !sameMoney(DocFloat(doc, "S_MwstBetrag"), vat)
-                    || !sameMoney(DocFloat(doc, "S_Brutto"), gross) || DocIsNull(doc, "S_Mwst")) {
+                if (Float(doc, "S_Mwst") != rate || !sameMoney(Float(doc, "S_MwstBetrag"), vat)
+                    || !sameMoney(Float(doc, "S_Brutto"), gross) || IsNull(doc, "S_Mwst")) {
                     beginWrite();
-                    setFloat(doc, "S_Mwst", rate);
-                    setFloat(doc, "S_MwstBetrag", vat);
-                    setFloat(doc, "S_Brutto", gross);
+                    SetFloatIfPresent(doc, "S_Mwst", rate);
+                    SetFloatIfPresent(doc, "S_MwstBetrag", vat);
+                    SetFloatIfPresent(doc, "S_Brutto", gross);
                     doc.post();
                 }
             }
             subNet += x;
-            subVat += x * DocFloat(doc, "S_Mwst") / 100.0;
+            subVat += x * Float(doc, "S_Mwst") / 100.0;
             if (quotation) {
                 for (size_t i = 0; i < kCalcFields.size(); ++i) {
-                    const double v = DocFloat(doc, kCalcFields[i]);
+                    const double v = Float(doc, kCalcFields[i]);
                     docSums[i] += v;
                     subSums[i] += v;
                 }
@@ -218,21 +220,20 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
             const double n = RoundMoney(subNet);
             const double v = RoundMoney(subVat);
             const double g = RoundMoney(subNet + subVat);
-            bool changed = !sameMoney(DocFloat(doc, "S_Netto"), n)
-                || !sameMoney(DocFloat(doc, "S_MwstBetrag"), v) || !sameMoney(DocFloat(doc, "S_Brutto"), g)
-                || DocIsNull(doc, "S_Netto");
+            bool changed = !sameMoney(Float(doc, "S_Netto"), n) || !sameMoney(Float(doc, "S_MwstBetrag"), v)
+                || !sameMoney(Float(doc, "S_Brutto"), g) || IsNull(doc, "S_Netto");
             if (quotation) {
                 for (size_t i = 0; i < kCalcFields.size(); ++i)
-                    changed = changed || DocFloat(doc, kCalcFields[i]) != subSums[i];
+                    changed = changed || Float(doc, kCalcFields[i]) != subSums[i];
             }
             if (changed) {
                 beginWrite();
-                setFloat(doc, "S_Netto", n);
-                setFloat(doc, "S_MwstBetrag", v);
-                setFloat(doc, "S_Brutto", g);
+                SetFloatIfPresent(doc, "S_Netto", n);
+                SetFloatIfPresent(doc, "S_MwstBetrag", v);
+                SetFloatIfPresent(doc, "S_Brutto", g);
                 if (quotation) {
                     for (size_t i = 0; i < kCalcFields.size(); ++i)
-                        setFloat(doc, kCalcFields[i], subSums[i]);
+                        SetFloatIfPresent(doc, kCalcFields[i], subSums[i]);
                 }
                 doc.post();
             }
@@ -248,29 +249,29 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
     const double vat1 = CalcMwstBetrag(rates[1], net[1]);
     const double vat2 = CalcMwstBetrag(rates[2], net[2]);
     ensureEditing(header);
-    setFloat(header, "R_Netto0", RoundMoney(net[0]));
-    setFloat(header, "R_Netto1", RoundMoney(net[1]));
-    setFloat(header, "R_Netto2", RoundMoney(net[2]));
-    setFloat(header, "R_Mwst0", vat0);
-    setFloat(header, "R_Mwst1", vat1);
-    setFloat(header, "R_Mwst2", vat2);
-    setFloat(header, "R_Netto", RoundMoney(net[0] + net[1] + net[2]));
-    setFloat(header, "R_Mwst", RoundMoney(vat0 + vat1 + vat2));
-    setFloat(header, "R_Brutto", RoundMoney(net[0] + net[1] + net[2] + vat0 + vat1 + vat2));
+    SetFloatIfPresent(header, "R_Netto0", RoundMoney(net[0]));
+    SetFloatIfPresent(header, "R_Netto1", RoundMoney(net[1]));
+    SetFloatIfPresent(header, "R_Netto2", RoundMoney(net[2]));
+    SetFloatIfPresent(header, "R_Mwst0", vat0);
+    SetFloatIfPresent(header, "R_Mwst1", vat1);
+    SetFloatIfPresent(header, "R_Mwst2", vat2);
+    SetFloatIfPresent(header, "R_Netto", RoundMoney(net[0] + net[1] + net[2]));
+    SetFloatIfPresent(header, "R_Mwst", RoundMoney(vat0 + vat1 + vat2));
+    SetFloatIfPresent(header, "R_Brutto", RoundMoney(net[0] + net[1] + net[2] + vat0 + vat1 + vat2));
     if (quotation) {
         // docSums: GesamtPreis, IntervallPreis, GesamtKosten, IntervallKosten, GesamtZeit, IntervallZeit
         const double betragInt = RoundMoney(docSums[1]);
         const double betragEinsatz = RoundMoney(docSums[0]);
         const double kostenIntervall = RoundMoney(docSums[3]);
         const double kostenEinsatz = RoundMoney(docSums[2]);
-        setFloat(header, "R_CalcBetragInt", betragInt);
-        setFloat(header, "R_CalcBetragEinsatz", betragEinsatz);
-        setFloat(header, "R_CalczeitInt", RoundMoney(docSums[5]));
-        setFloat(header, "R_CalczeitEinsatz", RoundMoney(docSums[4]));
-        setFloat(header, "KostenIntervall", kostenIntervall);
-        setFloat(header, "KostenEinsatz", kostenEinsatz);
-        setFloat(header, "GewinnIntervall", betragInt - kostenIntervall);
-        setFloat(header, "GewinnEinsatz", betragEinsatz - kostenEinsatz);
+        SetFloatIfPresent(header, "R_CalcBetragInt", betragInt);
+        SetFloatIfPresent(header, "R_CalcBetragEinsatz", betragEinsatz);
+        SetFloatIfPresent(header, "R_CalczeitInt", RoundMoney(docSums[5]));
+        SetFloatIfPresent(header, "R_CalczeitEinsatz", RoundMoney(docSums[4]));
+        SetFloatIfPresent(header, "KostenIntervall", kostenIntervall);
+        SetFloatIfPresent(header, "KostenEinsatz", kostenEinsatz);
+        SetFloatIfPresent(header, "GewinnIntervall", betragInt - kostenIntervall);
+        SetFloatIfPresent(header, "GewinnEinsatz", betragEinsatz - kostenEinsatz);
     }
 }
 
@@ -293,11 +294,11 @@ void ClearUnpricedLine(Table& lines, int newPosArt)
     if (DataModule1)
         DataModule1->SetLineCalcLock(true);
     try {
-        const QString shortText = DocStr(lines, "S_Kurztext");
+        const QString shortText = Str(lines, "S_Kurztext");
         ensureEditing(lines);
-        setFloat(lines, "S_Menge", 0);
-        setFloat(lines, "S_EPreis", 0);
-        setFloat(lines, "S_Mwst", 0);
+        SetFloatIfPresent(lines, "S_Menge", 0);
+        SetFloatIfPresent(lines, "S_EPreis", 0);
+        SetFloatIfPresent(lines, "S_Mwst", 0);
         if (newPosArt == PosArtZwischensumme && shortText.isEmpty())
             lines.fieldByName(QStringLiteral("S_Kurztext"))->setAsString(QStringLiteral("Zwischensumme"));
         lines.fieldByName(QStringLiteral("S_MwstKz"))->setAsInteger(0);

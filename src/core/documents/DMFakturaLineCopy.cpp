@@ -38,9 +38,8 @@ void CancelPending(Table& t)
 
 bool OpenLine(Table& lines, int lineId)
 {
-    if (!OpenStoredRows(lines, {QStringLiteral("S_ID")}, {lineId}) || lines.isEmpty())
+    if (!OpenFirstStoredRow(lines, {QStringLiteral("S_ID")}, {lineId}))
         return false;
-    lines.first();
     return true;
 }
 

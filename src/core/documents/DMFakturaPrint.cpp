@@ -82,19 +82,16 @@ QString PrintFormFileName(int variant)
 int GetObjektKopienRg(int objektNr)
 {
     Table objekte(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB"));
-    if (!OpenStoredRows(objekte, {QStringLiteral("O_Nr")}, {objektNr}) || objekte.isEmpty())
+    if (!OpenFirstStoredRow(objekte, {QStringLiteral("O_Nr")}, {objektNr}))
         return 1;
-    objekte.first();
     return FieldAsIntDef(&objekte, QStringLiteral("O_KopienRG"), 1);
 }
 
 int GetRechKopienCount(int objektNr, const QString& vorlageNr)
 {
     Table vorlagen(QStringLiteral("TuloDB"), QStringLiteral("Rgvkopf.db"));
-    if (OpenStoredRows(
-            vorlagen, {QStringLiteral("R_Nr"), QStringLiteral("R_ObjektNr")}, {vorlageNr, objektNr})
-        && !vorlagen.isEmpty()) {
-        vorlagen.first();
+    if (OpenFirstStoredRow(
+            vorlagen, {QStringLiteral("R_Nr"), QStringLiteral("R_ObjektNr")}, {vorlageNr, objektNr})) {
         return FieldAsIntDef(&vorlagen, QStringLiteral("R_Drucke"), 0);
     }
     return GetObjektKopienRg(objektNr);

@@ -16,9 +16,8 @@ void LoadKopfFussText(int definitionId, QString& kopfText, QString& fussText)
     if (definitionId == 0)
         return;
     Table defs(QStringLiteral("TuloDB"), QStringLiteral("ORgHDef.DB"));
-    if (!OpenStoredRows(defs, {QStringLiteral("RH_ID")}, {definitionId}) || defs.isEmpty())
+    if (!OpenFirstStoredRow(defs, {QStringLiteral("RH_ID")}, {definitionId}))
         return;
-    defs.first();
     kopfText = defs.fieldByName(QStringLiteral("RH_KopfText"))->asString();
     fussText = defs.fieldByName(QStringLiteral("RH_FussText"))->asString();
 }

@@ -2,14 +2,19 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DocFieldRead.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 
 namespace
 {
+
+using RowValue::Date;
+using RowValue::Int;
+using RowValue::IsNull;
+using RowValue::Str;
 
 // The date with another year; a day beyond that month's end becomes its last day.
 QDate withYear(const QDate& date, int year)
@@ -22,18 +27,18 @@ QDate withYear(const QDate& date, int year)
 
 void CalcNextPlanDatum(Table& header)
 {
-    const int calendar = DocInt(header, "R_Intervall");
+    const int calendar = Int(header, "R_Intervall");
     if (calendar == 0) {
         EnsureEditState(&header);
         header.fieldByName(QStringLiteral("R_PlanDatum"))->clear();
         return;
     }
     const QDate today = QDate::currentDate();
-    QDate base = qMax(DocDate(header, "R_DatumErstell"), DocDate(header, "R_DatumDruck"));
+    QDate base = qMax(Date(header, "R_DatumErstell"), Date(header, "R_DatumDruck"));
     if (!base.isValid() || base.year() < 2000)
         base = today;
     QDate limit = today.addDays(730);
-    QDate plan = DocDate(header, "R_PlanDatum");
+    QDate plan = Date(header, "R_PlanDatum");
 
     Table heads(kTuloDB, QStringLiteral("IvDefH.DB"));
     heads.open();
@@ -43,9 +48,9 @@ void CalcNextPlanDatum(Table& header)
     entries.open();
     for (int year = base.year(); year <= base.year() + 1; ++year) {
         for (entries.first(); !entries.eof(); entries.next()) {
-            if (DocIsNull(entries, "Def") || DocInt(entries, "Def") != calendar)
+            if (IsNull(entries, "Def") || Int(entries, "Def") != calendar)
                 continue;
-            const QDate created = DocDate(entries, "CreateDate");
+            const QDate created = Date(entries, "CreateDate");
             if (!created.isValid())
                 continue;
             const QDate d = withYear(created, year);
@@ -110,8 +115,7 @@ QString GetZahlIntervPattern(int intervalId)
 {
     Table intervals(kTuloDB, QStringLiteral("ZahlIV.DB"));
     intervals.open();
-    return intervals.locate(QStringLiteral("ZI_ID"), intervalId) ? DocStr(intervals, "ZI_Pattern")
-                                                                 : QString();
+    return intervals.locate(QStringLiteral("ZI_ID"), intervalId) ? Str(intervals, "ZI_Pattern") : QString();
 }
 
 void CreateUmsatzListTable(const QString& databaseName, const QString& tableName)
@@ -155,7 +159,7 @@ int GetObjTaetigID(int objektNr, int taetigNr)
     Table services(kTuloDB, QStringLiteral("ObjTaet.db"));
     services.open();
     return services.locate(QStringLiteral("TS_Objekt;TS_Taetigkeit"), {objektNr, taetigNr})
-        ? DocInt(services, "TS_ID")
+        ? Int(services, "TS_ID")
         : 0;
 }
 
@@ -163,7 +167,7 @@ void SetObjektArtikelPreis(int artikelId, double price)
 {
     Table articles(kTuloDB, QStringLiteral("Artikel.DB"));
     articles.open();
-    if (!articles.findKey({artikelId}) || DocInt(articles, "A_ObjID") == 0)
+    if (!articles.findKey({artikelId}) || Int(articles, "A_ObjID") == 0)
         return;
     articles.edit();
     articles.fieldByName(QStringLiteral("A_Preis1"))->setAsCurrency(price);

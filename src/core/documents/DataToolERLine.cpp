@@ -25,18 +25,10 @@ namespace
 
 using RowValue::Float;
 using RowValue::Int;
+using RowValue::SetFloat;
+using RowValue::SetInt;
 using RowValue::Str;
 using RowValue::Today;
-
-void SetInt(Table& t, const char* name, int value)
-{
-    t.fieldByName(QString::fromLatin1(name))->setAsInteger(value);
-}
-
-void SetFloat(Table& t, const char* name, double value)
-{
-    t.fieldByName(QString::fromLatin1(name))->setAsFloat(value);
-}
 
 bool MoneyDiffers(double a, double b)
 {
@@ -48,15 +40,6 @@ bool QuantityDiffers(double a, double b)
     return std::abs(a - b) > 1e-9;
 }
 
-// Opens a table object of its own on the stored rows holding the values; false when none does.
-bool OpenRow(Table& table, const QStringList& fields, const QVariantList& values)
-{
-    if (!OpenStoredRows(table, fields, values) || table.isEmpty())
-        return false;
-    table.first();
-    return true;
-}
-
 struct ArtikelInfo {
     QString artNo;
     int objId = 0;
@@ -66,7 +49,7 @@ struct ArtikelInfo {
 bool ReadArtikel(int artikelId, ArtikelInfo& info)
 {
     Table art(kTuloDB, QStringLiteral("Artikel.DB"));
-    if (artikelId == 0 || !OpenRow(art, {QStringLiteral("A_ID")}, {artikelId}))
+    if (artikelId == 0 || !OpenFirstStoredRow(art, {QStringLiteral("A_ID")}, {artikelId}))
         return false;
     info.artNo = Str(art, "A_ArtNo");
     info.objId = Int(art, "A_ObjID");
@@ -94,7 +77,7 @@ void WriteStock(Table& art, double menge, double wert)
 void AddBestellt(int artikelId, double delta)
 {
     Table art(kTuloDB, QStringLiteral("Artikel.DB"));
-    if (artikelId == 0 || !OpenRow(art, {QStringLiteral("A_ID")}, {artikelId}))
+    if (artikelId == 0 || !OpenFirstStoredRow(art, {QStringLiteral("A_ID")}, {artikelId}))
         return;
     art.edit();
     SetFloat(art, "A_Bestellt", std::max(0.0, Float(art, "A_Bestellt") + delta));
@@ -109,7 +92,7 @@ void BookBestellLink(int kopfId, int satzId, int objektId, double menge, bool gi
         return;
     const double sign = giveBack ? -1.0 : 1.0;
     Table satz(kTuloDB, QStringLiteral("bestsatz.db"));
-    if (!OpenRow(satz, {QStringLiteral("S_ID"), QStringLiteral("S_Ref")}, {satzId, kopfId}))
+    if (!OpenFirstStoredRow(satz, {QStringLiteral("S_ID"), QStringLiteral("S_Ref")}, {satzId, kopfId}))
         return;
     satz.edit();
     SetFloat(satz, "S_LieferMenge", Float(satz, "S_LieferMenge") + sign * menge);
@@ -117,7 +100,8 @@ void BookBestellLink(int kopfId, int satzId, int objektId, double menge, bool gi
 
     Table objekt(kTuloDB, QStringLiteral("BestObj.DB"));
     int artikelId = 0;
-    if (OpenRow(objekt, {QStringLiteral("BO_Ref"), QStringLiteral("BO_ObjID")}, {satzId, objektId})) {
+    if (OpenFirstStoredRow(
+            objekt, {QStringLiteral("BO_Ref"), QStringLiteral("BO_ObjID")}, {satzId, objektId})) {
         objekt.edit();
         SetFloat(objekt, "BO_Liefermenge", Float(objekt, "BO_Liefermenge") + sign * menge);
         objekt.post();
@@ -126,7 +110,7 @@ void BookBestellLink(int kopfId, int satzId, int objektId, double menge, bool gi
         return;
     } else {
         Table first(kTuloDB, QStringLiteral("BestObj.DB"));
-        if (!OpenRow(first, {QStringLiteral("BO_Ref")}, {satzId}))
+        if (!OpenFirstStoredRow(first, {QStringLiteral("BO_Ref")}, {satzId}))
             return;
         artikelId = Int(first, "BO_ArtID");
     }
@@ -172,7 +156,7 @@ ERLineState ReadERLine(const Table& line)
 void BookObjektArtikelStock(TDataModule1& dm, int artikelId, double& menge, double& betrag)
 {
     Table art(kTuloDB, QStringLiteral("Artikel.DB"));
-    if (artikelId == 0 || !OpenRow(art, {QStringLiteral("A_ID")}, {artikelId}))
+    if (artikelId == 0 || !OpenFirstStoredRow(art, {QStringLiteral("A_ID")}, {artikelId}))
         return;
     const QString artNo = Str(art, "A_ArtNo");
     const int objId = Int(art, "A_ObjID");
@@ -202,7 +186,8 @@ void BookObjektArtikelStock(TDataModule1& dm, int artikelId, double& menge, doub
 void BookArtikelStock(TDataModule1& dm, const QString& artNo, double betrag, double menge, int kostart)
 {
     Table art(kTuloDB, QStringLiteral("Artikel.DB"));
-    if (artNo.isEmpty() || !OpenRow(art, {QStringLiteral("A_ArtNo"), QStringLiteral("A_ObjID")}, {artNo, 0}))
+    if (artNo.isEmpty()
+        || !OpenFirstStoredRow(art, {QStringLiteral("A_ArtNo"), QStringLiteral("A_ObjID")}, {artNo, 0}))
         return;
     const int artikelId = Int(art, "A_ID");
     Transaction tx(art.database());
@@ -242,7 +227,7 @@ bool DeleteFremdLeistung(int fremdLeistId)
     if (fremdLeistId == 0)
         return true;
     Table rows(kTuloDB, QStringLiteral("FremdLst.db"));
-    if (!OpenRow(rows, {QStringLiteral("S_ID")}, {fremdLeistId}))
+    if (!OpenFirstStoredRow(rows, {QStringLiteral("S_ID")}, {fremdLeistId}))
         return true;
     if (Int(rows, "S_Gebucht") != 0)
         return false;
@@ -259,7 +244,7 @@ int SaveERLineAsFremdLeistung(TDataModule1& dm, int fremdLeistId)
     rows.open();
     if (fremdLeistId == 0 || !rows.locate(QStringLiteral("S_ID"), fremdLeistId)) {
         rows.append();
-        SetInt(rows, "S_ID", NextFreeID(rows, QStringLiteral("S_ID")));
+        SetNextFreeID(rows, QStringLiteral("S_ID"));
         SetInt(rows, "S_Gebucht", 0);
     } else {
         rows.edit();

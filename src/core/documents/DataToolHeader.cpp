@@ -6,8 +6,8 @@
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DocFieldRead.h"
 #include "core/documents/DocumentUiHooks.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
 #include <QApplication>
@@ -18,6 +18,9 @@
 
 namespace
 {
+
+using RowValue::Int;
+using RowValue::Str;
 
 const char* const kSuffixes[] = {"Name1", "Name2", "Name3", "Strasse", "Plz", "Ort"};
 
@@ -62,17 +65,17 @@ void CopyPrefixedField(const Table& source, Table& header, const QString& suffix
 
 void CopyObjektAdresse(Table& header)
 {
-    copyFrom(header, "Objekte.DB", "O_Nr", DocInt(header, "R_ObjektNr"), QStringLiteral("O_"));
+    copyFrom(header, "Objekte.DB", "O_Nr", Int(header, "R_ObjektNr"), QStringLiteral("O_"));
 }
 
 void CopyObjektRgAdresse(Table& header)
 {
-    copyFrom(header, "Objekte.DB", "O_Nr", DocInt(header, "R_ObjektNr"), QStringLiteral("O_Rg"));
+    copyFrom(header, "Objekte.DB", "O_Nr", Int(header, "R_ObjektNr"), QStringLiteral("O_Rg"));
 }
 
 void CopyKundenAdresse(Table& header)
 {
-    copyFrom(header, "Kunden.DB", "K_Nr", DocInt(header, "R_KundenNr"), QStringLiteral("K_"));
+    copyFrom(header, "Kunden.DB", "K_Nr", Int(header, "R_KundenNr"), QStringLiteral("K_"));
 }
 
 void PickAdresseToHeader(Table& header)
@@ -123,7 +126,7 @@ QString GetPersonalMatch(int personalNr)
 {
     Table personal(kTuloDB, QStringLiteral("Personal.DB"));
     personal.open();
-    return personal.locate(QStringLiteral("P_Nr"), personalNr) ? DocStr(personal, "P_Match") : QString();
+    return personal.locate(QStringLiteral("P_Nr"), personalNr) ? Str(personal, "P_Match") : QString();
 }
 
 void PickAdresseToField(Field& field, bool post, QString& sortText)

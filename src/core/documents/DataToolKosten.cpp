@@ -25,6 +25,7 @@ namespace
 
 using RowValue::Float;
 using RowValue::Int;
+using RowValue::SetMoney;
 using RowValue::Today;
 
 const QString kSumKey = QStringLiteral("K_Jahr;K_Monat;K_Kostart;K_ObjektID");
@@ -38,9 +39,8 @@ KostartFlags ReadKostart(int kostart)
 {
     KostartFlags flags;
     Table types(kTuloDB, QStringLiteral("Kostart.DB"));
-    if (!OpenStoredRows(types, {QStringLiteral("A_Nr")}, {kostart}) || types.isEmpty())
+    if (!OpenFirstStoredRow(types, {QStringLiteral("A_Nr")}, {kostart}))
         return flags;
-    types.first();
     flags.personal = FieldAsBoolDef(&types, QStringLiteral("A_Personal"), false);
     flags.lohn = Int(types, "A_RubrikNr") == 1;
     return flags;
@@ -58,9 +58,8 @@ ObjektInfo ReadObjekt(int objektId)
     if (objektId == 0)
         return info;
     Table objekte(kTuloDB, QStringLiteral("Objekte.DB"));
-    if (!OpenStoredRows(objekte, {QStringLiteral("O_ID")}, {objektId}) || objekte.isEmpty())
+    if (!OpenFirstStoredRow(objekte, {QStringLiteral("O_ID")}, {objektId}))
         return info;
-    objekte.first();
     info.nr = Int(objekte, "O_Nr");
     info.kunde = Int(objekte, "O_Kunde");
     return info;
@@ -107,11 +106,6 @@ bool LocateSum(Table& sums, const SumKey& key, bool refreshOnMiss)
     return sums.locate(kSumKey, values);
 }
 
-void SetMoney(Table& t, const char* name, double value)
-{
-    t.fieldByName(QString::fromLatin1(name))->setAsCurrency(RoundMoney(value));
-}
-
 void AddToSum(Table& sums, int periode, const SumKey& key, int objektNr, double incurred, double stocked,
     double revenue, bool withoutStock, bool refreshOnMiss)
 {
@@ -124,7 +118,7 @@ void AddToSum(Table& sums, int periode, const SumKey& key, int objektNr, double 
         SetMoney(sums, "K_Erloes", Float(sums, "K_Erloes") + revenue);
     } else {
         sums.append();
-        sums.fieldByName(QStringLiteral("K_ID"))->setAsInteger(NextFreeID(sums, QStringLiteral("K_ID")));
+        SetNextFreeID(sums, QStringLiteral("K_ID"));
         sums.fieldByName(QStringLiteral("K_Periode"))->setAsInteger(periode);
         sums.fieldByName(QStringLiteral("K_Jahr"))->setAsInteger(key.jahr);
         sums.fieldByName(QStringLiteral("K_Monat"))->setAsInteger(key.monat);

@@ -34,7 +34,7 @@ void BookUmsatz(int partnerNr, const QString& databaseName, const QString& table
             if (rows.findKey({partnerNr, year, m}))
                 continue;
             rows.append();
-            rows.fieldByName(QStringLiteral("U_ID"))->setAsInteger(NextFreeID(rows, QStringLiteral("U_ID")));
+            SetNextFreeID(rows, QStringLiteral("U_ID"));
             rows.fieldByName(QStringLiteral("U_Kunde"))->setAsInteger(partnerNr);
             rows.fieldByName(QStringLiteral("U_Jahr"))->setAsInteger(year);
             rows.fieldByName(QStringLiteral("U_Monat"))->setAsInteger(m);
@@ -69,8 +69,7 @@ void UpdateKundenUmsatz(int kundenNr, TDateTime date, double net, double gross)
         return;
     Table kunden(kTuloDB, QStringLiteral("Kunden.DB"));
     Transaction tx(Session::instance().database(kTuloDB));
-    if (OpenStoredRows(kunden, {QStringLiteral("K_Nr")}, {kundenNr}) && !kunden.isEmpty()) {
-        kunden.first();
+    if (OpenFirstStoredRow(kunden, {QStringLiteral("K_Nr")}, {kundenNr})) {
         const double umsGesamt = RoundMoney(Float(kunden, "K_UmsGesamt") + gross);
         const double rechOffen = RoundMoney(Float(kunden, "K_Rechoffen") + gross);
         kunden.edit();

@@ -4,10 +4,10 @@
 #include "core/base/FileError.h"
 #include "core/base/Money.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DocFieldRead.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
@@ -30,6 +30,13 @@ bool KostenAusZeiterf = true;
 
 namespace
 {
+
+using RowValue::Bool;
+using RowValue::Date;
+using RowValue::Float;
+using RowValue::Int;
+using RowValue::IsNull;
+using RowValue::Str;
 
 const QString kRtfMime = QStringLiteral("text/rtf");
 
@@ -227,11 +234,11 @@ void FillLiefArtList(int lieferantId, QStringList& list)
     Table articles(kTuloDB, QStringLiteral("Liefart.db"));
     articles.open();
     for (articles.first(); !articles.eof(); articles.next()) {
-        if (DocIsNull(articles, "A_LieferantID") || DocInt(articles, "A_LieferantID") != lieferantId)
+        if (IsNull(articles, "A_LieferantID") || Int(articles, "A_LieferantID") != lieferantId)
             continue;
-        list << DocStr(articles, "A_LiefArtNo") + QLatin1Char(';') + DocStr(articles, "A_ArtNo")
-                + QLatin1Char(';') + DocStr(articles, "A_Bezeich1") + QLatin1Char(';')
-                + MoneyToStr(1, DocFloat(articles, "A_EkPreis")) + QLatin1Char(';');
+        list << Str(articles, "A_LiefArtNo") + QLatin1Char(';') + Str(articles, "A_ArtNo") + QLatin1Char(';')
+                + Str(articles, "A_Bezeich1") + QLatin1Char(';') + MoneyToStr(1, Float(articles, "A_EkPreis"))
+                + QLatin1Char(';');
     }
 }
 
@@ -266,7 +273,7 @@ QDate GetLastZeiterfDate()
     if (times.isEmpty())
         return {};
     times.last();
-    return DocDate(times, "Z_Datum");
+    return Date(times, "Z_Datum");
 }
 
 bool AskCreateBerichte()
@@ -289,7 +296,7 @@ void LoadAusfIntervalle(TLuIntervall& intervals, int& count)
         Table table(kTuloDB, QStringLiteral("AusfIV.DB"));
         table.open();
         for (table.first(); !table.eof(); table.next())
-            intervals.append({DocInt(table, "AI_ID"), DocInt(table, "AI_Wochen")});
+            intervals.append({Int(table, "AI_ID"), Int(table, "AI_Wochen")});
         count = int(intervals.size());
     } catch (const std::exception&) {
         intervals.clear();
@@ -304,7 +311,7 @@ bool LoadKostenAusZeiterfFlag()
     bool flag = true;
     if (!firmen.isEmpty()) {
         firmen.first();
-        flag = DocBool(firmen, "F_KostenausZeiterfass", true);
+        flag = Bool(firmen, "F_KostenausZeiterfass", true);
     }
     KostenAusZeiterf = flag;
     return flag;

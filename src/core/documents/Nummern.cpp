@@ -4,10 +4,10 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DocFieldRead.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -16,6 +16,9 @@
 
 namespace
 {
+
+using RowValue::Int;
+using RowValue::Str;
 
 const QString kAblageDB = QStringLiteral("AblageDB");
 
@@ -379,7 +382,7 @@ void ChangeDocNumber(int numberKind, int left, int top, int dialogWidth, Table& 
         return;
     if (!DocumentUi().AskSecurityDigits())
         return;
-    const int current = ParseDocNumber(numberKind, DocStr(header, "R_Nr"));
+    const int current = ParseDocNumber(numberKind, Str(header, "R_Nr"));
     const Field* dateField = header.findField(dateFieldName);
     QDate date = dateField && !dateField->isNull() ? dateField->asDate() : QDate();
     if (!date.isValid())
@@ -425,7 +428,7 @@ int NextFreeAdressNr()
     firmen.open();
     if (!firmen.isEmpty()) {
         firmen.first();
-        minimum = DocInt(firmen, "F_MinNrAdress", 1);
+        minimum = Int(firmen, "F_MinNrAdress", 1);
     }
     return FirstFreeNumber(kTuloDB, QStringLiteral("Adress.DB"), QStringLiteral("A_Nr"), minimum);
 }

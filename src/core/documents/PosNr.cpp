@@ -1,8 +1,9 @@
 #include "core/documents/PosNr.h"
 
 #include "core/base/Common.h"
-#include "core/documents/DocFieldRead.h"
+#include "core/data/RowValues.h"
 #include "platform/db/Database.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -10,6 +11,8 @@
 
 namespace
 {
+
+using RowValue::Int;
 
 int g_insertKey = 0;
 int g_previous = PosNrNoPrevious;
@@ -40,7 +43,7 @@ private:
 
 int posNrOf(const Table& table)
 {
-    return DocInt(table, "S_PosNr");
+    return Int(table, "S_PosNr");
 }
 
 } // namespace
@@ -214,7 +217,7 @@ void RenumberPositions(int from, int start, Table& lines)
     if (!lines.isActive() || lines.recordCount() <= 1)
         return;
     lines.checkBrowseMode();
-    const int docId = DocInt(lines, "S_Ref");
+    const int docId = Int(lines, "S_Ref");
 
     // Ids first: renumbering changes the order of the position index.
     QVector<int> ids;
@@ -226,7 +229,7 @@ void RenumberPositions(int from, int start, Table& lines)
         const int high = from == 0 ? PosNrLast : NormalizePosNr(PosNrBlockEnd(start));
         range.setRange({docId, low}, {docId, high});
         for (range.first(); !range.eof(); range.next())
-            ids << DocInt(range, "S_ID");
+            ids << Int(range, "S_ID");
     }
 
     Table byId(lines.databaseName(), lines.tableName());
@@ -250,7 +253,7 @@ void RenumberPositions(int from, int start, Table& lines)
         byId.edit();
         byId.fieldByName("S_PosNr")->setAsInteger(number);
         byId.post();
-        shareNumber = DocInt(byId, "S_PosArt") == 3;
+        shareNumber = Int(byId, "S_PosArt") == 3;
         if (!shareNumber)
             ++counter;
     }

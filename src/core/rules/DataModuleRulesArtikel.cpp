@@ -6,6 +6,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
 #include "core/data/NumberProposals.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/DataModuleRulesFurther.h"
@@ -24,6 +25,9 @@
 
 namespace
 {
+
+using RowValue::Float;
+using RowValue::SetMoney;
 
 constexpr int kFunctionArtikel = 1;
 constexpr int kFunctionPersonal = 6;
@@ -44,16 +48,6 @@ ArtikelPersonalState& ArtikelPersonalStateOf(TDataModule1& dm)
 bool MoneyDiffers(double a, double b)
 {
     return std::abs(a - b) >= 0.005;
-}
-
-void SetMoney(Table* table, const char* fieldName, double value)
-{
-    table->fieldByName(QString::fromLatin1(fieldName))->setAsCurrency(RoundMoney(value));
-}
-
-double Money(const Table* table, const char* fieldName)
-{
-    return FieldAsFloatDef(table, QString::fromLatin1(fieldName), 0);
 }
 
 // ---- Articles ----
@@ -223,9 +217,9 @@ void CalcPersonalEinstandspreis(TDataModule1& dm)
         return;
     RuleFlagScope running(state.einstandRunning);
     Table* t = dm.TabPersonal;
-    const double price = Money(t, "P_Gemeinkosten") + Money(t, "P_LNebenkosten") + Money(t, "P_Bruttolohn");
+    const double price = Float(t, "P_Gemeinkosten") + Float(t, "P_LNebenkosten") + Float(t, "P_Bruttolohn");
     EnsureEditState(t);
-    SetMoney(t, "P_Einstandspreis", price);
+    SetMoney(*t, "P_Einstandspreis", price);
 }
 
 void CalcPersonalLohnVkPreis(TDataModule1& dm)
@@ -235,9 +229,9 @@ void CalcPersonalLohnVkPreis(TDataModule1& dm)
         return;
     RuleFlagScope running(state.lohnVkRunning);
     Table* t = dm.TabPersonal;
-    const double price = Money(t, "P_Selbstkostenpreis") + Money(t, "P_Gewinnaufschlag");
+    const double price = Float(t, "P_Selbstkostenpreis") + Float(t, "P_Gewinnaufschlag");
     EnsureEditState(t);
-    SetMoney(t, "P_LohnVkPreis", price);
+    SetMoney(*t, "P_LohnVkPreis", price);
 }
 
 void CalcPersonalGewinnaufschlag(TDataModule1& dm)
@@ -247,9 +241,9 @@ void CalcPersonalGewinnaufschlag(TDataModule1& dm)
         return;
     RuleFlagScope running(state.gewinnRunning);
     Table* t = dm.TabPersonal;
-    const double markup = Money(t, "P_LohnVkPreis") - Money(t, "P_Selbstkostenpreis");
+    const double markup = Float(t, "P_LohnVkPreis") - Float(t, "P_Selbstkostenpreis");
     EnsureEditState(t);
-    SetMoney(t, "P_Gewinnaufschlag", markup);
+    SetMoney(*t, "P_Gewinnaufschlag", markup);
 }
 
 void CalcPersonalKostensaetze(TDataModule1& dm)
@@ -261,13 +255,13 @@ void CalcPersonalKostensaetze(TDataModule1& dm)
     const double hours = FieldAsFloatDef(firma, QStringLiteral("F_StundenproJahr"), 0);
     if (hours == 0)
         return;
-    const double overhead = RoundMoney(Money(firma, "F_Gemeinkosten") / hours);
-    const double extras = RoundMoney((Money(firma, "F_Lohnkosten") + Money(firma, "F_LNebenkosten")) / hours);
+    const double overhead = RoundMoney(Float(firma, "F_Gemeinkosten") / hours);
+    const double extras = RoundMoney((Float(firma, "F_Lohnkosten") + Float(firma, "F_LNebenkosten")) / hours);
     auto write = [&](Table& staff) {
-        if (MoneyDiffers(Money(&staff, "P_Gemeinkosten"), overhead)
-            || MoneyDiffers(Money(&staff, "P_LNebenkosten"), extras)) {
-            SetMoney(&staff, "P_Gemeinkosten", overhead);
-            SetMoney(&staff, "P_LNebenkosten", extras);
+        if (MoneyDiffers(Float(&staff, "P_Gemeinkosten"), overhead)
+            || MoneyDiffers(Float(&staff, "P_LNebenkosten"), extras)) {
+            SetMoney(staff, "P_Gemeinkosten", overhead);
+            SetMoney(staff, "P_LNebenkosten", extras);
         }
         CalcPersonalEinstandspreis(dm);
     };
@@ -278,10 +272,10 @@ void CalcPersonalKostensaetze(TDataModule1& dm)
     // Only shown: written and stored at once when something is out of date, never left in edit state.
     if (t->isEmpty() || FieldAsIntDef(t, QStringLiteral("P_Nr"), 0) == 0)
         return;
-    const double price = overhead + extras + Money(t, "P_Bruttolohn");
-    if (!MoneyDiffers(Money(t, "P_Gemeinkosten"), overhead)
-        && !MoneyDiffers(Money(t, "P_LNebenkosten"), extras)
-        && !MoneyDiffers(Money(t, "P_Einstandspreis"), price))
+    const double price = overhead + extras + Float(t, "P_Bruttolohn");
+    if (!MoneyDiffers(Float(t, "P_Gemeinkosten"), overhead)
+        && !MoneyDiffers(Float(t, "P_LNebenkosten"), extras)
+        && !MoneyDiffers(Float(t, "P_Einstandspreis"), price))
         return;
     WriteOnScroll(*t, write);
 }

@@ -3,6 +3,7 @@
 // one transaction with their line.
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
@@ -14,29 +15,31 @@
 namespace
 {
 
+using RowValue::Clear;
+using RowValue::SetFloat;
+using RowValue::SetInt;
+using RowValue::SetStr;
+
 void TabGsSatzNewRecord(TDataModule1& dm, Table& t)
 {
     {
         NewRecordScope scope(dm);
         SetNewLineIdAndPosNr(t);
-        const auto setInt = [&t](const char* name, int value) {
-            t.fieldByName(QString::fromLatin1(name))->setAsInteger(value);
-        };
-        setInt("S_PosArt", PosArtNormal);
-        setInt("S_PosTyp", PosTypManuell);
-        setInt("S_Quelle", 0);
-        t.fieldByName(QStringLiteral("S_QuellNr"))->setAsString(QStringLiteral("manuell"));
-        t.fieldByName(QStringLiteral("S_Menge"))->setAsFloat(1);
+        SetInt(t, "S_PosArt", PosArtNormal);
+        SetInt(t, "S_PosTyp", PosTypManuell);
+        SetInt(t, "S_Quelle", 0);
+        SetStr(t, "S_QuellNr", QStringLiteral("manuell"));
+        SetFloat(t, "S_Menge", 1);
         for (const char* name : {"S_MengBez", "S_Text", "S_SrcNr"})
-            t.fieldByName(QString::fromLatin1(name))->clear();
+            Clear(t, name);
         for (const char* name : {"S_EPreis", "S_Netto", "S_MwstBetrag", "S_Brutto", "S_OldMenge"})
-            t.fieldByName(QString::fromLatin1(name))->setAsFloat(0);
+            SetFloat(t, name, 0);
         SetNewLineMwst(t);
         for (const char* name :
             {"S_MatID", "S_RefID", "S_ErloesKonto", "S_OldQuelle", "S_OldMatID", "S_OldRefID"})
-            setInt(name, 0);
-        setInt("S_Origin", 14);
-        setInt("S_OldPosTyp", PosTypManuell);
+            SetInt(t, name, 0);
+        SetInt(t, "S_Origin", 14);
+        SetInt(t, "S_OldPosTyp", PosTypManuell);
     }
     const DocLineUiHooks& ui = DocLineUi();
     if (ui.FocusGsEditField.isSet())
@@ -59,7 +62,7 @@ void InstallCreditNoteRules(TDataModule1& dm)
     TDataModule1* m = &dm;
     ChainHandler(dm.TabGsKopf->onNewRecord, [m](Table& t) {
         NewRecordScope scope(*m);
-        t.fieldByName(QStringLiteral("R_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("R_ID")));
+        SetNextFreeID(t, QStringLiteral("R_ID"));
     });
     AttachHeaderDelete(dm, dm.TabGsKopf, dm.TabGsSatz);
 

@@ -23,6 +23,7 @@ namespace
 {
 
 using RowValue::Int;
+using RowValue::Set;
 using RowValue::Str;
 
 const QString kTglTour = QStringLiteral("TglTour.DB");
@@ -30,20 +31,6 @@ const QString kTglObj = QStringLiteral("TglObj.DB");
 const QString kTglTaet = QStringLiteral("TglTaet.DB");
 constexpr int kFunctionTermine = 20;
 constexpr int kSourceTermin = 3;
-
-void Set(Table& t, const char* fieldName, const QVariant& value)
-{
-    t.fieldByName(QString::fromLatin1(fieldName))->setValue(value);
-}
-
-// The first stored row holding the values; false when there is none.
-bool OpenFirst(Table& t, const QStringList& fields, const QVariantList& values)
-{
-    if (!OpenStoredRows(t, fields, values) || t.isEmpty())
-        return false;
-    t.first();
-    return true;
-}
 
 // The text an appointment gives its activity: the long text, or the short one without it.
 QString TerminText(const Table* termin)
@@ -73,7 +60,7 @@ void TabTglTaetigBeforeDelete(TDataModule1& dm, Table& t)
         if (terminId != 0)
             SetTerminTagliste(terminId, 0, 0, date);
         Table funcs(kTuloDB, QStringLiteral("Tglfunc.db"));
-        if (OpenFirst(funcs,
+        if (OpenFirstStoredRow(funcs,
                 {QStringLiteral("FL_Date"), QStringLiteral("FL_TourNr"), QStringLiteral("FL_ObjNr"),
                     QStringLiteral("FL_TaetigNr")},
                 {date, tourNr, objektNr, taetigNr}))
@@ -237,10 +224,10 @@ DayListUiHooks& DayListUi()
 int GetOrAddTglTour(int tourNr, const QDate& date)
 {
     Table rows(kTuloDB, kTglTour);
-    if (OpenFirst(rows, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {tourNr, date}))
+    if (OpenFirstStoredRow(rows, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {tourNr, date}))
         return Int(&rows, "A_TourID");
     Table tour(kTuloDB, QStringLiteral("Touren.DB"));
-    if (!OpenFirst(tour, {QStringLiteral("TO_Nr")}, {tourNr}))
+    if (!OpenFirstStoredRow(tour, {QStringLiteral("TO_Nr")}, {tourNr}))
         return 0;
     const int person = Int(&tour, "TO_Person");
     const QVariant personName = StoredValue(
@@ -263,7 +250,8 @@ int GetOrAddTglTour(int tourNr, const QDate& date)
 int GetOrAddTglObjekt(int tourNr, int tourId, int objektNr, int lsId)
 {
     Table rows(kTuloDB, kTglObj);
-    if (OpenFirst(rows, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")}, {tourId, objektNr})) {
+    if (OpenFirstStoredRow(
+            rows, {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")}, {tourId, objektNr})) {
         if (lsId != 0 && Int(&rows, "A_LsID") == 0) {
             rows.edit();
             Set(rows, "A_LsID", lsId);
@@ -272,12 +260,13 @@ int GetOrAddTglObjekt(int tourNr, int tourId, int objektNr, int lsId)
         return Int(&rows, "A_TOID");
     }
     Table objekt(kTuloDB, QStringLiteral("Objekte.DB"));
-    if (!OpenFirst(objekt, {QStringLiteral("O_Nr")}, {objektNr}))
+    if (!OpenFirstStoredRow(objekt, {QStringLiteral("O_Nr")}, {objektNr}))
         return 0;
     QVariant von = QTime(0, 0);
     QVariant bis = QTime(0, 0);
     Table tourObj(kTuloDB, QStringLiteral("TourObj.db"));
-    if (OpenFirst(tourObj, {QStringLiteral("TO_Objekt"), QStringLiteral("TO_TourNr")}, {objektNr, tourNr})) {
+    if (OpenFirstStoredRow(
+            tourObj, {QStringLiteral("TO_Objekt"), QStringLiteral("TO_TourNr")}, {objektNr, tourNr})) {
         von = tourObj.fieldByName(QStringLiteral("TO_VonUhr"))->value();
         bis = tourObj.fieldByName(QStringLiteral("TO_BisUhr"))->value();
     }
@@ -300,7 +289,7 @@ int GetOrAddTglObjekt(int tourNr, int tourId, int objektNr, int lsId)
 void SetTglObjektBez(int toId, const QString& text)
 {
     Table rows(kTuloDB, kTglObj);
-    if (!OpenFirst(rows, {QStringLiteral("A_TOID")}, {toId}))
+    if (!OpenFirstStoredRow(rows, {QStringLiteral("A_TOID")}, {toId}))
         return;
     rows.edit();
     Set(rows, "A_ObjektBez", text);
@@ -357,7 +346,7 @@ int AddTerminTglTaetig(TDataModule1& dm, int tourId, int objektNr, int terminId)
 void DeleteTerminTglTaetig(int toTId)
 {
     Table rows(kTuloDB, kTglTaet);
-    if (!OpenFirst(rows, {QStringLiteral("A_TOTID")}, {toTId}))
+    if (!OpenFirstStoredRow(rows, {QStringLiteral("A_TOTID")}, {toTId}))
         return;
     const int tourId = Int(&rows, "A_TourID");
     const int objektNr = Int(&rows, "A_ObjNr");
@@ -387,7 +376,7 @@ void SyncTerminTagliste(TDataModule1& dm)
             if (!objName.isEmpty())
                 SetTglObjektBez(toId, objName);
             Table moved(kTuloDB, kTglTaet);
-            if (activity != 0 && OpenFirst(moved, {QStringLiteral("A_TOTID")}, {activity})) {
+            if (activity != 0 && OpenFirstStoredRow(moved, {QStringLiteral("A_TOTID")}, {activity})) {
                 const QString text = TerminText(termin);
                 moved.edit();
                 Set(moved, "A_TourID", tourId);

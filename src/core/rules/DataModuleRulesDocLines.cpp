@@ -9,6 +9,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/PosNr.h"
@@ -20,24 +21,13 @@
 namespace
 {
 
+using RowValue::Clear;
+using RowValue::SetFloat;
+using RowValue::SetInt;
+
 constexpr int kMaxPostRetries = 5;
 
 const QString kManuell = QStringLiteral("manuell");
-
-void SetInt(Table& t, const char* name, int value)
-{
-    t.fieldByName(QString::fromLatin1(name))->setAsInteger(value);
-}
-
-void SetFloat(Table& t, const char* name, double value)
-{
-    t.fieldByName(QString::fromLatin1(name))->setAsFloat(value);
-}
-
-void Clear(Table& t, const char* name)
-{
-    t.fieldByName(QString::fromLatin1(name))->clear();
-}
 
 void Focus(const Hook<void(const QString&)>& hook, const char* fieldComponent)
 {
@@ -274,7 +264,7 @@ void BindPosNrHandlers(TDataModule1& dm, Table* lines)
 
 void SetNewLineIdAndPosNr(Table& lines)
 {
-    lines.fieldByName(QStringLiteral("S_ID"))->setAsInteger(NextFreeID(lines, QStringLiteral("S_ID")));
+    SetNextFreeID(lines, QStringLiteral("S_ID"));
     const int posNr = NextFreePosNr();
     if (posNr < 0) {
         ShowErrorBox(QStringLiteral(
@@ -300,7 +290,7 @@ void LinePostError(TDataModule1& dm, Table& lines, const EDatabaseError& error, 
         || state.postRetries >= kMaxPostRetries)
         return;
     ++state.postRetries;
-    lines.fieldByName(QStringLiteral("S_ID"))->setAsInteger(NextFreeID(lines, QStringLiteral("S_ID")));
+    SetNextFreeID(lines, QStringLiteral("S_ID"));
     action = daRetry;
 }
 

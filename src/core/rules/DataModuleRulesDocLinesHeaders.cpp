@@ -16,11 +16,6 @@
 namespace
 {
 
-void SetNewHeaderId(Table& t)
-{
-    t.fieldByName(QStringLiteral("R_ID"))->setAsInteger(NextFreeID(t, QStringLiteral("R_ID")));
-}
-
 class HeaderDeleteScope
 {
 public:
@@ -116,17 +111,17 @@ void InstallDocHeaderRules(TDataModule1& dm)
     for (Table* header : {dm.TabRechKopf, dm.TabAuftKopf})
         ChainHandler(header->onNewRecord, [m](Table& t) {
             NewRecordScope scope(*m);
-            SetNewHeaderId(t);
+            SetNextFreeID(t, QStringLiteral("R_ID"));
         });
     ChainHandler(dm.TabAngKopf->onNewRecord, [m](Table& t) {
         NewRecordScope scope(*m);
-        SetNewHeaderId(t);
+        SetNextFreeID(t, QStringLiteral("R_ID"));
         t.fieldByName(QStringLiteral("R_CalcAufschlag"))->setAsFloat(0);
         t.fieldByName(QStringLiteral("R_CalcRaten"))->setAsInteger(1);
     });
     ChainHandler(dm.TabLSKopf->onNewRecord, [m](Table& t) {
         NewRecordScope scope(*m);
-        SetNewHeaderId(t);
+        SetNextFreeID(t, QStringLiteral("R_ID"));
         t.fieldByName(QStringLiteral("R_ObjektNr"))->setAsInteger(0);
     });
 

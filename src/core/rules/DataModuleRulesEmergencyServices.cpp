@@ -35,18 +35,12 @@ bool NotdienstExists(const TDataModule1& dm, int nr)
         dm.TabNotdienst->databaseName(), QStringLiteral("Notdnst.DB"), QStringLiteral("ND_Nr"), nr);
 }
 
-void SetId(Table* table, const char* idField)
-{
-    const QString name = QString::fromLatin1(idField);
-    table->fieldByName(name)->setAsInteger(NextFreeID(*table, name));
-}
-
 } // namespace
 
 void TabNotdienstNewRecord(TDataModule1& dm)
 {
     NewRecordScope filling(dm);
-    SetId(dm.TabNotdienst, "ND_ID");
+    SetNextFreeID(*dm.TabNotdienst, QStringLiteral("ND_ID"));
     dm.TabNotdienst->fieldByName(QStringLiteral("ND_Nr"))->setAsInteger(GetNextNotdienstNr());
 }
 
@@ -109,7 +103,7 @@ void TabNotdienstAfterDelete(TDataModule1& dm)
 void TabObjNDNewRecord(TDataModule1& dm)
 {
     NewRecordScope filling(dm);
-    SetId(dm.TabObjND, "OND_ID");
+    SetNextFreeID(*dm.TabObjND, QStringLiteral("OND_ID"));
 }
 
 void TabObjNDOND_NdNrChange(TDataModule1& dm, Field& sender)
@@ -153,14 +147,14 @@ void TabObjNDPostError(TDataModule1&, const EDatabaseError& error, TDataAction& 
 void TabMieterNewRecord(TDataModule1& dm)
 {
     NewRecordScope filling(dm);
-    SetId(dm.TabMieter, "OM_ID");
+    SetNextFreeID(*dm.TabMieter, QStringLiteral("OM_ID"));
 }
 
 void TabSchluesselNewRecord(TDataModule1& dm)
 {
     NewRecordScope filling(dm);
     Table* t = dm.TabSchluessel;
-    SetId(t, "S_ID");
+    SetNextFreeID(*t, QStringLiteral("S_ID"));
     t->fieldByName(QStringLiteral("S_Objekt"))->clear();
     t->fieldByName(QStringLiteral("S_Nr"))->setAsInteger(0);
     t->fieldByName(QStringLiteral("S_PersNo"))->setAsInteger(0);

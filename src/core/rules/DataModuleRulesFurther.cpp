@@ -139,9 +139,8 @@ bool GetDvGroup(
     suffix.clear();
     defPath.clear();
     Table groups(kTuloDB, QStringLiteral("DVgroups.db"));
-    if (!OpenStoredRows(groups, {QStringLiteral("DG_ID")}, {dgId}) || groups.isEmpty())
+    if (!OpenFirstStoredRow(groups, {QStringLiteral("DG_ID")}, {dgId}))
         return false;
-    groups.first();
     type = FieldAsIntDef(&groups, QStringLiteral("DG_Type"), 0);
     name = FieldAsStrDef(&groups, QStringLiteral("DG_Name"), QString());
     mask = FieldAsStrDef(&groups, QStringLiteral("DG_Mask"), QString());

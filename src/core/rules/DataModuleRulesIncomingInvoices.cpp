@@ -29,7 +29,14 @@ IncomingInvoiceUiHooks& IncomingInvoiceUi()
 namespace
 {
 
+using RowValue::Clear;
 using RowValue::Float;
+using RowValue::Int;
+using RowValue::SetFloat;
+using RowValue::SetInt;
+using RowValue::SetMoney;
+using RowValue::SetStr;
+using RowValue::Str;
 
 // The fields BookERLine writes into the line: restored when the post fails, so that the next
 // attempt books again what the rolled-back one had booked.
@@ -53,7 +60,7 @@ Field* F(Table& t, const char* name)
 void TabERKopfNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
-    F(t, "R_ID")->setAsInteger(NextFreeID(t, QStringLiteral("R_ID")));
+    SetNextFreeID(t, QStringLiteral("R_ID"));
 }
 
 void TabERKopfR_BruttoChange(TDataModule1& dm, Table& t)
@@ -61,7 +68,7 @@ void TabERKopfR_BruttoChange(TDataModule1& dm, Table& t)
     if (dm.NewRecordFlag)
         return;
     EnsureEditState(&t);
-    F(t, "R_Netto")->setAsCurrency(RoundMoney(Float(t, "R_Brutto") - Float(t, "R_Mwst")));
+    SetMoney(t, "R_Netto", Float(t, "R_Brutto") - Float(t, "R_Mwst"));
 }
 
 void TabERKopfR_Mwst1_2Change(TDataModule1& dm, Table& t)
@@ -69,8 +76,8 @@ void TabERKopfR_Mwst1_2Change(TDataModule1& dm, Table& t)
     if (dm.NewRecordFlag)
         return;
     EnsureEditState(&t);
-    F(t, "R_Mwst")->setAsCurrency(RoundMoney(Float(t, "R_Mwst1") + Float(t, "R_Mwst2")));
-    F(t, "R_Netto")->setAsCurrency(RoundMoney(Float(t, "R_Brutto") - Float(t, "R_Mwst")));
+    SetMoney(t, "R_Mwst", Float(t, "R_Mwst1") + Float(t, "R_Mwst2"));
+    SetMoney(t, "R_Netto", Float(t, "R_Brutto") - Float(t, "R_Mwst"));
 }
 
 void TabERKopfR_ZahlBedNettoTageChange(TDataModule1& dm, Table& t)
@@ -80,7 +87,7 @@ void TabERKopfR_ZahlBedNettoTageChange(TDataModule1& dm, Table& t)
     EnsureEditState(&t);
     const Field* datum = F(t, "R_DatumDruck");
     if (datum->isNull()) {
-        F(t, "R_FaelligDatum")->clear();
+        Clear(t, "R_FaelligDatum");
         return;
     }
     F(t, "R_FaelligDatum")
@@ -92,28 +99,28 @@ void TabERKopfR_ZahlBedNettoTageChange(TDataModule1& dm, Table& t)
 void TabERSatzNewRecord(TDataModule1& dm, Table& t)
 {
     NewRecordScope scope(dm);
-    F(t, "S_ID")->setAsInteger(NextFreeID(t, QStringLiteral("S_ID")));
-    F(t, "S_ObjID")->setAsInteger(0);
-    F(t, "S_ArtNo")->clear();
-    F(t, "S_MatID")->setAsInteger(0);
-    F(t, "S_EPreis")->setAsCurrency(0);
-    F(t, "S_Netto")->setAsCurrency(0);
-    F(t, "S_Menge")->setAsFloat(1);
-    F(t, "S_MengBez")->clear();
-    F(t, "S_Brutto")->setAsCurrency(0);
-    F(t, "S_MwstKz")->setAsInteger(DefaultMwstKz);
-    F(t, "S_Mwst")->setAsFloat(GetDefaultMwstSatz());
-    F(t, "S_MwstBetrag")->setAsCurrency(0);
-    F(t, "S_KostID")->setAsInteger(0);
-    F(t, "S_FremdID")->setAsInteger(0);
-    F(t, "S_KostArt")->setAsInteger(0);
-    F(t, "S_Origin")->setAsInteger(9);
-    F(t, "S_OldObjID")->setAsInteger(0);
-    F(t, "S_OldArtNo")->clear();
-    F(t, "S_OldMatID")->setAsInteger(0);
-    F(t, "S_OldMenge")->setAsFloat(0);
-    F(t, "S_OldNetto")->setAsCurrency(0);
-    F(t, "S_OldMwstKz")->setAsInteger(DefaultMwstKz);
+    SetNextFreeID(t, QStringLiteral("S_ID"));
+    SetInt(t, "S_ObjID", 0);
+    Clear(t, "S_ArtNo");
+    SetInt(t, "S_MatID", 0);
+    SetFloat(t, "S_EPreis", 0);
+    SetFloat(t, "S_Netto", 0);
+    SetFloat(t, "S_Menge", 1);
+    Clear(t, "S_MengBez");
+    SetFloat(t, "S_Brutto", 0);
+    SetInt(t, "S_MwstKz", DefaultMwstKz);
+    SetFloat(t, "S_Mwst", GetDefaultMwstSatz());
+    SetFloat(t, "S_MwstBetrag", 0);
+    SetInt(t, "S_KostID", 0);
+    SetInt(t, "S_FremdID", 0);
+    SetInt(t, "S_KostArt", 0);
+    SetInt(t, "S_Origin", 9);
+    SetInt(t, "S_OldObjID", 0);
+    Clear(t, "S_OldArtNo");
+    SetInt(t, "S_OldMatID", 0);
+    SetFloat(t, "S_OldMenge", 0);
+    SetFloat(t, "S_OldNetto", 0);
+    SetInt(t, "S_OldMwstKz", DefaultMwstKz);
 }
 
 // The unit price follows the typed net amount; the line is then calculated as any other.
@@ -126,17 +133,15 @@ void TabERSatzChange(TDataModule1& dm, Table& t)
     EnsureEditState(&t);
     const double menge = Float(t, "S_Menge");
     const double netto = Float(t, "S_Netto");
-    F(t, "S_EPreis")->setAsCurrency(menge != 0 ? netto / menge : netto);
+    SetFloat(t, "S_EPreis", menge != 0 ? netto / menge : netto);
     CalcDocLine(t, *dm.TabERKopf);
 }
 
 // The article of the line's object list (0: the general list) with that number.
 bool FindArtikel(Table& art, int objId, const QString& artNo)
 {
-    if (!OpenStoredRows(art, {QStringLiteral("A_ArtNo"), QStringLiteral("A_ObjID")}, {artNo, objId})
-        || art.isEmpty())
+    if (!OpenFirstStoredRow(art, {QStringLiteral("A_ArtNo"), QStringLiteral("A_ObjID")}, {artNo, objId}))
         return false;
-    art.first();
     return true;
 }
 
@@ -148,11 +153,9 @@ QString LiefArtNo(int lieferantNr, const QString& artNo)
     if (lieferantId.isNull())
         return QString();
     Table liefArt(kTuloDB, QStringLiteral("Liefart.db"));
-    if (!OpenStoredRows(
-            liefArt, {QStringLiteral("A_LieferantID"), QStringLiteral("A_ArtNo")}, {lieferantId, artNo})
-        || liefArt.isEmpty())
+    if (!OpenFirstStoredRow(
+            liefArt, {QStringLiteral("A_LieferantID"), QStringLiteral("A_ArtNo")}, {lieferantId, artNo}))
         return QString();
-    liefArt.first();
     return FieldAsStrDef(&liefArt, QStringLiteral("A_LiefArtNo"), QString());
 }
 
@@ -162,10 +165,10 @@ void TabERSatzS_ArtNoChange(TDataModule1& dm, Table& t)
         return;
     const QString artNo = FieldAsStrDef(&t, QStringLiteral("S_ArtNo"), QString());
     if (artNo.isEmpty()) {
-        F(t, "S_Kurztext")->clear();
-        F(t, "S_Text")->clear();
-        F(t, "S_LiefArtNr")->clear();
-        F(t, "S_MatID")->setAsInteger(0);
+        Clear(t, "S_Kurztext");
+        Clear(t, "S_Text");
+        Clear(t, "S_LiefArtNr");
+        SetInt(t, "S_MatID", 0);
         return;
     }
     Table art(kTuloDB, QStringLiteral("Artikel.DB"));
@@ -175,17 +178,17 @@ void TabERSatzS_ArtNoChange(TDataModule1& dm, Table& t)
     }
     F(t, "S_LiefArtNr")
         ->setAsString(LiefArtNo(FieldAsIntDef(dm.TabERKopf, QStringLiteral("R_KundenNr"), 0), artNo));
-    F(t, "S_MatID")->setAsInteger(FieldAsIntDef(&art, QStringLiteral("A_ID"), 0));
-    F(t, "S_KostArt")->setAsInteger(FieldAsIntDef(&art, QStringLiteral("A_Kostart"), 0));
-    F(t, "S_Kurztext")->setAsString(FieldAsStrDef(&art, QStringLiteral("A_Bezeich1"), QString()));
-    F(t, "S_Text")->setAsString(FieldAsStrDef(&art, QStringLiteral("A_Beschreibung"), QString()));
-    F(t, "S_MwstKz")->setAsInteger(FieldAsIntDef(&art, QStringLiteral("A_Mwst"), DefaultMwstKz));
+    SetInt(t, "S_MatID", Int(art, "A_ID"));
+    SetInt(t, "S_KostArt", Int(art, "A_Kostart"));
+    SetStr(t, "S_Kurztext", Str(art, "A_Bezeich1"));
+    SetStr(t, "S_Text", Str(art, "A_Beschreibung"));
+    SetInt(t, "S_MwstKz", Int(art, "A_Mwst", DefaultMwstKz));
 }
 
 void TabERSatzS_KurztextChange(Table& t)
 {
     if (FieldAsStrDef(&t, QStringLiteral("S_Text"), QString()).isEmpty())
-        F(t, "S_Text")->setAsString(FieldAsStrDef(&t, QStringLiteral("S_Kurztext"), QString()));
+        SetStr(t, "S_Text", Str(t, "S_Kurztext"));
 }
 
 void SaveBookedFields(IncomingInvoiceState& st, const Table& t)
@@ -225,7 +228,7 @@ void TabERSatzBeforePost(TDataModule1& dm, Table& t)
 void TabERSatzPostError(TDataModule1& dm, Table& t, const EDatabaseError& error, TDataAction& action)
 {
     if (t.state() == dsInsert && error.code() == DbErrorCode::KeyViolation) {
-        F(t, "S_ID")->setAsInteger(NextFreeID(t, QStringLiteral("S_ID")));
+        SetNextFreeID(t, QStringLiteral("S_ID"));
         action = daRetry;
         return;
     }

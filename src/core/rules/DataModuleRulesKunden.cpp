@@ -87,7 +87,7 @@ void TabKundenNewRecord(TDataModule1& dm)
         throw EAbort();
     NewRecordScope filling(dm);
     Table* t = dm.TabKunden;
-    t->fieldByName(QStringLiteral("K_ID"))->setAsInteger(NextFreeID(*t, QStringLiteral("K_ID")));
+    SetNextFreeID(*t, QStringLiteral("K_ID"));
     t->fieldByName(QStringLiteral("K_Nr"))->setAsInteger(GetNextKundenNr());
     t->fieldByName(QStringLiteral("K_RechBed"))->setAsInteger(0);
     t->fieldByName(QStringLiteral("K_Zahlart"))->setAsInteger(0);

@@ -1,6 +1,7 @@
 // Remembered master numbers (taken before an edit) and the cost-type number cascade.
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/RulesCascade.h"
 #include "core/rules/RulesNumberChange.h"
@@ -10,6 +11,8 @@
 
 namespace
 {
+
+using RowValue::Int;
 
 struct CostTypeUse {
     const char* table;
@@ -35,14 +38,9 @@ constexpr std::array<CostTypeUse, 14> kCostTypeUses{{
     {"Zeitart.DB", "ZA_Kostart"},
 }};
 
-int NumberOf(const Table* table, const char* field)
-{
-    return FieldAsIntDef(table, QString::fromLatin1(field), 0);
-}
-
 int KostartNr(const TDataModule1& dm)
 {
-    return NumberOf(dm.TabKostart, "A_Nr");
+    return Int(dm.TabKostart, "A_Nr");
 }
 
 void TabKostartBeforePost(TDataModule1& dm)
@@ -60,27 +58,27 @@ RememberedNumbers& Remembered(TDataModule1& dm)
 
 void RememberKundenNr(TDataModule1& dm)
 {
-    dm.OldKundenNr = NumberOf(dm.TabKunden, "K_Nr");
+    dm.OldKundenNr = Int(dm.TabKunden, "K_Nr");
 }
 
 void RememberLieferantNr(TDataModule1& dm)
 {
-    dm.OldLieferantNr = NumberOf(dm.TabLieferant, "K_Nr");
+    dm.OldLieferantNr = Int(dm.TabLieferant, "K_Nr");
 }
 
 void RememberTaetigNr(TDataModule1& dm)
 {
-    dm.OldTaetigNr = NumberOf(dm.TabTaetig, "T_Nr");
+    dm.OldTaetigNr = Int(dm.TabTaetig, "T_Nr");
 }
 
 void RememberObjektNr(TDataModule1& dm)
 {
-    dm.OldObjektNr = NumberOf(dm.TabObjekt, "O_Nr");
+    dm.OldObjektNr = Int(dm.TabObjekt, "O_Nr");
 }
 
 void RememberTourNr(TDataModule1& dm)
 {
-    dm.OldTourNr = NumberOf(dm.TabTour, "TO_Nr");
+    dm.OldTourNr = Int(dm.TabTour, "TO_Nr");
 }
 
 void RememberArtikelArtNo(TDataModule1& dm)
@@ -90,12 +88,12 @@ void RememberArtikelArtNo(TDataModule1& dm)
 
 void RememberPersonalNr(TDataModule1& dm)
 {
-    dm.OldPersonalNr = NumberOf(dm.TabPersonal, "P_Nr");
+    dm.OldPersonalNr = Int(dm.TabPersonal, "P_Nr");
 }
 
 void RememberNotdienstNr(TDataModule1& dm)
 {
-    Remembered(dm).OldNotdienstNr = NumberOf(dm.TabNotdienst, "ND_Nr");
+    Remembered(dm).OldNotdienstNr = Int(dm.TabNotdienst, "ND_Nr");
 }
 
 void RememberKostartNr(TDataModule1& dm)

@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/NumberProposals.h"
+#include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesCascade.h"
@@ -25,10 +26,10 @@ extern const QString NumberInvalidText = QStringLiteral(
 namespace
 {
 
+using RowValue::Set;
+
 constexpr TRightFunction kObjektFunction = 10;
 const QString kObjekte = QStringLiteral("Objekte.DB");
-const QString kCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
-const QString kDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
 
 struct Dependent {
     const char* table;
@@ -74,7 +75,7 @@ int ObjektNr(const TDataModule1& dm)
 }
 
 // Stops at the first table that holds rows of the number; 0 for number 0 (no object).
-int CountDependents(int objektNr)
+int CountObjektDependents(int objektNr)
 {
     if (objektNr == 0)
         return 0;
@@ -105,21 +106,18 @@ void TabObjektNewRecord(TDataModule1& dm)
         throw EAbort();
     NewRecordScope filling(dm);
     Table* t = dm.TabObjekt;
-    const auto set = [t](const char* name, const QVariant& value) {
-        t->fieldByName(QString::fromLatin1(name))->setValue(value);
-    };
-    set("O_ID", NextFreeID(*t, QStringLiteral("O_ID")));
-    set("O_Nr", GetNextObjektNr());
-    set("O_FormZusatzpos", 1);
+    SetNextFreeID(*t, QStringLiteral("O_ID"));
+    Set(*t, "O_Nr", GetNextObjektNr());
+    Set(*t, "O_FormZusatzpos", 1);
     for (const char* name : {"O_BerichtModus", "O_BerichtUnerledigt", "O_BerichtIntervall", "O_Zahlintervall",
              "O_Zahlintervall2", "O_Zahlintervall3", "O_KopienRG", "O_KopienKB"})
-        set(name, 1);
+        Set(*t, name, 1);
     for (const char* name : {"O_FormularNo", "O_PrintFormNo", "O_RgZahlbed1", "O_RgZahlbed2", "O_RgZahlbed3",
              "O_KopfNo1", "O_KopfNo2", "O_KopfNo3"})
-        set(name, 0);
-    set("O_UseKundenAdresseKb", false);
-    set("O_Aktiv", true);
-    set("O_Vertragsbeginn", QDate::currentDate());
+        Set(*t, name, 0);
+    Set(*t, "O_UseKundenAdresseKb", false);
+    Set(*t, "O_Aktiv", true);
+    Set(*t, "O_Vertragsbeginn", QDate::currentDate());
 }
 
 void TabObjektAfterScroll(TDataModule1& dm)
@@ -147,7 +145,7 @@ void TabObjektO_NrChange(TDataModule1& dm, Field& sender)
     }
     if (n == dm.OldObjektNr)
         return;
-    if (CountDependents(dm.OldObjektNr) > 0 && !AskYesNo(ChangeQuestion))
+    if (CountObjektDependents(dm.OldObjektNr) > 0 && !AskYesNo(ChangeQuestion))
         RestoreNumber(dm, sender);
     // Saved at once; the after-post rule renumbers the dependent rows in the same operation.
     t->post();
@@ -191,7 +189,7 @@ void TabObjektAfterPost(TDataModule1& dm)
         CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
         for (const Rewrite& r : kRewrites) {
             total += CascadeReplace(QString::fromUtf8(r.table), QString::fromUtf8(r.field), old, nr);
-            progress.add(kCorrected + QString::fromUtf8(r.suffix));
+            progress.add(kCascadeCorrected + QString::fromUtf8(r.suffix));
         }
     });
     dm.OldObjektNr = nr;
@@ -208,7 +206,7 @@ void TabObjektBeforeDelete(TDataModule1& dm)
     Table* t = dm.TabObjekt;
     const int n = ObjektNr(dm);
     const int id = FieldAsIntDef(t, QStringLiteral("O_ID"), 0);
-    const int count = CountDependents(n);
+    const int count = CountObjektDependents(n);
     if (count > 0 && !AskYesNo(DeleteQuestion))
         throw EAbort();
     BeginMasterCascade(dm, *t);
@@ -219,22 +217,22 @@ void TabObjektBeforeDelete(TDataModule1& dm)
                 CascadeDelete(QString::fromUtf8(table), QString::fromUtf8(field), n);
             };
             step("ObjTaet.db", "TS_Objekt");
-            progress.add(kDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
+            progress.add(kCascadeDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
             step("OMieter.DB", "OM_ONr");
-            progress.add(kDeleted + QStringLiteral(":Mieter.DB"));
+            progress.add(kCascadeDeleted + QStringLiteral(":Mieter.DB"));
             step("ObjektND.DB", "OND_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Notdienste"));
+            progress.add(kCascadeDeleted + QStringLiteral(":Notdienste"));
             step("ORgDef.db", "T_ObjektNr");
-            progress.add(kDeleted + QStringLiteral(":Standard-Rechnungnen"));
+            progress.add(kCascadeDeleted + QStringLiteral(":Standard-Rechnungnen"));
             step("TourObj.db", "TO_Objekt");
-            progress.add(kCorrected + QStringLiteral(":Touren"));
+            progress.add(kCascadeCorrected + QStringLiteral(":Touren"));
             step("TglFTerm.DB", "TF_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Fixtermine"));
+            progress.add(kCascadeDeleted + QStringLiteral(":Fixtermine"));
             step("TermObj.DB", "T_Objekt");
-            progress.add(kCorrected + QStringLiteral(":Objekt-Termine"));
+            progress.add(kCascadeCorrected + QStringLiteral(":Objekt-Termine"));
             step("TglObj.DB", "A_ObjektNr");
             step("TglTaet.DB", "A_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Tageslisten"));
+            progress.add(kCascadeDeleted + QStringLiteral(":Tageslisten"));
         }
         // The object's own register rows (OD_ObjID), whatever else it had.
         CascadeDelete(QStringLiteral("ObjDV.db"), QStringLiteral("OD_ObjID"), id);

@@ -27,12 +27,6 @@ OpenItemUiHooks& OpenItemUi()
 namespace
 {
 
-void SetNewId(Table& t, const char* keyField)
-{
-    const QString name = QString::fromLatin1(keyField);
-    t.fieldByName(name)->setAsInteger(NextFreeID(t, name));
-}
-
 bool Shown(const Hook<bool()>& shown)
 {
     return shown.isSet() && shown();
@@ -183,21 +177,21 @@ bool MatchOPFilter(const Table& row)
 void InstallOpenItemRules(TDataModule1& dm)
 {
     // Open receivables.
-    ChainHandler(dm.TabOposten->onNewRecord, [](Table& t) { SetNewId(t, "R_ID"); });
+    ChainHandler(dm.TabOposten->onNewRecord, [](Table& t) { SetNextFreeID(t, QStringLiteral("R_ID")); });
     AttachLinesOpenClose(dm.TabOposten, dm.TabOPSatz);
     AttachOpenItemDelete(dm, dm.TabOposten, dm.TabOPSatz, QStringLiteral("OPZahl.db"));
     ChainHandler(dm.TabOposten->afterScroll, [](Table&) { TabOpostenAfterScroll(); });
     dm.TabOposten->onFilterRecord = [](Table& t, bool& accept) { accept = AcceptOposten(OpFilterParams, t); };
-    ChainHandler(dm.TabOPSatz->onNewRecord, [](Table& t) { SetNewId(t, "S_ID"); });
+    ChainHandler(dm.TabOPSatz->onNewRecord, [](Table& t) { SetNextFreeID(t, QStringLiteral("S_ID")); });
     dm.WhenFieldsReady(dm.TabOPSatz, [](Table& t) {
         if (Field* f = t.findField(QStringLiteral("S_PosNr")))
             f->onGetText = CommonS_PosNrGetText;
     });
 
     // Open payables.
-    ChainHandler(dm.TabOErKopf->onNewRecord, [](Table& t) { SetNewId(t, "R_ID"); });
+    ChainHandler(dm.TabOErKopf->onNewRecord, [](Table& t) { SetNextFreeID(t, QStringLiteral("R_ID")); });
     AttachLinesOpenClose(dm.TabOErKopf, dm.TabOErSatz);
     AttachOpenItemDelete(dm, dm.TabOErKopf, dm.TabOErSatz, QStringLiteral("ERZahl.db"));
     ChainHandler(dm.TabOErKopf->afterScroll, [](Table& t) { TabOErKopfAfterScroll(t); });
-    ChainHandler(dm.TabOErSatz->onNewRecord, [](Table& t) { SetNewId(t, "S_ID"); });
+    ChainHandler(dm.TabOErSatz->onNewRecord, [](Table& t) { SetNextFreeID(t, QStringLiteral("S_ID")); });
 }

@@ -26,9 +26,8 @@ const QString kInvalidTaetig = QStringLiteral("Objekt-Tätigkeit: Sie müssen ei
 bool FindTaetigFunc(int taetigNr, int& func)
 {
     Table services(kTuloDB, QStringLiteral("Taetig.DB"));
-    if (!OpenStoredRows(services, {QStringLiteral("T_Nr")}, {taetigNr}) || services.isEmpty())
+    if (!OpenFirstStoredRow(services, {QStringLiteral("T_Nr")}, {taetigNr}))
         return false;
-    services.first();
     func = FieldAsIntDef(&services, QStringLiteral("T_Func"), 0);
     return true;
 }

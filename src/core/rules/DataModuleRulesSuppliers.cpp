@@ -244,9 +244,8 @@ int FindPlzId(const QString& plzOrt)
         = {{both, {plz, ort}}, {{QStringLiteral("PLZ")}, {plz}}, {{QStringLiteral("ORT")}, {ort}}};
     for (const auto& [fields, values] : tries) {
         Table rows(kTuloDB, kPlzTable);
-        if (!OpenStoredRows(rows, fields, values) || rows.isEmpty())
+        if (!OpenFirstStoredRow(rows, fields, values))
             continue;
-        rows.first();
         return FieldAsIntDef(&rows, QStringLiteral("P_ID"), 0);
     }
     return 0;

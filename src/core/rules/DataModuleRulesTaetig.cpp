@@ -60,7 +60,7 @@ void TabTaetigNewRecord(TDataModule1& dm)
         throw EAbort();
     NewRecordScope filling(dm);
     Table* t = dm.TabTaetig;
-    t->fieldByName(QStringLiteral("T_ID"))->setAsInteger(NextFreeID(*t, QStringLiteral("T_ID")));
+    SetNextFreeID(*t, QStringLiteral("T_ID"));
     t->fieldByName(QStringLiteral("T_Nr"))->setAsInteger(GetNextTaetigNr());
 }
 

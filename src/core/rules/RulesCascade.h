@@ -57,6 +57,10 @@ public:
     void add(const QString& line);
 };
 
+// The progress lines of a cascade, followed by ":" and what was touched.
+inline const QString kCascadeCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
+inline const QString kCascadeDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
+
 // Steps of a cascade on stored rows of the working database ("TuloDB"), through table objects of
 // their own. An error names the table ("Objekte.DB : Fehler!\rMessage: ...") and keeps the
 // engine's code, so a lock stays recognisable.

@@ -25,6 +25,7 @@
 namespace
 {
 
+using RowValue::SetInt;
 using RowValue::Today;
 
 // What a line says now and what was booked for it last.
@@ -104,11 +105,6 @@ double ArtikelLagermenge(TDataModule1& dm, int artikelId)
 int HeaderObjektId(TDataModule1& dm, const Table* header)
 {
     return ObjektIdByNrFresh(dm, FieldAsIntDef(header, QStringLiteral("R_ObjektNr"), 0));
-}
-
-void SetInt(Table& line, const char* name, int value)
-{
-    line.fieldByName(QString::fromLatin1(name))->setAsInteger(value);
 }
 
 // The snapshot of what is booked now; a line only browsed is edited only when it changes.
