@@ -27,8 +27,6 @@ namespace
 
 constexpr TRightFunction kObjektFunction = 10;
 const QString kObjekte = QStringLiteral("Objekte.DB");
-const QString kCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
-const QString kDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
 
 struct Dependent {
     const char* table;
@@ -74,7 +72,7 @@ int ObjektNr(const TDataModule1& dm)
 }
 
 // Stops at the first table that holds rows of the number; 0 for number 0 (no object).
-int CountDependents(int objektNr)
+int CountObjektDependents(int objektNr)
 {
     if (objektNr == 0)
         return 0;
@@ -86,7 +84,7 @@ int CountDependents(int objektNr)
     return 0;
 }
 
-void RestoreNumber(TDataModule1& dm, Field& field)
+void RestoreObjektNr(TDataModule1& dm, Field& field)
 {
     EnsureEditState(dm.TabObjekt);
     field.setAsInteger(dm.OldObjektNr);
@@ -142,13 +140,13 @@ void TabObjektO_NrChange(TDataModule1& dm, Field& sender)
         || IsDuplicateNumber(t->databaseName(), t->tableName(), QStringLiteral("O_Nr"),
             QStringLiteral("O_ID"), n, FieldAsIntDef(t, QStringLiteral("O_ID"), 0))) {
         ShowErrorBox(NumberInvalidText);
-        RestoreNumber(dm, sender);
+        RestoreObjektNr(dm, sender);
         return;
     }
     if (n == dm.OldObjektNr)
         return;
-    if (CountDependents(dm.OldObjektNr) > 0 && !AskYesNo(ChangeQuestion))
-        RestoreNumber(dm, sender);
+    if (CountObjektDependents(dm.OldObjektNr) > 0 && !AskYesNo(ChangeQuestion))
+        RestoreObjektNr(dm, sender);
     // Saved at once; the after-post rule renumbers the dependent rows in the same operation.
     t->post();
 }
@@ -191,7 +189,7 @@ void TabObjektAfterPost(TDataModule1& dm)
         CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
         for (const Rewrite& r : kRewrites) {
             total += CascadeReplace(QString::fromUtf8(r.table), QString::fromUtf8(r.field), old, nr);
-            progress.add(kCorrected + QString::fromUtf8(r.suffix));
+            progress.add(kLinkedRowsCorrected + QString::fromUtf8(r.suffix));
         }
     });
     dm.OldObjektNr = nr;
@@ -208,7 +206,7 @@ void TabObjektBeforeDelete(TDataModule1& dm)
     Table* t = dm.TabObjekt;
     const int n = ObjektNr(dm);
     const int id = FieldAsIntDef(t, QStringLiteral("O_ID"), 0);
-    const int count = CountDependents(n);
+    const int count = CountObjektDependents(n);
     if (count > 0 && !AskYesNo(DeleteQuestion))
         throw EAbort();
     BeginMasterCascade(dm, *t);
@@ -219,22 +217,22 @@ void TabObjektBeforeDelete(TDataModule1& dm)
                 CascadeDelete(QString::fromUtf8(table), QString::fromUtf8(field), n);
             };
             step("ObjTaet.db", "TS_Objekt");
-            progress.add(kDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
             step("OMieter.DB", "OM_ONr");
-            progress.add(kDeleted + QStringLiteral(":Mieter.DB"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Mieter.DB"));
             step("ObjektND.DB", "OND_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Notdienste"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Notdienste"));
             step("ORgDef.db", "T_ObjektNr");
-            progress.add(kDeleted + QStringLiteral(":Standard-Rechnungnen"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Standard-Rechnungnen"));
             step("TourObj.db", "TO_Objekt");
-            progress.add(kCorrected + QStringLiteral(":Touren"));
+            progress.add(kLinkedRowsCorrected + QStringLiteral(":Touren"));
             step("TglFTerm.DB", "TF_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Fixtermine"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Fixtermine"));
             step("TermObj.DB", "T_Objekt");
-            progress.add(kCorrected + QStringLiteral(":Objekt-Termine"));
+            progress.add(kLinkedRowsCorrected + QStringLiteral(":Objekt-Termine"));
             step("TglObj.DB", "A_ObjektNr");
             step("TglTaet.DB", "A_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Tageslisten"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Tageslisten"));
         }
         // The object's own register rows (OD_ObjID), whatever else it had.
         CascadeDelete(QStringLiteral("ObjDV.db"), QStringLiteral("OD_ObjID"), id);

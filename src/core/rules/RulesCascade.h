@@ -27,6 +27,10 @@ void RollbackMasterCascade(TDataModule1& dm, Table& master);
 // refused by the engine.
 void AttachMasterCascadeCleanup(TDataModule1& dm, Table* master);
 
+// First words of a cascade's progress lines.
+inline const QString kLinkedRowsDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
+inline const QString kLinkedRowsCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
+
 // Sets a rule's running flag for the length of a handler, so that its own writes into the field
 // do not start it again; cleared on every way out.
 class RuleRunning
