@@ -6,6 +6,7 @@
 #include "core/rules/DataModuleRules.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DbEdit.h"
 
 #include <QDate>
 
@@ -157,6 +158,24 @@ TEST_F(DataModuleTest, FieldSettingsApplyOnceTheFieldsExist)
     EXPECT_TRUE(m.TabObjND->fieldByName(QStringLiteral("OND_NdNr"))->isRequired());
     EXPECT_EQ(m.TabObjTaetig->fieldByName(QStringLiteral("TsTaetigSaisonVon"))->editMask(),
         QStringLiteral("!90/90;1;_"));
+}
+
+// The season an object's service takes from the catalogue shows day and month through its mask;
+// it is changed in the catalogue, not here.
+TEST_F(DataModuleTest, ServiceSeasonShowsThroughItsEditMask)
+{
+    addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 100}, {"O_Match", "OBJ"}});
+    addRow("Taetig.DB", {{"T_ID", 1}, {"T_Nr", 7}, {"T_SaisonVon", QDate(2021, 4, 1)}});
+    addRow("ObjTaet.db", {{"TS_ID", 1}, {"TS_Objekt", 100}, {"TS_Taetigkeit", 7}});
+    TDataModule1& m = createModule();
+    m.TabObjTaetig->open();
+    ASSERT_EQ(m.TabObjTaetig->recordCount(), 1);
+    DbEdit edit;
+    edit.setDataSource(m.DsObjTaetig);
+    edit.setDataField(QStringLiteral("TsTaetigSaisonVon"));
+    EXPECT_EQ(edit.inputMask(), QStringLiteral("09.09;_"));
+    EXPECT_EQ(edit.displayText(), QStringLiteral("01.04"));
+    EXPECT_TRUE(edit.isReadOnly());
 }
 
 TEST_F(DataModuleTest, SetTableReadOnlyKeepsTheCurrentRow)

@@ -4,6 +4,8 @@
 #include "core/startup/ClientSession.h"
 #include "platform/db/Errors.h"
 #include "platform/db/FieldTypes.h"
+#include "platform/db/NamedStatements.h"
+#include "platform/db/Query.h"
 #include "platform/db/SessionRegistry.h"
 
 #include <QString>
@@ -141,6 +143,18 @@ private:
     Table* table_;
     bool openedHere_ = false;
 };
+
+// ---- Queries ----
+// A new query on the database (alias or folder), not yet run; null when the name stands for no
+// database. Never raises.
+std::unique_ptr<Query> CreateQuery(const QString& databaseName) noexcept;
+// Closes and frees the query; null is ignored, errors are swallowed.
+void FreeQuery(std::unique_ptr<Query> query) noexcept;
+// Runs a writing statement of the catalogue with its values on the database. 0 on success; on any
+// error the error box "Fehler bei Ausführung von SQL-Anweisung:" with the reason on a new line
+// (the statement itself goes to the log only) and -1. Never raises.
+int ExecSQLStatement(
+    NamedStatement statement, const QString& databaseName, const QVariantList& params = {}) noexcept;
 
 // ---- Errors ----
 // Another session holds the row or the table (edit, post or delete refused because of it).

@@ -1,5 +1,6 @@
 #include "core/documents/DMFakturaTexts.h"
 
+#include "core/data/CommonDB.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/startup/ProgramFolder.h"
 #include "platform/db/Field.h"

@@ -87,7 +87,7 @@ int CountObjektDependents(int objektNr)
     return 0;
 }
 
-void RestoreNumber(TDataModule1& dm, Field& field)
+void RestoreObjektNr(TDataModule1& dm, Field& field)
 {
     EnsureEditState(dm.TabObjekt);
     field.setAsInteger(dm.OldObjektNr);
@@ -140,13 +140,13 @@ void TabObjektO_NrChange(TDataModule1& dm, Field& sender)
         || IsDuplicateNumber(t->databaseName(), t->tableName(), QStringLiteral("O_Nr"),
             QStringLiteral("O_ID"), n, FieldAsIntDef(t, QStringLiteral("O_ID"), 0))) {
         ShowErrorBox(NumberInvalidText);
-        RestoreNumber(dm, sender);
+        RestoreObjektNr(dm, sender);
         return;
     }
     if (n == dm.OldObjektNr)
         return;
     if (CountObjektDependents(dm.OldObjektNr) > 0 && !AskYesNo(ChangeQuestion))
-        RestoreNumber(dm, sender);
+        RestoreObjektNr(dm, sender);
     // Saved at once; the after-post rule renumbers the dependent rows in the same operation.
     t->post();
 }
@@ -189,7 +189,7 @@ void TabObjektAfterPost(TDataModule1& dm)
         CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
         for (const Rewrite& r : kRewrites) {
             total += CascadeReplace(QString::fromUtf8(r.table), QString::fromUtf8(r.field), old, nr);
-            progress.add(kCascadeCorrected + QString::fromUtf8(r.suffix));
+            progress.add(kLinkedRowsCorrected + QString::fromUtf8(r.suffix));
         }
     });
     dm.OldObjektNr = nr;
@@ -217,22 +217,22 @@ void TabObjektBeforeDelete(TDataModule1& dm)
                 CascadeDelete(QString::fromUtf8(table), QString::fromUtf8(field), n);
             };
             step("ObjTaet.db", "TS_Objekt");
-            progress.add(kCascadeDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
             step("OMieter.DB", "OM_ONr");
-            progress.add(kCascadeDeleted + QStringLiteral(":Mieter.DB"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Mieter.DB"));
             step("ObjektND.DB", "OND_ObjNr");
-            progress.add(kCascadeDeleted + QStringLiteral(":Notdienste"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Notdienste"));
             step("ORgDef.db", "T_ObjektNr");
-            progress.add(kCascadeDeleted + QStringLiteral(":Standard-Rechnungnen"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Standard-Rechnungnen"));
             step("TourObj.db", "TO_Objekt");
-            progress.add(kCascadeCorrected + QStringLiteral(":Touren"));
+            progress.add(kLinkedRowsCorrected + QStringLiteral(":Touren"));
             step("TglFTerm.DB", "TF_ObjNr");
-            progress.add(kCascadeDeleted + QStringLiteral(":Fixtermine"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Fixtermine"));
             step("TermObj.DB", "T_Objekt");
-            progress.add(kCascadeCorrected + QStringLiteral(":Objekt-Termine"));
+            progress.add(kLinkedRowsCorrected + QStringLiteral(":Objekt-Termine"));
             step("TglObj.DB", "A_ObjektNr");
             step("TglTaet.DB", "A_ObjNr");
-            progress.add(kCascadeDeleted + QStringLiteral(":Tageslisten"));
+            progress.add(kLinkedRowsDeleted + QStringLiteral(":Tageslisten"));
         }
         // The object's own register rows (OD_ObjID), whatever else it had.
         CascadeDelete(QStringLiteral("ObjDV.db"), QStringLiteral("OD_ObjID"), id);

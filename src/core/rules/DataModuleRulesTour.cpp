@@ -37,7 +37,7 @@ int CountTourDependents(int tourNr)
     return rows > 0 ? rows : CascadeCount(kTglTour, QStringLiteral("A_TourNr"), tourNr);
 }
 
-void RestoreNumber(TDataModule1& dm)
+void RestoreTourNr(TDataModule1& dm)
 {
     EnsureEditState(dm.TabTour);
     dm.TabTour->fieldByName(QStringLiteral("TO_Nr"))->setAsInteger(dm.OldTourNr);
@@ -107,13 +107,13 @@ void TabTourTO_NrChange(TDataModule1& dm, Field& sender)
         || IsDuplicateNumber(t->databaseName(), t->tableName(), QStringLiteral("TO_Nr"),
             QStringLiteral("TO_ID"), n, FieldAsIntDef(t, QStringLiteral("TO_ID"), 0))) {
         ShowErrorBox(NumberInvalidText);
-        RestoreNumber(dm);
+        RestoreTourNr(dm);
         return;
     }
     if (n == dm.OldTourNr)
         return;
     if (CountTourDependents(dm.OldTourNr) > 0 && !AskYesNo(ChangeQuestion))
-        RestoreNumber(dm);
+        RestoreTourNr(dm);
     t->post();
 }
 
@@ -133,7 +133,7 @@ void TabTourPostError(TDataModule1& dm, const EDatabaseError& error, TDataAction
     ObjektTourRuleState& state = dm.ruleState<ObjektTourRuleState>();
     try {
         RuleRunning running(state.tourNrRunning);
-        RestoreNumber(dm);
+        RestoreTourNr(dm);
     } catch (const EDatabaseError&) {
         // The refusal below is reported in any case.
     }
@@ -153,11 +153,11 @@ void TabTourAfterPost(TDataModule1& dm)
     FinishMasterCascade(dm, *t, [&] {
         CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
         CascadeReplace(kTourObj, QStringLiteral("TO_TourNr"), old, nr);
-        progress.add(kCascadeCorrected + QStringLiteral(":Objekte"));
+        progress.add(kLinkedRowsCorrected + QStringLiteral(":Objekte"));
         CascadeReplace(kTourPers, QStringLiteral("TP_TourNr"), old, nr);
-        progress.add(kCascadeCorrected + QStringLiteral(":Mitarbeiter"));
+        progress.add(kLinkedRowsCorrected + QStringLiteral(":Mitarbeiter"));
         CascadeReplace(QStringLiteral("TglFterm.DB"), QStringLiteral("TF_TourNr"), old, nr);
-        progress.add(kCascadeCorrected + QStringLiteral(":Fixtermine"));
+        progress.add(kLinkedRowsCorrected + QStringLiteral(":Fixtermine"));
         CascadeReplace(kTglTour, QStringLiteral("A_TourNr"), old, nr);
     });
     dm.OldTourNr = nr;
@@ -177,11 +177,11 @@ void TabTourBeforeDelete(TDataModule1& dm)
     RunInMasterCascade(dm, *t, [&] {
         CascadeProgress progress(QStringLiteral("Lösche Einträge"));
         CascadeDelete(kTourObj, QStringLiteral("TO_TourNr"), n);
-        progress.add(kCascadeDeleted + QStringLiteral(":Objekte"));
+        progress.add(kLinkedRowsDeleted + QStringLiteral(":Objekte"));
         CascadeDelete(kTourPers, QStringLiteral("TP_TourNr"), n);
-        progress.add(kCascadeDeleted + QStringLiteral(":Mitarbeiter"));
+        progress.add(kLinkedRowsDeleted + QStringLiteral(":Mitarbeiter"));
         CascadeDelete(QStringLiteral("TglFTerm.DB"), QStringLiteral("TF_TourNr"), n);
-        progress.add(kCascadeDeleted + QStringLiteral(":Fixtermine"));
+        progress.add(kLinkedRowsDeleted + QStringLiteral(":Fixtermine"));
         // Through the day-list tour table, so that its own rules remove the rows below each one;
         // a refusal there undoes the whole delete.
         Table* tgl = dm.TabTglTour;

@@ -27,6 +27,10 @@ void RollbackMasterCascade(TDataModule1& dm, Table& master);
 // refused by the engine.
 void AttachMasterCascadeCleanup(TDataModule1& dm, Table* master);
 
+// First words of a cascade's progress lines.
+inline const QString kLinkedRowsDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
+inline const QString kLinkedRowsCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
+
 // Sets a rule's running flag for the length of a handler, so that its own writes into the field
 // do not start it again; cleared on every way out.
 class RuleRunning
@@ -56,10 +60,6 @@ public:
     CascadeProgress& operator=(const CascadeProgress&) = delete;
     void add(const QString& line);
 };
-
-// The progress lines of a cascade, followed by ":" and what was touched.
-inline const QString kCascadeCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
-inline const QString kCascadeDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
 
 // Steps of a cascade on stored rows of the working database ("TuloDB"), through table objects of
 // their own. An error names the table ("Objekte.DB : Fehler!\rMessage: ...") and keeps the

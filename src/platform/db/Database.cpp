@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/EngineLog.h"
 #include "platform/db/Errors.h"
 #include "platform/db/LockManager.h"
 #include "platform/db/SessionRegistry.h"
@@ -35,28 +36,39 @@ QString sqlNameOf(const QString& name)
     return n;
 }
 
-// Takes the exclusive lock of a table for a structure change, so no other program has it open.
-class StructureLock
+// Holds a lock of a table for one operation: the exclusive one for a structure change, so no
+// other program has it open; the write lock for a statement that writes many rows at once.
+class TableLockScope
 {
 public:
-    StructureLock(const QString& folder, const QString& key)
+    TableLockScope(const QString& folder, const QString& key, bool exclusive = true)
         : folder_(folder)
         , key_(key)
+        , exclusive_(exclusive)
     {
-        LockManager::instance().lockTable(folder_, key_, true);
+        LockManager::instance().lockTable(folder_, key_, exclusive_);
     }
-    ~StructureLock()
+    ~TableLockScope()
     {
         try {
-            LockManager::instance().unlockTable(folder_, key_, true);
+            LockManager::instance().unlockTable(folder_, key_, exclusive_);
         } catch (...) {
         }
     }
+    TableLockScope(const TableLockScope&) = delete;
+    TableLockScope& operator=(const TableLockScope&) = delete;
 
 private:
     QString folder_;
     QString key_;
+    bool exclusive_;
 };
+
+void logFailedStatement(NamedStatement statement, const QString& folder, const QString& why)
+{
+    WriteEngineLog(QStringLiteral("Anweisung %1 in %2 fehlgeschlagen (%3) bei: %4")
+                       .arg(StatementName(statement), folder, why, StatementText(statement)));
+}
 
 } // namespace
 
@@ -260,7 +272,7 @@ void Database::createTable(const TTableDef& def)
         indexNames.insert(n);
         indexes << probe.storeIndex(idx);
     }
-    StructureLock lock(folder_, key);
+    TableLockScope lock(folder_, key);
     Transaction tx(*this);
     backend().createTable(key, def.name.trimmed(), sqlName, def, indexes);
     tx.commit();
@@ -276,7 +288,7 @@ void Database::dropTable(const QString& name)
                 QStringLiteral("Die Tabelle %1 ist geöffnet und kann nicht gelöscht werden.").arg(name),
                 DbErrorCode::TableLocked);
     }
-    StructureLock lock(folder_, key);
+    TableLockScope lock(folder_, key);
     Transaction tx(*this);
     backend().dropTable(key);
     tx.commit();
@@ -318,7 +330,7 @@ void Database::addIndex(const QString& table, const TIndexDef& index)
     if (TableStore::splitFields(index.fields).isEmpty())
         badDefinition(table, QStringLiteral("Index '%1' ohne Felder").arg(index.name));
     const StoreIndex si = s->storeIndex(index);
-    StructureLock lock(folder_, s->key);
+    TableLockScope lock(folder_, s->key);
     QVector<TIndexDef> defs = s->def.indexes;
     if (primary)
         defs.prepend(index);
@@ -344,7 +356,7 @@ void Database::dropIndex(const QString& table, const QString& indexName)
     const QString storeName = (idx->options & ixPrimary) ? QString() : idx->name;
     QVector<TIndexDef> defs = s->def.indexes;
     defs.removeAt(int(idx - s->def.indexes.constData()));
-    StructureLock lock(folder_, s->key);
+    TableLockScope lock(folder_, s->key);
     Transaction tx(*this);
     backend().dropStoreIndex(s->shape, storeName);
     backend().setIndexDefs(s->key, defs);
@@ -358,7 +370,7 @@ void Database::dropIndexes(const QString& table)
     auto s = store(table);
     if (!s)
         tableNotFound(table);
-    StructureLock lock(folder_, s->key);
+    TableLockScope lock(folder_, s->key);
     Transaction tx(*this);
     for (const auto& idx : std::as_const(s->def.indexes))
         backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
@@ -373,7 +385,7 @@ void Database::rebuildIndexes(const QString& table)
     auto s = store(table);
     if (!s)
         tableNotFound(table);
-    StructureLock lock(folder_, s->key);
+    TableLockScope lock(folder_, s->key);
     Transaction tx(*this);
     for (const auto& idx : std::as_const(s->def.indexes)) {
         backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
@@ -523,8 +535,7 @@ qint64 Database::nextFreeId(const QString& table, const QString& field)
         tableNotFound(table);
     const int col = s->columnOf(field);
     if (col < 0)
-        throw EDatabaseError(
-            QStringLiteral("Feld '%1' nicht gefunden").arg(field), DbErrorCode::FieldNotFound);
+        ThrowFieldNotFound(field);
     Transaction tx(*this);
     const QVariant max = backend().maxValue(s->shape, col);
     const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
@@ -542,8 +553,7 @@ qint64 Database::incrementCounter(const QString& table, const QString& field, qi
         tableNotFound(table);
     const int col = s->columnOf(field);
     if (col < 0)
-        throw EDatabaseError(
-            QStringLiteral("Feld '%1' nicht gefunden").arg(field), DbErrorCode::FieldNotFound);
+        ThrowFieldNotFound(field);
     const TFieldDef& f = s->def.fields[col];
     Transaction tx(*this);
     QVector<QVariant> values;
@@ -556,6 +566,87 @@ qint64 Database::incrementCounter(const QString& table, const QString& field, qi
     tx.commit();
     rowUpdated(*s, rowId, {col});
     return old;
+}
+
+std::shared_ptr<TableStore> Database::statementStore(const NamedStatementDef& def, bool writes)
+{
+    if (def.writes != writes)
+        throw EDatabaseError(QStringLiteral("Die Anweisung %1 %2.")
+                                 .arg(QLatin1String(def.name),
+                                     def.writes ? QStringLiteral("ändert Daten und liefert keine Zeilen")
+                                                : QStringLiteral("liest nur")),
+            DbErrorCode::General);
+    const QString table = QString::fromLatin1(def.table);
+    auto s = store(table);
+    if (!s)
+        tableNotFound(table);
+    return s;
+}
+
+QVariantList Database::statementValues(
+    NamedStatement statement, const TableStore& store, const QVariantList& params)
+{
+    const QStringList fields = StatementParamFields(statement);
+    if (fields.size() != params.size())
+        throw EDatabaseError(QStringLiteral("Die Anweisung %1 erwartet %2 Werte, erhalten %3.")
+                                 .arg(StatementName(statement))
+                                 .arg(fields.size())
+                                 .arg(params.size()),
+            DbErrorCode::General);
+    QVariantList values;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int c = store.columnOf(fields[i]);
+        if (c < 0)
+            ThrowFieldNotFound(fields[i]);
+        const TFieldDef& f = store.def.fields[c];
+        values << ToStored(f.type, ToFieldValue(f.type, f.size, params[i], f.name));
+    }
+    return values;
+}
+
+qint64 Database::executeStatement(NamedStatement statement, const QVariantList& params)
+{
+    try {
+        const NamedStatementDef& def = StatementDef(statement);
+        auto s = statementStore(def, true);
+        const QVariantList values = statementValues(statement, *s, params);
+        // The table's write lock first: other sessions neither write the table nor edit a row of
+        // it meanwhile, and a row they are editing keeps the statement out.
+        TableLockScope lock(folder_, s->name, false);
+        Transaction tx(*this);
+        const qint64 changed = backend().executeStatement(StatementText(statement), values);
+        tx.commit();
+        tableChanged(s->key);
+        return changed;
+    } catch (const EDatabaseError& e) {
+        logFailedStatement(statement, folder_, e.message());
+        throw;
+    }
+}
+
+StatementRows Database::selectStatement(NamedStatement statement, const QVariantList& params)
+{
+    try {
+        const NamedStatementDef& def = StatementDef(statement);
+        auto s = statementStore(def, false);
+        StatementRows result
+            = backend().selectStatement(StatementText(statement), statementValues(statement, *s, params));
+        result.types.clear();
+        for (const QString& column : std::as_const(result.columns)) {
+            const int c = s->columnOf(column);
+            result.types << (c >= 0 ? s->def.fields[c].type : ftUnknown);
+        }
+        for (auto& row : result.rows) {
+            for (int i = 0; i < row.size(); ++i) {
+                if (result.types[i] != ftUnknown)
+                    row[i] = FromStored(result.types[i], row[i]);
+            }
+        }
+        return result;
+    } catch (const EDatabaseError& e) {
+        logFailedStatement(statement, folder_, e.message());
+        throw;
+    }
 }
 
 void Database::checkNotLockedByOther(const QString& key, const QString& name)

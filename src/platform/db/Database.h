@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/db/FieldTypes.h"
+#include "platform/db/NamedStatements.h"
+#include "platform/db/SqlBackend.h"
 
 #include <QHash>
 #include <QList>
@@ -13,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-class SqlBackend;
 class Table;
 class TableChanges;
 struct TableStore;
@@ -89,6 +90,16 @@ public:
     // counts as 0). Throws EDatabaseError(RecordDeleted) when the row does not exist.
     qint64 incrementCounter(const QString& table, const QString& field, qint64 rowId, qint64 by = 1);
 
+    // Runs a writing statement of the catalogue with its values, each converted as the field of
+    // the statement's table it stands for (sizes and ranges as on a post). It writes as a post
+    // does: holding the table's write lock, inside one transaction, so it is refused (TableLocked)
+    // while another session holds the table or edits one of its rows. Returns the rows changed.
+    // A failure goes to the engine log with the statement's text and is thrown.
+    qint64 executeStatement(NamedStatement statement, const QVariantList& params);
+    // Runs a reading statement of the catalogue: its rows read whole, as field values where a
+    // column is named as a field of the table (else as stored).
+    StatementRows selectStatement(NamedStatement statement, const QVariantList& params);
+
     // A consistent copy of the whole database file at `filePath` (for backups while open).
     void backupTo(const QString& filePath);
 
@@ -124,6 +135,9 @@ private:
     void afterRollback(const QSet<QString>& rows, const QSet<QString>& structure);
     // Inside the caller's transaction: throws TableLocked when another session write-locked it.
     void checkNotLockedByOther(const QString& key, const QString& name);
+    std::shared_ptr<TableStore> statementStore(const NamedStatementDef& def, bool writes);
+    QVariantList statementValues(
+        NamedStatement statement, const TableStore& store, const QVariantList& params);
 
     QString folder_;
     std::unique_ptr<SqlBackend> backend_;

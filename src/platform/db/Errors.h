@@ -43,6 +43,12 @@ private:
     DbErrorCode code_;
 };
 
+// The engine's error for a field name a table or statement does not have.
+[[noreturn]] inline void ThrowFieldNotFound(const QString& name)
+{
+    throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name), DbErrorCode::FieldNotFound);
+}
+
 // Cancels the operation in progress silently (no message is shown).
 class EAbort : public std::exception
 {

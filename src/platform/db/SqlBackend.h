@@ -87,6 +87,14 @@ struct RowCopy {
     std::function<void(qint64)> progress; // every few hundred rows
 };
 
+// The rows a statement of the catalogue (NamedStatements.h) selected: stored values from the
+// store; field values of `types` once the database converted them.
+struct StatementRows {
+    QStringList columns;
+    QVector<TFieldType> types;
+    QVector<QVector<QVariant>> rows;
+};
+
 // The catalogue entry of one table.
 struct StoredTable {
     QString name; // as created, e.g. "Objekte.DB"
@@ -153,6 +161,11 @@ public:
     {
         return std::nullopt;
     }
+
+    // Statements of the catalogue: plain SQL with one '?' per stored value. A select is read
+    // whole, so no read stays open on the file; a write gives the number of rows it changed.
+    virtual StatementRows selectStatement(const QString& sql, const QVariantList& params) = 0;
+    virtual qint64 executeStatement(const QString& sql, const QVariantList& params) = 0;
 
     // Counters (inside a transaction of the caller).
     virtual QVariant maxValue(const TableShape& shape, int column) = 0;

@@ -879,6 +879,48 @@ void SqliteBackend::forEachRow(
     }
 }
 
+StatementRows SqliteBackend::selectStatement(const QString& sql, const QVariantList& params)
+{
+    Stmt st(*this, sql);
+    checkParameterCount(st, params.size());
+    st.bindAll(params);
+    StatementRows result;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i)
+        result.columns << QString::fromUtf8(sqlite3_column_name(st, i));
+    while (st.step()) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = column(st, i);
+        result.rows << row;
+    }
+    return result;
+}
+
+qint64 SqliteBackend::executeStatement(const QString& sql, const QVariantList& params)
+{
+    Stmt st(*this, sql);
+    checkParameterCount(st, params.size());
+    st.bindAll(params);
+    while (st.step()) { }
+    return sqlite3_changes64(db_);
+}
+
+void SqliteBackend::checkParameterCount(sqlite3_stmt* st, int given)
+{
+    const int wanted = sqlite3_bind_parameter_count(st);
+    if (wanted == given)
+        return;
+    WriteEngineLog(QStringLiteral("%1 statt %2 Werte in %3 bei: %4")
+                       .arg(given)
+                       .arg(wanted)
+                       .arg(path_, QString::fromUtf8(sqlite3_sql(st))));
+    throw EDatabaseError(QStringLiteral("Datenbankfehler: Die Anweisung erwartet %1 Werte, erhalten %2.")
+                             .arg(wanted)
+                             .arg(given),
+        DbErrorCode::General);
+}
+
 QVariant SqliteBackend::maxValue(const TableShape& shape, int col)
 {
     Stmt st(*this,

@@ -55,6 +55,9 @@ public:
 
     std::optional<qint64> copyRowsFrom(SqlBackend& source, const RowCopy& copy) override;
 
+    StatementRows selectStatement(const QString& sql, const QVariantList& params) override;
+    qint64 executeStatement(const QString& sql, const QVariantList& params) override;
+
     QVariant maxValue(const TableShape& shape, int column) override;
     qint64 reservedId(const QString& key, const QString& column) override;
     void setReservedId(const QString& key, const QString& column, qint64 value) override;
@@ -75,6 +78,7 @@ private:
     // Stored values only (null, integers, double, QString, QByteArray); anything else throws.
     void bind(sqlite3_stmt* st, int index, const QVariant& value);
     void bindRowId(sqlite3_stmt* st, int index, qint64 rowId);
+    void checkParameterCount(sqlite3_stmt* st, int given);
     [[noreturn]] void unstorable(sqlite3_stmt* st, const QVariant& value);
     QVariant column(sqlite3_stmt* st, int index) const;
     QString whereClause(const ViewQuery& q, QVariantList& params) const;

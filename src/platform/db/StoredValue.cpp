@@ -226,17 +226,23 @@ bool ParseGermanDate(const QString& text, QDate& date)
         date = storedDate(t);
         return date.isValid();
     }
-    const QStringList parts = t.split(QLatin1Char('.'));
-    if (parts.size() != 3 && !(parts.size() == 4 && parts[3].isEmpty()))
+    QStringList parts = t.split(QLatin1Char('.'));
+    if (parts.size() > 1 && parts.last().isEmpty())
+        parts.removeLast();
+    if (parts.size() != 2 && parts.size() != 3)
         return false;
-    bool okD = false, okM = false, okY = false;
+    bool okD = false, okM = false, okY = true;
     const int d = parts[0].toInt(&okD);
     const int m = parts[1].toInt(&okM);
-    int y = parts[2].toInt(&okY);
+    // Day and month alone ("01.04", as a day-and-month mask gives them) fall in the current year.
+    int y = QDate::currentDate().year();
+    if (parts.size() == 3) {
+        y = parts[2].toInt(&okY);
+        if (okY && parts[2].size() <= 2)
+            y += (QDate::currentDate().year() / 100) * 100;
+    }
     if (!okD || !okM || !okY)
         return false;
-    if (parts[2].size() <= 2)
-        y += (QDate::currentDate().year() / 100) * 100;
     date = QDate(y, m, d);
     return date.isValid();
 }

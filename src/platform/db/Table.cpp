@@ -9,11 +9,6 @@
 namespace
 {
 
-[[noreturn]] void fieldNotFound(const QString& name)
-{
-    throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name), DbErrorCode::FieldNotFound);
-}
-
 void checkClosed(const Table* t, const char* what)
 {
     if (t->isActive())
@@ -411,7 +406,7 @@ Field* Table::fieldByName(const QString& name) const
 {
     Field* f = findField(name);
     if (!f)
-        fieldNotFound(name);
+        ThrowFieldNotFound(name);
     return f;
 }
 

@@ -8,10 +8,6 @@ namespace
 {
 std::atomic<quint64> nextSerial{1};
 
-[[noreturn]] void fieldNotFound(const QString& name)
-{
-    throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name), DbErrorCode::FieldNotFound);
-}
 } // namespace
 
 QStringList TableStore::splitFields(const QString& list)
@@ -61,7 +57,7 @@ QVector<KeyTerm> TableStore::termsOf(const TIndexDef& index) const
     for (const auto& f : splitFields(index.fields)) {
         const int col = columnOf(f);
         if (col < 0)
-            fieldNotFound(f);
+            ThrowFieldNotFound(f);
         KeyTerm t;
         t.column = col;
         t.descending = (index.options & ixDescending) != 0;
@@ -96,7 +92,7 @@ QVector<KeyTerm> TableStore::fieldsOrder(const QString& fieldList) const
     for (const auto& n : names) {
         const int c = columnOf(n);
         if (c < 0)
-            fieldNotFound(n);
+            ThrowFieldNotFound(n);
         cols << c;
     }
     for (const auto& idx : def.indexes) {

@@ -1,5 +1,6 @@
 #include "platform/ui/DbEdit.h"
 
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
@@ -70,8 +71,27 @@ void DbEdit::setDataReadOnly(bool readOnly)
     updateReadOnly();
 }
 
+void DbEdit::applyEditMask()
+{
+    const Field* f = link_->field();
+    const QString source = f ? f->editMask() : QString();
+    if (source == maskSource_)
+        return;
+    maskSource_ = source;
+    mask_ = EditMask(source);
+    // A new mask resets the text: put it back.
+    const QString kept = text();
+    const bool wasLoading = loading_;
+    loading_ = true;
+    setInputMask(mask_.inputMask());
+    setText(kept);
+    setModified(false);
+    loading_ = wasLoading;
+}
+
 void DbEdit::updateReadOnly()
 {
+    applyEditMask();
     const Field* f = link_->field();
     setReadOnly(readOnly_ || !link_->canModify());
     const bool text = f && f->dataType() == ftString && f->size() > 0;
@@ -89,9 +109,22 @@ void DbEdit::showField()
     QString shown;
     if (f)
         shown = (hasFocus() && link_->isEditing()) ? f->text() : f->displayText();
+    applyEditMask();
     loading_ = true;
-    if (text() != shown)
+    if (text() != shown) {
+        // A masked edit shows the edit text cut to its mask: the places stay where they were, and
+        // so does a selection the user is about to type over.
+        const int start = selectionStart();
+        const int length = selectionLength();
+        const int cursor = cursorPosition();
         setText(shown);
+        if (!mask_.isEmpty()) {
+            if (start >= 0)
+                setSelection(start, length);
+            else
+                setCursorPosition(cursor);
+        }
+    }
     setModified(false);
     loading_ = false;
     updateReadOnly();
@@ -139,7 +172,16 @@ void DbEdit::writeField()
     Field* f = link_->field();
     if (!f)
         return;
-    f->setText(text());
+    if (mask_.isEmpty()) {
+        f->setText(text());
+        return;
+    }
+    const QString shown = displayText();
+    if (!mask_.isBlank(shown) && !mask_.isComplete(shown))
+        throw EDatabaseError(
+            QStringLiteral("Ungültiger Eingabewert. Mit Esc werden die Änderungen verworfen."),
+            DbErrorCode::Conversion);
+    f->setText(mask_.fieldText(shown));
 }
 
 bool DbEdit::updateRecord()

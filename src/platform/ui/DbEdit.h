@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/EditMask.h"
+
 #include <QLineEdit>
 
 class DataSource;
@@ -9,7 +11,8 @@ class FieldLink;
 // A line edit bound to one field. Shows the field's display text, and its edit text while it
 // has the focus in edit state; typing puts the table into edit state; the text is written into
 // the field on Enter, on leaving the control and before the table posts. Esc drops the typed
-// text. A text-field's size limits the input.
+// text. A text-field's size limits the input. A field's edit mask guides the typing; an entry
+// that leaves a required place of the mask empty is refused, an empty one clears the field.
 class DbEdit : public QLineEdit
 {
     Q_OBJECT
@@ -38,10 +41,13 @@ protected:
 private:
     void showField();
     void updateReadOnly();
+    void applyEditMask();
     void textEditedByUser(const QString& text);
     void writeField();
 
     FieldLink* link_;
+    QString maskSource_; // the field's mask now applied
+    EditMask mask_;
     bool readOnly_ = false;
     bool loading_ = false;
 };

@@ -1,0 +1,49 @@
+#include "platform/db/NamedStatements.h"
+
+#include <iterator>
+#include <stdexcept>
+
+namespace
+{
+
+// Plain SQL that any store of the engine understands: quoted names as the tables define them. An
+// empty number counts as 0, as it reads through a field.
+const NamedStatementDef kNamedStatements[] = {
+    {NamedStatement::RechKopfMarkAll, "RechKopfMarkAll", "Rechkopf", true,
+        "UPDATE \"Rechkopf\" SET \"R_Selected\" = ?", "R_Selected"},
+    {NamedStatement::RechKopfMarkManual, "RechKopfMarkManual", "Rechkopf", true,
+        "UPDATE \"Rechkopf\" SET \"R_Selected\" = ? WHERE COALESCE(\"R_Intervall\", 0) = 0", "R_Selected"},
+    {NamedStatement::RechKopfMarkRecurring, "RechKopfMarkRecurring", "Rechkopf", true,
+        "UPDATE \"Rechkopf\" SET \"R_Selected\" = ? WHERE COALESCE(\"R_Intervall\", 0) <> 0", "R_Selected"},
+    {NamedStatement::RechKopfMarkNumber, "RechKopfMarkNumber", "Rechkopf", true,
+        "UPDATE \"Rechkopf\" SET \"R_Selected\" = ? WHERE \"R_Nr\" = ?", "R_Selected;R_Nr"},
+    {NamedStatement::RechKopfMarkedNumbers, "RechKopfMarkedNumbers", "Rechkopf", false,
+        "SELECT \"R_Nr\" FROM \"Rechkopf\" WHERE \"R_Selected\" = ? ORDER BY \"R_Nr\"", "R_Selected"},
+};
+
+} // namespace
+
+const NamedStatementDef& StatementDef(NamedStatement statement)
+{
+    for (const NamedStatementDef& def : kNamedStatements) {
+        if (def.id == statement)
+            return def;
+    }
+    throw std::logic_error("statement missing from the catalogue");
+}
+
+QString StatementName(NamedStatement statement)
+{
+    return QString::fromLatin1(StatementDef(statement).name);
+}
+
+QString StatementText(NamedStatement statement)
+{
+    return QString::fromUtf8(StatementDef(statement).sql);
+}
+
+QStringList StatementParamFields(NamedStatement statement)
+{
+    const QString list = QString::fromLatin1(StatementDef(statement).paramFields);
+    return list.isEmpty() ? QStringList() : list.split(QLatin1Char(';'));
+}
