@@ -17,10 +17,12 @@
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
 #include "masterdata/MasterDataMenu.h"
+#include "platform/db/Field.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/rtf/RtfCodec.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/ui/DbRichEdit.h"
 #include "printforms/PrintFormRegistry.h"
 #include "printforms/PrintFormShellHooks.h"
 #include "printforms/PrintFormTypes.h"
@@ -29,12 +31,15 @@
 #include "printforms/ReportEntries.h"
 #include "printforms/ReportFormClasses.h"
 #include "printforms/SelForm.h"
+#include "printforms/SimpleListReports.h"
 #include "schema/Dbmm.h"
 #include "schema/Listmess.h"
 #include "shell/AboutBox.h"
 #include "shell/CheckPW.h"
 #include "shell/DateRangeDlg.h"
+#include "shell/DbRtfDlg.h"
 #include "shell/DocView.h"
+#include "shell/FirmenHooks.h"
 #include "shell/Gridsel.h"
 #include "shell/Kalender.h"
 #include "shell/MainMenuTree.h"
@@ -53,6 +58,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QTextEdit>
 
 void WireSubsystems()
 {
@@ -107,6 +113,15 @@ void WireSubsystems()
         return ReadRtf(rtf, document, error);
     };
     RtfLayer().WriteRtf = [](const QTextDocument& document) { return WriteRtf(document); };
+    FirmenHooks& firmen = FirmenUi();
+    firmen.DefaultDocumentPrintForm = DefaultDocumentPrintForm;
+    firmen.SameFormFamily = SameFormFamily;
+    firmen.PrintFormPath = PrintFormPath;
+    firmen.PrintFirma01Report = PrintFirma01Report;
+    firmen.EditDbRichText = EditDbRichTextOver;
+    firmen.ShowDbRichText = [](QTextEdit* view, const Field* field) {
+        ShowStoredRichText(view, field ? field->asString() : QString());
+    };
     DocViewHooks& viewer = DocViewer();
     viewer.SetReportDatabaseName = [](const QString& name) { ReportDatabaseName = name; };
     viewer.SetReportSourceKind = [](int kind) { ReportSourceKind = static_cast<unsigned char>(kind); };

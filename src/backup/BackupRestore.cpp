@@ -11,6 +11,7 @@
 
 #include <zlib.h>
 
+#include <new>
 #include <vector>
 
 namespace
@@ -74,15 +75,21 @@ bool checkDirectory(const TheaderArray& directory, qint64 containerSize, const Q
 
 enum class FileFailure { None, Read, Inflate, Write };
 
+// The read and inflate buffers, taken once for the whole restore.
+struct InflateBuffers {
+    std::vector<char> in;
+    std::vector<char> buf;
+};
+
 // Streams one body through inflate into out; the stream must end exactly at the end of the body
 // and give exactly the stored size.
-FileFailure inflateBody(QFile& container, const Theader& r, QFile& out)
+FileFailure inflateBody(QFile& container, const Theader& r, QFile& out, InflateBuffers& buffers)
 {
     z_stream s{};
     if (inflateInit(&s) != Z_OK)
         return FileFailure::Inflate;
-    std::vector<char> in(static_cast<size_t>(chunkSize));
-    std::vector<char> buf(static_cast<size_t>(chunkSize));
+    std::vector<char>& in = buffers.in;
+    std::vector<char>& buf = buffers.buf;
     qint64 remaining = r.compressedSize;
     qint64 produced = 0;
     FileFailure failure = FileFailure::None;
@@ -150,6 +157,14 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
 {
     if (!container.seek(qint64(directory.size()) * BackupRecordSize))
         return false;
+    InflateBuffers buffers;
+    try {
+        buffers.in.resize(static_cast<size_t>(chunkSize));
+        buffers.buf.resize(static_cast<size_t>(chunkSize));
+    } catch (const std::bad_alloc&) {
+        ReportBackupError(events, QStringLiteral("Nicht genug RAM-Speicher [Init]!"));
+        return false;
+    }
     qint64 total = 0;
     for (size_t i = 1; i < directory.size(); ++i) {
         const Theader& r = directory[i];
@@ -165,7 +180,7 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
             error = WithPath("Datei %1 kann nicht erzeugt werden!", shownPath);
             writeFailed = true;
         } else {
-            switch (inflateBody(container, r, out)) {
+            switch (inflateBody(container, r, out, buffers)) {
             case FileFailure::Read:
                 error
                     = WithPath("Datei %1 kann nicht gelesen werden!", container.fileName()) + affected(name);

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
+#include <new>
 
 namespace
 {
@@ -201,10 +203,18 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
     if (!writeDirectory(out, " [Header]"))
         return false;
 
-    std::vector<BodyCompressor::Source> sources;
-    for (const PackedFile& f : files_)
-        sources.push_back({f.path, f.size});
-    BodyCompressor compressor(std::move(sources), compressMemoryBudget, QThread::idealThreadCount());
+    std::unique_ptr<BodyCompressor> compressorHolder;
+    try {
+        std::vector<BodyCompressor::Source> sources;
+        for (const PackedFile& f : files_)
+            sources.push_back({f.path, f.size});
+        compressorHolder = std::make_unique<BodyCompressor>(
+            std::move(sources), compressMemoryBudget, QThread::idealThreadCount());
+    } catch (const std::bad_alloc&) {
+        fail(QStringLiteral("Nicht genug RAM-Speicher [Init]!"));
+        return false;
+    }
+    BodyCompressor& compressor = *compressorHolder;
     Theader& total = directory_[0];
     qint64 compressedTotal = 0;
     for (size_t i = 0; i < files_.size(); ++i) {

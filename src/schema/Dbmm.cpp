@@ -272,7 +272,7 @@ bool RunUpdate(const QString& dataPath, const QString& dataTempPath, const QStri
     DeleteFolderTree(dataSav);
     DeleteFolderTree(ablgSav);
     if (!result || markerOnSuccess)
-        WriteUpgradeCleanupMarker();
+        MarkUpgradeFoldersForCleanup();
     return result;
 }
 
@@ -288,27 +288,29 @@ bool UpdateDatabases(const QString& dataPath, const QString& dataTempPath, const
 }
 
 bool UpgradeMandantDatabases(const QString& dataPath, const QString& dataTempPath, const QString& ablgPath,
-    const QString& ablgTempPath)
+    const QString& ablgTempPath, const std::function<void()>& beforeSwap)
 {
     UpgradeGuard guard;
     if (!guard.acquire())
         return false;
     if (!RunUpdate(dataPath, dataTempPath, ablgPath, ablgTempPath, false))
         return false;
+    if (beforeSwap)
+        beforeSwap();
     // The version goes in with the folder it describes.
     const QString dataTemp = FolderPath(dataTempPath);
     QString error;
     if (!WriteFileReplacing(dataTemp + QStringLiteral("/Version.Dat"),
             QByteArray::number(CurrentDbVersion) + "\r\n", &error)) {
         ReportUpgradeError(error);
-        WriteUpgradeCleanupMarker();
+        MarkUpgradeFoldersForCleanup();
         return false;
     }
     const bool swapped = SwapInFolders(
         {{FolderPath(dataPath), dataTemp}, {FolderPath(ablgPath), FolderPath(ablgTempPath)}}, DbVersion);
     // Whatever the swap left in the work folders goes at the next start; the staged folders
     // beside the client's folders are not among them.
-    WriteUpgradeCleanupMarker();
+    MarkUpgradeFoldersForCleanup();
     if (!swapped)
         return false;
     WriteSyslog(QStringLiteral("DBMM: Update auf Version ") + QString::number(CurrentDbVersion));
@@ -367,7 +369,7 @@ void AddFakturaListen()
     table.close();
 }
 
-void WriteUpgradeCleanupMarker()
+void MarkUpgradeFoldersForCleanup()
 {
     QFile file(WindowsFolder + QStringLiteral("DELDEPP.DSF"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The database version this program writes into Version.Dat.
 constexpr int CurrentDbVersion = 240;
 
@@ -21,9 +23,10 @@ bool UpdateDatabases(const QString& dataPath, const QString& dataTempPath, const
 // The whole upgrade of a client: UpdateDatabases, then the rebuilt folders swapped in place of the
 // data and archive folder together with Version.Dat = 240 (SwapInFolders), each old folder kept
 // under its name + "." + the old version (DbVersion) in three digits. On false nothing was swapped
-// in and Version.Dat keeps the old version.
+// in and Version.Dat keeps the old version. beforeSwap (may be empty) runs after a successful
+// rebuild, before anything is swapped: the caller's progress line for the folder copy.
 bool UpgradeMandantDatabases(const QString& dataPath, const QString& dataTempPath, const QString& ablgPath,
-    const QString& ablgTempPath);
+    const QString& ablgTempPath, const std::function<void()>& beforeSwap = {});
 
 // Copies the print-form registry table (QrFrmDef) of the database in sourceFolder into the one in
 // destFolder, replacing it there. Every error is swallowed.
@@ -34,4 +37,4 @@ void CopyFormDefFiles(const QString& sourceFolder, const QString& destFolder);
 void AddFakturaListen();
 
 // The marker "DELDEPP.DSF" in the Windows folder that has the next start delete the work folders.
-void WriteUpgradeCleanupMarker();
+void MarkUpgradeFoldersForCleanup();

@@ -169,3 +169,16 @@ void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField)
     }
     dialog->detach();
 }
+
+void EditDbRichTextOver(QWidget* owner, QTextEdit* view, Field* field)
+{
+    if (!view || !field || !field->dataSet() || !field->dataSet()->isActive())
+        return;
+    DataSource source(field->dataSet());
+    // A child of the view's parent at the view's place, so the editor lies exactly over the view.
+    auto control = std::make_unique<DbRichEdit>(view->parentWidget());
+    control->setGeometry(view->geometry());
+    control->setDataSource(&source);
+    control->setDataField(field->fieldName());
+    EditDbRichText(owner, control.get(), nullptr);
+}

@@ -6,6 +6,7 @@
 
 class DbRichEdit;
 class Field;
+class QTextEdit;
 
 // "Texteditor" over a data-bound rich-text control: it lies exactly over the caller's control
 // and edits its field; with an amount field "Berechnen" adds up the quantity x price markers.
@@ -45,3 +46,7 @@ private:
 // Edits the field behind the control in the pop-up editor. When it returns the text is in the
 // field and the table posted and re-read.
 void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField);
+
+// The same editor for a field shown in a read-only view: a control bound to the field takes the
+// view's place while the editor is open. Nothing happens without a field on an open table.
+void EditDbRichTextOver(QWidget* owner, QTextEdit* view, Field* field);

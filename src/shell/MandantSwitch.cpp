@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QLabel>
 
+#include <functional>
+
 namespace
 {
 
@@ -66,12 +68,12 @@ template <typename Fn> void CallIfSet(const Fn& hook)
 }
 
 // Rebuild in the work folders and swap them in. False after a reported failure.
-bool RunUpgrade()
+bool RunUpgrade(const std::function<void()>& beforeSwap)
 {
     DataTempPath = GetDataTempPath();
     AblgTempPath = GetAblgTempPath();
     if (!AppHooks().schema.UpgradeMandantDatabases(MandantDataPath, DataTempPath + QLatin1Char('/'),
-            MandantAblgPath, AblgTempPath + QLatin1Char('/')))
+            MandantAblgPath, AblgTempPath + QLatin1Char('/'), beforeSwap))
         return false;
     InstallDone = true;
     return true;
@@ -136,7 +138,7 @@ bool OpenMandantDatabases()
         ShowMandantPanel(QStringLiteral("Datenbanken reorganisieren..."));
         bool ok = false;
         try {
-            ok = RunUpgrade();
+            ok = RunUpgrade([] { ShowMandantPanel(QStringLiteral("Verzeichnisse kopieren...")); });
         } catch (...) {
             if (!wasVisible)
                 SetSplashVisible(false);
@@ -179,7 +181,7 @@ bool InstallMandant(int n)
         ShowMandantPanel(QStringLiteral("Datenbanken reorganisieren..."));
         CopyTablesFromTemplate(
             TemplateDataPath, MandantDataPath, {QStringLiteral("Kostart.DB"), QStringLiteral("PLZ.DB")});
-        ok = RunUpgrade();
+        ok = RunUpgrade({});
         if (ok) {
             CopyMandantTemplates(n);
         } else {

@@ -42,11 +42,6 @@ void RequestFormPlacementReset()
     CreateEmptyMarker(MarkerPath("DELDEF.DSF"));
 }
 
-void MarkUpgradeFoldersForCleanup()
-{
-    CreateEmptyMarker(MarkerPath("DELDEPP.DSF"));
-}
-
 void DeleteUpgradeFolders(const QString& markerPath)
 {
     const QString data = GetDataTempPath();

@@ -15,24 +15,36 @@
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DbRichEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/ReportFormFrame.h"
+#include "schema/Dbmm.h"
 #include "schema/TableCreation.h"
+#include "shell/FirmenHooks.h"
 #include "shell/MenuMandant.h"
 #include "shell/PrintFormChoiceHooks.h"
+#include "shell/SplashForm.h"
 #include "shell/Tulomain.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace
 {
@@ -177,6 +189,74 @@ TEST(AppWiring, EveryHookOfABuiltSubsystemIsAssigned)
              PrintChoiceUi().ExecuteSelFormDialog.isSet(), PrintFormChoice().GetPrintFormTitle.isSet(),
              PrintFormChoice().SelectPrintForm.isSet()})
         EXPECT_TRUE(set);
+    const FirmenHooks& firmen = FirmenUi();
+    for (const bool set :
+        {firmen.DefaultDocumentPrintForm.isSet(), firmen.SameFormFamily.isSet(), firmen.PrintFormPath.isSet(),
+            firmen.PrintFirma01Report.isSet(), firmen.EditDbRichText.isSet(), firmen.ShowDbRichText.isSet()})
+        EXPECT_TRUE(set);
+}
+
+// The company window's default-form choice, its print preview and its rich-text groups reach the
+// print forms and the editor the program wires in.
+TEST_F(Startup, CompanyWindowReachesPrintFormsAndTextEditor)
+{
+    ScopedMessageScript boxes;
+    QList<bool> printed;
+    const ReportOutputHandler previousOutput
+        = SetReportOutputHandler([&](Report&, bool preview) { printed << preview; });
+    QStringList seen;
+    AppHooks().shell.RunMessageLoop = [&] {
+        {
+            // A variant of the company form of the user's own, as the print-form management makes it.
+            Table forms("TuloDB", "QrFrmDef.DB");
+            forms.open();
+            forms.appendRecord({38001, 38000, 38000, false, "ORM38001.QFD", "Firmendaten kurz"});
+        }
+        // A timer does not fire inside its own handler: each nested dialog gets a script of its own.
+        const auto answerChoice = [&](const char* button) {
+            return ModalScript({[&seen, button](QWidget* choice) {
+                seen << choice->objectName();
+                choice->findChild<QPushButton*>(button)->click();
+            }});
+        };
+        ModalScript steps({[&](QWidget* firmen) {
+            seen << firmen->objectName();
+            {
+                ModalScript cancel = answerChoice("CancelBtn");
+                firmen->findChild<QPushButton*>("btnPrintForm")->click();
+            }
+            {
+                ModalScript ok = answerChoice("OKBtn");
+                firmen->findChild<QPushButton*>("btnVorschau")->click();
+            }
+            {
+                ModalScript edit({[&](QWidget* editor) {
+                    seen << editor->objectName();
+                    editor->findChild<DbRichEdit*>()->textCursor().insertText("Kopf der Briefe");
+                    editor->findChild<QToolButton*>("btnClose")->click();
+                }});
+                QTextEdit* view = firmen->findChild<QTextEdit*>("F_REBriefkopf");
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(view, &enter);
+                seen << view->toPlainText();
+            }
+            firmen->findChild<QPushButton*>("btnUebernehmen")->click();
+            firmen->close();
+        }});
+        F_TuloMain->findChild<QAction*>("Firmendaten1")->trigger();
+        EXPECT_EQ(steps.remaining(), 0);
+        return 0;
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    SetReportOutputHandler(previousOutput);
+    // The variant has no layout file yet: the form says so and prints with its own design.
+    const QString layout = QDir::toNativeSeparators(QDir(home.path()).filePath("QRFD0001/ORM38001.QFD"));
+    EXPECT_EQ(withoutRegistration(boxes->texts()),
+        QStringList{"Formularlayout konnte nicht aus\n" + layout
+            + "\ngeladen werden!\nVoreinstellungen werden verwendet"});
+    EXPECT_EQ(seen, (QStringList{"F_Firmen", "F_SelForm", "F_SelForm", "F_DbRtf", "Kopf der Briefe"}));
+    EXPECT_EQ(printed, QList<bool>{true});
 }
 
 TEST_F(Startup, UserChangesOwnPassword)
@@ -235,17 +315,50 @@ TEST_F(Startup, NewClientTakesTheTemplateCostTypes)
 TEST_F(Startup, ReactivatedClientWithOldVersionIsRebuilt)
 {
     ScopedMessageScript boxes({MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::No});
+    const QString data = QDir(home.path()).filePath("Data0001");
+    // The client panel as the user sees it while the rebuild runs and when the folders go in.
+    struct PanelSeen {
+        QString text;
+        bool visible = false;
+        QString version;
+        bool oldFolderKept = false;
+    };
+    std::vector<PanelSeen> panel;
+    const auto seePanel = [&] {
+        panel.push_back({SplashForm->Label4->text(), SplashForm->PanelMandant->isVisible(),
+            ReadFile(QDir(data).filePath("Version.Dat")).trimmed(), QDir(data + ".100").exists()});
+    };
     bool reopened = false;
     AppHooks().shell.RunMessageLoop = [&] {
         EXPECT_TRUE(WriteDbVersion(100));
+        AppHooks().schema.UpgradeMandantDatabases
+            = [&](const QString& dataPath, const QString& dataTemp, const QString& ablgPath,
+                  const QString& ablgTemp, const std::function<void()>& beforeSwap) {
+                  seePanel();
+                  return UpgradeMandantDatabases(dataPath, dataTemp, ablgPath, ablgTemp, [&] {
+                      EXPECT_TRUE(beforeSwap);
+                      if (beforeSwap)
+                          beforeSwap();
+                      seePanel();
+                  });
+              };
         AppHooks().shell.ReactivateMandant(true);
         reopened = DataModule1 && DataModule1->TabFirmen->isActive();
+        seePanel();
         return 0;
     };
     ModalScript user({Login("Chef", "geheim")});
     ASSERT_EQ(ProgramStartup(), StartupOk);
     EXPECT_TRUE(reopened);
-    const QString data = QDir(home.path()).filePath("Data0001");
+    ASSERT_EQ(panel.size(), 3U);
+    EXPECT_EQ(panel[0].text, "Datenbanken reorganisieren...");
+    EXPECT_EQ(panel[1].text, "Verzeichnisse kopieren...");
+    for (std::size_t i : {0U, 1U}) {
+        EXPECT_TRUE(panel[i].visible) << i;
+        EXPECT_EQ(panel[i].version, "100") << i;
+        EXPECT_FALSE(panel[i].oldFolderKept) << i;
+    }
+    EXPECT_FALSE(panel[2].visible);
     EXPECT_EQ(ReadFile(QDir(data).filePath("Version.Dat")).trimmed(), "240");
     EXPECT_TRUE(QDir(data + ".100").exists());
     const QStringList texts = withoutRegistration(boxes->texts());

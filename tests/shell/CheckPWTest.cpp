@@ -3,8 +3,11 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/ModalScript.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -67,4 +70,26 @@ TEST(CheckPW, OnlyTheExactReversalIsRight)
         else
             EXPECT_EQ(boxes->count(), 0) << c.name;
     }
+}
+
+// The answer field has the focus and Return confirms, as a user types it.
+TEST(CheckPW, TypedAnswerConfirmedWithReturn)
+{
+    ScopedMessageScript boxes;
+    QString focused;
+    ModalScript script{[&](QWidget* modal) {
+        modal->activateWindow();
+        QWidget* field = QTest::qWaitForWindowActive(modal) ? QApplication::focusWidget() : nullptr;
+        focused = field ? field->objectName() : QString();
+        if (focused != QStringLiteral("EditAntwort")) {
+            static_cast<QDialog*>(modal)->reject();
+            return;
+        }
+        const QString shown = modal->findChild<QLineEdit*>(QStringLiteral("EditVorgabe"))->text();
+        QTest::keyClicks(field, reversed(shown));
+        QTest::keyClick(field, Qt::Key_Return);
+    }};
+    EXPECT_TRUE(AskSecurityDigits());
+    EXPECT_EQ(focused, QStringLiteral("EditAntwort"));
+    EXPECT_EQ(boxes->count(), 0);
 }

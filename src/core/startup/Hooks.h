@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Calls from the core into higher subsystems. Each struct belongs to one subsystem; src/app
 // assigns its members at start-up. Names are those of the functions they stand for.
 
@@ -26,9 +28,10 @@ struct ShellHooks {
 
 struct SchemaHooks {
     // Rebuilds the client's databases in the work folders and swaps them in together with
-    // Version.Dat = 240; on false nothing was swapped in (the error has been shown).
+    // Version.Dat = 240; on false nothing was swapped in (the error has been shown). beforeSwap
+    // (may be empty) runs once the rebuild succeeded, right before the folders are replaced.
     VERIMO_HOOK(bool(const QString& dataPath, const QString& dataTempPath, const QString& ablgPath,
-                    const QString& ablgTempPath),
+                    const QString& ablgTempPath, const std::function<void()>& beforeSwap),
         UpgradeMandantDatabases);
 };
 

@@ -52,8 +52,8 @@ void UpgradeDatabases()
     if (FormsMissing)
         CopyTablesFromTemplate(TemplateDataPath, MandantDataPath, {QStringLiteral("Kostart.DB")});
     // The rebuilt folders and Version.Dat change together, or not at all.
-    const bool ok = AppHooks().schema.UpgradeMandantDatabases(
-        MandantDataPath, DataTempPath + QLatin1Char('/'), MandantAblgPath, AblgTempPath + QLatin1Char('/'));
+    const bool ok = AppHooks().schema.UpgradeMandantDatabases(MandantDataPath,
+        DataTempPath + QLatin1Char('/'), MandantAblgPath, AblgTempPath + QLatin1Char('/'), {});
     if (!ok) {
         RemoveEmptyWorkFolders();
         throw ProgramEnd{StartupUpgradeFailed};

@@ -4,6 +4,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/RichTextCodec.h"
 #include "platform/ui/TextKeys.h"
 
 #include <QKeyEvent>
@@ -172,4 +173,13 @@ void DbRichEdit::focusOutEvent(QFocusEvent* event)
 {
     RichTextEdit::focusOutEvent(event);
     updateRecord();
+}
+
+void ShowStoredRichText(QTextEdit* view, const QString& stored)
+{
+    if (stored.trimmed().startsWith(QLatin1String("{\\rtf")))
+        GetRichTextCodec().read(storedBytes(stored), *view->document());
+    else
+        view->setPlainText(stored);
+    view->document()->setModified(false);
 }

@@ -7,6 +7,7 @@
 class DataSource;
 class Field;
 class FieldLink;
+class QTextEdit;
 
 // A formatted text bound to one (formatted) memo field holding RTF: changing the text or its
 // formatting puts the table into edit state; the text is written on leaving the control and
@@ -57,3 +58,7 @@ private:
     bool bound_ = false;
     bool dirty_ = false; // changed since shown or written
 };
+
+// Shows a formatted-memo value in a plain text view as DbRichEdit shows it: RTF through the
+// codec, text stored before it held formatting as plain text.
+void ShowStoredRichText(QTextEdit* view, const QString& stored);
