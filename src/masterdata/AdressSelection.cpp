@@ -1,6 +1,7 @@
 #include "masterdata/AdressSelection.h"
 
 #include "core/base/Common.h"
+#include "core/base/SmallFiles.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"

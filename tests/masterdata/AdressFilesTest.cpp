@@ -160,7 +160,6 @@ TEST_F(AdressFiles, SelectionDialogsOfferSelFilesInTheSelectFolder)
         EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Auswahldateien(*.sel)")});
         EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(SelectPath).canonicalPath());
         EXPECT_EQ(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        if (save)
-            EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("sel"));
+        EXPECT_EQ(dialog->defaultSuffix(), save ? QStringLiteral("sel") : QString());
     }
 }

@@ -25,11 +25,12 @@ TEST(AdressFilterCheck, OnlyExpressionsOverAddressFieldsPass)
     for (const Case& c : cases) {
         QString error = QStringLiteral("unberührt");
         EXPECT_EQ(CheckAddressFilter(QString::fromUtf8(c.text), &error), c.valid) << c.text;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(error, QStringLiteral("unberührt")) << c.text;
-        else
+        } else {
             EXPECT_TRUE(error.startsWith(QStringLiteral("Ungültiger Filter")))
                 << c.text << ": " << error.toStdString();
+        }
     }
 }
 
