@@ -88,20 +88,6 @@ void setDate(Table& table, const char* field, const QDate& date)
     set(table, field, date.isValid() ? QVariant(date) : QVariant());
 }
 
-void loadKopfFussText(int id, QString& head, QString& foot)
-{
-    head.clear();
-    foot.clear();
-    if (id == 0)
-        return;
-    Table texts(kTuloDB, QStringLiteral("ORgHDef.DB"));
-    texts.open();
-    if (texts.locate(QStringLiteral("RH_ID"), id)) {
-        head = textOf(texts, "RH_KopfText");
-        foot = textOf(texts, "RH_FussText");
-    }
-}
-
 QString calendarName(int calendar)
 {
     Table names(kTuloDB, QStringLiteral("IvDefH.DB"));
@@ -284,7 +270,9 @@ bool TF_CnvRgv::BuildTemplateHeader(const Table& objekt, int objektNr, int slot)
     const int zahlbed = intOf(objekt, f.zahlbed);
     QString head;
     QString foot;
-    loadKopfFussText(kopfNo, head, foot);
+    // Number 0 is "no head and foot text" for a template.
+    if (kopfNo != 0)
+        GetKopfFussText(kopfNo, head, foot);
 
     Table& h = *TabRgvKopf;
     h.append();

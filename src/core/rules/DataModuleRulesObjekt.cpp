@@ -27,8 +27,6 @@ namespace
 
 constexpr TRightFunction kObjektFunction = 10;
 const QString kObjekte = QStringLiteral("Objekte.DB");
-const QString kCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
-const QString kDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
 
 struct Dependent {
     const char* table;
@@ -191,7 +189,7 @@ void TabObjektAfterPost(TDataModule1& dm)
         CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
         for (const Rewrite& r : kRewrites) {
             total += CascadeReplace(QString::fromUtf8(r.table), QString::fromUtf8(r.field), old, nr);
-            progress.add(kCorrected + QString::fromUtf8(r.suffix));
+            progress.add(CascadeCorrectedText() + QString::fromUtf8(r.suffix));
         }
     });
     dm.OldObjektNr = nr;
@@ -219,22 +217,22 @@ void TabObjektBeforeDelete(TDataModule1& dm)
                 CascadeDelete(QString::fromUtf8(table), QString::fromUtf8(field), n);
             };
             step("ObjTaet.db", "TS_Objekt");
-            progress.add(kDeleted + QStringLiteral(":Objekt-Tätigkeiten"));
+            progress.add(CascadeDeletedText() + QStringLiteral(":Objekt-Tätigkeiten"));
             step("OMieter.DB", "OM_ONr");
-            progress.add(kDeleted + QStringLiteral(":Mieter.DB"));
+            progress.add(CascadeDeletedText() + QStringLiteral(":Mieter.DB"));
             step("ObjektND.DB", "OND_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Notdienste"));
+            progress.add(CascadeDeletedText() + QStringLiteral(":Notdienste"));
             step("ORgDef.db", "T_ObjektNr");
-            progress.add(kDeleted + QStringLiteral(":Standard-Rechnungnen"));
+            progress.add(CascadeDeletedText() + QStringLiteral(":Standard-Rechnungnen"));
             step("TourObj.db", "TO_Objekt");
-            progress.add(kCorrected + QStringLiteral(":Touren"));
+            progress.add(CascadeCorrectedText() + QStringLiteral(":Touren"));
             step("TglFTerm.DB", "TF_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Fixtermine"));
+            progress.add(CascadeDeletedText() + QStringLiteral(":Fixtermine"));
             step("TermObj.DB", "T_Objekt");
-            progress.add(kCorrected + QStringLiteral(":Objekt-Termine"));
+            progress.add(CascadeCorrectedText() + QStringLiteral(":Objekt-Termine"));
             step("TglObj.DB", "A_ObjektNr");
             step("TglTaet.DB", "A_ObjNr");
-            progress.add(kDeleted + QStringLiteral(":Tageslisten"));
+            progress.add(CascadeDeletedText() + QStringLiteral(":Tageslisten"));
         }
         // The object's own register rows (OD_ObjID), whatever else it had.
         CascadeDelete(QStringLiteral("ObjDV.db"), QStringLiteral("OD_ObjID"), id);

@@ -21,8 +21,6 @@ constexpr TRightFunction kTourFunction = 14;
 const QString kTourObj = QStringLiteral("TourObj.db");
 const QString kTourPers = QStringLiteral("TourPers");
 const QString kTglTour = QStringLiteral("TglTour.DB");
-const QString kDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
-const QString kCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
 
 int TourNr(const TDataModule1& dm)
 {
@@ -30,7 +28,7 @@ int TourNr(const TDataModule1& dm)
 }
 
 // Object and staff rows of the tour; when there are none, its day-list tours.
-int CountDependents(int tourNr)
+int CountTourDependents(int tourNr)
 {
     if (tourNr == 0)
         return 0;
@@ -114,7 +112,7 @@ void TabTourTO_NrChange(TDataModule1& dm, Field& sender)
     }
     if (n == dm.OldTourNr)
         return;
-    if (CountDependents(dm.OldTourNr) > 0 && !AskYesNo(ChangeQuestion))
+    if (CountTourDependents(dm.OldTourNr) > 0 && !AskYesNo(ChangeQuestion))
         RestoreNumber(dm);
     t->post();
 }
@@ -155,11 +153,11 @@ void TabTourAfterPost(TDataModule1& dm)
     FinishMasterCascade(dm, *t, [&] {
         CascadeProgress progress(QStringLiteral("Ändere abhängige Einträge"));
         CascadeReplace(kTourObj, QStringLiteral("TO_TourNr"), old, nr);
-        progress.add(kCorrected + QStringLiteral(":Objekte"));
+        progress.add(CascadeCorrectedText() + QStringLiteral(":Objekte"));
         CascadeReplace(kTourPers, QStringLiteral("TP_TourNr"), old, nr);
-        progress.add(kCorrected + QStringLiteral(":Mitarbeiter"));
+        progress.add(CascadeCorrectedText() + QStringLiteral(":Mitarbeiter"));
         CascadeReplace(QStringLiteral("TglFterm.DB"), QStringLiteral("TF_TourNr"), old, nr);
-        progress.add(kCorrected + QStringLiteral(":Fixtermine"));
+        progress.add(CascadeCorrectedText() + QStringLiteral(":Fixtermine"));
         CascadeReplace(kTglTour, QStringLiteral("A_TourNr"), old, nr);
     });
     dm.OldTourNr = nr;
@@ -171,7 +169,7 @@ void TabTourBeforeDelete(TDataModule1& dm)
 {
     Table* t = dm.TabTour;
     const int n = TourNr(dm);
-    if (CountDependents(n) == 0)
+    if (CountTourDependents(n) == 0)
         return;
     if (!AskYesNo(DeleteQuestion))
         throw EAbort();
@@ -179,11 +177,11 @@ void TabTourBeforeDelete(TDataModule1& dm)
     RunInMasterCascade(dm, *t, [&] {
         CascadeProgress progress(QStringLiteral("Lösche Einträge"));
         CascadeDelete(kTourObj, QStringLiteral("TO_TourNr"), n);
-        progress.add(kDeleted + QStringLiteral(":Objekte"));
+        progress.add(CascadeDeletedText() + QStringLiteral(":Objekte"));
         CascadeDelete(kTourPers, QStringLiteral("TP_TourNr"), n);
-        progress.add(kDeleted + QStringLiteral(":Mitarbeiter"));
+        progress.add(CascadeDeletedText() + QStringLiteral(":Mitarbeiter"));
         CascadeDelete(QStringLiteral("TglFTerm.DB"), QStringLiteral("TF_TourNr"), n);
-        progress.add(kDeleted + QStringLiteral(":Fixtermine"));
+        progress.add(CascadeDeletedText() + QStringLiteral(":Fixtermine"));
         // Through the day-list tour table, so that its own rules remove the rows below each one;
         // a refusal there undoes the whole delete.
         Table* tgl = dm.TabTglTour;

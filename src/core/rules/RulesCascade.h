@@ -4,6 +4,16 @@
 
 #include <functional>
 
+// The progress lines after a cascade step.
+inline QString CascadeDeletedText()
+{
+    return QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
+}
+inline QString CascadeCorrectedText()
+{
+    return QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
+}
+
 class TDataModule1;
 class Table;
 
