@@ -63,20 +63,6 @@ const SlotFields kSlots[3] = {
         "O_Buchtext3", "O_KopfNo3", "O_RgZahlbed3", "O_SummeForm3", "O_KopienRg3"},
 };
 
-void loadKopfFussText(int id, QString& head, QString& foot)
-{
-    head.clear();
-    foot.clear();
-    if (id == 0)
-        return;
-    Table texts(kTuloDB, QStringLiteral("ORgHDef.DB"));
-    texts.open();
-    if (texts.locate(QStringLiteral("RH_ID"), id)) {
-        head = Str(texts, "RH_KopfText");
-        foot = Str(texts, "RH_FussText");
-    }
-}
-
 QString calendarName(int calendar)
 {
     Table names(kTuloDB, QStringLiteral("IvDefH.DB"));
@@ -259,7 +245,9 @@ bool TF_CnvRgv::BuildTemplateHeader(const Table& objekt, int objektNr, int slot)
     const int zahlbed = Int(objekt, f.zahlbed);
     QString head;
     QString foot;
-    loadKopfFussText(kopfNo, head, foot);
+    // Number 0 is "no head and foot text" for a template.
+    if (kopfNo != 0)
+        GetKopfFussText(kopfNo, head, foot);
 
     Table& h = *TabRgvKopf;
     h.append();

@@ -101,7 +101,7 @@ TEST_F(DocCalc, LineRateByKeyAndDocumentDate)
         {QDate(2006, 12, 31), {}, 1, 16.0}, {QDate(2007, 1, 1), {}, 1, 19.0},
         {QDate(2007, 1, 1), {}, -1, 19.0}, // null key counts as key 1
         {QDate(2007, 1, 1), {}, 2, 7.0}, {QDate(2007, 1, 1), {}, 0, 0.0},
-        {QDate(2007, 1, 1), {}, 7, 16.0}, // no rate row: the default rate
+        {QDate(2007, 1, 1), {}, 7, 19.0}, // no rate row: the default rate
         {QDate(1999, 12, 31), QDate(2006, 6, 1), 1, 16.0}, // before 2000: the creation date
         {QDate(1999, 12, 31), QDate(2008, 6, 1), 1, 19.0}, {{}, {}, 1, 19.0}, // no document date: today
     };

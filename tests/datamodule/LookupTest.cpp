@@ -212,10 +212,10 @@ TEST_F(LookupTest, VatRateByKeyAndDate)
     const Case cases[] = {
         {1, QDate(2006, 12, 31), 16.0, "16%"}, // last day included
         {1, QDate(2007, 1, 1), 19.0, "19%"}, // open end
-        {1, QDate(1999, 12, 31), 16.0, ""}, // before every period: the default rate
+        {1, QDate(1999, 12, 31), 19.0, ""}, // before every period: the default rate
         {1, QDate(), 16.0, "16%"}, // an empty date is open: the first row of the key
         {2, QDate(2024, 5, 1), 7.0, ""}, // empty bounds are open
-        {0, QDate(2024, 5, 1), 16.0, ""}, // no row for the key
+        {0, QDate(2024, 5, 1), 19.0, ""}, // no row for the key
     };
     for (const Case& c : cases) {
         double rate = 0;
@@ -226,7 +226,7 @@ TEST_F(LookupTest, VatRateByKeyAndDate)
     }
     double s0, s1, s2;
     GetMwstSaetze(s0, s1, s2, DateValueFromDate(QDate(2024, 1, 1)));
-    EXPECT_EQ(std::tuple(s0, s1, s2), std::tuple(16.0, 19.0, 7.0));
+    EXPECT_EQ(std::tuple(s0, s1, s2), std::tuple(19.0, 19.0, 7.0));
     EXPECT_DOUBLE_EQ(CalcMwstBetrag(19.0, 10.05), 1.91);
 }
 

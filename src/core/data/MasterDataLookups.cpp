@@ -1,63 +1,13 @@
 #include "core/data/MasterDataLookups.h"
 
-#include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
-#include <QDate>
+#include <QScopeGuard>
 
 #include <cmath>
-
-void LookupMwst(int mwstKz, double& satz, QString& kurz, QString& lang, TDateTime date)
-{
-    satz = DefaultMwstSatz;
-    kurz.clear();
-    lang.clear();
-    const double day = std::floor(date);
-    Table rates(QStringLiteral("TuloDB"), QStringLiteral("MwstSatz.DB"));
-    rates.open();
-    for (rates.first(); !rates.eof(); rates.next()) {
-        if (FieldAsIntDef(&rates, QStringLiteral("Mwst_Nr"), 0) != mwstKz)
-            continue;
-        if (day != NoDate) {
-            const double from = std::floor(FieldAsDateDef(&rates, QStringLiteral("Mwst_GueltigVon"), NoDate));
-            const double to = std::floor(FieldAsDateDef(&rates, QStringLiteral("Mwst_GueltigBis"), NoDate));
-            if ((from != NoDate && day < from) || (to != NoDate && day > to))
-                continue;
-        }
-        satz = FieldAsFloatDef(&rates, QStringLiteral("Mwst_Satz"), 0);
-        kurz = FieldAsStrDef(&rates, QStringLiteral("Mwst_Kurz"), QString());
-        lang = FieldAsStrDef(&rates, QStringLiteral("Mwst_Lang"), QString());
-        return;
-    }
-}
-
-double GetMwstSatz(int mwstKz, TDateTime date)
-{
-    double satz = 0;
-    QString kurz;
-    QString lang;
-    LookupMwst(mwstKz, satz, kurz, lang, date);
-    return satz;
-}
-
-void GetMwstSaetze(double& satz0, double& satz1, double& satz2, TDateTime date)
-{
-    satz0 = GetMwstSatz(0, date);
-    satz1 = GetMwstSatz(1, date);
-    satz2 = GetMwstSatz(2, date);
-}
-
-double GetDefaultMwstSatz()
-{
-    return GetMwstSatz(DefaultMwstKz, DateValueFromDate(QDate::currentDate()));
-}
-
-double CalcMwstBetrag(double satz, double betrag)
-{
-    return RoundMoney(betrag * satz / 100.0);
-}
 
 int GetAdressID(int adressNr)
 {
@@ -78,4 +28,52 @@ void GetPersonalName(int personalNr, QString& text)
     text.clear();
     if (DataModule1->TabPersonal->locate(QStringLiteral("P_Nr"), personalNr))
         text = FieldAsStrDef(DataModule1->TabPersonal, QStringLiteral("P_Name1"), QString());
+}
+
+void GetAdressNrText(const Field* field, QString& text, bool /*displayText*/)
+{
+    if (!field)
+        return;
+    const int nr = GetAdressNr(field->isNull() ? 0 : field->asInteger());
+    text = nr == 0 ? QString() : QString::number(nr);
+}
+
+void GetKopfFussText(int id, QString& kopfText, QString& fussText)
+{
+    kopfText.clear();
+    fussText.clear();
+    Table texts(QStringLiteral("TuloDB"), QStringLiteral("ORgHDef.DB"));
+    texts.open();
+    if (texts.locate(QStringLiteral("RH_ID"), id)) {
+        kopfText = FieldAsStrDef(&texts, QStringLiteral("RH_KopfText"), QString());
+        fussText = FieldAsStrDef(&texts, QStringLiteral("RH_FussText"), QString());
+    }
+}
+
+bool GetKundeFakturaData(int kundenNr, KundeFakturaData& data)
+{
+    Table* kunden = DataModule1->TabLUKunden;
+    const TBookmark kept = kunden->getBookmark();
+    auto restore = qScopeGuard([&] { kunden->gotoBookmark(kept); });
+    if (!kunden->locate(QStringLiteral("K_Nr"), kundenNr))
+        return false;
+    data.match = FieldAsStrDef(kunden, QStringLiteral("K_Match"), QString());
+    data.name1 = FieldAsStrDef(kunden, QStringLiteral("K_Name1"), QString());
+    data.name2 = FieldAsStrDef(kunden, QStringLiteral("K_Name2"), QString());
+    data.name3 = FieldAsStrDef(kunden, QStringLiteral("K_Name3"), QString());
+    data.plz = FieldAsStrDef(kunden, QStringLiteral("K_Plz"), QString());
+    data.ort = FieldAsStrDef(kunden, QStringLiteral("K_Ort"), QString());
+    data.strasse = FieldAsStrDef(kunden, QStringLiteral("K_Strasse"), QString());
+    data.fibuKonto = int(std::lround(FieldAsFloatDef(kunden, QStringLiteral("K_FibuKonto"), 0)));
+    data.zahlbedId = FieldAsIntDef(kunden, QStringLiteral("K_RechBed"), 0);
+    Table* zahlbed = DataModule1->TabZahlbed;
+    if (data.zahlbedId > 0 && zahlbed->locate(QStringLiteral("Z_ID"), data.zahlbedId)) {
+        data.zahlbedText = FieldAsStrDef(zahlbed, QStringLiteral("Z_Text"), QString());
+        data.skonto1 = FieldAsFloatDef(zahlbed, QStringLiteral("Z_Skonto"), 0);
+        data.tage1 = FieldAsIntDef(zahlbed, QStringLiteral("Z_Tage"), 0);
+        data.skonto2 = FieldAsFloatDef(zahlbed, QStringLiteral("Z_Skonto2"), 0);
+        data.tage2 = FieldAsIntDef(zahlbed, QStringLiteral("Z_Tage2"), 0);
+        data.nettoTage = FieldAsIntDef(zahlbed, QStringLiteral("Z_NettoTage"), 0);
+    }
+    return true;
 }

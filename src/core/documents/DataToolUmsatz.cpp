@@ -63,22 +63,45 @@ void BookKundenUmsatzKosten(int kundenNr, double amount, double cost, TDateTime 
     BookUmsatz(kundenNr, kTuloDB, QStringLiteral("KUmsatz.DB"), amount, cost, false, date);
 }
 
+namespace
+{
+
+// The turnover fields of a customer or supplier row (same layout in Kunden.DB and Liefrnt.db).
+void BookPartnerTurnover(const QString& tableName, int partnerNr, double gross, TDateTime date)
+{
+    Table partner(kTuloDB, tableName);
+    if (!OpenStoredRows(partner, {QStringLiteral("K_Nr")}, {partnerNr}) || partner.isEmpty())
+        return;
+    partner.first();
+    const double umsGesamt = RoundMoney(Float(partner, "K_UmsGesamt") + gross);
+    const double rechOffen = RoundMoney(Float(partner, "K_Rechoffen") + gross);
+    partner.edit();
+    partner.fieldByName(QStringLiteral("K_UmsGesamt"))->setAsCurrency(umsGesamt);
+    partner.fieldByName(QStringLiteral("K_Rechoffen"))->setAsCurrency(rechOffen);
+    partner.fieldByName(QStringLiteral("K_UmsLetzt"))->setAsCurrency(RoundMoney(gross));
+    partner.fieldByName(QStringLiteral("K_UmsLetztDat"))->setAsDate(DateFromDateValue(date));
+    partner.post();
+}
+
+} // namespace
+
 void UpdateKundenUmsatz(int kundenNr, TDateTime date, double net, double gross)
 {
     if (kundenNr == 0)
         return;
-    Table kunden(kTuloDB, QStringLiteral("Kunden.DB"));
     Transaction tx(Session::instance().database(kTuloDB));
-    if (OpenFirstStoredRow(kunden, {QStringLiteral("K_Nr")}, {kundenNr})) {
-        const double umsGesamt = RoundMoney(Float(kunden, "K_UmsGesamt") + gross);
-        const double rechOffen = RoundMoney(Float(kunden, "K_Rechoffen") + gross);
-        kunden.edit();
-        kunden.fieldByName(QStringLiteral("K_UmsGesamt"))->setAsCurrency(umsGesamt);
-        kunden.fieldByName(QStringLiteral("K_Rechoffen"))->setAsCurrency(rechOffen);
-        kunden.fieldByName(QStringLiteral("K_UmsLetzt"))->setAsCurrency(RoundMoney(gross));
-        kunden.fieldByName(QStringLiteral("K_UmsLetztDat"))->setAsDate(DateFromDateValue(date));
-        kunden.post();
-    }
+    BookPartnerTurnover(QStringLiteral("Kunden.DB"), kundenNr, gross, date);
     BookKundenUmsatzKosten(kundenNr, net, 0, date);
+    tx.commit();
+}
+
+void UpdateLieferantUmsatz(int lieferantNr, double gross, double net, TDateTime date)
+{
+    const double rounded = RoundMoney(gross);
+    if (lieferantNr == 0 || rounded == 0.0)
+        return;
+    Transaction tx(Session::instance().database(kTuloDB));
+    BookPartnerTurnover(QStringLiteral("Liefrnt.db"), lieferantNr, rounded, date);
+    BookUmsatz(lieferantNr, kTuloDB, QStringLiteral("LUmsatz.db"), net, 0, true, date);
     tx.commit();
 }

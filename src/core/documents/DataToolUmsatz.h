@@ -20,3 +20,8 @@ void BookKundenUmsatzKosten(int kundenNr, double amount, double cost, TDateTime 
 // K_UmsLetzt := gross, K_UmsLetztDat := date; then the net amount goes to the customer's month
 // (also when the customer row is missing). Nothing for customer number 0. Moves no window's row.
 void UpdateKundenUmsatz(int kundenNr, TDateTime date, double net, double gross);
+// An incoming-invoice amount on its supplier (Liefrnt.db): nothing for supplier number 0 or a gross
+// amount that rounds to 0.00; else K_UmsGesamt and K_Rechoffen grow by the rounded gross,
+// K_UmsLetzt := rounded gross, K_UmsLetztDat := date, and the net amount goes to the supplier's
+// month in LUmsatz.db (also when the supplier row is missing). Moves no window's row.
+void UpdateLieferantUmsatz(int lieferantNr, double gross, double net, TDateTime date);

@@ -1,5 +1,7 @@
 #include "core/startup/Globals.h"
 
+#include "core/data/MwstLookup.h"
+
 #include <QDir>
 
 QString DefaultTransportPath()
@@ -48,6 +50,7 @@ std::array<int, 3> RubrikKostart = {0, 0, 0};
 int AktJahr = 0;
 bool ServiceMode = false;
 bool NoEmptyRgFlag = false;
+double DefaultMwstSatz = InitialDefaultMwstSatz;
 
 void ResetGlobals()
 {
@@ -75,4 +78,6 @@ void ResetGlobals()
     AktJahr = 0;
     ServiceMode = false;
     NoEmptyRgFlag = false;
+    DefaultMwstSatz = InitialDefaultMwstSatz;
+    ForgetMwstGapNotices();
 }

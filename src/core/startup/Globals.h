@@ -58,6 +58,8 @@ extern QList<int> TabStops;
 extern std::unique_ptr<QFont> DefaultFont;
 extern std::array<int, 3> RubrikKostart; // index 0 holds rubric 1
 extern bool NoEmptyRgFlag;
+// The VAT rate used when no row of MwstSatz.DB applies (DefMwst.txt).
+extern double DefaultMwstSatz;
 
 // Main window: the statistics year of the windows that show turnover, and the maintenance mode
 // chosen by the command-line parameter "+SM".

@@ -120,6 +120,7 @@ int RunStartup(SingleInstanceGuard& guard)
     if (!LoadRightsFile())
         return StartupNoRights;
     LoadDefaultFont();
+    LoadDefaultMwstSatz();
     // 18. The data module first: the windows bind to its tables.
     if (AppHooks().dataModule.CreateDataModule.isSet())
         AppHooks().dataModule.CreateDataModule();

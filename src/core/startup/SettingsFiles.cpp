@@ -2,10 +2,12 @@
 
 #include "core/base/Common.h"
 #include "core/base/SmallFiles.h"
+#include "core/data/MwstLookup.h"
 #include "core/startup/Globals.h"
 
 #include <QFile>
 #include <QFont>
+#include <QStringList>
 
 namespace
 {
@@ -73,6 +75,19 @@ void LoadDefaultFont()
         if (size > 5)
             DefaultFont->setPointSize(size);
     }
+}
+
+void LoadDefaultMwstSatz()
+{
+    DefaultMwstSatz = InitialDefaultMwstSatz;
+    QStringList lines;
+    if (ReadSettingsLines(ProgramFolder + QLatin1String("DefMwst.txt"), lines) != SmallFileRead::Ok
+        || lines.isEmpty())
+        return;
+    bool ok = false;
+    const double satz = QString(lines[0]).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (ok && satz >= 0 && satz < 100)
+        DefaultMwstSatz = satz;
 }
 
 void LoadNoEmptyRgFlag()

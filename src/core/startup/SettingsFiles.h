@@ -13,6 +13,9 @@ void LoadPartopt();
 void LoadTabStops();
 // Deffont.txt: font name, then font size; Arial 10 without it.
 void LoadDefaultFont();
+// DefMwst.txt: the VAT rate in per cent on the first line ("19" or "19,0"); a missing, unreadable
+// or negative value leaves InitialDefaultMwstSatz.
+void LoadDefaultMwstSatz();
 // NoEmptyRg.txt: only noted.
 void LoadNoEmptyRgFlag();
 
