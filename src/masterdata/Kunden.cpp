@@ -15,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
@@ -31,6 +32,7 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 QPointer<TF_Kunden> F_Kunden;
 
@@ -91,7 +93,7 @@ QGridLayout* KundenPageGrid(QWidget* page)
 // A filter bound: plain numbers for the number, quoted text (quotes doubled) for the texts.
 QString KundenFilterValue(const Field* f)
 {
-    if (f->name().compare(QStringLiteral("K_Nr"), Qt::CaseInsensitive) == 0)
+    if (f->fieldName().compare(QStringLiteral("K_Nr"), Qt::CaseInsensitive) == 0)
         return QString::number(f->asInteger());
     QString text = f->asString();
     text.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -602,7 +604,7 @@ QString TF_Kunden::printRangeFilter()
     const QString upper = KundenFilterValue(f);
     k->gotoBookmark(here);
     k->enableControls();
-    return f->name() + QStringLiteral(">=") + lower + QStringLiteral(" AND ") + f->name()
+    return f->fieldName() + QStringLiteral(">=") + lower + QStringLiteral(" AND ") + f->fieldName()
         + QStringLiteral("<=") + upper;
 }
 

@@ -18,6 +18,7 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class Table;

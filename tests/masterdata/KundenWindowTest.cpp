@@ -1,4 +1,5 @@
 #include "KundenWindowFixture.h"
+#include "core/data/CommonDBGrid.h"
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataMenu.h"
 #include "platform/ui/DbEdit.h"
@@ -10,6 +11,8 @@
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QDate>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 
