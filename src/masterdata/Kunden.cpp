@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
+#include "core/data/CommonDBGrid.h"
 #include "core/data/DataModuleHooks.h"
 #include "core/data/Datamod1.h"
 #include "core/data/NumberProposals.h"

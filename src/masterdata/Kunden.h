@@ -8,7 +8,7 @@ class DataSource;
 class DbEdit;
 class DbGrid;
 class DbLookupComboBox;
-class KundenUmsatzChart;
+class UmsatzBarChart;
 class QLineEdit;
 class QMenu;
 class QSpinBox;
@@ -55,7 +55,7 @@ public:
     QLineEdit* EditAktJahr;
     QSpinBox* UpDown1;
     DbGrid* GridUmsatzK;
-    KundenUmsatzChart* DBChartUmsatz;
+    UmsatzBarChart* DBChartUmsatz;
     DbGrid* GridKundObj;
     DbGrid* GridOp;
     Table* TabOP;
