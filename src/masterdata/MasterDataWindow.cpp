@@ -97,6 +97,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
     DBNavigator->setConfirmDelete(false);
+    DBNavigator->setDataSource(spec.source);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
     bar->addWidget(DBNavigator);
     bar->addSpacing(12);

@@ -7,7 +7,10 @@
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/DbGrid.h"
+#include "printforms/FormLayout.h"
+#include "printforms/PrintFormRegistry.h"
 #include "printforms/ReportFormFrame.h"
+#include "printforms/SimpleListReports.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 
@@ -79,6 +82,7 @@ protected:
             ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
         t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Kundenliste"));
         t.post();
+        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*CreateTQRKundList01()));
     }
 
     TempDir windir;

@@ -2,12 +2,14 @@
 #include "core/data/CommonDBGrid.h"
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataMenu.h"
+#include "platform/db/Errors.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/SelForm.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalScript.h"
+#include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
@@ -33,7 +35,7 @@ QVariantList ObjectCustomers()
 void TypeInto(QWidget* edit, const QString& text)
 {
     edit->setFocus();
-    QTest::keyClicks(edit, text);
+    TypeText(edit, text);
 }
 
 // Picks the first variant of the print-form choice.
@@ -58,7 +60,7 @@ TEST_F(KundenWindowTest, NewCustomerIsFoundByIncrementalSearchInEverySortOrder)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Kunden"));
     EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("&Grunddaten"));
 
-    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert));
+    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(current("K_Nr"), QStringLiteral("1")) << "the lowest free number is proposed";
     TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Nr"), QString());
     FindChildNamed<DbEdit>(&w, "DBEditK_Nr")->selectAll();
@@ -226,11 +228,12 @@ TEST_F(KundenWindowTest, ListPrintsEveryCustomerInTheWindowsOrder)
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
     const QString text = pages.join(QString());
-    for (const char* name : {"Anton GmbH", "Berta KG", "Cäsar Bau"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name;
-    EXPECT_LT(text.indexOf("Anton GmbH"), text.indexOf("Berta KG"));
-    EXPECT_LT(text.indexOf("Berta KG"), text.indexOf(QString::fromUtf8("Cäsar Bau")));
-    EXPECT_EQ(boxes->count(), 0) << "no notice with 800 customers or fewer";
+    // The list shows the search key as the customer's name.
+    for (const char* name : {"ANTON", "BERTA", "CÄSAR", "Hamburg"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << text.toStdString();
+    EXPECT_LT(text.indexOf("ANTON"), text.indexOf("BERTA"));
+    EXPECT_LT(text.indexOf("BERTA"), text.indexOf(QString::fromUtf8("CÄSAR")));
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }
 
 TEST_F(KundenWindowTest, MoreThan800CustomersPrintARangeFromTheCurrentRow)
@@ -244,7 +247,7 @@ TEST_F(KundenWindowTest, MoreThan800CustomersPrintARangeFromTheCurrentRow)
             t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(i);
             t.fieldByName(QStringLiteral("K_Match"))
                 ->setAsString(QStringLiteral("O'K%1").arg(i, 4, 10, QChar('0')));
-            t.fieldByName(QStringLiteral("K_Name1"))->setAsString(QStringLiteral("Kunde%1x").arg(i));
+            t.fieldByName(QStringLiteral("K_Ort"))->setAsString(QStringLiteral("Kunde%1x").arg(i));
             t.post();
         }
     }
@@ -259,7 +262,7 @@ TEST_F(KundenWindowTest, MoreThan800CustomersPrintARangeFromTheCurrentRow)
     ModalScript choose({ChooseFirstVariant()});
     w.sbtnPrintClick(0);
     ASSERT_EQ(outputs, 1);
-    ASSERT_EQ(boxes->count(), 1);
+    ASSERT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();
     EXPECT_TRUE(boxes->texts().at(0).startsWith(QStringLiteral("Sie haben 805 Kunden erfasst.")));
     const QString text = pages.join(QString());
     EXPECT_FALSE(text.contains(QStringLiteral("Kunde2x")));
