@@ -59,13 +59,14 @@ int GridSearch::sortByColumn(int column)
         return sortedColumn_;
     // This grid's own last sort decides, not the last sort of any other list.
     const QString field = grid_->columnFieldName(column);
-    if (sortedColumn_ >= 0 && field.compare(sortedField_, Qt::CaseInsensitive) == 0)
-        return sortedColumn_;
-    const int marked = SortTableByColumn(field, grid_, t, t->indexDefs(), true);
-    if (GetLastSortField().compare(field, Qt::CaseInsensitive) != 0)
-        return sortedColumn_; // no index holds the field: nothing changed
-    sortedColumn_ = marked;
-    sortedField_ = field;
+    if (sortedColumn_ < 0 || field.compare(sortedField_, Qt::CaseInsensitive) != 0) {
+        const int marked = SortTableByColumn(field, grid_, t, t->indexDefs(), true);
+        // No index holds the field: nothing changed.
+        if (GetLastSortField().compare(field, Qt::CaseInsensitive) == 0) {
+            sortedColumn_ = marked;
+            sortedField_ = field;
+        }
+    }
     emit sorted(sortedColumn_, sortedField_);
     return sortedColumn_;
 }
