@@ -1,8 +1,10 @@
 #include "masterdata/MasterDataMenu.h"
 
+#include "masterdata/CustomerMenu.h"
 #include "masterdata/MasterDataServices.h"
 
 void RegisterMasterDataMenuActions()
 {
     WireMasterDataServices();
+    RegisterCustomerMenuActions();
 }

@@ -47,7 +47,8 @@ Table* GridSearch::table() const
 int GridSearch::sortByField(const QString& fieldName)
 {
     sortedColumn_ = SortGridByField(grid_, fieldName);
-    emit sorted(sortedColumn_, GetLastSortField());
+    sortedField_ = GetLastSortField();
+    emit sorted(sortedColumn_, sortedField_);
     return sortedColumn_;
 }
 
@@ -56,8 +57,17 @@ int GridSearch::sortByColumn(int column)
     Table* t = table();
     if (!grid_ || !t)
         return sortedColumn_;
-    sortedColumn_ = SortTableByColumn(grid_->columnFieldName(column), grid_, t, t->indexDefs(), false);
-    emit sorted(sortedColumn_, GetLastSortField());
+    // This grid's own last sort decides, not the last sort of any other list.
+    const QString field = grid_->columnFieldName(column);
+    if (sortedColumn_ < 0 || field.compare(sortedField_, Qt::CaseInsensitive) != 0) {
+        const int marked = SortTableByColumn(field, grid_, t, t->indexDefs(), true);
+        // No index holds the field: nothing changed.
+        if (GetLastSortField().compare(field, Qt::CaseInsensitive) == 0) {
+            sortedColumn_ = marked;
+            sortedField_ = field;
+        }
+    }
+    emit sorted(sortedColumn_, sortedField_);
     return sortedColumn_;
 }
 

@@ -42,12 +42,14 @@ public:
     // The column whose field drives the key filter, -1 for none.
     int sortedColumn() const { return sortedColumn_; }
     void setSortedColumn(int column) { sortedColumn_ = column; }
+    // The field this grid was last sorted by (each grid keeps its own).
+    QString sortedField() const { return sortedField_; }
 
     // Sorts by the first index that begins with the field, else by the grid's first column
     // (SortGridByField); returns the sorted column.
     int sortByField(const QString& fieldName);
-    // A title click: sorts by the column's field unless it is already the last sorted one
-    // (SortTableByColumn, not forced); returns the sorted column.
+    // A title click: sorts by the column's field unless this grid is sorted by it already
+    // (SortTableByColumn); returns the sorted column.
     int sortByColumn(int column);
 
     // Whether the typed character is kept (backspace is QChar(8)). ListKeys may empty the box.
@@ -67,6 +69,7 @@ private:
     QPointer<DbGrid> grid_;
     KeyRule rule_;
     int sortedColumn_ = -1;
+    QString sortedField_;
     bool gridAutoSort_ = true;
     QMetaObject::Connection titleConnection_;
 };

@@ -7,6 +7,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbGrid.h"
 #include "support/TempDir.h"
+#include "support/TypeKeys.h"
 
 #include <QDate>
 #include <QTest>
@@ -15,19 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Types text into a widget as keys, umlauts included.
-inline void TypeText(QWidget* widget, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClicks(widget, QString(c));
-        } else {
-            QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), {});
-            QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), {});
-        }
-    }
-}
 
 // A small customer table in a fresh database folder and a hidden grid laid out for it on a
 // window of its own, as a picker's caller keeps one.

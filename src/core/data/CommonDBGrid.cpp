@@ -132,7 +132,8 @@ int SortGridByField(DbGrid* grid, const QString& fieldName)
     }
     if (result == -1 && grid && grid->columnCount() > 0) {
         used = grid->columnFieldName(0);
-        result = SortTableByColumn(used, grid, table, {}, false);
+        // An explicit sort of this grid: another list's last sort by the same field must not stop it.
+        result = SortTableByColumn(used, grid, table, {}, true);
     }
     lastSortField = used;
     lastSortColumn = result;

@@ -1,0 +1,54 @@
+#include "masterdata/DbYesNoBox.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/FieldLink.h"
+
+DbYesNoBox::DbYesNoBox(QWidget* parent)
+    : QComboBox(parent)
+    , link_(new FieldLink(this))
+{
+    addItems({QStringLiteral("Ja"), QStringLiteral("Nein")});
+    setCurrentIndex(-1);
+    link_->onDataChange = [this] { showField(); };
+    link_->onStateChange = [this] { setEnabled(link_->isActive()); };
+    connect(this, &QComboBox::activated, this, &DbYesNoBox::choose);
+}
+
+void DbYesNoBox::setDataSource(DataSource* source)
+{
+    link_->setDataSource(source);
+    showField();
+}
+
+void DbYesNoBox::setDataField(const QString& name)
+{
+    link_->setFieldName(name);
+    showField();
+}
+
+Field* DbYesNoBox::field() const
+{
+    return link_->field();
+}
+
+void DbYesNoBox::showField()
+{
+    loading_ = true;
+    const Field* f = link_->field();
+    setCurrentIndex(!f || f->isNull() ? -1 : (f->asBoolean() ? 0 : 1));
+    loading_ = false;
+}
+
+void DbYesNoBox::choose(int index)
+{
+    if (loading_ || index < 0)
+        return;
+    const bool ok = RunDbAction([&] {
+        if (!link_->canModify() || !link_->edit())
+            return;
+        link_->field()->setAsBoolean(index == 0);
+    });
+    if (!ok)
+        showField();
+}

@@ -1,0 +1,460 @@
+#include "masterdata/MasterDataWindow.h"
+
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/data/CommonDB.h"
+#include "core/data/CommonDBGrid.h"
+#include "core/data/Datamod1.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/SelForm.h"
+#include "shell/GridSearch.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+// The old system colours of the focus look.
+QColor InfoBackColor()
+{
+    return QColor(0xFF, 0xFF, 0xE1);
+}
+
+QColor WindowBackColor()
+{
+    return QColor(Qt::white);
+}
+
+void SetEditBackground(QLineEdit* edit, const QColor& color)
+{
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, color);
+    edit->setPalette(p);
+}
+
+bool IsEditing(const Table* t)
+{
+    return t && (t->state() == dsEdit || t->state() == dsInsert);
+}
+
+bool IsCtrlKey(const QKeyEvent* e, int key)
+{
+    return e->key() == key && (e->modifiers() & Qt::ControlModifier);
+}
+
+} // namespace
+
+MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , spec_(spec)
+    , placement_(spec.placementFile, spec.placementSection)
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(spec.width, spec.height);
+    setMinimumSize(spec.minWidth, spec.minHeight);
+    if (AppHooks().shell.SetSplashStatus.isSet())
+        AppHooks().shell.SetSplashStatus(spec.caption);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+
+    // Tool bar.
+    ToolBar = new QWidget(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto* bar = new QHBoxLayout(ToolBar);
+    bar->setContentsMargins(2, 2, 2, 2);
+    DBNavigator = new DbNavigator(ToolBar);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
+        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
+    DBNavigator->setConfirmDelete(false);
+    DBNavigator->setDataSource(spec.source);
+    DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
+    bar->addWidget(DBNavigator);
+    bar->addSpacing(12);
+    LabelSearch = new QLabel(QStringLiteral("&Suchen"), ToolBar);
+    LabelSearch->setObjectName(QStringLiteral("Label1"));
+    EditSearch = new QLineEdit(ToolBar);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch->setMinimumWidth(160);
+    LabelSearch->setBuddy(EditSearch);
+    bar->addWidget(LabelSearch);
+    bar->addWidget(EditSearch);
+    ActionPost = new QAction(QStringLiteral("Überneh&men"), this);
+    ActionPost->setObjectName(QStringLiteral("ActionPost"));
+    ActionPost->setShortcut(QKeySequence(Qt::Key_F10));
+    ActionCancel = new QAction(QStringLiteral("&Abbrechen"), this);
+    ActionCancel->setObjectName(QStringLiteral("ActionCancel"));
+    ActionCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    for (QAction* a : {ActionPost, ActionCancel}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(ActionPost, &QAction::triggered, this, [this] {
+        if (Table* t = table(); IsEditing(t))
+            RunDbAction([t] { t->post(); });
+    });
+    connect(ActionCancel, &QAction::triggered, this, [this] {
+        if (Table* t = table(); IsEditing(t))
+            RunDbAction([t] { t->cancel(); });
+    });
+    if (spec_.postCancelActions) {
+        for (QAction* a : {ActionPost, ActionCancel}) {
+            auto* b = new QToolButton(ToolBar);
+            b->setObjectName(a->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
+            b->setDefaultAction(a);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            bar->addWidget(b);
+        }
+        auto sync = [this] {
+            const bool editing = IsEditing(table());
+            ActionPost->setEnabled(editing);
+            ActionCancel->setEnabled(editing);
+        };
+        if (spec_.source)
+            connect(spec_.source, &DataSource::stateChanged, this, sync);
+        sync();
+    } else {
+        ActionPost->setEnabled(false);
+        ActionCancel->setEnabled(false);
+    }
+    bar->addStretch(1);
+    sbtnInfo = new QToolButton(ToolBar);
+    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo->setText(QStringLiteral("&?Info?"));
+    connect(sbtnInfo, &QToolButton::clicked, this, &MasterDataWindow::sbtnInfoClick);
+    bar->addWidget(sbtnInfo);
+    outer->addWidget(ToolBar);
+
+    // Grid and side panel.
+    auto* middle = new QHBoxLayout();
+    Grid = new DbGrid(this);
+    Grid->setObjectName(spec.gridName);
+    Grid->setConfirmDelete(false);
+    Grid->setDataSource(spec.source);
+    QFont titleFont = Grid->horizontalHeader()->font();
+    titleFont.setBold(true);
+    Grid->horizontalHeader()->setFont(titleFont);
+    Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
+    connect(Grid, &DbGrid::dblClick, this, [this] { GridDblClick(false); });
+    connect(Grid, &DbGrid::entered, this, [this] { SetGridColor(Grid, InfoBackColor()); });
+    connect(Grid, &DbGrid::exited, this, [this] { SetGridColor(Grid, WindowBackColor()); });
+    middle->addWidget(Grid, 1);
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    sideLayout_ = new QVBoxLayout(Panel2);
+    sideLayout_->setContentsMargins(2, 2, 2, 2);
+    sbtnPrint = new QPushButton(QStringLiteral("&Druck"), Panel2);
+    sbtnPrint->setObjectName(QStringLiteral("sbtnPrint"));
+    sbtnPrint->setProperty("Tag", 0);
+    sbtnPreview = new QPushButton(QStringLiteral("&Vorschau"), Panel2);
+    sbtnPreview->setObjectName(QStringLiteral("sbtnPreview"));
+    sbtnPreview->setProperty("Tag", 1);
+    for (QPushButton* b : {sbtnPrint, sbtnPreview}) {
+        connect(b, &QPushButton::clicked, this, [this, b] { sbtnPrintClick(b->property("Tag").toInt()); });
+        sideLayout_->addWidget(b);
+    }
+    sideLayout_->addStretch(1);
+    middle->addWidget(Panel2);
+    outer->addLayout(middle, 1);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFixedHeight(spec.pagesHeight);
+    outer->addWidget(PageControl1);
+
+    SortLabel = nullptr;
+    if (!spec.sortLabelName.isEmpty()) {
+        SortLabel = new QLabel(spec.defaultSortField, this);
+        SortLabel->setObjectName(spec.sortLabelName);
+        SortLabel->hide();
+    }
+
+    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
+    search_->setGrid(Grid);
+    connect(search_, &GridSearch::sorted, this, &MasterDataWindow::sorted);
+    EditSearch->installEventFilter(this);
+    // The search box's text moves the table (GridSearch); the row found is then remembered.
+    connect(EditSearch, &QLineEdit::textChanged, this, [this] {
+        if (Table* t = table(); t && t->isActive())
+            rememberNumber();
+    });
+
+    setTabOrder(EditSearch, Grid);
+    setTabOrder(Grid, PageControl1);
+}
+
+MasterDataWindow::~MasterDataWindow()
+{
+    if (Table* t = table(); t && DataModule1)
+        DataModule1->SetTableReadOnly(t, false);
+}
+
+Table* MasterDataWindow::table() const
+{
+    return spec_.source ? spec_.source->dataSet() : nullptr;
+}
+
+QWidget* MasterDataWindow::addPage(const QString& objectName, const QString& caption)
+{
+    auto* page = new QWidget(PageControl1);
+    page->setObjectName(objectName);
+    PageControl1->addTab(page, caption);
+    return page;
+}
+
+void MasterDataWindow::addDetailControls(QWidget* page)
+{
+    const QList<QWidget*> children = page->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || qobject_cast<QAbstractItemView*>(w) || qobject_cast<QAbstractButton*>(w))
+            w->installEventFilter(this);
+    }
+}
+
+void MasterDataWindow::bindNumberEdit(DbEdit* edit)
+{
+    edit->setProperty("numberEdit", true);
+    edit->installEventFilter(this);
+}
+
+void MasterDataWindow::finishSetup()
+{
+    PlaceBelowMainForm(this, 0, 0, 0);
+    PageControl1->setCurrentIndex(0);
+    placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
+    placement_.storeProperty(Grid, QStringLiteral("Columns"));
+    if (SortLabel)
+        placement_.storeProperty(SortLabel, QStringLiteral("Caption"));
+    placement_.restore();
+}
+
+void MasterDataWindow::savePlacement()
+{
+    placement_.save();
+}
+
+int MasterDataWindow::sortColumn() const
+{
+    return search_->sortedColumn();
+}
+
+void MasterDataWindow::sortByField(const QString& fieldName)
+{
+    search_->sortByField(fieldName);
+}
+
+void MasterDataWindow::sortByColumn(int column)
+{
+    search_->sortByColumn(column);
+}
+
+void MasterDataWindow::sorted(int column, const QString& field)
+{
+    sortField_ = field;
+    if (column >= 0)
+        Grid->setSelectedIndex(column);
+    if (SortLabel && !field.isEmpty())
+        SortLabel->setText(field);
+}
+
+// ---- Activation ----
+
+void MasterDataWindow::FormActivate()
+{
+    if (activating_)
+        return;
+    activating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{activating_};
+    const TRightFunction fn = spec_.function;
+    sbtnPrint->setVisible(CanPrint(fn));
+    Table* t = table();
+    if (!CanChange(fn) && DataModule1)
+        DataModule1->SetTableReadOnly(t, true);
+    if (!CanDelete(fn) && !deleteRemoved_) {
+        // Removed for good while the window lives.
+        deleteRemoved_ = true;
+        QVector<DbNavigator::Button> shown;
+        for (int b = 0; b < DbNavigator::ButtonCount; ++b) {
+            const auto button = DbNavigator::Button(b);
+            if (button != DbNavigator::Delete && DBNavigator->isButtonVisible(button))
+                shown << button;
+        }
+        DBNavigator->setVisibleButtons(shown);
+    }
+    applyRights();
+    if (SortLabel)
+        sortByField(SortLabel->text());
+    else if (Grid->columnCount() > 0)
+        sortByField(Grid->columnFieldName(0));
+    openAuxTables();
+    Grid->setFocus();
+}
+
+void MasterDataWindow::FormDeactivate()
+{
+    if (DataModule1)
+        DataModule1->SetTableReadOnly(table(), false);
+}
+
+bool MasterDataWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (e->type() == QEvent::WindowDeactivate)
+        FormDeactivate();
+    return QWidget::event(e);
+}
+
+void MasterDataWindow::closeEvent(QCloseEvent* e)
+{
+    savePlacement();
+    FormDeactivate();
+    QWidget::closeEvent(e);
+}
+
+// ---- Search box ----
+
+void MasterDataWindow::EditSearchEnter()
+{
+    SetEditBackground(EditSearch, InfoBackColor());
+    DBNavigator->setEnabled(false);
+}
+
+void MasterDataWindow::EditSearchExit()
+{
+    SetEditBackground(EditSearch, WindowBackColor());
+    DBNavigator->setEnabled(true);
+    rememberNumber();
+}
+
+void MasterDataWindow::rememberNumber()
+{
+    if (spec_.rememberNumber && table() && table()->isActive())
+        spec_.rememberNumber();
+}
+
+// ---- Keys ----
+
+bool MasterDataWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == EditSearch) {
+        if (e->type() == QEvent::FocusIn)
+            EditSearchEnter();
+        else if (e->type() == QEvent::FocusOut)
+            EditSearchExit();
+        else if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (IsCtrlKey(k, Qt::Key_PageDown)) {
+                PageControl1->setFocus();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, e);
+    }
+    if (e->type() == QEvent::MouseButtonDblClick && watched->property("numberEdit").toBool()) {
+        GridDblClick(true);
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && IsCtrlKey(static_cast<QKeyEvent*>(e), Qt::Key_PageUp)) {
+        Grid->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void MasterDataWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    if (!(modifiers & Qt::ControlModifier))
+        return;
+    if (key == Qt::Key_PageDown) {
+        key = 0;
+        PageControl1->setFocus();
+    } else if (key == Qt::Key_Delete) {
+        try {
+            ConfirmDelete(spec_.function);
+        } catch (const EAbort&) {
+            key = 0;
+        }
+    }
+}
+
+void MasterDataWindow::navigatorBeforeAction(int button)
+{
+    if (button == DbNavigator::Delete)
+        ConfirmDelete(spec_.function);
+}
+
+// ---- Number proposal ----
+
+void MasterDataWindow::GridDblClick(bool fromNumberEdit)
+{
+    Table* t = table();
+    if (!t || !t->isActive() || !spec_.nextNumber)
+        return;
+    if (!fromNumberEdit && Grid->selectedFieldName().compare(spec_.numberField, Qt::CaseInsensitive) != 0)
+        return;
+    Field* number = t->findField(spec_.numberField);
+    if (!number)
+        return;
+    if (number->asInteger() != 0 && !AskYesNo(spec_.numberQuestion))
+        return;
+    RunDbAction([&] {
+        EnsureEditState(t);
+        number->setAsInteger(spec_.nextNumber());
+    });
+}
+
+// ---- Print and help ----
+
+void MasterDataWindow::sbtnPrintClick(int tag)
+{
+    QPushButton* pressed = tag == 1 ? sbtnPreview : sbtnPrint;
+    struct Release {
+        QPushButton* b;
+        ~Release() { b->setDown(false); }
+    } release{pressed};
+    const int chosen = SelectPrintForm(spec_.listFormType, 0, x() + 100, y() + 140);
+    if (!SameFormFamily(chosen, spec_.listFormType))
+        return;
+    printList(tag == 1, PrintFormPath(chosen));
+}
+
+void MasterDataWindow::sbtnInfoClick()
+{
+    ShowHelpPage(spec_.helpPage);
+    sbtnInfo->setDown(false);
+}

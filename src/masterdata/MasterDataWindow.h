@@ -1,0 +1,136 @@
+#pragma once
+
+#include "core/startup/UserRecord.h"
+#include "platform/ui/FormPlacement.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class DataSource;
+class DbEdit;
+class DbGrid;
+class DbNavigator;
+class GridSearch;
+class QAction;
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class Table;
+
+// What a master-data window is made of; each window fills one in its constructor.
+struct MasterDataSpec {
+    QString objectName; // "F_Kunden"
+    QString caption; // "Kunden"
+    TRightFunction function = 0; // right checks (view, print, change, delete)
+    int listFormType = 0; // the list printed by "&Druck" / "&Vorschau"
+    QString helpPage; // "kunden.html"
+    QString placementFile; // "VRPlan03.ini"
+    QString placementSection; // "Kunden"
+    QString gridName; // "GridKunden"
+    QString sortLabelName; // hidden label keeping the sort field; empty: sort by the first column
+    QString defaultSortField; // the label's design caption ("K_Nr")
+    QString numberField; // the visible number ("K_Nr"), proposed on a double click
+    QString numberQuestion; // asked before a set number is replaced
+    std::function<int()> nextNumber; // the number proposal
+    std::function<void()> rememberNumber; // the data module's old number of the current row
+    DataSource* source = nullptr; // the data module's source of the main table
+    bool postCancelActions = true; // "Überneh&men" (F10) and "&Abbrechen" (Alt+Backspace)
+    int width = 960;
+    int height = 640;
+    int minWidth = 780;
+    int minHeight = 510;
+    int pagesHeight = 228;
+};
+
+// The shared frame of the master-data windows: a tool bar (navigator, search box, post and
+// cancel, help), the grid over the main table with a side panel of print buttons, and the
+// detail pages below. It applies the rights at every activation, sorts by the stored sort field,
+// keeps its own sort state, filters search keys by the sorted field's type, moves between grid
+// and pages with Ctrl+PgDn / Ctrl+PgUp, confirms deletions, proposes numbers, prints through the
+// print-form choice and keeps its placement in its ini section.
+class MasterDataWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit MasterDataWindow(const MasterDataSpec& spec, QWidget* parent = nullptr);
+    ~MasterDataWindow() override;
+
+    const MasterDataSpec& spec() const { return spec_; }
+    Table* table() const;
+
+    // Controls (objectNames as given).
+    QWidget* ToolBar; // "ToolBar1"
+    DbNavigator* DBNavigator; // "DBNavigator"
+    QLabel* LabelSearch; // "Label1": "&Suchen"
+    QLineEdit* EditSearch; // "EditSearch"
+    QToolButton* sbtnInfo; // "sbtnInfo": "&?Info?"
+    QAction* ActionPost; // "ActionPost": "Überneh&men", F10
+    QAction* ActionCancel; // "ActionCancel": "&Abbrechen", Alt+Backspace
+    DbGrid* Grid; // spec.gridName
+    QWidget* Panel2; // side panel with the print buttons
+    QPushButton* sbtnPrint; // "sbtnPrint": "&Druck", tag 0
+    QPushButton* sbtnPreview; // "sbtnPreview": "&Vorschau", tag 1
+    QTabWidget* PageControl1; // the detail pages
+    QLabel* SortLabel; // spec.sortLabelName (hidden), nullptr without one
+
+    // A detail page with its objectName; the first one added is active at creation.
+    QWidget* addPage(const QString& objectName, const QString& caption);
+    // Ctrl+PgUp in the control (and every data control below it) goes back to the grid.
+    void addDetailControls(QWidget* page);
+    // A double click on the edit proposes a number.
+    void bindNumberEdit(DbEdit* edit);
+    // A button in the side panel below the print buttons.
+    QBoxLayout* sidePanelLayout() const { return sideLayout_; }
+    FormPlacement& placement() { return placement_; }
+
+    // The sorted column of this window's grid (-1 none) and its field.
+    int sortColumn() const;
+    QString sortField() const { return sortField_; }
+    void sortByField(const QString& fieldName);
+    void sortByColumn(int column);
+
+    // Handlers (public so that tests and the show operations reach them).
+    void FormActivate();
+    void FormDeactivate();
+    void EditSearchEnter();
+    void EditSearchExit();
+    void GridDblClick(bool fromNumberEdit);
+    void sbtnPrintClick(int tag);
+    void sbtnInfoClick();
+    // Stores the placement (also done when the window closes).
+    void savePlacement();
+
+protected:
+    // Rights beyond the pattern's; called at every activation after print, change and delete.
+    virtual void applyRights() { }
+    // Opens what the pages need at activation.
+    virtual void openAuxTables() { }
+    // Prints the list with the chosen layout; the pattern has made sure the variant fits.
+    virtual void printList(bool preview, const QString& layoutFile) = 0;
+    // Restores what was stored, once the subclass has added its controls.
+    void finishSetup();
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void gridKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    void navigatorBeforeAction(int button);
+    void rememberNumber();
+    void sorted(int column, const QString& field);
+
+    MasterDataSpec spec_;
+    GridSearch* search_;
+    QBoxLayout* sideLayout_;
+    FormPlacement placement_;
+    QString sortField_;
+    bool deleteRemoved_ = false;
+    bool activating_ = false;
+};

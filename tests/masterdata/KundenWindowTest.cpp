@@ -1,0 +1,274 @@
+#include "KundenWindowFixture.h"
+#include "core/data/CommonDBGrid.h"
+#include "core/startup/Globals.h"
+#include "masterdata/MasterDataMenu.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/SelForm.h"
+#include "shell/MenuRegistry.h"
+#include "support/ModalScript.h"
+#include "support/TypeKeys.h"
+#include "support/WidgetFind.h"
+
+#include <QAction>
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace
+{
+
+QVariantList ObjectCustomers()
+{
+    Table t(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB"));
+    t.setIndexFieldNames(QStringLiteral("O_Nr"));
+    t.open();
+    QVariantList values;
+    for (t.first(); !t.eof(); t.next())
+        values << t.fieldByName(QStringLiteral("O_Kunde"))->asInteger();
+    return values;
+}
+
+void TypeInto(QWidget* edit, const QString& text)
+{
+    edit->setFocus();
+    TypeText(edit, text);
+}
+
+// Picks the first variant of the print-form choice.
+ModalScript::Step ChooseFirstVariant()
+{
+    return [](QWidget* modal) {
+        auto* dlg = qobject_cast<TF_SelForm*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
+        dlg->OKBtn->click();
+    };
+}
+
+} // namespace
+
+TEST_F(KundenWindowTest, NewCustomerIsFoundByIncrementalSearchInEverySortOrder)
+{
+    addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
+    addKunde(2, 7, "BETA", "Berta KG", "Lager", "80331", "München");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kunden"));
+    EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("&Grunddaten"));
+
+    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(current("K_Nr"), QStringLiteral("1")) << "the lowest free number is proposed";
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Nr"), QString());
+    FindChildNamed<DbEdit>(&w, "DBEditK_Nr")->selectAll();
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Nr"), QStringLiteral("6"));
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Match"), QStringLiteral("GAMMA"));
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Name1"), QStringLiteral("Gustav Meier"));
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Name2"), QStringLiteral("Hausverwaltung"));
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Plz"), QStringLiteral("50667"));
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Ort"), QStringLiteral("Köln"));
+    w.ActionPost->trigger();
+    ASSERT_EQ(kunden()->recordCount(), 3);
+    EXPECT_EQ(current("K_Match"), QStringLiteral("GAMMA"));
+
+    // Each grid column sorts by its index; the search text then finds the new customer.
+    struct Case {
+        const char* field;
+        const char* text;
+    };
+    const Case cases[] = {{"K_Nr", "6"}, {"K_Match", "ga"}, {"K_Name1", "gu"}, {"K_Name2", "hau"},
+        {"K_Plz", "506"}, {"K_Ort", "kö"}};
+    for (const Case& c : cases) {
+        const int column = w.Grid->columnIndexOfField(QString::fromLatin1(c.field));
+        emit w.Grid->titleClicked(column, QString::fromLatin1(c.field));
+        EXPECT_EQ(w.sortColumn(), column) << c.field;
+        EXPECT_EQ(w.Grid->columnTitleColor(column), SortedTitleColor()) << c.field;
+        EXPECT_EQ(w.findChild<QLabel*>("lbSort")->text(), QString::fromLatin1(c.field));
+        kunden()->first();
+        w.EditSearch->clear();
+        TypeInto(w.EditSearch, QString::fromUtf8(c.text));
+        EXPECT_EQ(current("K_Match"), QStringLiteral("GAMMA")) << c.field;
+    }
+    // The numeric sort column takes digits only.
+    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    w.EditSearch->clear();
+    TypeInto(w.EditSearch, QStringLiteral("7x"));
+    EXPECT_EQ(w.EditSearch->text(), QStringLiteral("7"));
+    EXPECT_EQ(current("K_Match"), QStringLiteral("BETA"));
+}
+
+TEST_F(KundenWindowTest, SortStateIsTheWindowsOwn)
+{
+    addKunde(1, 2, "BBB", "", "", "", "");
+    addKunde(2, 1, "AAA", "", "", "", "");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    emit w.Grid->titleClicked(1, QStringLiteral("K_Match"));
+    // Another list sorts by K_Nr meanwhile: this window's click on K_Nr still sorts.
+    SortTableByColumn(QStringLiteral("K_Nr"), nullptr, dm().TabLUKunden, dm().TabLUKunden->indexDefs(), true);
+    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    EXPECT_EQ(w.sortColumn(), 0);
+    kunden()->first();
+    EXPECT_EQ(current("K_Nr"), QStringLiteral("1"));
+}
+
+TEST_F(KundenWindowTest, RenumberingMovesTheObjectsAlong)
+{
+    addKunde(1, 10, "ERSTER", "", "", "", "");
+    addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 1}, {"O_Kunde", 10}});
+    addRow("Objekte.DB", {{"O_ID", 2}, {"O_Nr", 2}, {"O_Kunde", 10}});
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
+    QTest::mouseDClick(w.DBEditKNr, Qt::LeftButton);
+    EXPECT_EQ(current("K_Nr"), QStringLiteral("1")) << "the proposal";
+    w.ActionPost->trigger();
+    ASSERT_GE(boxes->count(), 2);
+    EXPECT_EQ(boxes->texts().at(0), QStringLiteral("Möchten Sie die KundenNummer wirklich ändern?"));
+    EXPECT_TRUE(
+        boxes->texts().at(1).startsWith(QStringLiteral("Der Datensatz wird von anderen Datenbanken")));
+    EXPECT_EQ(ObjectCustomers(), (QVariantList{1, 1}));
+
+    // A double click on another grid column proposes nothing.
+    boxes->clear();
+    w.Grid->setSelectedIndex(1);
+    w.GridDblClick(false);
+    EXPECT_EQ(boxes->count(), 0);
+    EXPECT_EQ(kunden()->state(), dsBrowse);
+}
+
+TEST_F(KundenWindowTest, DeletingAsksAndLeavesTheObjectsWithoutCustomer)
+{
+    addKunde(1, 10, "ERSTER", "", "", "", "");
+    addKunde(2, 11, "ZWEITER", "", "", "", "");
+    addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 1}, {"O_Kunde", 10}});
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    kunden()->first();
+
+    // No: nothing is deleted, nothing more asked.
+    boxes->enqueue(MessageAnswer::No);
+    w.Grid->setFocus();
+    QTest::keyClick(w.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes->texts(), QStringList{"Möchten Sie den Datensatz löschen?"});
+    EXPECT_EQ(kunden()->recordCount(), 2);
+
+    boxes->clear();
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
+    QTest::keyClick(w.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_GE(boxes->count(), 2);
+    EXPECT_EQ(boxes->texts().at(1),
+        QStringLiteral("Der Datensatz wird von anderen Datenbanken verwendet\rSoll der Eintrag trotzdem "
+                       "gelöscht werden?"));
+    EXPECT_EQ(kunden()->recordCount(), 1);
+    EXPECT_EQ(ObjectCustomers(), QVariantList{0});
+
+    // Without the delete right the navigator has no delete button and Ctrl+Del is refused.
+    CurrentUser.rights[2] = RightView | RightChange;
+    FreeKundenForm();
+    TF_Kunden& again = window();
+    EXPECT_FALSE(again.DBNavigator->isButtonVisible(DbNavigator::Delete));
+    boxes->clear();
+    QTest::keyClick(again.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes->texts(), QStringList{"Sie haben keine Berechtigung zum Löschen der Daten."});
+    EXPECT_EQ(kunden()->recordCount(), 1);
+}
+
+TEST_F(KundenWindowTest, RightsShapeTheWindow)
+{
+    CurrentUser.rights[2] = RightView;
+    CurrentUser.rights[3] = 0;
+    CurrentUser.rights[4] = 0;
+    CurrentUser.rights[5] = 0;
+    TF_Kunden& w = window();
+    EXPECT_FALSE(w.sbtnPrint->isVisibleTo(&w));
+    EXPECT_TRUE(w.sbtnPreview->isVisibleTo(&w));
+    EXPECT_FALSE(w.sBtnDoku->isVisibleTo(&w));
+    EXPECT_FALSE(w.PageControl1->isTabVisible(TF_Kunden::PageUmsatz));
+    EXPECT_FALSE(w.PageControl1->isTabVisible(TF_Kunden::PageOposten));
+    EXPECT_FALSE(w.PageControl1->isTabVisible(TF_Kunden::PageBank));
+    EXPECT_TRUE(kunden()->isReadOnly()) << "read-only while the window is active";
+    w.FormDeactivate();
+    EXPECT_FALSE(kunden()->isReadOnly()) << "other parts of the program write the table meanwhile";
+}
+
+TEST_F(KundenWindowTest, MenuHandlerRefusesAUserWithoutTheViewRight)
+{
+    ClearMenuActions();
+    RegisterMasterDataMenuActions();
+    ASSERT_TRUE(HasMenuAction(QStringLiteral("btnKundenClick")));
+    CurrentUser.rights[2] = RightChange | RightPrint;
+    MenuAction(QStringLiteral("btnKundenClick"))();
+    EXPECT_EQ(boxes->texts(), QStringList{"Sie haben keine Berechtigung für diese Funktion."});
+    EXPECT_TRUE(F_Kunden.isNull()) << "no window";
+
+    CurrentUser.rights[2] = RightView;
+    AktJahr = 1999;
+    MenuAction(QStringLiteral("btnKundenClick"))();
+    ASSERT_FALSE(F_Kunden.isNull());
+    EXPECT_TRUE(F_Kunden->isVisible());
+    EXPECT_EQ(AktJahr, QDate::currentDate().year());
+    ClearMenuActions();
+}
+
+TEST_F(KundenWindowTest, ListPrintsEveryCustomerInTheWindowsOrder)
+{
+    addKunde(1, 3, "CÄSAR", "Cäsar Bau", "", "20095", "Hamburg");
+    addKunde(2, 1, "ANTON", "Anton GmbH", "", "10115", "Berlin");
+    addKunde(3, 2, "BERTA", "Berta KG", "", "80331", "München");
+    addListVariant(18001);
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ModalScript choose({ChooseFirstVariant()});
+    w.sbtnPrintClick(1);
+    ASSERT_EQ(outputs, 1);
+    const QString text = pages.join(QString());
+    // The list shows the search key as the customer's name.
+    for (const char* name : {"ANTON", "BERTA", "CÄSAR", "Hamburg"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << text.toStdString();
+    EXPECT_LT(text.indexOf("ANTON"), text.indexOf("BERTA"));
+    EXPECT_LT(text.indexOf("BERTA"), text.indexOf(QString::fromUtf8("CÄSAR")));
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+TEST_F(KundenWindowTest, MoreThan800CustomersPrintARangeFromTheCurrentRow)
+{
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("Kunden.DB"));
+        t.open();
+        for (int i = 1; i <= 805; ++i) {
+            t.append();
+            t.fieldByName(QStringLiteral("K_ID"))->setAsInteger(i);
+            t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(i);
+            t.fieldByName(QStringLiteral("K_Match"))
+                ->setAsString(QStringLiteral("O'K%1").arg(i, 4, 10, QChar('0')));
+            t.fieldByName(QStringLiteral("K_Ort"))->setAsString(QStringLiteral("Kunde%1x").arg(i));
+            t.post();
+        }
+    }
+    addListVariant(18001);
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    emit w.Grid->titleClicked(1, QStringLiteral("K_Match"));
+    kunden()->first();
+    kunden()->moveBy(2); // the third row: O'K0003
+    EXPECT_EQ(w.printRangeFilter(), QStringLiteral("K_Match>='O''K0003' AND K_Match<='O''K0803'"));
+    boxes->clear();
+    ModalScript choose({ChooseFirstVariant()});
+    w.sbtnPrintClick(0);
+    ASSERT_EQ(outputs, 1);
+    ASSERT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes->texts().at(0).startsWith(QStringLiteral("Sie haben 805 Kunden erfasst.")));
+    const QString text = pages.join(QString());
+    EXPECT_FALSE(text.contains(QStringLiteral("Kunde2x")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunde3x")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Kunde803x")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Kunde804x")));
+    EXPECT_FALSE(kunden()->isFiltered()) << "the filter is off again";
+    EXPECT_EQ(kunden()->recordCount(), 805);
+}
