@@ -1,3 +1,8 @@
 #include "masterdata/MasterDataMenu.h"
 
-void RegisterMasterDataMenuActions() { }
+#include "masterdata/UmStatMenu.h"
+
+void RegisterMasterDataMenuActions()
+{
+    RegisterUmStatMenuActions();
+}
