@@ -5,6 +5,7 @@
 // Goal: the year below 500 ms.
 #include "masterdata/UmStatForm.h"
 #include "masterdata/UmStatList.h"
+#include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -60,8 +61,11 @@ void FillDocuments(const char* table, int rows, int kind, const char* prefix)
         t.fieldByName("R_Nr")->setAsString(QStringLiteral("%1-%2").arg(QLatin1String(prefix)).arg(i));
         t.fieldByName("R_KundenNr")->setAsInteger(1 + i % kCustomers);
         t.fieldByName("R_KMatch")->setAsString(QStringLiteral("Kunde %1").arg(1 + i % kCustomers));
-        t.fieldByName("R_ObjektNr")->setAsInteger(1 + i % kObjects);
-        t.fieldByName("R_OMatch")->setAsString(QStringLiteral("Objekt %1").arg(1 + i % kObjects));
+        // Incoming invoices have no object.
+        if (Field* o = t.findField(QStringLiteral("R_ObjektNr")))
+            o->setAsInteger(1 + i % kObjects);
+        if (Field* o = t.findField(QStringLiteral("R_OMatch")))
+            o->setAsString(QStringLiteral("Objekt %1").arg(1 + i % kObjects));
         if (i % 50 != 0)
             t.fieldByName("R_DatumDruck")->setAsDate(start.addDays(qint64(i) * days / rows));
         t.fieldByName("R_Netto")->setAsCurrency(100 + i % 900);
@@ -87,6 +91,8 @@ void FillMaster(const char* table, const char* prefix, int rows)
         t.fieldByName(QString::fromLatin1(prefix) + QStringLiteral("_ID"))->setAsInteger(i);
         t.fieldByName(nr)->setAsInteger(i);
         t.fieldByName(match)->setAsString(QStringLiteral("Eintrag %1").arg(i));
+        if (Field* active = t.findField(QStringLiteral("O_Aktiv")))
+            active->setAsBoolean(true);
         t.post();
     }
     tx.commit();

@@ -398,7 +398,7 @@ void TF_UmStat::setStatRange(const QDate& from, const QDate& to)
 void TF_UmStat::ClearStatList()
 {
     TabList->close();
-    FillUmStatTable(result_->name(), grouping_, QDate(), QDate(), {});
+    FillUmStatTable(result_->name(), grouping_, QDate(), QDate(), {}, &totals_);
     TabList->open();
 }
 
@@ -411,7 +411,7 @@ void TF_UmStat::FillStatList()
         return;
     }
     TabList->close();
-    FillUmStatTable(result_->name(), grouping_, from_, to_, kinds_);
+    FillUmStatTable(result_->name(), grouping_, from_, to_, kinds_, &totals_);
     TabList->open();
     ShowStatSum();
 }
@@ -420,9 +420,16 @@ void TF_UmStat::ShowStatSum()
 {
     if (!TabList->isActive())
         return;
-    const double sum = UmStatSum(result_->name(), grouping_, TabMaster ? key_ : 0);
+    const double sum = shownTotals().sum(TabMaster ? key_ : 0);
     EditSumme->setText(PadLeft(MoneyToStr(1, sum), 16));
     updateChart();
+}
+
+const UmStatTotals& TF_UmStat::shownTotals() const
+{
+    // Without a master row there is no key: rows without object or customer are not its rows.
+    static const UmStatTotals none;
+    return TabMaster && TabMaster->isEmpty() ? none : totals_;
 }
 
 void TF_UmStat::updateChart()
@@ -431,8 +438,7 @@ void TF_UmStat::updateChart()
     chart->removeAllSeries();
     for (QAbstractAxis* axis : chart->axes())
         chart->removeAxis(axis);
-    const QVector<UmStatMonth> months
-        = UmStatMonthlySums(result_->name(), grouping_, TabMaster ? key_ : 0, from_, to_);
+    const QVector<UmStatMonth> months = shownTotals().months(TabMaster ? key_ : 0, from_, to_);
     if (months.isEmpty())
         return;
     auto* set = new QBarSet(QStringLiteral("Umsatz"));

@@ -77,6 +77,7 @@ private:
     void ClearStatList();
     void masterScrolled();
     void updateChart();
+    const UmStatTotals& shownTotals() const;
     QString printNumberText() const;
     QString printDescription() const;
 
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<Table> master_;
     DataSource* listSource_ = nullptr;
     DataSource* masterSource_ = nullptr;
+    UmStatTotals totals_;
     QSet<int> kinds_;
     QDate from_;
     QDate to_;

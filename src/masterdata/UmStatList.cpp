@@ -42,8 +42,8 @@ QList<UmStatSource> UmStatSourcesOf(UmStatGrouping grouping, const QSet<int>& ki
 }
 
 // Copies the rows of one source in the date range into the open result table.
-void CopyUmStatRows(Table& result, const UmStatSource& source, const QDate& from, const QDate& to,
-    const QSet<int>& kinds, int& counter)
+void CopyUmStatRows(Table& result, UmStatGrouping grouping, const UmStatSource& source, const QDate& from,
+    const QDate& to, const QSet<int>& kinds, int& counter, UmStatTotals* totals)
 {
     Table rows(kTuloDB, QString::fromLatin1(source.table));
     rows.setReadOnly(true);
@@ -72,6 +72,11 @@ void CopyUmStatRows(Table& result, const UmStatSource& source, const QDate& from
     Field* resultId = result.fieldByName(QStringLiteral("R_ID"));
     Field* resultKind = result.fieldByName(QStringLiteral("R_Satzart"));
     Field* resultDate = result.fieldByName(QStringLiteral("R_DatumDruck"));
+    const Field* gross = rows.findField(QStringLiteral("R_Brutto"));
+    const Field* keyField = grouping == UmStatGrouping::Gesamt
+        ? nullptr
+        : rows.findField(grouping == UmStatGrouping::Objekte ? QStringLiteral("R_ObjektNr")
+                                                             : QStringLiteral("R_KundenNr"));
 
     for (rows.first(); !rows.eof(); rows.next()) {
         const int kind = source.kind >= 0 ? source.kind : (kindField ? kindField->asInteger() : 0);
@@ -85,16 +90,21 @@ void CopyUmStatRows(Table& result, const UmStatSource& source, const QDate& from
         resultKind->setAsInteger(kind);
         resultDate->setValue(dateField->value());
         result.post();
+        if (totals) {
+            const double amount = gross ? gross->asCurrency() : 0;
+            totals->add(keyField ? keyField->asInteger() : 0, dateField->asDate(),
+                kind == kUmStatAusgang ? amount : -amount);
+        }
     }
 }
 
-// The rows of the key (all rows for key 0) in the grouping's order.
+// The rows of the key (all rows in the total window) in the grouping's order.
 void OpenUmStatRange(Table& rows, UmStatGrouping grouping, int key)
 {
     rows.setIndexName(UmStatIndexName(grouping));
     rows.setReadOnly(true);
     rows.open();
-    if (key != 0 && grouping != UmStatGrouping::Gesamt)
+    if (grouping != UmStatGrouping::Gesamt)
         rows.setRange({key}, {key});
 }
 
@@ -155,8 +165,10 @@ UmStatResultTable::~UmStatResultTable()
 }
 
 int FillUmStatTable(const QString& resultTable, UmStatGrouping grouping, const QDate& from, const QDate& to,
-    const QSet<int>& kinds)
+    const QSet<int>& kinds, UmStatTotals* totals)
 {
+    if (totals)
+        totals->clear();
     Table result(kTuloDB, resultTable);
     result.open();
     Transaction tx(result.database());
@@ -167,7 +179,7 @@ int FillUmStatTable(const QString& resultTable, UmStatGrouping grouping, const Q
         const QSet<int> taken = grouping == UmStatGrouping::Lieferanten ? QSet<int>{kUmStatEingang} : kinds;
         if (!taken.isEmpty())
             for (const UmStatSource& source : UmStatSourcesOf(grouping, taken))
-                CopyUmStatRows(result, source, from, to, taken, counter);
+                CopyUmStatRows(result, grouping, source, from, to, taken, counter, totals);
     }
     tx.commit();
     return counter;
@@ -183,24 +195,27 @@ double UmStatSum(const QString& resultTable, UmStatGrouping grouping, int key)
     return sum;
 }
 
-QVector<UmStatMonth> UmStatMonthlySums(
-    const QString& resultTable, UmStatGrouping grouping, int key, const QDate& from, const QDate& to)
+void UmStatTotals::add(int key, const QDate& date, double signedGross)
 {
-    QVector<UmStatMonth> months;
+    double& sum = sums_[key][date.year() * 12 + date.month() - 1];
+    sum = RoundMoney(sum + signedGross);
+}
+
+double UmStatTotals::sum(int key) const
+{
+    double total = 0;
+    for (const double s : sums_.value(key))
+        total = RoundMoney(total + s);
+    return total;
+}
+
+QVector<UmStatMonth> UmStatTotals::months(int key, const QDate& from, const QDate& to) const
+{
+    QVector<UmStatMonth> list;
     if (!from.isValid() || !to.isValid() || from > to)
-        return months;
+        return list;
+    const QHash<int, double> sums = sums_.value(key);
     for (QDate m(from.year(), from.month(), 1); m <= to; m = m.addMonths(1))
-        months.append({m.year(), m.month(), 0});
-    Table rows(kTuloDB, resultTable);
-    OpenUmStatRange(rows, grouping, key);
-    const Field* date = rows.fieldByName(QStringLiteral("R_DatumDruck"));
-    for (rows.first(); !rows.eof(); rows.next()) {
-        const QDate d = date->asDate();
-        if (!d.isValid())
-            continue;
-        const qsizetype i = (d.year() - from.year()) * 12 + d.month() - from.month();
-        if (i >= 0 && i < months.size())
-            months[i].sum = RoundMoney(months[i].sum + UmStatSigned(rows));
-    }
-    return months;
+        list.append({m.year(), m.month(), sums.value(m.year() * 12 + m.month() - 1)});
+    return list;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QVector>
@@ -39,22 +40,35 @@ private:
     QString name_;
 };
 
-// Empties the result table and fills it with the rows whose print date lies in [from, to]
-// (whole days) and whose kind is in kinds. Rows without a print date belong to no range and are
-// left out. The supplier grouping takes incoming invoices only, whatever kinds says. Returns the
-// number of rows. One transaction.
-int FillUmStatTable(const QString& resultTable, UmStatGrouping grouping, const QDate& from, const QDate& to,
-    const QSet<int>& kinds);
-
-// Gross sum of the key's rows (all rows when key is 0): invoices add, every other kind subtracts.
-double UmStatSum(const QString& resultTable, UmStatGrouping grouping, int key);
-
-// Signed gross sum per month of the key's rows, for the chart: one entry per month from the
-// month of from to the month of to.
+// Signed gross sums (invoices add, every other kind subtracts) per key of the grouping and per
+// month, collected while the result table is filled: the windows show them on every scroll
+// without reading the table again. The total window's rows all have key 0.
 struct UmStatMonth {
     int year = 0;
     int month = 0;
     double sum = 0;
 };
-QVector<UmStatMonth> UmStatMonthlySums(
-    const QString& resultTable, UmStatGrouping grouping, int key, const QDate& from, const QDate& to);
+class UmStatTotals
+{
+public:
+    void clear() { sums_.clear(); }
+    void add(int key, const QDate& date, double signedGross);
+    double sum(int key) const;
+    // One entry per month from the month of from to the month of to.
+    QVector<UmStatMonth> months(int key, const QDate& from, const QDate& to) const;
+
+private:
+    // key -> (year * 12 + month - 1) -> sum
+    QHash<int, QHash<int, double>> sums_;
+};
+
+// Empties the result table and fills it with the rows whose print date lies in [from, to]
+// (whole days) and whose kind is in kinds. Rows without a print date belong to no range and are
+// left out. The supplier grouping takes incoming invoices only, whatever kinds says. Returns the
+// number of rows; totals, when given, receive the sums of the new rows. One transaction.
+int FillUmStatTable(const QString& resultTable, UmStatGrouping grouping, const QDate& from, const QDate& to,
+    const QSet<int>& kinds, UmStatTotals* totals = nullptr);
+
+// The same sum read from the result table: the rows of the key (all rows for key 0 in the total
+// window) in the table's index range, as the printed list takes them.
+double UmStatSum(const QString& resultTable, UmStatGrouping grouping, int key);

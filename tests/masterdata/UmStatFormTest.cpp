@@ -198,3 +198,24 @@ TEST_F(UmStatFormTest, MenuItemsCheckTheirRightAndOpenTheirWindow)
         EXPECT_EQ(opened, QString::fromLatin1(c.form));
     }
 }
+
+TEST_F(UmStatFormTest, WithoutMasterRowNothingIsListedOrSummed)
+{
+    Table objects("TuloDB", "Objekte.DB");
+    objects.open();
+    for (objects.first(); !objects.eof(); objects.next()) {
+        objects.edit();
+        objects.fieldByName("O_Aktiv")->setAsBoolean(false);
+        objects.post();
+    }
+    TF_UmStat form(UmStatGrouping::Objekte);
+    form.show();
+    form.setStatRange(march1(), march31());
+    EXPECT_EQ(form.TabMaster->recordCount(), 0);
+    EXPECT_EQ(form.TabList->recordCount(), 0);
+    EXPECT_EQ(form.EditSumme->text(), UmStatSumText(0));
+    // The total window lists the documents of inactive objects all the same.
+    TF_UmStat total(UmStatGrouping::Gesamt);
+    total.setStatRange(march1(), march31());
+    EXPECT_EQ(total.TabList->recordCount(), 9);
+}

@@ -50,8 +50,11 @@ TEST_F(UmStatListTest, RangeTakesTheDocumentsOfItsDaysPerGrouping)
     for (const UmStatCase& c : cases) {
         SCOPED_TRACE(c.name);
         UmStatResultTable result;
-        FillUmStatTable(result.name(), c.grouping, march1(), march31(), c.kinds);
+        UmStatTotals totals;
+        FillUmStatTable(result.name(), c.grouping, march1(), march31(), c.kinds, &totals);
         EXPECT_EQ(numbersOf(result.name(), c.grouping, c.key), c.numbers);
+        // The sums collected while filling and those read from the table agree.
+        EXPECT_NEAR(totals.sum(c.key), c.sum, 0.001);
         EXPECT_NEAR(UmStatSum(result.name(), c.grouping, c.key), c.sum, 0.001);
     }
 }
@@ -121,12 +124,17 @@ TEST_F(UmStatListTest, ResultTableIsDroppedWithItsOwner)
 TEST_F(UmStatListTest, MonthlySumsCoverEveryMonthOfTheRange)
 {
     UmStatResultTable result;
-    FillUmStatTable(result.name(), UmStatGrouping::Kunden, QDate(2024, 2, 1), QDate(2024, 4, 30), {0, 2});
-    const QVector<UmStatMonth> months
-        = UmStatMonthlySums(result.name(), UmStatGrouping::Kunden, 10, QDate(2024, 2, 1), QDate(2024, 4, 30));
+    UmStatTotals totals;
+    FillUmStatTable(
+        result.name(), UmStatGrouping::Kunden, QDate(2024, 2, 1), QDate(2024, 4, 30), {0, 2}, &totals);
+    const QVector<UmStatMonth> months = totals.months(10, QDate(2024, 2, 1), QDate(2024, 4, 30));
     ASSERT_EQ(months.size(), 3);
     EXPECT_EQ(months[0].month, 2);
     EXPECT_NEAR(months[0].sum, 5.95, 0.001);
     EXPECT_NEAR(months[1].sum, 145.20, 0.001);
     EXPECT_NEAR(months[2].sum, 0, 0.001); // R-101 is customer 11's
+    EXPECT_NEAR(totals.months(11, QDate(2024, 2, 1), QDate(2024, 4, 30))[2].sum, 11.90, 0.001);
+    // A refill starts the sums afresh.
+    FillUmStatTable(result.name(), UmStatGrouping::Kunden, march31(), march1(), {0, 2}, &totals);
+    EXPECT_EQ(totals.sum(10), 0);
 }
