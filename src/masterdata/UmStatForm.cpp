@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -92,9 +93,9 @@ QVector<DbGridColumn> UmStatListColumns(UmStatGrouping grouping)
     const DbGridColumn betrag = col("R_Brutto", "Betrag", 100, Qt::AlignRight | Qt::AlignVCenter);
     if (grouping == UmStatGrouping::Gesamt)
         return {col("R_Nr", "Nummer", 90), col("Artname", "Art", 40), col("R_DatumDruck", "Datum", 80),
-            col("R_ObjektNr", "Obj-Nr", 60), col("R_OMatch", "Objektbezeichnung", 160),
-            col("R_KundenNr", "Kd-Nr.", 60), col("R_KMatch", "Kundenbezeichnung", 160),
-            col("R_Buchtext", "Buchungstext", 160), betrag};
+            col("R_ObjektNr", "Obj-Nr", 60), col("R_OMatch", "Objektbezeichnung", 180),
+            col("R_KundenNr", "Kd-Nr.", 60), col("R_KMatch", "Kundenbezeichnung", 180),
+            col("R_Buchtext", "Buchungstext", 220), betrag};
     QVector<DbGridColumn> columns;
     if (grouping == UmStatGrouping::Kunden)
         columns << col("R_ObjektNr", "Obj-Nr.", 60);
@@ -284,6 +285,9 @@ void TF_UmStat::buildUi()
 
     auto* chart = new QChart;
     chart->legend()->hide();
+    // Axis amounts as the grid shows them: 10.000, not 10000.
+    chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    chart->setLocalizeNumbers(true);
     chart->setMargins(QMargins(4, 4, 4, 4));
     ChartUmsatz = new QChartView(chart, this);
     ChartUmsatz->setObjectName(QStringLiteral("ChartUmsatz"));
