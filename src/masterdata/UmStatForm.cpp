@@ -43,8 +43,8 @@ namespace
 
 constexpr int kUmStatFormType = 47000;
 
-// Text colour of a list row by its kind: credit notes red, incoming invoices (total window)
-// lime green, as the printed list shows them.
+// Text colour of a list row by its kind: credit notes red; in the total window incoming
+// invoices lime green.
 class UmStatRowColours : public QStyledItemDelegate
 {
 public:
@@ -507,6 +507,9 @@ QString TF_UmStat::printDescription() const
 
 void TF_UmStat::sbtnPrintPrevClick(bool preview)
 {
+    // Without a master row the list is empty; key 0 would print every row of the table.
+    if (TabMaster && TabMaster->isEmpty())
+        return;
     const int id = SelectPrintForm(kUmStatFormType, 0, x() + 100, y() + 140);
     if (!SameFormFamily(id, kUmStatFormType))
         return;

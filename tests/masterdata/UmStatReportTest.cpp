@@ -1,8 +1,13 @@
 #include "UmStatFixture.h"
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
+#include "masterdata/UmStatForm.h"
 #include "printforms/QRUmsStat.h"
 #include "printforms/ReportEntries.h"
+#include "printforms/SelForm.h"
+#include "support/ModalScript.h"
+
+#include <QPushButton>
 
 // The turnover statistics list as printed from a result table: its rows, the signed sums and
 // the positive sums of the supplier list.
@@ -96,4 +101,33 @@ TEST_F(UmStatReportTest, EmptyTablePrintsZeroSums)
     print(result.name(), UmStatGrouping::Objekte, "0", "Haus Am Markt", false);
     ASSERT_EQ(outputs, 1);
     EXPECT_EQ(sumLine(), "Summen " + amounts({0, 0, 0}));
+}
+
+TEST_F(UmStatReportTest, WindowPrintsTheChosenVariantWithItsKeyAndRange)
+{
+    TQR_UmsStat design;
+    writeLayout(design, 47001);
+    writeRows("TuloDB", "QrFrmDef.DB",
+        {{{"QF_ID", 47001}, {"Q_FormType", 47000}, {"Q_Protect", false}, {"Q_Filename", "ORM47001.QFD"},
+            {"Q_Comment", "Umsatzliste"}}});
+    TF_UmStat form(UmStatGrouping::Lieferanten);
+    form.show();
+    form.setStatRange(march1(), march31());
+
+    // A cancelled choice prints nothing.
+    ModalScript cancel({[](QWidget* modal) { static_cast<TF_SelForm*>(modal)->CancelBtn->click(); }});
+    form.sbtnPreview->click();
+    EXPECT_EQ(outputs, 0);
+
+    ModalScript choose({[](QWidget* modal) { static_cast<TF_SelForm*>(modal)->OKBtn->click(); }});
+    form.sbtnPreview->click();
+    ASSERT_EQ(outputs, 1);
+    EXPECT_TRUE(lastPreview);
+    const QString text = allText();
+    EXPECT_TRUE(text.contains("Reinigungsbedarf AG"));
+    EXPECT_TRUE(text.contains("01.03.2024"));
+    EXPECT_TRUE(text.contains("E-310"));
+    EXPECT_FALSE(text.contains("E-311"));
+    // The supplier list prints its sums positive, while the window's sum is negative.
+    EXPECT_EQ(sumLine(), "Summen " + amounts({134.03, 25.47, 159.50}));
 }
