@@ -2,9 +2,11 @@
 
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/UmStatMenu.h"
 
 void RegisterMasterDataMenuActions()
 {
     WireMasterDataServices();
     RegisterCustomerMenuActions();
+    RegisterUmStatMenuActions();
 }

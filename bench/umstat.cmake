@@ -1,0 +1,1 @@
+verimo_bench(bench_umstat ${CMAKE_CURRENT_LIST_DIR}/BenchUmStat.cpp DEPS masterdata)
