@@ -1,6 +1,7 @@
 #include "masterdata/MasterDataMenu.h"
 
 #include "masterdata/CustomerMenu.h"
+#include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/UmStatMenu.h"
 
@@ -8,5 +9,6 @@ void RegisterMasterDataMenuActions()
 {
     WireMasterDataServices();
     RegisterCustomerMenuActions();
+    RegisterLieferantMenuActions();
     RegisterUmStatMenuActions();
 }

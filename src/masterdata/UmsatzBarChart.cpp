@@ -38,7 +38,8 @@ void UmsatzBarChart::refresh()
                 if (month < 1 || month > 12)
                     continue;
                 revenue_[month - 1] += table_->fieldByName(revenueField_)->asFloat();
-                costs_[month - 1] += table_->fieldByName(costField_)->asFloat();
+                if (!costField_.isEmpty())
+                    costs_[month - 1] += table_->fieldByName(costField_)->asFloat();
             }
         } catch (const EDatabaseError&) {
             // The chart keeps what it could read.

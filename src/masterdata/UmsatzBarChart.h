@@ -15,7 +15,7 @@ class UmsatzBarChart : public QWidget
 public:
     UmsatzBarChart(const QString& title, QWidget* parent = nullptr);
 
-    // The table of month rows and its month, revenue and cost fields.
+    // The table of month rows and its month, revenue and cost fields (empty: no costs).
     void setSource(
         Table* table, const QString& monthField, const QString& revenueField, const QString& costField);
     void refresh();

@@ -1,0 +1,48 @@
+#include "masterdata/LieferantFields.h"
+
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbLookupComboBox.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+QGridLayout* LieferantPageGrid(QWidget* page)
+{
+    auto* g = new QGridLayout(page);
+    g->setContentsMargins(8, 6, 8, 6);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(4);
+    return g;
+}
+
+DbEdit* AddLieferantEdit(QGridLayout* g, DataSource* source, int row, int column, const QString& label,
+    const QString& field, int width, int span)
+{
+    auto* edit = new DbEdit();
+    edit->setObjectName(QStringLiteral("DBEdit") + field);
+    edit->setDataSource(source);
+    edit->setDataField(field);
+    if (width > 0)
+        edit->setMinimumWidth(width);
+    auto* l = new QLabel(label);
+    l->setBuddy(edit);
+    g->addWidget(l, row, column);
+    g->addWidget(edit, row, column + 1, 1, span);
+    return edit;
+}
+
+DbLookupComboBox* AddLieferantLookup(QGridLayout* g, DataSource* source, int row, int column,
+    const QString& label, const QString& name, const QString& field, Table* list, const QString& key,
+    const QString& text)
+{
+    auto* box = new DbLookupComboBox();
+    box->setObjectName(name);
+    box->setDataSource(source);
+    box->setDataField(field);
+    box->setListSource(list, key, text);
+    auto* l = new QLabel(label);
+    l->setBuddy(box);
+    g->addWidget(l, row, column);
+    g->addWidget(box, row, column + 1);
+    return box;
+}

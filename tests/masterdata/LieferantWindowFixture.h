@@ -1,0 +1,106 @@
+#pragma once
+
+#include "core/startup/Rights.h"
+#include "datamodule/DataModuleFixture.h"
+#include "masterdata/LiefArt.h"
+#include "masterdata/Lieferant.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/report/ReportDesign.h"
+#include "printforms/FormLayout.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SelForm.h"
+#include "support/ModalScript.h"
+#include "support/PdfText.h"
+#include "support/TempDir.h"
+
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// A fresh client with the data module open, a user with every right of the supplier window,
+// window placements in a folder of the test, list prints written to PDF.
+class LieferantWindowTest : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        createModule();
+        CurrentUser.rights[9] = 63;
+        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
+            const QString file = home.file(QStringLiteral("liste%1.pdf").arg(++outputs));
+            report.exportToPdf(file);
+            pages = PdfPages(file);
+        });
+    }
+
+    void TearDown() override
+    {
+        FreeLieferantForm();
+        SetReportOutputHandler(previousOutput_);
+        CurrentUser = TUserRecord();
+        qunsetenv("VERIMO_WINDIR");
+        DataModuleFixture::TearDown();
+    }
+
+    TF_Lieferant& window()
+    {
+        CreateLieferantForm();
+        F_Lieferant->show();
+        F_Lieferant->FormActivate();
+        return *F_Lieferant;
+    }
+
+    Table* lieferanten() { return dm().TabLieferant; }
+    QString current(const char* field)
+    {
+        return lieferanten()->fieldByName(QString::fromLatin1(field))->asString();
+    }
+
+    static void addLieferant(int id, int nr, const QString& match, const QString& name1 = {},
+        const QString& plz = {}, const QString& ort = {})
+    {
+        addRow(QStringLiteral("Liefrnt.db"),
+            {{"K_ID", id}, {"K_Nr", nr}, {"K_Match", match}, {"K_Name1", name1}, {"K_Plz", plz},
+                {"K_Ort", ort}});
+    }
+
+    // A variant of a list form in the registry, with its base layout written.
+    static void addListVariant(int id, const std::function<std::unique_ptr<Report>()>& design)
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
+        t.open();
+        if (t.locate(QStringLiteral("QF_ID"), id))
+            return;
+        t.append();
+        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
+        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
+        t.fieldByName(QStringLiteral("Q_Filename"))
+            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
+        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Liste"));
+        t.post();
+        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*design()));
+    }
+
+    // Picks the first variant of the print-form choice.
+    static ModalScript::Step ChooseFirstVariant()
+    {
+        return [](QWidget* modal) {
+            auto* dlg = qobject_cast<TF_SelForm*>(modal);
+            ASSERT_NE(dlg, nullptr);
+            dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
+            dlg->OKBtn->click();
+        };
+    }
+
+    TempDir windir;
+    QStringList pages;
+    int outputs = 0;
+
+private:
+    ReportOutputHandler previousOutput_;
+};
