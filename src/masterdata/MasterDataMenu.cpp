@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataMenu.h"
 
+#include "masterdata/ArtikelMenu.h"
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/UmStatMenu.h"
@@ -8,5 +9,6 @@ void RegisterMasterDataMenuActions()
 {
     WireMasterDataServices();
     RegisterCustomerMenuActions();
+    RegisterArtikelMenuActions();
     RegisterUmStatMenuActions();
 }
