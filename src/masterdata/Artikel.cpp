@@ -182,6 +182,8 @@ TF_Artikel::TF_Artikel(QWidget* parent)
     buildPopup();
 
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+    // Posts and deletes change the count without a scroll.
+    connect(DataModule1->DsArtikel, &DataSource::layoutChanged, this, [this] { ShowRecordPosition(); });
 
     placement().storeProperty(Grid, QStringLiteral("Color"));
     finishSetup();

@@ -4,6 +4,7 @@
 #include "masterdata/ArtikelDualList.h"
 #include "masterdata/ArtikelStock.h"
 #include "masterdata/MasterDataMenu.h"
+#include "masterdata/UmsatzBarChart.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
@@ -27,7 +28,7 @@ namespace
 {
 
 // Replaces the edit's text as the user would: focus, select all, type.
-void TypeOver(QLineEdit* edit, const QString& text)
+void ArtikelTypeOver(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
     edit->selectAll();
@@ -37,13 +38,13 @@ void TypeOver(QLineEdit* edit, const QString& text)
 }
 
 // The edit loses the focus (its exit handler runs).
-void Leave(QWidget* edit)
+void ArtikelLeave(QWidget* edit)
 {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(edit, &out);
 }
 
-ModalScript::Step CloseTextEditor()
+ModalScript::Step ArtikelCloseTextEditor()
 {
     return [](QWidget* modal) {
         auto* editor = qobject_cast<RichTextEditorDialog*>(modal);
@@ -52,7 +53,7 @@ ModalScript::Step CloseTextEditor()
     };
 }
 
-ModalScript::Step ChooseFirstVariant()
+ModalScript::Step ArtikelChooseFirstVariant()
 {
     return [](QWidget* modal) {
         auto* dlg = qobject_cast<TF_SelForm*>(modal);
@@ -81,10 +82,10 @@ TEST_F(ArtikelWindowTest, NewArticleIsFoundByIncrementalSearchInEverySortOrder)
     ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(current("A_ArtNo"), QStringLiteral("000003")) << "free across every stock";
     EXPECT_EQ(current("A_ObjID"), QStringLiteral("0"));
-    TypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich1"), QStringLiteral("ZANGE"));
-    TypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich2"), QStringLiteral("Knipex"));
-    TypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich3"), QStringLiteral("Wasserpumpenzange"));
-    TypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Gruppe"), QStringLiteral("W"));
+    ArtikelTypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich1"), QStringLiteral("ZANGE"));
+    ArtikelTypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich2"), QStringLiteral("Knipex"));
+    ArtikelTypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich3"), QStringLiteral("Wasserpumpenzange"));
+    ArtikelTypeOver(FindChildNamed<DbEdit>(&w, "DBEditA_Gruppe"), QStringLiteral("W"));
     w.ActionPost->trigger();
     ASSERT_EQ(artikel()->recordCount(), 3) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    3"));
@@ -113,17 +114,17 @@ TEST_F(ArtikelWindowTest, PriceRulesRunWhenThePriceFieldsAreLeft)
 {
     addArtikel(1, 0, "000001", "KLEBER");
     TF_Artikel& w = window();
-    TypeOver(w.DBEditEkPreis, QStringLiteral("10,00"));
-    Leave(w.DBEditEkPreis);
-    TypeOver(w.DBEditAufschlag, QStringLiteral("25"));
-    Leave(w.DBEditAufschlag);
+    ArtikelTypeOver(w.DBEditEkPreis, QStringLiteral("10,00"));
+    ArtikelLeave(w.DBEditEkPreis);
+    ArtikelTypeOver(w.DBEditAufschlag, QStringLiteral("25"));
+    ArtikelLeave(w.DBEditAufschlag);
     EXPECT_NEAR(currentFloat("A_Preis1"), 12.5, 0.001) << boxes->texts().join(u'|').toStdString();
 
     // The sales price gives the markup back, then the description editor opens.
-    TypeOver(w.DBEditVk1, QStringLiteral("15,00"));
+    ArtikelTypeOver(w.DBEditVk1, QStringLiteral("15,00"));
     {
-        ModalScript close({CloseTextEditor()});
-        Leave(w.DBEditVk1);
+        ModalScript close({ArtikelCloseTextEditor()});
+        ArtikelLeave(w.DBEditVk1);
         EXPECT_EQ(close.remaining(), 0) << "the description editor was shown";
     }
     EXPECT_NEAR(currentFloat("A_Aufschlag1"), 50.0, 0.001);
@@ -134,11 +135,11 @@ TEST_F(ArtikelWindowTest, PriceRulesRunWhenThePriceFieldsAreLeft)
     EXPECT_NEAR(stored.fieldByName(QStringLiteral("A_Preis1"))->asFloat(), 15.0, 0.001);
 
     // Without a purchase price the markup is 0.
-    TypeOver(w.DBEditEkPreis, QStringLiteral("0"));
-    Leave(w.DBEditEkPreis);
+    ArtikelTypeOver(w.DBEditEkPreis, QStringLiteral("0"));
+    ArtikelLeave(w.DBEditEkPreis);
     EXPECT_NEAR(currentFloat("A_Preis1"), 15.0, 0.001) << "no purchase price: the sales price stays";
-    ModalScript close({CloseTextEditor()});
-    Leave(w.DBEditVk1);
+    ModalScript close({ArtikelCloseTextEditor()});
+    ArtikelLeave(w.DBEditVk1);
     EXPECT_NEAR(currentFloat("A_Aufschlag1"), 0.0, 0.001);
 }
 
@@ -276,7 +277,7 @@ TEST_F(ArtikelWindowTest, MainSupplierYearAndCostTypeOnThePages)
         {{"U_ID", 1}, {"U_ArtikelID", 1}, {"U_Jahr", 2001}, {"U_Monat", 3}, {"U_Betrag", 80.0},
             {"U_Kosten", 30.0}});
     TF_Artikel& w = window();
-    ASSERT_EQ(w.GridLiefArt->gridModel()->rowCount(), 1);
+    ASSERT_EQ(dm().TabLiefArt->recordCount(), 1);
     QTest::mouseDClick(w.DBEditHauptLief, Qt::LeftButton);
     EXPECT_EQ(current("A_HauptLiefID"), QStringLiteral("5"));
     EXPECT_EQ(current("LieferantNr"), QStringLiteral("500"));
@@ -284,15 +285,15 @@ TEST_F(ArtikelWindowTest, MainSupplierYearAndCostTypeOnThePages)
 
     w.PageControl1->setCurrentIndex(TF_Artikel::PageUmsatz);
     EXPECT_EQ(w.PageControl1->currentWidget(), w.Umsatzstatistik);
-    TypeOver(w.EditAktJahr, QStringLiteral("2001"));
+    ArtikelTypeOver(w.EditAktJahr, QStringLiteral("2001"));
     EXPECT_EQ(current("A_AktJahr"), QStringLiteral("2001"));
     EXPECT_NEAR(w.DBChartUmsatz->revenue(3), 80.0, 0.001);
     EXPECT_NEAR(w.DBChartUmsatz->costs(3), 30.0, 0.001);
-    TypeOver(w.EditAktJahr, QString());
+    ArtikelTypeOver(w.EditAktJahr, QString());
     EXPECT_EQ(current("A_AktJahr"), QStringLiteral("0")) << "an empty year writes 0";
 
     // A cost type that does not exist is refused by the data module.
-    TypeOver(w.DBEditKostart, QStringLiteral("999"));
+    ArtikelTypeOver(w.DBEditKostart, QStringLiteral("999"));
     w.ActionPost->trigger();
     ASSERT_FALSE(boxes->texts().isEmpty());
     EXPECT_TRUE(
@@ -341,7 +342,7 @@ TEST_F(ArtikelWindowTest, ListPrintsTheShownStockInArticleOrder)
     addArtikel(4, 0, "000004", "ZENTRALWARE");
     addListVariant(19001);
     TF_Artikel& w = window(7, 70);
-    ModalScript choose({ChooseFirstVariant()});
+    ModalScript choose({ArtikelChooseFirstVariant()});
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
     const QString text = pages.join(QString());
