@@ -91,7 +91,8 @@ void WireSubsystems()
     rules.OpenMessList = OpenMessList;
     rules.AddMessLine = AddMessLine;
     rules.CloseMessList = CloseMessList;
-    rules.AktJahr = [] { return QDate::currentDate().year(); };
+    // The year the turnover pages show; the windows set it when the user picks another.
+    rules.AktJahr = [] { return AktJahr > 0 ? AktJahr : QDate::currentDate().year(); };
     // The shell's small dialogs serve the core's rules and tools.
     DocumentUi().AskSecurityDigits = AskSecurityDigits;
     DocumentUi().SelectFromGrid = PickFromGrid;

@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
+#include "platform/ui/DbGrid.h"
 #include "printforms/FormLayout.h"
 #include "printforms/PrintFormRegistry.h"
 #include "printforms/ReportFormFrame.h"
@@ -15,6 +16,7 @@
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "core/startup/Rights.h"
+#include "datamodule/DataModuleFixture.h"
+#include "masterdata/Artikel.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/report/ReportDesign.h"
+#include "printforms/FormLayout.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SimpleListReports.h"
+#include "support/PdfText.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+
+// A fresh client with the data module open, a user with every right of the article window,
+// window placements in a folder of the test, list prints written to PDF.
+class ArtikelWindowTest : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        createModule();
+        CurrentUser.rights[1] = 63;
+        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
+            const QString file = home.file(QStringLiteral("artikel%1.pdf").arg(++outputs));
+            report.exportToPdf(file);
+            pages = PdfPages(file);
+        });
+    }
+
+    void TearDown() override
+    {
+        FreeArtikelForm();
+        SetReportOutputHandler(previousOutput_);
+        CurrentUser = TUserRecord();
+        qunsetenv("VERIMO_WINDIR");
+        DataModuleFixture::TearDown();
+    }
+
+    // The window on a stock (0, 0: the central one), activated.
+    TF_Artikel& window(int objId = 0, int objNr = 0)
+    {
+        ShowArtikelForm(objId, objNr);
+        F_Artikel->FormActivate();
+        return *F_Artikel;
+    }
+
+    Table* artikel() { return dm().TabArtikel; }
+    QString current(const char* field)
+    {
+        return artikel()->fieldByName(QString::fromLatin1(field))->asString();
+    }
+    double currentFloat(const char* field)
+    {
+        return artikel()->fieldByName(QString::fromLatin1(field))->asFloat();
+    }
+
+    static void addArtikel(
+        int id, int objId, const QString& artNo, const QString& bezeich1, const QVariantMap& more = {})
+    {
+        QVariantMap values = more;
+        values.insert(QStringLiteral("A_ID"), id);
+        values.insert(QStringLiteral("A_ObjID"), objId);
+        values.insert(QStringLiteral("A_ArtNo"), artNo);
+        values.insert(QStringLiteral("A_Bezeich1"), bezeich1);
+        addRow(QStringLiteral("Artikel.DB"), values);
+    }
+
+    // Every row of the table with A_ObjID objId, as "number:designation" in number order.
+    static QStringList stock(int objId)
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
+        t.setIndexName(QStringLiteral("A_IArtNo"));
+        t.open();
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next())
+            if (t.fieldByName(QStringLiteral("A_ObjID"))->asInteger() == objId)
+                rows << t.fieldByName(QStringLiteral("A_ArtNo"))->asString() + u':'
+                        + t.fieldByName(QStringLiteral("A_Bezeich1"))->asString();
+        return rows;
+    }
+
+    // A variant of the article list in the registry.
+    static void addListVariant(int id)
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
+        t.open();
+        t.append();
+        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
+        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
+        t.fieldByName(QStringLiteral("Q_Filename"))
+            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
+        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Artikelliste"));
+        t.post();
+        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*CreateTQRArtList01()));
+    }
+
+    TempDir windir;
+    QStringList pages;
+    int outputs = 0;
+
+private:
+    ReportOutputHandler previousOutput_;
+};
