@@ -23,6 +23,7 @@
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/ui/DbRichEdit.h"
+#include "printforms/DefaultPrintForms.h"
 #include "printforms/PrintFormRegistry.h"
 #include "printforms/PrintFormShellHooks.h"
 #include "printforms/PrintFormTypes.h"
@@ -103,6 +104,7 @@ void WireSubsystems()
     RegisterMasterDataMenuActions();
     // The print-form registry and its choice window serve the core's and the shell's print commands.
     AppHooks().printForms.RegisterPrintForms = RegisterPrintForms;
+    AppHooks().printForms.CreateDefaultPrintForms = CreateDefaultPrintForms;
     PrintChoiceUi().ExecuteSelFormDialog = ExecuteSelFormDialog;
     PrintFormChoice().GetPrintFormTitle = GetPrintFormTitle;
     PrintFormChoice().SelectPrintForm = SelectPrintForm;

@@ -142,7 +142,7 @@ void ApplyFormLayout(Report* report, const QString& fileName)
     report->paperBin = LayoutFirstBin;
 }
 
-bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
+bool WriteFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
 {
     const QByteArray content = WriteFormLayout(layout);
     QSaveFile file(fileName);
@@ -150,8 +150,15 @@ bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layou
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size()
         || !file.commit()) {
         file.cancelWriting();
-        ShowErrorBox(QStringLiteral("Kann Datei\n") + fileName + QStringLiteral("\nnicht erstellen!"));
         return false;
     }
     return true;
+}
+
+bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
+{
+    if (WriteFormLayoutFile(fileName, layout))
+        return true;
+    ShowErrorBox(QStringLiteral("Kann Datei\n") + fileName + QStringLiteral("\nnicht erstellen!"));
+    return false;
 }

@@ -33,5 +33,7 @@ FormLayoutDocument LayoutDocumentOf(const Report& report);
 void ApplyLayoutDocument(Report& report, const FormLayoutDocument& layout);
 
 // Writes the file through a temporary file, so that a failure leaves the old one whole; false
-// after the error box "Kann Datei ... nicht erstellen!".
+// when it could not be written.
+bool WriteFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout);
+// As WriteFormLayoutFile, with the error box "Kann Datei ... nicht erstellen!" on failure.
 bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout);

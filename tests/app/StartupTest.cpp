@@ -15,9 +15,14 @@
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
+#include "platform/report/ReportDesign.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/QRRechnung.h"
 #include "printforms/ReportFormFrame.h"
+#include "printforms/SelForm.h"
 #include "schema/Dbmm.h"
 #include "schema/TableCreation.h"
 #include "shell/FirmenHooks.h"
@@ -26,6 +31,7 @@
 #include "shell/SplashForm.h"
 #include "shell/Tulomain.h"
 #include "support/ModalScript.h"
+#include "support/PdfText.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -44,6 +50,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -92,6 +99,51 @@ protected:
         qunsetenv("VERIMO_WINDIR");
     }
     QString log() const { return ReadFile(QDir(home.path()).filePath("Syslog.txt")); }
+    // One program run of user Chef that does its work in the message loop and ends; the next
+    // start finds a plain message loop.
+    void runOneSession(const std::function<void()>& work)
+    {
+        ScopedMessageScript boxes;
+        AppHooks().shell.RunMessageLoop = [&] {
+            work();
+            return 0;
+        };
+        {
+            ModalScript user({Login("Chef", "geheim")});
+            EXPECT_EQ(ProgramStartup(), StartupOk);
+        }
+        AppHooks().shell.RunMessageLoop = [] { return 0; };
+        FreeMainWindow();
+        Session::instance().closeAll();
+        SessionRegistry::instance().stop();
+    }
+    // The numbers (A_Nr) of client 1's cost types.
+    QList<int> clientCostTypes() const
+    {
+        Table kostart;
+        kostart.setDatabaseName(QDir(home.path()).filePath("Data0001"));
+        kostart.setTableName("Kostart");
+        kostart.open();
+        QList<int> numbers;
+        for (kostart.first(); !kostart.eof(); kostart.next())
+            numbers << kostart.fieldByName("A_Nr")->asInteger();
+        return numbers;
+    }
+    // The template client's cost types: one row, number 12.
+    void makeTemplateCostTypes() const
+    {
+        const QString templ = QDir(home.path()).filePath("Data0000");
+        QDir().mkpath(templ);
+        ASSERT_TRUE(CreateTableKostart(templ, true));
+        {
+            Table kostart;
+            kostart.setDatabaseName(templ);
+            kostart.setTableName("KostArt.DB");
+            kostart.open();
+            kostart.appendRecord({1, 12, 1, QStringLiteral("Material"), QStringLiteral("Reinigungsmittel")});
+        }
+        Session::instance().closeDatabase(templ);
+    }
     // Every installation or upgrade registers the layout files and asks this first.
     static QStringList withoutRegistration(QStringList texts)
     {
@@ -142,6 +194,97 @@ TEST_F(Startup, FreshFolderBuildsClientOneAndLogsIn)
     EXPECT_EQ(DataModule1, nullptr);
 }
 
+// A fresh folder: the template client and client 1 hold the first variant of every built form,
+// client 1 has it registered as the default of its type, and the invoice prints with it.
+TEST_F(Startup, FreshFolderShipsTheFirstVariantOfEveryBuiltForm)
+{
+    ScopedMessageScript boxes;
+    QStringList pages;
+    const ReportOutputHandler previousOutput = SetReportOutputHandler([&](Report& report, bool) {
+        const QString pdf = QDir(home.path()).filePath("Rechnung.pdf");
+        report.exportToPdf(pdf);
+        pages = PdfPages(pdf);
+    });
+    QList<int> listed;
+    int chosen = 0, invoiceDefault = 0;
+    AppHooks().shell.RunMessageLoop = [&] {
+        invoiceDefault = DefaultDocumentPrintForm(2);
+        ModalScript choice({[&](QWidget* modal) {
+            auto* dlg = static_cast<TF_SelForm*>(modal);
+            for (int r = 0; r < dlg->GridForm->model()->rowCount(); ++r)
+                listed << dlg->GridForm->model()->index(r, 0).data().toInt();
+            dlg->OKBtn->click();
+        }});
+        chosen = SelectPrintForm(10000, 0, 0, 0);
+        Table head("TuloDB", "Rechkopf.DB");
+        head.open();
+        head.appendRecord({1});
+        head.edit();
+        head.fieldByName("R_Nr")->setAsString("2024-0001");
+        head.fieldByName("R_OName1")->setAsString("Hausverwaltung Meier");
+        head.post();
+        Table lines("TuloDB", "RechSatz.DB");
+        lines.open();
+        lines.append();
+        lines.fieldByName("S_ID")->setAsInteger(1001);
+        lines.fieldByName("S_Ref")->setAsInteger(1);
+        lines.fieldByName("S_PosNr")->setAsInteger(100);
+        lines.fieldByName("S_Text")->setAsString("Treppenhausreinigung");
+        lines.post();
+        PrintRechnungReport(1, false, false, PrintFormPath(chosen));
+        return 0;
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    SetReportOutputHandler(previousOutput);
+    for (const char* folder : {"QRFD0000", "QRFD0001"})
+        for (const char* file : {"ORM10001.QFD", "ORM38001.QFD", "ORM49001.QFD"})
+            EXPECT_TRUE(QFile::exists(QDir(home.path()).filePath(QString(folder) + "/" + file)))
+                << folder << "/" << file;
+    EXPECT_EQ(invoiceDefault, 10001);
+    EXPECT_EQ(listed, QList<int>{10001});
+    EXPECT_EQ(chosen, 10001);
+    // Printed with its file and no notice of a missing one.
+    EXPECT_EQ(boxes->texts(), QStringList{"Sollen vorhandene Formularnamen ersetzt werden?"});
+    const QString text = pages.join("");
+    EXPECT_TRUE(text.contains("2024-0001")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Hausverwaltung Meier"));
+    EXPECT_TRUE(text.contains("Treppenhausreinigung"));
+}
+
+// What the user made of a default variant stays on the next start: its files and its row.
+TEST_F(Startup, EditedDefaultVariantIsKeptOnTheNextStart)
+{
+    const QByteArray edited = "FRMTITLE:Meine Rechnung\r\nFormBorderleft:25,0\r\n";
+    const QStringList files = {QDir(home.path()).filePath("QRFD0000/ORM10001.QFD"),
+        QDir(home.path()).filePath("QRFD0001/ORM10001.QFD")};
+    runOneSession([] {
+        Table forms("TuloDB", "QrFrmDef.DB");
+        forms.open();
+        EXPECT_TRUE(forms.findKey({10001}));
+        forms.edit();
+        forms.fieldByName("Q_Comment")->setAsString("Meine Rechnung");
+        forms.post();
+    });
+    for (const QString& file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(edited);
+    }
+    ScopedMessageScript boxes;
+    QString title;
+    AppHooks().shell.RunMessageLoop = [&] {
+        title = GetPrintFormTitle(10001);
+        return 0;
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(title, "Meine Rechnung");
+    for (const QString& file : files)
+        EXPECT_EQ(ReadFile(file).toUtf8(), edited) << file.toStdString();
+    EXPECT_TRUE(boxes->texts().isEmpty());
+}
+
 TEST_F(Startup, ThreeWrongPasswordsEndWithoutMainLoop)
 {
     ScopedMessageScript boxes;
@@ -186,8 +329,8 @@ TEST(AppWiring, EveryHookOfABuiltSubsystemIsAssigned)
              h.shell.FreeSplashForm.isSet(), h.shell.RunPendingCleanups.isSet(),
              h.shell.CreateMainWindow.isSet(), h.shell.SelectMandant.isSet(), h.shell.RunMessageLoop.isSet(),
              h.schema.UpgradeMandantDatabases.isSet(), h.printForms.RegisterPrintForms.isSet(),
-             PrintChoiceUi().ExecuteSelFormDialog.isSet(), PrintFormChoice().GetPrintFormTitle.isSet(),
-             PrintFormChoice().SelectPrintForm.isSet()})
+             h.printForms.CreateDefaultPrintForms.isSet(), PrintChoiceUi().ExecuteSelFormDialog.isSet(),
+             PrintFormChoice().GetPrintFormTitle.isSet(), PrintFormChoice().SelectPrintForm.isSet()})
         EXPECT_TRUE(set);
     const FirmenHooks& firmen = FirmenUi();
     for (const bool set :
@@ -206,12 +349,6 @@ TEST_F(Startup, CompanyWindowReachesPrintFormsAndTextEditor)
         = SetReportOutputHandler([&](Report&, bool preview) { printed << preview; });
     QStringList seen;
     AppHooks().shell.RunMessageLoop = [&] {
-        {
-            // A variant of the company form of the user's own, as the print-form management makes it.
-            Table forms("TuloDB", "QrFrmDef.DB");
-            forms.open();
-            forms.appendRecord({38001, 38000, 38000, false, "ORM38001.QFD", "Firmendaten kurz"});
-        }
         // A timer does not fire inside its own handler: each nested dialog gets a script of its own.
         const auto answerChoice = [&](const char* button) {
             return ModalScript({[&seen, button](QWidget* choice) {
@@ -250,11 +387,8 @@ TEST_F(Startup, CompanyWindowReachesPrintFormsAndTextEditor)
     ModalScript user({Login("Chef", "geheim")});
     ASSERT_EQ(ProgramStartup(), StartupOk);
     SetReportOutputHandler(previousOutput);
-    // The variant has no layout file yet: the form says so and prints with its own design.
-    const QString layout = QDir::toNativeSeparators(QDir(home.path()).filePath("QRFD0001/ORM38001.QFD"));
-    EXPECT_EQ(withoutRegistration(boxes->texts()),
-        QStringList{"Formularlayout konnte nicht aus\n" + layout
-            + "\ngeladen werden!\nVoreinstellungen werden verwendet"});
+    // The company form's shipped variant prints with its layout file.
+    EXPECT_EQ(withoutRegistration(boxes->texts()), QStringList());
     EXPECT_EQ(seen, (QStringList{"F_Firmen", "F_SelForm", "F_SelForm", "F_DbRtf", "Kopf der Briefe"}));
     EXPECT_EQ(printed, QList<bool>{true});
 }
@@ -289,26 +423,30 @@ TEST_F(Startup, UserChangesOwnPassword)
 
 TEST_F(Startup, NewClientTakesTheTemplateCostTypes)
 {
-    const QString templ = QDir(home.path()).filePath("Data0000");
-    QDir().mkpath(templ);
-    ASSERT_TRUE(CreateTableKostart(templ, true));
-    {
-        Table kostart;
-        kostart.setDatabaseName(templ);
-        kostart.setTableName("KostArt.DB");
-        kostart.open();
-        kostart.appendRecord({1, 12, 1, QStringLiteral("Material"), QStringLiteral("Reinigungsmittel")});
-    }
-    Session::instance().closeDatabase(templ);
+    makeTemplateCostTypes();
     ScopedMessageScript boxes;
     ModalScript user({Login("Chef", "geheim")});
     ASSERT_EQ(ProgramStartup(), StartupOk);
-    Table kostart;
-    kostart.setDatabaseName(QDir(home.path()).filePath("Data0001"));
-    kostart.setTableName("Kostart");
-    kostart.open();
-    ASSERT_EQ(kostart.recordCount(), 1);
-    EXPECT_EQ(kostart.fieldByName("A_Nr")->asInteger(), 12);
+    EXPECT_EQ(clientCostTypes(), QList<int>{12});
+}
+
+// An old client that has its print forms is upgraded without the template's cost types over its own.
+TEST_F(Startup, UpgradedClientWithItsPrintFormsKeepsItsCostTypes)
+{
+    runOneSession([] {
+        Table kostart("TuloDB", "Kostart.DB");
+        kostart.open();
+        kostart.appendRecord({1, 7, 1, QStringLiteral("Eigene"), QStringLiteral("Fahrzeuge")});
+        EXPECT_TRUE(WriteDbVersion(100));
+    });
+    makeTemplateCostTypes();
+    ASSERT_TRUE(QFile::exists(QDir(home.path()).filePath("QRFD0001/ORM10001.QFD")));
+
+    ScopedMessageScript boxes;
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(ReadFile(QDir(home.path()).filePath("Data0001/Version.Dat")).trimmed(), "240");
+    EXPECT_EQ(clientCostTypes(), QList<int>{7});
 }
 
 // The full reorganisation marks the client old and reopens it: the upgrade runs once more.

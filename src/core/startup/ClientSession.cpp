@@ -68,15 +68,24 @@ bool CopyTablesFromTemplate(
     if (!QFileInfo::exists(QDir(templateDataPath).filePath(kTablesFile)))
         return true;
     QDir().mkpath(dataPath);
+    Session& session = Session::instance();
+    const bool sourceWasOpen = session.openedDatabase(templateDataPath) != nullptr;
+    const bool targetWasOpen = session.openedDatabase(dataPath) != nullptr;
+    bool ok = true;
     try {
-        auto source = Session::instance().database(templateDataPath);
-        auto target = Session::instance().database(dataPath);
+        auto source = session.database(templateDataPath);
+        auto target = session.database(dataPath);
         for (const QString& table : tables)
             if (source->tableExists(table))
                 target->copyTable(*source, table);
     } catch (const EDatabaseError& e) {
         ShowErrorBox(e.message());
-        return false;
+        ok = false;
     }
-    return true;
+    // The upgrade that follows replaces the client's folder: no connection may stay on the old file.
+    if (!targetWasOpen)
+        session.closeDatabase(dataPath);
+    if (!sourceWasOpen)
+        session.closeDatabase(templateDataPath);
+    return ok;
 }

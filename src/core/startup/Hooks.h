@@ -52,6 +52,8 @@ struct DataModuleHooks {
 
 struct PrintFormHooks {
     VERIMO_HOOK(void(), RegisterPrintForms);
+    // Writes the default variant files the layout folder lacks; false when one could not be written.
+    VERIMO_HOOK(bool(const QString& folder), CreateDefaultPrintForms);
 };
 
 struct SalesHooks {

@@ -101,7 +101,14 @@ int RunStartup(SingleInstanceGuard& guard)
     }
     // Snapshots that killed backups left beside the client's containers.
     RemoveAbandonedWorkFolders(MandantDtbuPath, SnapshotFolderPrefix());
-    FormsMissing = !QFileInfo::exists(MandantQrfdPath + QStringLiteral("ORM10001.qfd"));
+    // The template client carries the default print forms that every new client copies.
+    PrintFormHooks& forms = AppHooks().printForms;
+    if (forms.CreateDefaultPrintForms.isSet() && !forms.CreateDefaultPrintForms(GetMandantQrfdPath(0)))
+        WriteSyslog(QStringLiteral("Standard-Druckformulare konnten nicht vollständig erstellt werden"));
+    // Names compare without case, as on the file systems the layout files come from.
+    FormsMissing = QDir(MandantQrfdPath)
+                       .entryList({QStringLiteral("ORM10001.qfd")}, QDir::Files | QDir::Hidden | QDir::System)
+                       .isEmpty();
     try {
         DbVersion = ReadDbVersion();
     } catch (const EFileError& e) {
