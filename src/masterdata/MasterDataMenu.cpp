@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataMenu.h"
 
+#include "masterdata/AdressbuchMenu.h"
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/UmStatMenu.h"
@@ -7,6 +8,7 @@
 void RegisterMasterDataMenuActions()
 {
     WireMasterDataServices();
+    RegisterAdressbuchMenuActions();
     RegisterCustomerMenuActions();
     RegisterUmStatMenuActions();
 }
