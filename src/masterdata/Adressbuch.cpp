@@ -87,6 +87,14 @@ DbRichEdit* AdressbuchRichView(const QString& name, DataSource* source, const QS
     return rich;
 }
 
+// The focus look of the filter boxes and link edits (clInfoBk while focused, clWindow otherwise).
+void AdressbuchBackground(QWidget* w, const QColor& color)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, color);
+    w->setPalette(p);
+}
+
 bool AdressbuchCtrlOnly(Qt::KeyboardModifiers m)
 {
     return (m & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
@@ -582,23 +590,23 @@ bool TF_Adress::eventFilter(QObject* watched, QEvent* e)
     const QEvent::Type type = e->type();
     if (watched == EditFilter || watched == cbAuswahl) {
         // Both filter boxes share the search box's focus look.
-        if (type == QEvent::FocusIn)
-            EditSearchEnter();
-        else if (type == QEvent::FocusOut) {
+        auto* box = static_cast<QWidget*>(watched);
+        if (type == QEvent::FocusIn) {
+            AdressbuchBackground(box, QColor(0xFF, 0xFF, 0xE1));
+            DBNavigator->setEnabled(false);
+        } else if (type == QEvent::FocusOut) {
+            AdressbuchBackground(box, QColor(Qt::white));
+            DBNavigator->setEnabled(true);
             if (watched == cbAuswahl)
                 cbAuswahlExit();
-            else
-                EditSearchExit();
         }
         return MasterDataWindow::eventFilter(watched, e);
     }
     auto* edit = qobject_cast<DbEdit*>(watched);
     if (edit && linkEdits.contains(edit)) {
         if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
-            QPalette p = edit->palette();
-            p.setColor(
-                QPalette::Base, type == QEvent::FocusIn ? QColor(0xFF, 0xFF, 0xE1) : QColor(Qt::white));
-            edit->setPalette(p);
+            AdressbuchBackground(
+                edit, type == QEvent::FocusIn ? QColor(0xFF, 0xFF, 0xE1) : QColor(Qt::white));
         } else if (type == QEvent::MouseButtonDblClick) {
             PrefTabsDblClick(edit->property("Tag").toInt());
             return true;

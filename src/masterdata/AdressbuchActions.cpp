@@ -34,6 +34,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -121,13 +122,18 @@ void TF_Adress::cbAuswahlExit()
     });
     if (applied && !text.isEmpty())
         AddAdrSucheEntry(*cbAuswahl);
-    EditSearchExit();
+    DBNavigator->setEnabled(true);
 }
 
 void TF_Adress::EditFilterKeyUp()
 {
     const QString text = EditFilter->text().trimmed();
-    RunDbAction([&] { SetAdressPhoneFilter(text); });
+    RunDbAction([&] {
+        SetAdressPhoneFilter(text);
+        // Already filtered (by the expression or the previous key): the rows are chosen anew.
+        if (Table* t = AdressbuchTable(); t->isActive() && t->isFiltered())
+            t->refresh();
+    });
 }
 
 void TF_Adress::Feldnamenbernehmen(const QWidget* edit)

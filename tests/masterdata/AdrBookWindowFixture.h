@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rules/DataModuleRulesSuppliers.h"
+#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "masterdata/AdressFilter.h"

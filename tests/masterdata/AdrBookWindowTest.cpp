@@ -2,6 +2,7 @@
 #include "masterdata/AdrSuche.h"
 #include "masterdata/AdressTextFile.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/SelForm.h"
@@ -59,7 +60,6 @@ TEST_F(AdrBookWindowTest, ExpressionFilterTakesOnlyValidExpressionsOverAddressFi
     addAdress(1, {{"A_Match", "MÜLLER"}, {"A_Name1", "Müller"}, {"A_Ort", "München"}});
     addAdress(2, {{"A_Match", "OBRIEN"}, {"A_Name1", "O'Brien"}, {"A_Ort", "Köln"}});
     addAdress(3, {{"A_Match", "HAUS"}, {"A_Name1", "Haus \"Süd\""}, {"A_Ort", "Berlin"}});
-    adress()->refresh();
     TF_Adress& w = window();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Adressen"));
 
@@ -111,10 +111,9 @@ TEST_F(AdrBookWindowTest, ExpressionFilterTakesOnlyValidExpressionsOverAddressFi
 
 TEST_F(AdrBookWindowTest, PhoneFilterActsWithTheExpressionAndEmptyingItShowsAll)
 {
-    addAdress(1, {{"A_Telefon", "040/12 34"}, {"A_Ort", "Hamburg"}});
+    addAdress(1, {{"A_Telefon", "040/55 66"}, {"A_Ort", "Hamburg"}});
     addAdress(2, {{"A_Handy", "0171-4012"}, {"A_Ort", "Hamburg"}});
     addAdress(3, {{"A_Fax", "030 4012"}, {"A_Ort", "Berlin"}});
-    adress()->refresh();
     TF_Adress& w = window();
     w.cbAuswahl->setEditText(QStringLiteral("A_Ort='Hamburg'"));
     w.cbAuswahlExit();
@@ -131,7 +130,6 @@ TEST_F(AdrBookWindowTest, NewAddressIsNumberedAndFoundByIncrementalSearch)
 {
     addAdress(4, {{"A_Match", "ALPHA"}, {"A_Name1", "Anton"}, {"A_Ort", "Aachen"}});
     addAdress(7, {{"A_Match", "ZETA"}, {"A_Name1", "Zora"}, {"A_Ort", "Zwickau"}});
-    adress()->refresh();
     TF_Adress& w = window();
     ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
     EXPECT_GT(adress()->fieldByName(QStringLiteral("A_ID"))->asInteger(), 0);
@@ -166,7 +164,6 @@ TEST_F(AdrBookWindowTest, NewCustomerFromTheAddressCopiesItAndLeavesTheLinkAlone
     addAdress(3,
         {{"A_Match", "MEIER"}, {"A_Name1", "Meier GmbH"}, {"A_Strasse", "Hauptstr. 1"}, {"A_Plz", "80331"},
             {"A_Ort", "München"}, {"A_Telefon", "089 123"}});
-    adress()->refresh();
     TF_Adress& w = window();
     QAction* create = AdrBookMenuItem(w, "NeuenKundenanlegen1");
     ASSERT_NE(create, nullptr);
@@ -202,7 +199,6 @@ TEST_F(AdrBookWindowTest, ListPrintsTheAddressesToPdf)
     addAdress(2, {{"A_Match", "BERTA"}, {"A_Name1", "Berta KG"}, {"A_Ort", "Köln"}});
     addAdress(1, {{"A_Match", "ÄNNE"}, {"A_Name1", "Änne Bäcker"}, {"A_Ort", "München"}});
     addListVariant(22001);
-    adress()->refresh();
     TF_Adress& w = window();
     emit w.Grid->titleClicked(0, QStringLiteral("A_Nr"));
     EXPECT_EQ(w.sbtnPreview->text(), QStringLiteral("Vorschau"));
@@ -222,7 +218,6 @@ TEST_F(AdrBookWindowTest, MarkingAllUnderAFilterMarksOnlyTheShownRows)
     addAdress(1, {{"A_Ort", "Hamburg"}});
     addAdress(2, {{"A_Ort", "Berlin"}});
     addAdress(3, {{"A_Ort", "Hamburg"}});
-    adress()->refresh();
     TF_Adress& w = window();
     w.cbAuswahl->setEditText(QStringLiteral("A_Ort='Hamburg'"));
     w.cbAuswahlExit();
@@ -239,7 +234,6 @@ TEST_F(AdrBookWindowTest, MarkingAllUnderAFilterMarksOnlyTheShownRows)
 TEST_F(AdrBookWindowTest, MailingAndSerialLetterNeedMarkedAddresses)
 {
     addAdress(1);
-    adress()->refresh();
     TF_Adress& w = window();
     for (QPushButton* b : {w.sbtnMailing, w.sbtnSerbrief}) {
         boxes->clear();
@@ -251,7 +245,6 @@ TEST_F(AdrBookWindowTest, MailingAndSerialLetterNeedMarkedAddresses)
 TEST_F(AdrBookWindowTest, JournalRowsAreStampedAndDeletedAfterTheQuestion)
 {
     addAdress(5);
-    adress()->refresh();
     TF_Adress& w = window();
     w.Button5->click();
     ASSERT_EQ(w.TabJour->recordCount(), 1) << boxes->texts().join(u'|').toStdString();
