@@ -400,9 +400,11 @@ void TF_Adress::detailKeys(DbGrid* grid, DbRichEdit* memo)
             return;
         const bool down = key == Qt::Key_PageDown;
         key = 0;
-        if (down && memo)
-            EditRichField(memo, grid);
-        else
+        if (down && memo) {
+            // The text belongs to a row: nothing to edit without one.
+            if (memo->field() && !memo->field()->dataSet()->isEmpty())
+                EditRichField(memo, grid);
+        } else
             Grid->setFocus();
     };
 }

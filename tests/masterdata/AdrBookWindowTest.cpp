@@ -1,11 +1,16 @@
 #include "AdrBookWindowFixture.h"
+#include "core/startup/Globals.h"
 #include "masterdata/AdrSuche.h"
 #include "masterdata/AdressTextFile.h"
+#include "platform/rtf/RtfCodec.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/CaptionDialog.h"
+#include "printforms/ReportEntries.h"
 #include "printforms/SelForm.h"
+#include "shell/RtfDlg.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -13,11 +18,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace
 {
@@ -271,4 +281,117 @@ TEST_F(AdrBookWindowTest, MenuHandlerChecksRight62AndWiresThePhoneFilter)
     MenuAction(QStringLiteral("AdressClick"))();
     ASSERT_TRUE(F_Adress);
     EXPECT_TRUE(F_Adress->isVisible());
+}
+
+TEST_F(AdrBookWindowTest, LinkRemovalEmptiesTheFieldOfTheTagOnly)
+{
+    addAdress(1,
+        {{"A_KundenNr", 5}, {"A_ObjektNr", 6}, {"A_LieferantNr", 7}, {"A_PersonalNr", 8},
+            {"A_NotdienstNr", 9}});
+    TF_Adress& w = window();
+    ASSERT_EQ(w.linkEdits.size(), 5);
+    const std::pair<int, const char*> links[] = {{11, "A_KundenNr"}, {12, "A_ObjektNr"},
+        {13, "A_LieferantNr"}, {14, "A_PersonalNr"}, {15, "A_NotdienstNr"}};
+    QStringList emptied;
+    for (const auto& [tag, field] : links) {
+        EXPECT_EQ(w.linkEdits.at(tag - 11)->dataField(), QString::fromLatin1(field));
+        EXPECT_TRUE(w.linkEdits.at(tag - 11)->isDataReadOnly()) << field;
+        w.Verbindungloeschen(tag);
+        w.ActionPost->trigger();
+        emptied << QString::fromLatin1(field);
+        for (const auto& [otherTag, other] : links) {
+            const bool gone = emptied.contains(QString::fromLatin1(other));
+            EXPECT_EQ(adress()->fieldByName(QString::fromLatin1(other))->asInteger() == 0, gone)
+                << field << " " << other;
+        }
+    }
+}
+
+TEST_F(AdrBookWindowTest, FieldNamesOfThePageEditsBuildTheExpression)
+{
+    addAdress(1, {{"A_Plz", "10115"}});
+    addAdress(2, {{"A_Plz", "80331"}});
+    TF_Adress& w = window();
+    w.cbAuswahl->setEditText(QString());
+    w.Feldnamenbernehmen(FindChildNamed<DbEdit>(&w, "DBEditAPlz"));
+    w.cbAuswahl->setEditText(w.cbAuswahl->currentText() + QStringLiteral(">'5' AND "));
+    w.Feldnamenbernehmen(FindChildNamed<DbEdit>(&w, "DBEditA_Sb14"));
+    EXPECT_EQ(w.cbAuswahl->currentText(), QStringLiteral("A_Plz>'5' AND A_Sb14"));
+    w.cbAuswahl->setEditText(w.cbAuswahl->currentText() + QStringLiteral(" IS NULL"));
+    w.cbAuswahlExit();
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(shownNumbers(), (QList<int>{2}));
+}
+
+TEST_F(AdrBookWindowTest, SerialLetterGoesToTheMarkedAddressesAndNotesTheDispatch)
+{
+    addAdress(1, {{"A_Name1", "Erste"}, {"A_Selected", true}});
+    addAdress(2, {{"A_Name1", "Zweite"}});
+    addAdress(3, {{"A_Name1", "Dritte"}, {"A_Selected", true}});
+    Table variants(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
+    variants.open();
+    variants.append();
+    variants.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(80001);
+    variants.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(80000);
+    variants.fieldByName(QStringLiteral("Q_Filename"))->setAsString(QStringLiteral("ORM80001.QFD"));
+    variants.post();
+    InstallRtfCodec();
+    if (!DefaultFont)
+        DefaultFont = std::make_unique<QFont>(QStringLiteral("Arial"), 10);
+    const QString previousBlocks = TextbstPath;
+    TextbstPath = home.file(QStringLiteral("Textbst"));
+    QDir().mkpath(TextbstPath);
+    const QString body = TextbstPath + QStringLiteral("/Brief.rtf");
+    {
+        QFile f(body);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({\rtf1\ansi Sehr geehrte Damen und Herren\par})");
+    }
+    // The letter report records whom it was printed for.
+    QStringList letters;
+    ReportEntries().PrintAnschreibReport = [&](bool preview, const QString& file, const QString&) {
+        letters << (preview ? QStringLiteral("Vorschau ") : QString())
+                + adress()->fieldByName(QStringLiteral("A_Name1"))->asString() + QLatin1Char(' ')
+                + QFileInfo(file).fileName();
+    };
+    TF_Adress& w = window();
+    w.cbAuswahl->setEditText(QStringLiteral("A_Nr<3"));
+    w.cbAuswahlExit();
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
+    ModalScript script({[&](QWidget* modal) {
+                            auto* dialog = qobject_cast<QFileDialog*>(modal);
+                            ASSERT_NE(dialog, nullptr);
+                            dialog->selectFile(body);
+                            QMetaObject::invokeMethod(dialog, "accept");
+                        },
+        [](QWidget* modal) {
+            ASSERT_NE(qobject_cast<TF_Rtfdlg*>(modal), nullptr);
+            QMetaObject::invokeMethod(
+                modal->findChild<QToolButton*>("btnClose"), "click", Qt::QueuedConnection);
+        },
+        AdrBookFirstVariant(),
+        [](QWidget* modal) {
+            auto* caption = qobject_cast<TCaptionDialog*>(modal);
+            ASSERT_NE(caption, nullptr);
+            caption->EditCaption->clear();
+            caption->OKBtn->click();
+        }});
+    w.sbtnSerbrief->click();
+    ReportEntries().PrintAnschreibReport.reset();
+    TextbstPath = previousBlocks;
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(boxes->texts(), (QStringList{"Drucken?", "Versand notieren?"}));
+    EXPECT_EQ(letters, (QStringList{"Vorschau Erste Brief.rtf", "Erste Brief.rtf", "Dritte Brief.rtf"}));
+    // The expression filter of the window is back.
+    EXPECT_EQ(adress()->filter(), QStringLiteral("A_Nr<3"));
+    EXPECT_TRUE(adress()->isFiltered());
+    Table proto(QStringLiteral("TuloDB"), QStringLiteral("AdrProto.DB"));
+    proto.open();
+    QStringList notes;
+    for (proto.first(); !proto.eof(); proto.next())
+        notes << proto.fieldByName(QStringLiteral("AP_Adr"))->asString() + QLatin1Char(':')
+                + proto.fieldByName(QStringLiteral("AP_Art"))->asString() + QLatin1Char(':')
+                + proto.fieldByName(QStringLiteral("AP_Text"))->asString();
+    notes.sort();
+    EXPECT_EQ(notes, (QStringList{"1:1:Serienbrief verschickt", "3:1:Serienbrief verschickt"}));
 }
