@@ -106,7 +106,7 @@ TF_Adress::TF_Adress(QWidget* parent)
     : MasterDataWindow(AdressbuchSpec(), parent)
 {
     Grid->setToolTip(QStringLiteral("A_Nr;A_Match;A_Name1;A_Name2;A_Strasse;A_Plz;A_Ort"));
-    Grid->setColumns({{QStringLiteral("A_Nr"), QStringLiteral("Nummer"), 55},
+    Grid->setColumns({{QStringLiteral("A_Nr"), QStringLiteral("Nummer"), 68},
         {QStringLiteral("A_Match"), QStringLiteral("Suchbegriff"), 160},
         {QStringLiteral("A_Name1"), QStringLiteral("Name1"), 180},
         {QStringLiteral("A_Name2"), QStringLiteral("Name2"), 150},
@@ -206,6 +206,8 @@ TF_Adress::TF_Adress(QWidget* parent)
     placement().storeProperty(DBGrid4, QStringLiteral("Columns"));
     placement().storeProperty(GridProto, QStringLiteral("Columns"));
     finishSetup();
+    // The address book keeps only its position; its size follows the main window.
+    placement().storeWindow(this, FormPlacement::Position);
 
     SupplierUi().ShowAdressRecordPosition = [](int recNo, int count) {
         if (F_Adress)
@@ -578,6 +580,8 @@ void TF_Adress::openAuxTables()
     for (Table* t : {DataModule1->TabBanken, DataModule1->TabZahlart})
         if (!t->isActive())
             RunDbAction([t] { t->open(); });
+    if (Table* t = DataModule1->TabAdress; t->isActive())
+        ShowRecordPosition(t->recNo(), t->recordCount());
 }
 
 void TF_Adress::ShowRecordPosition(int recNo, int recordCount)
