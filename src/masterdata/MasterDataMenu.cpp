@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataMenu.h"
 
+#include "masterdata/AdressbuchMenu.h"
 #include "masterdata/ArtikelMenu.h"
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/LieferantMenu.h"
@@ -9,6 +10,7 @@
 void RegisterMasterDataMenuActions()
 {
     WireMasterDataServices();
+    RegisterAdressbuchMenuActions();
     RegisterCustomerMenuActions();
     RegisterArtikelMenuActions();
     RegisterLieferantMenuActions();

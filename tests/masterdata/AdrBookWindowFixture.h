@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/rules/DataModuleRulesSuppliers.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
+#include "datamodule/DataModuleFixture.h"
+#include "masterdata/AdressFilter.h"
+#include "masterdata/Adressbuch.h"
+#include "masterdata/AdressbuchMenu.h"
+#include "masterdata/Kunden.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/report/ReportDesign.h"
+#include "printforms/FormLayout.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SimpleListReports.h"
+#include "shell/MenuRegistry.h"
+#include "support/PdfText.h"
+#include "support/TempDir.h"
+
+#include <QVariantMap>
+
+// A fresh client with the data module open, a user with every right of the address book and the
+// master records it creates, the address book's registration done, window placements in a folder
+// of the test and list prints written to PDF.
+class AdrBookWindowTest : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        createModule();
+        for (TRightFunction f : {2, 6, 9, 10, 33, 62})
+            CurrentUser.rights[f] = 63;
+        ClearMenuActions();
+        RegisterAdressbuchMenuActions();
+        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
+            const QString file = home.file(QStringLiteral("adressen%1.pdf").arg(++outputs));
+            report.exportToPdf(file);
+            pages = PdfPages(file);
+        });
+    }
+
+    void TearDown() override
+    {
+        FreeAdressForm();
+        FreeKundenForm();
+        ClearMenuActions();
+        SupplierUi() = SupplierUiHooks{};
+        AppHooks().masterData.OpenAdressTables.reset();
+        AdressPhoneFilter.clear();
+        SetReportOutputHandler(previousOutput_);
+        CurrentUser = TUserRecord();
+        qunsetenv("VERIMO_WINDIR");
+        DataModuleFixture::TearDown();
+    }
+
+    TF_Adress& window()
+    {
+        CreateAdressForm();
+        F_Adress->show();
+        F_Adress->FormActivate();
+        return *F_Adress;
+    }
+
+    Table* adress() { return dm().TabAdress; }
+    QString current(const char* field)
+    {
+        return adress()->fieldByName(QString::fromLatin1(field))->asString();
+    }
+
+    // An address row (A_ID = A_Nr = nr) with further values.
+    static void addAdress(int nr, const QVariantMap& values = {})
+    {
+        QVariantMap row = values;
+        row.insert(QStringLiteral("A_ID"), nr);
+        row.insert(QStringLiteral("A_Nr"), nr);
+        addRow(QStringLiteral("Adress.DB"), row);
+    }
+
+    // The A_Nr of the rows the address table shows, in its order.
+    QList<int> shownNumbers()
+    {
+        QList<int> numbers;
+        for (adress()->first(); !adress()->eof(); adress()->next())
+            numbers << adress()->fieldByName(QStringLiteral("A_Nr"))->asInteger();
+        return numbers;
+    }
+
+    // A variant of the address list in the registry.
+    static void addListVariant(int id)
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
+        t.open();
+        if (t.locate(QStringLiteral("QF_ID"), id))
+            return;
+        t.append();
+        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
+        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
+        t.fieldByName(QStringLiteral("Q_Filename"))
+            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
+        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Adressliste"));
+        t.post();
+        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*CreateTQRAdress1()));
+    }
+
+    TempDir windir;
+    QStringList pages;
+    int outputs = 0;
+
+private:
+    ReportOutputHandler previousOutput_;
+};
