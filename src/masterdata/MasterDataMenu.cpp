@@ -2,6 +2,7 @@
 
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmStatMenu.h"
 
 void RegisterMasterDataMenuActions()
@@ -9,4 +10,5 @@ void RegisterMasterDataMenuActions()
     WireMasterDataServices();
     RegisterCustomerMenuActions();
     RegisterUmStatMenuActions();
+    RegisterReferenceMenuActions();
 }
