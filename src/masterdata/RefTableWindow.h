@@ -54,7 +54,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    struct Prepared { };
+    struct Prepared {
+    };
     TF_RefTable(RefTableConfig prepared, QWidget* parent, Prepared);
 
     RefTableConfig config_;

@@ -1,5 +1,3 @@
-#include "masterdata/ReferenceTables.h"
-
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
@@ -8,6 +6,7 @@
 #include "core/rules/DataModuleRulesCosts.h"
 #include "core/rules/RulesNumberChange.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/ReferenceTables.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
@@ -16,9 +15,9 @@
 #include "shell/DbSelect.h"
 
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
-#include <QPointer>
 
 #include <memory>
 

@@ -1,8 +1,7 @@
-#include "masterdata/ReferenceTables.h"
-
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "masterdata/ReferenceTables.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -99,8 +98,8 @@ void BuildKrankenkassePages(TF_RefTable& w)
     QWidget* other = w.addPage(QStringLiteral("TsSonstiges"), QStringLiteral("S&onstiges"));
     QGridLayout* o = KassenPageGrid(other);
     Table* banks = DataModule1->TabBanken;
-    auto* name = AddKassenLookup(
-        o, 0, QStringLiteral("Bank&name"), "DBLuCbBankname", "KK_BankName", source, banks, "BankName", "BankName");
+    auto* name = AddKassenLookup(o, 0, QStringLiteral("Bank&name"), "DBLuCbBankname", "KK_BankName", source,
+        banks, "BankName", "BankName");
     auto* blz = AddKassenLookup(
         o, 1, QStringLiteral("BL&Z"), "DBLuCbBLZ", "KK_BankBlz", source, banks, "BankBLZ", "BankBLZ");
     AddKassenEdit(o, 2, 0, QStringLiteral("&Konto-Nr"), "KK_BankKontoNr", source);
@@ -108,8 +107,10 @@ void BuildKrankenkassePages(TF_RefTable& w)
         DataModule1->TabZahlart, "ZA_ID", "ZA_Text");
     o->setColumnStretch(1, 1);
     o->setRowStretch(4, 1);
-    QObject::connect(name, &DbLookupComboBox::closeUp, &w, [kassen] { CopyKassenBank(kassen, "KK_BankBlz", "BankBLZ"); });
-    QObject::connect(blz, &DbLookupComboBox::closeUp, &w, [kassen] { CopyKassenBank(kassen, "KK_BankName", "BankName"); });
+    QObject::connect(
+        name, &DbLookupComboBox::closeUp, &w, [kassen] { CopyKassenBank(kassen, "KK_BankBlz", "BankBLZ"); });
+    QObject::connect(
+        blz, &DbLookupComboBox::closeUp, &w, [kassen] { CopyKassenBank(kassen, "KK_BankName", "BankName"); });
 
     for (int i = 0; i < w.PageControl1->count(); ++i)
         w.addDetailControls(w.PageControl1->widget(i));

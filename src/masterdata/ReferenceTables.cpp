@@ -104,7 +104,8 @@ RefTableConfig ZahlbedConfig()
 RefTableConfig ZahlartConfig()
 {
     RefTableConfig c;
-    c.spec = ReferenceSpec("F_Zahlart", "Zahlungsarten", 52000, "zahlungsarten.html", "Zahlart", "GridZahlart");
+    c.spec
+        = ReferenceSpec("F_Zahlart", "Zahlungsarten", 52000, "zahlungsarten.html", "Zahlart", "GridZahlart");
     c.tableName = QStringLiteral("Zahlart.DB");
     c.columns = {{QStringLiteral("ZA_Text"), QStringLiteral("Beschreibung"), 300}};
     c.fullNavigator = true;

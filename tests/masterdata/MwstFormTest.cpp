@@ -1,7 +1,8 @@
+#include "masterdata/MwstForm.h"
+
 #include "RefTableFixture.h"
 #include "core/base/DateValue.h"
 #include "core/data/Datamod1.h"
-#include "masterdata/MwstForm.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "printforms/SimpleListReports.h"

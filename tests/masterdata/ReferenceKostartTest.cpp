@@ -23,7 +23,8 @@ Table* KostartPickerTable(QWidget* dlg)
 TEST_F(RefTableTest, NewCostTypeGetsTheNextNumberWithTheNumberColumnSelected)
 {
     addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Lohn"}});
-    addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 2}, {"A_Nr", 2}, {"A_RubrikNr", 2}, {"A_Text", "Material"}});
+    addRow(
+        QStringLiteral("Kostart.DB"), {{"A_ID", 2}, {"A_Nr", 2}, {"A_RubrikNr", 2}, {"A_Text", "Material"}});
     dm().TabKostart->refresh();
     auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));
     EXPECT_EQ(w->Grid->objectName(), QStringLiteral("GridKostart"));
@@ -37,7 +38,8 @@ TEST_F(RefTableTest, NewCostTypeGetsTheNextNumberWithTheNumberColumnSelected)
 TEST_F(RefTableTest, CostTypePickersOpenFromTheirColumns)
 {
     addRow(QStringLiteral("Kostart.DB"),
-        {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Rubrikname", "Lohn"}, {"A_Text", "Lohn"}, {"A_MwstKz", 1}});
+        {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Rubrikname", "Lohn"}, {"A_Text", "Lohn"},
+            {"A_MwstKz", 1}});
     dm().TabKostart->refresh();
     ScopedTableOpen rubrik(dm().TabRubrik);
     auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));

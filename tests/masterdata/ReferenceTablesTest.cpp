@@ -1,6 +1,7 @@
+#include "masterdata/ReferenceTables.h"
+
 #include "RefTableFixture.h"
 #include "masterdata/MasterDataMenu.h"
-#include "masterdata/ReferenceTables.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
@@ -34,17 +35,19 @@ const std::vector<RefTableCase>& RefTableCases()
             {{"BankName", "Volksbank Nienburg"}, {"BankBLZ", "25690009"}}, "BankName", 45001,
             CreateTQRBankList1},
         {ReferenceTable::Zahlbed, "Zahlungsbedingungen1Click", 33, "F_ZahlBed", "Zahlungsbedingungen",
-            "Zahlbed.DB", {{"Z_Kurz", "30 Tg 3%"}, {"Z_Text", "Zahlbar in 30 Tagen mit 3% Skonto"}}, "Z_Kurz",
-            53001, CreateTQRZahlbedList1},
+            "Zahlbed.DB", {{"Z_Kurz", "45 Tg 1,5%"}, {"Z_Text", "Zahlbar in 45 Tagen mit 1,5% Skonto"}},
+            "Z_Kurz", 53001, CreateTQRZahlbedList1},
         {ReferenceTable::Zahlart, "Zahlungsarten1Click", 33, "F_Zahlart", "Zahlungsarten", "Zahlart.DB",
             {{"ZA_Text", "Lastschrift"}}, "ZA_Text", 52001, CreateTQRZahlArtList1},
         {ReferenceTable::MengEinh, "Mengeneinheiten1Click", 33, "F_MengEinh", "Mengeneinheiten", "MgEinh.db",
             {{"VE_Kurz", "qm"}, {"VE_Lang", "Quadratmeter"}}, "VE_Lang", 48001, CreateTQRMengEHList1},
         {ReferenceTable::Krankenkasse, "Krankenkassen1Click", 33, "F_Krankenkasse", "Krankenkassen",
-            "Krkassen.db", {{"KK_Match", "AOKNDS"}, {"KK_Langbezeich", "AOK Niedersachsen"}, {"KK_Satz", 14.6}},
-            "KK_Match", 46001, CreateTQRKrKassList1},
-        {ReferenceTable::Kostart, "Kostenarten1Click", 36, "F_Kostart", "Kostenarten definieren", "Kostart.DB",
-            {{"A_RubrikNr", 2}, {"A_Text", "Reinigungsmittel"}}, "A_Text", 55001, CreateTQRKartList1},
+            "Krkassen.db",
+            {{"KK_Match", "AOKNDS"}, {"KK_Langbezeich", "AOK Niedersachsen"}, {"KK_Satz", 14.6}}, "KK_Match",
+            46001, CreateTQRKrKassList1},
+        {ReferenceTable::Kostart, "Kostenarten1Click", 36, "F_Kostart", "Kostenarten definieren",
+            "Kostart.DB", {{"A_RubrikNr", 2}, {"A_Text", "Reinigungsmittel"}}, "A_Text", 55001,
+            CreateTQRKartList1},
     };
     return cases;
 }
@@ -59,7 +62,10 @@ TEST_F(RefTableTest, EveryReferenceTableTakesANewRowAndPrintsIt)
     for (const RefTableCase& c : RefTableCases()) {
         SCOPED_TRACE(c.objectName);
         addListVariant(c.variant, c.design);
-        const QString found = c.values.back().second.toString();
+        QString found;
+        for (const auto& [field, value] : c.values)
+            if (qstrcmp(field, c.foundField) == 0)
+                found = value.toString();
         int before = 0;
         {
             Table t(QStringLiteral("TuloDB"), QString::fromLatin1(c.tableName));
@@ -68,26 +74,30 @@ TEST_F(RefTableTest, EveryReferenceTableTakesANewRowAndPrintsIt)
         }
         outputs = 0;
         bool seen = false;
+        // Works in the window, then closes it whatever failed, so the modal loop ends.
+        auto work = [&](TF_RefTable* w) {
+            ASSERT_NE(w, nullptr);
+            seen = true;
+            EXPECT_EQ(w->objectName(), QString::fromLatin1(c.objectName));
+            EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
+            ASSERT_TRUE(w->DBNavigator->btnClick(DbNavigator::Insert))
+                << boxes->texts().join(u'|').toStdString();
+            Table* t = w->table();
+            for (const auto& [field, value] : c.values)
+                t->fieldByName(QString::fromLatin1(field))->setValue(value);
+            if (w->ActionPost->isEnabled())
+                w->ActionPost->trigger();
+            else
+                w->DBNavigator->btnClick(DbNavigator::Post);
+            ASSERT_EQ(t->state(), dsBrowse) << boxes->texts().join(u'|').toStdString();
+            // A script of its own: the outer one's timer does not fire while its step runs.
+            ModalScript choose({chooseFirstVariant()});
+            w->sbtnPrintClick(1);
+        };
         ModalScript script({[&](QWidget* modal) {
-                                auto* w = qobject_cast<TF_RefTable*>(modal);
-                                ASSERT_NE(w, nullptr);
-                                seen = true;
-                                EXPECT_EQ(w->objectName(), QString::fromLatin1(c.objectName));
-                                EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.caption));
-                                ASSERT_TRUE(w->DBNavigator->btnClick(DbNavigator::Insert))
-                                    << boxes->texts().join(u'|').toStdString();
-                                Table* t = w->table();
-                                for (const auto& [field, value] : c.values)
-                                    t->fieldByName(QString::fromLatin1(field))->setValue(value);
-                                if (w->ActionPost->isEnabled())
-                                    w->ActionPost->trigger();
-                                else
-                                    w->DBNavigator->btnClick(DbNavigator::Post);
-                                EXPECT_EQ(t->state(), dsBrowse) << boxes->texts().join(u'|').toStdString();
-                                w->sbtnPrintClick(1);
-                                w->sbtnClose->click();
-                            },
-            chooseFirstVariant()});
+            work(qobject_cast<TF_RefTable*>(modal));
+            modal->close();
+        }});
         MenuAction(QString::fromLatin1(c.handler))();
         EXPECT_TRUE(seen) << "the window was shown modally";
         EXPECT_EQ(script.remaining(), 0);
@@ -209,7 +219,8 @@ TEST_F(RefTableTest, HealthInsurerTakesTheOtherHalfOfTheChosenBank)
     name->setCurrentIndex(row);
     emit name->activated(row);
     Table* t = w->table();
-    EXPECT_EQ(t->fieldByName(QStringLiteral("KK_BankName"))->asString(), QStringLiteral("Sparkasse Hannover"));
+    EXPECT_EQ(
+        t->fieldByName(QStringLiteral("KK_BankName"))->asString(), QStringLiteral("Sparkasse Hannover"));
     EXPECT_EQ(t->fieldByName(QStringLiteral("KK_BankBlz"))->asString(), QStringLiteral("25050180"));
     t->cancel();
 }
