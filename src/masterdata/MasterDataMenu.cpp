@@ -5,6 +5,7 @@
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmStatMenu.h"
 
 void RegisterMasterDataMenuActions()
@@ -15,4 +16,5 @@ void RegisterMasterDataMenuActions()
     RegisterArtikelMenuActions();
     RegisterLieferantMenuActions();
     RegisterUmStatMenuActions();
+    RegisterReferenceMenuActions();
 }

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/startup/Rights.h"
+#include "datamodule/DataModuleFixture.h"
+#include "masterdata/RefTableWindow.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/report/ReportDesign.h"
+#include "platform/ui/DbGrid.h"
+#include "printforms/FormLayout.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SelForm.h"
+#include "support/ModalScript.h"
+#include "support/PdfText.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+// A fresh client with the data module open, a user with the rights of the settings tables and
+// the cost types, window placements in a folder of the test, list prints written to PDF.
+class RefTableTest : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        createModule();
+        for (TRightFunction f : {33, 36})
+            CurrentUser.rights[f] = 63;
+        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
+            const QString file = home.file(QStringLiteral("liste%1.pdf").arg(++outputs));
+            report.exportToPdf(file);
+            pages = PdfPages(file);
+        });
+    }
+
+    void TearDown() override
+    {
+        SetReportOutputHandler(previousOutput_);
+        CurrentUser = TUserRecord();
+        qunsetenv("VERIMO_WINDIR");
+        DataModuleFixture::TearDown();
+    }
+
+    // The window of the configuration, open on its table and active.
+    std::unique_ptr<TF_RefTable> openWindow(RefTableConfig config)
+    {
+        auto w = std::make_unique<TF_RefTable>(std::move(config));
+        w->openTable(false);
+        w->show();
+        w->FormActivate();
+        return w;
+    }
+
+    // A variant of a list form in the registry, with the list's own design as its layout file.
+    static void addListVariant(int id, const std::function<std::unique_ptr<Report>()>& design)
+    {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
+        t.open();
+        if (t.locate(QStringLiteral("QF_ID"), id))
+            return;
+        t.append();
+        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
+        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
+        t.fieldByName(QStringLiteral("Q_Filename"))
+            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
+        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Liste"));
+        t.post();
+        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*design()));
+    }
+
+    // Picks the first variant of the print-form choice.
+    static ModalScript::Step chooseFirstVariant()
+    {
+        return [](QWidget* modal) {
+            auto* dlg = qobject_cast<TF_SelForm*>(modal);
+            ASSERT_NE(dlg, nullptr);
+            dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
+            dlg->OKBtn->click();
+        };
+    }
+
+    // The stored rows of a table where the field holds the value.
+    static int storedRows(const char* table, const char* field, const QVariant& value)
+    {
+        Table t(QStringLiteral("TuloDB"), QString::fromLatin1(table));
+        t.open();
+        int count = 0;
+        for (t.first(); !t.eof(); t.next())
+            count += t.fieldByName(QString::fromLatin1(field))->asString() == value.toString() ? 1 : 0;
+        return count;
+    }
+
+    TempDir windir;
+    QStringList pages;
+    int outputs = 0;
+
+private:
+    ReportOutputHandler previousOutput_;
+};

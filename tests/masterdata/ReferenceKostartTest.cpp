@@ -1,0 +1,102 @@
+#include "RefTableFixture.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "masterdata/ReferenceTables.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "support/WidgetFind.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace
+{
+
+Table* KostartPickerTable(QWidget* dlg)
+{
+    return FindChildNamed<DataSource>(dlg, "DsSelect")->dataSet();
+}
+
+} // namespace
+
+TEST_F(RefTableTest, NewCostTypeGetsTheNextNumberWithTheNumberColumnSelected)
+{
+    addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Lohn"}});
+    addRow(
+        QStringLiteral("Kostart.DB"), {{"A_ID", 2}, {"A_Nr", 2}, {"A_RubrikNr", 2}, {"A_Text", "Material"}});
+    dm().TabKostart->refresh();
+    auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));
+    EXPECT_EQ(w->Grid->objectName(), QStringLiteral("GridKostart"));
+    w->Grid->setSelectedIndex(3);
+    ASSERT_TRUE(w->DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(w->table()->fieldByName(QStringLiteral("A_Nr"))->asInteger(), 3);
+    EXPECT_EQ(w->Grid->selectedFieldName(), QStringLiteral("A_Nr"));
+    w->table()->cancel();
+}
+
+TEST_F(RefTableTest, CostTypePickersOpenFromTheirColumns)
+{
+    addRow(QStringLiteral("Kostart.DB"),
+        {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Rubrikname", "Lohn"}, {"A_Text", "Lohn"},
+            {"A_MwstKz", 1}});
+    dm().TabKostart->refresh();
+    ScopedTableOpen rubrik(dm().TabRubrik);
+    auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));
+    Table* t = w->table();
+    ASSERT_TRUE(t->locate(QStringLiteral("A_Nr"), 1));
+
+    // VAT code: double click and Alt+W in "Mwst-Kz"; the choice is posted at once.
+    struct PickCase {
+        const char* field;
+        bool byKey;
+        const char* keyField;
+        int chosen;
+        const char* caption;
+    };
+    const PickCase cases[] = {
+        {"A_MwstKz", false, "Mwst_Nr", 2, "Mehrwertsteuersatz auswählen"},
+        {"A_MwstKz", true, "Mwst_Nr", 0, "Mehrwertsteuersatz auswählen"},
+        {"A_RubrikNr", false, "R_Nr", 3, "Rubrik auswählen"},
+        {"A_RubrikNr", true, "R_Nr", 4, "Rubrik auswählen"},
+    };
+    for (const PickCase& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + (c.byKey ? " Alt+W" : " double click"));
+        w->Grid->setSelectedIndex(w->Grid->columnIndexOfField(QString::fromLatin1(c.field)));
+        bool ran = false;
+        ModalScript script({[&](QWidget* dlg) {
+            ran = true;
+            EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8(c.caption));
+            ASSERT_TRUE(KostartPickerTable(dlg)->locate(QString::fromLatin1(c.keyField), c.chosen));
+            FindChildNamed<QPushButton>(dlg, "btnOK")->click();
+        }});
+        if (c.byKey) {
+            w->Grid->setFocus();
+            QTest::keyClick(w->Grid, Qt::Key_W, Qt::AltModifier);
+        } else {
+            emit w->Grid->dblClick();
+        }
+        EXPECT_TRUE(ran);
+        if (t->state() != dsBrowse)
+            w->ActionPost->trigger();
+        EXPECT_EQ(t->fieldByName(QString::fromLatin1(c.field))->asInteger(), c.chosen);
+        EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(storedRows("Kostart.DB", "A_Rubrikname", QStringLiteral("Sonstiges")), 1)
+        << "the rubric name follows its number";
+}
+
+TEST_F(RefTableTest, ArrowKeysStepOverTheRubricName)
+{
+    addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Lohn"}});
+    dm().TabKostart->refresh();
+    auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));
+    const int rubrikNr = w->Grid->columnIndexOfField(QStringLiteral("A_RubrikNr"));
+    const int text = w->Grid->columnIndexOfField(QStringLiteral("A_Text"));
+    w->Grid->setFocus();
+    w->Grid->setSelectedIndex(rubrikNr);
+    QTest::keyClick(w->Grid, Qt::Key_Right);
+    EXPECT_EQ(w->Grid->selectedIndex(), text);
+    QTest::keyClick(w->Grid, Qt::Key_Left);
+    EXPECT_EQ(w->Grid->selectedIndex(), rubrikNr);
+}
