@@ -11,6 +11,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "masterdata/DbYesNoBox.h"
+#include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -294,13 +295,7 @@ void TF_Kunden::buildBank()
     QAction* newBank = PopupBanken->addAction(QStringLiteral("&Neuer Eintrag"));
     newBank->setObjectName(QStringLiteral("NeuerEintrag1"));
     newBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newBank, &QAction::triggered, this, [] {
-        // The bank table's window, starting a new row.
-        if (const auto open = MenuAction(QStringLiteral("Banken1Click"))) {
-            open();
-            RunDbAction([] { DataModule1->TabBanken->append(); });
-        }
-    });
+    connect(newBank, &QAction::triggered, this, NewBankEntry);
     PopupBanken->addAction(QStringLiteral("A&bbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
     for (DbLookupComboBox* box : {DBLuCbBankname, DBLuCbBLZ}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -308,7 +303,6 @@ void TF_Kunden::buildBank()
             // PopupBankenPopup: the bank table's window must exist for a new entry.
             if (bankMenuOff_)
                 return;
-            PopupBanken->actions().first()->setEnabled(HasMenuAction(QStringLiteral("Banken1Click")));
             PopupBanken->popup(box->mapToGlobal(at));
         });
     }

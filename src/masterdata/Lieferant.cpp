@@ -13,6 +13,7 @@
 #include "core/startup/Rights.h"
 #include "masterdata/LiefArt.h"
 #include "masterdata/LieferantFields.h"
+#include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -255,19 +256,13 @@ void TF_Lieferant::buildBank()
     QAction* newBank = PopupBanken->addAction(QStringLiteral("&Neuer Eintrag"));
     newBank->setObjectName(QStringLiteral("NeuerEintrag1"));
     newBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newBank, &QAction::triggered, this, [] {
-        if (const auto open = MenuAction(QStringLiteral("Banken1Click"))) {
-            open();
-            RunDbAction([] { DataModule1->TabBanken->append(); });
-        }
-    });
+    connect(newBank, &QAction::triggered, this, NewBankEntry);
     PopupBanken->addAction(QStringLiteral("A&bbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
     for (DbLookupComboBox* box : {DBLuCbBankname, DBLuCbBLZ}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
             if (bankMenuOff_)
                 return;
-            PopupBanken->actions().first()->setEnabled(HasMenuAction(QStringLiteral("Banken1Click")));
             PopupBanken->popup(box->mapToGlobal(at));
         });
     }

@@ -33,3 +33,9 @@ void RegisterReferenceMenuActions()
     RegisterReferenceItem("Kostenarten1Click", 36, ShowKostartForm);
     RegisterReferenceItem("MwstSaetzeClick", 33, ShowMwstForm);
 }
+
+void NewBankEntry()
+{
+    if (CheckFunctionRight(33))
+        ShowBankenForm(true);
+}
