@@ -137,7 +137,7 @@ TF_Artikel::TF_Artikel(QWidget* parent)
         {QStringLiteral("A_Bezeich2"), QStringLiteral("Hersteller"), 150},
         {QStringLiteral("A_Bezeich3"), QStringLiteral("Kurzbeschreibung"), 170},
         {QStringLiteral("A_Gruppe"), QStringLiteral("Gruppe"), 70},
-        {QStringLiteral("A_Preis1"), QStringLiteral("Verkaufspreis"), 85},
+        {QStringLiteral("A_Preis1"), QStringLiteral("Verkaufspreis"), 100},
         {QStringLiteral("A_Lagermenge"), QStringLiteral("Bestand"), 70}});
 
     sbtnImport = new QPushButton(QStringLiteral("Importieren"), Panel2);
