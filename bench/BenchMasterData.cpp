@@ -7,6 +7,7 @@
 #include "RatioReporter.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Rights.h"
+#include "masterdata/Adressbuch.h"
 #include "masterdata/Kunden.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/report/ReportDesign.h"
@@ -30,6 +31,7 @@ namespace
 {
 
 constexpr int BenchCustomers = BenchClient::Customers;
+constexpr int BenchAddresses = 50'000;
 
 // Client 1 with every table and 50,000 customers, the data module open, a user with all rights.
 class CustomerClient
@@ -52,6 +54,7 @@ public:
                 CreateTableByDef(MandantAblgPath, s, true);
         }
         BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Kunden.DB"), BenchCustomers);
+        BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Adress.DB"), BenchAddresses);
         Session::instance().closeAll();
         for (TRightFunction f = 1; f <= 63; ++f)
             CurrentUser.rights[f] = 63;
@@ -184,6 +187,44 @@ void BM_PrintList800(benchmark::State& state)
 }
 BENCHMARK(BM_PrintList800)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+TF_Adress& OpenAdressWindow()
+{
+    CreateAdressForm();
+    F_Adress->show();
+    F_Adress->FormActivate();
+    F_Adress->repaint();
+    return *F_Adress;
+}
+
+void BM_AddressWindowOpen(benchmark::State& state)
+{
+    Client();
+    for (auto _ : state) {
+        OpenAdressWindow();
+        state.PauseTiming();
+        FreeAdressForm();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AddressWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_AddressKeystroke(benchmark::State& state)
+{
+    Client();
+    TF_Adress& w = OpenAdressWindow();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.EditSearch->setText(QStringLiteral("%1").arg(i++ % 4000 + 1000).left(3));
+        state.ResumeTiming();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+        QApplication::sendEvent(w.EditSearch, &key);
+        w.Grid->repaint();
+    }
+    FreeAdressForm();
+}
+BENCHMARK(BM_AddressKeystroke)->Unit(benchmark::kMillisecond)->Iterations(50);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -206,6 +247,12 @@ int main(int argc, char** argv)
     const double print = reporter.time("BM_PrintList800");
     if (print > 0)
         std::printf("Customer list of 800 rows to PDF: %.0f ms (goal < 2000 ms)\n", print);
+    const double adrOpen = reporter.time("BM_AddressWindowOpen");
+    const double adrKey = reporter.time("BM_AddressKeystroke");
+    if (adrOpen > 0 && adrKey > 0)
+        std::printf("Address book over %d addresses: open %.2f ms (goal < 300 ms), one keystroke %.2f ms "
+                    "(goal < 30 ms)\n",
+            BenchAddresses, adrOpen, adrKey);
     FreeKundenForm();
     delete DataModule1;
     DataModule1 = nullptr;
