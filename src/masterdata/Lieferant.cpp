@@ -14,6 +14,7 @@
 #include "masterdata/LiefArt.h"
 #include "masterdata/LieferantFields.h"
 #include "masterdata/ReferenceMenu.h"
+#include "masterdata/TurnoverYearRow.h"
 #include "masterdata/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -295,30 +296,8 @@ void TF_Lieferant::buildUmsatz()
     auto* row = new QHBoxLayout(TsUmsatz);
     row->setContentsMargins(6, 6, 6, 6);
     auto* left = new QVBoxLayout();
-    auto* yearRow = new QHBoxLayout();
-    auto* yearLabel = new QLabel(QStringLiteral("Jahr"));
-    EditAktJahr = new QLineEdit();
-    EditAktJahr->setObjectName(QStringLiteral("EditAktJahr"));
-    EditAktJahr->setMaxLength(4);
-    EditAktJahr->setFixedWidth(56);
-    yearLabel->setBuddy(EditAktJahr);
-    UpDown1 = new QSpinBox();
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setRange(1999, 2100);
-    UpDown1->setFixedWidth(18);
-    UpDown1->setFocusPolicy(Qt::NoFocus);
-    UpDown1->setValue(QDate::currentDate().year());
-    EditAktJahr->setText(QString::number(UpDown1->value()));
-    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int year) {
-        if (EditAktJahr->text() != QString::number(year))
-            EditAktJahr->setText(QString::number(year));
-    });
-    connect(EditAktJahr, &QLineEdit::textChanged, this, [this] { EditAktJahrChange(); });
-    yearRow->addWidget(yearLabel);
-    yearRow->addWidget(EditAktJahr);
-    yearRow->addWidget(UpDown1);
-    yearRow->addStretch(1);
-    left->addLayout(yearRow);
+    left->addLayout(
+        BuildTurnoverYearRow(QStringLiteral("Jahr"), EditAktJahr, UpDown1, [this] { EditAktJahrChange(); }));
     GridUmsatzL = new DbGrid();
     GridUmsatzL->setObjectName(QStringLiteral("GridUmsatzL"));
     GridUmsatzL->setDataSource(DataModule1->DsLumsatz);
