@@ -101,8 +101,10 @@ inline bool MakeNewClient(const QString& data, const QString& ablg)
         data, GetDataTempPath() + QLatin1Char('/'), ablg, GetAblgTempPath() + QLatin1Char('/'));
 }
 
-// Appends rows 1..rows of generated values to a table through the engine, in one transaction.
-inline void FillThroughEngine(const QString& folder, const QString& tableName, int rows)
+// Appends rows 1..rows of generated values to a table through the engine, in one transaction;
+// fields named in `fixed` take the given value in every row.
+inline void FillThroughEngine(
+    const QString& folder, const QString& tableName, int rows, const QVariantMap& fixed = {})
 {
     Table table(folder, tableName);
     table.open();
@@ -111,8 +113,12 @@ inline void FillThroughEngine(const QString& folder, const QString& tableName, i
     QVariantList values;
     for (int i = 1; i <= rows; ++i) {
         values.clear();
-        for (const TFieldDef& f : defs)
-            values << (f.type == ftAutoInc ? QVariant() : FieldValue(f, i));
+        for (const TFieldDef& f : defs) {
+            if (fixed.contains(f.name))
+                values << fixed.value(f.name);
+            else
+                values << (f.type == ftAutoInc ? QVariant() : FieldValue(f, i));
+        }
         table.appendRecord(values);
     }
     tx.commit();

@@ -8,6 +8,7 @@
 #include "core/data/Datamod1.h"
 #include "core/startup/Rights.h"
 #include "masterdata/Adressbuch.h"
+#include "masterdata/Artikel.h"
 #include "masterdata/Kunden.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/report/ReportDesign.h"
@@ -32,6 +33,7 @@ namespace
 
 constexpr int BenchCustomers = BenchClient::Customers;
 constexpr int BenchAddresses = 50'000;
+constexpr int BenchArticles = 20'000;
 
 // Client 1 with every table and 50,000 customers, the data module open, a user with all rights.
 class CustomerClient
@@ -55,6 +57,9 @@ public:
         }
         BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Kunden.DB"), BenchCustomers);
         BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Adress.DB"), BenchAddresses);
+        // All in the central stock, which the article window shows.
+        BenchClient::FillThroughEngine(
+            MandantDataPath, QStringLiteral("Artikel.DB"), BenchArticles, {{QStringLiteral("A_ObjID"), 0}});
         Session::instance().closeAll();
         for (TRightFunction f = 1; f <= 63; ++f)
             CurrentUser.rights[f] = 63;
@@ -225,6 +230,20 @@ void BM_AddressKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_AddressKeystroke)->Unit(benchmark::kMillisecond)->Iterations(50);
 
+void BM_ArticleWindowOpen(benchmark::State& state)
+{
+    Client();
+    for (auto _ : state) {
+        ShowArtikelForm(0, 0);
+        F_Artikel->FormActivate();
+        F_Artikel->repaint();
+        state.PauseTiming();
+        FreeArtikelForm();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ArticleWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -253,6 +272,10 @@ int main(int argc, char** argv)
         std::printf("Address book over %d addresses: open %.2f ms (goal < 300 ms), one keystroke %.2f ms "
                     "(goal < 30 ms)\n",
             BenchAddresses, adrOpen, adrKey);
+    const double artOpen = reporter.time("BM_ArticleWindowOpen");
+    if (artOpen > 0)
+        std::printf(
+            "Article window over %d articles: open %.2f ms (goal < 300 ms)\n", BenchArticles, artOpen);
     FreeKundenForm();
     delete DataModule1;
     DataModule1 = nullptr;
