@@ -31,6 +31,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QList>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -373,12 +374,21 @@ void TF_DocRegister::correctPath()
         ShowErrorBox(QStringLiteral("Diese FUnktion benötigt keine Pfadangabe!"));
         return;
     }
+    const QString start = RemoveBackslash(RowValue::Str(t, byPath ? "OD_Path" : "OD_Filename"));
+    const QString chosen
+        = QFileDialog::getExistingDirectory(this, QStringLiteral("Verzeichnis auswählen"), start);
+    if (!chosen.isEmpty())
+        CorrectPathTo(chosen);
+}
+
+void TF_DocRegister::CorrectPathTo(const QString& chosen)
+{
+    Table* t = table();
+    if (!t || !t->isActive() || t->isEmpty())
+        return;
+    const bool byPath = RowValue::Int(t, "OD_Type") == 0;
     const char* field = byPath ? "OD_Path" : "OD_Filename";
     const QString old = RemoveBackslash(RowValue::Str(t, field));
-    const QString chosen
-        = QFileDialog::getExistingDirectory(this, QStringLiteral("Verzeichnis auswählen"), old);
-    if (chosen.isEmpty())
-        return;
     const QString folder = RemoveBackslash(QDir::toNativeSeparators(chosen));
     if (folder == old)
         return;
@@ -397,8 +407,14 @@ void TF_DocRegister::correctPath()
     if (!AskYesNo(QStringLiteral("Alle Einträge mit gleichem Pfad korrigieren?")))
         return;
     RunDbAction([&] {
+        // Ids first: a changed row may move in the grid's order.
+        QList<int> ids;
         for (t->first(); !t->eof(); t->next()) {
             if (RemoveBackslash(RowValue::Str(t, field)) == old)
+                ids << RowValue::Int(t, "OD_ID");
+        }
+        for (int id : ids) {
+            if (t->locate(QStringLiteral("OD_ID"), id))
                 changeRow();
         }
     });

@@ -51,6 +51,9 @@ public:
     // written.
     bool HandOverToObjekt(int objektNr);
     bool HandOverToKunde();
+    // The folder of the current row becomes chosen; on Ja every row with the old folder (with or
+    // without trailing backslash) follows. The folder is OD_Path for files, OD_Filename for folders.
+    void CorrectPathTo(const QString& chosen);
 
 protected:
     void done(int result) override;

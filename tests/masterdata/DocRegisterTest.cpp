@@ -1,5 +1,6 @@
 #include "masterdata/DocRegister.h"
 
+#include "core/base/Filecopy.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Rights.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 
 #include <utility>
@@ -289,5 +291,35 @@ TEST_F(DocRegisterTest, HandOverFromTheObjectReachesItsCustomer)
     EXPECT_TRUE(window.HandOverToKunde());
     EXPECT_EQ(rowsOf(QStringLiteral("KundDV.DB"), QStringLiteral("OD_KundID"), 11), 1);
     EXPECT_EQ(dm().TabKdDV->masterSource(), dm().TabKunden);
+    t->close();
+}
+
+TEST_F(DocRegisterTest, PathCorrectionFollowsEveryRowWithTheOldFolderOnJa)
+{
+    Table* t = dm().TabKdDV;
+    t->open();
+    TF_DocRegister window(DocRegisterKind::Kunde);
+    addDoc(t, 0, "", "C:\\Alt", "b.pdf", "");
+    addDoc(t, 0, "", "C:\\Anders\\", "c.pdf", "");
+    addDoc(t, 0, "", "C:\\Alt\\", "a.pdf", "");
+    boxes->enqueue(MessageAnswer::Yes);
+    window.CorrectPathTo(QStringLiteral("D:\\Neu"));
+    EXPECT_EQ(boxes->last().text, "Alle Einträge mit gleichem Pfad korrigieren?");
+    QMap<QString, QString> paths;
+    for (t->first(); !t->eof(); t->next())
+        paths[t->fieldByName(QStringLiteral("OD_Filename"))->asString()]
+            = t->fieldByName(QStringLiteral("OD_Path"))->asString();
+    EXPECT_EQ(paths.value("a.pdf"), AddBackslash(QStringLiteral("D:\\Neu")));
+    EXPECT_EQ(paths.value("b.pdf"), AddBackslash(QStringLiteral("D:\\Neu")));
+    EXPECT_EQ(paths.value("c.pdf"), "C:\\Anders\\");
+
+    // Nein changes the current row only; a folder row moves its file name.
+    addDoc(t, 4, "", "", "E:\\Ordner\\", "");
+    addDoc(t, 5, "", "", "E:\\Ordner", "");
+    boxes->enqueue(MessageAnswer::No);
+    window.CorrectPathTo(QStringLiteral("F:\\Ziel"));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("OD_Filename"))->asString(), "F:\\Ziel");
+    ASSERT_TRUE(t->locate(QStringLiteral("OD_Type"), 4));
+    EXPECT_EQ(t->fieldByName(QStringLiteral("OD_Filename"))->asString(), "E:\\Ordner\\");
     t->close();
 }
