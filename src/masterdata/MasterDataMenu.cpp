@@ -3,6 +3,7 @@
 #include "masterdata/AdressbuchMenu.h"
 #include "masterdata/ArtikelMenu.h"
 #include "masterdata/CustomerMenu.h"
+#include "masterdata/DocRegisterMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/ReferenceMenu.h"
@@ -13,6 +14,7 @@ void RegisterMasterDataMenuActions()
     WireMasterDataServices();
     RegisterAdressbuchMenuActions();
     RegisterCustomerMenuActions();
+    RegisterDocRegisterMenuActions();
     RegisterArtikelMenuActions();
     RegisterLieferantMenuActions();
     RegisterUmStatMenuActions();
