@@ -323,3 +323,25 @@ TEST_F(DocRegisterTest, PathCorrectionFollowsEveryRowWithTheOldFolderOnJa)
     EXPECT_EQ(t->fieldByName(QStringLiteral("OD_Filename"))->asString(), "E:\\Ordner\\");
     t->close();
 }
+
+TEST(DocRegisterTarget, WebAndMailTargetsOpenAsAddressesOthersAsFiles)
+{
+    const struct {
+        const char* target;
+        const char* url;
+    } cases[] = {
+        {"http://www.beispiel-hausmeister.de", "http://www.beispiel-hausmeister.de"},
+        {"HTTPS://beispiel.de/a b", "HTTPS://beispiel.de/a b"},
+        {"www.beispiel-hausmeister.de", "http://www.beispiel-hausmeister.de"},
+        {"mailto:info@beispiel-hausmeister.de", "mailto:info@beispiel-hausmeister.de"},
+        {"/daten/Verträge/Kunde 1001.pdf", "file:///daten/Vertr%C3%A4ge/Kunde%201001.pdf"},
+        {"  /daten/x.txt ", "file:///daten/x.txt"},
+    };
+    for (const auto& c : cases) {
+        const QUrl url = ShellTargetUrl(QString::fromUtf8(c.target));
+        if (url.isLocalFile())
+            EXPECT_EQ(url.toString(QUrl::FullyEncoded).toStdString(), c.url) << c.target;
+        else
+            EXPECT_EQ(url, QUrl(QString::fromUtf8(c.url))) << c.target;
+    }
+}

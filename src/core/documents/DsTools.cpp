@@ -69,7 +69,7 @@ DocKindInfo docKindInfo(int docKind)
 ShellOpenHandler& shellOpen()
 {
     static ShellOpenHandler handler = [](const QString& filePath, const QString&) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
+        return QDesktopServices::openUrl(ShellTargetUrl(filePath));
     };
     return handler;
 }
@@ -315,4 +315,17 @@ bool LoadKostenAusZeiterfFlag()
     }
     KostenAusZeiterf = flag;
     return flag;
+}
+
+QUrl ShellTargetUrl(const QString& target)
+{
+    const QString t = target.trimmed();
+    const QString lower = t.toLower();
+    for (const char* scheme : {"http://", "https://", "mailto:", "ftp://"}) {
+        if (lower.startsWith(QLatin1String(scheme)))
+            return QUrl(t);
+    }
+    if (lower.startsWith(QLatin1String("www.")))
+        return QUrl(QStringLiteral("http://") + t);
+    return QUrl::fromLocalFile(t);
 }

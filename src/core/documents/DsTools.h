@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVector>
 
 #include <functional>
@@ -54,6 +55,8 @@ void OpenManualPdf(const QString& fileName);
 // Opens a file with the desktop's program for it; tests replace the handler. Returns the previous.
 using ShellOpenHandler = std::function<bool(const QString& filePath, const QString& parameters)>;
 ShellOpenHandler SetShellOpenHandler(ShellOpenHandler handler);
+// What the desktop opens for a target: web and mail addresses as such, anything else as a file.
+QUrl ShellTargetUrl(const QString& target);
 
 // A two-pixel frame around a grid cell: yellow when the painter's brush was the highlight blue
 // ($FF2020), else navy. And a raised look: white along the top, grey down the right edge.
