@@ -83,8 +83,12 @@ bool MatchAdressPhoneFilter(const Table& adress)
 void SetAdressPhoneFilter(const QString& text)
 {
     AdressPhoneFilter = text;
-    if (Table* adress = FilterAdressTable())
+    if (Table* adress = FilterAdressTable()) {
         adress->setFiltered(!text.isEmpty());
+        // setFiltered(true) on a table already filtered keeps its rows: choose them anew.
+        if (adress->isActive() && adress->isFiltered())
+            adress->refresh();
+    }
 }
 
 bool MarkAllAdressen(bool flag)

@@ -128,12 +128,7 @@ void TF_Adress::cbAuswahlExit()
 void TF_Adress::EditFilterKeyUp()
 {
     const QString text = EditFilter->text().trimmed();
-    RunDbAction([&] {
-        SetAdressPhoneFilter(text);
-        // Already filtered (by the expression or the previous key): the rows are chosen anew.
-        if (Table* t = AdressbuchTable(); t->isActive() && t->isFiltered())
-            t->refresh();
-    });
+    RunDbAction([&] { SetAdressPhoneFilter(text); });
 }
 
 void TF_Adress::Feldnamenbernehmen(const QWidget* edit)
