@@ -11,7 +11,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "masterdata/DbYesNoBox.h"
-#include "masterdata/ReferenceMenu.h"
+#include "masterdata/PartnerBankLists.h"
 #include "masterdata/TurnoverYearRow.h"
 #include "masterdata/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
@@ -286,51 +286,8 @@ void TF_Kunden::buildBank()
     g->setColumnStretch(3, 1);
     g->setRowStretch(4, 1);
 
-    connect(DBLuCbBankname, &DbLookupComboBox::closeUp, this, [this] { bankChosen(true); });
-    connect(DBLuCbBankname, &DbLookupComboBox::exited, this, [this] { bankChosen(true); });
-    connect(DBLuCbBLZ, &DbLookupComboBox::closeUp, this, [this] { bankChosen(false); });
-    connect(DBLuCbBLZ, &DbLookupComboBox::exited, this, [this] { bankChosen(false); });
-
-    PopupBanken = new QMenu(this);
-    PopupBanken->setObjectName(QStringLiteral("PopupBanken"));
-    QAction* newBank = PopupBanken->addAction(QStringLiteral("&Neuer Eintrag"));
-    newBank->setObjectName(QStringLiteral("NeuerEintrag1"));
-    newBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newBank, &QAction::triggered, this, NewBankEntry);
-    PopupBanken->addAction(QStringLiteral("A&bbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
-    for (DbLookupComboBox* box : {DBLuCbBankname, DBLuCbBLZ}) {
-        box->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
-            // PopupBankenPopup: the bank table's window must exist for a new entry.
-            if (bankMenuOff_)
-                return;
-            PopupBanken->popup(box->mapToGlobal(at));
-        });
-    }
-}
-
-void TF_Kunden::bankChosen(bool byName)
-{
-    Table* banks = DataModule1->TabBanken;
-    Table* k = DataModule1->TabKunden;
-    const QString chosenField = byName ? QStringLiteral("K_Bankname") : QStringLiteral("K_Blz");
-    const QString listField = byName ? QStringLiteral("BankName") : QStringLiteral("BankBLZ");
-    const QString otherList = byName ? QStringLiteral("BankBLZ") : QStringLiteral("BankName");
-    const QString otherField = byName ? QStringLiteral("K_Blz") : QStringLiteral("K_Bankname");
-    if (!k->isActive() || !banks->isActive() || k->isReadOnly())
-        return;
-    const QString chosen = k->fieldByName(chosenField)->asString();
-    if (chosen.isEmpty())
-        return;
-    RunDbAction([&] {
-        if (!banks->locate(listField, chosen))
-            return;
-        const QString other = banks->fieldByName(otherList)->asString();
-        if (k->fieldByName(otherField)->asString() == other)
-            return;
-        EnsureEditState(k);
-        k->fieldByName(otherField)->setAsString(other);
-    });
+    PopupBanken = WirePartnerBankLists(
+        this, [] { return DataModule1->TabKunden; }, DBLuCbBankname, DBLuCbBLZ, bankMenuOff_);
 }
 
 void TF_Kunden::buildUmsatz()

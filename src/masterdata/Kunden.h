@@ -90,7 +90,6 @@ private:
     void buildMerkmale();
     void buildObjekte();
     void buildOposten();
-    void bankChosen(bool byName);
     void hidePage(QWidget* page);
 
     QList<QWidget*> hiddenByTurnover_;

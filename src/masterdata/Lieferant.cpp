@@ -13,7 +13,7 @@
 #include "core/startup/Rights.h"
 #include "masterdata/LiefArt.h"
 #include "masterdata/LieferantFields.h"
-#include "masterdata/ReferenceMenu.h"
+#include "masterdata/PartnerBankLists.h"
 #include "masterdata/TurnoverYearRow.h"
 #include "masterdata/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
@@ -247,50 +247,11 @@ void TF_Lieferant::buildBank()
     g->setColumnStretch(3, 1);
     g->setRowStretch(4, 1);
 
-    connect(DBLuCbBankname, &DbLookupComboBox::closeUp, this, [this] { bankChosen(true); });
-    connect(DBLuCbBankname, &DbLookupComboBox::exited, this, [this] { bankChosen(true); });
-    connect(DBLuCbBLZ, &DbLookupComboBox::closeUp, this, [this] { bankChosen(false); });
-    connect(DBLuCbBLZ, &DbLookupComboBox::exited, this, [this] { bankChosen(false); });
-
-    PopupBanken = new QMenu(this);
-    PopupBanken->setObjectName(QStringLiteral("PopupBanken"));
-    QAction* newBank = PopupBanken->addAction(QStringLiteral("&Neuer Eintrag"));
-    newBank->setObjectName(QStringLiteral("NeuerEintrag1"));
-    newBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newBank, &QAction::triggered, this, NewBankEntry);
-    PopupBanken->addAction(QStringLiteral("A&bbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
-    for (DbLookupComboBox* box : {DBLuCbBankname, DBLuCbBLZ}) {
-        box->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
-            if (bankMenuOff_)
-                return;
-            PopupBanken->popup(box->mapToGlobal(at));
-        });
-    }
+    PopupBanken = WirePartnerBankLists(
+        this, [] { return DataModule1->TabLieferant; }, DBLuCbBankname, DBLuCbBLZ, bankMenuOff_);
 }
 
 // The bank code takes the bank's name and the name takes its code, from the bank table's row.
-void TF_Lieferant::bankChosen(bool byName)
-{
-    Table* banks = DataModule1->TabBanken;
-    Table* l = DataModule1->TabLieferant;
-    if (!l->isActive() || !banks->isActive() || l->isReadOnly())
-        return;
-    const QString chosen = RowValue::Str(l, byName ? "K_Bankname" : "K_Blz");
-    if (chosen.isEmpty())
-        return;
-    RunDbAction([&] {
-        if (!banks->locate(byName ? QStringLiteral("BankName") : QStringLiteral("BankBLZ"), chosen))
-            return;
-        const QString other = RowValue::Str(banks, byName ? "BankBLZ" : "BankName");
-        const char* otherField = byName ? "K_Blz" : "K_Bankname";
-        if (RowValue::Str(l, otherField) == other)
-            return;
-        EnsureEditState(l);
-        RowValue::SetStr(*l, otherField, other);
-    });
-}
-
 void TF_Lieferant::buildUmsatz()
 {
     auto* row = new QHBoxLayout(TsUmsatz);

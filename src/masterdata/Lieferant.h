@@ -74,7 +74,6 @@ private:
     void buildUmsatz();
     void buildDiverses();
     void buildRechnungen();
-    void bankChosen(bool byName);
 
     bool bankMenuOff_ = false;
 };
