@@ -55,7 +55,7 @@ const PickerGridDesign& kostartGrid()
     static const PickerGridDesign d{"F_SelKostart", "GridSelect", 685,
         {pickCol("A_Nr", "Lfd. Nr", 56), pickCol("A_RubrikNr", "R-Nr.", 44, Qt::AlignHCenter),
             pickCol("A_Rubrikname", "Rubrik", 148), pickCol("A_Text", "Beschreibung", 304),
-            pickCol("A_Personal", "Gemeinkosten", 92)}};
+            pickCol("A_Personal", "Gemeinkosten", 100)}};
     return d;
 }
 

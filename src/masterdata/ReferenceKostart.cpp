@@ -151,7 +151,7 @@ RefTableConfig KostartConfig()
         {QStringLiteral("A_RubrikNr"), QStringLiteral("R.-Nr."), 50},
         {QStringLiteral("A_Rubrikname"), QStringLiteral("Rubrikbezeichnung"), 140},
         {QStringLiteral("A_Text"), QStringLiteral("Beschreibung"), 260},
-        {QStringLiteral("A_Personal"), QStringLiteral("Gemeinkosten"), 90},
+        {QStringLiteral("A_Personal"), QStringLiteral("Gemeinkosten"), 100},
         {QStringLiteral("A_MwstKz"), QStringLiteral("Mwst-Kz"), 60}};
     c.print = PrintKostartlist01Report;
     c.build = BuildKostart;
