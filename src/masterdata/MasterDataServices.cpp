@@ -2,7 +2,9 @@
 
 #include "core/documents/DocumentUiHooks.h"
 #include "core/rules/MasterRulesHooks.h"
+#include "core/startup/Hooks.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/PreCreatedForms.h"
 
 #include <QApplication>
 #include <QPoint>
@@ -11,6 +13,7 @@
 
 void WireMasterDataServices()
 {
+    AppHooks().masterData.CreatePreCreatedForms = CreatePreCreatedMasterDataForms;
     DocumentUiHooks& documents = DocumentUi();
     documents.SelectAdresse = [](int startNr, int gridHeight, int left, QString& sortField, int top) {
         return SelectAdresse(startNr, gridHeight, left, top, sortField);
