@@ -8,6 +8,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QPushButton>
 #include <QTabWidget>
