@@ -1,5 +1,6 @@
 #include "AppWiring.h"
 
+#include "accounts/AccountsMenu.h"
 #include "backup/BackupHooks.h"
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
@@ -33,6 +34,7 @@
 #include "printforms/ReportFormClasses.h"
 #include "printforms/SelForm.h"
 #include "printforms/SimpleListReports.h"
+#include "sales/SalesMenu.h"
 #include "schema/Dbmm.h"
 #include "schema/Listmess.h"
 #include "shell/AboutBox.h"
@@ -102,6 +104,8 @@ void WireSubsystems()
     ReferenceUi().ShowMessageWithSound = ShowMessageWithSound;
     RegisterShellMenuActions();
     RegisterMasterDataMenuActions();
+    RegisterAccountsMenuActions();
+    RegisterSalesMenuActions();
     // The print-form registry and its choice window serve the core's and the shell's print commands.
     AppHooks().printForms.RegisterPrintForms = RegisterPrintForms;
     AppHooks().printForms.CreateDefaultPrintForms = CreateDefaultPrintForms;
