@@ -208,7 +208,11 @@ void TF_RechHead::editText(DbRichEdit* control)
     if (!TabRgHDef->isActive() || TabRgHDef->isEmpty())
         return;
     DBNavigator1->setEnabled(false);
-    auto enableAfter = qScopeGuard([this] { DBNavigator1->setEnabled(true); });
+    // Back from the editor the window is active again: it shows the row of its result.
+    auto enableAfter = qScopeGuard([this] {
+        DBNavigator1->setEnabled(true);
+        FormActivate();
+    });
     EditDbRichText(this, control, nullptr);
 }
 

@@ -191,10 +191,10 @@ TEST_F(RechHeadTest, InsertAndDeleteNeedTheirRights)
                 w.ActionPost->trigger();
         } else {
             if (c.missing == 0)
-                boxes->enqueue(MessageAnswer::Yes);
+                boxes->enqueue(MessageAnswer::Ok);
             w.DBNavigator1->btnClick(DbNavigator::Delete);
         }
-        EXPECT_EQ(definitionCount(), c.rowsAfter);
+        EXPECT_EQ(definitionCount(), c.rowsAfter) << boxes->texts().join(u'|').toStdString();
         if (c.missing != 0) {
             EXPECT_EQ(definitionCount(), before);
             EXPECT_EQ(w.TabRgHDef->state(), dsBrowse);
