@@ -250,14 +250,9 @@ TF_FakAdr::TF_FakAdr(
         connect(
             action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
     }
-    auto* close = new QPushButton(QStringLiteral("S&chließen"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
-    close->setAutoDefault(false);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addStretch(1);
     buttons->addWidget(btnPost);
     buttons->addWidget(btnCancel);
-    buttons->addWidget(close);
     layout->addLayout(buttons);
 
     resize(900, 700);
