@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -98,8 +99,7 @@ TF_FakAdr::TF_FakAdr(
     DsEdit->setDataSet(TabEdit);
 
     auto* layout = new QVBoxLayout(this);
-    auto* fields = new QGridLayout;
-    int row = 0;
+    auto* fields = new QFormLayout;
     auto makeEdit = [this](const char* name, const char* field, bool fixed) {
         auto* edit = new DbEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
@@ -114,11 +114,11 @@ TF_FakAdr::TF_FakAdr(
     auto addRow = [&](const QString& caption, QWidget* first, QWidget* second = nullptr) {
         auto* label = new QLabel(caption, this);
         label->setBuddy(first);
-        fields->addWidget(label, row, 0);
-        fields->addWidget(first, row, 1, 1, second ? 1 : 2);
+        auto* line = new QHBoxLayout;
+        line->addWidget(first, second ? 0 : 1);
         if (second)
-            fields->addWidget(second, row, 2);
-        ++row;
+            line->addWidget(second, 1);
+        fields->addRow(label, line);
     };
     DBEditNr = makeEdit("DBEditNr", "R_Nr", true);
     DBEditObjektNr = makeEdit("DBEditObjektNr", "R_ObjektNr", true);
@@ -133,6 +133,7 @@ TF_FakAdr::TF_FakAdr(
     DBEditBeschreibung = makeEdit("DBEditBeschreibung", "R_Beschreibung", false);
     DBEditBetreuer = makeEdit("DBEditBetreuer", "R_Betreuer", false);
     DBEditPlz->setMaximumWidth(90);
+    DBEditObjektNr->setMaximumWidth(90);
     addRow(QStringLiteral("Beleg-Nr."), DBEditNr);
     addRow(QStringLiteral("&Objekt"), DBEditObjektNr, DBEditOMatch);
     addRow(QStringLiteral("Name &1"), DBEditName1);
@@ -143,7 +144,6 @@ TF_FakAdr::TF_FakAdr(
     addRow(QStringLiteral("Datum"), DBEditDatum);
     addRow(QStringLiteral("Beschreibung"), DBEditBeschreibung);
     addRow(QStringLiteral("Sachbearb."), DBEditBetreuer);
-    fields->setColumnStretch(2, 1);
 
     PopupAdresse = new QMenu(this);
     PopupAdresse->setObjectName(QStringLiteral("PopupAdresse"));
@@ -258,6 +258,7 @@ TF_FakAdr::TF_FakAdr(
     resize(900, 700);
     if (QWidget* main = FindMainForm())
         move(main->x(), main->y() + main->frameGeometry().height());
+    DBEditName1->setFocus();
     placement_.storeProperty(SplitterTexts, QStringLiteral("Sizes"));
     placement_.restore();
 }
