@@ -158,8 +158,11 @@ TEST_F(RechHeadTest, NewDefinitionTextsEditedInThePopUpEditorAreStoredAsRtf)
     GetKopfFussText(5, kopf, fuss);
     EXPECT_EQ(kopf, kKopf5);
     EXPECT_EQ(fuss, kFuss5);
-    GetKopfFussText(0, kopf, fuss);
-    EXPECT_TRUE(kopf.isEmpty() && fuss.isEmpty());
+    for (int emptyId : {0, 42}) {
+        kopf = fuss = QStringLiteral("vorher");
+        GetKopfFussText(emptyId, kopf, fuss);
+        EXPECT_TRUE(kopf.isEmpty() && fuss.isEmpty()) << emptyId;
+    }
 }
 
 TEST_F(RechHeadTest, InsertAndDeleteNeedTheirRights)
