@@ -6,6 +6,7 @@
 #include "masterdata/DocRegisterMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/RechHeadMenu.h"
 #include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmStatMenu.h"
 
@@ -19,4 +20,5 @@ void RegisterMasterDataMenuActions()
     RegisterLieferantMenuActions();
     RegisterUmStatMenuActions();
     RegisterReferenceMenuActions();
+    RegisterRechHeadMenuActions();
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class Table;
+
 // Dialogs of higher subsystems that the document services open. src/app assigns them at
 // start-up; an unset hook throws when called.
 struct DocumentUiHooks {
@@ -24,6 +26,12 @@ struct DocumentUiHooks {
     VERIMO_HOOK(int(int startNr, int gridHeight, int left, QString& sortField, int top), SelectAdresse);
     // Master data: the staff picker "Mitarbeiter auswählen"; the chosen P_Nr, the start number on cancel.
     VERIMO_HOOK(int(int startNr, int gridHeight, int left, QString& sortField, int top), SelectPersonal);
+    // Master data: the head/foot text chooser "Definition Kopf/-Fußtexte"; the RH_ID confirmed
+    // with OK, otherwise the current id passed in (the second value is not used).
+    VERIMO_HOOK(int(int currentId, int unused), SelectKopfFussText);
+    // Master data: "Adressdaten ändern" for the current row of a document header table (a second
+    // cursor on the same table edits it); nothing is shown when the row's R_ID is not found.
+    VERIMO_HOOK(void(Table& header), ShowFakAdrDialog);
 };
 
 DocumentUiHooks& DocumentUi();

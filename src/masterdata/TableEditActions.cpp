@@ -1,0 +1,45 @@
+#include "masterdata/TableEditActions.h"
+
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+
+bool TableIsEditing(const Table* table)
+{
+    return table && table->isActive() && (table->state() == dsEdit || table->state() == dsInsert);
+}
+
+TableEditActions AddTableEditActions(QWidget* window, DataSource* source)
+{
+    TableEditActions actions{new QAction(QStringLiteral("Überneh&men"), window),
+        new QAction(QStringLiteral("&Abbrechen"), window)};
+    actions.post->setObjectName(QStringLiteral("ActionPost"));
+    actions.post->setShortcut(QKeySequence(Qt::Key_F10));
+    actions.cancel->setObjectName(QStringLiteral("ActionCancel"));
+    actions.cancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    for (QAction* a : {actions.post, actions.cancel}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        window->addAction(a);
+    }
+    QObject::connect(actions.post, &QAction::triggered, window, [source] {
+        if (Table* t = source->dataSet(); TableIsEditing(t))
+            RunDbAction([t] { t->post(); });
+    });
+    QObject::connect(actions.cancel, &QAction::triggered, window, [source] {
+        if (Table* t = source->dataSet(); TableIsEditing(t))
+            RunDbAction([t] { t->cancel(); });
+    });
+    auto sync = [actions, source] {
+        const bool editing = TableIsEditing(source->dataSet());
+        actions.post->setEnabled(editing);
+        actions.cancel->setEnabled(editing);
+    };
+    QObject::connect(source, &DataSource::stateChanged, window, sync);
+    QObject::connect(source, &DataSource::activeChanged, window, sync);
+    sync();
+    return actions;
+}
