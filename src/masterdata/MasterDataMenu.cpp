@@ -6,6 +6,7 @@
 #include "masterdata/DocRegisterMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/ObjektMenu.h"
 #include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmStatMenu.h"
 
@@ -17,6 +18,7 @@ void RegisterMasterDataMenuActions()
     RegisterDocRegisterMenuActions();
     RegisterArtikelMenuActions();
     RegisterLieferantMenuActions();
+    RegisterObjektMenuActions();
     RegisterUmStatMenuActions();
     RegisterReferenceMenuActions();
 }
