@@ -4,6 +4,7 @@
 #include "masterdata/MasterDataMenu.h"
 #include "masterdata/ObjTaetigPage.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
@@ -346,4 +347,43 @@ TEST_F(ObjektWindowTest, AnEmergencyServiceIsAssignedOnlyOnce)
         << boxes->texts().join(u'|').toStdString();
     w.PageControl1->setCurrentIndex(TF_Objekt::PageMieter);
     EXPECT_EQ(w.GroupMieter->title(), QStringLiteral("Mieter"));
+}
+
+TEST_F(ObjektWindowTest, ControlReportFormFollowsTheReportModeAndThePageOnShow)
+{
+    addObjekt(1, 1, "ERSTES", 0);
+    addObjekt(2, 2, "ZWEITES", 0);
+    addVariant(27001, CreateTQRObjList01);
+    Table* o = objekte();
+    o->refresh();
+    TF_Objekt& w = window();
+    o->first();
+    RunDbAction([&] {
+        o->edit();
+        o->fieldByName(QStringLiteral("O_BerichtModus"))->setAsInteger(2);
+        o->post();
+    });
+    w.PageControl1->setCurrentIndex(TF_Objekt::PageBerichte);
+    int offeredType = 0;
+    ModalScript choose({[&](QWidget* modal) {
+        auto* dlg = qobject_cast<TF_SelForm*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        Table* forms = dlg->GridForm->dataSource()->dataSet();
+        offeredType = forms->fieldByName(QStringLiteral("Q_FormType"))->asInteger() / 1000 * 1000;
+        ASSERT_TRUE(forms->locate(QStringLiteral("QF_ID"), 27001));
+        dlg->OKBtn->click();
+    }});
+    w.Button1->click();
+    EXPECT_EQ(offeredType, 27000) << "counted report mode";
+    EXPECT_EQ(o->state(), dsEdit);
+    EXPECT_EQ(current("O_PrintFormNoKB"), QStringLiteral("27001"));
+    EXPECT_EQ(w.edBerichtformName->text(), QStringLiteral("Variante 27001"));
+    w.ActionPost->trigger();
+
+    // Another page on show: scrolling leaves the title; showing the page again refreshes it.
+    w.PageControl1->setCurrentIndex(TF_Objekt::PageGrunddaten);
+    o->next();
+    EXPECT_EQ(w.edBerichtformName->text(), QStringLiteral("Variante 27001"));
+    w.PageControl1->setCurrentIndex(TF_Objekt::PageBerichte);
+    EXPECT_EQ(w.edBerichtformName->text(), QString());
 }
