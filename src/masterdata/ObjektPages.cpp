@@ -1,6 +1,6 @@
 // The detail pages of the object window.
 #include "core/data/Datamod1.h"
-#include "masterdata/DbYesNoBox.h"
+#include "masterdata/LieferantFields.h"
 #include "masterdata/ObjTaetigPage.h"
 #include "masterdata/Objekt.h"
 #include "platform/db/Field.h"
@@ -28,45 +28,17 @@
 namespace
 {
 
-QGridLayout* ObjektPageGrid(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
-    return g;
-}
-
-// One labelled edit on the object (or another source); the label's mnemonic goes to the edit.
+// The object's own edits; other sources (customer, emergency service, tenant) when given.
 DbEdit* AddObjektEdit(QGridLayout* g, int row, int column, const QString& label, const QString& field,
     int span = 1, DataSource* source = nullptr)
 {
-    auto* edit = new DbEdit();
-    edit->setObjectName(QStringLiteral("DBEdit") + field);
-    edit->setDataSource(source ? source : DataModule1->DsObjekt);
-    edit->setDataField(field);
-    if (!label.isEmpty()) {
-        auto* l = new QLabel(label);
-        l->setBuddy(edit);
-        g->addWidget(l, row, column);
-    }
-    g->addWidget(edit, row, column + 1, 1, span);
-    return edit;
+    return AddLieferantEdit(g, source ? source : DataModule1->DsObjekt, row, column, label, field, 0, span);
 }
 
-DbLookupComboBox* AddObjektLookup(QGridLayout* g, int row, const QString& label, const QString& name,
-    const QString& field, Table* list, const QString& key, const QString& text)
+DbLookupComboBox* AddObjektLookup(QGridLayout* g, int row, int column, const QString& label,
+    const QString& name, const QString& field, Table* list, const QString& key, const QString& text)
 {
-    auto* box = new DbLookupComboBox();
-    box->setObjectName(name);
-    box->setDataSource(DataModule1->DsObjekt);
-    box->setDataField(field);
-    box->setListSource(list, key, text);
-    auto* l = new QLabel(label);
-    l->setBuddy(box);
-    g->addWidget(l, row, 0);
-    g->addWidget(box, row, 1);
-    return box;
+    return AddLieferantLookup(g, DataModule1->DsObjekt, row, column, label, name, field, list, key, text);
 }
 
 // A read-only rich text that the pop-up editor changes; a click on its label opens the editor.
@@ -145,7 +117,7 @@ private:
 
 void TF_Objekt::buildGrunddaten()
 {
-    QGridLayout* g = ObjektPageGrid(TsGrunddaten);
+    QGridLayout* g = LieferantPageGrid(TsGrunddaten);
     DBEditONr = AddObjektEdit(g, 0, 0, QStringLiteral("Obj.-&Nr."), QStringLiteral("O_Nr"));
     DBEditONr->setToolTip(QStringLiteral("Doppelklick für Nummern-Vorschlag"));
     bindNumberEdit(DBEditONr);
@@ -200,7 +172,7 @@ void TF_Objekt::buildGrunddaten()
 
 void TF_Objekt::buildAnsprech()
 {
-    QGridLayout* g = ObjektPageGrid(TsAnsprech);
+    QGridLayout* g = LieferantPageGrid(TsAnsprech);
     const char* titles[] = {"Name des Ansprechpartners", "Bereich", "Telefon", "Bemerkung"};
     const char* fields[] = {"O_Ansprech", "O_AnsprechAbt", "O_AnsprechTel", "O_AnsprechBem"};
     for (int c = 0; c < 4; ++c) {
@@ -229,7 +201,7 @@ void TF_Objekt::buildAnsprech()
 
 void TF_Objekt::buildObjektdaten()
 {
-    QGridLayout* g = ObjektPageGrid(TsObjektdaten);
+    QGridLayout* g = LieferantPageGrid(TsObjektdaten);
     AddObjektEdit(g, 0, 0, QStringLiteral("Grundstück qm"), QStringLiteral("O_GrundstueckQm"))
         ->setMaxLength(30);
     AddObjektEdit(g, 1, 0, QStringLiteral("WE pri&vat"), QStringLiteral("O_WohneinheitPrivat"));
@@ -263,14 +235,14 @@ void TF_Objekt::buildBerichte()
     auto* row = new QHBoxLayout(TsBerichte);
     row->setContentsMargins(8, 6, 8, 6);
     auto* left = new QWidget();
-    QGridLayout* g = ObjektPageGrid(left);
-    AddObjektLookup(g, 0, QStringLiteral("&Berichtsintervall"), QStringLiteral("DBLuCbBerichtIntervall"),
+    QGridLayout* g = LieferantPageGrid(left);
+    AddObjektLookup(g, 0, 0, QStringLiteral("&Berichtsintervall"), QStringLiteral("DBLuCbBerichtIntervall"),
         QStringLiteral("O_BerichtIntervall"), DataModule1->TabZahlinterv, QStringLiteral("ZI_ID"),
         QStringLiteral("ZI_Text"));
-    AddObjektLookup(g, 1, QStringLiteral("&Druckumfang"), QStringLiteral("DBLuCbBerichtModus"),
+    AddObjektLookup(g, 1, 0, QStringLiteral("&Druckumfang"), QStringLiteral("DBLuCbBerichtModus"),
         QStringLiteral("O_BerichtModus"), DataModule1->TabBerMod, QStringLiteral("BM_Nr"),
         QStringLiteral("BM_Text"));
-    AddObjektLookup(g, 2, QStringLiteral("Uner&ledigte Positionen"),
+    AddObjektLookup(g, 2, 0, QStringLiteral("Uner&ledigte Positionen"),
         QStringLiteral("DBLuCbBerichtUnerledigt"), QStringLiteral("O_BerichtUnerledigt"),
         DataModule1->TabBerUnerl, QStringLiteral("BU_Nr"), QStringLiteral("BU_Text"));
     AddObjektEdit(g, 3, 0, QStringLiteral("Anzahl Berichts&kopien"), QStringLiteral("O_KopienKB"));
@@ -311,7 +283,7 @@ void TF_Objekt::buildBerichte()
 
 void TF_Objekt::buildFaktura()
 {
-    QGridLayout* g = ObjektPageGrid(TsFaktura);
+    QGridLayout* g = LieferantPageGrid(TsFaktura);
     DbEdit* nr = AddObjektEdit(g, 0, 0, QStringLiteral("Ku&nden-Nummer"), QStringLiteral("O_Kunde"));
     nr->setObjectName(QStringLiteral("DBEditOKunde"));
     nr->setToolTip(QStringLiteral("Doppelklick für Kunden-Auswahl"));
@@ -331,7 +303,7 @@ void TF_Objekt::buildFaktura()
     start->installEventFilter(this);
 
     auto* box = new QGroupBox(QStringLiteral("Korrespondenzanschrift"));
-    QGridLayout* a = ObjektPageGrid(box);
+    QGridLayout* a = LieferantPageGrid(box);
     AddObjektEdit(a, 0, 0, QStringLiteral("Name 1"), QStringLiteral("O_RgName1"), 3);
     AddObjektEdit(a, 1, 0, QStringLiteral("Name 2"), QStringLiteral("O_RgName2"), 3);
     AddObjektEdit(a, 2, 0, QStringLiteral("Name 3"), QStringLiteral("O_RgName3"), 3);
@@ -356,15 +328,9 @@ void TF_Objekt::buildFaktura()
     button(QStringLiteral("Adressen"), QStringLiteral("btnSelAdress"), &TF_Objekt::btnSelAdressClick);
     g->addWidget(from, 2, 4, 3, 1);
 
-    auto* terms = new DbLookupComboBox();
-    terms->setObjectName(QStringLiteral("DBLuCbRgZahlbed1"));
-    terms->setDataSource(DataModule1->DsObjekt);
-    terms->setDataField(QStringLiteral("O_RgZahlbed1"));
-    terms->setListSource(DataModule1->TabZahlbed, QStringLiteral("Z_ID"), QStringLiteral("Z_Text"));
-    auto* termsLabel = new QLabel(QStringLiteral("&Zahlungsbed."));
-    termsLabel->setBuddy(terms);
-    g->addWidget(termsLabel, 0, 5);
-    g->addWidget(terms, 0, 6);
+    AddObjektLookup(g, 0, 5, QStringLiteral("&Zahlungsbed."), QStringLiteral("DBLuCbRgZahlbed1"),
+        QStringLiteral("O_RgZahlbed1"), DataModule1->TabZahlbed, QStringLiteral("Z_ID"),
+        QStringLiteral("Z_Text"));
     AddObjektEdit(g, 1, 5, QStringLiteral("Rechnungsdruck-Exemplare"), QStringLiteral("O_KopienRG"))
         ->setToolTip(QStringLiteral("Anzahl der Rechnungsausdrucke\r\n(Original + Kopien)"));
     auto* noBilling = new DbCheckBox(QStringLiteral("Keine Rechnungsstellung"));
@@ -391,7 +357,7 @@ void TF_Objekt::buildNotdienste()
     row->addWidget(DBGridNotdienst, 2);
 
     auto* details = new QWidget();
-    QGridLayout* g = ObjektPageGrid(details);
+    QGridLayout* g = LieferantPageGrid(details);
     const char* fields[] = {"ND_Name1", "ND_Strasse", "ND_Plz", "ND_Ort", "ND_Handy", "ND_Telefon", "ND_Fax",
         "ND_Email", "ND_Sachbearbeiter"};
     int i = 0;
@@ -427,7 +393,7 @@ void TF_Objekt::buildMieter()
     row->addWidget(DBGridMieter, 3);
 
     auto* details = new QWidget();
-    QGridLayout* g = ObjektPageGrid(details);
+    QGridLayout* g = LieferantPageGrid(details);
     DbEdit* phone = AddObjektEdit(
         g, 0, 0, QStringLiteral("&Telefon"), QStringLiteral("OM_Telefon"), 1, DataModule1->DsMieter);
     wireDetailFocus(phone, DataModule1->DsMieter, nullptr);
