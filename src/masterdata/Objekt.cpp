@@ -76,6 +76,7 @@ MasterDataSpec ObjektSpec()
     s.rememberNumber = [] { RememberObjektNr(*DataModule1); };
     s.source = DataModule1->DsObjekt;
     s.minWidth = 780;
+    s.pagesHeight = 250;
     return s;
 }
 
@@ -92,9 +93,9 @@ TF_Objekt::TF_Objekt(QWidget* parent)
     setMaximumSize(1280, 800);
     Grid->setColumns({{QStringLiteral("O_Nr"), QStringLiteral("Obj.-Nr."), 55},
         {QStringLiteral("O_Match"), QStringLiteral("Suchbegriff"), 150},
-        {QStringLiteral("O_Name1"), QStringLiteral("Name 1"), 150},
-        {QStringLiteral("O_Name2"), QStringLiteral("Name 2"), 120},
-        {QStringLiteral("O_Strasse"), QStringLiteral("Strasse"), 150},
+        {QStringLiteral("O_Name1"), QStringLiteral("Name 1"), 140},
+        {QStringLiteral("O_Name2"), QStringLiteral("Name 2"), 100},
+        {QStringLiteral("O_Strasse"), QStringLiteral("Strasse"), 130},
         {QStringLiteral("O_Plz"), QStringLiteral("Plz"), 50},
         {QStringLiteral("O_Ort"), QStringLiteral("Ort"), 120},
         {QStringLiteral("O_Kunde"), QStringLiteral("Kunde"), 50},
@@ -107,7 +108,7 @@ TF_Objekt::TF_Objekt(QWidget* parent)
 
     cbFilter = new QCheckBox(QStringLiteral("nur Aktive"), ToolBar);
     cbFilter->setObjectName(QStringLiteral("cbFilter"));
-    static_cast<QBoxLayout*>(ToolBar->layout())->insertWidget(3, cbFilter);
+    static_cast<QBoxLayout*>(ToolBar->layout())->insertWidget(4, cbFilter);
     connect(cbFilter, &QCheckBox::clicked, this, &TF_Objekt::cbFilterClick);
 
     // The window's own look-up tables, linked to the current object.

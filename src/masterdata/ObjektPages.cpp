@@ -286,9 +286,11 @@ void TF_Objekt::buildFaktura()
     QGridLayout* g = LieferantPageGrid(TsFaktura);
     DbEdit* nr = AddObjektEdit(g, 0, 0, QStringLiteral("Ku&nden-Nummer"), QStringLiteral("O_Kunde"));
     nr->setObjectName(QStringLiteral("DBEditOKunde"));
+    nr->setMinimumWidth(80);
     nr->setToolTip(QStringLiteral("Doppelklick für Kunden-Auswahl"));
     DbEdit* name = AddObjektEdit(g, 0, 2, QString(), QStringLiteral("K_Match"), 1, DsLUKunde);
     name->setObjectName(QStringLiteral("DBEditKMatch2"));
+    name->setMinimumWidth(180);
     name->setDataReadOnly(true);
     name->setToolTip(QStringLiteral("Doppelclick für Kundenauswahl"));
     for (DbEdit* e : {nr, name}) {
@@ -298,6 +300,7 @@ void TF_Objekt::buildFaktura()
     DbEdit* start
         = AddObjektEdit(g, 1, 0, QStringLiteral(" &Vertragsbeginn"), QStringLiteral("O_Vertragsbeginn"));
     start->setObjectName(QStringLiteral("DBEditOVertragsbeginn"));
+    start->setMinimumWidth(90);
     start->setToolTip(QStringLiteral("Doppelclick für Kalender"));
     start->setProperty("contractStart", true);
     start->installEventFilter(this);
@@ -360,9 +363,12 @@ void TF_Objekt::buildNotdienste()
     QGridLayout* g = LieferantPageGrid(details);
     const char* fields[] = {"ND_Name1", "ND_Strasse", "ND_Plz", "ND_Ort", "ND_Handy", "ND_Telefon", "ND_Fax",
         "ND_Email", "ND_Sachbearbeiter"};
+    const char* labels[]
+        = {"Name", "Straße", "Plz", "Ort", "Handy", "Telefon", "Fax", "E-Mail", "Sachbearb."};
     int i = 0;
     for (const char* f : fields) {
-        DbEdit* e = AddObjektEdit(g, i % 5, i / 5 * 2, QString(), QString::fromLatin1(f), 1, DsLUNd);
+        DbEdit* e = AddObjektEdit(
+            g, i % 5, i / 5 * 2, QString::fromUtf8(labels[i]), QString::fromLatin1(f), 1, DsLUNd);
         e->setDataReadOnly(true);
         e->setReadOnly(true);
         ++i;
