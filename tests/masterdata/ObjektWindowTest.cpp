@@ -387,3 +387,24 @@ TEST_F(ObjektWindowTest, ControlReportFormFollowsTheReportModeAndThePageOnShow)
     w.PageControl1->setCurrentIndex(TF_Objekt::PageBerichte);
     EXPECT_EQ(w.edBerichtformName->text(), QString());
 }
+
+TEST_F(ObjektWindowTest, NavigatorAndActionsServeTheFocusedDetailGrid)
+{
+    addObjekt(1, 4, "HAUS", 0);
+    objekte()->refresh();
+    TF_Objekt& w = window();
+    w.PageControl1->setCurrentIndex(TF_Objekt::PageMieter);
+    emit w.DBGridMieter->entered();
+    EXPECT_EQ(w.DBNavigator->dataSource(), dm().DsMieter);
+    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
+    dm().TabMieter->fieldByName(QStringLiteral("OM_Name"))->setAsString(QStringLiteral("Mieter Eins"));
+    EXPECT_TRUE(w.ActionPost->isEnabled());
+    w.ActionPost->trigger();
+    EXPECT_EQ(dm().TabMieter->state(), dsBrowse) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(ObjektColumn("OMieter.DB", "OM_Onr"), (QVariantList{4})) << "the tenant belongs to the object";
+    EXPECT_EQ(objekte()->state(), dsBrowse);
+
+    emit w.DBGridMieter->exited();
+    EXPECT_EQ(w.DBNavigator->dataSource(), dm().DsObjekt);
+    EXPECT_FALSE(w.ActionPost->isEnabled());
+}
