@@ -6,6 +6,7 @@
 #include "masterdata/DocRegisterMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/ObjektMenu.h"
 #include "masterdata/RechHeadMenu.h"
 #include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmStatMenu.h"
@@ -18,6 +19,7 @@ void RegisterMasterDataMenuActions()
     RegisterDocRegisterMenuActions();
     RegisterArtikelMenuActions();
     RegisterLieferantMenuActions();
+    RegisterObjektMenuActions();
     RegisterUmStatMenuActions();
     RegisterReferenceMenuActions();
     RegisterRechHeadMenuActions();

@@ -1,0 +1,1 @@
+verimo_bench(bench_objekt ${CMAKE_CURRENT_LIST_DIR}/BenchObjekt.cpp DEPS masterdata)
