@@ -4,10 +4,13 @@
 #include "masterdata/ArtikelMenu.h"
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/DocRegisterMenu.h"
+#include "masterdata/FremdleistMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/NotdienstMenu.h"
 #include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmStatMenu.h"
+#include "masterdata/ZahlIntervMenu.h"
 
 void RegisterMasterDataMenuActions()
 {
@@ -19,4 +22,7 @@ void RegisterMasterDataMenuActions()
     RegisterLieferantMenuActions();
     RegisterUmStatMenuActions();
     RegisterReferenceMenuActions();
+    RegisterNotdienstMenuActions();
+    RegisterFremdleistMenuActions();
+    RegisterZahlIntervMenuActions();
 }

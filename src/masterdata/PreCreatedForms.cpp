@@ -4,6 +4,7 @@
 #include "masterdata/Artikel.h"
 #include "masterdata/Kunden.h"
 #include "masterdata/Lieferant.h"
+#include "masterdata/Notdienst.h"
 
 void CreatePreCreatedMasterDataForms()
 {
@@ -11,5 +12,6 @@ void CreatePreCreatedMasterDataForms()
     CreateAdressForm();
     CreateArtikelForm();
     CreateKundenForm();
+    CreateNotdienstForm();
     CreateLieferantForm();
 }
