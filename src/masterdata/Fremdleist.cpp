@@ -1,10 +1,10 @@
 #include "masterdata/Fremdleist.h"
 
-#include "core/base/Common.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesCosts.h"
 #include "core/startup/Rights.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -17,12 +17,8 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QFont>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-
-#include <algorithm>
 
 QPointer<TF_Fremdleist> F_Fremdleist;
 
@@ -86,20 +82,9 @@ TF_Fremdleist::TF_Fremdleist(QWidget* parent)
             gridKey(key, m);
     };
 
-    lbRecordCount = new QLabel(ToolBar);
-    lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
-    lbRecordNo = new QLabel(ToolBar);
-    lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
-    if (auto* bar = qobject_cast<QHBoxLayout*>(ToolBar->layout())) {
-        const int at = bar->count() - 1;
-        bar->insertWidget(at, new QLabel(QStringLiteral("Datensätze:"), ToolBar));
-        bar->insertWidget(at + 1, lbRecordCount);
-        bar->insertSpacing(at + 2, 8);
-        bar->insertWidget(at + 3, new QLabel(QStringLiteral("Satznummer:"), ToolBar));
-        bar->insertWidget(at + 4, lbRecordNo);
-    }
-    for (QLabel* l : {lbRecordCount, lbRecordNo})
-        l->setFont(QFont(QStringLiteral("Monospace")));
+    const RecordPositionLabels position = AddRecordPositionLabels(ToolBar);
+    lbRecordCount = position.count;
+    lbRecordNo = position.number;
 
     // The position follows the cursor as well, not only the activation.
     connect(
@@ -152,12 +137,7 @@ void TF_Fremdleist::buildGrunddaten()
 
 void TF_Fremdleist::ShowRecordPosition()
 {
-    Table* t = DataModule1->TabFremdLeist;
-    const bool open = t->isActive();
-    const int count = open ? t->recordCount() : 0;
-    const int no = open && count > 0 ? std::max(t->recNo(), 0) : 0;
-    lbRecordCount->setText(IntToStrWidth(count, 5));
-    lbRecordNo->setText(IntToStrWidth(no, 5));
+    ::ShowRecordPosition({lbRecordCount, lbRecordNo}, DataModule1 ? DataModule1->TabFremdLeist : nullptr);
 }
 
 void TF_Fremdleist::openAuxTables()

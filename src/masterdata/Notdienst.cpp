@@ -1,6 +1,5 @@
 #include "masterdata/Notdienst.h"
 
-#include "core/base/Common.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/NumberProposals.h"
@@ -8,6 +7,7 @@
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Rights.h"
 #include "masterdata/PartnerBankLists.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -20,16 +20,12 @@
 #include "printforms/SimpleListReports.h"
 #include "shell/DbSelect.h"
 
-#include <QFont>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QVariant>
-
-#include <algorithm>
 
 QPointer<TF_Notdienst> F_Notdienst;
 
@@ -110,20 +106,9 @@ TF_Notdienst::TF_Notdienst(QWidget* parent)
     GridSelND->hide();
 
     // Record position in the tool bar, before the help button.
-    lbRecordCount = new QLabel(ToolBar);
-    lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
-    lbRecordNo = new QLabel(ToolBar);
-    lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
-    if (auto* bar = qobject_cast<QHBoxLayout*>(ToolBar->layout())) {
-        const int at = bar->count() - 1;
-        bar->insertWidget(at, new QLabel(QStringLiteral("Datensätze:"), ToolBar));
-        bar->insertWidget(at + 1, lbRecordCount);
-        bar->insertSpacing(at + 2, 8);
-        bar->insertWidget(at + 3, new QLabel(QStringLiteral("Satznummer:"), ToolBar));
-        bar->insertWidget(at + 4, lbRecordNo);
-    }
-    for (QLabel* l : {lbRecordCount, lbRecordNo})
-        l->setFont(QFont(QStringLiteral("Monospace")));
+    const RecordPositionLabels position = AddRecordPositionLabels(ToolBar);
+    lbRecordCount = position.count;
+    lbRecordNo = position.number;
 
     TsGrunddaten = addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten"));
     TsBankMemo = addPage(QStringLiteral("TsBankMemo"), QStringLiteral("&Bank/Memo"));
@@ -234,12 +219,7 @@ void TF_Notdienst::guardInsert()
 
 void TF_Notdienst::ShowRecordPosition()
 {
-    Table* t = DataModule1 ? DataModule1->TabNotdienst : nullptr;
-    const bool open = t && t->isActive();
-    const int count = open ? t->recordCount() : 0;
-    const int no = open && count > 0 ? std::max(t->recNo(), 0) : 0;
-    lbRecordCount->setText(IntToStrWidth(count, 5));
-    lbRecordNo->setText(IntToStrWidth(no, 5));
+    ::ShowRecordPosition({lbRecordCount, lbRecordNo}, DataModule1 ? DataModule1->TabNotdienst : nullptr);
 }
 
 void TF_Notdienst::openAuxTables()
