@@ -1,10 +1,12 @@
 #include "LieferantWindowFixture.h"
+#include "core/data/CommonDB.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "masterdata/Notdienst.h"
 #include "masterdata/NotdienstMenu.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/SimpleListReports.h"
@@ -222,4 +224,36 @@ TEST_F(NotdienstWindowTest, ListPrintShowsTheServices)
     const QString text = pages.join(QString());
     for (const char* expected : {"Notdienste", "ELEKTRO", "SANITAER"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << text.toStdString();
+}
+
+TEST_F(NotdienstWindowTest, ChoosingOneHalfOfTheBankFillsInTheOther)
+{
+    addRow(QStringLiteral("Banken.DB"), {{"BankName", "Volksbank Nienburg"}, {"BankBLZ", "25690009"}});
+    addNotdienst(1, 2, QStringLiteral("ELEKTRO"), QStringLiteral("Funke GmbH"));
+    notdienste()->refresh();
+    TF_Notdienst& w = notdienstWindow();
+    dm().TabBanken->refresh();
+    struct Case {
+        const char* chosenField;
+        const char* chosen;
+        const char* filledField;
+        const char* filled;
+        DbLookupComboBox* box;
+    };
+    const Case cases[] = {
+        {"ND_Bankname", "Volksbank Nienburg", "ND_BankBlz", "25690009", w.DBLuCbNdBankname},
+        {"ND_BankBlz", "25690009", "ND_Bankname", "Volksbank Nienburg", w.DBLuCbNdBankBlz},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosenField);
+        EnsureEditState(notdienste());
+        notdienste()->fieldByName(QStringLiteral("ND_Bankname"))->clear();
+        notdienste()->fieldByName(QStringLiteral("ND_BankBlz"))->clear();
+        notdienste()
+            ->fieldByName(QString::fromLatin1(c.chosenField))
+            ->setAsString(QString::fromUtf8(c.chosen));
+        emit c.box->closeUp();
+        EXPECT_EQ(notdienstField(c.filledField), QString::fromUtf8(c.filled));
+        notdienste()->post();
+    }
 }
