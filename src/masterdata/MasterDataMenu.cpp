@@ -4,12 +4,15 @@
 #include "masterdata/ArtikelMenu.h"
 #include "masterdata/CustomerMenu.h"
 #include "masterdata/DocRegisterMenu.h"
+#include "masterdata/FremdleistMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/NotdienstMenu.h"
 #include "masterdata/ObjektMenu.h"
 #include "masterdata/RechHeadMenu.h"
 #include "masterdata/ReferenceMenu.h"
 #include "masterdata/UmStatMenu.h"
+#include "masterdata/ZahlIntervMenu.h"
 
 void RegisterMasterDataMenuActions()
 {
@@ -23,4 +26,7 @@ void RegisterMasterDataMenuActions()
     RegisterUmStatMenuActions();
     RegisterReferenceMenuActions();
     RegisterRechHeadMenuActions();
+    RegisterNotdienstMenuActions();
+    RegisterFremdleistMenuActions();
+    RegisterZahlIntervMenuActions();
 }

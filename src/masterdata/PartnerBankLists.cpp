@@ -15,19 +15,19 @@
 namespace
 {
 
-void FillOtherBankHalf(Table* partner, bool byName)
+void FillOtherBankHalf(Table* partner, bool byName, const PartnerBankFields& fields)
 {
     Table* banks = DataModule1->TabBanken;
     if (!partner->isActive() || !banks->isActive() || partner->isReadOnly())
         return;
-    const QString chosen = RowValue::Str(partner, byName ? "K_Bankname" : "K_Blz");
+    const QString chosen = RowValue::Str(partner, byName ? fields.name : fields.code);
     if (chosen.isEmpty())
         return;
     RunDbAction([&] {
         if (!banks->locate(byName ? QStringLiteral("BankName") : QStringLiteral("BankBLZ"), chosen))
             return;
         const QString other = RowValue::Str(banks, byName ? "BankBLZ" : "BankName");
-        const char* otherField = byName ? "K_Blz" : "K_Bankname";
+        const char* otherField = byName ? fields.code : fields.name;
         if (RowValue::Str(partner, otherField) == other)
             return;
         EnsureEditState(partner);
@@ -38,11 +38,11 @@ void FillOtherBankHalf(Table* partner, bool byName)
 } // namespace
 
 QMenu* WirePartnerBankLists(QWidget* owner, std::function<Table*()> partner, DbLookupComboBox* byName,
-    DbLookupComboBox* byCode, const bool& menuOff)
+    DbLookupComboBox* byCode, const bool& menuOff, PartnerBankFields fields)
 {
     for (const bool name : {true, false}) {
         DbLookupComboBox* box = name ? byName : byCode;
-        const auto fill = [partner, name] { FillOtherBankHalf(partner(), name); };
+        const auto fill = [partner, name, fields] { FillOtherBankHalf(partner(), name, fields); };
         QObject::connect(box, &DbLookupComboBox::closeUp, owner, fill);
         QObject::connect(box, &DbLookupComboBox::exited, owner, fill);
     }

@@ -7,8 +7,14 @@ class QMenu;
 class QWidget;
 class Table;
 
-// The bank lists of a customer or supplier row (K_Bankname, K_Blz over the bank table): choosing
-// one half fills in the other, and both lists' pop-up menu ("PopupBanken") offers a new bank
-// entry unless menuOff is set. Returns the menu.
+// The partner row's fields of the bank name and code.
+struct PartnerBankFields {
+    const char* name = "K_Bankname";
+    const char* code = "K_Blz";
+};
+
+// The bank lists of a customer, supplier or emergency-service row (bank name and code over the
+// bank table): choosing one half fills in the other, and both lists' pop-up menu ("PopupBanken")
+// offers a new bank entry unless menuOff is set. Returns the menu.
 QMenu* WirePartnerBankLists(QWidget* owner, std::function<Table*()> partner, DbLookupComboBox* byName,
-    DbLookupComboBox* byCode, const bool& menuOff);
+    DbLookupComboBox* byCode, const bool& menuOff, PartnerBankFields fields = {});

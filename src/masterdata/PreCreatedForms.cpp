@@ -4,6 +4,7 @@
 #include "masterdata/Artikel.h"
 #include "masterdata/Kunden.h"
 #include "masterdata/Lieferant.h"
+#include "masterdata/Notdienst.h"
 #include "masterdata/Objekt.h"
 
 void CreatePreCreatedMasterDataForms()
@@ -13,5 +14,6 @@ void CreatePreCreatedMasterDataForms()
     CreateAdressForm();
     CreateArtikelForm();
     CreateKundenForm();
+    CreateNotdienstForm();
     CreateLieferantForm();
 }

@@ -1,0 +1,41 @@
+#include "masterdata/RecordPositionLabels.h"
+
+#include "core/base/Common.h"
+#include "platform/db/Table.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+
+RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar)
+{
+    RecordPositionLabels labels;
+    labels.count = new QLabel(toolBar);
+    labels.count->setObjectName(QStringLiteral("lbRecordCount"));
+    labels.number = new QLabel(toolBar);
+    labels.number->setObjectName(QStringLiteral("lbRecordNo"));
+    // Fixed pitch, so that the padded numbers line up.
+    for (QLabel* l : {labels.count, labels.number})
+        l->setFont(QFont(QStringLiteral("Monospace")));
+    if (auto* bar = qobject_cast<QHBoxLayout*>(toolBar->layout())) {
+        const int at = std::max(bar->count() - 1, 0);
+        bar->insertWidget(at, new QLabel(QStringLiteral("Datensätze:"), toolBar));
+        bar->insertWidget(at + 1, labels.count);
+        bar->insertSpacing(at + 2, 8);
+        bar->insertWidget(at + 3, new QLabel(QStringLiteral("Satznummer:"), toolBar));
+        bar->insertWidget(at + 4, labels.number);
+    }
+    return labels;
+}
+
+void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table)
+{
+    const bool open = table && table->isActive();
+    const int count = open ? table->recordCount() : 0;
+    const int number = open && count > 0 ? std::max(table->recNo(), 0) : 0;
+    labels.count->setText(IntToStrWidth(count, 5));
+    labels.number->setText(IntToStrWidth(number, 5));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class QLabel;
+class QWidget;
+class Table;
+
+// "Datensätze:" and "Satznummer:" with their labels ("lbRecordCount", "lbRecordNo") in a
+// master-data tool bar, before its last item (the help button).
+struct RecordPositionLabels {
+    QLabel* count = nullptr;
+    QLabel* number = nullptr;
+};
+
+RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar);
+// The table's record count and current record number, each right-aligned in at least five
+// characters; 0 for a closed or empty table.
+void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table);
