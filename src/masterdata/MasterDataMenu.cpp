@@ -7,6 +7,7 @@
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/ReferenceMenu.h"
+#include "masterdata/TaetigMenu.h"
 #include "masterdata/UmStatMenu.h"
 
 void RegisterMasterDataMenuActions()
@@ -19,4 +20,5 @@ void RegisterMasterDataMenuActions()
     RegisterLieferantMenuActions();
     RegisterUmStatMenuActions();
     RegisterReferenceMenuActions();
+    RegisterTaetigMenuActions();
 }

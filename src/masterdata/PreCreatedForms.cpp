@@ -4,10 +4,12 @@
 #include "masterdata/Artikel.h"
 #include "masterdata/Kunden.h"
 #include "masterdata/Lieferant.h"
+#include "masterdata/Taetig.h"
 
 void CreatePreCreatedMasterDataForms()
 {
     // Each window only builds its widgets here; its tables open when it is first shown.
+    CreateTaetigForm();
     CreateAdressForm();
     CreateArtikelForm();
     CreateKundenForm();

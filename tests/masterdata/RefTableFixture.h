@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
