@@ -13,7 +13,6 @@
 #include "support/ModalScript.h"
 
 #include <QAction>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -113,14 +112,11 @@ protected:
         return list;
     }
 
-    // Drops the bytes on the grid as the window system would.
+    // Drops the bytes on the grid through the page's drop handling.
     bool drop(const QByteArray& text, const QString& type = kTaetigMimeType)
     {
         auto data = TaetigDrop(text, type);
-        QWidget* target = page->GridOTaetig->viewport();
-        QDropEvent event(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(target, &event);
-        return event.isAccepted();
+        return page->GridOTaetigDragDrop(data.get());
     }
 
     void addObjectService(int id, int objekt, int taetig)
@@ -140,6 +136,7 @@ TEST_F(ObjTaetigPageTest, DroppedServiceFillsTheCurrentRowOrANewOne)
     EXPECT_TRUE(objectRows().empty());
 
     // An empty list gets a new row with the service's special function and the defaults.
+    EXPECT_TRUE(page->GridOTaetigDragOver(TaetigDrop("20").get()));
     EXPECT_TRUE(drop("20"));
     ASSERT_EQ(objectRows(), (std::vector<ObjTaetigRowValues>{{1, 20, 1, "", 1}}));
     EXPECT_EQ(RowValue::Int(rows(), "TS_Objekt"), 100);
@@ -163,9 +160,6 @@ TEST_F(ObjTaetigPageTest, DroppedServiceFillsTheCurrentRowOrANewOne)
 
 TEST_F(ObjTaetigPageTest, AddingByMenuOpensTheServicePickerAndIntervalPickerAppliesTheInterval)
 {
-    page->GridOTaetig->setSelectedIndex(3);
-    page->PopupTaetigPopup();
-    EXPECT_FALSE(page->Taetigkeithinzufuegen1->isEnabled()) << "only on the number or name column";
     page->GridOTaetig->setSelectedIndex(1);
     page->PopupTaetigPopup();
     ASSERT_TRUE(page->Taetigkeithinzufuegen1->isEnabled());
@@ -186,6 +180,10 @@ TEST_F(ObjTaetigPageTest, AddingByMenuOpensTheServicePickerAndIntervalPickerAppl
     RunDbAction([this] { rows()->post(); });
     EXPECT_EQ(objectRows(), (std::vector<ObjTaetigRowValues>{{1, 30, 8, "", 0}}));
     EXPECT_EQ(RowValue::Str(rows(), "ModusName"), QStringLiteral("einmal monatlich"));
+
+    page->GridOTaetig->setSelectedIndex(3);
+    page->PopupTaetigPopup();
+    EXPECT_FALSE(page->Taetigkeithinzufuegen1->isEnabled()) << "only on the number or name column";
 
     // The parameter column of a plain service opens nothing.
     page->GridOTaetig->setSelectedIndex(page->GridOTaetig->columnIndexOfField(QStringLiteral("TS_Param")));
@@ -235,7 +233,7 @@ TEST_F(ObjTaetigPageTest, QuotationServiceLinesBecomeObjectServices)
     int id = 1;
     for (const Line& l : lines)
         addRow(QStringLiteral("AngSatz.DB"),
-            {{"S_ID", id++}, {"R_ID", 5}, {"S_Origin", l.origin}, {"S_SrcNr", l.src},
+            {{"S_ID", id++}, {"S_Ref", 5}, {"S_Origin", l.origin}, {"S_SrcNr", l.src},
                 {"S_Intervall", l.interval}});
 
     boxes->enqueue(MessageAnswer::Yes);

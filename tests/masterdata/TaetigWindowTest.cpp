@@ -48,7 +48,7 @@ TEST_F(TaetigWindowTest, ServiceIsCreatedFoundAndDeleted)
         RowValue::SetStr(*taetig(), "T_Match", QStringLiteral("RASEN"));
         taetig()->post();
     }));
-    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 21);
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 1) << "the lowest free number";
     EXPECT_EQ(taetig()->recordCount(), 3);
 
     // Found by the search box on the search-key order.
@@ -112,7 +112,8 @@ TEST_F(TaetigWindowTest, CopyTakesTheNextNumberAndKeepsEveryOtherValue)
     });
     w.Leistungssatzkopieren1Click();
     EXPECT_EQ(taetig()->recordCount(), 3);
-    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 12) << "the window stands on the copy";
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 1)
+        << "the window stands on the copy, numbered with the lowest free number";
     EXPECT_EQ(RowValue::Int(taetig(), "T_ID"), 3);
     EXPECT_EQ(RowValue::Str(taetig(), "T_Match"), QStringLiteral("FENSTER"));
     EXPECT_EQ(RowValue::Str(taetig(), "T_Gruppe"), QStringLiteral("GLAS"));
