@@ -13,6 +13,7 @@
 #include "support/ModalScript.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QMimeData>
 #include <QVBoxLayout>
 
@@ -112,11 +113,19 @@ protected:
         return list;
     }
 
-    // Drops the bytes on the grid through the page's drop handling.
+    // Drags the bytes onto the grid and drops them, as the window system does; false when the
+    // grid refused the drag or the drop.
     bool drop(const QByteArray& text, const QString& type = kTaetigMimeType)
     {
         auto data = TaetigDrop(text, type);
-        return page->GridOTaetigDragDrop(data.get());
+        QWidget* target = page->GridOTaetig->viewport();
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent event(QPointF(10, 10), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &event);
+        return event.isAccepted();
     }
 
     void addObjectService(int id, int objekt, int taetig)
