@@ -281,3 +281,25 @@ TEST_F(ObjTaetigPageTest, RightsOfTheObjectWindowAreRespected)
     EXPECT_FALSE(page->TerminVorschau1->isEnabled());
     EXPECT_FALSE(page->KontrollListeerstellen1->isEnabled());
 }
+
+TEST_F(ObjTaetigPageTest, LeavingAColumnOfARowWithoutAValidServiceAsksForOne)
+{
+    RunDbAction([this] { rows()->append(); });
+    ASSERT_EQ(rows()->state(), dsInsert);
+
+    // Cancelled picker: the column is not left and the row stays as it was.
+    {
+        ModalScript cancel({[](QWidget* modal) { modal->close(); }});
+        EXPECT_FALSE(page->GridOTaetigColExit(0));
+    }
+    EXPECT_EQ(boxes->texts(), QStringList{"Objekt-Tätigkeit: Sie müssen eine gültige Nummer eingeben"});
+    EXPECT_EQ(rows()->state(), dsInsert);
+
+    // A service chosen in the picker lets the column go.
+    {
+        ModalScript pick({PickObjTaetigPickerRow(QStringLiteral("T_Nr"), 10)});
+        EXPECT_TRUE(page->GridOTaetigColExit(0));
+    }
+    RunDbAction([this] { rows()->post(); });
+    EXPECT_EQ(objectRows(), (std::vector<ObjTaetigRowValues>{{1, 10, 1, "", 0}}));
+}
