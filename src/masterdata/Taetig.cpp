@@ -199,6 +199,15 @@ void TF_Taetig::applyRights()
     popupOff_ = !CanChange(kTaetigRight);
 }
 
+void TF_Taetig::openAuxTables()
+{
+    // The function names of the grid and the cost-type text beside the edit.
+    for (Table* t : {DataModule1->TabTaetig, DataModule1->TabTFunc, DataModule1->TabKostart})
+        if (t && !t->isActive())
+            RunDbAction([t] { t->open(); });
+    DBEdKostartChange();
+}
+
 void TF_Taetig::DBEditEnter()
 {
     // Lifting the read-only state is for users who may change the services; for everybody else

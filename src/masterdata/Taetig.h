@@ -59,6 +59,7 @@ public:
 
 protected:
     void applyRights() override;
+    void openAuxTables() override;
     void printList(bool preview, const QString& layoutFile) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
