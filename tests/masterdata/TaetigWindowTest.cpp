@@ -7,6 +7,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/SelForm.h"
+#include "shell/Kalender.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
@@ -149,6 +150,41 @@ TEST_F(TaetigWindowTest, DoubleClickProposesNumbersOrArmsADrag)
     std::unique_ptr<QMimeData> data(w.taetigDragData());
     ASSERT_TRUE(data);
     EXPECT_EQ(data->data(kTaetigMimeType), QByteArray("7"));
+}
+
+TEST_F(TaetigWindowTest, SeasonColumnsTakeTheCalendarsDate)
+{
+    addTaetig(1, 10, "RASEN", "A");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    CreateKalenderForm();
+    struct SeasonCase {
+        int column;
+        const char* field;
+        QDate date;
+    };
+    for (const SeasonCase& c : {SeasonCase{4, "T_SaisonVon", QDate(2024, 4, 1)},
+             SeasonCase{5, "T_SaisonBis", QDate(2024, 10, 31)}}) {
+        w.Grid->setSelectedIndex(c.column);
+        ModalScript pick({[&c](QWidget* modal) {
+            ASSERT_EQ(modal, F_Kalender);
+            F_Kalender->SetDate(DateValueFromDate(c.date));
+            F_Kalender->BitBtn1->click();
+        }});
+        w.GridTaetigDblClick();
+        EXPECT_EQ(pick.remaining(), 0);
+        EXPECT_FALSE(w.dragArmed()) << c.field;
+        EXPECT_EQ(RowValue::Date(taetig(), c.field), c.date) << c.field;
+    }
+    ASSERT_TRUE(RunDbAction([this] { taetig()->post(); }));
+
+    // Cancelled: nothing changes and the row stays out of edit state.
+    w.Grid->setSelectedIndex(4);
+    ModalScript cancel({[](QWidget*) { F_Kalender->BitBtn2->click(); }});
+    w.GridTaetigDblClick();
+    FreeKalenderForm();
+    EXPECT_EQ(taetig()->state(), dsBrowse);
+    EXPECT_EQ(RowValue::Date(taetig(), "T_SaisonVon"), QDate(2024, 4, 1));
 }
 
 TEST_F(TaetigWindowTest, CostTypeTextShowsUndefinedForAnUnknownNumber)
