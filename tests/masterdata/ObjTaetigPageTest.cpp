@@ -1,6 +1,7 @@
 #include "masterdata/ObjTaetigPage.h"
 
 #include "core/data/RowValues.h"
+#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "masterdata/Taetig.h"
@@ -302,4 +303,33 @@ TEST_F(ObjTaetigPageTest, LeavingAColumnOfARowWithoutAValidServiceAsksForOne)
     }
     RunDbAction([this] { rows()->post(); });
     EXPECT_EQ(objectRows(), (std::vector<ObjTaetigRowValues>{{1, 10, 1, "", 0}}));
+}
+
+TEST_F(ObjTaetigPageTest, PreviewAndPlanCheckGoToThePlanning)
+{
+    addObjectService(1, 100, 30);
+    rows()->refresh();
+    QList<int> filled;
+    int shown = 0;
+    int checked = 0;
+    PlanningHooks& planning = AppHooks().planning;
+    planning.CreateTermPrevForm = [] { return true; };
+    planning.FillTermPrev = [&](int tourNr, int objektNr, int taetigNr, bool allTours) {
+        filled = {tourNr, objektNr, taetigNr, allTours ? 1 : 0};
+    };
+    planning.ShowTermPrevForm = [&] { ++shown; };
+    planning.ShowPlanCheckForm = [&] { ++checked; };
+    page->PopupTaetigPopup();
+    ASSERT_TRUE(page->TerminVorschau1->isEnabled());
+    ASSERT_TRUE(page->KontrollListeerstellen1->isEnabled());
+    page->TerminVorschau1->trigger();
+    EXPECT_EQ(filled, (QList<int>{0, 100, 30, 1})) << "every tour that visits the object";
+    EXPECT_EQ(shown, 1);
+    page->KontrollListeerstellen1->trigger();
+    EXPECT_EQ(checked, 1);
+
+    // A preview window that could not be made shows nothing.
+    planning.CreateTermPrevForm = [] { return false; };
+    page->TerminVorschau1->trigger();
+    EXPECT_EQ(shown, 1);
 }
