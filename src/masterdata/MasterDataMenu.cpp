@@ -11,6 +11,7 @@
 #include "masterdata/ObjektMenu.h"
 #include "masterdata/RechHeadMenu.h"
 #include "masterdata/ReferenceMenu.h"
+#include "masterdata/TaetigMenu.h"
 #include "masterdata/UmStatMenu.h"
 #include "masterdata/ZahlIntervMenu.h"
 
@@ -29,4 +30,5 @@ void RegisterMasterDataMenuActions()
     RegisterNotdienstMenuActions();
     RegisterFremdleistMenuActions();
     RegisterZahlIntervMenuActions();
+    RegisterTaetigMenuActions();
 }

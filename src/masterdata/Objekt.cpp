@@ -191,17 +191,12 @@ TF_Objekt::TF_Objekt(QWidget* parent)
         if (F_Objekt)
             F_Objekt->ShowBerichtFormName();
     };
-    ReferenceUi().SelectObjektTaetigField = [](const QString& name) {
-        if (F_Objekt)
-            F_Objekt->SelectTaetigField(name);
-    };
 }
 
 TF_Objekt::~TF_Objekt()
 {
     MasterRulesUi().ObjektFormTopLeft.reset();
     MasterRulesUi().ShowBerichtFormName.reset();
-    ReferenceUi().SelectObjektTaetigField.reset();
     if (DataModule1)
         CloseObjektDetailTables();
 }
@@ -360,13 +355,6 @@ void TF_Objekt::lookUpTaetigGrid()
         wireDetailFocus(taetigGrid_, DataModule1->DsObjTaetig, taetigGrid_);
         taetigGrid_->installEventFilter(this);
     }
-}
-
-void TF_Objekt::SelectTaetigField(const QString& componentName, const QString&)
-{
-    lookUpTaetigGrid();
-    if (taetigGrid_)
-        SelectGridFieldByName(taetigGrid_, componentName);
 }
 
 // ---- Detail grids and the navigator ----

@@ -80,7 +80,6 @@ public:
     DataSource* DsOP;
 
     void ShowBerichtFormName();
-    void SelectTaetigField(const QString& componentName, const QString& text = QString());
 
     void FormShow();
     void FormHide();

@@ -6,11 +6,13 @@
 #include "masterdata/Lieferant.h"
 #include "masterdata/Notdienst.h"
 #include "masterdata/Objekt.h"
+#include "masterdata/Taetig.h"
 
 void CreatePreCreatedMasterDataForms()
 {
     // Each window only builds its widgets here; its tables open when it is first shown.
     CreateObjektForm();
+    CreateTaetigForm();
     CreateAdressForm();
     CreateArtikelForm();
     CreateKundenForm();

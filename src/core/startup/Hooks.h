@@ -71,6 +71,13 @@ struct PlanningHooks {
     VERIMO_HOOK(void(), CreateTourForm); // F_Tour
     // Brings every tour's next date forward; false when the tour window does not exist yet.
     VERIMO_HOOK(bool(), UpdateAllNextDates);
+    // The execution-date preview: created (false when it could not be), filled for a tour (0: every
+    // tour visiting the object when allTours) and one object service, then shown.
+    VERIMO_HOOK(bool(), CreateTermPrevForm);
+    VERIMO_HOOK(void(int tourNr, int objektNr, int taetigNr, bool allTours), FillTermPrev);
+    VERIMO_HOOK(void(), ShowTermPrevForm);
+    // The list of object services that can never be planned.
+    VERIMO_HOOK(void(), ShowPlanCheckForm);
 };
 
 struct Hooks {

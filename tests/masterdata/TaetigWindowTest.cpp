@@ -1,0 +1,240 @@
+#include "TaetigWindowFixture.h"
+#include "core/data/RowValues.h"
+#include "masterdata/MasterDataMenu.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/SelForm.h"
+#include "shell/Kalender.h"
+#include "shell/MenuRegistry.h"
+#include "support/ModalScript.h"
+#include "support/TypeKeys.h"
+
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+
+ModalScript::Step ChooseFirstTaetigVariant()
+{
+    return [](QWidget* modal) {
+        auto* dlg = qobject_cast<TF_SelForm*>(modal);
+        ASSERT_NE(dlg, nullptr);
+        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
+        dlg->OKBtn->click();
+    };
+}
+
+} // namespace
+
+TEST_F(TaetigWindowTest, ServiceIsCreatedFoundAndDeleted)
+{
+    addTaetig(1, 10, "FENSTER", "A");
+    addTaetig(2, 20, "TREPPE", "B");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    EXPECT_EQ(w.objectName(), QStringLiteral("F_Taetig"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tätigkeiten"));
+
+    // New: the data module proposes the next free number.
+    ASSERT_TRUE(RunDbAction([this] {
+        taetig()->append();
+        RowValue::SetStr(*taetig(), "T_Match", QStringLiteral("RASEN"));
+        taetig()->post();
+    }));
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 1) << "the lowest free number";
+    EXPECT_EQ(taetig()->recordCount(), 3);
+
+    // Found by the search box on the search-key order.
+    emit w.Grid->titleClicked(3, QStringLiteral("T_Match"));
+    taetig()->first();
+    w.EditSearch->setFocus();
+    TypeText(w.EditSearch, QStringLiteral("tre"));
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 20);
+
+    // Deleted after the question.
+    boxes->enqueue(MessageAnswer::Yes);
+    w.Grid->setFocus();
+    QTest::keyClick(w.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(boxes->texts(), QStringList{"Möchten Sie den Datensatz löschen?"});
+    EXPECT_EQ(taetig()->recordCount(), 2);
+    EXPECT_FALSE(taetig()->locate(QStringLiteral("T_Nr"), 20));
+
+    // Without the create right the new row is refused.
+    boxes->clear();
+    CurrentUser.rights[8] = RightView | RightChange;
+    RunDbAction([this] { taetig()->append(); });
+    EXPECT_EQ(taetig()->state(), dsBrowse);
+    EXPECT_EQ(taetig()->recordCount(), 2);
+}
+
+TEST_F(TaetigWindowTest, ListPrintsEveryServiceInNumberOrder)
+{
+    addTaetig(1, 30, "CÄSARREINIGUNG", "C");
+    addTaetig(2, 10, "ANTONPFLEGE", "A");
+    addTaetig(3, 20, "BERTAWARTUNG", "B");
+    addListVariant(21001);
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    ModalScript choose({ChooseFirstTaetigVariant()});
+    w.sbtnPrintClick(1);
+    ASSERT_EQ(outputs, 1);
+    const QString text = pages.join(QString());
+    for (const char* name : {"ANTONPFLEGE", "BERTAWARTUNG", "CÄSARREINIGUNG"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(name))) << name << text.toStdString();
+    EXPECT_LT(text.indexOf("ANTONPFLEGE"), text.indexOf("BERTAWARTUNG"));
+    EXPECT_LT(text.indexOf("BERTAWARTUNG"), text.indexOf(QString::fromUtf8("CÄSARREINIGUNG")));
+
+    // A cancelled choice prints nothing.
+    ModalScript cancel({[](QWidget* modal) { modal->close(); }});
+    w.sbtnPrintClick(0);
+    EXPECT_EQ(outputs, 1);
+}
+
+TEST_F(TaetigWindowTest, CopyTakesTheNextNumberAndKeepsEveryOtherValue)
+{
+    addTaetig(1, 10, "FENSTER", "GLAS", 2);
+    addTaetig(2, 11, "TREPPE", "B");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    ASSERT_TRUE(taetig()->locate(QStringLiteral("T_Nr"), 10));
+    RunDbAction([this] {
+        taetig()->edit();
+        RowValue::SetMoney(*taetig(), "T_BasisPreis", 12.5);
+        RowValue::SetStr(*taetig(), "T_BasisEinheit", QStringLiteral("m²"));
+        taetig()->post();
+    });
+    w.Leistungssatzkopieren1Click();
+    EXPECT_EQ(taetig()->recordCount(), 3);
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 1)
+        << "the window stands on the copy, numbered with the lowest free number";
+    EXPECT_EQ(RowValue::Int(taetig(), "T_ID"), 3);
+    EXPECT_EQ(RowValue::Str(taetig(), "T_Match"), QStringLiteral("FENSTER"));
+    EXPECT_EQ(RowValue::Str(taetig(), "T_Gruppe"), QStringLiteral("GLAS"));
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Func"), 2);
+    EXPECT_NEAR(RowValue::Float(taetig(), "T_BasisPreis"), 12.5, 0.001);
+    EXPECT_EQ(RowValue::Str(taetig(), "T_BasisEinheit"), QStringLiteral("m²"));
+    EXPECT_EQ(RowValue::Str(taetig(), "T_TextTour"), QStringLiteral("FENSTER Tour"));
+}
+
+TEST_F(TaetigWindowTest, DoubleClickProposesNumbersOrArmsADrag)
+{
+    addTaetig(1, 0, "OHNE", "A");
+    addTaetig(2, 7, "MIT", "B");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    emit w.Grid->titleClicked(0, QStringLiteral("T_Nr"));
+    ASSERT_TRUE(taetig()->locate(QStringLiteral("T_Nr"), 0));
+    w.Grid->setSelectedIndex(0);
+    w.GridDblClick(false);
+    w.GridTaetigDblClick();
+    EXPECT_TRUE(boxes->texts().isEmpty()) << "number 0 is replaced without asking";
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 1);
+    EXPECT_FALSE(w.dragArmed());
+    RunDbAction([this] { taetig()->post(); });
+
+    // Group, function and name columns start a drag of the service number.
+    ASSERT_TRUE(taetig()->locate(QStringLiteral("T_Nr"), 7));
+    for (int column : {1, 2, 3}) {
+        w.Grid->setSelectedIndex(column);
+        w.GridTaetigDblClick();
+        EXPECT_TRUE(w.dragArmed()) << column;
+    }
+    std::unique_ptr<QMimeData> data(w.taetigDragData());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->data(kTaetigMimeType), QByteArray("7"));
+}
+
+TEST_F(TaetigWindowTest, SeasonColumnsTakeTheCalendarsDate)
+{
+    addTaetig(1, 10, "RASEN", "A");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    CreateKalenderForm();
+    struct SeasonCase {
+        int column;
+        const char* field;
+        QDate date;
+    };
+    for (const SeasonCase& c : {SeasonCase{4, "T_SaisonVon", QDate(2024, 4, 1)},
+             SeasonCase{5, "T_SaisonBis", QDate(2024, 10, 31)}}) {
+        w.Grid->setSelectedIndex(c.column);
+        ModalScript pick({[&c](QWidget* modal) {
+            ASSERT_EQ(modal, F_Kalender);
+            F_Kalender->SetDate(DateValueFromDate(c.date));
+            F_Kalender->BitBtn1->click();
+        }});
+        w.GridTaetigDblClick();
+        EXPECT_EQ(pick.remaining(), 0);
+        EXPECT_FALSE(w.dragArmed()) << c.field;
+        EXPECT_EQ(RowValue::Date(taetig(), c.field), c.date) << c.field;
+    }
+    ASSERT_TRUE(RunDbAction([this] { taetig()->post(); }));
+
+    // Cancelled: nothing changes and the row stays out of edit state.
+    w.Grid->setSelectedIndex(4);
+    ModalScript cancel({[](QWidget*) { F_Kalender->BitBtn2->click(); }});
+    w.GridTaetigDblClick();
+    FreeKalenderForm();
+    EXPECT_EQ(taetig()->state(), dsBrowse);
+    EXPECT_EQ(RowValue::Date(taetig(), "T_SaisonVon"), QDate(2024, 4, 1));
+}
+
+TEST_F(TaetigWindowTest, CostTypeTextShowsUndefinedForAnUnknownNumber)
+{
+    addTaetig(1, 10, "FENSTER", "A");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    w.DBEdKostart->setText(QStringLiteral("4711"));
+    EXPECT_EQ(w.EdKostartText->text(), QStringLiteral("Undefiniert"));
+    w.DBEdKostart->setText(QStringLiteral("x"));
+    EXPECT_EQ(w.EdKostartText->text(), QStringLiteral("Undefiniert"));
+}
+
+TEST_F(TaetigWindowTest, RightsShapeTheWindowAndFocusKeepsItReadOnly)
+{
+    addTaetig(1, 10, "FENSTER", "A");
+    taetig()->refresh();
+    CurrentUser.rights[8] = RightView;
+    TF_Taetig& w = window();
+    EXPECT_FALSE(w.sbtnPrint->isVisibleTo(&w));
+    EXPECT_TRUE(w.sbtnPreview->isVisibleTo(&w));
+    EXPECT_FALSE(w.DBNavigator->isButtonVisible(DbNavigator::Delete));
+    EXPECT_TRUE(taetig()->isReadOnly());
+    // Entering a calculation edit does not make the table writable for this user.
+    w.DBEditEnter();
+    EXPECT_TRUE(taetig()->isReadOnly());
+    w.FormDeactivate();
+    EXPECT_FALSE(taetig()->isReadOnly()) << "other parts of the program write the table meanwhile";
+
+    FreeTaetigForm();
+    CurrentUser.rights[8] = AllRightBits;
+    TF_Taetig& again = window();
+    EXPECT_FALSE(taetig()->isReadOnly());
+    again.DBEditEnter();
+    EXPECT_FALSE(taetig()->isReadOnly());
+}
+
+TEST_F(TaetigWindowTest, MenuHandlerRefusesAUserWithoutTheViewRight)
+{
+    ClearMenuActions();
+    RegisterMasterDataMenuActions();
+    ASSERT_TRUE(HasMenuAction(QStringLiteral("LeistungenClick")));
+    CurrentUser.rights[8] = RightChange | RightPrint;
+    MenuAction(QStringLiteral("LeistungenClick"))();
+    EXPECT_EQ(boxes->texts(), QStringList{"Sie haben keine Berechtigung für diese Funktion."});
+    EXPECT_TRUE(F_Taetig.isNull());
+
+    CurrentUser.rights[8] = RightView;
+    MenuAction(QStringLiteral("LeistungenClick"))();
+    ASSERT_FALSE(F_Taetig.isNull());
+    EXPECT_TRUE(F_Taetig->isVisible());
+    ClearMenuActions();
+}
