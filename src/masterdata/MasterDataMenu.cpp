@@ -6,7 +6,9 @@
 #include "masterdata/DocRegisterMenu.h"
 #include "masterdata/LieferantMenu.h"
 #include "masterdata/MasterDataServices.h"
+#include "masterdata/PersonalMenu.h"
 #include "masterdata/ReferenceMenu.h"
+#include "masterdata/SchluesselMenu.h"
 #include "masterdata/UmStatMenu.h"
 
 void RegisterMasterDataMenuActions()
@@ -19,4 +21,6 @@ void RegisterMasterDataMenuActions()
     RegisterLieferantMenuActions();
     RegisterUmStatMenuActions();
     RegisterReferenceMenuActions();
+    RegisterPersonalMenuActions();
+    RegisterSchluesselMenuActions();
 }
