@@ -2,6 +2,7 @@
 #include "masterdata/MasterDataMenu.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/SimpleListReports.h"
@@ -255,4 +256,66 @@ TEST_F(PersonalWindowTest, ListPrintsEveryStaffMember)
     for (const char* name : {"Zander", "Anna", "Becker", "Bernd"})
         EXPECT_TRUE(text.contains(QString::fromLatin1(name))) << name << text.toStdString();
     EXPECT_EQ(boxes->count(), 0) << boxTexts().toStdString();
+}
+
+TEST_F(PersonalWindowTest, ScrollingWritesTheHourlyRatesOnlyForAUserWhoMayChangeThem)
+{
+    setFirma({{"F_StundenproJahr", 1600}, {"F_Gemeinkosten", 10000}, {"F_Lohnkosten", 30000},
+        {"F_LNebenkosten", 20000}});
+    struct Case {
+        quint8 rights;
+        double expectedCostPrice;
+    };
+    const Case cases[] = {{RightView, 10.0}, {RightView | RightChange, 47.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.rights));
+        {
+            Table stale(QStringLiteral("TuloDB"), QStringLiteral("Personal.DB"));
+            stale.open();
+            while (!stale.isEmpty())
+                stale.deleteRecord();
+        }
+        addRow("Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Bruttolohn", 10.0}, {"P_Einstandspreis", 10.0}});
+        addRow("Personal.DB", {{"P_ID", 2}, {"P_Nr", 2}, {"P_Bruttolohn", 10.0}, {"P_Einstandspreis", 10.0}});
+        staff()->refresh();
+        CurrentUser.rights[6] = c.rights;
+        TF_Personal& w = staffWindow();
+        staff()->first();
+        staff()->next();
+        EXPECT_EQ(staff()->state(), dsBrowse) << "a scroll never leaves the row in edit state";
+        Table check(QStringLiteral("TuloDB"), QStringLiteral("Personal.DB"));
+        check.open();
+        ASSERT_TRUE(check.locate(QStringLiteral("P_ID"), 2));
+        EXPECT_NEAR(check.fieldByName("P_Einstandspreis")->asFloat(), c.expectedCostPrice, 1e-9);
+        EXPECT_EQ(boxes->count(), 0) << boxTexts().toStdString();
+        w.FormDeactivate();
+        FreePersonalForm();
+    }
+}
+
+TEST_F(PersonalWindowTest, BankCodeAndNameFillEachOther)
+{
+    addRow("Banken.DB", {{"BankName", "Volksbank Nord"}, {"BankBLZ", "20090000"}});
+    addRow("Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "ERSTE"}});
+    staff()->refresh();
+    TF_Personal& w = staffWindow();
+    staff()->first();
+    w.PageControl1->setCurrentIndex(TF_Personal::PageAdresse);
+    ASSERT_TRUE(dm().TabBanken->isActive());
+    dm().TabBanken->refresh();
+    const int code = w.DBLuCbPBankBlz->findText(QStringLiteral("20090000"));
+    ASSERT_GE(code, 0);
+    w.DBLuCbPBankBlz->setCurrentIndex(code);
+    emit w.DBLuCbPBankBlz->activated(code);
+    EXPECT_EQ(staff()->fieldByName("P_BankBlz")->asString(), QStringLiteral("20090000"));
+    EXPECT_EQ(staff()->fieldByName("P_Bankname")->asString(), QStringLiteral("Volksbank Nord"));
+    w.ActionPost->trigger();
+    ASSERT_EQ(staff()->state(), dsBrowse) << boxTexts().toStdString();
+
+    // Without the change right the new-entry menu stays shut.
+    CurrentUser.rights[6] = RightView;
+    w.FormActivate();
+    emit w.DBLuCbPBankname->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_FALSE(w.PopupBanken->isVisible());
+    w.FormDeactivate();
 }
