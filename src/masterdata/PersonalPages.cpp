@@ -279,7 +279,8 @@ void TF_Personal::buildLohnberechnung()
     AddPersonalEdit(s, 0, 0, QStringLiteral("Kalkulations&preis"), QStringLiteral("P_Selbstkostenpreis"), 90);
     AddPersonalEdit(s, 1, 0, QStringLiteral("Gewinnau&fschlag"), QStringLiteral("P_Gewinnaufschlag"), 90);
     AddPersonalEdit(s, 2, 0, QStringLiteral("Ver&kaufspreis"), QStringLiteral("P_LohnVkPreis"), 90);
-    g->addWidget(sale, 0, 2, 4, 1);
+    s->setRowStretch(3, 1);
+    g->addWidget(sale, 0, 2, 8, 1);
 
     auto* kinds = new QGroupBox(QStringLiteral("Kostenarten-Zuordnung"));
     kinds->setObjectName(QStringLiteral("GroupKostenarten"));

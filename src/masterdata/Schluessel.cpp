@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -72,15 +73,18 @@ TF_Schluessel::TF_Schluessel(QWidget* parent)
     sbtnPrint->setText(QStringLiteral("Druck"));
     sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
 
-    auto* position = new QGridLayout();
-    position->addWidget(new QLabel(QStringLiteral("Datensätze:")), 0, 0);
+    // Caption above value: the side panel is narrow.
+    auto* position = new QVBoxLayout();
+    position->addWidget(new QLabel(QStringLiteral("Datensätze:"), Panel2));
     lbRecordCount = new QLabel(Panel2);
     lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
-    position->addWidget(lbRecordCount, 0, 1);
-    position->addWidget(new QLabel(QStringLiteral("Satznummer:")), 1, 0);
+    lbRecordCount->setAlignment(Qt::AlignRight);
+    position->addWidget(lbRecordCount);
+    position->addWidget(new QLabel(QStringLiteral("Satznummer:"), Panel2));
     lbRecordNo = new QLabel(Panel2);
     lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
-    position->addWidget(lbRecordNo, 1, 1);
+    lbRecordNo->setAlignment(Qt::AlignRight);
+    position->addWidget(lbRecordNo);
     sidePanelLayout()->insertLayout(2, position);
     lbSortObj = new QLabel(QStringLiteral("O_Nr"), this);
     lbSortObj->setObjectName(QStringLiteral("lbSortObj"));
