@@ -1,11 +1,14 @@
 #include "PersonalWindowFixture.h"
+#include "core/base/DateValue.h"
 #include "masterdata/MasterDataMenu.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/SimpleListReports.h"
+#include "shell/Kalender.h"
 #include "shell/MenuRegistry.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -318,4 +321,72 @@ TEST_F(PersonalWindowTest, BankCodeAndNameFillEachOther)
     emit w.DBLuCbPBankname->customContextMenuRequested(QPoint(1, 1));
     EXPECT_FALSE(w.PopupBanken->isVisible());
     w.FormDeactivate();
+}
+
+TEST_F(PersonalWindowTest, DateEditsOpenTheCalendarOfTheirDate)
+{
+    addRow("Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "ERSTE"}});
+    staff()->refresh();
+    TF_Personal& w = staffWindow();
+    staff()->first();
+    struct Case {
+        const char* edit;
+        const char* field;
+        bool altK;
+    };
+    const Case cases[]
+        = {{"DBEditPGeburtsDatum", "P_Geburtsdatum", false}, {"DBEditP_GebName", "P_Geburtsdatum", true},
+            {"DBEditP_GebOrt", "P_Geburtsdatum", false}, {"DBEditPEhefrauGebdat", "P_EhefrauGebDat", true},
+            {"DBEditP_EhefrauGebOrt", "P_EhefrauGebDat", false}, {"DBEditPEintritt", "P_Eintritt", false}};
+    CreateKalenderForm();
+    int day = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        auto* edit = FindChildNamed<DbEdit>(&w, c.edit);
+        const QDate chosen(2001, 2, day++);
+        ModalScript pick({[chosen](QWidget* modal) {
+            ASSERT_EQ(modal, F_Kalender);
+            F_Kalender->SetDate(DateValueFromDate(chosen));
+            F_Kalender->BitBtn1->click();
+        }});
+        if (c.altK)
+            QTest::keyClick(edit, Qt::Key_K, Qt::AltModifier);
+        else
+            QTest::mouseDClick(edit, Qt::LeftButton);
+        EXPECT_EQ(pick.remaining(), 0);
+        EXPECT_EQ(staff()->fieldByName(QString::fromLatin1(c.field))->asDate(), chosen);
+    }
+    FreeKalenderForm();
+    w.ActionPost->trigger();
+    EXPECT_EQ(staff()->state(), dsBrowse) << boxTexts().toStdString();
+}
+
+TEST_F(PersonalWindowTest, CostTypeOfATimeKindComesFromThePickerAndIsStored)
+{
+    addRow("Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "ERSTE"}, {"P_Kostart3", 0}});
+    addRow("Kostart.DB", {{"A_ID", 907}, {"A_Nr", 907}, {"A_Text", "Glasreinigung"}});
+    staff()->refresh();
+    TF_Personal& w = staffWindow();
+    staff()->first();
+    {
+        ModalScript pick({[](QWidget* dlg) {
+            Table* t = FindChildNamed<DataSource>(dlg, "DsSelect")->dataSet();
+            ASSERT_TRUE(t->locate(QStringLiteral("A_Nr"), 907));
+            FindChildNamed<QPushButton>(dlg, "btnOK")->click();
+        }});
+        QTest::mouseDClick(w.DBEdKostart[2], Qt::LeftButton);
+        EXPECT_EQ(pick.remaining(), 0);
+    }
+    EXPECT_EQ(staff()->state(), dsBrowse) << "posted at once";
+    EXPECT_EQ(staff()->fieldByName("P_Kostart3")->asInteger(), 907);
+    EXPECT_EQ(w.DBEdKostart[2]->text(), QStringLiteral("Glasreinigung"));
+
+    // A cancelled picker writes nothing.
+    {
+        ModalScript cancel({[](QWidget* dlg) { FindChildNamed<QPushButton>(dlg, "btnCancel")->click(); }});
+        QTest::keyClick(w.DBEdKostart[4], Qt::Key_W, Qt::AltModifier);
+    }
+    EXPECT_EQ(staff()->state(), dsBrowse);
+    EXPECT_TRUE(
+        staff()->fieldByName("P_Kostart5")->isNull() || staff()->fieldByName("P_Kostart5")->asInteger() == 0);
 }
