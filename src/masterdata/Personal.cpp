@@ -6,6 +6,7 @@
 #include "core/data/NumberProposals.h"
 #include "core/data/RowValues.h"
 #include "core/rules/RulesNumberChange.h"
+#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Table.h"
@@ -65,6 +66,9 @@ bool IsAltKey(const QEvent* e, int key)
 TF_Personal::TF_Personal(QWidget* parent)
     : MasterDataWindow(PersonalSpec(), parent)
 {
+    // The splash line names the unit, not the caption.
+    if (AppHooks().shell.SetSplashStatus.isSet())
+        AppHooks().shell.SetSplashStatus(QStringLiteral("Personal"));
     Grid->setColumns({{QStringLiteral("P_Nr"), QStringLiteral("P.-Nr"), 50},
         {QStringLiteral("P_Match"), QStringLiteral("Suchbegriff"), 150},
         {QStringLiteral("P_Name1"), QStringLiteral("Name"), 160},

@@ -8,6 +8,7 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/rules/MasterRulesHooks.h"
+#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Errors.h"
@@ -64,6 +65,9 @@ bool IsSchluesselEditing(const Table* t)
 TF_Schluessel::TF_Schluessel(QWidget* parent)
     : MasterDataWindow(SchluesselSpec(), parent)
 {
+    // The splash line names the unit, not the caption.
+    if (AppHooks().shell.SetSplashStatus.isSet())
+        AppHooks().shell.SetSplashStatus(QStringLiteral("Schlüssel"));
     Grid->setColumns({{QStringLiteral("S_Objekt"), QStringLiteral("Objekt"), 180},
         {QStringLiteral("S_Nr"), QStringLiteral("S-Nr"), 60},
         {QStringLiteral("S_Bezeichnung"), QStringLiteral("Bezeichnung"), 200},
