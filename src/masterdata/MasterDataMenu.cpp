@@ -9,8 +9,10 @@
 #include "masterdata/MasterDataServices.h"
 #include "masterdata/NotdienstMenu.h"
 #include "masterdata/ObjektMenu.h"
+#include "masterdata/PersonalMenu.h"
 #include "masterdata/RechHeadMenu.h"
 #include "masterdata/ReferenceMenu.h"
+#include "masterdata/SchluesselMenu.h"
 #include "masterdata/TaetigMenu.h"
 #include "masterdata/UmStatMenu.h"
 #include "masterdata/ZahlIntervMenu.h"
@@ -31,4 +33,6 @@ void RegisterMasterDataMenuActions()
     RegisterFremdleistMenuActions();
     RegisterZahlIntervMenuActions();
     RegisterTaetigMenuActions();
+    RegisterPersonalMenuActions();
+    RegisterSchluesselMenuActions();
 }

@@ -6,15 +6,17 @@
 #include "masterdata/Lieferant.h"
 #include "masterdata/Notdienst.h"
 #include "masterdata/Objekt.h"
+#include "masterdata/Personal.h"
 #include "masterdata/Taetig.h"
 
 void CreatePreCreatedMasterDataForms()
 {
     // Each window only builds its widgets here; its tables open when it is first shown.
-    CreateObjektForm();
     CreateTaetigForm();
+    CreateObjektForm();
     CreateAdressForm();
     CreateArtikelForm();
+    CreatePersonalForm();
     CreateKundenForm();
     CreateNotdienstForm();
     CreateLieferantForm();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListVariantSteps.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
@@ -90,21 +91,7 @@ protected:
     }
 
     // A variant of the address list in the registry.
-    static void addListVariant(int id)
-    {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
-        t.open();
-        if (t.locate(QStringLiteral("QF_ID"), id))
-            return;
-        t.append();
-        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
-        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
-        t.fieldByName(QStringLiteral("Q_Filename"))
-            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
-        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Adressliste"));
-        t.post();
-        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*CreateTQRAdress1()));
-    }
+    static void addListVariant(int id) { AddListFormVariant(id, CreateTQRAdress1); }
 
     TempDir windir;
     QStringList pages;

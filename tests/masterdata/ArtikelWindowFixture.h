@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListVariantSteps.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "masterdata/Artikel.h"
@@ -86,19 +87,7 @@ protected:
     }
 
     // A variant of the article list in the registry.
-    static void addListVariant(int id)
-    {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
-        t.open();
-        t.append();
-        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
-        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
-        t.fieldByName(QStringLiteral("Q_Filename"))
-            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
-        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Artikelliste"));
-        t.post();
-        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*CreateTQRArtList01()));
-    }
+    static void addListVariant(int id) { AddListFormVariant(id, CreateTQRArtList01); }
 
     TempDir windir;
     QStringList pages;

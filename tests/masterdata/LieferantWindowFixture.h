@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListVariantSteps.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "masterdata/LiefArt.h"
@@ -74,30 +75,11 @@ protected:
     // A variant of a list form in the registry, with its base layout written.
     static void addListVariant(int id, const std::function<std::unique_ptr<Report>()>& design)
     {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
-        t.open();
-        if (t.locate(QStringLiteral("QF_ID"), id))
-            return;
-        t.append();
-        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
-        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
-        t.fieldByName(QStringLiteral("Q_Filename"))
-            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
-        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Liste"));
-        t.post();
-        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*design()));
+        AddListFormVariant(id, design);
     }
 
     // Picks the first variant of the print-form choice.
-    static ModalScript::Step ChooseFirstVariant()
-    {
-        return [](QWidget* modal) {
-            auto* dlg = qobject_cast<TF_SelForm*>(modal);
-            ASSERT_NE(dlg, nullptr);
-            dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
-            dlg->OKBtn->click();
-        };
-    }
+    static ModalScript::Step ChooseFirstVariant() { return ChooseFirstListVariant(); }
 
     TempDir windir;
     QStringList pages;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ListVariantSteps.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "masterdata/RefTableWindow.h"
@@ -61,30 +62,11 @@ protected:
     // A variant of a list form in the registry, with the list's own design as its layout file.
     static void addListVariant(int id, const std::function<std::unique_ptr<Report>()>& design)
     {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
-        t.open();
-        if (t.locate(QStringLiteral("QF_ID"), id))
-            return;
-        t.append();
-        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
-        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
-        t.fieldByName(QStringLiteral("Q_Filename"))
-            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
-        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Liste"));
-        t.post();
-        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*design()));
+        AddListFormVariant(id, design);
     }
 
     // Picks the first variant of the print-form choice.
-    static ModalScript::Step chooseFirstVariant()
-    {
-        return [](QWidget* modal) {
-            auto* dlg = qobject_cast<TF_SelForm*>(modal);
-            ASSERT_NE(dlg, nullptr);
-            dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
-            dlg->OKBtn->click();
-        };
-    }
+    static ModalScript::Step chooseFirstVariant() { return ChooseFirstListVariant(); }
 
     // The stored rows of a table where the field holds the value.
     static int storedRows(const char* table, const char* field, const QVariant& value)
