@@ -2,10 +2,12 @@
 
 #include "OpostenFixture.h"
 #include "accounts/EditMahnungRules.h"
+#include "platform/ui/DbRichEdit.h"
 #include "support/ModalScript.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace
@@ -77,7 +79,6 @@ TEST_F(EditMahnungTest, SettledItemsAndBlockedCustomersGetNoLetter)
     ASSERT_EQ(boxes->count(), 1);
     EXPECT_EQ(boxes->last().text, kMahnsperreText);
     dm().TabOposten->locate(QStringLiteral("R_Nr"), QStringLiteral("RG-1"));
-    boxes->enqueue(MessageAnswer::Yes);
     w.CheckErledigtClick(true);
     boxes->clear();
     w.btnMahnungClick();

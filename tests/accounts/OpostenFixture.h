@@ -9,10 +9,14 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/rtf/RtfCodec.h"
+#include "platform/rtf/RtfReader.h"
+#include "platform/rtf/RtfWriter.h"
 #include "shell/MenuRegistry.h"
+#include "shell/RtfLayer.h"
 #include "support/TempDir.h"
 
 #include <QDate>
+#include <QTextDocument>
 
 // A fresh client with customers 12 and 13, their objects 7, 8 and 9 and three open items put in
 // through the engine's tables: RG-1 (119.00, customer 12, object 7), RG-2 (238.00, customer 12,
@@ -25,6 +29,10 @@ protected:
         DataModuleFixture::SetUp();
         qputenv("VERIMO_WINDIR", windir.path().toUtf8());
         InstallRtfCodec();
+        RtfLayer().ReadRtf = [](const QByteArray& rtf, QTextDocument& document, QString* error) {
+            return ReadRtf(rtf, document, error);
+        };
+        RtfLayer().WriteRtf = [](const QTextDocument& document) { return WriteRtf(document); };
         addRow(QStringLiteral("Kunden"),
             {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "SUED"}, {"K_BriefAnrede", "Sehr geehrte Frau Süd"}});
         addRow(QStringLiteral("Kunden"), {{"K_ID", 2}, {"K_Nr", 13}, {"K_Match", "NORD"}});
@@ -42,6 +50,8 @@ protected:
     void TearDown() override
     {
         window_.reset();
+        RtfLayer().ReadRtf.reset();
+        RtfLayer().WriteRtf.reset();
         CurrentUser = TUserRecord();
         ClearMenuActions();
         qunsetenv("VERIMO_WINDIR");

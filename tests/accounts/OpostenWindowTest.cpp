@@ -1,5 +1,6 @@
 #include "OpostenFixture.h"
 #include "accounts/OpostenRules.h"
+#include "core/base/Money.h"
 #include "platform/ui/DbNavigator.h"
 
 #include <QCheckBox>
@@ -62,6 +63,7 @@ TEST_F(OpostenWindowTest, PaymentsRecountItemBalancesAndCustomerOpenAmount)
         EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
         // Back to the unpaid item for the next case.
         w.TabZahlung()->first();
+        boxes->enqueue(MessageAnswer::Yes);
         ASSERT_TRUE(nav->btnClick(DbNavigator::Delete));
         window_.reset();
         Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
@@ -80,6 +82,7 @@ TEST_F(OpostenWindowTest, DeletingTheOnlyPaymentKeepsTheItemSettled)
     TF_Oposten& w = window();
     pay(w, 119.0);
     auto* nav = w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
+    boxes->enqueue(MessageAnswer::Yes);
     ASSERT_TRUE(nav->btnClick(DbNavigator::Delete));
     EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 0.0, 0.001);
     EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 119.0, 0.001);
