@@ -44,9 +44,7 @@ TEST_F(EditMahnungTest, SavedLetterNamesKeepOnlySafeCharacters)
         const QString file = SavedMahnungFile(QString::fromLatin1(c.nr), 4);
         EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(MandantWordPath).absolutePath()) << c.nr;
         EXPECT_EQ(QFileInfo(file).fileName(),
-            QStringLiteral("Mng%1"
-                           "4.rtf")
-                .arg(QString::fromLatin1(c.stem)));
+            QStringLiteral("Mng") + QString::fromLatin1(c.stem) + QStringLiteral("4.rtf"));
     }
     EXPECT_TRUE(MahnTemplateFile(7).endsWith(QStringLiteral("Mahnung3.rtf")));
     EXPECT_TRUE(MahnTemplateFile(0).endsWith(QStringLiteral("Mahnung1.rtf")));

@@ -1,9 +1,11 @@
 #include "OpostenFixture.h"
 #include "accounts/OpostenRules.h"
 #include "core/base/Money.h"
+#include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/ui/DbNavigator.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -63,8 +65,8 @@ TEST_F(OpostenWindowTest, PaymentsRecountItemBalancesAndCustomerOpenAmount)
         EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
         // Back to the unpaid item for the next case.
         w.TabZahlung()->first();
-        boxes->enqueue(MessageAnswer::Yes);
-        ASSERT_TRUE(nav->btnClick(DbNavigator::Delete));
+        boxes->enqueue(MessageAnswer::Ok);
+        ASSERT_TRUE(nav->btnClick(DbNavigator::Delete)) << boxes->texts().join(u'|').toStdString();
         window_.reset();
         Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
         t.open();
@@ -82,8 +84,8 @@ TEST_F(OpostenWindowTest, DeletingTheOnlyPaymentKeepsTheItemSettled)
     TF_Oposten& w = window();
     pay(w, 119.0);
     auto* nav = w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
-    boxes->enqueue(MessageAnswer::Yes);
-    ASSERT_TRUE(nav->btnClick(DbNavigator::Delete));
+    boxes->enqueue(MessageAnswer::Ok);
+    ASSERT_TRUE(nav->btnClick(DbNavigator::Delete)) << boxes->texts().join(u'|').toStdString();
     EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 0.0, 0.001);
     EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 119.0, 0.001);
     EXPECT_TRUE(item("RG-1", "O_Erledigt").toBool());
