@@ -1,6 +1,8 @@
 #include "accounts/AccountsMenu.h"
 
+#include "accounts/OpostenMenu.h"
+
 void RegisterAccountsMenuActions()
 {
-    // Each accounts window adds its own registration call here.
+    RegisterOpostenMenuActions();
 }

@@ -80,12 +80,21 @@ struct PlanningHooks {
     VERIMO_HOOK(void(), ShowPlanCheckForm);
 };
 
+struct AccountsHooks {
+    // Moves the marked headers (R_Selected) of the working tables with their lines into the
+    // archive tables; the caller sees the outcome in the marked rows left behind.
+    VERIMO_HOOK(
+        void(const QString& srcKopf, const QString& srcSatz, const QString& dstKopf, const QString& dstSatz),
+        StartAuslagerung);
+};
+
 struct Hooks {
     ShellHooks shell;
     SchemaHooks schema;
     DataModuleHooks dataModule;
     PrintFormHooks printForms;
     SalesHooks sales;
+    AccountsHooks accounts;
     MasterDataHooks masterData;
     PlanningHooks planning;
 };

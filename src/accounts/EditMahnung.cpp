@@ -1,0 +1,162 @@
+#include "accounts/EditMahnung.h"
+
+#include "accounts/EditMahnungRules.h"
+#include "accounts/Oposten.h"
+#include "core/base/Common.h"
+#include "core/base/FileError.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DsTools.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbRichEdit.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/ReportEntries.h"
+#include "printforms/SelForm.h"
+#include "shell/DbRtfDlg.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFrame>
+#include <QPushButton>
+
+TF_EditMahnung::TF_EditMahnung(const QString& templateFile, int level, QWidget* parent)
+    : QDialog(parent)
+    , table_(std::make_unique<Table>())
+    , templateFile_(templateFile)
+    , level_(level)
+{
+    setObjectName(QStringLiteral("F_EditMahnung"));
+    setWindowTitle(QStringLiteral("Mahnung erstellen"));
+    Table* item = DataModule1->TabOposten;
+    savedFile_ = SavedMahnungFile(RowValue::Str(item, "R_Nr"), level_);
+
+    auto* root = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout;
+    sbtnPrint = new QPushButton(QStringLiteral("&Druck"), this);
+    sbtnPrint->setObjectName(QStringLiteral("sbtnPrint"));
+    sbtnPreview = new QPushButton(QStringLiteral("&Vorschau"), this);
+    sbtnPreview->setObjectName(QStringLiteral("sbtnPreview"));
+    btnClose = new QPushButton(QStringLiteral("S&chließen"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setToolTip(QStringLiteral("Bearbeitung beenden"));
+    for (QPushButton* b : {sbtnPrint, sbtnPreview, btnClose})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    root->addLayout(buttons);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panel = new QVBoxLayout(Panel1);
+    source_ = new DataSource(table_.get(), this);
+    RichEditMahnung = new DbRichEdit(Panel1);
+    RichEditMahnung->setObjectName(QStringLiteral("RichEditMahnung"));
+    RichEditMahnung->setDataSource(source_);
+    RichEditMahnung->setDataField(QStringLiteral("R_Text"));
+    RichEditMahnung->setEnabled(false);
+    panel->addWidget(RichEditMahnung);
+    root->addWidget(Panel1, 1);
+    Panel1->installEventFilter(this);
+
+    connect(sbtnPrint, &QPushButton::clicked, this, [this] { PrintClick(false); });
+    connect(sbtnPreview, &QPushButton::clicked, this, [this] { PrintClick(true); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { done(1); });
+}
+
+TF_EditMahnung::~TF_EditMahnung()
+{
+    table_->close();
+    if (!tableName_.isEmpty())
+        try {
+            if (auto db = Session::instance().database(kTuloDB))
+                db->dropTable(tableName_);
+        } catch (const std::exception&) {
+            // The database went away with the client; nothing is left to drop.
+        }
+}
+
+bool TF_EditMahnung::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == Panel1 && e->type() == QEvent::MouseButtonRelease) {
+        Panel1Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TF_EditMahnung::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!prepared_) {
+        prepared_ = true;
+        prepareLetter();
+    }
+}
+
+void TF_EditMahnung::prepareLetter()
+{
+    try {
+        tableName_ = GetTempTableName(QStringLiteral(".db"));
+        CreateMahnTable(tableName_);
+    } catch (const std::exception&) {
+        tableName_.clear(); // the letter stays empty
+        return;
+    }
+    try {
+        FillMahnTable(*DataModule1, tableName_, *DataModule1->TabOposten);
+    } catch (const std::exception&) {
+        ShowErrorBox(kMahnTableFailedText);
+        return;
+    }
+    try {
+        QString error;
+        if (!LoadMahnLetterIntoTable(tableName_, savedFile_, templateFile_, &error))
+            ShowErrorBox(error);
+    } catch (const EFileError& e) {
+        ShowErrorBox(e.message());
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    }
+    table_->setDatabaseName(kTuloDB);
+    table_->setTableName(tableName_);
+    table_->open();
+}
+
+void TF_EditMahnung::Panel1Click()
+{
+    if (!table_->isActive())
+        return;
+    hide();
+    EditDbRichText(this, RichEditMahnung, nullptr);
+    show();
+}
+
+void TF_EditMahnung::PrintClick(bool preview)
+{
+    if (tableName_.isEmpty())
+        return;
+    table_->checkBrowseMode();
+    table_->close();
+    const int id = SelectPrintForm(50000, 0, x() + 100, y() + 140);
+    if (SameFormFamily(id, 50000))
+        PrintMahnungReport(tableName_, preview, PrintFormPath(id));
+    table_->open();
+}
+
+int CreateMahnung(const QString& templateFile, int level, int left, int height, int width, int top)
+{
+    TF_EditMahnung form(templateFile, level);
+    form.setGeometry(left, top, width, height);
+    return form.exec();
+}
+
+bool WriteMahnung(int level)
+{
+    TF_Oposten* owner = CurrentOposten();
+    const QRect r = owner ? owner->geometry() : QRect(0, 0, 800, 600);
+    return CreateMahnung(MahnTemplateFile(level), level, r.left(), r.height(), r.width(), r.top()) == 1;
+}

@@ -1,0 +1,136 @@
+#include "accounts/EditMahnung.h"
+
+#include "OpostenFixture.h"
+#include "accounts/EditMahnungRules.h"
+#include "platform/ui/DbRichEdit.h"
+#include "support/ModalScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace
+{
+
+class EditMahnungTest : public OpostenFixture
+{
+protected:
+    static void writeWordFile(const QString& name, const QString& body)
+    {
+        QDir().mkpath(MandantWordPath);
+        QFile f(QDir(MandantWordPath).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((QStringLiteral("{\\rtf1\\ansi ") + body + QStringLiteral("}")).toLatin1());
+    }
+};
+
+} // namespace
+
+TEST_F(EditMahnungTest, SavedLetterNamesKeepOnlySafeCharacters)
+{
+    const struct {
+        const char* nr;
+        const char* stem;
+    } cases[] = {
+        {"*000001", "000001"},
+        {"RG-26_0004", "RG-26_0004"},
+        {"../../etc/passwd", "etcpasswd"},
+        {"C:\\Win\\RG 1", "CWinRG1"},
+        {"RG.1?*", "RG1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SafeDocumentFileStem(QString::fromLatin1(c.nr)), QString::fromLatin1(c.stem)) << c.nr;
+        const QString file = SavedMahnungFile(QString::fromLatin1(c.nr), 4);
+        EXPECT_EQ(QFileInfo(file).absolutePath(), QDir(MandantWordPath).absolutePath()) << c.nr;
+        EXPECT_EQ(QFileInfo(file).fileName(),
+            QStringLiteral("Mng") + QString::fromLatin1(c.stem) + QStringLiteral("4.rtf"));
+    }
+    EXPECT_TRUE(MahnTemplateFile(7).endsWith(QStringLiteral("Mahnung3.rtf")));
+    EXPECT_TRUE(MahnTemplateFile(0).endsWith(QStringLiteral("Mahnung1.rtf")));
+}
+
+TEST_F(EditMahnungTest, DunningLevelPopupNeverGoesBelowZero)
+{
+    TF_Oposten& w = window();
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes, MessageAnswer::Yes});
+    w.MahnstatusSetzenClick(-1);
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 0);
+    w.MahnstatusSetzenClick(1);
+    w.MahnstatusSetzenClick(1);
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 2);
+    boxes->enqueue(MessageAnswer::No);
+    w.MahnstatusSetzenClick(1);
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 2);
+}
+
+TEST_F(EditMahnungTest, SettledItemsAndBlockedCustomersGetNoLetter)
+{
+    Table k(MandantDataPath, QStringLiteral("Kunden"));
+    k.open();
+    k.locate(QStringLiteral("K_Nr"), 13);
+    k.edit();
+    k.fieldByName(QStringLiteral("K_Mahnsperre"))->setAsBoolean(true);
+    k.post();
+    TF_Oposten& w = window("RG-3");
+    w.btnMahnungClick();
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, kMahnsperreText);
+    dm().TabOposten->locate(QStringLiteral("R_Nr"), QStringLiteral("RG-1"));
+    w.CheckErledigtClick(true);
+    boxes->clear();
+    w.btnMahnungClick();
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, kMahnSettledText);
+}
+
+TEST_F(EditMahnungTest, FourthLetterUsesLevelThreeTemplateWithPlaceholdersFilled)
+{
+    writeWordFile(QStringLiteral("Mahnung3.rtf"),
+        QStringLiteral("Rechnung @rgno vom @RGDATUM: offen @RESTBETRAG, @RESTBETRAG. @ZBT1"));
+    Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+    t.open();
+    t.locate(QStringLiteral("R_Nr"), QStringLiteral("RG-1"));
+    t.edit();
+    t.fieldByName(QStringLiteral("O_Mahnungen"))->setAsInteger(3);
+    t.fieldByName(QStringLiteral("O_OffenSumme"))->setAsCurrency(19.0);
+    t.post();
+    TF_Oposten& w = window();
+    QString letter;
+    QString savedFile;
+    ModalScript script{[&](QWidget* modal) {
+        auto* m = qobject_cast<TF_EditMahnung*>(modal);
+        ASSERT_NE(m, nullptr);
+        savedFile = m->savedLetterFile();
+        letter = m->RichEditMahnung->toPlainText();
+        m->btnClose->click();
+    }};
+    boxes->enqueue(MessageAnswer::Yes);
+    w.btnMahnungClick();
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(savedFile.endsWith(QStringLiteral("MngRG-14.rtf"))) << savedFile.toStdString();
+    EXPECT_TRUE(letter.contains(QStringLiteral("Rechnung RG-1 vom 10.01.2026"))) << letter.toStdString();
+    // Only the first place of a name is filled; terms without "@ZAHLBED" stay.
+    EXPECT_TRUE(letter.contains(QStringLiteral("@RESTBETRAG"))) << letter.toStdString();
+    EXPECT_TRUE(letter.contains(QStringLiteral("@ZBT1"))) << letter.toStdString();
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 4);
+}
+
+TEST_F(EditMahnungTest, SavedLetterWinsAndCloseBoxLeavesTheLevel)
+{
+    writeWordFile(QStringLiteral("Mahnung1.rtf"), QStringLiteral("Vorlage"));
+    writeWordFile(QStringLiteral("MngRG-11.rtf"), QStringLiteral("Eigener Brief @RGBETRAG"));
+    TF_Oposten& w = window();
+    QString letter;
+    ModalScript script{[&](QWidget* modal) {
+        auto* m = qobject_cast<TF_EditMahnung*>(modal);
+        ASSERT_NE(m, nullptr);
+        letter = m->RichEditMahnung->toPlainText();
+        m->reject();
+    }};
+    boxes->enqueue(MessageAnswer::Yes);
+    w.btnMahnungClick();
+    EXPECT_TRUE(letter.startsWith(QStringLiteral("Eigener Brief"))) << letter.toStdString();
+    EXPECT_FALSE(letter.contains(QStringLiteral("@RGBETRAG")));
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 0);
+}
