@@ -62,7 +62,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        Table* t = lines_->dataSet();
+        Table* t = lines_ ? lines_->dataSet() : nullptr;
         if (!*enabled_ || !t || !t->isActive())
             return;
         Field* kind = t->findField(QStringLiteral("S_PosArt"));

@@ -70,20 +70,20 @@ public:
     bool isNew() const { return new_; }
 
     // Controls (objectNames as given).
-    QWidget* ToolBar; // "ToolBar1"
-    DbNavigator* DBNavigator; // "DBNavigator", over the lines
-    QAction* ActionPost; // "ActionPost": "Überneh&men", F10
-    QAction* ActionCancel; // "ActionCancel": "&Abbrechen", Alt+Backspace
-    QToolButton* sbtnInfo; // "sbtnInfo": "&?Info?"
-    QWidget* HeaderPanel; // "PanelKopf"
-    QTabWidget* PageControl1; // "PageControl1"
-    QWidget* TsPositionen; // "TsPositionen": "Positionen"
-    QWidget* TsZusatztexte; // "TsZusatztexte": "Zusatztexte"
-    QWidget* TsZusatzadr; // "TsZusatzadr": "Zusatzadr."
-    DbGrid* Grid; // spec.gridName
-    QWidget* LineButtons; // "PanelButtons"
-    QWidget* TotalsPanel; // "PanelSummen": net and VAT per key, totals
-    QMenu* PosMenu; // "PopupPosNr"
+    QWidget* ToolBar = nullptr; // "ToolBar1"
+    DbNavigator* DBNavigator = nullptr; // "DBNavigator", over the lines
+    QAction* ActionPost = nullptr; // "ActionPost": "Überneh&men", F10
+    QAction* ActionCancel = nullptr; // "ActionCancel": "&Abbrechen", Alt+Backspace
+    QToolButton* sbtnInfo = nullptr; // "sbtnInfo": "&?Info?"
+    QWidget* HeaderPanel = nullptr; // "PanelKopf"
+    QTabWidget* PageControl1 = nullptr; // "PageControl1"
+    QWidget* TsPositionen = nullptr; // "TsPositionen": "Positionen"
+    QWidget* TsZusatztexte = nullptr; // "TsZusatztexte": "Zusatztexte"
+    QWidget* TsZusatzadr = nullptr; // "TsZusatzadr": "Zusatzadr."
+    DbGrid* Grid = nullptr; // spec.gridName
+    QWidget* LineButtons = nullptr; // "PanelButtons"
+    QWidget* TotalsPanel = nullptr; // "PanelSummen": net and VAT per key, totals
+    QMenu* PosMenu = nullptr; // "PopupPosNr"
 
     // ---- Building (by the editor) ----
     // A header edit with its label in the header panel's grid.

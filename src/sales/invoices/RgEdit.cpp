@@ -28,6 +28,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/DefaultPrintForms.h"
 #include "shell/DbRtfDlg.h"
@@ -41,6 +42,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <utility>
 
 TF_RgEdit* F_RgEdit = nullptr;
 
@@ -192,12 +195,11 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
         [this] { lineService(); });
     addLineCommand(Qt::Key_F5, QStringLiteral("Kostenart (F5)"), QStringLiteral("btnKostenart"),
         [this] { lineCostType(); });
-    QPushButton* vorlageButton
-        = addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage(F6)"), QStringLiteral("btnVorlage"), [this] {
-              VorlageMenu->popup(
-                  findChild<QPushButton*>(QStringLiteral("btnVorlage"))->mapToGlobal(QPoint(0, 24)));
-          });
-    Q_UNUSED(vorlageButton);
+    // The take-over menu opens below its button.
+    addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage(F6)"), QStringLiteral("btnVorlage"), [this] {
+        const QWidget* b = findChild<QPushButton*>(QStringLiteral("btnVorlage"));
+        VorlageMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+    });
     addLineCommand(Qt::Key_F7, QStringLiteral("ObjektArt. (F7)"), QStringLiteral("btnObjektArt"),
         [this] { lineArticle(true); });
     addLineCommand(Qt::Key_F8, QStringLiteral("Fremdleist. (F8)"), QStringLiteral("btnFremdleist"),
@@ -321,14 +323,14 @@ bool TF_RgEdit::customerChangeAllowed()
 
 bool TF_RgEdit::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate && EditRNr)
         EditRNr->setDataReadOnly(!IsServiceMode());
     return DocumentEditorWindow::event(e);
 }
 
 bool TF_RgEdit::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
+    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
         RunDbAction([this] { editLineText(); });
         return true;
     }

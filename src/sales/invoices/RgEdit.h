@@ -20,17 +20,17 @@ public:
     // Reads the state of the invoice the header table stands on (an existing invoice).
     void prepareExisting();
 
-    DbEdit* EditRNr; // "EditRNr": R_Nr
-    DbEdit* EditObjektNr; // "EditObjektNr"
-    DbEdit* EditKundenNr; // "EditKundenNr"
-    DbEdit* EditKname1; // "EditKname1"
-    DbEdit* EditDatum; // "EditDatum": R_DatumDruck
-    DbEdit* EditZahlBed; // "EditZahlBed"
-    DbEdit* EditPrintForm; // "EditPrintForm": R_PrintFormNo
-    DbEdit* EditBetreuer; // "EditBetreuer"
-    DbRichEdit* MemoText; // "MemoText": the line text under the grid
-    QMenu* VorlageMenu; // "PopupVorlage"
-    QMenu* PriceMenu; // "PopupPreis"
+    DbEdit* EditRNr = nullptr; // "EditRNr": R_Nr
+    DbEdit* EditObjektNr = nullptr; // "EditObjektNr"
+    DbEdit* EditKundenNr = nullptr; // "EditKundenNr"
+    DbEdit* EditKname1 = nullptr; // "EditKname1"
+    DbEdit* EditDatum = nullptr; // "EditDatum": R_DatumDruck
+    DbEdit* EditZahlBed = nullptr; // "EditZahlBed"
+    DbEdit* EditPrintForm = nullptr; // "EditPrintForm": R_PrintFormNo
+    DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
+    DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
+    QMenu* VorlageMenu = nullptr; // "PopupVorlage"
+    QMenu* PriceMenu = nullptr; // "PopupPreis"
 
     // Line commands (F3 ... F8); each works on the current line, appending one when there is none.
     void lineArticle(bool objectArticles);
