@@ -647,8 +647,18 @@ void DocumentEditorWindow::pasteLine()
 
 bool DocumentEditorWindow::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    // The first show counts as the first activation; the platform's activation that follows it
+    // is the same one.
+    if (e->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        skipActivation_ = true;
         activate();
+    } else if (e->type() == QEvent::WindowActivate) {
+        if (skipActivation_)
+            skipActivation_ = false;
+        else
+            activate();
+    }
     return QDialog::event(e);
 }
 

@@ -159,6 +159,8 @@ private:
     DocumentEditorSpec spec_;
     bool new_;
     bool headerCreated_ = false;
+    bool shown_ = false;
+    bool skipActivation_ = false;
     bool colouring_ = true;
     int objectId_ = 0;
     int copiedLine_ = 0;

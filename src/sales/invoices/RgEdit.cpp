@@ -323,8 +323,11 @@ bool TF_RgEdit::customerChangeAllowed()
 
 bool TF_RgEdit::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && EditRNr)
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditRNr) {
         EditRNr->setDataReadOnly(!IsServiceMode());
+        EditKundenNr->setDataReadOnly(!changeable_);
+        EditKname1->setDataReadOnly(!changeable_);
+    }
     return DocumentEditorWindow::event(e);
 }
 
