@@ -5,6 +5,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -15,6 +16,9 @@
 #include "support/WidgetFind.h"
 
 #include <QPushButton>
+
+#include <exception>
+#include <functional>
 
 namespace
 {
@@ -41,11 +45,15 @@ protected:
                 {"T_BasisEinheit", "Std"}});
         addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 400}, {"A_Nr", 400}, {"A_Text", "Erlöse Glas"}});
         createModule();
+        // Articles billed on an object are copied into its stock, which needs the create right.
+        for (TRightFunction f = 1; f < 64; ++f)
+            CurrentUser.rights[f] = 63;
         RegisterRgEditHooks();
     }
 
     void TearDown() override
     {
+        CurrentUser = TUserRecord();
         qunsetenv("VERIMO_WINDIR");
         DataModuleFixture::TearDown();
     }
@@ -82,6 +90,17 @@ protected:
         return qobject_cast<TF_RgEdit*>(modal);
     }
 
+    // Runs the work in the editor's own event loop once the step has returned, so that the
+    // pickers it opens are served by the following steps.
+    static ModalScript::Step inEditor(std::function<void(TF_RgEdit*)> work)
+    {
+        return [work](QWidget* modal) {
+            TF_RgEdit* ed = editor(modal);
+            QMetaObject::invokeMethod(
+                ed, [ed, work] { work(ed); }, Qt::QueuedConnection);
+        };
+    }
+
     // An invoice of object 7 with one line of 100.00 at key 1 (19 %), entered in the editor.
     void addInvoiceWithLine(int id, const QString& nr, int buchung)
     {
@@ -101,8 +120,7 @@ TEST_F(RgEditTest, NewInvoiceTakesObjectAndLinesFromThePickersAndSumsPerVatKey)
 {
     int id = 0;
     QString focusedField;
-    ModalScript script{[&](QWidget* modal) {
-                           TF_RgEdit* ed = editor(modal);
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
                            ed->activate(); // a second activation must not make a second header
                            EXPECT_EQ(ed->windowTitle(), QStringLiteral("Rechnung bearbeiten"));
                            Table* h = ed->header();
@@ -119,7 +137,7 @@ TEST_F(RgEditTest, NewInvoiceTakesObjectAndLinesFromThePickersAndSumsPerVatKey)
                            ed->lineCostType();
                            focusedField = ed->Grid->selectedFieldName();
                            ed->close();
-                       },
+                       }),
         pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5), pick(QStringLiteral("T_ID"), 3),
         pick(QStringLiteral("A_Nr"), 400)};
     ASSERT_TRUE(AppHooks().sales.EditRechnung(QString()));
@@ -132,7 +150,8 @@ TEST_F(RgEditTest, NewInvoiceTakesObjectAndLinesFromThePickersAndSumsPerVatKey)
 
     Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
     lines.open();
-    ASSERT_TRUE(lines.locate(QStringLiteral("S_MatID;S_PosTyp"), QVariantList{5, 0}));
+    // The stock rules bill the object's own copy of the article.
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr;S_PosTyp"), QVariantList{QStringLiteral("A5"), 0}));
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Origin"))->asInteger(), 3);
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_SrcNr"))->asString(), QStringLiteral("A5"));
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Kurztext"))->asString(), QStringLiteral("Reiniger"));
@@ -184,12 +203,11 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
                 {"S_PosTyp", 4}, {"S_Menge", l.menge}, {"S_MengeGeliefert", l.geliefert}, {"S_EPreis", 10.0},
                 {"S_MwstKz", 1}});
     int taken = -1;
-    ModalScript script{[&](QWidget* modal) {
-                           TF_RgEdit* ed = editor(modal);
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
                            ed->vorlage(3);
                            taken = ed->lines()->recordCount() - 1;
                            ed->close();
-                       },
+                       }),
         pick(QStringLiteral("R_Nr"), QStringLiteral("LS9"))};
     ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
     EXPECT_EQ(taken, 2);
