@@ -58,6 +58,8 @@ struct PrintFormHooks {
 
 struct SalesHooks {
     VERIMO_HOOK(void(), RepairRAListe);
+    // The invoice editor on the invoice with that number, or on a new one for "".
+    VERIMO_HOOK(bool(const QString& rechNr), EditRechnung);
 };
 
 struct MasterDataHooks {

@@ -1,0 +1,702 @@
+#include "accounts/docframe/DocumentEditorWindow.h"
+
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/data/CommonDB.h"
+#include "core/data/CommonDBGrid.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaInit.h"
+#include "core/documents/DataToolHeader.h"
+#include "core/documents/DsTools.h"
+#include "core/documents/PosNr.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbText.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace
+{
+
+bool DocEditorIsEditing(const Table* t)
+{
+    return t && (t->state() == dsEdit || t->state() == dsInsert);
+}
+
+// Line rows on the colour of their position kind.
+class DocLineRowColours : public QStyledItemDelegate
+{
+public:
+    DocLineRowColours(const DataSource* lines, const bool* enabled, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , lines_(lines)
+        , enabled_(enabled)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        Table* t = lines_ ? lines_->dataSet() : nullptr;
+        if (!*enabled_ || !t || !t->isActive())
+            return;
+        Field* kind = t->findField(QStringLiteral("S_PosArt"));
+        if (!kind)
+            return;
+        const QColor c = DocumentEditorWindow::PosArtColor(
+            t->valueAt(index.row(), int(t->fields().indexOf(kind))).toInt());
+        if (c.isValid())
+            option->backgroundBrush = c;
+    }
+
+private:
+    const DataSource* lines_;
+    const bool* enabled_;
+};
+
+} // namespace
+
+QColor DocumentEditorWindow::PosArtColor(int posArt)
+{
+    switch (posArt) {
+    case 1:
+        return QColor(0xE0, 0xE0, 0xE0);
+    case 2:
+        return QColor(0xD3, 0xF0, 0xF1);
+    case 3:
+        return QColor(0xA0, 0xA0, 0x00);
+    case 4:
+        return QColor(0x00, 0xA0, 0xA0);
+    case 5:
+        return QColor(0xA0, 0xF0, 0xF0);
+    default:
+        return {};
+    }
+}
+
+DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool isNew, QWidget* parent)
+    : QDialog(parent)
+    , spec_(spec)
+    , new_(isNew)
+    , placement_(spec.placementFile, spec.placementSection)
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(isNew ? spec.captionNew : spec.captionEdit);
+    resize(spec.width, spec.height);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+
+    ToolBar = new QWidget(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto* bar = new QHBoxLayout(ToolBar);
+    bar->setContentsMargins(2, 2, 2, 2);
+    DBNavigator = new DbNavigator(ToolBar);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
+        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
+    DBNavigator->setConfirmDelete(false);
+    DBNavigator->setDataSource(spec.lineSource);
+    DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
+    bar->addWidget(DBNavigator);
+    ActionPost = new QAction(QStringLiteral("Überneh&men"), this);
+    ActionPost->setObjectName(QStringLiteral("ActionPost"));
+    ActionPost->setShortcut(QKeySequence(Qt::Key_F10));
+    ActionCancel = new QAction(QStringLiteral("&Abbrechen"), this);
+    ActionCancel->setObjectName(QStringLiteral("ActionCancel"));
+    ActionCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    for (QAction* a : {ActionPost, ActionCancel}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        auto* b = new QToolButton(ToolBar);
+        b->setObjectName(a->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
+        b->setDefaultAction(a);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->addWidget(b);
+    }
+    connect(ActionPost, &QAction::triggered, this, [this] {
+        if (Table* t = header(); DocEditorIsEditing(t))
+            RunDbAction([t] { t->post(); });
+    });
+    connect(ActionCancel, &QAction::triggered, this, [this] {
+        if (Table* t = header(); DocEditorIsEditing(t))
+            RunDbAction([t] { t->cancel(); });
+    });
+    bar->addStretch(1);
+    sbtnInfo = new QToolButton(ToolBar);
+    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo->setText(QStringLiteral("&?Info?"));
+    connect(sbtnInfo, &QToolButton::clicked, this, [this] {
+        if (!spec_.helpPage.isEmpty())
+            RunDbAction([this] { ShowHelpPage(spec_.helpPage); });
+    });
+    bar->addWidget(sbtnInfo);
+    outer->addWidget(ToolBar);
+
+    HeaderPanel = new QWidget(this);
+    HeaderPanel->setObjectName(QStringLiteral("PanelKopf"));
+    new QGridLayout(HeaderPanel);
+    outer->addWidget(HeaderPanel);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TsPositionen = new QWidget(PageControl1);
+    TsPositionen->setObjectName(QStringLiteral("TsPositionen"));
+    TsZusatztexte = new QWidget(PageControl1);
+    TsZusatztexte->setObjectName(QStringLiteral("TsZusatztexte"));
+    TsZusatzadr = new QWidget(PageControl1);
+    TsZusatzadr->setObjectName(QStringLiteral("TsZusatzadr"));
+    PageControl1->addTab(TsPositionen, QStringLiteral("Positionen"));
+    PageControl1->addTab(TsZusatztexte, QStringLiteral("Zusatztexte"));
+    PageControl1->addTab(TsZusatzadr, QStringLiteral("Zusatzadr."));
+    outer->addWidget(PageControl1, 1);
+
+    auto* pos = new QVBoxLayout(TsPositionen);
+    pos->setContentsMargins(2, 2, 2, 2);
+    LineButtons = new QWidget(TsPositionen);
+    LineButtons->setObjectName(QStringLiteral("PanelButtons"));
+    auto* buttons = new QHBoxLayout(LineButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->addStretch(1);
+    pos->addWidget(LineButtons);
+
+    Grid = new DbGrid(TsPositionen);
+    Grid->setObjectName(spec.gridName);
+    Grid->setConfirmDelete(false);
+    Grid->setAutoSort(false);
+    Grid->setDataSource(spec.lineSource);
+    Grid->setColumns(spec.lineColumns);
+    Grid->setItemDelegate(new DocLineRowColours(spec.lineSource, &colouring_, Grid));
+    Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &DbGrid::entered, this, [this] { setLineButtonsEnabled(true); });
+    pos->addWidget(Grid, 1);
+
+    PosMenu = new QMenu(this);
+    PosMenu->setObjectName(QStringLiteral("PopupPosNr"));
+    auto addPosItem = [this](const char* name, const QString& text, void (DocumentEditorWindow::*run)()) {
+        QAction* a = PosMenu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, run] { RunDbAction([this, run] { (this->*run)(); }); });
+        return a;
+    };
+    addPosItem(
+        "NeuNummAbHier", QStringLiteral("Neu nummerieren ab hier"), &DocumentEditorWindow::renumberFromHere);
+    addPosItem("NeuNummAlles", QStringLiteral("Neu nummerieren alles"), &DocumentEditorWindow::renumberAll);
+    QAction* copy
+        = addPosItem("SatzKopieren", QStringLiteral("Satz kopieren"), &DocumentEditorWindow::copyLine);
+    QAction* paste
+        = addPosItem("SatzEinfuegen", QStringLiteral("Satz einfügen"), &DocumentEditorWindow::pasteLine);
+    connect(PosMenu, &QMenu::aboutToShow, this, [this, copy, paste] {
+        copy->setEnabled(currentPosArt() < 3);
+        paste->setEnabled(copiedLine_ != 0);
+    });
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = Grid->indexAt(at);
+        if (index.isValid()
+            && Grid->columnFieldName(Grid->horizontalHeader()->visualIndex(index.column()))
+                    .compare(QStringLiteral("S_PosNr"), Qt::CaseInsensitive)
+                == 0)
+            PosMenu->popup(Grid->viewport()->mapToGlobal(at));
+    });
+
+    TotalsPanel = new QWidget(TsPositionen);
+    TotalsPanel->setObjectName(QStringLiteral("PanelSummen"));
+    pos->addWidget(TotalsPanel);
+    buildTotals();
+
+    setLineButtonsEnabled(false);
+}
+
+DocumentEditorWindow::~DocumentEditorWindow() = default;
+
+Table* DocumentEditorWindow::header() const
+{
+    return spec_.headerSource ? spec_.headerSource->dataSet() : nullptr;
+}
+
+Table* DocumentEditorWindow::lines() const
+{
+    return spec_.lineSource ? spec_.lineSource->dataSet() : nullptr;
+}
+
+void DocumentEditorWindow::buildTotals()
+{
+    auto* g = new QGridLayout(TotalsPanel);
+    g->setContentsMargins(2, 2, 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("Netto"), TotalsPanel), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("MwSt."), TotalsPanel), 0, 2);
+    auto addValue = [this, g](int row, int column, const QString& field) {
+        auto* t = new DbText(TotalsPanel);
+        t->setObjectName(QStringLiteral("Text") + field);
+        t->setDataSource(spec_.headerSource);
+        t->setDataField(field);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setMinimumWidth(90);
+        g->addWidget(t, row, column);
+    };
+    for (int key = 0; key < 3; ++key) {
+        g->addWidget(new QLabel(QStringLiteral("Kz. %1").arg(key), TotalsPanel), key + 1, 0);
+        addValue(key + 1, 1, QStringLiteral("R_Netto%1").arg(key));
+        addValue(key + 1, 2, QStringLiteral("R_Mwst%1").arg(key));
+    }
+    g->addWidget(new QLabel(QStringLiteral("Summe"), TotalsPanel), 4, 0);
+    addValue(4, 1, QStringLiteral("R_Netto"));
+    addValue(4, 2, QStringLiteral("R_Mwst"));
+    g->addWidget(new QLabel(QStringLiteral("Brutto"), TotalsPanel), 4, 3);
+    addValue(4, 4, QStringLiteral("R_Brutto"));
+    g->setColumnStretch(5, 1);
+}
+
+DbEdit* DocumentEditorWindow::addHeaderEdit(
+    int row, int column, const QString& label, const QString& name, const QString& fieldName, int columnSpan)
+{
+    auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
+    auto* edit = new DbEdit(HeaderPanel);
+    edit->setObjectName(name);
+    edit->setDataSource(spec_.headerSource);
+    edit->setDataField(fieldName);
+    edit->installEventFilter(this);
+    if (!label.isEmpty()) {
+        auto* l = new QLabel(label, HeaderPanel);
+        l->setObjectName(QStringLiteral("Label") + name);
+        l->setBuddy(edit);
+        g->addWidget(l, row, column * 2);
+    }
+    g->addWidget(edit, row, column * 2 + 1, 1, columnSpan * 2 - 1);
+    return edit;
+}
+
+void DocumentEditorWindow::bindCommand(QWidget* control, const std::function<void()>& command)
+{
+    commands_.insert(control, command);
+    control->installEventFilter(this);
+}
+
+QPushButton* DocumentEditorWindow::addLineCommand(
+    int key, const QString& caption, const QString& name, const std::function<void()>& command)
+{
+    auto* b = new QPushButton(caption, LineButtons);
+    b->setObjectName(name);
+    b->setFocusPolicy(Qt::NoFocus);
+    auto* layout = static_cast<QHBoxLayout*>(LineButtons->layout());
+    layout->insertWidget(layout->count() - 1, b);
+    connect(b, &QPushButton::clicked, this, [this, command] {
+        if (currentPosArt() < 3)
+            RunDbAction(command);
+    });
+    b->setEnabled(Grid->hasFocus());
+    lineButtons_.append(b);
+    if (key)
+        keyCommands_.append({key, command});
+    return b;
+}
+
+void DocumentEditorWindow::addAddressMenu(QWidget* control)
+{
+    struct AddressItem {
+        const char* text;
+        int tag;
+    };
+    static const AddressItem items[] = {{"Objektadresse übernehmen", 0},
+        {"Objekt-Korrespondenzanschrift übernehmen", 6}, {"Kundenadresse übernehmen", 1},
+        {"Anschrift aus Adressdatenbank", 2}, {"Zusatzadresse1 übernehmen", 3},
+        {"Zusatzadresse2 übernehmen", 4}, {"Zusatzadresse3 übernehmen", 5}};
+    control->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (const AddressItem& item : items) {
+        auto* a = new QAction(QString::fromUtf8(item.text), control);
+        a->setObjectName(QStringLiteral("Adresse%1").arg(item.tag));
+        const int tag = item.tag;
+        connect(a, &QAction::triggered, this, [this, tag] {
+            if (Table* t = header())
+                RunDbAction([t, tag] { CopyAdresseByMenuTag(*t, tag); });
+        });
+        control->addAction(a);
+    }
+}
+
+void DocumentEditorWindow::finishSetup()
+{
+    placement_.storeWindow(this);
+    placement_.storeProperty(Grid, QStringLiteral("Columns"));
+    placement_.restore();
+    PlaceBelowMainForm(this, 0, 0, 0);
+}
+
+bool DocumentEditorWindow::objectChangeAllowed()
+{
+    if (!headerChangeable()) {
+        ShowErrorBox(QStringLiteral("Sie können die Objektzuordnung nicht mehr ändern!"));
+        return false;
+    }
+    if (lines() && !lines()->isEmpty()) {
+        ShowErrorBox(
+            QStringLiteral("Sie können die Objektzuordnung nicht mehr ändern!\rUm ein anderes Objekt "
+                           "zuzuordnen müssen Sie zuerst alle Rechnungspositionen löschen!"));
+        return false;
+    }
+    return true;
+}
+
+bool DocumentEditorWindow::pickObject()
+{
+    Table* h = header();
+    if (!h || !objectChangeAllowed())
+        return false;
+    const int old = RowValue::Int(*h, spec_.objectField.toLatin1().constData());
+    QString sort;
+    const int nr = SelectObjekt(old, 300, 100, 100, sort);
+    if (nr == old || nr == 0)
+        return false;
+    TFakturaInitRec rec;
+    ClearFakturaInitRec(rec);
+    FillFakturaInitFromObjekt(nr, rec);
+    FillFakturaInitObjektRgAdresse(nr, rec);
+    h->edit();
+    h->fieldByName(spec_.objectField)->setAsInteger(nr);
+    ApplyFakturaInitObjekt(*h, rec);
+    ApplyFakturaInitZahlbed(*h, rec, true);
+    ApplyFakturaInitKunde(*h, rec);
+    h->post();
+    updateObjectId();
+    return true;
+}
+
+bool DocumentEditorWindow::pickCustomer()
+{
+    Table* h = header();
+    if (!h || !customerChangeAllowed())
+        return false;
+    const int old = RowValue::Int(*h, spec_.customerField.toLatin1().constData());
+    const int nr = SelectKunde(old, 300, 100, 100, {});
+    if (nr == old || nr == 0)
+        return false;
+    TFakturaInitRec rec;
+    ClearFakturaInitRec(rec);
+    FillFakturaInitFromKunde(nr, rec);
+    h->edit();
+    h->fieldByName(spec_.customerField)->setAsInteger(nr);
+    ApplyFakturaInitKunde(*h, rec);
+    if (RowValue::Int(*h, "R_ZahlBedID") == 0)
+        ApplyFakturaInitZahlbed(*h, rec, true);
+    if (AskYesNo(QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?")))
+        ApplyFakturaInitKundeAsAnschrift(*h, rec);
+    h->post();
+    return true;
+}
+
+bool DocumentEditorWindow::pickPaymentTerms()
+{
+    Table* h = header();
+    if (!h)
+        return false;
+    int id = RowValue::Int(*h, "R_ZahlBedID");
+    if (!SelectZahlbed(id, 100, 100))
+        return false;
+    ApplyZahlbedToHeader(id, *h);
+    h->post();
+    return true;
+}
+
+void DocumentEditorWindow::updateObjectId()
+{
+    Table* h = header();
+    objectId_ = h && DataModule1
+        ? DataModule1->GetObjektIdByNr(RowValue::Int(*h, spec_.objectField.toLatin1().constData()))
+        : 0;
+}
+
+void DocumentEditorWindow::runModal()
+{
+    const bool refresh = GetAutoRefresh();
+    DisableAutoRefresh();
+    exec();
+    RunDbAction([this] {
+        if (new_ && headerCreated_)
+            dropEmptyNew();
+        for (Table* t : {lines(), header()})
+            if (t && t->isActive())
+                t->checkBrowseMode();
+    });
+    placement_.save();
+    if (refresh)
+        EnableAutoRefresh();
+}
+
+void DocumentEditorWindow::dropEmptyNew()
+{
+    Table* h = header();
+    Table* l = lines();
+    if (!h || !h->isActive())
+        return;
+    if (l && DocEditorIsEditing(l))
+        l->checkBrowseMode();
+    if (DocEditorIsEditing(h))
+        h->checkBrowseMode();
+    if (!h->locate(QStringLiteral("R_ID"), newId_))
+        return;
+    if (l && !l->isEmpty())
+        return;
+    if (spec_.beforeDropEmpty)
+        spec_.beforeDropEmpty(*h);
+    h->deleteRecord();
+    headerCreated_ = false;
+}
+
+void DocumentEditorWindow::activate()
+{
+    Table* h = header();
+    if (new_ && !headerCreated_) {
+        headerCreated_ = true;
+        setWindowTitle(spec_.captionNew);
+        if (!h)
+            return;
+        RunDbAction([this, h] {
+            h->append();
+            newId_ = NextFreeID(*h, QStringLiteral("R_ID"));
+            h->fieldByName(QStringLiteral("R_ID"))->setAsInteger(newId_);
+            if (spec_.initNewHeader)
+                spec_.initNewHeader(*h);
+            h->post();
+        });
+        updateObjectId();
+        for (QObject* o : commands_.keys())
+            if (auto* e = qobject_cast<DbEdit*>(o); e && e->dataField() == spec_.objectField)
+                e->setFocus();
+        return;
+    }
+    setWindowTitle(spec_.captionEdit);
+    selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
+    Grid->setFocus();
+    setLineButtonsEnabled(true);
+}
+
+void DocumentEditorWindow::selectGridField(const QString& componentName)
+{
+    SelectGridFieldByName(Grid, componentName);
+}
+
+int DocumentEditorWindow::currentPosArt() const
+{
+    Table* l = lines();
+    if (!l || !l->isActive() || l->isEmpty())
+        return 0;
+    return RowValue::Int(*l, "S_PosArt");
+}
+
+void DocumentEditorWindow::setLineButtonsEnabled(bool enabled)
+{
+    for (QPushButton* b : lineButtons_)
+        b->setEnabled(enabled);
+    DBNavigator->setEnabled(enabled);
+}
+
+void DocumentEditorWindow::navigatorBeforeAction(int button)
+{
+    if (button == DbNavigator::Insert)
+        SetPosNrInsertKey(PosNrInsertKey);
+    else if (button == DbNavigator::Delete && !AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
+        throw EAbort();
+}
+
+void DocumentEditorWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::NoModifier) {
+        // The Insert key puts the next new line before the current one; every other key forgets it.
+        SetPosNrInsertKey(key == Qt::Key_Insert ? PosNrInsertKey : (key == PosNrInsertKey ? 0 : key));
+        for (const KeyCommand& c : keyCommands_)
+            if (c.key == key) {
+                key = 0;
+                RunDbAction(c.run);
+                return;
+            }
+    }
+    if (key == Qt::Key_PageUp && mods == Qt::ControlModifier) {
+        key = 0;
+        for (QObject* o : commands_.keys())
+            if (auto* e = qobject_cast<DbEdit*>(o); e && e->dataField() == spec_.objectField)
+                e->setFocus();
+        return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        key = 0;
+        const int wrap = Grid->columnIndexOfField(spec_.wrapField);
+        const int column = Grid->selectedIndex();
+        if (wrap >= 0 && column >= wrap) {
+            RunDbAction([this] {
+                Table* l = lines();
+                l->checkBrowseMode();
+                l->next();
+            });
+            Grid->setSelectedIndex(Grid->columnIndexOfField(spec_.quantityField));
+        } else if (column + 1 < Grid->columnCount()) {
+            Grid->setSelectedIndex(column + 1);
+        }
+    }
+}
+
+bool DocumentEditorWindow::askStart(const QString& preset, int minimum, int& value)
+{
+    for (;;) {
+        QInputDialog dlg(this);
+        dlg.setObjectName(QStringLiteral("InputAnfangswert"));
+        dlg.setWindowTitle(QStringLiteral("Neuen Anfangswert eingeben"));
+        dlg.setLabelText(QStringLiteral("Neuer Anfangswert:"));
+        dlg.setTextValue(preset);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        value = StrToIntZero(dlg.textValue().trimmed());
+        if (value >= minimum)
+            return true;
+        ShowErrorBox(QStringLiteral("Minimalwert muss >= %1 sein!").arg(minimum));
+    }
+}
+
+void DocumentEditorWindow::renumberFromHere()
+{
+    Table* l = lines();
+    if (!l || l->isEmpty())
+        return;
+    const int from = TrimPosNr(RowValue::Int(*l, "S_PosNr"));
+    int start = 0;
+    if (askStart(QString::number(from), from, start))
+        RenumberPositions(from, start, *l);
+}
+
+void DocumentEditorWindow::renumberAll()
+{
+    Table* l = lines();
+    if (!l)
+        return;
+    int start = 0;
+    if (!askStart(QStringLiteral("1"), std::numeric_limits<int>::min(), start))
+        return;
+    RenumberPositions(0, start <= 0 ? 1 : start, *l);
+}
+
+void DocumentEditorWindow::copyLine()
+{
+    if (Table* l = lines(); l && !l->isEmpty() && currentPosArt() < 3)
+        copiedLine_ = RowValue::Int(*l, "S_ID");
+}
+
+void DocumentEditorWindow::pasteLine()
+{
+    Table* l = lines();
+    if (!l || copiedLine_ == 0)
+        return;
+    const bool refresh = GetAutoRefresh();
+    DisableAutoRefresh();
+    auto restore = qScopeGuard([refresh] {
+        if (refresh)
+            EnableAutoRefresh();
+    });
+    Table source(l->databaseName(), l->tableName());
+    source.open();
+    if (!source.locate(QStringLiteral("S_ID"), copiedLine_))
+        return;
+    l->checkBrowseMode();
+    l->append();
+    const QList<Field*>& fields = l->fields();
+    for (int i = 1; i < fields.size(); ++i) {
+        Field* f = fields[i];
+        const QString name = f->fieldName();
+        // The line keeps its own number and stays with this document.
+        if (f->fieldNo() < 0 || name.compare(QStringLiteral("S_PosNr"), Qt::CaseInsensitive) == 0
+            || name.compare(QStringLiteral("S_Ref"), Qt::CaseInsensitive) == 0)
+            continue;
+        Field* from = source.findField(name);
+        if (!from)
+            continue;
+        try {
+            f->setValue(from->value());
+        } catch (const EDatabaseError&) {
+            // A value the field refuses keeps the new line's default.
+        }
+    }
+    l->post();
+}
+
+bool DocumentEditorWindow::event(QEvent* e)
+{
+    // The first show counts as the first activation; the platform's activation that follows it
+    // is the same one.
+    if (e->type() == QEvent::Show && !shown_) {
+        shown_ = true;
+        skipActivation_ = true;
+        activate();
+    } else if (e->type() == QEvent::WindowActivate) {
+        if (skipActivation_)
+            skipActivation_ = false;
+        else
+            activate();
+    }
+    return QDialog::event(e);
+}
+
+bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    const auto command = commands_.constFind(watched);
+    if (e->type() == QEvent::FocusIn && qobject_cast<DbEdit*>(watched))
+        setLineButtonsEnabled(false);
+    if (command != commands_.constEnd()) {
+        if (e->type() == QEvent::MouseButtonDblClick) {
+            RunDbAction(*command);
+            return true;
+        }
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_W && (k->modifiers() & Qt::AltModifier)) {
+                RunDbAction(*command);
+                return true;
+            }
+        }
+    }
+    if (e->type() == QEvent::KeyPress && qobject_cast<DbEdit*>(watched)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_PageDown && (k->modifiers() & Qt::ControlModifier)) {
+            Grid->setFocus();
+            setLineButtonsEnabled(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void DocumentEditorWindow::closeEvent(QCloseEvent* e)
+{
+    RunDbAction([this] {
+        for (Table* t : {lines(), header()})
+            if (t && t->isActive())
+                t->checkBrowseMode();
+    });
+    QDialog::closeEvent(e);
+}

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "platform/ui/DbGridColumn.h"
+#include "platform/ui/FormPlacement.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class DataSource;
+class DbEdit;
+class DbGrid;
+class DbNavigator;
+class DbText;
+class QAction;
+class QGridLayout;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+class Table;
+
+// What a document editor is made of; each editor (invoice, quotation, order, delivery note, credit
+// note, incoming invoice, recurring template) fills one in its constructor.
+struct DocumentEditorSpec {
+    QString objectName; // "F_RgEdit"
+    QString captionNew; // "Rechnung erfassen"
+    QString captionEdit; // "Rechnung bearbeiten"
+    QString helpPage; // "Rechnungen.html"
+    QString placementFile; // "VRPlan01.ini"
+    QString placementSection; // "RgEdit"
+    QString gridName; // "GridRechSatz"
+    DataSource* headerSource = nullptr;
+    DataSource* lineSource = nullptr; // lines as a detail of the header
+    QVector<DbGridColumn> lineColumns;
+    QString quantityField = QStringLiteral("S_Menge"); // where the grid returns to
+    QString wrapField = QStringLiteral("S_EPreis"); // Enter from here on goes to the next row
+    QString objectField = QStringLiteral("R_ObjektNr");
+    QString customerField = QStringLiteral("R_KundenNr");
+    // Writes the fields of a new header; the frame appends before and posts after.
+    std::function<void(Table& header)> initNewHeader;
+    // A new document closed without lines: called with its header before it is deleted (numbered
+    // kinds give their number back here).
+    std::function<void(Table& header)> beforeDropEmpty;
+    int width = 980;
+    int height = 700;
+};
+
+// The shared frame of the document editors: a tool bar (line navigator, post and cancel of the
+// header, help), a header panel whose fields the editor adds, and the pages "Positionen" (the line
+// grid with its line buttons, text panel and totals by VAT key), "Zusatztexte" and "Zusatzadr.".
+// The grid colours rows by position kind, keeps the insert key for the next new line, carries the
+// position menu (renumbering, copy and paste of a line) and the function keys the editor binds.
+// An editor opened for a new document creates its header at its first activation; closing it
+// without a line deletes the header again. The background refresh is off while it is shown.
+class DocumentEditorWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit DocumentEditorWindow(const DocumentEditorSpec& spec, bool isNew, QWidget* parent = nullptr);
+    ~DocumentEditorWindow() override;
+
+    const DocumentEditorSpec& spec() const { return spec_; }
+    Table* header() const;
+    Table* lines() const;
+    bool isNew() const { return new_; }
+
+    // Controls (objectNames as given).
+    QWidget* ToolBar = nullptr; // "ToolBar1"
+    DbNavigator* DBNavigator = nullptr; // "DBNavigator", over the lines
+    QAction* ActionPost = nullptr; // "ActionPost": "Überneh&men", F10
+    QAction* ActionCancel = nullptr; // "ActionCancel": "&Abbrechen", Alt+Backspace
+    QToolButton* sbtnInfo = nullptr; // "sbtnInfo": "&?Info?"
+    QWidget* HeaderPanel = nullptr; // "PanelKopf"
+    QTabWidget* PageControl1 = nullptr; // "PageControl1"
+    QWidget* TsPositionen = nullptr; // "TsPositionen": "Positionen"
+    QWidget* TsZusatztexte = nullptr; // "TsZusatztexte": "Zusatztexte"
+    QWidget* TsZusatzadr = nullptr; // "TsZusatzadr": "Zusatzadr."
+    DbGrid* Grid = nullptr; // spec.gridName
+    QWidget* LineButtons = nullptr; // "PanelButtons"
+    QWidget* TotalsPanel = nullptr; // "PanelSummen": net and VAT per key, totals
+    QMenu* PosMenu = nullptr; // "PopupPosNr"
+
+    // ---- Building (by the editor) ----
+    // A header edit with its label in the header panel's grid.
+    DbEdit* addHeaderEdit(int row, int column, const QString& label, const QString& name,
+        const QString& fieldName, int columnSpan = 1);
+    // A double click on the control, or Alt+W in it, runs the command.
+    void bindCommand(QWidget* control, const std::function<void()>& command);
+    // A line button with its function key in the grid. Buttons act only on lines of kinds below 3;
+    // the key in the grid acts on every line.
+    QPushButton* addLineCommand(
+        int key, const QString& caption, const QString& name, const std::function<void()>& command);
+    // The address menu ("Objektadresse übernehmen" ...) as pop-up of the control.
+    void addAddressMenu(QWidget* control);
+    // Restores what was stored, once the editor has added its controls.
+    void finishSetup();
+
+    // ---- The standard header commands ----
+    // The object picker; on another object its address, payment terms and customer go into the
+    // header. False when nothing changed.
+    bool pickObject();
+    // The customer picker; on another customer its block (and payment terms when none are set);
+    // asks whether its address becomes the document address.
+    bool pickCustomer();
+    // The payment-term picker; the chosen terms are written and posted.
+    bool pickPaymentTerms();
+
+    // ---- Running ----
+    // Shows the editor modally with the background refresh off; afterwards drops an empty new
+    // document or posts what is pending.
+    void runModal();
+    // First activation of a new editor: the header; later ones: caption and grid focus.
+    void activate();
+    // The grid selects the column of the field component (table name + field name).
+    void selectGridField(const QString& componentName);
+    // The line's position kind (S_PosArt); 0 without lines.
+    int currentPosArt() const;
+    // Grid keys as typed (tests and the grid's key handler).
+    void gridKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+
+    // Position menu.
+    void renumberFromHere();
+    void renumberAll();
+    void copyLine();
+    void pasteLine();
+    int copiedLineId() const { return copiedLine_; }
+
+    // The object id of the header's object (0 none), kept for the pickers.
+    int objectId() const { return objectId_; }
+    void updateObjectId();
+
+    // Rows keep the grid colour while off (the pop-up text editor is open).
+    void setRowColouring(bool on) { colouring_ = on; }
+    // Row colour of a position kind; invalid for kind 0 (the grid's colour).
+    static QColor PosArtColor(int posArt);
+
+protected:
+    // Whether object and customer may be changed (new, or created in the editor).
+    virtual bool headerChangeable() const { return true; }
+    virtual bool objectChangeAllowed();
+    virtual bool customerChangeAllowed() { return headerChangeable(); }
+
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildTotals();
+    void setLineButtonsEnabled(bool enabled);
+    void navigatorBeforeAction(int button);
+    void dropEmptyNew();
+    bool askStart(const QString& preset, int minimum, int& value);
+
+    DocumentEditorSpec spec_;
+    bool new_;
+    bool headerCreated_ = false;
+    bool shown_ = false;
+    bool skipActivation_ = false;
+    bool colouring_ = true;
+    int objectId_ = 0;
+    int copiedLine_ = 0;
+    int newId_ = 0;
+    FormPlacement placement_;
+    QVector<QPushButton*> lineButtons_;
+    QHash<QObject*, std::function<void()>> commands_;
+    struct KeyCommand {
+        int key;
+        std::function<void()> run;
+    };
+    QVector<KeyCommand> keyCommands_;
+};

@@ -1,0 +1,709 @@
+#include "sales/invoices/RgEdit.h"
+
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RechTables.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/DMFakturaLineCopy.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/documents/DataTool.h"
+#include "core/documents/DataToolHeader.h"
+#include "core/documents/DataToolKosten.h"
+#include "core/documents/DataToolRechBooking.h"
+#include "core/documents/DsTools.h"
+#include "core/documents/Nummern.h"
+#include "core/documents/PosNr.h"
+#include "core/rules/DataModuleRulesDocLines.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Hooks.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbMemo.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
+#include "printforms/DefaultPrintForms.h"
+#include "shell/DbRtfDlg.h"
+#include "shell/Kalender.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <utility>
+
+TF_RgEdit* F_RgEdit = nullptr;
+
+namespace
+{
+
+constexpr int kRgFormType = 10000;
+
+using RowValue::Int;
+using RowValue::SetInt;
+using RowValue::SetStr;
+using RowValue::Str;
+
+int RgDefaultPrintForm()
+{
+    const int variant = DefaultPrintForm(kRgFormType);
+    return variant > 0 ? variant : DefaultVariantOf(kRgFormType);
+}
+
+// The fields of a new invoice header: provisional number, today's dates, nothing billed yet.
+void InitRgHeader(Table& h)
+{
+    const int id = Int(h, "R_ID");
+    const QDate today = QDate::currentDate();
+    SetInt(h, "R_RgState", 2);
+    SetStr(h, "R_Nr", DraftDocNumber(id));
+    SetInt(h, "R_Creator", 1);
+    for (const char* f : {"R_PlanDatum", "R_DatumErstell", "R_DatumDruck"})
+        RowValue::SetDate(h, f, today);
+    SetInt(h, "R_Intervall", 0);
+    SetStr(h, "R_IVname", QStringLiteral("Manuelle Rechnung"));
+    SetInt(h, "R_Jahr", today.year());
+    SetInt(h, "R_Monat", today.month());
+    SetInt(h, "R_Drucke", 0);
+    SetInt(h, "R_PrintFormNo", RgDefaultPrintForm());
+    for (const char* f : {"R_ObjektNr", "R_FormNr", "R_KundenNr", "R_Anzpos", "R_Buchung", "R_KFID",
+             "R_ZahlBedID", "R_ZahlBedTage", "R_ZahlBedTage2", "R_ZahlBedNettoTage", "R_FKontoNr"})
+        SetInt(h, f, 0);
+    for (const char* f : {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst", "R_Mwst0",
+             "R_Mwst1", "R_Mwst2", "R_ZahlBedSkonto", "R_ZahlBedSkonto2"})
+        RowValue::SetFloat(h, f, 0);
+    RowValue::Set(h, "R_Selected", false);
+    for (const char* f : {"R_ZeitraumTxt", "R_ZahlBed", "R_KopfText", "R_FussText", "R_KMatch", "R_Kname1",
+             "R_Kname2", "R_Kname3", "R_KPlz", "R_KOrt", "R_KStrasse", "R_OMatch", "R_OName1", "R_OName2",
+             "R_OName3", "R_OPlz", "R_OOrt", "R_OStrasse"})
+        RowValue::Clear(h, f);
+}
+
+DocumentEditorSpec RgEditSpec()
+{
+    DocumentEditorSpec s;
+    s.objectName = QStringLiteral("F_RgEdit");
+    s.captionNew = QStringLiteral("Rechnung erfassen");
+    s.captionEdit = QStringLiteral("Rechnung bearbeiten");
+    s.helpPage = QStringLiteral("Rechnungen.html");
+    s.placementFile = QStringLiteral("VRPlan01.ini");
+    s.placementSection = QStringLiteral("RgEdit");
+    s.gridName = QStringLiteral("GridRechSatz");
+    s.headerSource = DataModule1->DsRechkopf;
+    s.lineSource = DataModule1->DsRechsatz;
+    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
+        {QStringLiteral("S_PosArt"), QStringLiteral("Art"), 30},
+        {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 220},
+        {QStringLiteral("S_Menge"), QStringLiteral("Menge"), 70},
+        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
+        {QStringLiteral("S_EPreis"), QStringLiteral("E-Preis"), 80},
+        {QStringLiteral("S_MwstKz"), QStringLiteral("MwSt"), 40},
+        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
+        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true},
+        {QStringLiteral("S_ErloesKonto"), QStringLiteral("Kostenart"), 60},
+        {QStringLiteral("KostartName"), QStringLiteral("Kostenart-Bez."), 140, {}, true, {}, true}};
+    s.initNewHeader = InitRgHeader;
+    return s;
+}
+
+// Puts the line table into edit state on its current line, or appends one to an empty invoice.
+void RgLineEditState(Table& lines)
+{
+    if (lines.state() == dsEdit || lines.state() == dsInsert)
+        return;
+    if (lines.isEmpty())
+        lines.append();
+    else
+        lines.edit();
+}
+
+// A table of the working database positioned on the row with that id; false when absent.
+bool OpenRgLookup(Table& t, const char* keyField, int id)
+{
+    return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
+}
+
+} // namespace
+
+TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
+    : DocumentEditorWindow(RgEditSpec(), isNew, parent)
+    , changeable_(isNew)
+{
+    // Header.
+    EditRNr = addHeaderEdit(
+        0, 0, QStringLiteral("Rechnungs-Nr."), QStringLiteral("EditRNr"), QStringLiteral("R_Nr"));
+    EditRNr->setToolTip(QStringLiteral("Ändern: Doppelclick"));
+    bindCommand(EditRNr, [this] { rnrCommand(); });
+    EditDatum = addHeaderEdit(
+        0, 1, QStringLiteral("Rg-&Datum"), QStringLiteral("EditDatum"), QStringLiteral("R_DatumDruck"));
+    EditDatum->setToolTip(QStringLiteral("Ändern: Doppelclick"));
+    bindCommand(EditDatum, [this] { datumCommand(); });
+    addHeaderEdit(
+        0, 2, QStringLiteral("Zeitraum"), QStringLiteral("EditZeitraum"), QStringLiteral("R_ZeitraumTxt"));
+    EditObjektNr = addHeaderEdit(
+        1, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
+    bindCommand(EditObjektNr, [this] { pickObject(); });
+    addHeaderEdit(1, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"))->setDataReadOnly(true);
+    EditKundenNr = addHeaderEdit(
+        2, 0, QStringLiteral("&Kunde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
+    bindCommand(EditKundenNr, [this] { pickCustomer(); });
+    EditKname1 = addHeaderEdit(2, 1, {}, QStringLiteral("EditKname1"), QStringLiteral("R_Kname1"));
+    int row = 3;
+    for (const char* f : {"R_OName1", "R_OName2", "R_OName3", "R_OStrasse", "R_OPlz", "R_OOrt"}) {
+        const QString field = QString::fromLatin1(f);
+        DbEdit* e = addHeaderEdit(row / 2 + 2, row % 2, row == 3 ? QStringLiteral("Anschrift") : QString(),
+            QStringLiteral("Edit") + field.mid(2), field);
+        addAddressMenu(e);
+        ++row;
+    }
+    EditZahlBed = addHeaderEdit(
+        1, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBed"));
+    bindCommand(EditZahlBed, [this] { pickPaymentTerms(); });
+    addAddressMenu(EditZahlBed);
+    EditPrintForm = addHeaderEdit(2, 2, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
+        QStringLiteral("R_PrintFormNo"));
+    bindCommand(EditPrintForm, [this] {
+        SelectPrintFormNo(
+            EditPrintForm, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kRgFormType, true);
+    });
+    EditBetreuer = addHeaderEdit(
+        3, 2, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
+    bindCommand(EditBetreuer,
+        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
+    addHeaderEdit(4, 2, QStringLiteral("Beschreibung"), QStringLiteral("EditBeschreibung"),
+        QStringLiteral("R_Beschreibung"));
+    addHeaderEdit(
+        5, 2, QStringLiteral("Buchungstext"), QStringLiteral("EditBuchtext"), QStringLiteral("R_Buchtext"));
+
+    // Line buttons.
+    addLineCommand(Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"),
+        [this] { lineArticle(false); });
+    addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
+        [this] { lineService(); });
+    addLineCommand(Qt::Key_F5, QStringLiteral("Kostenart (F5)"), QStringLiteral("btnKostenart"),
+        [this] { lineCostType(); });
+    // The take-over menu opens below its button.
+    addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage(F6)"), QStringLiteral("btnVorlage"), [this] {
+        const QWidget* b = findChild<QPushButton*>(QStringLiteral("btnVorlage"));
+        VorlageMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+    });
+    addLineCommand(Qt::Key_F7, QStringLiteral("ObjektArt. (F7)"), QStringLiteral("btnObjektArt"),
+        [this] { lineArticle(true); });
+    addLineCommand(Qt::Key_F8, QStringLiteral("Fremdleist. (F8)"), QStringLiteral("btnFremdleist"),
+        [this] { lineBoughtIn(); });
+
+    VorlageMenu = new QMenu(this);
+    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
+    addVorlageItem(QStringLiteral("&Angebot übernehmen"), DocKindAngebot);
+    addVorlageItem(QStringLiteral("A&uftrag übernehmen"), DocKindAuftrag);
+    addVorlageItem(QStringLiteral("&Rechnung übernehmen"), DocKindRechnung);
+    addVorlageItem(QStringLiteral("&Lieferschein übernehmen"), DocKindLieferschein);
+    addVorlageItem(QStringLiteral("Gutschrift übernehmen"), DocKindGutschrift);
+    addVorlageItem(QStringLiteral("Rechnungs&vorlage übernehmen"), DocKindRgVorlage);
+    addVorlageItem(QStringLiteral("Angebot aus Ablage einfügen"), DocKindAngebot + DocKindArchive);
+    addVorlageItem(QStringLiteral("Auftrag aus Ablage einfügen"), DocKindAuftrag + DocKindArchive);
+    addVorlageItem(QStringLiteral("Rechnung aus Ablage einfügen"), DocKindRechnung + DocKindArchive);
+    addVorlageItem(QStringLiteral("Lieferschein aus Ablage einfügen"), DocKindLieferschein + DocKindArchive);
+    addVorlageItem(QStringLiteral("Gutschrift aus Ablage einfügen"), DocKindGutschrift + DocKindArchive);
+    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
+
+    PriceMenu = new QMenu(this);
+    PriceMenu->setObjectName(QStringLiteral("PopupPreis"));
+    QAction* special = PriceMenu->addAction(QStringLiteral("Preis als Sonderpreis merken"));
+    special->setObjectName(QStringLiteral("SonderpreisMerken"));
+    connect(special, &QAction::triggered, this, [this] { RunDbAction([this] { priceAsSpecial(); }); });
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = Grid->indexAt(at);
+        if (!index.isValid() || !lines() || lines()->isEmpty())
+            return;
+        const QString field = Grid->columnFieldName(Grid->horizontalHeader()->visualIndex(index.column()));
+        if (field == QStringLiteral("S_EPreis") && Int(*lines(), "S_PosTyp", PosTypManuell) == PosTypArtikel)
+            PriceMenu->popup(Grid->viewport()->mapToGlobal(at));
+    });
+
+    // Line text under the grid.
+    MemoText = new DbRichEdit(TsPositionen);
+    MemoText->setObjectName(QStringLiteral("MemoText"));
+    MemoText->setDataSource(spec().lineSource);
+    MemoText->setDataField(QStringLiteral("S_Text"));
+    MemoText->setDataReadOnly(true);
+    MemoText->setMaximumHeight(80);
+    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, MemoText);
+    MemoText->viewport()->installEventFilter(this);
+
+    connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
+        if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
+            RunDbAction([this] { editLineText(); });
+    });
+
+    // Extra texts and extra addresses.
+    auto* texts = new QGridLayout(TsZusatztexte);
+    auto addRich = [this, texts](int r, const QString& label, const QString& field) {
+        texts->addWidget(new QLabel(label, TsZusatztexte), r, 0);
+        auto* e = new DbRichEdit(TsZusatztexte);
+        e->setObjectName(QStringLiteral("Memo") + field.mid(2));
+        e->setDataSource(spec().headerSource);
+        e->setDataField(field);
+        texts->addWidget(e, r, 1);
+    };
+    addRich(0, QStringLiteral("Kopftext"), QStringLiteral("R_KopfText"));
+    addRich(1, QStringLiteral("Fußtext"), QStringLiteral("R_FussText"));
+    texts->addWidget(new QLabel(QStringLiteral("Memo"), TsZusatztexte), 2, 0);
+    auto* memo = new DbMemo(TsZusatztexte);
+    memo->setObjectName(QStringLiteral("MemoMemo"));
+    memo->setDataSource(spec().headerSource);
+    memo->setDataField(QStringLiteral("R_Memo"));
+    addAddressMenu(memo);
+    texts->addWidget(memo, 2, 1);
+    auto* extra = new QGridLayout(TsZusatzadr);
+    for (int i = 0; i < 3; ++i) {
+        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
+        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
+            auto* e = new DbEdit(TsZusatzadr);
+            const QString field = QString::fromLatin1(prefix) + QString::number(i);
+            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
+            e->setDataSource(spec().headerSource);
+            e->setDataField(field);
+            extra->addWidget(e, i, column);
+        }
+    }
+    extra->setRowStretch(3, 1);
+
+    finishSetup();
+}
+
+TF_RgEdit::~TF_RgEdit()
+{
+    if (F_RgEdit == this)
+        F_RgEdit = nullptr;
+}
+
+QAction* TF_RgEdit::addVorlageItem(const QString& text, int kind)
+{
+    QAction* a = VorlageMenu->addAction(text);
+    a->setObjectName(QStringLiteral("Vorlage%1").arg(kind));
+    connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
+    return a;
+}
+
+void TF_RgEdit::prepareExisting()
+{
+    Table* h = header();
+    changeable_ = Int(*h, "R_Creator") == 1;
+    updateObjectId();
+    if (Int(*h, "R_PrintFormNo") < 1) {
+        h->edit();
+        SetInt(*h, "R_PrintFormNo", RgDefaultPrintForm());
+        h->post();
+    }
+    Table* l = lines();
+    if (!l->isEmpty() && Int(*l, "S_PosNr") < PosNrFirst)
+        NormalizeAllPosNr(*l);
+    l->first();
+}
+
+bool TF_RgEdit::customerChangeAllowed()
+{
+    return changeable_ || IsServiceMode();
+}
+
+bool TF_RgEdit::event(QEvent* e)
+{
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditRNr) {
+        EditRNr->setDataReadOnly(!IsServiceMode());
+        EditKundenNr->setDataReadOnly(!changeable_);
+        EditKname1->setDataReadOnly(!changeable_);
+    }
+    return DocumentEditorWindow::event(e);
+}
+
+bool TF_RgEdit::eventFilter(QObject* watched, QEvent* e)
+{
+    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
+        RunDbAction([this] { editLineText(); });
+        return true;
+    }
+    return DocumentEditorWindow::eventFilter(watched, e);
+}
+
+void TF_RgEdit::beginLineEdit()
+{
+    RgLineEditState(*lines());
+}
+
+bool TF_RgEdit::fillFromArticle(int artikelId)
+{
+    TDataModule1& dm = *DataModule1;
+    Table a(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
+    if (!OpenRgLookup(a, "A_ID", artikelId)) {
+        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+        return false;
+    }
+    Table& l = *lines();
+    beginLineEdit();
+    SetInt(l, "S_Origin", 3);
+    SetInt(l, "S_PosTyp", PosTypArtikel);
+    SetInt(l, "S_RefID", 0);
+    SetInt(l, "S_Quelle", 0);
+    SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
+    SetInt(l, "S_MatID", artikelId);
+    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
+    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, dm.GetArtikelKostart(artikelId)));
+    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
+    const QString text = Str(a, "A_Beschreibung");
+    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
+    QString unit;
+    dm.GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
+    SetStr(l, "S_MengBez", unit);
+    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(a, "A_Preis1"));
+    SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? 1 : Int(a, "A_Mwst"));
+    l.post();
+    return true;
+}
+
+bool TF_RgEdit::fillFromService(int taetigId)
+{
+    TDataModule1& dm = *DataModule1;
+    Table t(QStringLiteral("TuloDB"), QStringLiteral("Taetig.DB"));
+    if (!OpenRgLookup(t, "T_ID", taetigId)) {
+        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+        return false;
+    }
+    Table& l = *lines();
+    beginLineEdit();
+    SetInt(l, "S_Origin", 8);
+    SetInt(l, "S_PosTyp", PosTypTaetig);
+    SetInt(l, "S_MatID", taetigId);
+    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
+    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(t, "T_KostArt")));
+    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
+    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
+    SetStr(l, "S_Text", Str(t, "T_TextTour"));
+    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(t, "T_BasisPreis"));
+    SetInt(l, "S_MwstKz", 1);
+    l.post();
+    return true;
+}
+
+bool TF_RgEdit::fillFromBoughtIn(int fremdLeistId)
+{
+    TDataModule1& dm = *DataModule1;
+    Table f(QStringLiteral("TuloDB"), QStringLiteral("Fremdlst.DB"));
+    if (!OpenRgLookup(f, "S_ID", fremdLeistId)) {
+        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+        return false;
+    }
+    Table& l = *lines();
+    beginLineEdit();
+    const QList<Field*>& fields = f.fields();
+    for (int i = 1; i < fields.size(); ++i) {
+        const Field* from = fields[i];
+        Field* to = l.findField(from->fieldName());
+        if (!from->isNull() && to && to->fieldNo() > 0)
+            to->setValue(from->value());
+    }
+    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(f, "S_KostArt")));
+    SetInt(l, "S_PosTyp", PosTypFremdleistung);
+    SetInt(l, "S_Origin", 13);
+    SetInt(l, "S_Quelle", 5);
+    SetStr(l, "S_QuellNr", Str(f, "R_Nr"));
+    SetStr(l, "S_SrcNr", Str(f, "S_LiefArtNr"));
+    SetInt(l, "S_RefID", fremdLeistId);
+    l.post();
+    CalcDocTotalsKeepLines(l, *header());
+    header()->post();
+    return true;
+}
+
+void TF_RgEdit::lineArticle(bool objectArticles)
+{
+    Table& l = *lines();
+    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
+    const int stock = objectArticles ? objectId() : DataModule1->GetArtikelObjId(current);
+    QString sort;
+    const int id = SelectArtikelID(current, stock, 300, 100, 100, sort);
+    if (id != current && id != 0)
+        fillFromArticle(id);
+}
+
+void TF_RgEdit::lineService()
+{
+    Table& l = *lines();
+    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
+    QString sort;
+    const int id
+        = SelectTaetigID(current, 300, 100, 100, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    if (id != 0)
+        fillFromService(id);
+}
+
+void TF_RgEdit::lineCostType()
+{
+    Table& l = *lines();
+    const int current = l.isEmpty() ? 0 : Int(l, "S_ErloesKonto");
+    const int nr = SelectKostart(current, 300, 100, 100, QStringLiteral("A_Nr"));
+    if (nr == current)
+        return;
+    beginLineEdit();
+    SetInt(l, "S_ErloesKonto", nr);
+    l.post();
+}
+
+void TF_RgEdit::lineBoughtIn()
+{
+    Table& l = *lines();
+    const int current = l.isEmpty() ? 0 : Int(l, "S_RefID");
+    const int id = SelectFremdleist(current, objectId(), 300, 100, 100, {});
+    if (id != current && id != 0)
+        fillFromBoughtIn(id);
+}
+
+void TF_RgEdit::vorlage(int docKind)
+{
+    SetPosNrInsertKey(0);
+    QString nr;
+    int objektNr = 0;
+    if (docKind == DocKindAuftrag || docKind == DocKindLieferschein)
+        objektNr = DataModule1->GetObjektNrById(objectId());
+    if (docKind == DocKindRechnung || docKind == DocKindRechnung + DocKindArchive)
+        nr = Str(*header(), "R_Nr");
+    if (!SelectVorlage(
+            docKind, 240, 100, 100, QStringLiteral("R_IObjektNr"), DocKindSelectTitle(docKind), objektNr, nr))
+        return;
+    takeOverDocument(docKind, nr);
+}
+
+int TF_RgEdit::takeOverDocument(int docKind, const QString& nr)
+{
+    TDataModule1& dm = *DataModule1;
+    int sourceId = 0;
+    if (!dm.FindDocIdByNr(docKind, nr, sourceId))
+        return 0;
+    Table& l = *lines();
+    Table& h = *header();
+    l.checkBrowseMode();
+    const int invoiceId = Int(h, "R_ID");
+    const int offset = LastMainPosNr(l);
+    Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
+    source.setIndexName(QStringLiteral("S_IRef"));
+    source.open();
+    source.setRange({sourceId}, {sourceId});
+    const bool partial = docKind == DocKindAuftrag || docKind == DocKindLieferschein;
+    const int quelle = docKind >= DocKindAngebot && docKind <= DocKindLieferschein ? docKind + 1 : -1;
+    int taken = 0;
+    {
+        const bool lock = dm.GetLineCalcLock();
+        dm.SetLineCalcLock(true);
+        auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
+        for (source.first(); !source.eof(); source.next()) {
+            const int posArt = Int(source, "S_PosArt");
+            if (posArt == PosArtAlternativ || posArt == PosArtBedarf)
+                continue;
+            const double open = RowValue::Float(source, "S_Menge")
+                - (partial ? RowValue::Float(source, "S_MengeGeliefert") : 0.0);
+            if (!(open > 0) && posArt == PosArtNormal)
+                continue;
+            if (!TakeOverDocLine(source, l, offset, invoiceId))
+                break;
+            SetStr(l, "S_QuellNr", nr);
+            SetInt(l, "S_RefID", Int(source, "S_ID"));
+            if (quelle > 0)
+                SetInt(l, "S_Quelle", quelle);
+            RowValue::SetFloat(l, "S_Menge", open);
+            for (const char* f : {"S_OldQuelle", "S_OldMatID", "S_OldRefID", "S_OldPosTyp"})
+                SetInt(l, f, 0);
+            RowValue::SetFloat(l, "S_OldMenge", 0);
+            l.post();
+            ++taken;
+        }
+    }
+    if (taken == 0) {
+        ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
+        return 0;
+    }
+    for (l.first(); !l.eof(); l.next()) {
+        if (Int(l, "S_ErloesKonto") != 0)
+            continue;
+        const int account = GetLineErloesKonto(dm, l, 0);
+        if (account != 0) {
+            l.edit();
+            SetInt(l, "S_ErloesKonto", account);
+            l.post();
+        }
+    }
+    CalcDocTotalsKeepLines(l, h);
+    h.post();
+    if (docKind == DocKindLieferschein)
+        LinkLieferscheinToRechnung(sourceId);
+    return taken;
+}
+
+void TF_RgEdit::datumCommand()
+{
+    Table& h = *header();
+    PickDateForDbEdit(EditDatum);
+    if (h.state() != dsEdit)
+        h.edit();
+    SetInt(h, "R_Buchung", Int(h, "R_Buchung") | 16);
+    const QDate date = RowValue::Date(h, "R_DatumDruck");
+    if (date.isValid()) {
+        RowValue::SetDate(h, "R_FaelligDatum", date.addDays(Int(h, "R_ZahlBedNettoTage")));
+        SetInt(h, "R_Jahr", date.year());
+        SetInt(h, "R_Monat", date.month());
+    }
+    h.post();
+    CalcDocTotalsRecalcLines(*lines(), h);
+    h.post();
+    lines()->refresh();
+    h.refresh();
+}
+
+void TF_RgEdit::rnrCommand()
+{
+    Table& h = *header();
+    if ((Int(h, "R_Buchung") & 1) == 0) {
+        ShowErrorBox(QStringLiteral("Eine vorläufige Rechnungsnummer kann nicht verändert werden!"));
+        return;
+    }
+    ChangeDocNumber(NrKindRechnung, ControlScreenX(EditRNr), ControlScreenY(EditRNr) + 22, 300, h,
+        QStringLiteral("Rechnungsnummer"), QStringLiteral("R_DatumDruck"));
+}
+
+void TF_RgEdit::priceAsSpecial()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || Int(l, "S_PosTyp", PosTypManuell) != PosTypArtikel)
+        return;
+    if (!AskYesNo(QStringLiteral("Artikelpreis als Sonderpreis in Objekt-Artikeldatei eintragen?")))
+        return;
+    SetObjektArtikelPreis(Int(l, "S_MatID"), RowValue::Float(l, "S_EPreis"));
+}
+
+void TF_RgEdit::editLineText()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || textEditing_)
+        return;
+    const bool afterTab = true;
+    textEditing_ = true;
+    setRowColouring(false);
+    Grid->setRowSelect(true);
+    DBNavigator->setEnabled(false);
+    auto restore = qScopeGuard([this] {
+        textEditing_ = false;
+        setRowColouring(true);
+        Grid->setRowSelect(false);
+        DBNavigator->setEnabled(true);
+    });
+    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
+    Grid->setSelectedIndex(
+        Grid->columnIndexOfField(afterTab ? QStringLiteral("S_EPreis") : QStringLiteral("S_MengBez")));
+}
+
+void TF_RgEdit::gridDblClick()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+        return;
+    const QString field = Grid->selectedFieldName();
+    RunDbAction([this, &l, field] {
+        if (field == QStringLiteral("S_Menge")) {
+            const int typ = Int(l, "S_PosTyp", PosTypManuell);
+            if (typ == PosTypTaetig)
+                lineService();
+            else if (typ == PosTypFremdleistung)
+                lineBoughtIn();
+            else
+                lineArticle(false);
+        } else if (field == QStringLiteral("S_MwstKz")) {
+            int kz = Int(l, "S_MwstKz");
+            double rate = 0;
+            QString shortText, longText;
+            if (SelectMwst(kz, rate, shortText, longText, 100, 100)) {
+                beginLineEdit();
+                SetInt(l, "S_MwstKz", kz);
+            }
+        } else if (field == QStringLiteral("S_MengBez")) {
+            QString unit;
+            const QString old = Str(l, "S_MengBez");
+            SelectMengEinh(old, 300, 100, 100, {}, unit);
+            if (unit != old) {
+                beginLineEdit();
+                SetStr(l, "S_MengBez", unit);
+                l.post();
+            }
+        }
+    });
+}
+
+void LinkLieferscheinToRechnung(int lieferscheinId)
+{
+    Table& h = *DataModule1->TabRechKopf;
+    Table ls(QStringLiteral("TuloDB"), QStringLiteral("LSkopf.DB"));
+    if (!OpenRgLookup(ls, "R_ID", lieferscheinId))
+        return;
+    ls.edit();
+    SetInt(ls, "R_Buchung", Int(h, "R_ID"));
+    SetStr(ls, "R_RechNr", Str(h, "R_Nr"));
+    RowValue::Set(ls, "R_BuchDat", RowValue::Value(h, "R_DatumDruck"));
+    ls.post();
+}
+
+bool EditRechnung(const QString& rechNr)
+{
+    TDataModule1& dm = *DataModule1;
+    OpenRechTables(dm, false);
+    auto close = qScopeGuard([&dm] { CloseRechTables(dm); });
+    Table& h = *dm.TabRechKopf;
+    const bool isNew = rechNr.isEmpty();
+    bool booked = false;
+    int id = 0;
+    if (!isNew) {
+        if (!h.locate(QStringLiteral("R_Nr"), rechNr))
+            return false;
+        id = Int(h, "R_ID");
+        booked = (Int(h, "R_Buchung") & 1) != 0;
+        // A booked invoice's turnover follows its edited lines and date.
+        if (booked)
+            BookRechnungUmsatz(dm, h, true);
+    }
+    // The turnover taken back is booked again whatever happens in the editor.
+    auto rebook = qScopeGuard([&] {
+        if (booked && h.locate(QStringLiteral("R_ID"), id))
+            RunDbAction([&dm, &h] { BookRechnungUmsatz(dm, h, false); });
+    });
+    TF_RgEdit w(isNew, FindMainForm());
+    F_RgEdit = &w;
+    if (!isNew)
+        RunDbAction([&w] { w.prepareExisting(); });
+    w.runModal();
+    F_RgEdit = nullptr;
+    return true;
+}
+
+void RegisterRgEditHooks()
+{
+    AppHooks().sales.EditRechnung = [](const QString& nr) {
+        bool ran = false;
+        RunDbAction([&ran, &nr] { ran = EditRechnung(nr); });
+        return ran;
+    };
+    DocLineUi().FocusRgEditField = [](const QString& name) {
+        if (F_RgEdit)
+            F_RgEdit->selectGridField(name);
+    };
+}

@@ -1,0 +1,272 @@
+#include "sales/invoices/RgEdit.h"
+
+#include "core/data/Datamod1.h"
+#include "core/data/RechTables.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/DataToolRechBooking.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
+#include "datamodule/DataModuleFixture.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
+#include "support/WidgetFind.h"
+
+#include <QPushButton>
+
+#include <exception>
+#include <functional>
+
+namespace
+{
+
+// A fresh client with customer 12 and its object 7, an article at 7 % (key 2), a service at 19 %
+// (key 1) and a cost type; the invoice editor's hooks assigned, placements in a folder of the test.
+class RgEditTest : public DataModuleFixture
+{
+protected:
+    void SetUp() override
+    {
+        DataModuleFixture::SetUp();
+        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        addRow(QStringLiteral("Kunden.DB"),
+            {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+        addRow(QStringLiteral("Objekte.DB"),
+            {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"},
+                {"O_Name1", "Haus Sieben"}});
+        addRow(QStringLiteral("Artikel.DB"),
+            {{"A_ID", 5}, {"A_ArtNo", "A5"}, {"A_ObjID", 0}, {"A_Bezeich1", "Reiniger"}, {"A_Preis1", 10.0},
+                {"A_Mwst", 2}});
+        addRow(QStringLiteral("Taetig.DB"),
+            {{"T_ID", 3}, {"T_Nr", 30}, {"T_Match", "GLAS"}, {"T_BasisPreis", 100.0},
+                {"T_BasisEinheit", "Std"}});
+        addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 400}, {"A_Nr", 400}, {"A_Text", "Erlöse Glas"}});
+        createModule();
+        // Articles billed on an object are copied into its stock, which needs the create right.
+        for (TRightFunction f = 1; f < 64; ++f)
+            CurrentUser.rights[f] = 63;
+        RegisterRgEditHooks();
+    }
+
+    void TearDown() override
+    {
+        CurrentUser = TUserRecord();
+        qunsetenv("VERIMO_WINDIR");
+        DataModuleFixture::TearDown();
+    }
+
+    static int rows(const QString& table)
+    {
+        Table t(MandantDataPath, table);
+        t.open();
+        return t.recordCount();
+    }
+
+    static QVariant value(
+        const QString& table, const QString& key, const QVariant& keyValue, const QString& field)
+    {
+        Table t(MandantDataPath, table);
+        t.open();
+        return t.locate(key, keyValue) ? t.fieldByName(field)->value() : QVariant();
+    }
+
+    // Confirms the record picker on the row with that key.
+    static ModalScript::Step pick(const QString& keyField, const QVariant& key)
+    {
+        return [keyField, key](QWidget* dlg) {
+            EXPECT_EQ(dlg->objectName(), QStringLiteral("F_DbSelect"));
+            Table* t = FindChildNamed<DataSource>(dlg, "DsSelect")->dataSet();
+            EXPECT_TRUE(t->locate(keyField, key)) << keyField.toStdString();
+            FindChildNamed<QPushButton>(dlg, "btnOK")->click();
+        };
+    }
+
+    static TF_RgEdit* editor(QWidget* modal)
+    {
+        EXPECT_EQ(modal->objectName(), QStringLiteral("F_RgEdit"));
+        return qobject_cast<TF_RgEdit*>(modal);
+    }
+
+    // Runs the work in the editor's own event loop once the step has returned, so that the
+    // pickers it opens are served by the following steps.
+    static ModalScript::Step inEditor(std::function<void(TF_RgEdit*)> work)
+    {
+        return [work](QWidget* modal) {
+            TF_RgEdit* ed = editor(modal);
+            QMetaObject::invokeMethod(
+                ed, [ed, work] { work(ed); }, Qt::QueuedConnection);
+        };
+    }
+
+    // An invoice of object 7 with one line of 100.00 at key 1 (19 %), entered in the editor.
+    void addInvoiceWithLine(int id, const QString& nr, int buchung)
+    {
+        addRow(QStringLiteral("Rechkopf.DB"),
+            {{"R_ID", id}, {"R_Nr", nr}, {"R_KundenNr", 12}, {"R_ObjektNr", 7}, {"R_Creator", 1},
+                {"R_DatumDruck", QDate::currentDate()}, {"R_PrintFormNo", 10001}, {"R_Buchung", buchung}});
+        addRow(QStringLiteral("Rechsatz.db"),
+            {{"S_ID", id * 10}, {"S_Ref", id}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
+                {"S_Menge", 1.0}, {"S_EPreis", 100.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}, {"S_Netto", 100.0},
+                {"S_MwstBetrag", 19.0}, {"S_Brutto", 119.0}, {"S_ErloesKonto", 400}});
+    }
+
+    TempDir windir;
+};
+
+TEST_F(RgEditTest, NewInvoiceTakesObjectAndLinesFromThePickersAndSumsPerVatKey)
+{
+    int id = 0;
+    QString focusedField;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                           ed->activate(); // a second activation must not make a second header
+                           EXPECT_EQ(ed->windowTitle(), QStringLiteral("Rechnung bearbeiten"));
+                           Table* h = ed->header();
+                           id = h->fieldByName(QStringLiteral("R_ID"))->asInteger();
+                           EXPECT_EQ(h->fieldByName(QStringLiteral("R_Nr"))->asString(),
+                               QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0')));
+                           EXPECT_EQ(h->fieldByName(QStringLiteral("R_IVname"))->asString(),
+                               QStringLiteral("Manuelle Rechnung"));
+                           EXPECT_TRUE(ed->pickObject());
+                           EXPECT_EQ(ed->objectId(), 70);
+                           ed->lineArticle(false);
+                           ed->lines()->append();
+                           ed->lineService();
+                           ed->lineCostType();
+                           focusedField = ed->Grid->selectedFieldName();
+                           ed->close();
+                       }),
+        pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5), pick(QStringLiteral("T_ID"), 3),
+        pick(QStringLiteral("A_Nr"), 400)};
+    ASSERT_TRUE(AppHooks().sales.EditRechnung(QString()));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(rows(QStringLiteral("Rechkopf.DB")), 1);
+    EXPECT_EQ(value("Rechkopf.DB", "R_ID", id, "R_ObjektNr").toInt(), 7);
+    EXPECT_EQ(value("Rechkopf.DB", "R_ID", id, "R_KundenNr").toInt(), 12);
+    EXPECT_EQ(value("Rechkopf.DB", "R_ID", id, "R_Creator").toInt(), 1);
+    EXPECT_EQ(focusedField, QStringLiteral("S_Menge"));
+
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.open();
+    // The stock rules bill the object's own copy of the article.
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr;S_PosTyp"), QVariantList{QStringLiteral("A5"), 0}));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Origin"))->asInteger(), 3);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_SrcNr"))->asString(), QStringLiteral("A5"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Kurztext"))->asString(), QStringLiteral("Reiniger"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_QuellNr"))->asString(), QStringLiteral("manuell"));
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_MatID;S_PosTyp"), QVariantList{3, 1}));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Origin"))->asInteger(), 8);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_SrcNr"))->asString(), QStringLiteral("30"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_MengBez"))->asString(), QStringLiteral("Std"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_ErloesKonto"))->asInteger(), 400);
+
+    const struct {
+        const char* field;
+        double expected;
+    } totals[] = {{"R_Netto1", 100.0}, {"R_Mwst1", 19.0}, {"R_Netto2", 10.0}, {"R_Mwst2", 0.70},
+        {"R_Netto", 110.0}, {"R_Mwst", 19.70}, {"R_Brutto", 129.70}};
+    for (const auto& t : totals)
+        EXPECT_NEAR(
+            value("Rechkopf.DB", "R_ID", id, QString::fromLatin1(t.field)).toDouble(), t.expected, 0.001)
+            << t.field;
+}
+
+TEST_F(RgEditTest, NewInvoiceClosedWithoutLinesLeavesNoHeader)
+{
+    int id = 0;
+    ModalScript script{[&](QWidget* modal) {
+        TF_RgEdit* ed = editor(modal);
+        EXPECT_EQ(ed->windowTitle(), QStringLiteral("Rechnung erfassen"));
+        id = ed->header()->fieldByName(QStringLiteral("R_ID"))->asInteger();
+        EXPECT_EQ(rows(QStringLiteral("Rechkopf.DB")), 1);
+        ed->close();
+    }};
+    ASSERT_TRUE(EditRechnung(QString()));
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(rows(QStringLiteral("Rechkopf.DB")), 0);
+}
+
+TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
+{
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    addRow(QStringLiteral("LSkopf.DB"), {{"R_ID", 9}, {"R_Nr", "LS9"}, {"R_ObjektNr", 7}, {"R_Buchung", 0}});
+    const struct {
+        int id, posArt;
+        double menge, geliefert;
+    } lsLines[] = {{91, 0, 5.0, 2.0}, {92, 0, 4.0, 4.0}, {93, 3, 0.0, 0.0}, {94, 1, 2.0, 0.0}};
+    int pos = 1000000;
+    for (const auto& l : lsLines)
+        addRow(QStringLiteral("LSsatz.DB"),
+            {{"S_ID", l.id}, {"S_Ref", 9}, {"S_PosNr", pos += 1000000}, {"S_PosArt", l.posArt},
+                {"S_PosTyp", 4}, {"S_Menge", l.menge}, {"S_MengeGeliefert", l.geliefert}, {"S_EPreis", 10.0},
+                {"S_MwstKz", 1}});
+    int taken = -1;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                           ed->vorlage(3);
+                           taken = ed->lines()->recordCount() - 1;
+                           ed->close();
+                       }),
+        pick(QStringLiteral("R_Nr"), QStringLiteral("LS9"))};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(taken, 2);
+
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.open();
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_RefID"), 91));
+    EXPECT_DOUBLE_EQ(lines.fieldByName(QStringLiteral("S_Menge"))->asFloat(), 3.0);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Quelle"))->asInteger(), 4);
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_QuellNr"))->asString(), QStringLiteral("LS9"));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Ref"))->asInteger(), 1);
+    EXPECT_GT(
+        lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 1999999); // after the invoice's own line
+    EXPECT_FALSE(lines.locate(QStringLiteral("S_RefID"), 92)); // fully delivered
+    EXPECT_TRUE(lines.locate(QStringLiteral("S_RefID"), 93)); // text lines always come
+    EXPECT_FALSE(lines.locate(QStringLiteral("S_RefID"), 94)); // alternatives never
+    EXPECT_EQ(value("LSkopf.DB", "R_ID", 9, "R_Buchung").toInt(), 1);
+    EXPECT_EQ(value("LSkopf.DB", "R_ID", 9, "R_RechNr").toString(), QStringLiteral("*000001"));
+}
+
+TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)
+{
+    Table firm(MandantDataPath, QStringLiteral("Firmen"));
+    firm.open();
+    firm.first();
+    firm.edit();
+    firm.fieldByName(QStringLiteral("F_NextNrRg"))->setAsInteger(1);
+    firm.post();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    OpenRechTables(dm(), false);
+    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
+    CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
+    dm().TabRechKopf->post();
+    ASSERT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
+    const QString nr = dm().TabRechKopf->fieldByName(QStringLiteral("R_Nr"))->asString();
+    CloseRechTables(dm());
+    EXPECT_NEAR(value("Kunden.DB", "K_Nr", 12, "K_UmsGesamt").toDouble(), 119.0, 0.001);
+
+    ModalScript script{[&](QWidget* modal) {
+        TF_RgEdit* ed = editor(modal);
+        Table* l = ed->lines();
+        l->first();
+        l->edit();
+        l->fieldByName(QStringLiteral("S_Menge"))->setAsFloat(2);
+        l->post();
+        ed->close();
+    }};
+    ASSERT_TRUE(EditRechnung(nr));
+    EXPECT_EQ(value("Rechkopf.DB", "R_ID", 1, "R_Buchung").toInt() & 1, 1);
+    EXPECT_EQ(value("Rechkopf.DB", "R_ID", 1, "R_Nr").toString(), nr);
+    EXPECT_NEAR(value("Rechkopf.DB", "R_ID", 1, "R_Brutto").toDouble(), 238.0, 0.001);
+    // Taken back (119) and booked again (238): the customer shows the edited invoice once.
+    EXPECT_NEAR(value("Kunden.DB", "K_Nr", 12, "K_UmsGesamt").toDouble(), 238.0, 0.001);
+    Table month(MandantDataPath, QStringLiteral("KUmsatz.DB"));
+    month.open();
+    const QDate today = QDate::currentDate();
+    ASSERT_TRUE(month.locate(
+        QStringLiteral("U_Kunde;U_Jahr;U_Monat"), QVariantList{12, today.year(), today.month()}));
+    EXPECT_NEAR(month.fieldByName(QStringLiteral("U_Betrag"))->asFloat(), 200.0, 0.001);
+}
+
+} // namespace
