@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // Calls from the core into higher subsystems. Each struct belongs to one subsystem; src/app
 // assigns its members at start-up. Names are those of the functions they stand for.
 
@@ -56,8 +58,24 @@ struct PrintFormHooks {
     VERIMO_HOOK(bool(const QString& folder), CreateDefaultPrintForms);
 };
 
+struct AccountsHooks {
+    // The recurring-invoice template list, modal.
+    VERIMO_HOOK(void(), ShowRgvListForm);
+};
+
 struct SalesHooks {
     VERIMO_HOOK(void(), RepairRAListe);
+    // The invoice editor on the invoice with that number, a new invoice for "".
+    VERIMO_HOOK(bool(const QString& rechNr), EditRechnung);
+    // The recurring-invoice run (plan mode fills the invoice plan); the number of invoices made.
+    VERIMO_HOOK(int(bool planMode), RunDauerrechnungen);
+    // The invoice plan, modal.
+    VERIMO_HOOK(void(), ShowRechplanForm);
+    // The invoice list's commands of the transfer to open items and the outgoing-invoice list;
+    // the list window is passed for placement.
+    VERIMO_HOOK(void(QWidget* list), btnRg2OPClick);
+    VERIMO_HOOK(void(QWidget* list), OPUebergabe1Click);
+    VERIMO_HOOK(void(QWidget* list), sBtnRAListeClick);
 };
 
 struct MasterDataHooks {
@@ -85,6 +103,7 @@ struct Hooks {
     SchemaHooks schema;
     DataModuleHooks dataModule;
     PrintFormHooks printForms;
+    AccountsHooks accounts;
     SalesHooks sales;
     MasterDataHooks masterData;
     PlanningHooks planning;
