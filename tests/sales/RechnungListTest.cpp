@@ -86,9 +86,9 @@ TEST_F(RechnungListTest, BulkCommandsWithoutMarksSayNoneAreMarked)
     EXPECT_EQ(outputs, 0);
 }
 
-// Customer 20's invoice comes first in the list (object 1), customer 10's second; the booking
-// numbers in customer order, skips a number already in the outgoing-invoice list, prints one
-// copy each and leaves the list in object order.
+// Customer 20's invoice comes first by object (1), customer 10's second; with the list sorted by
+// customer name the booking numbers in customer-number order, skips a number already in the
+// outgoing-invoice list, prints one copy each and shows the former sort again.
 TEST_F(RechnungListTest, DruckenBooksMarkedInvoicesWithFinalNumbersAndPrintsThem)
 {
     addInvoice(1, 1, 20, d(10, 4, 2024));
@@ -98,6 +98,7 @@ TEST_F(RechnungListTest, DruckenBooksMarkedInvoicesWithFinalNumbersAndPrintsThem
     mark(1);
     mark(2);
     TF_Rechnung& w = window();
+    w.sortByField(QStringLiteral("R_KMatch"));
     boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // print them; no backup
     w.btnDrucken->click();
 
@@ -120,7 +121,7 @@ TEST_F(RechnungListTest, DruckenBooksMarkedInvoicesWithFinalNumbersAndPrintsThem
     EXPECT_TRUE(printed.at(0).contains(QStringLiteral("RG-24-0002"))) << printed.at(0).toStdString();
     EXPECT_TRUE(printed.at(1).contains(QStringLiteral("RG-24-0003")));
     EXPECT_EQ(boxes->last().text, QStringLiteral("Es wurden 2 Datensätze gedruckt."));
-    EXPECT_EQ(w.sortField(), QStringLiteral("R_ObjektNr"));
+    EXPECT_EQ(w.sortField(), QStringLiteral("R_KMatch"));
 
     // A second run prints the booked invoice again without a new number or booking.
     mark(1);
