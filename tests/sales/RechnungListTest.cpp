@@ -176,6 +176,16 @@ TEST_F(RechnungListTest, TestPrintMasksTheNumberAndBooksNothing)
     EXPECT_EQ(counter(), 1);
     EXPECT_NEAR(kundenUmsatz(10), 0.0, 0.005);
     EXPECT_EQ(boxes->last().text, QStringLiteral("Es wurden 1 Datensätze gedruckt."));
+
+    // The preview of an unbooked invoice masks its number too; it is ignored in marking mode.
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    w.setMarkingMode(true);
+    w.Vorschau1Click();
+    EXPECT_EQ(previews, 0);
+    w.setMarkingMode(false);
+    w.Vorschau1Click();
+    ASSERT_EQ(previews, 1);
+    EXPECT_TRUE(printed.last().contains(QStringLiteral("*****")));
 }
 
 TEST_F(RechnungListTest, DeletionTakesTurnoverAndDeliveryNoteLinksBack)
