@@ -31,20 +31,7 @@ class InvoiceClient
 public:
     InvoiceClient()
     {
-        SetProgramFolderOverride(home_.path());
-        qputenv("VERIMO_WINDIR", QDir(home_.path()).filePath(QStringLiteral("Windows")).toUtf8());
-        QDir().mkpath(QDir(home_.path()).filePath(QStringLiteral("Windows")));
-        LoadPathsHook() = [] {};
-        InitProgramFolder();
-        MandantNr = 1;
-        SetupMandantFolders(1);
-        for (const TableSchema& s : TableCatalog::tables()) {
-            CreateTableByDef(MandantDataPath, s, true);
-            if (s.defaultRowMode != DefaultRowMode::None)
-                FillDefaultsByDef(MandantDataPath, s);
-            if (s.archiveTwin)
-                CreateTableByDef(MandantAblgPath, s, true);
-        }
+        BenchClient::MakeCatalogueClient(home_.path());
         BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Rechkopf.DB"), BenchInvoices);
         BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("RechSatz.DB"), 2 * BenchInvoices);
         Session::instance().closeAll();

@@ -66,17 +66,6 @@ protected:
 
     void closeWindow() { window_.reset(); }
 
-    static void setCompany(const QVariantMap& values)
-    {
-        Table t(MandantDataPath, QStringLiteral("Firmen"));
-        t.open();
-        t.first();
-        t.edit();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key())->setValue(it.value());
-        t.post();
-    }
-
     // An unbooked invoice of customer `kunde` for object `objekt` (id objekt * 10) with an article
     // line of 100.00 and a service line of 200.00; customer and object are made when missing.
     static void addInvoice(int id, int objekt, int kunde, const QDate& datum, int buchung = 0)
@@ -111,13 +100,7 @@ protected:
             QStringLiteral("Kunden.DB"), QStringLiteral("K_Nr"), {kunde}, QStringLiteral("K_UmsGesamt"))
             .toDouble();
     }
-    static int counter()
-    {
-        Table t(MandantDataPath, QStringLiteral("Firmen"));
-        t.open();
-        t.first();
-        return t.fieldByName(QStringLiteral("F_NextNrRg"))->asInteger();
-    }
+    static int counter() { return companyValue(QStringLiteral("F_NextNrRg")).toInt(); }
     static void mark(int id, bool on = true)
     {
         Table t(MandantDataPath, QStringLiteral("Rechkopf.DB"));
