@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "schema/Dbmm.h"
 #include "schema/TableCatalog.h"
+#include "schema/TableCreation.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -99,6 +100,26 @@ inline bool MakeNewClient(const QString& data, const QString& ablg)
     DbVersion = 0;
     return UpgradeMandantDatabases(
         data, GetDataTempPath() + QLatin1Char('/'), ablg, GetAblgTempPath() + QLatin1Char('/'));
+}
+
+// Client 1 under home with every table of the catalogue and its default rows, built straight
+// from the catalogue (faster than the upgrade path of MakeNewClient); the Windows folder beside it.
+inline void MakeCatalogueClient(const QString& home)
+{
+    SetProgramFolderOverride(home);
+    qputenv("VERIMO_WINDIR", QDir(home).filePath(QStringLiteral("Windows")).toUtf8());
+    QDir().mkpath(QDir(home).filePath(QStringLiteral("Windows")));
+    LoadPathsHook() = [] {};
+    InitProgramFolder();
+    MandantNr = 1;
+    SetupMandantFolders(1);
+    for (const TableSchema& s : TableCatalog::tables()) {
+        CreateTableByDef(MandantDataPath, s, true);
+        if (s.defaultRowMode != DefaultRowMode::None)
+            FillDefaultsByDef(MandantDataPath, s);
+        if (s.archiveTwin)
+            CreateTableByDef(MandantAblgPath, s, true);
+    }
 }
 
 // Appends rows 1..rows of generated values to a table through the engine, in one transaction;

@@ -64,20 +64,7 @@ class ObjektClient
 public:
     ObjektClient()
     {
-        SetProgramFolderOverride(home_.path());
-        qputenv("VERIMO_WINDIR", QDir(home_.path()).filePath(QStringLiteral("Windows")).toUtf8());
-        QDir().mkpath(QDir(home_.path()).filePath(QStringLiteral("Windows")));
-        LoadPathsHook() = [] {};
-        InitProgramFolder();
-        MandantNr = 1;
-        SetupMandantFolders(1);
-        for (const TableSchema& s : TableCatalog::tables()) {
-            CreateTableByDef(MandantDataPath, s, true);
-            if (s.defaultRowMode != DefaultRowMode::None)
-                FillDefaultsByDef(MandantDataPath, s);
-            if (s.archiveTwin)
-                CreateTableByDef(MandantAblgPath, s, true);
-        }
+        BenchClient::MakeCatalogueClient(home_.path());
         FillObjektBenchTable(
             MandantDataPath, QStringLiteral("Objekte.DB"), BenchObjects, [](const QString& f, int) {
                 return f == QLatin1String("O_Aktiv") ? QVariant(true) : QVariant();

@@ -1,9 +1,11 @@
 #include "sales/SalesMenu.h"
 
+#include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
 
 void RegisterSalesMenuActions()
 {
     // Each sales window adds its own registration call here.
+    RegisterRechnungMenuActions();
     RegisterRgEditHooks();
 }

@@ -27,17 +27,6 @@ protected:
         dm().TabRechKopf->open();
     }
 
-    static void setCompany(const QVariantMap& values)
-    {
-        Table t(MandantDataPath, QStringLiteral("Firmen"));
-        t.open();
-        t.first();
-        t.edit();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key())->setValue(it.value());
-        t.post();
-    }
-
     static int counter()
     {
         Table t(MandantDataPath, QStringLiteral("Firmen"));

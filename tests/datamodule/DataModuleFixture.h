@@ -88,6 +88,26 @@ protected:
         t.post();
     }
 
+    // Writes fields of client 1's company record.
+    static void setCompany(const QVariantMap& values)
+    {
+        Table t(MandantDataPath, QStringLiteral("Firmen"));
+        t.open();
+        t.first();
+        t.edit();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            t.fieldByName(it.key())->setValue(it.value());
+        t.post();
+    }
+
+    static QVariant companyValue(const QString& field)
+    {
+        Table t(MandantDataPath, QStringLiteral("Firmen"));
+        t.open();
+        t.first();
+        return t.fieldByName(field)->value();
+    }
+
     static QString readFile(const QString& path)
     {
         QFile f(path);

@@ -19,26 +19,6 @@ protected:
         Session::instance().addAlias(QStringLiteral("AblageDB"), MandantAblgPath);
     }
 
-    // Writes fields of the company record.
-    static void setCompany(const QVariantMap& values)
-    {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("Firmen"));
-        t.open();
-        t.first();
-        t.edit();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key())->setValue(it.value());
-        t.post();
-    }
-
-    static QVariant companyValue(const QString& field)
-    {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("Firmen"));
-        t.open();
-        t.first();
-        return t.fieldByName(field)->value();
-    }
-
     static void addRowTo(const QString& database, const QString& tableName, const QVariantMap& values)
     {
         Table t(database, tableName);

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // Calls from the core into higher subsystems. Each struct belongs to one subsystem; src/app
 // assigns its members at start-up. Names are those of the functions they stand for.
 
@@ -58,8 +60,17 @@ struct PrintFormHooks {
 
 struct SalesHooks {
     VERIMO_HOOK(void(), RepairRAListe);
-    // The invoice editor on the invoice with that number, or on a new one for "".
+    // The invoice editor on the invoice with that number, a new invoice for "".
     VERIMO_HOOK(bool(const QString& rechNr), EditRechnung);
+    // The recurring-invoice run (plan mode fills the invoice plan); the number of invoices made.
+    VERIMO_HOOK(int(bool planMode), RunDauerrechnungen);
+    // The invoice plan, modal.
+    VERIMO_HOOK(void(), ShowRechplanForm);
+    // The invoice list's commands of the transfer to open items and the outgoing-invoice list;
+    // the list window is passed for placement.
+    VERIMO_HOOK(void(QWidget* list), btnRg2OPClick);
+    VERIMO_HOOK(void(QWidget* list), OPUebergabe1Click);
+    VERIMO_HOOK(void(QWidget* list), sBtnRAListeClick);
 };
 
 struct MasterDataHooks {
@@ -83,6 +94,8 @@ struct PlanningHooks {
 };
 
 struct AccountsHooks {
+    // The recurring-invoice template list, modal.
+    VERIMO_HOOK(void(), ShowRgvListForm);
     // Moves the marked headers (R_Selected) of the working tables with their lines into the
     // archive tables; the caller sees the outcome in the marked rows left behind.
     VERIMO_HOOK(
@@ -95,8 +108,8 @@ struct Hooks {
     SchemaHooks schema;
     DataModuleHooks dataModule;
     PrintFormHooks printForms;
-    SalesHooks sales;
     AccountsHooks accounts;
+    SalesHooks sales;
     MasterDataHooks masterData;
     PlanningHooks planning;
 };

@@ -1,0 +1,1 @@
+verimo_bench(bench_rechnung ${CMAKE_CURRENT_LIST_DIR}/BenchRechnung.cpp DEPS sales)

@@ -1,0 +1,539 @@
+#include "accounts/docframe/DocumentListWindow.h"
+
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/data/CommonDBGrid.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Hooks.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "shell/GridSearch.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+QColor DocListInfoBackColor()
+{
+    return QColor(0xFF, 0xFF, 0xE1);
+}
+
+QColor DocListWindowColor()
+{
+    return QColor(Qt::white);
+}
+
+// Line backgrounds by position kind; kind 0 keeps the grid colour.
+QColor PosArtBackground(int posArt)
+{
+    switch (posArt) {
+    case 1:
+        return QColor(0xE0, 0xE0, 0xE0);
+    case 2:
+        return QColor(0xD3, 0xF0, 0xF1);
+    case 3:
+        return QColor(0xA0, 0xA0, 0x00);
+    case 4:
+        return QColor(0x00, 0xA0, 0xA0);
+    case 5:
+        return QColor(0xA0, 0xF0, 0xF0);
+    default:
+        return QColor();
+    }
+}
+
+// Row backgrounds of a grid from a function of the table's view row.
+class DocListRowColours : public QStyledItemDelegate
+{
+public:
+    DocListRowColours(Table* table, std::function<QColor(const Table&, int)> colour, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , table_(table)
+        , colour_(std::move(colour))
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!table_ || !table_->isActive())
+            return;
+        const QColor c = colour_(*table_, index.row());
+        if (c.isValid())
+            option->backgroundBrush = c;
+    }
+
+private:
+    Table* table_;
+    std::function<QColor(const Table&, int)> colour_;
+};
+
+void SetDocListEditBackground(QLineEdit* edit, const QColor& color)
+{
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, color);
+    edit->setPalette(p);
+}
+
+} // namespace
+
+DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* parent)
+    : QWidget(parent, Qt::Window)
+    , spec_(spec)
+    , placement_(spec.placementFile, spec.placementSection)
+{
+    setObjectName(spec.objectName);
+    setWindowTitle(spec.caption);
+    resize(spec.width, spec.height);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+
+    ToolBar = new QWidget(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
+    auto* bar = new QHBoxLayout(ToolBar);
+    bar->setContentsMargins(2, 2, 2, 2);
+    DBNavigator = new DbNavigator(ToolBar);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
+        DbNavigator::Last, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
+    DBNavigator->setDataSource(spec.headerSource);
+    bar->addWidget(DBNavigator);
+    bar->addSpacing(12);
+    LabelSearch = new QLabel(QStringLiteral("&Suchen"), ToolBar);
+    LabelSearch->setObjectName(QStringLiteral("Label1"));
+    EditSearch = new QLineEdit(ToolBar);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch->setMinimumWidth(160);
+    LabelSearch->setBuddy(EditSearch);
+    bar->addWidget(LabelSearch);
+    bar->addWidget(EditSearch);
+    sbtnSelect = new QToolButton(ToolBar);
+    sbtnSelect->setObjectName(QStringLiteral("sbtnSelect"));
+    sbtnSelect->setText(QStringLiteral("W&ählen"));
+    sbtnSelect->setCheckable(true);
+    connect(sbtnSelect, &QToolButton::toggled, this, [this](bool on) { setMarkingMode(on); });
+    bar->addWidget(sbtnSelect);
+    LabelCounter = new QLabel(ToolBar);
+    LabelCounter->setObjectName(QStringLiteral("LabelCounter"));
+    LabelCounter->hide();
+    bar->addWidget(LabelCounter);
+    bar->addStretch(1);
+    sbtnInfo = new QToolButton(ToolBar);
+    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo->setText(QStringLiteral("&?Info?"));
+    connect(sbtnInfo, &QToolButton::clicked, this, &DocumentListWindow::sbtnInfoClick);
+    bar->addWidget(sbtnInfo);
+    outer->addWidget(ToolBar);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    auto* top = new QWidget(split);
+    auto* middle = new QHBoxLayout(top);
+    middle->setContentsMargins(0, 0, 0, 0);
+    HeaderGrid = new DbGrid(top);
+    HeaderGrid->setObjectName(spec.headerGridName);
+    HeaderGrid->setReadOnly(true);
+    HeaderGrid->setRowSelect(true);
+    HeaderGrid->setConfirmDelete(false);
+    HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
+    HeaderGrid->setDataSource(spec.headerSource);
+    HeaderGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(HeaderGrid, &QWidget::customContextMenuRequested, this, &DocumentListWindow::showPopupMenu);
+    HeaderGrid->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
+        if (!markingMode_)
+            return;
+        markingKey(key);
+        key = 0;
+    };
+    connect(HeaderGrid, &QAbstractItemView::clicked, this, [this] {
+        if (markingMode_)
+            markingClick();
+    });
+    if (spec.headerRowColor && spec.headerSource)
+        HeaderGrid->setItemDelegate(
+            new DocListRowColours(spec.headerSource->dataSet(), spec.headerRowColor, HeaderGrid));
+    middle->addWidget(HeaderGrid, 1);
+    SidePanel = new QWidget(top);
+    SidePanel->setObjectName(QStringLiteral("PanelButtons"));
+    sideLayout_ = new QVBoxLayout(SidePanel);
+    sideLayout_->setContentsMargins(2, 2, 2, 2);
+    middle->addWidget(SidePanel);
+
+    PageControl1 = new QTabWidget(split);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PagePositionen = addPage(QStringLiteral("TabPositionen"), QStringLiteral("Positionen"));
+    auto* pageLayout = new QVBoxLayout(PagePositionen);
+    pageLayout->setContentsMargins(2, 2, 2, 2);
+    LineGrid = new DbGrid(PagePositionen);
+    LineGrid->setObjectName(spec.lineGridName);
+    LineGrid->setReadOnly(true);
+    LineGrid->setAutoSort(false);
+    LineGrid->setConfirmDelete(false);
+    LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
+    LineGrid->setDataSource(spec.lineSource);
+    if (spec.lineSource) {
+        const QString posArt = spec.posArtField;
+        LineGrid->setItemDelegate(new DocListRowColours(
+            spec.lineSource->dataSet(),
+            [posArt](const Table& t, int row) {
+                const Field* f = t.findField(posArt);
+                return f
+                    ? PosArtBackground(t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))).toInt())
+                    : QColor();
+            },
+            LineGrid));
+    }
+    pageLayout->addWidget(LineGrid, 1);
+    split->addWidget(top);
+    split->addWidget(PageControl1);
+    split->setStretchFactor(0, 1);
+    split->setSizes({spec.height - spec.linesHeight, spec.linesHeight});
+    outer->addWidget(split, 1);
+
+    SortLabel = nullptr;
+    if (!spec.sortLabelName.isEmpty()) {
+        SortLabel = new QLabel(spec.defaultSortField, this);
+        SortLabel->setObjectName(spec.sortLabelName);
+        SortLabel->hide();
+    }
+
+    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
+    search_->setGrid(HeaderGrid);
+    connect(search_, &GridSearch::sorted, this, &DocumentListWindow::sorted);
+    EditSearch->installEventFilter(this);
+    for (DbGrid* g : {HeaderGrid, LineGrid}) {
+        connect(g, &DbGrid::entered, this, [this, g] { gridEntered(g); });
+        connect(g, &DbGrid::exited, this, [g] { SetGridColor(g, DocListWindowColor()); });
+    }
+    setTabOrder(EditSearch, HeaderGrid);
+    setTabOrder(HeaderGrid, PageControl1);
+}
+
+DocumentListWindow::~DocumentListWindow() = default;
+
+Table* DocumentListWindow::headers() const
+{
+    return spec_.headerSource ? spec_.headerSource->dataSet() : nullptr;
+}
+
+Table* DocumentListWindow::lines() const
+{
+    return spec_.lineSource ? spec_.lineSource->dataSet() : nullptr;
+}
+
+QWidget* DocumentListWindow::addPage(const QString& objectName, const QString& caption)
+{
+    auto* page = new QWidget(PageControl1);
+    page->setObjectName(objectName);
+    PageControl1->addTab(page, caption);
+    return page;
+}
+
+void DocumentListWindow::finishSetup()
+{
+    if (const int c = HeaderGrid->columnIndexOfField(spec_.markField); c < 0)
+        HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
+    HeaderGrid->setColumnVisible(markColumn(), false);
+    PlaceBelowMainForm(this, 0, 0, 0);
+    PageControl1->setCurrentIndex(0);
+    placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
+    placement_.storeProperty(HeaderGrid, QStringLiteral("Columns"));
+    if (SortLabel)
+        placement_.storeProperty(SortLabel, QStringLiteral("Caption"));
+    placement_.restore();
+    // The stored layout may have shown the column; marking mode starts off.
+    HeaderGrid->setColumnVisible(markColumn(), false);
+}
+
+void DocumentListWindow::savePlacement()
+{
+    placement_.save();
+}
+
+void DocumentListWindow::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    loop_ = &loop;
+    show();
+    raise();
+    activateWindow();
+    FormActivate();
+    loop.exec();
+    loop_ = nullptr;
+}
+
+// ---- Activation, focus, search ----
+
+void DocumentListWindow::FormActivate()
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    // The sort column outlives the window; the stored label serves the first opening.
+    const QString label = SortLabel ? SortLabel->text() : QString();
+    const QString field
+        = storedSortColumn() >= 0 ? GetGridColumnField(HeaderGrid, storedSortColumn(), label) : label;
+    if (!field.isEmpty())
+        sortByField(field);
+    HeaderGrid->setFocus();
+}
+
+bool DocumentListWindow::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QWidget::event(e);
+}
+
+void DocumentListWindow::closeEvent(QCloseEvent* e)
+{
+    setMarkingMode(false);
+    savePlacement();
+    QWidget::closeEvent(e);
+    if (e->isAccepted() && loop_)
+        loop_->quit();
+}
+
+bool DocumentListWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == EditSearch) {
+        if (e->type() == QEvent::FocusIn) {
+            SetDocListEditBackground(EditSearch, DocListInfoBackColor());
+            DBNavigator->setEnabled(false);
+        } else if (e->type() == QEvent::FocusOut) {
+            SetDocListEditBackground(EditSearch, DocListWindowColor());
+            DBNavigator->setEnabled(true);
+        }
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void DocumentListWindow::gridEntered(DbGrid* grid)
+{
+    SetGridColor(grid, DocListInfoBackColor());
+    DBNavigator->setDataSource(grid == LineGrid ? spec_.lineSource : spec_.headerSource);
+}
+
+void DocumentListWindow::sbtnInfoClick()
+{
+    ShowHelpPage(spec_.helpPage);
+}
+
+int DocumentListWindow::sortColumn() const
+{
+    return search_->sortedColumn();
+}
+
+QString DocumentListWindow::sortField() const
+{
+    return search_->sortedField();
+}
+
+void DocumentListWindow::sortByField(const QString& fieldName)
+{
+    search_->sortByField(fieldName);
+}
+
+void DocumentListWindow::sortByColumn(int column)
+{
+    search_->sortByColumn(column);
+}
+
+void DocumentListWindow::sorted(int column, const QString& field)
+{
+    storedSortColumn() = column;
+    if (SortLabel && !field.isEmpty())
+        SortLabel->setText(field);
+}
+
+// ---- Marking mode ----
+
+int DocumentListWindow::markColumn() const
+{
+    return HeaderGrid->columnIndexOfField(spec_.markField);
+}
+
+void DocumentListWindow::setMarkingMode(bool on)
+{
+    if (sbtnSelect->isChecked() != on) {
+        sbtnSelect->setChecked(on); // comes back here through toggled
+        return;
+    }
+    if (markingMode_ == on)
+        return;
+    markingMode_ = on;
+    if (const int c = HeaderGrid->columnIndexOfField(spec_.hiddenWhileMarking); c >= 0)
+        HeaderGrid->setColumnVisible(c, !on);
+    if (const int c = HeaderGrid->columnIndexOfField(spec_.widenedWhileMarking); c >= 0)
+        HeaderGrid->setColumnWidthAt(c, HeaderGrid->column(c).width + (on ? 30 : -30));
+    if (const int c = markColumn(); c >= 0)
+        HeaderGrid->setColumnVisible(c, on);
+}
+
+bool DocumentListWindow::isCurrentMarked() const
+{
+    Table* t = headers();
+    return t && t->isActive() && !t->isEmpty() && RowValue::Bool(*t, spec_.markField);
+}
+
+bool DocumentListWindow::markCurrent()
+{
+    Table* t = headers();
+    if (!t || !t->isActive() || t->isEmpty() || !mayMark())
+        return false;
+    return RunDbAction([&] {
+        t->edit();
+        t->fieldByName(spec_.markField)->setAsBoolean(true);
+        t->post();
+    });
+}
+
+void DocumentListWindow::unmarkCurrent()
+{
+    Table* t = headers();
+    if (!t || !t->isActive() || t->isEmpty())
+        return;
+    RunDbAction([&] {
+        t->edit();
+        t->fieldByName(spec_.markField)->setAsBoolean(false);
+        t->post();
+    });
+}
+
+void DocumentListWindow::toggleCurrent()
+{
+    if (isCurrentMarked())
+        unmarkCurrent();
+    else
+        markCurrent();
+}
+
+void DocumentListWindow::nextRow()
+{
+    if (Table* t = headers(); t && t->isActive())
+        RunDbAction([t] { t->next(); });
+}
+
+void DocumentListWindow::markingKey(int key)
+{
+    Table* t = headers();
+    if (!t || !t->isActive())
+        return;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        toggleCurrent();
+        nextRow();
+        break;
+    case Qt::Key_Down:
+        nextRow();
+        break;
+    case Qt::Key_Up:
+        RunDbAction([t] { t->prior(); });
+        break;
+    case Qt::Key_J:
+        markCurrent();
+        nextRow();
+        break;
+    case Qt::Key_N:
+        unmarkCurrent();
+        nextRow();
+        break;
+    default:
+        break;
+    }
+}
+
+void DocumentListWindow::markingClick()
+{
+    toggleCurrent();
+}
+
+int DocumentListWindow::countMarked() const
+{
+    Table* grid = headers();
+    if (!grid)
+        return 0;
+    Table counter(grid->databaseName(), grid->tableName());
+    counter.setFilter(spec_.markField + QStringLiteral("='true'"));
+    counter.setFiltered(true);
+    counter.open();
+    return counter.recordCount();
+}
+
+QList<QVariant> DocumentListWindow::markedKeys() const
+{
+    QList<QVariant> keys;
+    Table* grid = headers();
+    if (!grid)
+        return keys;
+    Table scan(grid->databaseName(), grid->tableName());
+    scan.setIndexName(grid->indexName());
+    scan.setFilter(spec_.markField + QStringLiteral("='true'"));
+    scan.setFiltered(true);
+    scan.open();
+    for (scan.first(); !scan.eof(); scan.next())
+        keys << scan.fieldByName(spec_.keyField)->value();
+    return keys;
+}
+
+int DocumentListWindow::beginBulk()
+{
+    setMarkingMode(true);
+    const int count = countMarked();
+    if (count == 0)
+        ShowNoticeBox(QStringLiteral("Es sind keine Sätze markiert!"));
+    return count;
+}
+
+bool DocumentListWindow::gotoKey(const QVariant& key)
+{
+    Table* t = headers();
+    return t && t->locate(spec_.keyField, key);
+}
+
+QString DocumentListWindow::doneText(int count, const QString& what)
+{
+    return QStringLiteral("Es wurden %1 Datensätze %2.").arg(count).arg(what);
+}
+
+void DocumentListWindow::showCounter(const QString& text)
+{
+    LabelCounter->setText(text);
+    LabelCounter->show();
+}
+
+void DocumentListWindow::hideCounter()
+{
+    LabelCounter->hide();
+}
+
+void DocumentListWindow::showPopupMenu(const QPoint& pos)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PopupMenu1"));
+    fillPopupMenu(menu, markingMode_);
+    if (!menu.isEmpty())
+        menu.exec(HeaderGrid->viewport()->mapToGlobal(pos));
+}

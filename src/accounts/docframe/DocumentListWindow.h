@@ -1,0 +1,157 @@
+#pragma once
+
+#include "core/startup/UserRecord.h"
+#include "platform/ui/FormPlacement.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+class DataSource;
+class DbGrid;
+class DbNavigator;
+class GridSearch;
+class QBoxLayout;
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QToolButton;
+class Table;
+
+// What a document list is made of; each list (invoices, quotations, orders, delivery notes,
+// credit notes, incoming invoices) fills one in its constructor.
+struct DocumentListSpec {
+    QString objectName; // "F_Rechnung"
+    QString caption; // "Rechnungen"
+    TRightFunction function = 0;
+    QString helpPage; // "Rechnungen.html"
+    QString placementFile; // "VRPlan02.ini"
+    QString placementSection; // "Rechnung"
+    QString headerGridName; // "GridRgKopf"
+    QString lineGridName; // "GridRgSatz"
+    DataSource* headerSource = nullptr; // the data module's header and line sources
+    DataSource* lineSource = nullptr;
+    QString keyField = QStringLiteral("R_ID"); // header key for the bulk loops
+    QString markField = QStringLiteral("R_Selected");
+    QString markTitle = QStringLiteral("Wahl");
+    QString hiddenWhileMarking; // column hidden in marking mode ("R_PlanDatum")
+    QString widenedWhileMarking; // column 30 pixels wider in marking mode ("R_OMatch")
+    QString sortLabelName; // hidden label keeping the sort field
+    QString defaultSortField; // the label's design caption
+    QString posArtField = QStringLiteral("S_PosArt");
+    // Background of a header row (row of the header table's view); invalid: the grid colour.
+    std::function<QColor(const Table& headers, int row)> headerRowColor;
+    int width = 980;
+    int height = 660;
+    int linesHeight = 230;
+};
+
+// The shared frame of the document lists: a tool bar (navigator, search box, "W&ählen", help),
+// the header grid with a side panel for the list's buttons, and pages below it, the first one
+// the line grid of the current header coloured by position kind. It owns the marking mode over
+// the header's mark field: the column "Wahl", Enter/Space toggle and move down, J marks, N
+// unmarks, a click toggles; bulk commands count the marks through a table instance of their own
+// so the grid stays where it is. The search box filters keys by the sorted field and sorts on a
+// title click; the sort state is kept per window class while the program runs; the placement
+// lives in the list's ini section.
+class DocumentListWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit DocumentListWindow(const DocumentListSpec& spec, QWidget* parent = nullptr);
+    ~DocumentListWindow() override;
+
+    const DocumentListSpec& spec() const { return spec_; }
+    Table* headers() const;
+    Table* lines() const;
+
+    QWidget* ToolBar; // "ToolBar1"
+    DbNavigator* DBNavigator; // "DBNavigator"
+    QLabel* LabelSearch; // "Label1": "&Suchen"
+    QLineEdit* EditSearch; // "EditSearch"
+    QToolButton* sbtnSelect; // "sbtnSelect": "W&ählen" (toggle)
+    QToolButton* sbtnInfo; // "sbtnInfo": "&?Info?"
+    DbGrid* HeaderGrid; // spec.headerGridName
+    DbGrid* LineGrid; // spec.lineGridName
+    QWidget* SidePanel; // "PanelButtons"
+    QTabWidget* PageControl1; // "PageControl1"; page "Positionen" first
+    QWidget* PagePositionen; // "TabPositionen"
+    QLabel* SortLabel; // spec.sortLabelName (hidden), nullptr without one
+    QLabel* LabelCounter; // "LabelCounter": progress of a bulk run, hidden otherwise
+
+    QBoxLayout* sidePanelLayout() const { return sideLayout_; }
+    QWidget* addPage(const QString& objectName, const QString& caption);
+    FormPlacement& placement() { return placement_; }
+
+    // ---- Marking mode ----
+    bool markingMode() const { return markingMode_; }
+    void setMarkingMode(bool on);
+    // The key handling of the header grid in marking mode (every key is consumed).
+    void markingKey(int key);
+    // A click on a header cell in marking mode.
+    void markingClick();
+    // Marks the current header when the list's rule allows it; false when refused.
+    bool markCurrent();
+    void unmarkCurrent();
+    void toggleCurrent();
+    bool isCurrentMarked() const;
+    // Number of marked headers, through a table instance of its own.
+    int countMarked() const;
+    // The keys of the marked headers in the header table's current order.
+    QList<QVariant> markedKeys() const;
+    // Switches marking mode on, counts; with no mark "Es sind keine Sätze markiert!" and 0.
+    int beginBulk();
+    // Moves the header table to the row with that key; false when it is gone.
+    bool gotoKey(const QVariant& key);
+    // "Es wurden %d Datensätze " + what + ".".
+    static QString doneText(int count, const QString& what);
+    void showCounter(const QString& text);
+    void hideCounter();
+
+    // ---- Sort ----
+    int sortColumn() const;
+    QString sortField() const;
+    void sortByField(const QString& fieldName);
+    void sortByColumn(int column);
+
+    void FormActivate();
+    void sbtnInfoClick();
+    void savePlacement();
+    // Shows the window modally until it is closed.
+    void showModal();
+
+protected:
+    // The list's marking rule; the frame calls it before a mark is set.
+    virtual bool mayMark() { return true; }
+    // The pop-up menu of the header grid, in and outside marking mode.
+    virtual void fillPopupMenu(QMenu& menu, bool marking) = 0;
+    // The sort state the window class keeps while the program runs.
+    virtual int& storedSortColumn() = 0;
+    // Once the subclass has added its controls.
+    void finishSetup();
+
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void sorted(int column, const QString& field);
+    void gridEntered(DbGrid* grid);
+    void showPopupMenu(const QPoint& pos);
+    int markColumn() const;
+    void nextRow();
+
+    DocumentListSpec spec_;
+    GridSearch* search_;
+    QBoxLayout* sideLayout_;
+    FormPlacement placement_;
+    QEventLoop* loop_ = nullptr;
+    bool markingMode_ = false;
+    bool activated_ = false;
+};

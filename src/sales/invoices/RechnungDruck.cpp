@@ -1,0 +1,270 @@
+// Booking and printing of the marked invoices, the test print and the preview.
+#include "backup/BackupFrontEnd.h"
+#include "core/base/Common.h"
+#include "core/base/PackedDate.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/documents/DataToolRechBooking.h"
+#include "core/documents/Nummern.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/QRRechnung.h"
+#include "printforms/ReportEntries.h"
+#include "sales/invoices/Rechnung.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace
+{
+
+constexpr int kRgDruckBooked = 1;
+constexpr int kInvoiceFormType = 10000;
+constexpr int kInvoiceListFormType = 81000;
+
+const QString kRgBackupComment = QStringLiteral("Autosicherung vor Rechnungsdruck am ");
+
+// A field of the company record, read fresh.
+QVariant RgCompanyValue(const char* field)
+{
+    Table company(kTuloDB, QStringLiteral("Firmen"));
+    company.open();
+    company.first();
+    return company.isEmpty() ? QVariant() : RowValue::Value(company, field);
+}
+
+// Lets the window repaint its counters between invoices.
+void RgLetMessagesThrough()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
+
+QString TF_Rechnung::sortForRun()
+{
+    const QString before = sortField();
+    if (before.compare(QStringLiteral("R_ObjektNr"), Qt::CaseInsensitive) != 0)
+        sortByField(QStringLiteral("R_KundenNr"));
+    return before;
+}
+
+void TF_Rechnung::restoreSort(const QString& field)
+{
+    if (!field.isEmpty() && field.compare(sortField(), Qt::CaseInsensitive) != 0)
+        sortByField(field);
+}
+
+int TF_Rechnung::printVariant()
+{
+    const int stored = RowValue::Int(*headers(), "R_PrintFormNo");
+    if (stored > 0 && SameFormFamily(stored, kInvoiceFormType))
+        return stored;
+    return DefaultDocumentPrintForm(NrKindRechnung);
+}
+
+void TF_Rechnung::printPause(bool shown)
+{
+    const int wait = RgCompanyValue("F_Printwait").toInt();
+    if (wait <= 0)
+        return;
+    pauseLeft_ = wait;
+    LabelWait->setText(QString::number(pauseLeft_));
+    PanelWait->setVisible(shown);
+    waitTimer_->start();
+    while (pauseLeft_ > 0 && !cancel_)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    waitTimer_->stop();
+    PanelWait->hide();
+}
+
+bool TF_Rechnung::BookMarkedRechnungen()
+{
+    const int marked = beginBulk();
+    if (marked == 0)
+        return false;
+    if (!AskYesNo(QStringLiteral(
+            "Sie haben %1 Rechnungen gewählt.\rMöchten Sie diese Rechnung(en) wirklich drucken?")
+                      .arg(marked)))
+        return false;
+    OfferAutoBackup(RgCompanyValue("F_AutoSichernRechDruck").toBool(),
+        QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\rMöchten Sie "
+                       "jetzt die Daten sichern?"),
+        kRgBackupComment + TodayText());
+    HeaderGrid->viewport()->update();
+    LineGrid->viewport()->update();
+    setMarkingMode(false);
+    showCounter(QString());
+
+    Table* h = headers();
+    const QString sortBefore = sortForRun();
+    int booked = 0;
+    for (const QVariant& key : markedKeys()) {
+        if (!gotoKey(key))
+            continue;
+        const QString nr = RowValue::Str(*h, "R_Nr");
+        if (RowValue::Int(*h, "R_Buchung") & kRgDruckBooked)
+            continue; // printed again in the second half
+        try {
+            // Number, flags and turnover in one transaction: a failure leaves nothing booked.
+            BookRechnung(*DataModule1, *h);
+            ++booked;
+            showCounter(QStringLiteral("%1 Rechnungen verbucht.").arg(booked, 3));
+        } catch (...) {
+            // Unmarked, so the second half does not print it with its provisional number.
+            RunDbAction([h] {
+                h->edit();
+                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
+                h->post();
+            });
+            ShowErrorBox(QStringLiteral("Beim Drucken der Rechnung %1 ist ein Fehler aufgetreten!").arg(nr));
+        }
+        RgLetMessagesThrough();
+    }
+    restoreSort(sortBefore);
+    RunDbAction([h] { h->refresh(); });
+    return true;
+}
+
+void TF_Rechnung::PrintMarkedRechnungen()
+{
+    const int marked = countMarked();
+    if (marked == 0)
+        return;
+    Table* h = headers();
+    int printed = 0;
+    showCounter(QString());
+    PanelPrint->show();
+    LabelPrinted->setText(QStringLiteral("%1 von %2 Rechnungen gedruckt").arg(printed).arg(marked));
+    const QString sortBefore = sortForRun();
+    cancel_ = false;
+    for (const QVariant& key : markedKeys()) {
+        if (!gotoKey(key))
+            continue;
+        const int copies = GetRechKopienCount(RowValue::Int(*h, "R_ObjektNr"), RowValue::Str(*h, "R_ANr"));
+        int left = copies;
+        while (left > 0) {
+            LabelCopy->setText(
+                QStringLiteral("Kopie %1 von %2 wird gedruckt").arg(copies - left + 1).arg(copies));
+            const QString layout = PrintFormPath(printVariant());
+            const int id = RowValue::Int(*h, "R_ID");
+            if (!RunDbAction([&] {
+                    PrintRechnungReport(id, false, false, layout);
+                    h->edit();
+                    h->fieldByName(QStringLiteral("R_Drucke"))
+                        ->setAsInteger(RowValue::Int(*h, "R_Drucke") + 1);
+                    h->post();
+                })) {
+                cancel_ = true;
+                break;
+            }
+            --left;
+            if (cancel_)
+                break;
+            printPause(true);
+        }
+        if (left == 0) {
+            RunDbAction([h] {
+                h->edit();
+                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
+                h->post();
+            });
+            ++printed;
+            LabelPrinted->setText(QStringLiteral("%1 von %2 Rechnungen gedruckt").arg(printed).arg(marked));
+        }
+        RgLetMessagesThrough();
+        if (cancel_)
+            break;
+    }
+    restoreSort(sortBefore);
+    RunDbAction([h] { h->refresh(); });
+    ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
+    PanelPrint->hide();
+    hideCounter();
+}
+
+void TF_Rechnung::btnDruckenClick()
+{
+    btnDrucken->setEnabled(false);
+    if (BookMarkedRechnungen())
+        PrintMarkedRechnungen();
+    btnDrucken->setEnabled(true);
+    hideCounter();
+    PanelPrint->hide();
+}
+
+void TF_Rechnung::btnPrintClick()
+{
+    const int marked = beginBulk();
+    bool go = false;
+    if (marked > 0)
+        go = AskYesNo(QStringLiteral("Probeausdruck:\r\rSie haben %1 Rechnungen gewählt.\rMöchten Sie diese "
+                                     "Rechnung(en) wirklich drucken?")
+                          .arg(marked));
+    setMarkingMode(false);
+    if (!go)
+        return;
+    Table* h = headers();
+    int printed = 0;
+    cancel_ = false;
+    for (const QVariant& key : markedKeys()) {
+        if (!gotoKey(key))
+            continue;
+        const int id = RowValue::Int(*h, "R_ID");
+        const QString layout = PrintFormPath(printVariant());
+        if (!RunDbAction([&] {
+                PrintRechnungReport(id, true, false, layout);
+                h->edit();
+                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
+                h->post();
+            }))
+            break;
+        ++printed;
+        printPause(false);
+    }
+    ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
+}
+
+void TF_Rechnung::Vorschau1Click()
+{
+    if (markingMode())
+        return;
+    Table* h = headers();
+    if (!h || !h->isActive() || h->isEmpty())
+        return;
+    RunDbAction([&] {
+        lines()->checkBrowseMode();
+        int variant = RowValue::Int(*h, "R_PrintFormNo");
+        if (variant <= 0 || !SameFormFamily(variant, kInvoiceFormType))
+            variant = SelectPrintFormNo(
+                HeaderGrid, h->fieldByName(QStringLiteral("R_PrintFormNo")), kInvoiceFormType, true);
+        if (variant <= 0 || !SameFormFamily(variant, kInvoiceFormType))
+            return;
+        const bool booked = RowValue::Int(*h, "R_Buchung") & kRgDruckBooked;
+        PrintRechnungReport(RowValue::Int(*h, "R_ID"), !booked, true, PrintFormPath(variant));
+    });
+}
+
+void TF_Rechnung::btnListeClick(int tag)
+{
+    if (!ReportEntries().PrintFaktList01Report.isSet())
+        return;
+    RunDbAction([&] {
+        const int variant = SelectPrintFormNo(EditSearch, nullptr, kInvoiceListFormType, false);
+        if (variant <= 0 || !SameFormFamily(variant, kInvoiceListFormType))
+            return;
+        Table* h = headers();
+        PrintFaktList01Report(tag == 1, QStringLiteral("Rechnungen"), PrintFormPath(variant), h->indexName(),
+            h->tableName(), kTuloDB);
+    });
+}
