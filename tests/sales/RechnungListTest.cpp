@@ -257,7 +257,7 @@ TEST_F(RechnungListTest, RedatingAndPeriodTextChangeOnlyMarkedInvoices)
     FreeKalenderForm();
 }
 
-TEST_F(RechnungListTest, EditorOfABookedInvoiceRebooksWhatTheEditorLeft)
+TEST_F(RechnungListTest, EditorOfABookedInvoiceLeavesItsTurnoverToTheEditor)
 {
     addInvoice(1, 1, 10, d(10, 4, 2024));
     showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
@@ -286,6 +286,8 @@ TEST_F(RechnungListTest, EditorOfABookedInvoiceRebooksWhatTheEditorLeft)
     boxes->enqueue(MessageAnswer::Yes); // booked: go on anyway
     w.btnEditor->click();
     EXPECT_EQ(opened, QStringLiteral("RG-24-0001"));
-    EXPECT_NEAR(duringEdit, 0.0, 0.005);
-    EXPECT_NEAR(kundenUmsatz(10), 476.0, 0.005);
+    // The editor takes the turnover back and books it again (RgEditTest); the list must not
+    // do it a second time around the editor.
+    EXPECT_NEAR(duringEdit, 357.0, 0.005);
+    EXPECT_NEAR(kundenUmsatz(10), 357.0, 0.005);
 }
