@@ -11,6 +11,7 @@
 #include "platform/db/Transaction.h"
 #include "schema/Dbmm.h"
 #include "schema/TableCatalog.h"
+#include "schema/TableCreation.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,6 +20,8 @@
 #include <QTime>
 #include <QVariant>
 #include <QVariantList>
+
+#include <functional>
 
 namespace BenchClient
 {
@@ -101,10 +104,28 @@ inline bool MakeNewClient(const QString& data, const QString& ablg)
         data, GetDataTempPath() + QLatin1Char('/'), ablg, GetAblgTempPath() + QLatin1Char('/'));
 }
 
+// Client 1 under home as the windows find it: every table of the catalogue created afresh with
+// its default rows, in the data and archive folders.
+inline void CreateClientOne(const QString& home)
+{
+    SetProgramFolderOverride(home);
+    LoadPathsHook() = [] {};
+    InitProgramFolder();
+    MandantNr = 1;
+    SetupMandantFolders(1);
+    for (const TableSchema& s : TableCatalog::tables()) {
+        CreateTableByDef(MandantDataPath, s, true);
+        if (s.defaultRowMode != DefaultRowMode::None)
+            FillDefaultsByDef(MandantDataPath, s);
+        if (s.archiveTwin)
+            CreateTableByDef(MandantAblgPath, s, true);
+    }
+}
+
 // Appends rows 1..rows of generated values to a table through the engine, in one transaction;
-// fields named in `fixed` take the given value in every row.
-inline void FillThroughEngine(
-    const QString& folder, const QString& tableName, int rows, const QVariantMap& fixed = {})
+// `pick` may give a field's value for a row (an invalid value keeps the generated one).
+inline void FillThroughEngine(const QString& folder, const QString& tableName, int rows,
+    const std::function<QVariant(const QString& field, int row)>& pick)
 {
     Table table(folder, tableName);
     table.open();
@@ -114,15 +135,21 @@ inline void FillThroughEngine(
     for (int i = 1; i <= rows; ++i) {
         values.clear();
         for (const TFieldDef& f : defs) {
-            if (fixed.contains(f.name))
-                values << fixed.value(f.name);
-            else
-                values << (f.type == ftAutoInc ? QVariant() : FieldValue(f, i));
+            const QVariant picked = pick(f.name, i);
+            values << (picked.isValid() ? picked : f.type == ftAutoInc ? QVariant() : FieldValue(f, i));
         }
         table.appendRecord(values);
     }
     tx.commit();
     table.close();
+}
+
+// The same with the fields named in `fixed` taking the given value in every row.
+inline void FillThroughEngine(
+    const QString& folder, const QString& tableName, int rows, const QVariantMap& fixed = {})
+{
+    FillThroughEngine(folder, tableName, rows,
+        [&](const QString& field, int) { return fixed.contains(field) ? fixed.value(field) : QVariant(); });
 }
 
 // The three large tables of the client filled through the engine.

@@ -41,20 +41,9 @@ class CustomerClient
 public:
     CustomerClient()
     {
-        SetProgramFolderOverride(home_.path());
         qputenv("VERIMO_WINDIR", QDir(home_.path()).filePath(QStringLiteral("Windows")).toUtf8());
         QDir().mkpath(QDir(home_.path()).filePath(QStringLiteral("Windows")));
-        LoadPathsHook() = [] {};
-        InitProgramFolder();
-        MandantNr = 1;
-        SetupMandantFolders(1);
-        for (const TableSchema& s : TableCatalog::tables()) {
-            CreateTableByDef(MandantDataPath, s, true);
-            if (s.defaultRowMode != DefaultRowMode::None)
-                FillDefaultsByDef(MandantDataPath, s);
-            if (s.archiveTwin)
-                CreateTableByDef(MandantAblgPath, s, true);
-        }
+        BenchClient::CreateClientOne(home_.path());
         BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Kunden.DB"), BenchCustomers);
         BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Adress.DB"), BenchAddresses);
         // All in the central stock, which the article window shows.
