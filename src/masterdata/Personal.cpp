@@ -51,6 +51,8 @@ MasterDataSpec PersonalSpec()
     s.nextNumber = [] { return GetNextPersonalNr(); };
     s.rememberNumber = [] { RememberPersonalNr(*DataModule1); };
     s.source = DataModule1->DsPersonal;
+    // Eight rows of the wage calculation page need the taller page area.
+    s.pagesHeight = 250;
     return s;
 }
 

@@ -211,16 +211,14 @@ void TF_Personal::buildLohnberechnung()
     AddPersonalEdit(
         g, 3, 0, QStringLiteral("Max Stunden&zahl mtl."), QStringLiteral("P_StundenMonatMax"), 80);
 
-    auto* cost = new QGridLayout();
-    AddPersonalEdit(cost, 0, 0, QStringLiteral("Stundenlohn b&rutto"), QStringLiteral("P_Bruttolohn"), 90);
+    // The cost rows share the hour rows' columns so that all edits of the block line up.
+    AddPersonalEdit(g, 4, 0, QStringLiteral("Stundenlohn b&rutto"), QStringLiteral("P_Bruttolohn"), 90);
     AddPersonalEdit(
-        cost, 1, 0, QStringLiteral("+ anteilige Lohnnebenkosten"), QStringLiteral("P_LNebenkosten"), 90)
+        g, 5, 0, QStringLiteral("+ anteilige Lohnnebenkosten"), QStringLiteral("P_LNebenkosten"), 90)
         ->setDataReadOnly(true);
-    AddPersonalEdit(
-        cost, 2, 0, QStringLiteral("+ anteilige Gemeinkosten"), QStringLiteral("P_Gemeinkosten"), 90)
+    AddPersonalEdit(g, 6, 0, QStringLiteral("+ anteilige Gemeinkosten"), QStringLiteral("P_Gemeinkosten"), 90)
         ->setDataReadOnly(true);
-    AddPersonalEdit(cost, 3, 0, QStringLiteral("= Einstandspreis"), QStringLiteral("P_Einstandspreis"), 90);
-    g->addLayout(cost, 4, 0, 4, 2);
+    AddPersonalEdit(g, 7, 0, QStringLiteral("= Einstandspreis"), QStringLiteral("P_Einstandspreis"), 90);
 
     auto* sale = new QGroupBox(QStringLiteral("Verkaufspreisberechnung"));
     sale->setObjectName(QStringLiteral("GroupVerkaufspreis"));
