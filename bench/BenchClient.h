@@ -21,6 +21,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 namespace BenchClient
 {
 
@@ -123,9 +125,9 @@ inline void MakeCatalogueClient(const QString& home)
 }
 
 // Appends rows 1..rows of generated values to a table through the engine, in one transaction;
-// fields named in `fixed` take the given value in every row.
-inline void FillThroughEngine(
-    const QString& folder, const QString& tableName, int rows, const QVariantMap& fixed = {})
+// `pick` may give a field's value for a row (an invalid value keeps the generated one).
+inline void FillThroughEngine(const QString& folder, const QString& tableName, int rows,
+    const std::function<QVariant(const QString& field, int row)>& pick)
 {
     Table table(folder, tableName);
     table.open();
@@ -135,15 +137,21 @@ inline void FillThroughEngine(
     for (int i = 1; i <= rows; ++i) {
         values.clear();
         for (const TFieldDef& f : defs) {
-            if (fixed.contains(f.name))
-                values << fixed.value(f.name);
-            else
-                values << (f.type == ftAutoInc ? QVariant() : FieldValue(f, i));
+            const QVariant picked = pick(f.name, i);
+            values << (picked.isValid() ? picked : f.type == ftAutoInc ? QVariant() : FieldValue(f, i));
         }
         table.appendRecord(values);
     }
     tx.commit();
     table.close();
+}
+
+// The same with the fields named in `fixed` taking the given value in every row.
+inline void FillThroughEngine(
+    const QString& folder, const QString& tableName, int rows, const QVariantMap& fixed = {})
+{
+    FillThroughEngine(folder, tableName, rows,
+        [&](const QString& field, int) { return fixed.contains(field) ? fixed.value(field) : QVariant(); });
 }
 
 // The three large tables of the client filled through the engine.

@@ -1,6 +1,7 @@
 // Opening the data module's always-open tables on a client with 50,000 customers and 20,000
 // objects, against opening the same tables as plain cursors (same order, no links, lookups or
 // filters). Goal: the module under 300 ms.
+#include "BenchClient.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
@@ -51,18 +52,7 @@ class Client
 public:
     Client()
     {
-        SetProgramFolderOverride(home_.path());
-        LoadPathsHook() = [] {};
-        InitProgramFolder();
-        MandantNr = 1;
-        SetupMandantFolders(1);
-        for (const TableSchema& s : TableCatalog::tables()) {
-            CreateTableByDef(MandantDataPath, s, true);
-            if (s.defaultRowMode != DefaultRowMode::None)
-                FillDefaultsByDef(MandantDataPath, s);
-            if (s.archiveTwin)
-                CreateTableByDef(MandantAblgPath, s, true);
-        }
+        BenchClient::MakeCatalogueClient(home_.path());
         std::mt19937 rng(7);
         auto db = Session::instance().database(MandantDataPath);
         Transaction tx(db);

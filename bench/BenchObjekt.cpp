@@ -36,52 +36,29 @@ constexpr int BenchRenumbered = 1; // the object with 200 services and the day-l
 constexpr int BenchOwnServices = 200;
 constexpr int BenchDayRows = 2'000;
 
-// Appends rows 1..rows of generated values; `pick` may replace the value of a field.
-void FillObjektBenchTable(const QString& folder, const QString& tableName, int rows,
-    const std::function<QVariant(const QString& field, int row)>& pick)
-{
-    Table table(folder, tableName);
-    table.open();
-    const QVector<TFieldDef> defs = table.fieldDefs();
-    Transaction tx(table.database());
-    QVariantList values;
-    for (int i = 1; i <= rows; ++i) {
-        values.clear();
-        for (const TFieldDef& f : defs) {
-            const QVariant picked = pick(f.name, i);
-            values << (picked.isValid()   ? picked
-                    : f.type == ftAutoInc ? QVariant()
-                                          : BenchClient::FieldValue(f, i));
-        }
-        table.appendRecord(values);
-    }
-    tx.commit();
-    table.close();
-}
-
 class ObjektClient
 {
 public:
     ObjektClient()
     {
         BenchClient::MakeCatalogueClient(home_.path());
-        FillObjektBenchTable(
+        BenchClient::FillThroughEngine(
             MandantDataPath, QStringLiteral("Objekte.DB"), BenchObjects, [](const QString& f, int) {
                 return f == QLatin1String("O_Aktiv") ? QVariant(true) : QVariant();
             });
         // 200 services on the renumbered object, the others spread over the remaining objects.
-        FillObjektBenchTable(
+        BenchClient::FillThroughEngine(
             MandantDataPath, QStringLiteral("ObjTaet.db"), BenchServices, [](const QString& f, int i) {
                 if (f != QLatin1String("TS_Objekt"))
                     return QVariant();
                 return QVariant(i <= BenchOwnServices ? BenchRenumbered
                                                       : (i - BenchOwnServices - 1) % (BenchObjects - 1) + 2);
             });
-        FillObjektBenchTable(
+        BenchClient::FillThroughEngine(
             MandantDataPath, QStringLiteral("TglObj.DB"), BenchDayRows, [](const QString& f, int) {
                 return f == QLatin1String("A_ObjektNr") ? QVariant(BenchRenumbered) : QVariant();
             });
-        FillObjektBenchTable(
+        BenchClient::FillThroughEngine(
             MandantDataPath, QStringLiteral("TglTaet.DB"), BenchDayRows, [](const QString& f, int) {
                 return f == QLatin1String("A_ObjNr") ? QVariant(BenchRenumbered) : QVariant();
             });

@@ -1,8 +1,9 @@
 // The invoice of 200 lines as PDF, against QPdfWriter drawing the same text runs alone (goal: at
 // most twice the time): the report's pass and file alone, and the whole entry with opening its
 // tables and applying the layout file. The preview up to its first page drawn (goal < 300 ms).
-#include "core/documents/ReportSource.h"
+#include "BenchClient.h"
 #include "core/data/Datamod1.h"
+#include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "platform/db/Session.h"
@@ -45,18 +46,7 @@ class Client
 public:
     Client()
     {
-        SetProgramFolderOverride(home_.path());
-        LoadPathsHook() = [] {};
-        InitProgramFolder();
-        MandantNr = 1;
-        SetupMandantFolders(1);
-        for (const TableSchema& s : TableCatalog::tables()) {
-            CreateTableByDef(MandantDataPath, s, true);
-            if (s.defaultRowMode != DefaultRowMode::None)
-                FillDefaultsByDef(MandantDataPath, s);
-            if (s.archiveTwin)
-                CreateTableByDef(MandantAblgPath, s, true);
-        }
+        BenchClient::MakeCatalogueClient(home_.path());
         auto db = Session::instance().database(MandantDataPath);
         Transaction tx(db);
         Table lines(MandantDataPath, QStringLiteral("RechSatz.DB"));

@@ -5,6 +5,7 @@
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/startup/Hooks.h"
 #include "masterdata/AdrSuche.h"
+#include "masterdata/MasterDataFields.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -57,15 +58,6 @@ MasterDataSpec AdressbuchSpec()
     s.minWidth = 900;
     s.pagesHeight = 250;
     return s;
-}
-
-QGridLayout* AdressbuchPageGrid(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
-    return g;
 }
 
 QLabel* AdressbuchHiddenLabel(QWidget* owner, const char* name)
@@ -323,17 +315,7 @@ void TF_Adress::buildMenus()
 DbEdit* TF_Adress::addEdit(
     QGridLayout* g, int row, int column, const QString& label, const QString& field, int span)
 {
-    auto* edit = new DbEdit();
-    edit->setObjectName(QStringLiteral("DBEdit") + field);
-    edit->setDataSource(DataModule1->DsAdress);
-    edit->setDataField(field);
-    if (!label.isEmpty()) {
-        auto* l = new QLabel(label);
-        l->setBuddy(edit);
-        g->addWidget(l, row, column);
-    }
-    g->addWidget(edit, row, column + 1, 1, span);
-    return edit;
+    return AddMasterDataEdit(g, DataModule1->DsAdress, row, column, label, field, 0, span);
 }
 
 // Every edit of the page carries its field name as hint and offers it for the expression filter.
@@ -353,7 +335,7 @@ void TF_Adress::addFieldNameMenu(QWidget* page)
 
 void TF_Adress::buildGrunddaten()
 {
-    QGridLayout* g = AdressbuchPageGrid(TsGrunddaten);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     addEdit(g, 0, 0, QStringLiteral("&Suchbegriff"), QStringLiteral("A_Match"), 3);
     addEdit(g, 1, 0, QStringLiteral("Name &1"), QStringLiteral("A_Name1"), 3);
     addEdit(g, 2, 0, QStringLiteral("Name &2"), QStringLiteral("A_Name2"), 3);
@@ -454,21 +436,12 @@ void TF_Adress::buildNotizen()
 
 void TF_Adress::buildZusatz()
 {
-    QGridLayout* g = AdressbuchPageGrid(TsZusatz);
+    QGridLayout* g = MasterDataPageGrid(TsZusatz);
     addEdit(g, 0, 0, QStringLiteral("&Briefanrede"), QStringLiteral("A_BriefAnrede"), 3);
     addEdit(g, 1, 0, QStringLiteral("Plan&quadrat"), QStringLiteral("A_PlanQuadrat"));
     auto lookup = [&](int row, const QString& label, const QString& name, const QString& field, Table* list,
                       const QString& key, const QString& text) {
-        auto* box = new DbLookupComboBox();
-        box->setObjectName(name);
-        box->setDataSource(DataModule1->DsAdress);
-        box->setDataField(field);
-        box->setListSource(list, key, text);
-        auto* l = new QLabel(label);
-        l->setBuddy(box);
-        g->addWidget(l, row, 0);
-        g->addWidget(box, row, 1);
-        return box;
+        return AddMasterDataLookup(g, DataModule1->DsAdress, row, 0, label, name, field, list, key, text);
     };
     DBLuCbBankname = lookup(2, QStringLiteral("Bank&name"), QStringLiteral("DBLuCbBankname"),
         QStringLiteral("A_Bankname"), DataModule1->TabBanken, QStringLiteral("BankName"),
@@ -542,7 +515,7 @@ void TF_Adress::buildProtokoll()
 
 void TF_Adress::buildSuchbegriffe()
 {
-    QGridLayout* g = AdressbuchPageGrid(TsSuchbegriffe);
+    QGridLayout* g = MasterDataPageGrid(TsSuchbegriffe);
     for (int i = 1; i <= 14; ++i) {
         const QString field = QStringLiteral("A_Sb%1").arg(i, 2, 10, QLatin1Char('0'));
         addEdit(g, (i - 1) % 7, (i - 1) / 7 * 2, QStringLiteral("Suchbegriff %1").arg(i), field);
@@ -642,8 +615,7 @@ bool TF_Adress::eventFilter(QObject* watched, QEvent* e)
 
 void CreateAdressForm()
 {
-    if (!F_Adress)
-        F_Adress = new TF_Adress();
+    CreateMasterDataForm(F_Adress);
 }
 
 void FreeAdressForm()
@@ -653,8 +625,5 @@ void FreeAdressForm()
 
 void ShowAdressForm()
 {
-    CreateAdressForm();
-    F_Adress->show();
-    F_Adress->raise();
-    F_Adress->activateWindow();
+    ShowMasterDataForm(F_Adress);
 }

@@ -13,6 +13,7 @@
 #include "core/startup/Rights.h"
 #include "masterdata/ArtikelDualList.h"
 #include "masterdata/ArtikelStock.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/TurnoverYearRow.h"
 #include "masterdata/UmsatzBarChart.h"
@@ -74,19 +75,7 @@ MasterDataSpec ArtikelSpec()
 DbEdit* AddArtikelEdit(QGridLayout* g, int row, int column, const QString& label, const QString& field,
     int width = 0, int span = 1)
 {
-    auto* edit = new DbEdit();
-    edit->setObjectName(QStringLiteral("DBEdit") + field);
-    edit->setDataSource(DataModule1->DsArtikel);
-    edit->setDataField(field);
-    if (width > 0)
-        edit->setMinimumWidth(width);
-    if (!label.isEmpty()) {
-        auto* l = new QLabel(label);
-        l->setBuddy(edit);
-        g->addWidget(l, row, column);
-    }
-    g->addWidget(edit, row, column + 1, 1, span);
-    return edit;
+    return AddMasterDataEdit(g, DataModule1->DsArtikel, row, column, label, field, width, span);
 }
 
 // Shown, never typed in: the bookings keep these figures.
@@ -101,25 +90,7 @@ DbEdit* AddArtikelBooked(QGridLayout* g, int row, int column, const QString& lab
 DbLookupComboBox* AddArtikelLookup(QGridLayout* g, int row, int column, const QString& label,
     const QString& name, const QString& field, Table* list, const QString& key, const QString& text)
 {
-    auto* box = new DbLookupComboBox();
-    box->setObjectName(name);
-    box->setDataSource(DataModule1->DsArtikel);
-    box->setDataField(field);
-    box->setListSource(list, key, text);
-    auto* l = new QLabel(label);
-    l->setBuddy(box);
-    g->addWidget(l, row, column);
-    g->addWidget(box, row, column + 1);
-    return box;
-}
-
-QGridLayout* ArtikelPageGrid(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
-    return g;
+    return AddMasterDataLookup(g, DataModule1->DsArtikel, row, column, label, name, field, list, key, text);
 }
 
 bool ArtikelEditing(const Table* t)
@@ -211,7 +182,7 @@ TF_Artikel::~TF_Artikel()
 
 void TF_Artikel::buildGrunddaten()
 {
-    QGridLayout* g = ArtikelPageGrid(TsGrunddaten);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     DBEditArtNo = AddArtikelEdit(g, 0, 0, QStringLiteral("Art.-&Nr."), QStringLiteral("A_ArtNo"), 70);
     AddArtikelEdit(g, 0, 2, QStringLiteral("G&ruppe"), QStringLiteral("A_Gruppe"), 90);
     AddArtikelEdit(g, 1, 0, QStringLiteral("Suchbe&griff"), QStringLiteral("A_Bezeich1"), 0, 3);
@@ -263,7 +234,7 @@ void TF_Artikel::buildGrunddaten()
 
 void TF_Artikel::buildLager()
 {
-    QGridLayout* g = ArtikelPageGrid(TsLager);
+    QGridLayout* g = MasterDataPageGrid(TsLager);
     DBCbBestand = new DbCheckBox(QStringLiteral("Bestandsführung"));
     DBCbBestand->setObjectName(QStringLiteral("DBCbBestand"));
     DBCbBestand->setDataSource(DataModule1->DsArtikel);
@@ -680,8 +651,7 @@ void TF_Artikel::printList(bool preview, const QString& layoutFile)
 
 void CreateArtikelForm()
 {
-    if (!F_Artikel)
-        F_Artikel = new TF_Artikel();
+    CreateMasterDataForm(F_Artikel);
 }
 
 void FreeArtikelForm()

@@ -153,17 +153,6 @@ void TF_Fremdleist::printList(bool preview, const QString& layoutFile)
     PrintFremdlstReport(preview, layoutFile);
 }
 
-void TF_Fremdleist::showModal()
-{
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(this, &TF_Fremdleist::closed, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
-}
-
 void TF_Fremdleist::closeEvent(QCloseEvent* e)
 {
     MasterDataWindow::closeEvent(e);

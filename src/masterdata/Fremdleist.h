@@ -25,11 +25,6 @@ public:
 
     // Record count and current record number of TabFremdLeist into the two labels.
     void ShowRecordPosition();
-    // Runs the window modally until it is closed.
-    void showModal();
-
-signals:
-    void closed();
 
 protected:
     void openAuxTables() override;

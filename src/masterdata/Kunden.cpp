@@ -11,6 +11,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "masterdata/DbYesNoBox.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/PartnerBankLists.h"
 #include "masterdata/TurnoverYearRow.h"
 #include "masterdata/UmsatzBarChart.h"
@@ -69,28 +70,7 @@ MasterDataSpec KundenSpec()
 DbEdit* AddKundenEdit(QGridLayout* g, int row, int column, const QString& label, const QString& field,
     int width = 0, int span = 1)
 {
-    auto* edit = new DbEdit();
-    edit->setObjectName(QStringLiteral("DBEdit") + field);
-    edit->setDataSource(DataModule1->DsKunden);
-    edit->setDataField(field);
-    if (width > 0)
-        edit->setMinimumWidth(width);
-    if (!label.isEmpty()) {
-        auto* l = new QLabel(label);
-        l->setBuddy(edit);
-        g->addWidget(l, row, column);
-    }
-    g->addWidget(edit, row, column + 1, 1, span);
-    return edit;
-}
-
-QGridLayout* KundenPageGrid(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
-    return g;
+    return AddMasterDataEdit(g, DataModule1->DsKunden, row, column, label, field, width, span);
 }
 
 // A filter bound: plain numbers for the number, quoted text (quotes doubled) for the texts.
@@ -184,7 +164,7 @@ TF_Kunden::~TF_Kunden()
 
 void TF_Kunden::buildGrunddaten()
 {
-    QGridLayout* g = KundenPageGrid(TsGrunddaten);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     DBEditKNr = AddKundenEdit(g, 0, 0, QStringLiteral("Kd-&Nr."), QStringLiteral("K_Nr"), 80);
     DBEditKNr->setToolTip(QStringLiteral("Doppelklick für Nummern-Vorschlag"));
     bindNumberEdit(DBEditKNr);
@@ -208,7 +188,7 @@ void TF_Kunden::buildGrunddaten()
 
 void TF_Kunden::buildAnsprech()
 {
-    QGridLayout* g = KundenPageGrid(TsAnsprech);
+    QGridLayout* g = MasterDataPageGrid(TsAnsprech);
     const char* titles[] = {"Name des Ansprechpartners", "Abteilung", "Telefon", "Fax", "Handy"};
     const char* fields[]
         = {"K_Ansprech", "K_AnsprechAbt", "K_AnsprechTel", "K_AnsprechFax", "K_AnsprechHandy"};
@@ -238,7 +218,7 @@ void TF_Kunden::buildAnsprech()
 
 void TF_Kunden::buildLieferadresse()
 {
-    QGridLayout* g = KundenPageGrid(TsLieferadresse);
+    QGridLayout* g = MasterDataPageGrid(TsLieferadresse);
     AddKundenEdit(g, 0, 0, QStringLiteral("Lie&ferart"), QStringLiteral("K_LLiefart"), 0, 3);
     AddKundenEdit(g, 1, 0, QStringLiteral("Anschrift &1"), QStringLiteral("K_LAnschrift1"), 0, 3);
     AddKundenEdit(g, 2, 0, QStringLiteral("Anschrift &2"), QStringLiteral("K_LAnschrift2"), 0, 3);
@@ -257,19 +237,10 @@ void TF_Kunden::buildLieferadresse()
 
 void TF_Kunden::buildBank()
 {
-    QGridLayout* g = KundenPageGrid(TsBank);
+    QGridLayout* g = MasterDataPageGrid(TsBank);
     auto lookup = [&](int row, const QString& label, const QString& name, const QString& field, Table* list,
                       const QString& key, const QString& text) {
-        auto* box = new DbLookupComboBox();
-        box->setObjectName(name);
-        box->setDataSource(DataModule1->DsKunden);
-        box->setDataField(field);
-        box->setListSource(list, key, text);
-        auto* l = new QLabel(label);
-        l->setBuddy(box);
-        g->addWidget(l, row, 0);
-        g->addWidget(box, row, 1);
-        return box;
+        return AddMasterDataLookup(g, DataModule1->DsKunden, row, 0, label, name, field, list, key, text);
     };
     DBLuCbBankname = lookup(0, QStringLiteral("Bank&name"), QStringLiteral("DBLuCbBankname"),
         QStringLiteral("K_Bankname"), DataModule1->TabBanken, QStringLiteral("BankName"),
@@ -317,7 +288,7 @@ void TF_Kunden::buildUmsatz()
 
 void TF_Kunden::buildDiverses()
 {
-    QGridLayout* g = KundenPageGrid(TsDiverses);
+    QGridLayout* g = MasterDataPageGrid(TsDiverses);
     auto* mahn = new DbYesNoBox();
     mahn->setObjectName(QStringLiteral("DBCbMahnsperre"));
     mahn->setDataSource(DataModule1->DsKunden);
@@ -361,7 +332,7 @@ void TF_Kunden::buildDiverses()
 
 void TF_Kunden::buildMerkmale()
 {
-    QGridLayout* g = KundenPageGrid(TsMerkmale);
+    QGridLayout* g = MasterDataPageGrid(TsMerkmale);
     for (int i = 1; i <= 10; ++i) {
         const QString field = QStringLiteral("K_Merkmal%1").arg(i, 2, 10, QLatin1Char('0'));
         DbEdit* e = AddKundenEdit(g, (i - 1) % 5, (i - 1) / 5 * 2, QStringLiteral("undefiniert"), field, 180);
@@ -562,8 +533,7 @@ void TF_Kunden::printList(bool preview, const QString& layoutFile)
 
 void CreateKundenForm()
 {
-    if (!F_Kunden)
-        F_Kunden = new TF_Kunden();
+    CreateMasterDataForm(F_Kunden);
 }
 
 void FreeKundenForm()
@@ -574,8 +544,5 @@ void FreeKundenForm()
 void ShowKundenForm()
 {
     AktJahr = QDate::currentDate().year();
-    CreateKundenForm();
-    F_Kunden->show();
-    F_Kunden->raise();
-    F_Kunden->activateWindow();
+    ShowMasterDataForm(F_Kunden);
 }

@@ -9,7 +9,7 @@
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/LieferantFields.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -58,7 +58,7 @@ MasterDataSpec LiefArtSpec()
 DbEdit* LiefArtEdit(
     QGridLayout* g, int row, int column, const QString& label, const QString& field, int width = 0)
 {
-    return AddLieferantEdit(g, DataModule1->DsLiefart, row, column, label, field, width);
+    return AddMasterDataEdit(g, DataModule1->DsLiefart, row, column, label, field, width);
 }
 
 bool IsLiefArtKey(const QKeyEvent* e, int key, Qt::KeyboardModifier modifier)
@@ -115,7 +115,7 @@ TF_Liefart::TF_Liefart(int lieferantId, int lieferantNr, QWidget* parent)
 
 void TF_Liefart::buildDetails(QWidget* page)
 {
-    QGridLayout* g = LieferantPageGrid(page);
+    QGridLayout* g = MasterDataPageGrid(page);
     DBEditArtNo = LiefArtEdit(g, 0, 0, QStringLiteral("Artikel-&Nr"), QStringLiteral("A_ArtNo"), 80);
     DBEditArtNo->setToolTip(QStringLiteral("Doppelklick oder Alt+W: Artikel auswählen"));
     DBEditArtNo->installEventFilter(this);
@@ -126,7 +126,7 @@ void TF_Liefart::buildDetails(QWidget* page)
     LiefArtEdit(g, 4, 0, QStringLiteral("Bezeichnung &3"), QStringLiteral("A_Bezeich3"), 220);
     LiefArtEdit(g, 0, 2, QStringLiteral("Mindest-&Bestellmenge"), QStringLiteral("A_BestellmengeMin"), 90);
     LiefArtEdit(g, 1, 2, QStringLiteral("&Einkaufspreis"), QStringLiteral("A_EkPreis"), 90);
-    AddLieferantLookup(g, DataModule1->DsLiefart, 2, 2, QStringLiteral("&Verpackungseinheit"),
+    AddMasterDataLookup(g, DataModule1->DsLiefart, 2, 2, QStringLiteral("&Verpackungseinheit"),
         QStringLiteral("DBLuCbVerpackEinheit"), QStringLiteral("A_VerpackEinheit"), DataModule1->TabVE,
         QStringLiteral("VE_ID"), QStringLiteral("VE_Lang"));
     LiefArtEdit(g, 3, 2, QStringLiteral("Gewicht in &kg"), QStringLiteral("A_Gewicht"), 90);
@@ -240,17 +240,6 @@ void TF_Liefart::printList(bool preview, const QString& layoutFile)
     const QVariant match = StoredValue(
         QStringLiteral("Liefrnt.db"), QStringLiteral("K_ID"), lieferantId_, QStringLiteral("K_Match"));
     PrintLiefart01Report(preview, lieferantNr_, match.toString(), layoutFile);
-}
-
-void TF_Liefart::showModal()
-{
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(this, &TF_Liefart::closed, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
 }
 
 void TF_Liefart::closeEvent(QCloseEvent* e)

@@ -31,11 +31,6 @@ public:
     void SelectArticle();
     // Copies description, price, VAT, packing and weight of the article with that number.
     void FillFromArticle(const QString& artNo);
-    // Runs the window modally until it is closed.
-    void showModal();
-
-signals:
-    void closed();
 
 protected:
     void openAuxTables() override;

@@ -12,8 +12,9 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/LiefArt.h"
-#include "masterdata/LieferantFields.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/PartnerBankLists.h"
+#include "masterdata/RowDatePicker.h"
 #include "masterdata/TurnoverYearRow.h"
 #include "masterdata/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
@@ -71,13 +72,13 @@ MasterDataSpec LieferantSpec()
 DbEdit* LieferantEdit(QGridLayout* g, int row, int column, const QString& label, const QString& field,
     int width = 0, int span = 1)
 {
-    return AddLieferantEdit(g, DataModule1->DsLieferant, row, column, label, field, width, span);
+    return AddMasterDataEdit(g, DataModule1->DsLieferant, row, column, label, field, width, span);
 }
 
 DbLookupComboBox* LieferantLookup(QGridLayout* g, int row, int column, const QString& label,
     const QString& name, const QString& field, Table* list, const QString& key, const QString& text)
 {
-    return AddLieferantLookup(g, DataModule1->DsLieferant, row, column, label, name, field, list, key, text);
+    return AddMasterDataLookup(g, DataModule1->DsLieferant, row, column, label, name, field, list, key, text);
 }
 
 // Settled incoming invoices on light green, the others on white.
@@ -177,7 +178,7 @@ TF_Lieferant::~TF_Lieferant()
 
 void TF_Lieferant::buildGrunddaten()
 {
-    QGridLayout* g = LieferantPageGrid(TsGrunddaten);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     DBEditKNr = LieferantEdit(g, 0, 0, QStringLiteral("Lief-&Nr."), QStringLiteral("K_Nr"), 80);
     DBEditKNr->setToolTip(QStringLiteral("Doppelklick für Nummern-Vorschlag"));
     bindNumberEdit(DBEditKNr);
@@ -201,7 +202,7 @@ void TF_Lieferant::buildGrunddaten()
 
 void TF_Lieferant::buildAnsprech()
 {
-    QGridLayout* g = LieferantPageGrid(TsAnsprech);
+    QGridLayout* g = MasterDataPageGrid(TsAnsprech);
     const char* heads[] = {"Name des Ansprechpartners", "Abteilung", "Telefon", "Fax", "Handy"};
     const char* stems[]
         = {"K_Ansprech", "K_AnsprechAbt", "K_AnsprechTel", "K_AnsprechFax", "K_AnsprechHandy"};
@@ -229,7 +230,7 @@ void TF_Lieferant::buildAnsprech()
 
 void TF_Lieferant::buildBank()
 {
-    QGridLayout* g = LieferantPageGrid(TsBank);
+    QGridLayout* g = MasterDataPageGrid(TsBank);
     DBLuCbBankname = LieferantLookup(g, 0, 0, QStringLiteral("Bank&name"), QStringLiteral("DBLuCbBankname"),
         QStringLiteral("K_Bankname"), DataModule1->TabBanken, QStringLiteral("BankName"),
         QStringLiteral("BankName"));
@@ -281,7 +282,7 @@ void TF_Lieferant::buildUmsatz()
 
 void TF_Lieferant::buildDiverses()
 {
-    QGridLayout* g = LieferantPageGrid(TsDiverses);
+    QGridLayout* g = MasterDataPageGrid(TsDiverses);
     LieferantEdit(g, 0, 0, QStringLiteral("Offene Rechnungen"), QStringLiteral("K_Rechoffen"), 110);
     DBEditUmsLetztDat = LieferantEdit(
         g, 1, 0, QStringLiteral("Datum letzter Umsatz"), QStringLiteral("K_UmsLetztDat"), 110);
@@ -405,19 +406,10 @@ void TF_Lieferant::TsRechnungenHide()
 void TF_Lieferant::DBEditUmsLetztDatDblClick()
 {
     Table* l = DataModule1->TabLieferant;
-    if (!F_Kalender || !l->isActive() || l->isReadOnly())
+    if (!l->isActive() || l->isReadOnly())
         return;
     const QPoint at = DBEditUmsLetztDat->mapTo(this, QPoint(0, 0));
-    F_Kalender->SetPos(x() + at.x(), y() + at.y() - 128);
-    const QDate stored = RowValue::Date(l, "K_UmsLetztDat");
-    F_Kalender->SetDate(DateValueFromDate(stored.isValid() ? stored : QDate::currentDate()));
-    if (F_Kalender->ShowModal() != QDialog::Accepted)
-        return;
-    const QDate chosen = DateFromDateValue(F_Kalender->GetDate());
-    RunDbAction([&] {
-        EnsureEditState(l);
-        RowValue::SetDate(*l, "K_UmsLetztDat", chosen);
-    });
+    PickRowDate(l, QStringLiteral("K_UmsLetztDat"), x() + at.x(), y() + at.y() - 128);
 }
 
 bool TF_Lieferant::eventFilter(QObject* watched, QEvent* e)
@@ -457,8 +449,7 @@ void TF_Lieferant::printList(bool preview, const QString& layoutFile)
 
 void CreateLieferantForm()
 {
-    if (!F_Lieferant)
-        F_Lieferant = new TF_Lieferant();
+    CreateMasterDataForm(F_Lieferant);
 }
 
 void FreeLieferantForm()
@@ -469,8 +460,5 @@ void FreeLieferantForm()
 void ShowLieferantForm()
 {
     AktJahr = QDate::currentDate().year();
-    CreateLieferantForm();
-    F_Lieferant->show();
-    F_Lieferant->raise();
-    F_Lieferant->activateWindow();
+    ShowMasterDataForm(F_Lieferant);
 }

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -262,6 +263,17 @@ void MasterDataWindow::finishSetup()
 void MasterDataWindow::savePlacement()
 {
     placement_.save();
+}
+
+void MasterDataWindow::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &MasterDataWindow::closed, &loop, &QEventLoop::quit);
+    show();
+    raise();
+    activateWindow();
+    loop.exec();
 }
 
 int MasterDataWindow::sortColumn() const

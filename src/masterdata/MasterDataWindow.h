@@ -3,6 +3,7 @@
 #include "core/startup/UserRecord.h"
 #include "platform/ui/FormPlacement.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -105,6 +106,12 @@ public:
     void sbtnInfoClick();
     // Stores the placement (also done when the window closes).
     void savePlacement();
+    // Shown application-modal; returns once closed() has been emitted.
+    void showModal();
+
+signals:
+    // Emitted by the windows shown modally once they have really closed.
+    void closed();
 
 protected:
     // Rights beyond the pattern's; called at every activation after print, change and delete.
@@ -134,3 +141,19 @@ private:
     bool deleteRemoved_ = false;
     bool activating_ = false;
 };
+
+// The pre-created instance of a window: made on first use, kept until freed.
+template <class Window> void CreateMasterDataForm(QPointer<Window>& form)
+{
+    if (!form)
+        form = new Window();
+}
+
+// The instance made if need be, shown and brought to the front.
+template <class Window> void ShowMasterDataForm(QPointer<Window>& form)
+{
+    CreateMasterDataForm(form);
+    form->show();
+    form->raise();
+    form->activateWindow();
+}

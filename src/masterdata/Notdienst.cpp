@@ -6,6 +6,7 @@
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Rights.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/PartnerBankLists.h"
 #include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
@@ -60,26 +61,7 @@ MasterDataSpec NotdienstSpec()
 DbEdit* AddNotdienstEdit(QGridLayout* g, int row, int column, const QString& label, const QString& field,
     int width = 0, int span = 1)
 {
-    auto* edit = new DbEdit();
-    edit->setObjectName(QStringLiteral("DBEdit") + field);
-    edit->setDataSource(DataModule1->DsNotdienst);
-    edit->setDataField(field);
-    if (width > 0)
-        edit->setMinimumWidth(width);
-    auto* l = new QLabel(label);
-    l->setBuddy(edit);
-    g->addWidget(l, row, column);
-    g->addWidget(edit, row, column + 1, 1, span);
-    return edit;
-}
-
-QGridLayout* NotdienstPageGrid(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
-    return g;
+    return AddMasterDataEdit(g, DataModule1->DsNotdienst, row, column, label, field, width, span);
 }
 
 } // namespace
@@ -124,7 +106,7 @@ TF_Notdienst::TF_Notdienst(QWidget* parent)
 
 void TF_Notdienst::buildGrunddaten()
 {
-    QGridLayout* g = NotdienstPageGrid(TsGrunddaten);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     DBEditNdNr = AddNotdienstEdit(g, 0, 0, QStringLiteral("Notdienst-&Nr"), QStringLiteral("ND_Nr"), 80);
     DBEditNdNr->setToolTip(QStringLiteral("Doppelklick für Nummern-Vorschlag"));
     bindNumberEdit(DBEditNdNr);
@@ -150,19 +132,10 @@ void TF_Notdienst::buildGrunddaten()
 
 void TF_Notdienst::buildBankMemo()
 {
-    QGridLayout* g = NotdienstPageGrid(TsBankMemo);
+    QGridLayout* g = MasterDataPageGrid(TsBankMemo);
     auto lookup = [&](int row, const QString& label, const QString& name, const QString& field, Table* list,
                       const QString& key, const QString& text) {
-        auto* box = new DbLookupComboBox();
-        box->setObjectName(name);
-        box->setDataSource(DataModule1->DsNotdienst);
-        box->setDataField(field);
-        box->setListSource(list, key, text);
-        auto* l = new QLabel(label);
-        l->setBuddy(box);
-        g->addWidget(l, row, 0);
-        g->addWidget(box, row, 1);
-        return box;
+        return AddMasterDataLookup(g, DataModule1->DsNotdienst, row, 0, label, name, field, list, key, text);
     };
     DBLuCbNdBankname = lookup(0, QStringLiteral("Bank&name"), QStringLiteral("DBLuCbNdBankname"),
         QStringLiteral("ND_Bankname"), DataModule1->TabBanken, QStringLiteral("BankName"),

@@ -9,6 +9,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/RowDatePicker.h"
 #include "masterdata/Taetig.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -241,20 +242,9 @@ void ObjTaetigPage::selectInterval()
 void ObjTaetigPage::selectStartDate()
 {
     Table* t = ObjTaetigTable();
-    if (!F_Kalender)
-        return;
     const QWidget* w = hostWindow();
     const int pageTop = mapTo(w, QPoint(0, 0)).y();
-    F_Kalender->SetPos(w->x() + 370, w->y() + pageTop + 100);
-    const QDate stored = RowValue::Date(t, "TS_StartDatum");
-    F_Kalender->SetDate(DateValueFromDate(stored.isValid() ? stored : QDate::currentDate()));
-    if (F_Kalender->ShowModal() != QDialog::Accepted)
-        return;
-    const QDate chosen = DateFromDateValue(F_Kalender->GetDate());
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetDate(*t, "TS_StartDatum", chosen);
-    });
+    PickRowDate(t, QStringLiteral("TS_StartDatum"), w->x() + 370, w->y() + pageTop + 100);
 }
 
 void ObjTaetigPage::selectFormFile()

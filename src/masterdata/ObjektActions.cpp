@@ -229,8 +229,7 @@ void TF_Objekt::DBGridNotdienstDblClick()
 
 void CreateObjektForm()
 {
-    if (!F_Objekt)
-        F_Objekt = new TF_Objekt();
+    CreateMasterDataForm(F_Objekt);
 }
 
 void FreeObjektForm()
@@ -240,8 +239,5 @@ void FreeObjektForm()
 
 void ShowObjektForm()
 {
-    CreateObjektForm();
-    F_Objekt->show();
-    F_Objekt->raise();
-    F_Objekt->activateWindow();
+    ShowMasterDataForm(F_Objekt);
 }

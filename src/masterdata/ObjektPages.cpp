@@ -1,6 +1,6 @@
 // The detail pages of the object window.
 #include "core/data/Datamod1.h"
-#include "masterdata/LieferantFields.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/ObjTaetigPage.h"
 #include "masterdata/Objekt.h"
 #include "platform/db/Field.h"
@@ -32,13 +32,13 @@ namespace
 DbEdit* AddObjektEdit(QGridLayout* g, int row, int column, const QString& label, const QString& field,
     int span = 1, DataSource* source = nullptr)
 {
-    return AddLieferantEdit(g, source ? source : DataModule1->DsObjekt, row, column, label, field, 0, span);
+    return AddMasterDataEdit(g, source ? source : DataModule1->DsObjekt, row, column, label, field, 0, span);
 }
 
 DbLookupComboBox* AddObjektLookup(QGridLayout* g, int row, int column, const QString& label,
     const QString& name, const QString& field, Table* list, const QString& key, const QString& text)
 {
-    return AddLieferantLookup(g, DataModule1->DsObjekt, row, column, label, name, field, list, key, text);
+    return AddMasterDataLookup(g, DataModule1->DsObjekt, row, column, label, name, field, list, key, text);
 }
 
 // A read-only rich text that the pop-up editor changes; a click on its label opens the editor.
@@ -117,7 +117,7 @@ private:
 
 void TF_Objekt::buildGrunddaten()
 {
-    QGridLayout* g = LieferantPageGrid(TsGrunddaten);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     DBEditONr = AddObjektEdit(g, 0, 0, QStringLiteral("Obj.-&Nr."), QStringLiteral("O_Nr"));
     DBEditONr->setToolTip(QStringLiteral("Doppelklick für Nummern-Vorschlag"));
     bindNumberEdit(DBEditONr);
@@ -172,7 +172,7 @@ void TF_Objekt::buildGrunddaten()
 
 void TF_Objekt::buildAnsprech()
 {
-    QGridLayout* g = LieferantPageGrid(TsAnsprech);
+    QGridLayout* g = MasterDataPageGrid(TsAnsprech);
     const char* titles[] = {"Name des Ansprechpartners", "Bereich", "Telefon", "Bemerkung"};
     const char* fields[] = {"O_Ansprech", "O_AnsprechAbt", "O_AnsprechTel", "O_AnsprechBem"};
     for (int c = 0; c < 4; ++c) {
@@ -201,7 +201,7 @@ void TF_Objekt::buildAnsprech()
 
 void TF_Objekt::buildObjektdaten()
 {
-    QGridLayout* g = LieferantPageGrid(TsObjektdaten);
+    QGridLayout* g = MasterDataPageGrid(TsObjektdaten);
     AddObjektEdit(g, 0, 0, QStringLiteral("Grundstück qm"), QStringLiteral("O_GrundstueckQm"))
         ->setMaxLength(30);
     AddObjektEdit(g, 1, 0, QStringLiteral("WE pri&vat"), QStringLiteral("O_WohneinheitPrivat"));
@@ -235,7 +235,7 @@ void TF_Objekt::buildBerichte()
     auto* row = new QHBoxLayout(TsBerichte);
     row->setContentsMargins(8, 6, 8, 6);
     auto* left = new QWidget();
-    QGridLayout* g = LieferantPageGrid(left);
+    QGridLayout* g = MasterDataPageGrid(left);
     AddObjektLookup(g, 0, 0, QStringLiteral("&Berichtsintervall"), QStringLiteral("DBLuCbBerichtIntervall"),
         QStringLiteral("O_BerichtIntervall"), DataModule1->TabZahlinterv, QStringLiteral("ZI_ID"),
         QStringLiteral("ZI_Text"));
@@ -283,7 +283,7 @@ void TF_Objekt::buildBerichte()
 
 void TF_Objekt::buildFaktura()
 {
-    QGridLayout* g = LieferantPageGrid(TsFaktura);
+    QGridLayout* g = MasterDataPageGrid(TsFaktura);
     DbEdit* nr = AddObjektEdit(g, 0, 0, QStringLiteral("Ku&nden-Nummer"), QStringLiteral("O_Kunde"));
     nr->setObjectName(QStringLiteral("DBEditOKunde"));
     nr->setMinimumWidth(80);
@@ -306,7 +306,7 @@ void TF_Objekt::buildFaktura()
     start->installEventFilter(this);
 
     auto* box = new QGroupBox(QStringLiteral("Korrespondenzanschrift"));
-    QGridLayout* a = LieferantPageGrid(box);
+    QGridLayout* a = MasterDataPageGrid(box);
     AddObjektEdit(a, 0, 0, QStringLiteral("Name 1"), QStringLiteral("O_RgName1"), 3);
     AddObjektEdit(a, 1, 0, QStringLiteral("Name 2"), QStringLiteral("O_RgName2"), 3);
     AddObjektEdit(a, 2, 0, QStringLiteral("Name 3"), QStringLiteral("O_RgName3"), 3);
@@ -360,7 +360,7 @@ void TF_Objekt::buildNotdienste()
     row->addWidget(DBGridNotdienst, 2);
 
     auto* details = new QWidget();
-    QGridLayout* g = LieferantPageGrid(details);
+    QGridLayout* g = MasterDataPageGrid(details);
     const char* fields[] = {"ND_Name1", "ND_Strasse", "ND_Plz", "ND_Ort", "ND_Handy", "ND_Telefon", "ND_Fax",
         "ND_Email", "ND_Sachbearbeiter"};
     const char* labels[]
@@ -399,7 +399,7 @@ void TF_Objekt::buildMieter()
     row->addWidget(DBGridMieter, 3);
 
     auto* details = new QWidget();
-    QGridLayout* g = LieferantPageGrid(details);
+    QGridLayout* g = MasterDataPageGrid(details);
     DbEdit* phone = AddObjektEdit(
         g, 0, 0, QStringLiteral("&Telefon"), QStringLiteral("OM_Telefon"), 1, DataModule1->DsMieter);
     wireDetailFocus(phone, DataModule1->DsMieter, nullptr);

@@ -12,10 +12,7 @@
 #include <QKeySequence>
 #include <QMenu>
 
-namespace
-{
-
-void FillOtherBankHalf(Table* partner, bool byName, const PartnerBankFields& fields)
+void FillPartnerBankHalf(Table* partner, bool byName, const PartnerBankFields& fields)
 {
     Table* banks = DataModule1->TabBanken;
     if (!partner->isActive() || !banks->isActive() || partner->isReadOnly())
@@ -35,14 +32,12 @@ void FillOtherBankHalf(Table* partner, bool byName, const PartnerBankFields& fie
     });
 }
 
-} // namespace
-
 QMenu* WirePartnerBankLists(QWidget* owner, std::function<Table*()> partner, DbLookupComboBox* byName,
     DbLookupComboBox* byCode, const bool& menuOff, PartnerBankFields fields)
 {
     for (const bool name : {true, false}) {
         DbLookupComboBox* box = name ? byName : byCode;
-        const auto fill = [partner, name, fields] { FillOtherBankHalf(partner(), name, fields); };
+        const auto fill = [partner, name, fields] { FillPartnerBankHalf(partner(), name, fields); };
         QObject::connect(box, &DbLookupComboBox::closeUp, owner, fill);
         QObject::connect(box, &DbLookupComboBox::exited, owner, fill);
     }

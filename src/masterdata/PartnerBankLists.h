@@ -13,6 +13,10 @@ struct PartnerBankFields {
     const char* code = "K_Blz";
 };
 
+// The bank code takes the name of its bank and the name takes its code, from the bank table's row
+// of the value now in the partner row (the list's cursor may stand anywhere when the box is left).
+void FillPartnerBankHalf(Table* partner, bool byName, const PartnerBankFields& fields);
+
 // The bank lists of a customer, supplier or emergency-service row (bank name and code over the
 // bank table): choosing one half fills in the other, and both lists' pop-up menu ("PopupBanken")
 // offers a new bank entry unless menuOff is set. Returns the menu.

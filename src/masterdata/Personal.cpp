@@ -9,6 +9,7 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/RowDatePicker.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
@@ -50,6 +51,8 @@ MasterDataSpec PersonalSpec()
     s.nextNumber = [] { return GetNextPersonalNr(); };
     s.rememberNumber = [] { RememberPersonalNr(*DataModule1); };
     s.source = DataModule1->DsPersonal;
+    // Eight rows of the wage calculation page need the taller page area.
+    s.pagesHeight = 250;
     return s;
 }
 
@@ -164,18 +167,9 @@ void TF_Personal::pickDateFor(QWidget* edit)
 void TF_Personal::PickPersonalDate(const QString& fieldName, int dx, int dy)
 {
     Table* t = DataModule1->TabPersonal;
-    if (!F_Kalender || !t->isActive() || t->isReadOnly() || fieldName.isEmpty())
+    if (!t->isActive() || t->isReadOnly() || fieldName.isEmpty())
         return;
-    F_Kalender->SetPos(x() + dx, y() + dy);
-    const QDate stored = RowValue::Date(t, fieldName);
-    F_Kalender->SetDate(DateValueFromDate(stored.isValid() ? stored : QDate::currentDate()));
-    if (F_Kalender->ShowModal() != QDialog::Accepted)
-        return;
-    const QDate chosen = DateFromDateValue(F_Kalender->GetDate());
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetDate(*t, fieldName, chosen);
-    });
+    PickRowDate(t, fieldName, x() + dx, y() + dy);
 }
 
 // ---- Cost types of the time kinds ----
@@ -237,8 +231,7 @@ bool TF_Personal::eventFilter(QObject* watched, QEvent* e)
 
 void CreatePersonalForm()
 {
-    if (!F_Personal)
-        F_Personal = new TF_Personal();
+    CreateMasterDataForm(F_Personal);
 }
 
 void FreePersonalForm()
@@ -248,8 +241,5 @@ void FreePersonalForm()
 
 void ShowPersonalForm()
 {
-    CreatePersonalForm();
-    F_Personal->show();
-    F_Personal->raise();
-    F_Personal->activateWindow();
+    ShowMasterDataForm(F_Personal);
 }

@@ -1,6 +1,8 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "masterdata/MasterDataFields.h"
+#include "masterdata/PartnerBankLists.h"
 #include "masterdata/Personal.h"
 #include "masterdata/PersonalChoiceBox.h"
 #include "masterdata/ReferenceMenu.h"
@@ -23,36 +25,10 @@
 namespace
 {
 
-QGridLayout* PersonalPageGrid(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
-    return g;
-}
-
-void AddPersonalLabel(QGridLayout* g, int row, int column, const QString& label, QWidget* control)
-{
-    if (label.isEmpty())
-        return;
-    auto* l = new QLabel(label);
-    l->setBuddy(control);
-    g->addWidget(l, row, column);
-}
-
 DbEdit* AddPersonalEdit(QGridLayout* g, int row, int column, const QString& label, const QString& field,
     int width = 0, int span = 1)
 {
-    auto* edit = new DbEdit();
-    edit->setObjectName(QStringLiteral("DBEdit") + field);
-    edit->setDataSource(DataModule1->DsPersonal);
-    edit->setDataField(field);
-    if (width > 0)
-        edit->setMinimumWidth(width);
-    AddPersonalLabel(g, row, column, label, edit);
-    g->addWidget(edit, row, column + 1, 1, span);
-    return edit;
+    return AddMasterDataEdit(g, DataModule1->DsPersonal, row, column, label, field, width, span);
 }
 
 PersonalChoiceBox* AddPersonalChoice(QGridLayout* g, int row, int column, const QString& label,
@@ -62,7 +38,7 @@ PersonalChoiceBox* AddPersonalChoice(QGridLayout* g, int row, int column, const 
     box->setObjectName(QStringLiteral("DBCb") + field);
     box->setDataSource(DataModule1->DsPersonal);
     box->setDataField(field);
-    AddPersonalLabel(g, row, column, label, box);
+    AddMasterDataLabel(g, row, column, label, box);
     g->addWidget(box, row, column + 1);
     return box;
 }
@@ -70,37 +46,7 @@ PersonalChoiceBox* AddPersonalChoice(QGridLayout* g, int row, int column, const 
 DbLookupComboBox* AddPersonalLookup(QGridLayout* g, int row, int column, const QString& label,
     const QString& name, const QString& field, Table* list, const QString& key, const QString& text)
 {
-    auto* box = new DbLookupComboBox();
-    box->setObjectName(name);
-    box->setDataSource(DataModule1->DsPersonal);
-    box->setDataField(field);
-    box->setListSource(list, key, text);
-    AddPersonalLabel(g, row, column, label, box);
-    g->addWidget(box, row, column + 1);
-    return box;
-}
-
-// The bank code takes the name of its bank and the name takes its code, from the bank table's row
-// of the value now in the staff row (the list's cursor may stand anywhere when the box is left).
-void FillPersonalBankHalf(bool byName)
-{
-    Table* staff = DataModule1->TabPersonal;
-    Table* banks = DataModule1->TabBanken;
-    if (!staff->isActive() || !banks->isActive() || staff->isReadOnly())
-        return;
-    const QString chosen = RowValue::Str(staff, byName ? "P_Bankname" : "P_BankBlz");
-    if (chosen.isEmpty())
-        return;
-    RunDbAction([&] {
-        if (!banks->locate(byName ? QStringLiteral("BankName") : QStringLiteral("BankBLZ"), chosen))
-            return;
-        const QString other = RowValue::Str(banks, byName ? "BankBLZ" : "BankName");
-        const char* otherField = byName ? "P_BankBlz" : "P_Bankname";
-        if (RowValue::Str(staff, otherField) == other)
-            return;
-        EnsureEditState(staff);
-        RowValue::SetStr(*staff, otherField, other);
-    });
+    return AddMasterDataLookup(g, DataModule1->DsPersonal, row, column, label, name, field, list, key, text);
 }
 
 QStringList PersonalChildrenCounts()
@@ -116,7 +62,7 @@ QStringList PersonalChildrenCounts()
 
 void TF_Personal::buildGrunddaten()
 {
-    QGridLayout* g = PersonalPageGrid(TsGrunddaten);
+    QGridLayout* g = MasterDataPageGrid(TsGrunddaten);
     DBEditPNr = AddPersonalEdit(g, 0, 0, QStringLiteral("&Personal-Nr"), QStringLiteral("P_Nr"), 80);
     DBEditPNr->setObjectName(QStringLiteral("DBEditPNr"));
     DBEditPNr->setToolTip(QStringLiteral("Doppelklick für Nummern-Vorschlag"));
@@ -138,7 +84,7 @@ void TF_Personal::buildGrunddaten()
 
 void TF_Personal::buildAdresse()
 {
-    QGridLayout* g = PersonalPageGrid(TsAdresse);
+    QGridLayout* g = MasterDataPageGrid(TsAdresse);
     AddPersonalEdit(g, 0, 0, QStringLiteral("Straße"), QStringLiteral("P_Strasse"), 220);
     AddPersonalEdit(g, 1, 0, QStringLiteral("Plz"), QStringLiteral("P_Plz"), 80);
     AddPersonalEdit(g, 2, 0, QStringLiteral("Ort"), QStringLiteral("P_Ort"), 220);
@@ -159,8 +105,11 @@ void TF_Personal::buildAdresse()
 
     for (const bool byName : {true, false}) {
         DbLookupComboBox* box = byName ? DBLuCbPBankname : DBLuCbPBankBlz;
-        connect(box, &DbLookupComboBox::closeUp, this, [byName] { FillPersonalBankHalf(byName); });
-        connect(box, &DbLookupComboBox::exited, this, [byName] { FillPersonalBankHalf(byName); });
+        const auto fill = [byName] {
+            FillPartnerBankHalf(DataModule1->TabPersonal, byName, {"P_Bankname", "P_BankBlz"});
+        };
+        connect(box, &DbLookupComboBox::closeUp, this, fill);
+        connect(box, &DbLookupComboBox::exited, this, fill);
     }
     PopupBanken = new QMenu(this);
     PopupBanken->setObjectName(QStringLiteral("PopupBanken"));
@@ -180,7 +129,7 @@ void TF_Personal::buildAdresse()
 
 void TF_Personal::buildAnstellung()
 {
-    QGridLayout* g = PersonalPageGrid(TsAnstellung);
+    QGridLayout* g = MasterDataPageGrid(TsAnstellung);
     AddPersonalChoice(g, 0, 0, QStringLiteral("Anstellungsa&rt"), QStringLiteral("P_Anstellart"),
         {QString(), QStringLiteral("Lohnempfänger"), QStringLiteral("Gehaltsempfänger"),
             QStringLiteral("305 €-Mitarbeiter"), QStringLiteral("Sonstige")},
@@ -210,7 +159,7 @@ void TF_Personal::buildAnstellung()
     memo->setObjectName(QStringLiteral("DBMemoPLohnZuwendung"));
     memo->setDataSource(DataModule1->DsPersonal);
     memo->setDataField(QStringLiteral("P_LohnZuwendung"));
-    AddPersonalLabel(g, 4, 0, QStringLiteral("Zu&wendungen Lohn"), memo);
+    AddMasterDataLabel(g, 4, 0, QStringLiteral("Zu&wendungen Lohn"), memo);
     g->addWidget(memo, 4, 1, 1, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -218,7 +167,7 @@ void TF_Personal::buildAnstellung()
 
 void TF_Personal::buildLohndaten()
 {
-    QGridLayout* g = PersonalPageGrid(TsLohndaten);
+    QGridLayout* g = MasterDataPageGrid(TsLohndaten);
     AddPersonalChoice(g, 0, 0, QStringLiteral("Konfess&ion"), QStringLiteral("P_Religion"),
         {QString(), QStringLiteral("rk  - römisch katholisch"), QStringLiteral("ev - evangelisch"),
             QStringLiteral("so - sonstige")},
@@ -254,7 +203,7 @@ void TF_Personal::buildLohndaten()
 
 void TF_Personal::buildLohnberechnung()
 {
-    QGridLayout* g = PersonalPageGrid(TsLohnberechnung);
+    QGridLayout* g = MasterDataPageGrid(TsLohnberechnung);
     AddPersonalEdit(g, 0, 0, QStringLiteral("S&ollstunden tgl."), QStringLiteral("P_StundenProTag"), 80);
     AddPersonalEdit(g, 1, 0, QStringLiteral("Sollstunden m&tl."), QStringLiteral("P_StundenProMonat"), 80);
     AddPersonalEdit(
@@ -262,16 +211,14 @@ void TF_Personal::buildLohnberechnung()
     AddPersonalEdit(
         g, 3, 0, QStringLiteral("Max Stunden&zahl mtl."), QStringLiteral("P_StundenMonatMax"), 80);
 
-    auto* cost = new QGridLayout();
-    AddPersonalEdit(cost, 0, 0, QStringLiteral("Stundenlohn b&rutto"), QStringLiteral("P_Bruttolohn"), 90);
+    // The cost rows share the hour rows' columns so that all edits of the block line up.
+    AddPersonalEdit(g, 4, 0, QStringLiteral("Stundenlohn b&rutto"), QStringLiteral("P_Bruttolohn"), 90);
     AddPersonalEdit(
-        cost, 1, 0, QStringLiteral("+ anteilige Lohnnebenkosten"), QStringLiteral("P_LNebenkosten"), 90)
+        g, 5, 0, QStringLiteral("+ anteilige Lohnnebenkosten"), QStringLiteral("P_LNebenkosten"), 90)
         ->setDataReadOnly(true);
-    AddPersonalEdit(
-        cost, 2, 0, QStringLiteral("+ anteilige Gemeinkosten"), QStringLiteral("P_Gemeinkosten"), 90)
+    AddPersonalEdit(g, 6, 0, QStringLiteral("+ anteilige Gemeinkosten"), QStringLiteral("P_Gemeinkosten"), 90)
         ->setDataReadOnly(true);
-    AddPersonalEdit(cost, 3, 0, QStringLiteral("= Einstandspreis"), QStringLiteral("P_Einstandspreis"), 90);
-    g->addLayout(cost, 4, 0, 4, 2);
+    AddPersonalEdit(g, 7, 0, QStringLiteral("= Einstandspreis"), QStringLiteral("P_Einstandspreis"), 90);
 
     auto* sale = new QGroupBox(QStringLiteral("Verkaufspreisberechnung"));
     sale->setObjectName(QStringLiteral("GroupVerkaufspreis"));
@@ -309,12 +256,12 @@ void TF_Personal::buildLohnberechnung()
 
 void TF_Personal::buildDiverses()
 {
-    QGridLayout* g = PersonalPageGrid(TsDiverses);
+    QGridLayout* g = MasterDataPageGrid(TsDiverses);
     auto* memo = new DbMemo();
     memo->setObjectName(QStringLiteral("DBMemoPMemo"));
     memo->setDataSource(DataModule1->DsPersonal);
     memo->setDataField(QStringLiteral("P_Memo"));
-    AddPersonalLabel(g, 0, 0, QStringLiteral("Mem&o"), memo);
+    AddMasterDataLabel(g, 0, 0, QStringLiteral("Mem&o"), memo);
     g->addWidget(memo, 0, 1, 4, 1);
     AddPersonalEdit(g, 0, 2, QStringLiteral("Name des &Ehepartners"), QStringLiteral("P_EhefrauName"), 200);
     DBEditPEhefrauGebdat = AddPersonalEdit(

@@ -1,6 +1,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "masterdata/MasterDataFields.h"
 #include "masterdata/ReferenceTables.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -20,40 +21,14 @@ namespace
 DbEdit* AddKassenEdit(QGridLayout* g, int row, int column, const QString& label, const char* field,
     DataSource* source, int span = 1)
 {
-    auto* edit = new DbEdit();
-    const QString name = QString::fromLatin1(field);
-    edit->setObjectName(QStringLiteral("DBEdit") + name);
-    edit->setDataSource(source);
-    edit->setDataField(name);
-    auto* l = new QLabel(label);
-    l->setBuddy(edit);
-    g->addWidget(l, row, column);
-    g->addWidget(edit, row, column + 1, 1, span);
-    return edit;
+    return AddMasterDataEdit(g, source, row, column, label, QString::fromLatin1(field), 0, span);
 }
 
 DbLookupComboBox* AddKassenLookup(QGridLayout* g, int row, const QString& label, const char* name,
     const char* field, DataSource* source, Table* list, const char* key, const char* text)
 {
-    auto* box = new DbLookupComboBox();
-    box->setObjectName(QString::fromLatin1(name));
-    box->setDataSource(source);
-    box->setDataField(QString::fromLatin1(field));
-    box->setListSource(list, QString::fromLatin1(key), QString::fromLatin1(text));
-    auto* l = new QLabel(label);
-    l->setBuddy(box);
-    g->addWidget(l, row, 0);
-    g->addWidget(box, row, 1);
-    return box;
-}
-
-QGridLayout* KassenPageGrid(QWidget* page)
-{
-    auto* g = new QGridLayout(page);
-    g->setContentsMargins(8, 6, 8, 6);
-    g->setHorizontalSpacing(6);
-    g->setVerticalSpacing(4);
-    return g;
+    return AddMasterDataLookup(g, source, row, 0, label, QString::fromLatin1(name),
+        QString::fromLatin1(field), list, QString::fromLatin1(key), QString::fromLatin1(text));
 }
 
 // Choosing a bank by one of its drop-downs copies the other half from the bank table's row the
@@ -78,7 +53,8 @@ void BuildKrankenkassePages(TF_RefTable& w)
     Table* kassen = w.table();
     w.PageControl1->setObjectName(QStringLiteral("Kassendaten"));
 
-    QGridLayout* g = KassenPageGrid(w.addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten")));
+    QGridLayout* g
+        = MasterDataPageGrid(w.addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten")));
     AddKassenEdit(g, 0, 0, QStringLiteral("Such&begriff"), "KK_Match", source);
     AddKassenEdit(g, 1, 0, QStringLiteral("Name &1"), "KK_Langbezeich", source, 3);
     AddKassenEdit(g, 2, 0, QStringLiteral("Name &2"), "KK_Adresse1", source, 3);
@@ -96,7 +72,7 @@ void BuildKrankenkassePages(TF_RefTable& w)
     g->setRowStretch(5, 1);
 
     QWidget* other = w.addPage(QStringLiteral("TsSonstiges"), QStringLiteral("S&onstiges"));
-    QGridLayout* o = KassenPageGrid(other);
+    QGridLayout* o = MasterDataPageGrid(other);
     Table* banks = DataModule1->TabBanken;
     auto* name = AddKassenLookup(o, 0, QStringLiteral("Bank&name"), "DBLuCbBankname", "KK_BankName", source,
         banks, "BankName", "BankName");

@@ -261,17 +261,6 @@ bool TF_Schluessel::eventFilter(QObject* watched, QEvent* e)
 
 // ---- Showing ----
 
-void TF_Schluessel::showModal()
-{
-    setWindowModality(Qt::ApplicationModal);
-    QEventLoop loop;
-    connect(this, &TF_Schluessel::closed, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
-}
-
 void TF_Schluessel::closeEvent(QCloseEvent* e)
 {
     // The table closes with the window: a pending key is stored first; one the rules refuse keeps

@@ -31,14 +31,9 @@ public:
     void SelectKeyObjekt();
     void SelectKeyHolder();
     void PickKeyDate();
-    // Runs until the window is closed.
-    void showModal();
 
     // The object number an S_Objekt text starts with (leading blanks skipped); 0 when none.
     static int ObjektNrOfText(const QString& text);
-
-signals:
-    void closed();
 
 protected:
     void openAuxTables() override;

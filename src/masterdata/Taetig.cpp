@@ -10,6 +10,7 @@
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/RowDatePicker.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -258,18 +259,9 @@ void TF_Taetig::startDrag()
 void TF_Taetig::PickTaetigDate(const QString& fieldName, int leftOffset, int topOffset)
 {
     Table* t = DataModule1->TabTaetig;
-    if (!F_Kalender || !t->isActive() || t->isReadOnly())
+    if (!t->isActive() || t->isReadOnly())
         return;
-    F_Kalender->SetPos(x() + leftOffset, y() + topOffset);
-    const QDate stored = RowValue::Date(t, fieldName);
-    F_Kalender->SetDate(DateValueFromDate(stored.isValid() ? stored : QDate::currentDate()));
-    if (F_Kalender->ShowModal() != QDialog::Accepted)
-        return;
-    const QDate chosen = DateFromDateValue(F_Kalender->GetDate());
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetDate(*t, fieldName, chosen);
-    });
+    PickRowDate(t, fieldName, x() + leftOffset, y() + topOffset);
 }
 
 // ---- Calculation values ----
@@ -418,8 +410,7 @@ void TF_Taetig::printList(bool preview, const QString& layoutFile)
 
 void CreateTaetigForm()
 {
-    if (!F_Taetig)
-        F_Taetig = new TF_Taetig();
+    CreateMasterDataForm(F_Taetig);
 }
 
 void FreeTaetigForm()
@@ -429,8 +420,5 @@ void FreeTaetigForm()
 
 void ShowTaetigForm()
 {
-    CreateTaetigForm();
-    F_Taetig->show();
-    F_Taetig->raise();
-    F_Taetig->activateWindow();
+    ShowMasterDataForm(F_Taetig);
 }

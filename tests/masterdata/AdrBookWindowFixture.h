@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/AdressFilter.h"
 #include "masterdata/Adressbuch.h"
 #include "masterdata/AdressbuchMenu.h"
@@ -25,23 +25,19 @@
 // A fresh client with the data module open, a user with every right of the address book and the
 // master records it creates, the address book's registration done, window placements in a folder
 // of the test and list prints written to PDF.
-class AdrBookWindowTest : public DataModuleFixture
+class AdrBookWindowTest : public MasterDataWindowFixture
 {
 protected:
+    AdrBookWindowTest()
+        : MasterDataWindowFixture({2, 6, 9, 10, 33, 62}, QStringLiteral("adressen"))
+    {
+    }
+
     void SetUp() override
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        for (TRightFunction f : {2, 6, 9, 10, 33, 62})
-            CurrentUser.rights[f] = 63;
+        MasterDataWindowFixture::SetUp();
         ClearMenuActions();
         RegisterAdressbuchMenuActions();
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("adressen%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
     void TearDown() override
@@ -52,10 +48,7 @@ protected:
         SupplierUi() = SupplierUiHooks{};
         AppHooks().masterData.OpenAdressTables.reset();
         AdressPhoneFilter.clear();
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
+        MasterDataWindowFixture::TearDown();
     }
 
     TF_Adress& window()
@@ -92,11 +85,4 @@ protected:
 
     // A variant of the address list in the registry.
     static void addListVariant(int id) { AddListFormVariant(id, CreateTQRAdress1); }
-
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
-private:
-    ReportOutputHandler previousOutput_;
 };

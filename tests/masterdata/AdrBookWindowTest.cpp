@@ -1,4 +1,5 @@
 #include "AdrBookWindowFixture.h"
+#include "ListVariantSteps.h"
 #include "core/startup/Globals.h"
 #include "masterdata/AdrSuche.h"
 #include "masterdata/AdressTextFile.h"
@@ -36,16 +37,6 @@ void AdrBookTypeInto(QWidget* edit, const QString& text)
 {
     edit->setFocus();
     TypeText(edit, text);
-}
-
-ModalScript::Step AdrBookFirstVariant()
-{
-    return [](QWidget* modal) {
-        auto* dlg = qobject_cast<TF_SelForm*>(modal);
-        ASSERT_NE(dlg, nullptr);
-        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
-        dlg->OKBtn->click();
-    };
 }
 
 QAction* AdrBookMenuItem(TF_Adress& w, const char* name)
@@ -213,7 +204,7 @@ TEST_F(AdrBookWindowTest, ListPrintsTheAddressesToPdf)
     emit w.Grid->titleClicked(0, QStringLiteral("A_Nr"));
     EXPECT_EQ(w.sbtnPreview->text(), QStringLiteral("Vorschau"));
     EXPECT_EQ(w.sbtnPrint->text(), QStringLiteral("Drucken"));
-    ModalScript choose({AdrBookFirstVariant()});
+    ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPreview->click();
     ASSERT_EQ(outputs, 1) << boxes->texts().join(u'|').toStdString();
     const QString text = pages.join(QString());
@@ -369,7 +360,7 @@ TEST_F(AdrBookWindowTest, SerialLetterGoesToTheMarkedAddressesAndNotesTheDispatc
             QMetaObject::invokeMethod(
                 modal->findChild<QToolButton*>("btnClose"), "click", Qt::QueuedConnection);
         },
-        AdrBookFirstVariant(),
+        ChooseFirstListVariant(),
         [](QWidget* modal) {
             auto* caption = qobject_cast<TCaptionDialog*>(modal);
             ASSERT_NE(caption, nullptr);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/Artikel.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -18,29 +18,18 @@
 
 // A fresh client with the data module open, a user with every right of the article window,
 // window placements in a folder of the test, list prints written to PDF.
-class ArtikelWindowTest : public DataModuleFixture
+class ArtikelWindowTest : public MasterDataWindowFixture
 {
 protected:
-    void SetUp() override
+    ArtikelWindowTest()
+        : MasterDataWindowFixture({1}, QStringLiteral("artikel"))
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        CurrentUser.rights[1] = 63;
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("artikel%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
     void TearDown() override
     {
         FreeArtikelForm();
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
+        MasterDataWindowFixture::TearDown();
     }
 
     // The window on a stock (0, 0: the central one), activated.
@@ -88,11 +77,4 @@ protected:
 
     // A variant of the article list in the registry.
     static void addListVariant(int id) { AddListFormVariant(id, CreateTQRArtList01); }
-
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
-private:
-    ReportOutputHandler previousOutput_;
 };

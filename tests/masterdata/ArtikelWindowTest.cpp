@@ -1,4 +1,5 @@
 #include "ArtikelWindowFixture.h"
+#include "ListVariantSteps.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/startup/Globals.h"
 #include "masterdata/ArtikelDualList.h"
@@ -51,16 +52,6 @@ ModalScript::Step ArtikelCloseTextEditor()
         auto* editor = qobject_cast<RichTextEditorDialog*>(modal);
         ASSERT_NE(editor, nullptr) << modal->metaObject()->className();
         editor->btnCloseClick();
-    };
-}
-
-ModalScript::Step ArtikelChooseFirstVariant()
-{
-    return [](QWidget* modal) {
-        auto* dlg = qobject_cast<TF_SelForm*>(modal);
-        ASSERT_NE(dlg, nullptr);
-        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
-        dlg->OKBtn->click();
     };
 }
 
@@ -343,7 +334,7 @@ TEST_F(ArtikelWindowTest, ListPrintsTheShownStockInArticleOrder)
     addArtikel(4, 0, "000004", "ZENTRALWARE");
     addListVariant(19001);
     TF_Artikel& w = window(7, 70);
-    ModalScript choose({ArtikelChooseFirstVariant()});
+    ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
     const QString text = pages.join(QString());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/Kunden.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -21,30 +21,18 @@
 
 // A fresh client with the data module open, a user with every right of the customer window and
 // its neighbours, window placements in a folder of the test, list prints written to PDF.
-class KundenWindowTest : public DataModuleFixture
+class KundenWindowTest : public MasterDataWindowFixture
 {
 protected:
-    void SetUp() override
+    KundenWindowTest()
+        : MasterDataWindowFixture({2, 3, 4, 5}, QStringLiteral("liste"))
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        for (TRightFunction f : {2, 3, 4, 5})
-            CurrentUser.rights[f] = 63;
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("liste%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
     void TearDown() override
     {
         FreeKundenForm();
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
+        MasterDataWindowFixture::TearDown();
     }
 
     TF_Kunden& window()
@@ -71,11 +59,4 @@ protected:
 
     // A variant of the customer list in the registry.
     static void addListVariant(int id) { AddListFormVariant(id, CreateTQRKundList01); }
-
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
-private:
-    ReportOutputHandler previousOutput_;
 };

@@ -1,4 +1,5 @@
 #include "KundenWindowFixture.h"
+#include "ListVariantSteps.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataMenu.h"
@@ -36,17 +37,6 @@ void TypeInto(QWidget* edit, const QString& text)
 {
     edit->setFocus();
     TypeText(edit, text);
-}
-
-// Picks the first variant of the print-form choice.
-ModalScript::Step ChooseFirstVariant()
-{
-    return [](QWidget* modal) {
-        auto* dlg = qobject_cast<TF_SelForm*>(modal);
-        ASSERT_NE(dlg, nullptr);
-        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
-        dlg->OKBtn->click();
-    };
 }
 
 } // namespace
@@ -224,7 +214,7 @@ TEST_F(KundenWindowTest, ListPrintsEveryCustomerInTheWindowsOrder)
     kunden()->refresh();
     TF_Kunden& w = window();
     emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
-    ModalScript choose({ChooseFirstVariant()});
+    ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
     const QString text = pages.join(QString());
@@ -259,7 +249,7 @@ TEST_F(KundenWindowTest, MoreThan800CustomersPrintARangeFromTheCurrentRow)
     kunden()->moveBy(2); // the third row: O'K0003
     EXPECT_EQ(w.printRangeFilter(), QStringLiteral("K_Match>='O''K0003' AND K_Match<='O''K0803'"));
     boxes->clear();
-    ModalScript choose({ChooseFirstVariant()});
+    ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPrintClick(0);
     ASSERT_EQ(outputs, 1);
     ASSERT_EQ(boxes->count(), 1) << boxes->texts().join(u'|').toStdString();

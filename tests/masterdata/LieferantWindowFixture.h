@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/LiefArt.h"
 #include "masterdata/Lieferant.h"
 #include "platform/db/Field.h"
@@ -25,29 +25,18 @@
 
 // A fresh client with the data module open, a user with every right of the supplier window,
 // window placements in a folder of the test, list prints written to PDF.
-class LieferantWindowTest : public DataModuleFixture
+class LieferantWindowTest : public MasterDataWindowFixture
 {
 protected:
-    void SetUp() override
+    LieferantWindowTest()
+        : MasterDataWindowFixture({9}, QStringLiteral("liste"))
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        CurrentUser.rights[9] = 63;
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("liste%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
     void TearDown() override
     {
         FreeLieferantForm();
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
+        MasterDataWindowFixture::TearDown();
     }
 
     TF_Lieferant& window()
@@ -80,11 +69,4 @@ protected:
 
     // Picks the first variant of the print-form choice.
     static ModalScript::Step ChooseFirstVariant() { return ChooseFirstListVariant(); }
-
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
-private:
-    ReportOutputHandler previousOutput_;
 };

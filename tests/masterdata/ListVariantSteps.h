@@ -19,7 +19,8 @@
 // The print-form side of the list-print tests of the master-data windows.
 
 // A variant of a list form in the registry, with the list's own design as its layout file.
-inline void AddListFormVariant(int id, const std::function<std::unique_ptr<Report>()>& design)
+inline void AddListFormVariant(int id, const std::function<std::unique_ptr<Report>()>& design,
+    const QString& comment = QStringLiteral("Liste"))
 {
     Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
     t.open();
@@ -30,7 +31,7 @@ inline void AddListFormVariant(int id, const std::function<std::unique_ptr<Repor
     t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
     t.fieldByName(QStringLiteral("Q_Filename"))
         ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
-    t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Liste"));
+    t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(comment);
     t.post();
     SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*design()));
 }

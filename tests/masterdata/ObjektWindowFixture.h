@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/Objekt.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -20,30 +21,18 @@
 
 // A fresh client with the data module open, a user with every right of the object window and
 // its neighbours, window placements in a folder of the test, list prints written to PDF.
-class ObjektWindowTest : public DataModuleFixture
+class ObjektWindowTest : public MasterDataWindowFixture
 {
 protected:
-    void SetUp() override
+    ObjektWindowTest()
+        : MasterDataWindowFixture({2, 10, 11, 12, 13}, QStringLiteral("objliste"))
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        for (TRightFunction f : {2, 10, 11, 12, 13})
-            CurrentUser.rights[f] = 63;
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("objliste%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
     void TearDown() override
     {
         FreeObjektForm();
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
+        MasterDataWindowFixture::TearDown();
     }
 
     TF_Objekt& window()
@@ -70,24 +59,6 @@ protected:
     // A variant of a list form type in the registry, with the design's layout file.
     static void addVariant(int id, const std::function<std::unique_ptr<Report>()>& design)
     {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
-        t.open();
-        if (t.locate(QStringLiteral("QF_ID"), id))
-            return;
-        t.append();
-        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
-        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
-        t.fieldByName(QStringLiteral("Q_Filename"))
-            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
-        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Variante %1").arg(id));
-        t.post();
-        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*design()));
+        AddListFormVariant(id, design, QStringLiteral("Variante %1").arg(id));
     }
-
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
-private:
-    ReportOutputHandler previousOutput_;
 };

@@ -1,3 +1,4 @@
+#include "ListVariantSteps.h"
 #include "ObjektWindowFixture.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesObjekt.h"
@@ -50,16 +51,6 @@ void ObjektTypeInto(QWidget* edit, const QString& text)
 {
     edit->setFocus();
     TypeText(edit, text);
-}
-
-ModalScript::Step ObjektChooseFirstVariant()
-{
-    return [](QWidget* modal) {
-        auto* dlg = qobject_cast<TF_SelForm*>(modal);
-        ASSERT_NE(dlg, nullptr);
-        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
-        dlg->OKBtn->click();
-    };
 }
 
 // The record picker on the row whose key holds the value, then OK (or cancel).
@@ -198,7 +189,7 @@ TEST_F(ObjektWindowTest, ListPrintsTheActiveObjectsInTheWindowsOrder)
     objekte()->refresh();
     TF_Objekt& w = window();
     emit w.Grid->titleClicked(0, QStringLiteral("O_Nr"));
-    ModalScript choose({ObjektChooseFirstVariant()});
+    ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
     const QString text = pages.join(QString());

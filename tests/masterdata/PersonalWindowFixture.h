@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/Personal.h"
 #include "masterdata/Schluessel.h"
 #include "platform/db/Field.h"
@@ -16,21 +16,12 @@
 // A fresh client with the data module open, a user with every right of the staff (6), staff
 // documents (7) and object (10) functions, window placements in a folder of the test, list prints
 // written to PDF.
-class PersonalWindowTest : public DataModuleFixture
+class PersonalWindowTest : public MasterDataWindowFixture
 {
 protected:
-    void SetUp() override
+    PersonalWindowTest()
+        : MasterDataWindowFixture({6, 7, 10}, QStringLiteral("liste"))
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        for (int f : {6, 7, 10})
-            CurrentUser.rights[f] = 63;
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("liste%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
     void TearDown() override
@@ -39,10 +30,7 @@ protected:
         if (dm().TabSchluessel)
             dm().TabSchluessel->close();
         FreePersonalForm();
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
+        MasterDataWindowFixture::TearDown();
     }
 
     TF_Personal& staffWindow()
@@ -79,11 +67,6 @@ protected:
 
     QString boxTexts() { return boxes->texts().join(u'|'); }
 
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
 private:
-    ReportOutputHandler previousOutput_;
     TF_Schluessel* keys_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -389,4 +390,22 @@ TEST_F(PersonalWindowTest, CostTypeOfATimeKindComesFromThePickerAndIsStored)
     EXPECT_EQ(staff()->state(), dsBrowse);
     EXPECT_TRUE(
         staff()->fieldByName("P_Kostart5")->isNull() || staff()->fieldByName("P_Kostart5")->asInteger() == 0);
+}
+
+TEST_F(PersonalWindowTest, WageCalculationEditsLineUpAtFullHeight)
+{
+    TF_Personal& w = staffWindow();
+    w.PageControl1->setCurrentIndex(TF_Personal::PageLohnberechnung);
+    QApplication::processEvents();
+    const auto* first = FindChildNamed<DbEdit>(&w, "DBEditP_StundenProTag");
+    ASSERT_NE(first, nullptr);
+    for (const char* name :
+        {"DBEditP_StundenProMonat", "DBEditP_StundenWocheMax", "DBEditP_StundenMonatMax",
+            "DBEditP_Bruttolohn", "DBEditP_LNebenkosten", "DBEditP_Gemeinkosten", "DBEditP_Einstandspreis"}) {
+        SCOPED_TRACE(name);
+        const auto* edit = FindChildNamed<DbEdit>(&w, name);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->x(), first->x());
+        EXPECT_GE(edit->height(), edit->sizeHint().height());
+    }
 }

@@ -114,6 +114,9 @@ TEST_F(RechHeadTest, NewDefinitionTextsEditedInThePopUpEditorAreStoredAsRtf)
     };
     ModalScript script{[&](QWidget* modal) {
                            TF_RechHead* w = window(modal);
+                           // The window's own activation comes first: it moves to the row it was
+                           // opened for.
+                           settleEvents();
                            w->AddTextlineClick();
                            ASSERT_EQ(w->TabRgHDef->state(), dsInsert);
                            newId = currentId(w);

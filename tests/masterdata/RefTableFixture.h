@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/RefTableWindow.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -24,30 +24,15 @@
 
 // A fresh client with the data module open, a user with the rights of the settings tables and
 // the cost types, window placements in a folder of the test, list prints written to PDF.
-class RefTableTest : public DataModuleFixture
+class RefTableTest : public MasterDataWindowFixture
 {
 protected:
-    void SetUp() override
+    RefTableTest()
+        : MasterDataWindowFixture({33, 36}, QStringLiteral("liste"))
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        for (TRightFunction f : {33, 36})
-            CurrentUser.rights[f] = 63;
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("liste%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
-    void TearDown() override
-    {
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
-    }
+    void TearDown() override { MasterDataWindowFixture::TearDown(); }
 
     // The window of the configuration, open on its table and active.
     std::unique_ptr<TF_RefTable> openWindow(RefTableConfig config)
@@ -78,11 +63,4 @@ protected:
             count += t.fieldByName(QString::fromLatin1(field))->asString() == value.toString() ? 1 : 0;
         return count;
     }
-
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
-private:
-    ReportOutputHandler previousOutput_;
 };

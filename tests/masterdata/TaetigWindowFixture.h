@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ListVariantSteps.h"
+#include "MasterDataWindowFixture.h"
 #include "core/startup/Rights.h"
-#include "datamodule/DataModuleFixture.h"
 #include "masterdata/Taetig.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -15,29 +16,18 @@
 
 // A fresh client with the data module open, a user with every right of the services window,
 // window placements in a folder of the test, list prints written to PDF.
-class TaetigWindowTest : public DataModuleFixture
+class TaetigWindowTest : public MasterDataWindowFixture
 {
 protected:
-    void SetUp() override
+    TaetigWindowTest()
+        : MasterDataWindowFixture({8}, QStringLiteral("taetig"))
     {
-        DataModuleFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        createModule();
-        CurrentUser.rights[8] = AllRightBits;
-        previousOutput_ = SetReportOutputHandler([this](Report& report, bool) {
-            const QString file = home.file(QStringLiteral("taetig%1.pdf").arg(++outputs));
-            report.exportToPdf(file);
-            pages = PdfPages(file);
-        });
     }
 
     void TearDown() override
     {
         FreeTaetigForm();
-        SetReportOutputHandler(previousOutput_);
-        CurrentUser = TUserRecord();
-        qunsetenv("VERIMO_WINDIR");
-        DataModuleFixture::TearDown();
+        MasterDataWindowFixture::TearDown();
     }
 
     TF_Taetig& window()
@@ -59,24 +49,6 @@ protected:
 
     static void addListVariant(int id)
     {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("QrFrmDef.DB"));
-        t.open();
-        if (t.locate(QStringLiteral("QF_ID"), id))
-            return;
-        t.append();
-        t.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(id);
-        t.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(id / 100 * 100);
-        t.fieldByName(QStringLiteral("Q_Filename"))
-            ->setAsString(QStringLiteral("ORM%1.QFD").arg(id, 5, 10, QChar('0')));
-        t.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Tätigkeitenliste"));
-        t.post();
-        SaveFormLayoutFile(PrintFormPath(id), LayoutDocumentOf(*CreateTQRTaetigList01()));
+        AddListFormVariant(id, CreateTQRTaetigList01, QStringLiteral("Tätigkeitenliste"));
     }
-
-    TempDir windir;
-    QStringList pages;
-    int outputs = 0;
-
-private:
-    ReportOutputHandler previousOutput_;
 };

@@ -1,3 +1,4 @@
+#include "ListVariantSteps.h"
 #include "TaetigWindowFixture.h"
 #include "core/data/RowValues.h"
 #include "masterdata/MasterDataMenu.h"
@@ -18,21 +19,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace
-{
-
-ModalScript::Step ChooseFirstTaetigVariant()
-{
-    return [](QWidget* modal) {
-        auto* dlg = qobject_cast<TF_SelForm*>(modal);
-        ASSERT_NE(dlg, nullptr);
-        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(0, 1));
-        dlg->OKBtn->click();
-    };
-}
-
-} // namespace
 
 TEST_F(TaetigWindowTest, ServiceIsCreatedFoundAndDeleted)
 {
@@ -83,7 +69,7 @@ TEST_F(TaetigWindowTest, ListPrintsEveryServiceInNumberOrder)
     addListVariant(21001);
     taetig()->refresh();
     TF_Taetig& w = window();
-    ModalScript choose({ChooseFirstTaetigVariant()});
+    ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
     const QString text = pages.join(QString());

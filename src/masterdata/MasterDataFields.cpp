@@ -1,4 +1,4 @@
-#include "masterdata/LieferantFields.h"
+#include "masterdata/MasterDataFields.h"
 
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
@@ -6,7 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
-QGridLayout* LieferantPageGrid(QWidget* page)
+QGridLayout* MasterDataPageGrid(QWidget* page)
 {
     auto* g = new QGridLayout(page);
     g->setContentsMargins(8, 6, 8, 6);
@@ -15,7 +15,16 @@ QGridLayout* LieferantPageGrid(QWidget* page)
     return g;
 }
 
-DbEdit* AddLieferantEdit(QGridLayout* g, DataSource* source, int row, int column, const QString& label,
+void AddMasterDataLabel(QGridLayout* g, int row, int column, const QString& label, QWidget* control)
+{
+    if (label.isEmpty())
+        return;
+    auto* l = new QLabel(label);
+    l->setBuddy(control);
+    g->addWidget(l, row, column);
+}
+
+DbEdit* AddMasterDataEdit(QGridLayout* g, DataSource* source, int row, int column, const QString& label,
     const QString& field, int width, int span)
 {
     auto* edit = new DbEdit();
@@ -24,14 +33,12 @@ DbEdit* AddLieferantEdit(QGridLayout* g, DataSource* source, int row, int column
     edit->setDataField(field);
     if (width > 0)
         edit->setMinimumWidth(width);
-    auto* l = new QLabel(label);
-    l->setBuddy(edit);
-    g->addWidget(l, row, column);
+    AddMasterDataLabel(g, row, column, label, edit);
     g->addWidget(edit, row, column + 1, 1, span);
     return edit;
 }
 
-DbLookupComboBox* AddLieferantLookup(QGridLayout* g, DataSource* source, int row, int column,
+DbLookupComboBox* AddMasterDataLookup(QGridLayout* g, DataSource* source, int row, int column,
     const QString& label, const QString& name, const QString& field, Table* list, const QString& key,
     const QString& text)
 {
@@ -40,9 +47,7 @@ DbLookupComboBox* AddLieferantLookup(QGridLayout* g, DataSource* source, int row
     box->setDataSource(source);
     box->setDataField(field);
     box->setListSource(list, key, text);
-    auto* l = new QLabel(label);
-    l->setBuddy(box);
-    g->addWidget(l, row, column);
+    AddMasterDataLabel(g, row, column, label, box);
     g->addWidget(box, row, column + 1);
     return box;
 }
