@@ -37,9 +37,8 @@ void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, T
 
 void AddPrintedAmount(ReportElement* e, double* sum)
 {
-    e->onPrint = [sum](ReportElement&, QString& text) {
-        *sum = RoundMoney(*sum + RoundMoney(AmountToFloat(text)));
-    };
+    e->onPrint
+        = [sum](ReportElement&, QString& text) { *sum = RoundMoney(*sum + RoundMoney(AmountToFloat(text))); };
 }
 
 void PrintSum(ReportElement* e, const double* sum)

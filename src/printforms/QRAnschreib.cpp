@@ -48,8 +48,8 @@ private:
         d.label(QStringLiteral("QRLabel1"), QString(), Mm(0, 27, 180, 1));
         d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
             QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4));
-        const char* const address[][2] = {
-            {"R_Name1", "A_Name1"}, {"R_Name2", "A_Name2"}, {"R_Name3", "A_Name3"}, {"R_Strasse", "A_Strasse"}};
+        const char* const address[][2] = {{"R_Name1", "A_Name1"}, {"R_Name2", "A_Name2"},
+            {"R_Name3", "A_Name3"}, {"R_Strasse", "A_Strasse"}};
         for (int i = 0; i < 4; ++i)
             Size(d.text(QString::fromLatin1(address[i][0]), adr, QString::fromLatin1(address[i][1]),
                      Mm(0, 41 + 5 * i, 85, 5)),
@@ -57,10 +57,12 @@ private:
         Bold(Size(d.text(QStringLiteral("R_Plz"), adr, QStringLiteral("A_Plz"), Mm(0, 63, 14, 5)), 10));
         Bold(Size(d.text(QStringLiteral("R_Ort"), adr, QStringLiteral("A_Ort"), Mm(15, 63, 70, 5)), 10));
         d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
-        Right(Size(d.label(QStringLiteral("L_Reserve47"), QStringLiteral("Musterstadt, den "), Mm(110, 80, 40, 5)),
+        Right(Size(
+            d.label(QStringLiteral("L_Reserve47"), QStringLiteral("Musterstadt, den "), Mm(110, 80, 40, 5)),
             10));
         Right(Size(d.sysData(QStringLiteral("QR_DruckDatum"), SysDataKind::Date, Mm(150, 80, 30, 5)), 10));
-        Size(d.text(QStringLiteral("R_Briefanrede"), adr, QStringLiteral("A_BriefAnrede"), Mm(0, 95, 180, 5)), 10);
+        Size(d.text(QStringLiteral("R_Briefanrede"), adr, QStringLiteral("A_BriefAnrede"), Mm(0, 95, 180, 5)),
+            10);
         ReportElement* body = addElement(
             ComponentClass::RichText, d.current(), QStringLiteral("R_Textbereich"), Mm(0, 103, 180, 10));
         body->font.size = 10;
@@ -70,7 +72,8 @@ private:
 
         d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
         d.companyText(QStringLiteral("R_Firmenfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8));
-        Off(d.companyText(QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
+        Off(d.companyText(
+            QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/data/CommonDB.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/AmountListParts.h"
@@ -74,6 +75,13 @@ public:
         if (tableName.toUpper() == QLatin1String("ERKOPF.DB"))
             TabList->setFiltered(false);
         TabList->open();
+        // Not every header table has every field: such an element prints nothing.
+        for (ReportComponent* c : components())
+            if (!c->isBand()) {
+                auto* e = static_cast<ReportElement*>(c);
+                if (e->dataSet == TabList.get() && !TabList->findField(e->dataField))
+                    e->enabled = false;
+            }
         ReportElement* titleLabel = element(QStringLiteral("L_Titel"));
         titleLabel->caption += QLatin1Char(' ') + titleSuffix;
         OutputReportForm(*this, preview);
@@ -87,7 +95,8 @@ private:
         d.companyText(QStringLiteral("F_Listenkopf"), QStringLiteral("F_REListenkopf"), Mm(0, 0, 180, 15));
 
         d.band(QStringLiteral("TitleBand1"), BandType::Title, 10);
-        Bold(Size(d.label(QStringLiteral("L_Titel"), QStringLiteral("Listenausdruck"), Mm(0, 2, 110, 6)), 12));
+        Bold(
+            Size(d.label(QStringLiteral("L_Titel"), QStringLiteral("Listenausdruck"), Mm(0, 2, 110, 6)), 12));
         d.label(QStringLiteral("L_Datum"), QStringLiteral("Druckdatum:"), Mm(120, 3, 20, 4));
         d.label(QStringLiteral("QRDatum"), QString(), Mm(140, 3, 40, 4));
 

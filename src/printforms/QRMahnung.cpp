@@ -47,7 +47,8 @@ public:
         ApplyCompanyLogo(element(QStringLiteral("F_Logo")));
         const QDate today = QDate::currentDate();
         for (int i = 1; i <= 3; ++i)
-            element(QStringLiteral("L_Datum_%1").arg(i))->caption = DateToText(DateValueFromDate(today.addDays(-i)));
+            element(QStringLiteral("L_Datum_%1").arg(i))->caption
+                = DateToText(DateValueFromDate(today.addDays(-i)));
         OutputReportForm(*this, preview);
         copies = 1;
     }
@@ -97,14 +98,17 @@ private:
         Off(d.label(QStringLiteral("L_KundenNr"), QStringLiteral("Kunden-Nr."), Mm(110, 56, 28, 4)));
         Off(Right(text("R_KundenNr", "R_KundenNr", Mm(138, 56, 42, 4))));
         Off(dated(Right(text("R_Rechdatum", "R_DatumDruck", Mm(138, 61, 42, 4)))));
-        const MahnField customer[] = {{"R_KName1", "R_Kname1"}, {"R_KName2", "R_Kname2"},
-            {"R_KName3", "R_Kname3"}, {"R_KStrasse", "R_KStrasse"}, {"R_KPlz", "R_KPlz"}, {"R_KOrt", "R_KOrt"}};
+        const MahnField customer[]
+            = {{"R_KName1", "R_Kname1"}, {"R_KName2", "R_Kname2"}, {"R_KName3", "R_Kname3"},
+                {"R_KStrasse", "R_KStrasse"}, {"R_KPlz", "R_KPlz"}, {"R_KOrt", "R_KOrt"}};
         for (int i = 0; i < 6; ++i)
-            Off(text(customer[i].element, customer[i].field, Mm(110 + 35 * (i / 3), 66 + 4 * (i % 3), 35, 4)));
+            Off(text(
+                customer[i].element, customer[i].field, Mm(110 + 35 * (i / 3), 66 + 4 * (i % 3), 35, 4)));
         const MahnField hidden[] = {{"R_Erstelldatum", "R_DatumDruck"}, {"R_Offensumme", "O_OffenSumme"},
             {"R_Zahlsumme", "O_ZahlSumme"}, {"R_Mahnungen", "O_Mahnungen"}, {"R_Bruttobetrag", "R_Brutto"},
             {"R_Briefanrede", "R_KAnrede"}, {"R_Faelligdatum", "R_FaelligDatum"}, {"R_Zahlbed", "R_ZahlBed"},
-            {"R_SkontoTage1", "R_ZahlBedTage"}, {"R_Sachbearbeiter", "R_Betreuer"}, {"R_ObjektFax", "R_Ofax"}};
+            {"R_SkontoTage1", "R_ZahlBedTage"}, {"R_Sachbearbeiter", "R_Betreuer"},
+            {"R_ObjektFax", "R_Ofax"}};
         for (int i = 0; i < 11; ++i)
             Off(text(hidden[i].element, hidden[i].field, Mm(36 * (i % 5), 86 + 4 * (i / 5), 35, 4)));
         dated(element(QStringLiteral("R_Erstelldatum")));
@@ -117,14 +121,16 @@ private:
         // The letter.
         d.band(QStringLiteral("DetailBand1"), BandType::Detail, 20);
         Size(d.rich(QStringLiteral("A_Anschreiben"), t, QStringLiteral("R_Text"), Mm(0, 0, 180, 5)), 10);
-        const MahnField fields[] = {{"R_RgNr01", "R_Nr"}, {"R_KundenNr01", "R_KundenNr"},
-            {"R_ObjektNr01", "R_ObjektNr"}, {"R_Kundenanrede01", "R_KAnrede"}, {"R_RechDatum01", "R_DatumDruck"},
-            {"R_FaelligDatum01", "R_FaelligDatum"}, {"R_Zahlungsbed", "R_ZahlBed"},
-            {"R_ZahltageSkonto1", "R_ZahlBedTage"}, {"R_ZahltageSkonto2", "R_ZahlBedTage2"},
-            {"R_ZahltageNetto", "R_ZahlBedNettoTage"}, {"R_SkontoProzent1", "R_ZahlBedSkonto"},
-            {"R_SkontoProzent2", "R_ZahlBedSkonto2"}, {"R_Netto01", "R_Netto"}, {"R_Brutto01", "R_Brutto"},
-            {"R_Mwstges", "R_Mwst"}, {"R_Mwst16", "R_Mwst1"}, {"R_Mwst7", "R_Mwst2"}, {"R_Gezahlt", "O_ZahlSumme"},
-            {"R_Offenstand", "O_OffenSumme"}, {"R_Mahnungen01", "O_Mahnungen"}, {"R_Sachbearbeiter2", "R_Betreuer"}};
+        const MahnField fields[]
+            = {{"R_RgNr01", "R_Nr"}, {"R_KundenNr01", "R_KundenNr"}, {"R_ObjektNr01", "R_ObjektNr"},
+                {"R_Kundenanrede01", "R_KAnrede"}, {"R_RechDatum01", "R_DatumDruck"},
+                {"R_FaelligDatum01", "R_FaelligDatum"}, {"R_Zahlungsbed", "R_ZahlBed"},
+                {"R_ZahltageSkonto1", "R_ZahlBedTage"}, {"R_ZahltageSkonto2", "R_ZahlBedTage2"},
+                {"R_ZahltageNetto", "R_ZahlBedNettoTage"}, {"R_SkontoProzent1", "R_ZahlBedSkonto"},
+                {"R_SkontoProzent2", "R_ZahlBedSkonto2"}, {"R_Netto01", "R_Netto"},
+                {"R_Brutto01", "R_Brutto"}, {"R_Mwstges", "R_Mwst"}, {"R_Mwst16", "R_Mwst1"},
+                {"R_Mwst7", "R_Mwst2"}, {"R_Gezahlt", "O_ZahlSumme"}, {"R_Offenstand", "O_OffenSumme"},
+                {"R_Mahnungen01", "O_Mahnungen"}, {"R_Sachbearbeiter2", "R_Betreuer"}};
         for (int i = 0; i < 21; ++i)
             Off(Size(text(fields[i].element, fields[i].field, Mm(30 * (i % 6), 6 + 4 * (i / 6), 29, 4)), 10));
         dated(element(QStringLiteral("R_RechDatum01")));
@@ -139,8 +145,10 @@ private:
                 Mm(18 * (i - 31), 22, 17, 4)));
 
         d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
-        Off(d.companyText(QStringLiteral("R_Rechnungsfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8)));
-        Off(d.companyText(QStringLiteral("R_Berichtsfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
+        Off(d.companyText(
+            QStringLiteral("R_Rechnungsfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8)));
+        Off(d.companyText(
+            QStringLiteral("R_Berichtsfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
     }
 };
 

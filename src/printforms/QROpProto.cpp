@@ -55,9 +55,9 @@ const AmountColumn kOpProtoColumns[] = {
 // The sums in the order the rows add them: total, then by VAT key 0, 1, 2.
 const char* const kOpProtoSumFields[] = {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto",
     "R_Brutto0", "R_Brutto1", "R_Brutto2", "R_Mwst", "R_Mwst0", "R_Mwst1", "R_Mwst2"};
-const char* const kOpProtoSumLabels[] = {"L_SummeNetto", "L_SummeNetto0", "L_SummeNetto1", "L_SummeNetto2",
-    "L_SummeBrutto", "L_SummeBrutto0", "L_SummeBrutto1", "L_SummeBrutto2", "L_SummeMwst", "L_SummeMwst0",
-    "L_SummeMwst1", "L_SummeMwst2"};
+const char* const kOpProtoSumLabels[]
+    = {"L_SummeNetto", "L_SummeNetto0", "L_SummeNetto1", "L_SummeNetto2", "L_SummeBrutto", "L_SummeBrutto0",
+        "L_SummeBrutto1", "L_SummeBrutto2", "L_SummeMwst", "L_SummeMwst0", "L_SummeMwst1", "L_SummeMwst2"};
 
 class TQR_OpProto : public Report
 {
@@ -72,8 +72,9 @@ public:
         TabRAliste->setReadOnly(true);
         TabRAliste->setIndexName(QStringLiteral("R_INr"));
         if (DataModule1)
-            TabRAliste->addLookupField(QStringLiteral("Zahlartname"), ftString, 30, QStringLiteral("R_Zahlart"),
-                DataModule1->TabZahlart, QStringLiteral("ZA_ID"), QStringLiteral("ZA_Text"));
+            TabRAliste->addLookupField(QStringLiteral("Zahlartname"), ftString, 30,
+                QStringLiteral("R_Zahlart"), DataModule1->TabZahlart, QStringLiteral("ZA_ID"),
+                QStringLiteral("ZA_Text"));
         design();
         connectEvents();
     }
@@ -111,11 +112,13 @@ private:
         const auto title12 = [](ReportElement* e) { return Bold(Size(e, 12)); };
 
         LineBelow(d.band(QStringLiteral("QRBand4"), BandType::PageHeader, 16));
-        Size(d.companyText(QStringLiteral("F_Listenkopf"), QStringLiteral("F_REListenkopf"), Mm(0, 0, 180, 15)),
+        Size(d.companyText(
+                 QStringLiteral("F_Listenkopf"), QStringLiteral("F_REListenkopf"), Mm(0, 0, 180, 15)),
             13);
 
         d.band(QStringLiteral("TitleBand1"), BandType::Title, 20);
-        title12(d.label(QStringLiteral("L_Titel"), QStringLiteral("Rechnungsausgangsliste"), Mm(0, 2, 70, 6)));
+        title12(
+            d.label(QStringLiteral("L_Titel"), QStringLiteral("Rechnungsausgangsliste"), Mm(0, 2, 70, 6)));
         d.label(QStringLiteral("L_Titel2"), QStringLiteral("Übernahme Rechnungsdaten in OP-Liste"),
             Mm(72, 3, 108, 4));
         d.label(QStringLiteral("L_Druckdatum"), QStringLiteral("Übernahmedatum:"), Mm(0, 10, 26, 4));
@@ -147,8 +150,8 @@ private:
                 Off(Bold(d.label(QStringLiteral("LB_Summe%1%2").arg(QLatin1String(groups[g])).arg(k),
                     QStringLiteral("%1 %2").arg(QLatin1String(groups[g]), QLatin1String(rates[k])),
                     Mm(left, 8, 19, 4))));
-                Off(Right(d.label(QStringLiteral("L_Summe%1%2").arg(QLatin1String(groups[g])).arg(k), QString(),
-                    Mm(left, 13, 19, 4))));
+                Off(Right(d.label(QStringLiteral("L_Summe%1%2").arg(QLatin1String(groups[g])).arg(k),
+                    QString(), Mm(left, 13, 19, 4))));
             }
 
         d.band(QStringLiteral("QRBand3"), BandType::PageFooter, 8);

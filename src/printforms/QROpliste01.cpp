@@ -139,8 +139,8 @@ private:
         Masked(d.text(QStringLiteral("S_Zahldatum"), TabZahl.get(), QStringLiteral("OZ_Datum"),
                    Mm(17, 0, 16, 4)),
             QStringLiteral("dd.mm.yyyy"));
-        Right(d.text(QStringLiteral("S_Zahlbetrag"), TabZahl.get(), QStringLiteral("OZ_Betrag"),
-            Mm(34, 0, 20, 4)));
+        Right(d.text(
+            QStringLiteral("S_Zahlbetrag"), TabZahl.get(), QStringLiteral("OZ_Betrag"), Mm(34, 0, 20, 4)));
         d.text(QStringLiteral("S_Bemerkung"), TabZahl.get(), QStringLiteral("OZ_Comment"), Mm(56, 0, 70, 4));
         d.reserves(25, 29, Mm(130, 0, 10, 4));
 
@@ -163,8 +163,8 @@ std::unique_ptr<Report> CreateTQR_OpListe01()
     return std::make_unique<TQR_OpListe01>();
 }
 
-void RunOpliste01Report(bool preview, const QString&, const QString& title, const QString& rangeText,
-    const QString& layoutFile)
+void RunOpliste01Report(
+    bool preview, const QString&, const QString& title, const QString& rangeText, const QString& layoutFile)
 {
     RunReportEntry<TQR_OpListe01>(OpListe01Busy, layoutFile,
         [&](TQR_OpListe01& report) { report.RunReport(title, rangeText, preview); });

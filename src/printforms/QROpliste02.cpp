@@ -57,16 +57,17 @@ private:
         d.companyText(QStringLiteral("F_Listenkopf"), QStringLiteral("F_REListenkopf"), Mm(0, 0, 180, 12));
 
         d.band(QStringLiteral("TitleBand1"), BandType::Title, 44);
-        title12(d.label(QStringLiteral("L_Titel"), QStringLiteral("Zahlungseingänge zu Rechnung"),
-            Mm(0, 2, 66, 6)));
-        Off(title12(d.label(QStringLiteral("QRLabel19"), QStringLiteral("Zahlungseingänge zu Rechnung"),
-            Mm(0, 9, 66, 6))));
+        title12(d.label(
+            QStringLiteral("L_Titel"), QStringLiteral("Zahlungseingänge zu Rechnung"), Mm(0, 2, 66, 6)));
+        Off(title12(d.label(
+            QStringLiteral("QRLabel19"), QStringLiteral("Zahlungseingänge zu Rechnung"), Mm(0, 9, 66, 6))));
         title12(text("R_Nr", "R_Nr", Mm(67, 2, 25, 6)));
         title12(d.label(QStringLiteral("L_Vom"), QStringLiteral("vom"), Mm(93, 2, 10, 6)));
         Masked(title12(text("R_RgDatum", "R_DatumDruck", Mm(104, 2, 25, 6))), QStringLiteral("dd.mm.yyyy"));
         d.label(QStringLiteral("L_Datum"), QStringLiteral("Druckdatum:"), Mm(130, 3, 18, 4));
         d.label(QStringLiteral("QRDatum"), QString(), Mm(148, 3, 32, 4));
-        Bold(d.label(QStringLiteral("L_Rechnungsdaten"), QStringLiteral("Rechnungsdaten:"), Mm(0, 11, 40, 4)));
+        Bold(
+            d.label(QStringLiteral("L_Rechnungsdaten"), QStringLiteral("Rechnungsdaten:"), Mm(0, 11, 40, 4)));
         d.label(QStringLiteral("L_Kunde"), QStringLiteral("Kunde"), Mm(0, 16, 16, 4));
         text("K_KundenNr", "R_KundenNr", Mm(16, 16, 14, 4));
         text("K_KundenName", "R_KMatch", Mm(31, 16, 60, 4));
@@ -82,7 +83,8 @@ private:
             Right(text(amounts[i][2], fields[i], Mm(120, 11 + 5 * i, 25, 4)));
         }
         d.label(QStringLiteral("L_FaelligAm"), QStringLiteral("Fällig am:"), Mm(100, 26, 20, 4));
-        Masked(Right(text("K_FaelligDatum", "R_FaelligDatum", Mm(120, 26, 25, 4))), QStringLiteral("dd.mm.yyyy"));
+        Masked(Right(text("K_FaelligDatum", "R_FaelligDatum", Mm(120, 26, 25, 4))),
+            QStringLiteral("dd.mm.yyyy"));
         d.label(QStringLiteral("L_ZahlBed"), QStringLiteral("Zahlungsbedingungen"), Mm(0, 31, 34, 4));
         text("R_Zahlbed", "R_ZahlBed", Mm(34, 31, 146, 4));
 
@@ -92,20 +94,21 @@ private:
         Bold(d.label(QStringLiteral("L_Bemerkung"), QStringLiteral("Bemerkung"), Mm(50, 1, 100, 4)));
 
         d.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
-        Masked(d.text(QStringLiteral("S_Zahldatum"), TabZahl.get(), QStringLiteral("OZ_Datum"),
-                   Mm(0, 0, 20, 4)),
+        Masked(
+            d.text(QStringLiteral("S_Zahldatum"), TabZahl.get(), QStringLiteral("OZ_Datum"), Mm(0, 0, 20, 4)),
             QStringLiteral("dd.mm.yyyy"));
-        Right(d.text(QStringLiteral("S_Zahlbetrag"), TabZahl.get(), QStringLiteral("OZ_Betrag"),
-            Mm(21, 0, 25, 4)));
+        Right(d.text(
+            QStringLiteral("S_Zahlbetrag"), TabZahl.get(), QStringLiteral("OZ_Betrag"), Mm(21, 0, 25, 4)));
         d.text(QStringLiteral("S_Bemerkung"), TabZahl.get(), QStringLiteral("OZ_Comment"), Mm(50, 0, 100, 4));
 
         LineBelow(d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 16));
         const char* const sums[][3] = {{"L_SummeZahlung", "Summe Zahlungen", "K_Zahlsumme"},
-            {"L_SummeOffen", "Offenstand", "K_OffenSumme"}, {"L_Mahnungen", "Mahnungen bisher", "K_Mahnungen"}};
+            {"L_SummeOffen", "Offenstand", "K_OffenSumme"},
+            {"L_Mahnungen", "Mahnungen bisher", "K_Mahnungen"}};
         const char* const sumFields[] = {"O_ZahlSumme", "O_OffenSumme", "O_Mahnungen"};
         for (int i = 0; i < 3; ++i) {
-            Bold(d.label(QString::fromLatin1(sums[i][0]), QString::fromLatin1(sums[i][1]),
-                Mm(0, 2 + 4.5 * i, 30, 4)));
+            Bold(d.label(
+                QString::fromLatin1(sums[i][0]), QString::fromLatin1(sums[i][1]), Mm(0, 2 + 4.5 * i, 30, 4)));
             Bold(Right(text(sums[i][2], sumFields[i], Mm(32, 2 + 4.5 * i, 25, 4))));
         }
 

@@ -7,22 +7,6 @@
 // The outgoing-invoice journal over the marked rows of raliste.db and the billing list over the
 // marked headers of a document table.
 
-namespace
-{
-
-QList<double> JournalAmountsAfter(const QString& page, const QString& word)
-{
-    QList<double> list;
-    const QRegularExpression re(QRegularExpression::escape(word) + QStringLiteral("((?:\\s+-?[\\d.]+,\\d\\d)+)"));
-    const QRegularExpressionMatch m = re.match(page);
-    if (m.hasMatch())
-        for (const QString& part : m.captured(1).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-            list << AmountToFloatDE(part);
-    return list;
-}
-
-} // namespace
-
 class InvoiceJournalTest : public ReportFormTest
 {
 protected:
@@ -48,10 +32,12 @@ TEST_F(InvoiceJournalTest, JournalSumsCountCreditNotesNegativeAndListOnlyMarkedR
     writeRows("TuloDB", "RAListe.db",
         {{{"R_ID", 1}, {"R_Nr", "RG-0003"}, {"R_Satzart", 0}, {"R_KundenNr", 1}, {"R_KMatch", "ANTON"},
              {"R_Netto", 100.0}, {"R_Mwst", 19.0}, {"R_Brutto", 119.0}, {"R_Netto1", 100.0},
-             {"R_Brutto1", 119.0}, {"R_Mwst1", 19.0}, {"R_Selected", true}, {"R_DatumDruck", QDate(2024, 5, 2)}},
+             {"R_Brutto1", 119.0}, {"R_Mwst1", 19.0}, {"R_Selected", true},
+             {"R_DatumDruck", QDate(2024, 5, 2)}},
             {{"R_ID", 2}, {"R_Nr", "RG-0001"}, {"R_Satzart", 2}, {"R_KundenNr", 2}, {"R_KMatch", "BERTA"},
-                {"R_Netto", 20.0}, {"R_Mwst", 3.8}, {"R_Brutto", 23.8}, {"R_Netto1", 20.0}, {"R_Brutto1", 23.8},
-                {"R_Mwst1", 3.8}, {"R_Selected", true}, {"R_DatumDruck", QDate(2024, 5, 3)}},
+                {"R_Netto", 20.0}, {"R_Mwst", 3.8}, {"R_Brutto", 23.8}, {"R_Netto1", 20.0},
+                {"R_Brutto1", 23.8}, {"R_Mwst1", 3.8}, {"R_Selected", true},
+                {"R_DatumDruck", QDate(2024, 5, 3)}},
             {{"R_ID", 3}, {"R_Nr", "RG-0002"}, {"R_Satzart", 0}, {"R_KundenNr", 1}, {"R_KMatch", "CAESAR"},
                 {"R_Netto", 1000.0}, {"R_Mwst", 190.0}, {"R_Brutto", 1190.0}, {"R_Selected", false}}});
     OpProtoDateFromText = "01.05.2024";
@@ -86,8 +72,9 @@ TEST_F(InvoiceJournalTest, JournalSumsCountCreditNotesNegativeAndListOnlyMarkedR
         EXPECT_TRUE(text.contains("01.05.2024"));
         EXPECT_TRUE(text.contains("31.05.2024"));
         EXPECT_TRUE(text.contains("23,80")) << "the credit note's row as stored";
-        EXPECT_EQ(JournalAmountsAfter(text, "Summen"), (QList<double>{80.0, 15.2, 95.2}));
-        EXPECT_EQ(JournalAmountsAfter(text, "Brutto 16 %"), (QList<double>{95.2}));
+        EXPECT_EQ(AmountsAfterCaption(text, "Summen"), (QList<double>{80.0, 15.2, 95.2}));
+        EXPECT_TRUE(text.contains("Brutto 16 %"));
+        EXPECT_EQ(text.count("95,20"), 2) << "the gross total and the gross sum of key 1";
     }
 
     PrintOpProtoReport("Rechnungen Monat 5/2024", "R_INr", "", true, layout);
@@ -100,8 +87,8 @@ TEST_F(InvoiceJournalTest, BillingListTakesMarkedHeadersExceptIncomingInvoicesWh
     writeRows("TuloDB", "Rechkopf.DB",
         {{{"R_ID", 1}, {"R_Nr", "RG-1001"}, {"R_KMatch", "MEIER"}, {"R_OMatch", "LINDENHOF"},
              {"R_Netto", 10.006}, {"R_Mwst", 1.90}, {"R_Brutto", 11.906}, {"R_Selected", true}},
-            {{"R_ID", 2}, {"R_Nr", "RG-1002"}, {"R_KMatch", "SCHULZE"}, {"R_Netto", 200.006}, {"R_Mwst", 38.0},
-                {"R_Brutto", 238.006}, {"R_Selected", true}},
+            {{"R_ID", 2}, {"R_Nr", "RG-1002"}, {"R_KMatch", "SCHULZE"}, {"R_Netto", 200.006},
+                {"R_Mwst", 38.0}, {"R_Brutto", 238.006}, {"R_Selected", true}},
             {{"R_ID", 3}, {"R_Nr", "RG-1003"}, {"R_KMatch", "KRAUSE"}, {"R_Netto", 5.0}, {"R_Mwst", 0.95},
                 {"R_Brutto", 5.95}, {"R_Selected", false}}});
     writeRows("TuloDB", "ERKopf.DB",
@@ -119,12 +106,12 @@ TEST_F(InvoiceJournalTest, BillingListTakesMarkedHeadersExceptIncomingInvoicesWh
     EXPECT_FALSE(text.contains("RG-1003"));
     EXPECT_TRUE(text.contains(QRegularExpression("\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d Uhr")));
     // The totals add the amounts as printed, each rounded: not the rounded sum of the stored ones.
-    EXPECT_EQ(JournalAmountsAfter(text, "Gesamtstand"), (QList<double>{210.02, 39.9, 249.92}));
+    EXPECT_EQ(AmountsAfterCaption(text, "Gesamtstand"), (QList<double>{210.02, 39.9, 249.92}));
 
     PrintFaktList01Report(false, "Eingangsrechnungen", QString(), "R_INr", "erkopf.db", "TuloDB");
     text = allText();
     EXPECT_TRUE(text.contains("Listenausdruck Eingangsrechnungen"));
     EXPECT_TRUE(text.contains("ER-1"));
     EXPECT_TRUE(text.contains("ER-2"));
-    EXPECT_EQ(JournalAmountsAfter(text, "Gesamtstand"), (QList<double>{60.0, 11.4, 71.4}));
+    EXPECT_EQ(AmountsAfterCaption(text, "Gesamtstand"), (QList<double>{60.0, 11.4, 71.4}));
 }

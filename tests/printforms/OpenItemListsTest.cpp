@@ -40,23 +40,9 @@ double OpGross(const OpItem& i)
     return RoundMoney(i.netto * 1.19);
 }
 
-// Amounts such as "1.234,56" after a word.
 double AmountAfterWord(const QString& page, const QString& word)
 {
-    const QRegularExpression re(QRegularExpression::escape(word) + QStringLiteral("\\s+(-?[\\d.]+,\\d\\d)"));
-    const QRegularExpressionMatch m = re.match(page);
-    return m.hasMatch() ? AmountToFloatDE(m.captured(1)) : -1;
-}
-
-QList<double> AmountsAfterWord(const QString& page, const QString& word)
-{
-    QList<double> list;
-    const QRegularExpression re(QRegularExpression::escape(word) + QStringLiteral("((?:\\s+-?[\\d.]+,\\d\\d)+)"));
-    const QRegularExpressionMatch m = re.match(page);
-    if (m.hasMatch())
-        for (const QString& part : m.captured(1).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-            list << AmountToFloatDE(part);
-    return list;
+    return AmountsAfterCaption(page, word).value(0, -1);
 }
 
 } // namespace
@@ -72,21 +58,23 @@ protected:
         QList<QVariantMap> items;
         for (const OpItem& i : kOpItems) {
             const double gross = OpGross(i);
-            items << QVariantMap{{"R_ID", i.id}, {"R_Nr", i.nr}, {"R_KundenNr", i.kunde}, {"R_KMatch", i.kMatch},
-                {"R_ObjektNr", i.objekt}, {"R_OMatch", i.oMatch}, {"R_DatumDruck", QDate(2024, 1, i.id)},
-                {"R_Netto", i.netto}, {"R_Mwst", gross - i.netto}, {"R_Brutto", gross},
-                {"O_ZahlSumme", i.paid}, {"O_OffenSumme", RoundMoney(gross - i.paid)}, {"O_Erledigt", i.settled},
-                {"O_Mahnungen", i.mahnungen}, {"R_FaelligDatum", QDate(2024, 2, i.id)},
-                {"R_ZahlBed", "Zahlbar sofort ohne Abzug"}};
+            items << QVariantMap{{"R_ID", i.id}, {"R_Nr", i.nr}, {"R_KundenNr", i.kunde},
+                {"R_KMatch", i.kMatch}, {"R_ObjektNr", i.objekt}, {"R_OMatch", i.oMatch},
+                {"R_DatumDruck", QDate(2024, 1, i.id)}, {"R_Netto", i.netto}, {"R_Mwst", gross - i.netto},
+                {"R_Brutto", gross}, {"O_ZahlSumme", i.paid}, {"O_OffenSumme", RoundMoney(gross - i.paid)},
+                {"O_Erledigt", i.settled}, {"O_Mahnungen", i.mahnungen},
+                {"R_FaelligDatum", QDate(2024, 2, i.id)}, {"R_ZahlBed", "Zahlbar sofort ohne Abzug"}};
         }
         writeRows("TuloDB", "OpKopf.DB", items);
         writeRows("TuloDB", "OPZahl.db",
             {{{"OZ_ID", 1}, {"OZ_RgNo", "2024-0101"}, {"OZ_Datum", QDate(2024, 1, 20)}, {"OZ_Betrag", 30.0},
                  {"OZ_Comment", "Teilzahlung eins"}},
-                {{"OZ_ID", 2}, {"OZ_RgNo", "2024-0101"}, {"OZ_Datum", QDate(2024, 1, 25)}, {"OZ_Betrag", 20.0},
-                    {"OZ_Comment", "Teilzahlung zwei"}},
-                {{"OZ_ID", 3}, {"OZ_RgNo", "2024-0102"}, {"OZ_Datum", QDate(2024, 1, 30)}, {"OZ_Betrag", 238.0},
-                    {"OZ_Comment", "Ausgleich Birkenweg"}}});
+                {{"OZ_ID", 2}, {"OZ_RgNo", "2024-0101"}, {"OZ_Datum", QDate(2024, 1, 25)},
+                    {"OZ_Betrag", 20.0}, {"OZ_Comment", "Teilzahlung zwei"}},
+                {{"OZ_ID", 3}, {"OZ_RgNo", "2024-0102"}, {"OZ_Datum", QDate(2024, 1, 30)},
+                    {"OZ_Betrag", 238.0}, {"OZ_Comment", "Ausgleich Birkenweg"}}});
+        if (!DataModule1->TabOposten->isActive())
+            DataModule1->TabOposten->open();
         DataModule1->TabOposten->refresh();
     }
 
@@ -146,7 +134,7 @@ TEST_F(OpenItemListTest, InvoiceListShowsPaymentsUnderTheirItemAndSumsTheFiltere
         EXPECT_EQ(text.contains("Teilzahlung eins"), c.items.contains(0));
         EXPECT_EQ(text.contains("Ausgleich Birkenweg"), c.items.contains(1));
         // The dunning count prints beside the item but adds to no sum.
-        EXPECT_EQ(AmountsAfterWord(text, "Summen"), (QList<double>{gross, open, paid}));
+        EXPECT_EQ(AmountsAfterCaption(text, "Summen"), (QList<double>{gross, open, paid}));
     }
 
     // A title of the caller replaces the design's.
@@ -197,9 +185,9 @@ TEST_F(OpenItemListTest, StatementsPerCustomerAndObjectTotalTheFilteredItemsWhat
                 sums[3] += kOpItems[i].paid;
                 sums[4] += RoundMoney(gross - kOpItems[i].paid);
             }
-            EXPECT_EQ(AmountsAfterWord(text, "Gesamtstand"),
-                (QList<double>{RoundMoney(sums[0]), RoundMoney(sums[1]), RoundMoney(sums[2]), RoundMoney(sums[3]),
-                    RoundMoney(sums[4])}));
+            EXPECT_EQ(AmountsAfterCaption(text, "Gesamtstand"),
+                (QList<double>{RoundMoney(sums[0]), RoundMoney(sums[1]), RoundMoney(sums[2]),
+                    RoundMoney(sums[3]), RoundMoney(sums[4])}));
         }
     }
 }
