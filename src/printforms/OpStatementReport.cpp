@@ -31,110 +31,84 @@ const AmountColumn kStatementColumns[] = {
     {nullptr, nullptr, "R_Mahnungen", "O_Mahnungen", 0, 5, 12, acRight | acOff},
 };
 
-class OpStatementReport : public Report
-{
-public:
-    explicit OpStatementReport(bool perCustomer)
-        : Report(QString::fromLatin1(perCustomer ? "QR_OpListe3" : "QR_OpListe4"))
-        , TabOP(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB")))
-    {
-        title = QString::fromUtf8(perCustomer ? "Druck OP-Kontoauszug Kunde" : "Druck OP-Kontoauszug Objekt");
-        dataSet = TabOP.get();
-        TabOP->setObjectName(QStringLiteral("TabOP"));
-        TabOP->setReadOnly(true);
-        TabOP->setIndexName(QStringLiteral("R_IDatumNr"));
-        TabOP->onFilterRecord = [](Table& t, bool& accept) { accept = MatchOPFilter(t); };
-        TabOP->setFiltered(true);
-        design(perCustomer);
-        beforePrint = [this](Report&) {
-            for (double& s : sums_)
-                s = 0;
-        };
-        const char* const amounts[] = {"R_Netto", "R_Mwst", "R_Brutto", "R_Zahlung", "R_Offen"};
-        const char* const sums[]
-            = {"L_SummeNetto", "L_SummeMwst", "L_SummeBrutto", "L_SummeZahlung", "L_SummeOffen"};
-        for (int i = 0; i < 5; ++i) {
-            AddPrintedAmount(element(QString::fromLatin1(amounts[i])), &sums_[i]);
-            PrintSum(element(QString::fromLatin1(sums[i])), &sums_[i]);
-        }
-        element(QStringLiteral("QRDatum"))->onPrint
-            = [](ReportElement&, QString& text) { text = PrintDateTimeText(); };
-    }
-
-    std::unique_ptr<Table> TabOP;
-
-    void RunReport(bool preview)
-    {
-        CloseTablesGuard closing({TabOP.get()});
-        TabOP->close();
-        TabOP->setDatabaseName(QStringLiteral("TuloDB"));
-        TabOP->open();
-        OutputReportForm(*this, preview);
-    }
-
-private:
-    double sums_[5] = {};
-
-    void design(bool perCustomer)
-    {
-        FormDesigner d(*this);
-        // The customer or object of the open item the window shows.
-        Table* shown = DataModule1 ? DataModule1->TabOposten : nullptr;
-
-        LineBelow(d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 13));
-        d.companyText(QStringLiteral("F_Listenkopf"), QStringLiteral("F_REListenkopf"), Mm(0, 0, 180, 12));
-
-        d.band(QStringLiteral("TitleBand1"), BandType::Title, 16);
-        Bold(Size(d.label(QStringLiteral("L_Titel"), QStringLiteral("Kontoauszug"), Mm(0, 2, 50, 6)), 12));
-        d.label(QStringLiteral("L_Datum"), QStringLiteral("Druckdatum:"), Mm(122, 3, 20, 4));
-        d.label(QStringLiteral("QRDatum"), QString(), Mm(142, 3, 38, 4));
-        if (perCustomer) {
-            d.label(QStringLiteral("L_Kunde"), QStringLiteral("Kunde"), Mm(0, 10, 16, 4));
-            d.text(QStringLiteral("R_KundenNr"), shown, QStringLiteral("R_KundenNr"), Mm(16, 10, 14, 4));
-            d.text(QStringLiteral("R_KundenName"), shown, QStringLiteral("R_KMatch"), Mm(32, 10, 90, 4));
-        } else {
-            d.label(QStringLiteral("L_Objekt"), QStringLiteral("Objekt"), Mm(0, 10, 16, 4));
-            d.text(QStringLiteral("R_ObjektNr"), shown, QStringLiteral("R_ObjektNr"), Mm(16, 10, 14, 4));
-            d.text(QStringLiteral("R_ObjektName"), shown, QStringLiteral("R_OMatch"), Mm(32, 10, 90, 4));
-        }
-
-        ReportBand* header = LineBelow(d.band(QStringLiteral("QRBand1"), BandType::ColumnHeader, 6));
-        ReportBand* rows = d.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
-        PlaceAmountColumns(d, header, rows, TabOP.get(), kStatementColumns);
-        PlaceAmountColumns(d, header, rows, TabOP.get(),
-            perCustomer ? std::span<const AmountColumn>(kStatementObjectColumns)
-                        : std::span<const AmountColumn>(kStatementCustomerColumns));
-
-        LineBelow(d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 8));
-        Bold(d.label(QStringLiteral("L_Gesamt"), QStringLiteral("Gesamtstand"), Mm(46, 2, 40, 4)));
-        const char* const sums[]
-            = {"L_SummeNetto", "L_SummeMwst", "L_SummeBrutto", "L_SummeZahlung", "L_SummeOffen"};
-        for (int i = 0; i < 5; ++i)
-            Bold(Right(d.label(QString::fromLatin1(sums[i]), QString(), Mm(90 + 18 * i, 2, 17, 4))));
-
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeite"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
-    }
-};
-
 } // namespace
 
-std::unique_ptr<Report> CreateOpStatementReport(bool perCustomer)
+OpStatementReport::OpStatementReport(bool perCustomer)
+    : Report(QString::fromLatin1(perCustomer ? "QR_OpListe3" : "QR_OpListe4"))
+    , TabOP(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB")))
 {
-    return std::make_unique<OpStatementReport>(perCustomer);
+    title = QString::fromUtf8(perCustomer ? "Druck OP-Kontoauszug Kunde" : "Druck OP-Kontoauszug Objekt");
+    dataSet = TabOP.get();
+    TabOP->setObjectName(QStringLiteral("TabOP"));
+    TabOP->setReadOnly(true);
+    TabOP->setIndexName(QStringLiteral("R_IDatumNr"));
+    TabOP->onFilterRecord = [](Table& t, bool& accept) { accept = MatchOPFilter(t); };
+    TabOP->setFiltered(true);
+    design(perCustomer);
+    beforePrint = [this](Report&) {
+        for (double& s : sums_)
+            s = 0;
+    };
+    const char* const amounts[] = {"R_Netto", "R_Mwst", "R_Brutto", "R_Zahlung", "R_Offen"};
+    const char* const sums[]
+        = {"L_SummeNetto", "L_SummeMwst", "L_SummeBrutto", "L_SummeZahlung", "L_SummeOffen"};
+    for (int i = 0; i < 5; ++i) {
+        AddPrintedAmount(element(QString::fromLatin1(amounts[i])), &sums_[i]);
+        PrintSum(element(QString::fromLatin1(sums[i])), &sums_[i]);
+    }
+    element(QStringLiteral("QRDatum"))->onPrint
+        = [](ReportElement&, QString& text) { text = PrintDateTimeText(); };
 }
 
-void RunOpStatementReport(bool perCustomer, bool& busy, bool preview, const QString& layoutFile)
+OpStatementReport::~OpStatementReport() = default;
+
+void OpStatementReport::RunReport(bool preview)
 {
-    if (busy)
-        return;
-    struct StatementBusy {
-        bool& flag;
-        ~StatementBusy() { flag = false; }
-    } guard{busy};
-    busy = true;
-    OpStatementReport report(perCustomer);
-    PrepareReportForm(report, layoutFile);
-    report.RunReport(preview);
+    CloseTablesGuard closing({TabOP.get()});
+    TabOP->close();
+    TabOP->setDatabaseName(QStringLiteral("TuloDB"));
+    TabOP->open();
+    OutputReportForm(*this, preview);
+}
+
+void OpStatementReport::design(bool perCustomer)
+{
+    FormDesigner d(*this);
+    // The customer or object of the open item the window shows.
+    Table* shown = DataModule1 ? DataModule1->TabOposten : nullptr;
+
+    LineBelow(d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 13));
+    d.companyText(QStringLiteral("F_Listenkopf"), QStringLiteral("F_REListenkopf"), Mm(0, 0, 180, 12));
+
+    d.band(QStringLiteral("TitleBand1"), BandType::Title, 16);
+    Bold(Size(d.label(QStringLiteral("L_Titel"), QStringLiteral("Kontoauszug"), Mm(0, 2, 50, 6)), 12));
+    d.label(QStringLiteral("L_Datum"), QStringLiteral("Druckdatum:"), Mm(122, 3, 20, 4));
+    d.label(QStringLiteral("QRDatum"), QString(), Mm(142, 3, 38, 4));
+    if (perCustomer) {
+        d.label(QStringLiteral("L_Kunde"), QStringLiteral("Kunde"), Mm(0, 10, 16, 4));
+        d.text(QStringLiteral("R_KundenNr"), shown, QStringLiteral("R_KundenNr"), Mm(16, 10, 14, 4));
+        d.text(QStringLiteral("R_KundenName"), shown, QStringLiteral("R_KMatch"), Mm(32, 10, 90, 4));
+    } else {
+        d.label(QStringLiteral("L_Objekt"), QStringLiteral("Objekt"), Mm(0, 10, 16, 4));
+        d.text(QStringLiteral("R_ObjektNr"), shown, QStringLiteral("R_ObjektNr"), Mm(16, 10, 14, 4));
+        d.text(QStringLiteral("R_ObjektName"), shown, QStringLiteral("R_OMatch"), Mm(32, 10, 90, 4));
+    }
+
+    ReportBand* header = LineBelow(d.band(QStringLiteral("QRBand1"), BandType::ColumnHeader, 6));
+    ReportBand* rows = d.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
+    PlaceAmountColumns(d, header, rows, TabOP.get(), kStatementColumns);
+    PlaceAmountColumns(d, header, rows, TabOP.get(),
+        perCustomer ? std::span<const AmountColumn>(kStatementObjectColumns)
+                    : std::span<const AmountColumn>(kStatementCustomerColumns));
+
+    LineBelow(d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 8));
+    Bold(d.label(QStringLiteral("L_Gesamt"), QStringLiteral("Gesamtstand"), Mm(46, 2, 40, 4)));
+    const char* const sums[]
+        = {"L_SummeNetto", "L_SummeMwst", "L_SummeBrutto", "L_SummeZahlung", "L_SummeOffen"};
+    for (int i = 0; i < 5; ++i)
+        Bold(Right(d.label(QString::fromLatin1(sums[i]), QString(), Mm(90 + 18 * i, 2, 17, 4))));
+
+    d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
+    d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
+    d.sysData(QStringLiteral("QRSeite"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
 }
