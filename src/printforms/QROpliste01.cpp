@@ -7,6 +7,7 @@
 #include "printforms/ReportEntries.h"
 #include "printforms/ReportFormDesign.h"
 #include "printforms/ReportFormFrame.h"
+#include "printforms/SimpleListReport.h"
 
 // The invoice list of the open-receivables window's selection (form type 66000): gross, paid and
 // open amount of each open item with its payments below it, and their sums.
@@ -74,8 +75,7 @@ public:
         TabOP->close();
         TabOP->setDatabaseName(QStringLiteral("TuloDB"));
         // The window's sort order.
-        if (DataModule1 && DataModule1->TabOposten)
-            TabOP->setIndexName(DataModule1->TabOposten->indexName());
+        TakeOrderOf(*TabOP, DataModule1 ? DataModule1->TabOposten : nullptr, false);
         TabOP->open();
         TabZahl->open();
         SumBrutto = SumZahlung = SumOffen = 0;

@@ -137,6 +137,14 @@ TEST_F(OpenItemListTest, InvoiceListShowsPaymentsUnderTheirItemAndSumsTheFiltere
         EXPECT_EQ(AmountsAfterCaption(text, "Summen"), (QList<double>{gross, open, paid}));
     }
 
+    // The window's order: by gross amount.
+    setFilter(OPFilterAll);
+    DataModule1->TabOposten->setIndexName(QStringLiteral("R_IBrutto"));
+    PrintOpliste01Report(false, "", "", "", layout);
+    const QString byGross = allText();
+    EXPECT_LT(byGross.indexOf("2024-0103"), byGross.indexOf("2024-0101"));
+    EXPECT_LT(byGross.indexOf("2024-0101"), byGross.indexOf("2024-0102"));
+
     // A title of the caller replaces the design's.
     setFilter(OPFilterAll);
     PrintOpliste01Report(true, "", "Offene Rechnungen Meier", "", layout);
