@@ -252,3 +252,7 @@ void PrintKBericht03Report(int objektNr, int copies, const QString& lineFilter, 
 {
     ReportEntries().PrintKBericht03Report(objektNr, copies, lineFilter, reportDate, preview, layoutFile);
 }
+
+QString OpProtoDateFromText;
+QString OpProtoDateToText;
+QString OpProtoTimeText;

@@ -164,3 +164,9 @@ void PrintKBericht02Report(int objektNr, int copies, const QString& lineFilter, 
     bool preview, const QString& layoutFile);
 void PrintKBericht03Report(int objektNr, int copies, const QString& lineFilter, TDateTime reportDate,
     bool preview, const QString& layoutFile);
+
+// The title texts of the outgoing-invoice journal, set by the windows that print it: first and
+// last day of the range ("dd.mm.yyyy") and the time of the transfer.
+extern QString OpProtoDateFromText;
+extern QString OpProtoDateToText;
+extern QString OpProtoTimeText;

@@ -1,5 +1,6 @@
 #include "printforms/ReportFormClasses.h"
 
+#include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/SimpleListReports.h"
@@ -36,4 +37,5 @@ void RegisterReportFormClasses()
     RegisterReportForm(QStringLiteral("TQRZahlArtList1"), &CreateTQRZahlArtList1);
     RegisterReportForm(QStringLiteral("TQRZahlbedList1"), &CreateTQRZahlbedList1);
     RegisterReportForm(QStringLiteral("TQRZahlInterv01"), &CreateTQRZahlInterv01);
+    RegisterDocumentListReports();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/documents/ReportSource.h"
+#include "core/base/Money.h"
 #include "core/data/Datamod1.h"
+#include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Table.h"
@@ -16,6 +17,21 @@
 #include <QStringList>
 
 #include <functional>
+
+// The amounts ("1.234,56", a currency sign after each allowed) that follow the caption on its line.
+inline QList<double> AmountsAfterCaption(const QString& text, const QString& caption)
+{
+    QList<double> list;
+    const QRegularExpression re(QRegularExpression::escape(caption)
+        + QStringLiteral("((?:[ \\t]+-?[\\d.]+,\\d\\d(?:[ \\t]*(?:€|EUR|DM))?)+)"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return list;
+    static const QRegularExpression number(QStringLiteral("-?[\\d.]+,\\d\\d"));
+    for (auto it = number.globalMatch(m.captured(1)); it.hasNext();)
+        list << AmountToFloatDE(it.next().captured(0));
+    return list;
+}
 
 // A client with every table, the data module open, and the report entries' output written to PDF
 // files: the text of the last output's pages is in `pages`.
