@@ -58,6 +58,17 @@ struct PrintFormHooks {
 
 struct SalesHooks {
     VERIMO_HOOK(void(), RepairRAListe);
+    // Transfers every marked invoice header of Rechkopf.DB into the open items and the
+    // outgoing-invoice list; count (the marked invoices) goes into the question. Reports itself.
+    VERIMO_HOOK(void(int count), TransferRechnungToOP);
+};
+
+struct AccountsHooks {
+    // Moves the marked headers of the working table with their lines into the archive tables
+    // through the window "Daten auslagern"; the caller sees the outcome in its marked rows.
+    VERIMO_HOOK(void(const QString& sourceHeaders, const QString& sourceLines, const QString& targetHeaders,
+                    const QString& targetLines),
+        StartAuslagerung);
 };
 
 struct MasterDataHooks {
@@ -86,6 +97,7 @@ struct Hooks {
     DataModuleHooks dataModule;
     PrintFormHooks printForms;
     SalesHooks sales;
+    AccountsHooks accounts;
     MasterDataHooks masterData;
     PlanningHooks planning;
 };
