@@ -1,7 +1,7 @@
 // Speed of the move into the archive: 10,000 marked delivery notes with three lines each go from
 // the working database into the archive (new ids, lines re-pointed, sources deleted, journal).
 // Baseline: the same rows copied and deleted with raw SQLite prepared statements, row by row in one
-// transaction per file, on tables of the same width and indexes. Goal: ratio at most 3.
+// transaction per file, on copies of the same database files. Goal: ratio at most 3.
 #include "accounts/AuslagMove.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -13,12 +13,14 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -60,82 +62,60 @@ void FillAuslagSource(const QString& data)
     tx.commit();
 }
 
-// A raw table of the width of the header or line table: c0 the id, c1 the reference.
-std::string RawTableSql(const char* name, int columns)
+std::string RawSqlName(sqlite3* db, const char* key)
 {
-    std::string sql = std::string("CREATE TABLE ") + name + "(rid INTEGER PRIMARY KEY";
-    for (int c = 0; c < columns; ++c)
-        sql += ", c" + std::to_string(c) + (c % 3 == 0 ? " INTEGER" : (c % 3 == 1 ? " REAL" : " TEXT"));
-    sql += std::string("); CREATE UNIQUE INDEX ") + name + "_pk ON " + name + "(c0); CREATE INDEX " + name
-        + "_ref ON " + name + "(c1);";
-    return sql;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT \"sqlName\" FROM \"__tables\" WHERE \"key\" = ?", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+    std::string name;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return "\"" + name + "\"";
 }
 
-std::string RawInsertSql(const char* name, int columns)
+// The columns of a stored table but the engine's row id (the first).
+std::vector<std::string> RawColumns(sqlite3* db, const std::string& table)
 {
-    std::string sql = std::string("INSERT INTO ") + name + "(";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &st, nullptr);
+    std::vector<std::string> columns;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        columns.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    columns.erase(columns.begin());
+    return columns;
+}
+
+std::string RawInsertSql(const std::string& table, const std::vector<std::string>& columns)
+{
+    std::string names;
     std::string values;
-    for (int c = 0; c < columns; ++c) {
-        sql += (c ? ",c" : "c") + std::to_string(c);
-        values += c ? ",?" : "?";
+    for (const std::string& c : columns) {
+        names += (names.empty() ? "\"" : ",\"") + c + "\"";
+        values += values.empty() ? "?" : ",?";
     }
-    return sql + ") VALUES(" + values + ")";
+    return "INSERT INTO " + table + "(" + names + ") VALUES(" + values + ")";
 }
 
-sqlite3* OpenRaw(const QString& path, int headerColumns, int lineColumns)
+// The same move on copies of the same files with prepared statements: every header with its lines
+// copied (new ids, lines re-pointed) in one transaction of the archive, then the sources deleted in
+// one transaction of the working file.
+double RawAuslagMs(const QString& srcFile, const QString& dstFile)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, (RawTableSql("h", headerColumns) + RawTableSql("l", lineColumns)).c_str(), nullptr,
-        nullptr, nullptr);
-    return db;
-}
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    sqlite3_open(srcFile.toUtf8().constData(), &src);
+    sqlite3_open(dstFile.toUtf8().constData(), &dst);
+    for (sqlite3* db : {src, dst})
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    const std::string srcK = RawSqlName(src, "lskopf");
+    const std::string srcS = RawSqlName(src, "lssatz");
+    const std::string dstK = RawSqlName(dst, "lskopf");
+    const std::string dstS = RawSqlName(dst, "lssatz");
+    const std::vector<std::string> headerColumns = RawColumns(src, srcK);
+    const std::vector<std::string> lineColumns = RawColumns(src, srcS);
 
-void BindRawRow(sqlite3_stmt* st, int columns, int id, int ref)
-{
-    for (int c = 0; c < columns; ++c) {
-        if (c == 0)
-            sqlite3_bind_int64(st, 1, id);
-        else if (c == 1)
-            sqlite3_bind_int64(st, 2, ref);
-        else if (c % 3 == 0)
-            sqlite3_bind_int64(st, c + 1, id + c);
-        else if (c % 3 == 1)
-            sqlite3_bind_double(st, c + 1, id * 0.5);
-        else if (c < 8)
-            sqlite3_bind_text(st, c + 1, "Unterhaltsreinigung", -1, SQLITE_STATIC);
-        else
-            sqlite3_bind_null(st, c + 1);
-    }
-}
-
-// Copies every source row into the target (header ids new, lines re-pointed) and deletes the
-// sources: prepared statements, one transaction per file.
-double RawAuslagMs(const QString& folder, int headerColumns, int lineColumns)
-{
-    sqlite3* src = OpenRaw(folder + "/src.sqlite", headerColumns, lineColumns);
-    sqlite3* dst = OpenRaw(folder + "/dst.sqlite", headerColumns, lineColumns);
-    {
-        sqlite3_stmt* h = nullptr;
-        sqlite3_stmt* l = nullptr;
-        sqlite3_prepare_v2(src, RawInsertSql("h", headerColumns).c_str(), -1, &h, nullptr);
-        sqlite3_prepare_v2(src, RawInsertSql("l", lineColumns).c_str(), -1, &l, nullptr);
-        sqlite3_exec(src, "BEGIN", nullptr, nullptr, nullptr);
-        for (int id = 1; id <= kAuslagDocs; ++id) {
-            BindRawRow(h, headerColumns, id, 0);
-            sqlite3_step(h);
-            sqlite3_reset(h);
-            for (int i = 1; i <= kAuslagLinesPerDoc; ++i) {
-                BindRawRow(l, lineColumns, id * 10 + i, id);
-                sqlite3_step(l);
-                sqlite3_reset(l);
-            }
-        }
-        sqlite3_exec(src, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_finalize(h);
-        sqlite3_finalize(l);
-    }
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* readHeaders = nullptr;
@@ -144,16 +124,21 @@ double RawAuslagMs(const QString& folder, int headerColumns, int lineColumns)
     sqlite3_stmt* insertLine = nullptr;
     sqlite3_stmt* deleteLines = nullptr;
     sqlite3_stmt* deleteHeader = nullptr;
-    sqlite3_prepare_v2(src, "SELECT * FROM h ORDER BY c0", -1, &readHeaders, nullptr);
-    sqlite3_prepare_v2(src, "SELECT * FROM l WHERE c1=? ORDER BY c0", -1, &readLines, nullptr);
-    sqlite3_prepare_v2(dst, RawInsertSql("h", headerColumns).c_str(), -1, &insertHeader, nullptr);
-    sqlite3_prepare_v2(dst, RawInsertSql("l", lineColumns).c_str(), -1, &insertLine, nullptr);
-    sqlite3_prepare_v2(src, "DELETE FROM l WHERE c1=?", -1, &deleteLines, nullptr);
-    sqlite3_prepare_v2(src, "DELETE FROM h WHERE c0=?", -1, &deleteHeader, nullptr);
+    sqlite3_prepare_v2(
+        src, ("SELECT * FROM " + srcK + " ORDER BY \"R_ID\"").c_str(), -1, &readHeaders, nullptr);
+    sqlite3_prepare_v2(
+        src, ("SELECT * FROM " + srcS + " WHERE \"S_Ref\"=?").c_str(), -1, &readLines, nullptr);
+    sqlite3_prepare_v2(dst, RawInsertSql(dstK, headerColumns).c_str(), -1, &insertHeader, nullptr);
+    sqlite3_prepare_v2(dst, RawInsertSql(dstS, lineColumns).c_str(), -1, &insertLine, nullptr);
+    sqlite3_prepare_v2(
+        src, ("DELETE FROM " + srcS + " WHERE \"S_Ref\"=?").c_str(), -1, &deleteLines, nullptr);
+    sqlite3_prepare_v2(
+        src, ("DELETE FROM " + srcK + " WHERE \"R_ID\"=?").c_str(), -1, &deleteHeader, nullptr);
+    // Column 0 is the row id, 1 the key (R_ID, S_ID), and S_Ref the lines' second.
     auto copyRow
-        = [](sqlite3_stmt* from, sqlite3_stmt* to, int columns, sqlite3_int64 id, sqlite3_int64 ref) {
-              for (int c = 0; c < columns; ++c)
-                  sqlite3_bind_value(to, c + 1, sqlite3_column_value(from, c + 1));
+        = [](sqlite3_stmt* from, sqlite3_stmt* to, size_t columns, sqlite3_int64 id, sqlite3_int64 ref) {
+              for (size_t c = 0; c < columns; ++c)
+                  sqlite3_bind_value(to, int(c) + 1, sqlite3_column_value(from, int(c) + 1));
               sqlite3_bind_int64(to, 1, id);
               if (ref >= 0)
                   sqlite3_bind_int64(to, 2, ref);
@@ -163,19 +148,20 @@ double RawAuslagMs(const QString& folder, int headerColumns, int lineColumns)
     std::vector<sqlite3_int64> moved;
     sqlite3_int64 nextHeader = 1;
     sqlite3_int64 nextLine = 1;
+    sqlite3_exec(src, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_exec(dst, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     while (sqlite3_step(readHeaders) == SQLITE_ROW) {
         const sqlite3_int64 sourceId = sqlite3_column_int64(readHeaders, 1);
         const sqlite3_int64 targetId = nextHeader++;
-        copyRow(readHeaders, insertHeader, headerColumns, targetId, -1);
+        copyRow(readHeaders, insertHeader, headerColumns.size(), targetId, -1);
         sqlite3_bind_int64(readLines, 1, sourceId);
         while (sqlite3_step(readLines) == SQLITE_ROW)
-            copyRow(readLines, insertLine, lineColumns, nextLine++, targetId);
+            copyRow(readLines, insertLine, lineColumns.size(), nextLine++, targetId);
         sqlite3_reset(readLines);
         moved.push_back(sourceId);
     }
+    sqlite3_reset(readHeaders);
     sqlite3_exec(dst, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_exec(src, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (const sqlite3_int64 id : moved) {
         sqlite3_bind_int64(deleteLines, 1, id);
         sqlite3_step(deleteLines);
@@ -213,12 +199,16 @@ int main(int argc, char** argv)
     Session::instance().addAlias(QStringLiteral("TuloDB"), data);
     Session::instance().addAlias(QStringLiteral("AblageDB"), ablg);
     FillAuslagSource(data);
+    // The baseline works on copies of the same files.
+    Session::instance().closeAll();
+    QFile::copy(data + "/Tables.sqlite", raw + "/src.sqlite");
+    QFile::copy(ablg + "/Tables.sqlite", raw + "/dst.sqlite");
 
     QElapsedTimer timer;
     timer.start();
     const AuslagRunResult result = RunAuslagerung({"LSkopf.DB", "LSsatz.DB", "LSkopf.DB", "LSsatz.DB"});
     const double moveMs = timer.nsecsElapsed() / 1e6;
-    const double baseMs = RawAuslagMs(raw, headerSchema.fieldCount, lineSchema.fieldCount);
+    const double baseMs = RawAuslagMs(raw + "/src.sqlite", raw + "/dst.sqlite");
 
     std::printf("Move into the archive: %d documents with %d lines each (%d moved, %d failed%s)\n",
         kAuslagDocs, kAuslagLinesPerDoc, result.moved, int(result.failed.size()),

@@ -28,23 +28,46 @@ void CancelAuslagRow(Table& t)
     }
 }
 
+// New ids of the archive tables. The run holds the archive's write lock from the first id to its
+// commit, so after one NextFreeID the following numbers are free as well; a document given up
+// leaves a gap, as any cancelled new row does.
+struct AuslagIds {
+    qint64 header = 0;
+    qint64 line = 0;
+};
+
 // Copies the source's current header and its lines (the source line table's range) into the
 // archive; the new header id.
-qint64 CopyAuslagDocument(Table& sourceHeaders, Table& sourceLines, Table& targetHeaders, Table& targetLines)
+qint64 CopyAuslagDocument(
+    Table& sourceHeaders, Table& sourceLines, Table& targetHeaders, Table& targetLines, AuslagIds& ids)
 {
-    targetHeaders.append();
     try {
-        const int newId = NextFreeID(targetHeaders, QStringLiteral("R_ID"));
+        targetHeaders.append();
+        const qint64 newId = ids.header++;
         CopyDocFieldsByName(sourceHeaders, targetHeaders);
-        RowValue::SetInt(targetHeaders, u"R_ID", newId);
+        RowValue::Set(targetHeaders, u"R_ID", newId);
         targetHeaders.post();
-        CopyDocLinesTo(sourceLines, targetLines, newId);
+        for (sourceLines.first(); !sourceLines.eof(); sourceLines.next()) {
+            targetLines.append();
+            CopyDocFieldsByName(sourceLines, targetLines);
+            RowValue::Set(targetLines, u"S_ID", ids.line++);
+            RowValue::Set(targetLines, u"S_Ref", newId);
+            targetLines.post();
+        }
         return newId;
     } catch (...) {
         CancelAuslagRow(targetHeaders);
         CancelAuslagRow(targetLines);
         throw;
     }
+}
+
+int CountAuslagMarks(Table& headers)
+{
+    int marked = 0;
+    for (headers.first(); !headers.eof(); headers.next())
+        marked += RowValue::Bool(headers, u"R_Selected") ? 1 : 0;
+    return marked;
 }
 
 } // namespace
@@ -62,40 +85,40 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         targetHeaders.open();
         Table targetLines(kAuslagArchiveDB, names.targetLines);
         targetLines.open();
-
-        QList<qint64> marked;
-        for (sourceHeaders.first(); !sourceHeaders.eof(); sourceHeaders.next())
-            if (RowValue::Bool(sourceHeaders, u"R_Selected"))
-                marked.append(RowValue::Int(sourceHeaders, u"R_ID"));
-        result.marked = int(marked.size());
-        if (marked.isEmpty())
+        // The working database is held from the first read to the deletions: nobody changes a
+        // source in between, and its reads need no lock each. It commits after the archive.
+        Transaction workTx(sourceHeaders.database());
+        result.marked = CountAuslagMarks(sourceHeaders);
+        if (result.marked == 0)
             return result;
-        sourceHeaders.setIndexFieldNames(QStringLiteral("R_ID"));
 
         ArchiveMoveJournal journal{
             names.sourceHeaders, names.sourceLines, names.targetHeaders, names.targetLines, {}};
         // One archive transaction for the run, a savepoint per document: a failed document leaves
         // nothing behind in the archive and the run goes on.
         Transaction archiveTx(targetHeaders.database());
+        AuslagIds ids{NextFreeID(targetHeaders, QStringLiteral("R_ID")),
+            NextFreeID(targetLines, QStringLiteral("S_ID"))};
         int position = 0;
-        for (const qint64 sourceId : marked) {
-            if (sourceHeaders.findKey({sourceId})) {
-                sourceLines.setRange({sourceId}, {sourceId});
-                Transaction documentTx(targetHeaders.database());
-                try {
-                    const qint64 targetId
-                        = CopyAuslagDocument(sourceHeaders, sourceLines, targetHeaders, targetLines);
-                    documentTx.commit();
-                    journal.documents.append({sourceId, targetId});
-                } catch (const std::exception& e) {
-                    documentTx.rollback();
-                    result.failed.append(
-                        RowValue::Str(sourceHeaders, u"R_Nr") + QStringLiteral(": ") + ExceptionText(e));
-                }
+        for (sourceHeaders.first(); !sourceHeaders.eof(); sourceHeaders.next()) {
+            if (!RowValue::Bool(sourceHeaders, u"R_Selected"))
+                continue;
+            const int sourceId = RowValue::Int(sourceHeaders, u"R_ID");
+            sourceLines.setRange({sourceId}, {sourceId});
+            Transaction documentTx(targetHeaders.database());
+            try {
+                const qint64 targetId
+                    = CopyAuslagDocument(sourceHeaders, sourceLines, targetHeaders, targetLines, ids);
+                documentTx.commit();
+                journal.documents.append({sourceId, targetId});
+            } catch (const std::exception& e) {
+                documentTx.rollback();
+                result.failed.append(
+                    RowValue::Str(sourceHeaders, u"R_Nr") + QStringLiteral(": ") + ExceptionText(e));
             }
             PassInterruptionPoint("auslag-copy");
             if (progress)
-                progress(++position, int(marked.size()));
+                progress(++position, result.marked);
         }
         if (journal.documents.isEmpty())
             return result;
@@ -116,12 +139,10 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
             sources.append(source);
             copies.append(target);
         }
-        sourceHeaders.close();
-        sourceLines.close();
-        targetHeaders.close();
-        targetLines.close();
         try {
             DeleteDocumentsById(kTuloDB, names.sourceHeaders, names.sourceLines, sources);
+            PassInterruptionPoint("auslag-deleting");
+            workTx.commit();
         } catch (const std::exception& e) {
             // The sources stay: their copies go again, so that every document is in one place.
             result.error = ExceptionText(e);

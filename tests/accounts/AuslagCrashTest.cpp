@@ -28,6 +28,7 @@ const AuslagKillPoint kAuslagKillPoints[] = {
     {"auslag-journal", false},
     {"auslag-archived", false},
     {"auslag-delete", true},
+    {"auslag-deleting", false},
     {"auslag-deleted", false},
 };
 

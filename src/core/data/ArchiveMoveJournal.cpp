@@ -106,12 +106,13 @@ void DeleteDocumentsById(const QString& databaseName, const QString& headerTable
     lines.setIndexFieldNames(QStringLiteral("S_Ref"));
     lines.open();
     Transaction tx(headers.database());
+    // A range per document reads only its rows; a search would read the rows it passes.
     for (const qint64 id : ids) {
-        lines.setRange({id}, {id});
-        for (lines.first(); !lines.eof();)
-            lines.deleteRecord();
-        if (headers.findKey({id}))
-            headers.deleteRecord();
+        for (Table* rows : {&lines, &headers}) {
+            rows->setRange({id}, {id});
+            for (rows->first(); !rows->eof();)
+                rows->deleteRecord();
+        }
         PassInterruptionPoint("auslag-delete");
     }
     tx.commit();
