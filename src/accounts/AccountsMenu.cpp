@@ -1,8 +1,10 @@
 #include "accounts/AccountsMenu.h"
 
+#include "accounts/Auslag.h"
 #include "accounts/OpostenMenu.h"
 
 void RegisterAccountsMenuActions()
 {
     RegisterOpostenMenuActions();
+    RegisterAuslagMenuActions();
 }

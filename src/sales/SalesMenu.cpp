@@ -2,10 +2,12 @@
 
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
+#include "sales/transfer/RechnungOPTransfer.h"
 
 void RegisterSalesMenuActions()
 {
     // Each sales window adds its own registration call here.
     RegisterRechnungMenuActions();
     RegisterRgEditHooks();
+    RegisterRechnungOPTransferMenuActions();
 }

@@ -4,6 +4,7 @@
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/base/Syslog.h"
+#include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
 #include "core/data/RowValues.h"
@@ -145,6 +146,10 @@ void TDataModule1::OpenWorkDatabase(const QString& folder)
         DatabaseFatal(QStringLiteral("(Daten)"), kTuloDB, folder, ExceptionText(e));
     }
     OpenArchiveDatabase(MandantAblgPath);
+    // A move into the archive cut short is finished before anything reads the documents.
+    if (!FinishInterruptedArchiveMove(folder, MandantAblgPath))
+        ShowErrorBox(QStringLiteral("Eine unterbrochene Datenauslagerung konnte nicht abgeschlossen werden!\r"
+                                    "Bitte prüfen Sie die Ablage."));
 }
 
 void TDataModule1::OpenArchiveDatabase(const QString& folder)

@@ -45,6 +45,18 @@ bool OpenLine(Table& lines, int lineId)
 
 } // namespace
 
+void CopyDocFieldsByName(const Table& source, Table& target)
+{
+    const QList<Field*>& fields = source.fields();
+    for (int i = 1; i < fields.size(); ++i) {
+        const Field* from = fields[i];
+        if (!IsDataField(from) || from->isNull())
+            continue;
+        if (Field* to = target.findField(from->fieldName()); IsDataField(to))
+            to->setValue(from->value());
+    }
+}
+
 bool CopyDocLinesTo(Table& source, Table& target, int newDocId)
 {
     if (!target.isActive())
@@ -56,16 +68,7 @@ bool CopyDocLinesTo(Table& source, Table& target, int newDocId)
             target.append();
             try {
                 EnsureNewId(target);
-                const QList<Field*>& fields = source.fields();
-                for (int i = 1; i < fields.size(); ++i) {
-                    const Field* from = fields[i];
-                    if (!IsDataField(from) || from->isNull())
-                        continue;
-                    Field* to = target.findField(from->fieldName());
-                    if (IsDataField(to)
-                        && to->fieldName().compare(QLatin1String("S_Ref"), Qt::CaseInsensitive) != 0)
-                        to->setValue(from->value());
-                }
+                CopyDocFieldsByName(source, target);
                 if (Field* ref = target.findField(QStringLiteral("S_Ref")))
                     ref->setAsInteger(newDocId);
                 target.post();

@@ -12,6 +12,10 @@ class Table;
 // A target without a new-record rule of its own gets its ids from NextFreeID.
 bool CopyDocLinesTo(Table& source, Table& target, int newDocId);
 
+// Copies the source's current row into the target's pending row: every stored, non-null field
+// but the first (the id) into the target's stored field of the same name; the rest stays as is.
+void CopyDocFieldsByName(const Table& source, Table& target);
+
 // Appends one copy of the source's current line to the target and leaves it unposted for the
 // caller: every field of the target but the id that the source holds non-null, S_Ref := the new
 // document's id, S_PosNr := its normal form + offset (at most 99.99.99.99). The callers pass the

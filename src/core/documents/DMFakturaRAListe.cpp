@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/DMFakturaLineCopy.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -19,14 +20,7 @@ using RowValue::Float;
 
 void FillEntry(Table& entry, const Table& header, int satzart)
 {
-    const QList<Field*>& fields = header.fields();
-    for (int i = 1; i < fields.size(); ++i) {
-        const Field* source = fields[i];
-        if (source->fieldKind() != fkData || source->isNull())
-            continue;
-        if (Field* target = entry.findField(source->fieldName()); target && target->fieldKind() == fkData)
-            target->setValue(source->value());
-    }
+    CopyDocFieldsByName(header, entry);
     entry.fieldByName(QStringLiteral("R_Brutto"))
         ->setAsCurrency(
             RoundMoney(Float(header, QStringLiteral("R_Netto")) + Float(header, QStringLiteral("R_Mwst"))));

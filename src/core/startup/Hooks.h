@@ -71,6 +71,9 @@ struct SalesHooks {
     VERIMO_HOOK(void(QWidget* list), btnRg2OPClick);
     VERIMO_HOOK(void(QWidget* list), OPUebergabe1Click);
     VERIMO_HOOK(void(QWidget* list), sBtnRAListeClick);
+    // Transfers every marked invoice header of Rechkopf.DB into the open items and the
+    // outgoing-invoice list; count (the marked invoices) goes into the question. Reports itself.
+    VERIMO_HOOK(void(int count), TransferRechnungToOP);
 };
 
 struct MasterDataHooks {

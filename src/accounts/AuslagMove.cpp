@@ -1,0 +1,161 @@
+#include "accounts/AuslagMove.h"
+
+#include "core/base/InterruptionPoint.h"
+#include "core/data/ArchiveMoveJournal.h"
+#include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaLineCopy.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QList>
+#include <QPair>
+
+namespace
+{
+
+const QString kAuslagArchiveDB = QStringLiteral("AblageDB");
+
+void CancelAuslagRow(Table& t)
+{
+    if (t.state() == dsInsert || t.state() == dsEdit) {
+        try {
+            t.cancel();
+        } catch (...) {
+        }
+    }
+}
+
+// New ids of the archive tables. The run holds the archive's write lock from the first id to its
+// commit, so after one NextFreeID the following numbers are free as well; a document given up
+// leaves a gap, as any cancelled new row does.
+struct AuslagIds {
+    qint64 header = 0;
+    qint64 line = 0;
+};
+
+// Copies the source's current header and its lines (the source line table's range) into the
+// archive; the new header id.
+qint64 CopyAuslagDocument(
+    Table& sourceHeaders, Table& sourceLines, Table& targetHeaders, Table& targetLines, AuslagIds& ids)
+{
+    try {
+        targetHeaders.append();
+        const qint64 newId = ids.header++;
+        CopyDocFieldsByName(sourceHeaders, targetHeaders);
+        RowValue::Set(targetHeaders, u"R_ID", newId);
+        targetHeaders.post();
+        for (sourceLines.first(); !sourceLines.eof(); sourceLines.next()) {
+            targetLines.append();
+            CopyDocFieldsByName(sourceLines, targetLines);
+            RowValue::Set(targetLines, u"S_ID", ids.line++);
+            RowValue::Set(targetLines, u"S_Ref", newId);
+            targetLines.post();
+        }
+        return newId;
+    } catch (...) {
+        CancelAuslagRow(targetHeaders);
+        CancelAuslagRow(targetLines);
+        throw;
+    }
+}
+
+int CountAuslagMarks(Table& headers)
+{
+    int marked = 0;
+    for (headers.first(); !headers.eof(); headers.next())
+        marked += RowValue::Bool(headers, u"R_Selected") ? 1 : 0;
+    return marked;
+}
+
+} // namespace
+
+AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress)
+{
+    AuslagRunResult result;
+    try {
+        Table sourceHeaders(kTuloDB, names.sourceHeaders);
+        sourceHeaders.open();
+        Table sourceLines(kTuloDB, names.sourceLines);
+        sourceLines.setIndexFieldNames(QStringLiteral("S_Ref"));
+        sourceLines.open();
+        Table targetHeaders(kAuslagArchiveDB, names.targetHeaders);
+        targetHeaders.open();
+        Table targetLines(kAuslagArchiveDB, names.targetLines);
+        targetLines.open();
+        // The working database is held from the first read to the deletions: nobody changes a
+        // source in between, and its reads need no lock each. It commits after the archive.
+        Transaction workTx(sourceHeaders.database());
+        result.marked = CountAuslagMarks(sourceHeaders);
+        if (result.marked == 0)
+            return result;
+
+        ArchiveMoveJournal journal{
+            names.sourceHeaders, names.sourceLines, names.targetHeaders, names.targetLines, {}};
+        // One archive transaction for the run, a savepoint per document: a failed document leaves
+        // nothing behind in the archive and the run goes on.
+        Transaction archiveTx(targetHeaders.database());
+        AuslagIds ids{NextFreeID(targetHeaders, QStringLiteral("R_ID")),
+            NextFreeID(targetLines, QStringLiteral("S_ID"))};
+        int position = 0;
+        for (sourceHeaders.first(); !sourceHeaders.eof(); sourceHeaders.next()) {
+            if (!RowValue::Bool(sourceHeaders, u"R_Selected"))
+                continue;
+            const int sourceId = RowValue::Int(sourceHeaders, u"R_ID");
+            sourceLines.setRange({sourceId}, {sourceId});
+            Transaction documentTx(targetHeaders.database());
+            try {
+                const qint64 targetId
+                    = CopyAuslagDocument(sourceHeaders, sourceLines, targetHeaders, targetLines, ids);
+                documentTx.commit();
+                journal.documents.append({sourceId, targetId});
+            } catch (const std::exception& e) {
+                documentTx.rollback();
+                result.failed.append(
+                    RowValue::Str(sourceHeaders, u"R_Nr") + QStringLiteral(": ") + ExceptionText(e));
+            }
+            PassInterruptionPoint("auslag-copy");
+            if (progress)
+                progress(++position, result.marked);
+        }
+        if (journal.documents.isEmpty())
+            return result;
+        const QString workFolder = sourceHeaders.database()->folder();
+        QString journalError;
+        if (!WriteArchiveMoveJournal(workFolder, journal, &journalError)) {
+            result.error = journalError;
+            result.failed.clear();
+            return result; // the archive transaction rolls back
+        }
+        PassInterruptionPoint("auslag-journal");
+        archiveTx.commit();
+        PassInterruptionPoint("auslag-archived");
+
+        QList<qint64> sources;
+        QList<qint64> copies;
+        for (const auto& [source, target] : journal.documents) {
+            sources.append(source);
+            copies.append(target);
+        }
+        try {
+            DeleteDocumentsById(kTuloDB, names.sourceHeaders, names.sourceLines, sources);
+            PassInterruptionPoint("auslag-deleting");
+            workTx.commit();
+        } catch (const std::exception& e) {
+            // The sources stay: their copies go again, so that every document is in one place.
+            result.error = ExceptionText(e);
+            result.failed.clear();
+            DeleteDocumentsById(kAuslagArchiveDB, names.targetHeaders, names.targetLines, copies);
+            RemoveArchiveMoveJournal(workFolder);
+            return result;
+        }
+        PassInterruptionPoint("auslag-deleted");
+        RemoveArchiveMoveJournal(workFolder);
+        result.moved = int(sources.size());
+    } catch (const std::exception& e) {
+        result.error = ExceptionText(e);
+    }
+    return result;
+}

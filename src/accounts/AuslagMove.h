@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The four tables of a move into the archive: headers and lines in the working database, headers
+// and lines in the archive database.
+struct AuslagTableNames {
+    QString sourceHeaders;
+    QString sourceLines;
+    QString targetHeaders;
+    QString targetLines;
+};
+
+struct AuslagRunResult {
+    int marked = 0; // marked source headers found
+    int moved = 0; // documents now only in the archive
+    // R_Nr of the marked documents left in the working tables (copy failed), with the reason.
+    QStringList failed;
+    // Set when the run as a whole failed; then nothing was moved.
+    QString error;
+};
+
+// position of total, called after each marked document.
+using AuslagProgress = std::function<void(int position, int total)>;
+
+// Moves every header marked R_Selected with its lines from the working database into the archive:
+// new R_ID/S_ID there, S_Ref pointing to the new header, every other non-empty field copied by
+// name; then deletes the sources. A document whose copy fails stays where it was with its mark.
+// An interruption at any point leaves every document in one place once the next start has read
+// the move's journal (ArchiveMoveJournal).
+AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress = {});

@@ -1,0 +1,260 @@
+#include "sales/transfer/RechnungOPTransfer.h"
+
+#include "accounts/docframe/DocumentListWindow.h"
+#include "backup/BackupFrontEnd.h"
+#include "core/base/Common.h"
+#include "core/base/PackedDate.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaLineCopy.h"
+#include "core/documents/DMFakturaRAListe.h"
+#include "core/documents/Nummern.h"
+#include "core/startup/Hooks.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "sales/transfer/RAListeDruck.h"
+#include "shell/DateRange.h"
+
+#include <QApplication>
+#include <QList>
+#include <QWidget>
+
+namespace
+{
+
+const QString kRgKopf = QStringLiteral("Rechkopf.DB");
+const QString kRgSatz = QStringLiteral("Rechsatz.db");
+constexpr int kRgBooked = 1;
+
+// Sets R_Selected of every header through an instance of its own; mark decides per row.
+template <typename Decide> int SetRechnungMarks(Decide mark)
+{
+    Table headers(kTuloDB, kRgKopf);
+    headers.open();
+    int marked = 0;
+    Transaction tx(headers.database());
+    for (headers.first(); !headers.eof(); headers.next()) {
+        const bool want = mark(headers);
+        marked += want ? 1 : 0;
+        if (RowValue::Bool(headers, u"R_Selected") != want) {
+            headers.edit();
+            RowValue::Set(headers, u"R_Selected", want);
+            headers.post();
+        }
+    }
+    tx.commit();
+    return marked;
+}
+
+void UnmarkRechnung(int rId)
+{
+    Table headers(kTuloDB, kRgKopf);
+    if (!OpenFirstStoredRow(headers, {QStringLiteral("R_ID")}, {rId}))
+        return;
+    headers.edit();
+    RowValue::Set(headers, u"R_Selected", false);
+    headers.post();
+}
+
+// The open item of the current invoice with its lines; the new open-item id.
+int WriteOpenItem(const Table& header, Table& items, Table& lines)
+{
+    items.append();
+    const int itemId = NextFreeID(items, QStringLiteral("R_ID"));
+    CopyDocFieldsByName(header, items);
+    RowValue::SetInt(items, u"R_ID", itemId);
+    RowValue::SetMoney(items, u"O_OffenSumme", RowValue::Float(header, u"R_Brutto"));
+    RowValue::SetMoney(items, u"O_ZahlSumme", 0);
+    RowValue::Set(items, u"O_Erledigt", false);
+    RowValue::SetInt(items, u"O_Mahnungen", 0);
+    RowValue::Set(items, u"R_Selected", false);
+    items.post();
+    Table invoiceLines(kTuloDB, kRgSatz);
+    invoiceLines.setIndexFieldNames(QStringLiteral("S_Ref"));
+    invoiceLines.open();
+    const int rId = RowValue::Int(header, u"R_ID");
+    invoiceLines.setRange({rId}, {rId});
+    CopyDocLinesTo(invoiceLines, lines, itemId);
+    return itemId;
+}
+
+// The deletions pass over rows another session holds: what is left undoes the whole invoice.
+void DropTransferredRechnung(int rId, const QString& nr)
+{
+    const QString fremd = QStringLiteral("FremdLst.db");
+    DeleteRecordsWhere(kTuloDB, fremd, QStringLiteral("S_Gebucht"), rId);
+    DeleteRecordsWhere(kTuloDB, kRgSatz, QStringLiteral("S_Ref"), rId);
+    DeleteRecordsWhere(kTuloDB, kRgKopf, QStringLiteral("R_ID"), rId);
+    if (CountRecordsWhere(kTuloDB, fremd, QStringLiteral("S_Gebucht"), rId) > 0
+        || CountRecordsWhere(kTuloDB, kRgSatz, QStringLiteral("S_Ref"), rId) > 0
+        || CountRecordsWhere(kTuloDB, kRgKopf, QStringLiteral("R_ID"), rId) > 0)
+        throw EDatabaseError(QStringLiteral("Rechnung %1 konnte nicht gelöscht werden.").arg(nr));
+}
+
+void CancelTransferRow(Table& t)
+{
+    if (t.state() == dsInsert || t.state() == dsEdit) {
+        try {
+            t.cancel();
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+void ClearRechnungMarks()
+{
+    SetRechnungMarks([](const Table&) { return false; });
+}
+
+int MarkBookedRechnungenUntil(const QDate& cutoff, const QDate& today)
+{
+    return SetRechnungMarks([&](const Table& header) {
+        if ((RowValue::Int(header, u"R_Buchung") & kRgBooked) == 0)
+            return false;
+        QDate date = RowValue::Date(header, u"R_DatumDruck");
+        if (!date.isValid())
+            date = today;
+        return date <= cutoff;
+    });
+}
+
+void MarkOnlyRechnung(int rId)
+{
+    SetRechnungMarks([rId](const Table& header) { return RowValue::Int(header, u"R_ID") == rId; });
+}
+
+RechnungOPTransferResult TransferMarkedRechnungen(TDataModule1& dm)
+{
+    RechnungOPTransferResult result;
+    Table headers(kTuloDB, kRgKopf);
+    headers.open();
+    QList<int> marked;
+    for (headers.first(); !headers.eof(); headers.next())
+        if (RowValue::Bool(headers, u"R_Selected"))
+            marked.append(RowValue::Int(headers, u"R_ID"));
+    headers.setIndexFieldNames(QStringLiteral("R_ID"));
+    Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
+    items.open();
+    Table itemLines(kTuloDB, QStringLiteral("OPSatz.db"));
+    itemLines.open();
+
+    for (const int rId : marked) {
+        if (!headers.findKey({rId}))
+            continue;
+        const QString nr = RowValue::Str(headers, u"R_Nr");
+        if (DocNumberInRAListe(NrKindRechnung, nr)) {
+            ShowErrorBox(
+                QStringLiteral("Rechnung ") + nr + QStringLiteral(" wurde bereits an OP übergeben!"));
+            UnmarkRechnung(rId);
+            ++result.refused;
+            continue;
+        }
+        bool listed = false;
+        try {
+            Transaction tx(headers.database());
+            WriteOpenItem(headers, items, itemLines);
+            listed = AddToRAListe(dm, headers, RAListeRechnung);
+            if (listed) {
+                DropTransferredRechnung(rId, nr);
+                tx.commit();
+            }
+        } catch (const std::exception& e) {
+            CancelTransferRow(items);
+            CancelTransferRow(itemLines);
+            result.error = ExceptionText(e);
+            return result;
+        }
+        if (!listed) {
+            // Its open item went back with the transaction: a later transfer finds it unchanged.
+            ShowErrorBox(QStringLiteral("Rechnung ") + nr
+                + QStringLiteral(" kann nicht in die RA-Liste übertragen werden!"));
+            UnmarkRechnung(rId);
+            ++result.refused;
+            continue;
+        }
+        ++result.transferred;
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    return result;
+}
+
+void TransferRechnungToOP(int count)
+{
+    if (!DataModule1)
+        return;
+    if (!AskYesNo(QStringLiteral("Es wurden %1 Datensätze gefunden.\rMöchten Sie diese Rechnung(en) in die "
+                                 "OP-Verwaltung übergeben?")
+                      .arg(count))) {
+        ClearRechnungMarks();
+        return;
+    }
+    const bool autoBackup = DataModule1->TabFirmen && DataModule1->TabFirmen->isActive()
+        && RowValue::Bool(DataModule1->TabFirmen, u"F_AutoSichernOP");
+    OfferAutoBackup(autoBackup,
+        QStringLiteral(
+            "Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\rMöchten Sie jetzt "
+            "die Daten sichern?"),
+        QStringLiteral("Autosicherung vor OP-Übergabe am ") + TodayText());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const RechnungOPTransferResult result = TransferMarkedRechnungen(*DataModule1);
+    QApplication::restoreOverrideCursor();
+    for (Table* t : {DataModule1->TabRechKopf, DataModule1->TabOposten})
+        if (t && t->isActive())
+            t->refresh();
+    // A run that ended on an error is summed up as the invoices moved before it allow.
+    if (result.error.isEmpty() || result.transferred == 0)
+        ShowNoticeBox(QStringLiteral("Es wurden %1 Rechnungen\rin die OP-Verwaltung überstellt.")
+                          .arg(result.transferred));
+    else
+        ShowErrorBox(QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten!\rRestaurieren Sie "
+                                    "Ihre Daten über die Datensicherung!"));
+    if (!result.error.isEmpty())
+        ShowErrorBox(result.error);
+}
+
+bool RechnungOPUebergabeBis(QWidget* list)
+{
+    TDateTime cutoff = RowValue::Today();
+    const QPoint corner = list ? list->mapToGlobal(QPoint(0, 0)) : QPoint();
+    if (!AskGrenzdatum(cutoff, corner.x() + 542, corner.y() + 376, 0,
+            QStringLiteral("An OP-Verwaltung übergeben bis einschl."), QString()))
+        return false;
+    const int count = MarkBookedRechnungenUntil(DateFromDateValue(cutoff));
+    if (count == 0) {
+        ShowErrorBox(QStringLiteral("Es wurden keine gedruckten Rechnungen gefunden!"));
+        return false;
+    }
+    TransferRechnungToOP(count);
+    return true;
+}
+
+void RechnungOPUebergabeAktuell(const Table& header)
+{
+    if ((RowValue::Int(header, u"R_Buchung") & kRgBooked) == 0) {
+        ShowErrorBox(QStringLiteral("Die gewählte Rechnung wurde noch nicht gedruckt!"));
+        return;
+    }
+    if (!AskYesNo(QStringLiteral("Möchten Sie die gewählte Rechnung in die OP-Verwaltung überstellen?")))
+        return;
+    MarkOnlyRechnung(RowValue::Int(header, u"R_ID"));
+    TransferRechnungToOP(1);
+}
+
+void RegisterRechnungOPTransferMenuActions()
+{
+    SalesHooks& sales = AppHooks().sales;
+    sales.TransferRechnungToOP = TransferRechnungToOP;
+    // The invoice list's three commands of the transfer and the outgoing-invoice list.
+    sales.btnRg2OPClick = [](QWidget* list) { RechnungOPUebergabeBis(list); };
+    sales.OPUebergabe1Click = [](QWidget* list) {
+        if (auto* window = qobject_cast<DocumentListWindow*>(list))
+            RechnungOPUebergabeAktuell(*window->headers());
+    };
+    sales.sBtnRAListeClick = [](QWidget*) { RechnungRAListeDrucken(); };
+    // The list needs no repair: every transfer enters its invoice in one step with the open item.
+    AppHooks().sales.RepairRAListe = [] {};
+}
