@@ -58,6 +58,9 @@ struct PrintFormHooks {
 
 struct SalesHooks {
     VERIMO_HOOK(void(), RepairRAListe);
+    // The recurring-invoice run (plan mode: the invoice plan instead of invoices): the number of
+    // invoices or plan rows created.
+    VERIMO_HOOK(int(bool planMode), RunDauerrechnungen);
 };
 
 struct MasterDataHooks {
