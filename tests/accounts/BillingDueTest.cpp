@@ -76,13 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Calendars, DueBillingEventsTest,
                 "01.08.2024", "01.09.2024", "01.10.2024", "01.11.2024", "01.12.2024"}},
         DueCase{"AcrossTheTurnOfTheYear", MonthlyCalendar(), "01.12.2023", "31.01.2024", "",
             {"01.12.2023", "01.01.2024"}},
-        DueCase{"JanuaryEventFromDecemberStart", OneRow("15.01.2002"), "01.12.2023", "31.01.2024", "", {"15.01.2024"}},
+        DueCase{"JanuaryEventFromDecemberStart", OneRow("15.01.2002"), "01.12.2023", "31.01.2024", "",
+            {"15.01.2024"}},
         DueCase{"NotBeforeInsideThePeriod", MonthlyCalendar(), "01.01.2024", "30.04.2024", "15.02.2024",
             {"01.03.2024", "01.04.2024"}},
-        DueCase{"NotBeforeKeepsLaterRowsInTheirYear", MonthlyCalendar(), "01.12.2023", "28.02.2024", "02.12.2023",
-            {"01.01.2024", "01.02.2024"}},
+        DueCase{"NotBeforeKeepsLaterRowsInTheirYear", MonthlyCalendar(), "01.12.2023", "28.02.2024",
+            "02.12.2023", {"01.01.2024", "01.02.2024"}},
         DueCase{"MonthEndKept", OneRow("28.02.2023"), "01.02.2024", "29.02.2024", "", {"29.02.2024"}},
-        DueCase{"LeapDayBecomesMonthEnd", OneRow("29.02.2024"), "01.02.2025", "28.02.2025", "", {"28.02.2025"}},
+        DueCase{
+            "LeapDayBecomesMonthEnd", OneRow("29.02.2024"), "01.02.2025", "28.02.2025", "", {"28.02.2025"}},
         DueCase{"ThirtyFirstOfJanuary", OneRow("31.01.2023"), "01.01.2024", "31.01.2024", "", {"31.01.2024"}},
         DueCase{"LaterYearNotShiftedBack", OneRow("15.03.2025"), "01.01.2024", "31.12.2024", "", {}},
         DueCase{"EmptyRange", MonthlyCalendar(), "01.02.2024", "31.01.2024", "", {}},
@@ -93,7 +95,8 @@ TEST(BillingDue, EventCarriesTheShiftedRangeAndBillDate)
 {
     // Quarter billed on the last day of the quarter, created two days before, range across the
     // turn of the reference years.
-    const std::vector<BillingCalendarRow> rows{{D("29.12.2002"), D("31.12.2002"), D("01.10.2002"), D("31.12.2002")},
+    const std::vector<BillingCalendarRow> rows{
+        {D("29.12.2002"), D("31.12.2002"), D("01.10.2002"), D("31.12.2002")},
         {D("29.01.2003"), D("31.01.2003"), D("01.11.2002"), D("31.01.2003")}};
     const std::vector<BillingEvent> events = DueBillingEvents(rows, D("01.01.2024"), D("31.01.2024"), {});
     ASSERT_EQ(events.size(), 1u);

@@ -23,21 +23,23 @@ protected:
 
     static void addMonthlyCalendar()
     {
-        addRow(QStringLiteral("IvDefH.DB"), {{"I_ID", 500}, {"I_DefNo", kCalendar}, {"I_Comment", "monatlich"}});
+        addRow(
+            QStringLiteral("IvDefH.DB"), {{"I_ID", 500}, {"I_DefNo", kCalendar}, {"I_Comment", "monatlich"}});
         for (int m = 1; m <= 12; ++m) {
             const QDate create(2002, m, 1);
             const QDate prev = create.addMonths(-1);
             addRow(QStringLiteral("IvDef.DB"),
-                {{"ID", 5000 + m}, {"Def", kCalendar}, {"Nr", m}, {"CreateDate", create}, {"BillDate", create},
-                    {"RangeStart", QDate(2002, prev.month(), 1)}, {"RangeEnd", create.addDays(-1)}});
+                {{"ID", 5000 + m}, {"Def", kCalendar}, {"Nr", m}, {"CreateDate", create},
+                    {"BillDate", create}, {"RangeStart", QDate(2002, prev.month(), 1)},
+                    {"RangeEnd", create.addDays(-1)}});
         }
     }
 
     static void addObjekt(int nr, bool active = true, bool billingOff = false, const QDate& contract = {})
     {
         addRow(QStringLiteral("Objekte.DB"),
-            {{"O_ID", nr}, {"O_Nr", nr}, {"O_Match", QStringLiteral("Objekt %1").arg(nr)}, {"O_Aktiv", active},
-                {"O_Rechnungsstellung", billingOff}, {"O_Vertragsbeginn", contract}});
+            {{"O_ID", nr}, {"O_Nr", nr}, {"O_Match", QStringLiteral("Objekt %1").arg(nr)},
+                {"O_Aktiv", active}, {"O_Rechnungsstellung", billingOff}, {"O_Vertragsbeginn", contract}});
     }
 
     // A template with `lines` normal lines of quantity 1 and price 10 + line number.
@@ -54,8 +56,9 @@ protected:
 
     static void addTemplateLine(int id, int templateId, int posNr, const QVariantMap& values)
     {
-        QVariantMap line{{"S_ID", id}, {"S_Ref", templateId}, {"S_PosNr", posNr}, {"S_Posart", 0}, {"S_PosTyp", 4},
-            {"S_Menge", 1.0}, {"S_EPreis", 10.0}, {"S_MwstKz", 1}, {"S_Kurztext", QStringLiteral("Pos %1").arg(posNr)}};
+        QVariantMap line{{"S_ID", id}, {"S_Ref", templateId}, {"S_PosNr", posNr}, {"S_Posart", 0},
+            {"S_PosTyp", 4}, {"S_Menge", 1.0}, {"S_EPreis", 10.0}, {"S_MwstKz", 1},
+            {"S_Kurztext", QStringLiteral("Pos %1").arg(posNr)}};
         for (auto it = values.begin(); it != values.end(); ++it)
             line[it.key()] = it.value();
         addRow(QStringLiteral("RgvSatz.DB"), line);
@@ -82,9 +85,9 @@ protected:
         for (head.first(); !head.eof(); head.next()) {
             const int id = head.fieldByName("R_ID")->asInteger();
             lines.setRange({id}, {id});
-            rows.push_back({id, head.fieldByName("R_ANr")->asString(), head.fieldByName("R_PlanDatum")->asDate(),
-                head.fieldByName("R_Brutto")->asFloat(), head.fieldByName("R_Anzpos")->asInteger(),
-                lines.recordCount()});
+            rows.push_back({id, head.fieldByName("R_ANr")->asString(),
+                head.fieldByName("R_PlanDatum")->asDate(), head.fieldByName("R_Brutto")->asFloat(),
+                head.fieldByName("R_Anzpos")->asInteger(), lines.recordCount()});
         }
         return rows;
     }

@@ -2,7 +2,6 @@
 // nothing billed twice (also after the transfer to the open items), delivery notes billed once,
 // tour-day quantities, and a failed invoice that leaves nothing behind.
 #include "RecurringRunFixture.h"
-
 #include "core/base/InterruptionPoint.h"
 #include "sales/run/CreateRgQuantity.h"
 
@@ -44,7 +43,7 @@ TEST_F(RecurringRun, OneInvoicePerDueTemplateAndNoneOnASecondRun)
     QStringList log;
     const RecurringRunResult first = runMonth(QDate(2024, 3, 1), &log);
     EXPECT_EQ(first.created, 2);
-    EXPECT_EQ(first.errors, 0);
+    EXPECT_EQ(first.errors, 0) << log.join(QStringLiteral("\n")).toStdString();
     const auto rows = invoices();
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& r : rows) {
@@ -87,7 +86,8 @@ TEST_F(RecurringRun, TransferredOrArchivedInvoicesAreNotBilledAgain)
         QString database;
         const char* table;
     };
-    for (const Move& m : {Move{"V1", MandantDataPath, "OpKopf.DB"}, Move{"V2", MandantAblgPath, "Rechkopf.DB"}}) {
+    for (const Move& m :
+        {Move{"V1", MandantDataPath, "OpKopf.DB"}, Move{"V2", MandantAblgPath, "Rechkopf.DB"}}) {
         Table from(MandantDataPath, QStringLiteral("Rechkopf.DB"));
         from.open();
         ASSERT_TRUE(from.locate(QStringLiteral("R_ANr"), QString::fromLatin1(m.templateNr)));
@@ -100,9 +100,8 @@ TEST_F(RecurringRun, TransferredOrArchivedInvoicesAreNotBilledAgain)
         for (auto it = values.begin(); it != values.end(); ++it)
             to.fieldByName(it.key())->setValue(it.value());
         to.post();
-        from.delete_();
+        from.deleteRecord();
     }
-    dm().TabRechKopf->close();
     EXPECT_EQ(runMonth(QDate(2024, 3, 1)).created, 0);
     EXPECT_TRUE(invoices().empty());
     // The next month is due all the same.
@@ -112,17 +111,19 @@ TEST_F(RecurringRun, TransferredOrArchivedInvoicesAreNotBilledAgain)
 TEST_F(RecurringRun, DeliveryNotesAreBilledOnceAndMarked)
 {
     addTemplate(7, 2, QStringLiteral("V7"), 0, {{"R_AutoLS", true}});
-    addRow(QStringLiteral("LSkopf.DB"), {{"R_ID", 70}, {"R_Nr", "L70"}, {"R_ObjektNr", 2}, {"R_AutoLS", true},
-                                            {"R_LiefDatum", QDate(2024, 2, 20)}, {"R_Buchung", 0}});
-    addRow(QStringLiteral("LSsatz.DB"), {{"S_ID", 700}, {"S_Ref", 70}, {"S_PosNr", 1}, {"S_Menge", 3.0},
-                                            {"S_MengeGeliefert", 0.0}, {"S_EPreis", 10.0}, {"S_MwstKz", 1},
-                                            {"S_PosTyp", 4}});
+    addRow(QStringLiteral("LSkopf.DB"),
+        {{"R_ID", 70}, {"R_Nr", "L70"}, {"R_ObjektNr", 2}, {"R_AutoLS", true},
+            {"R_LiefDatum", QDate(2024, 2, 20)}, {"R_Buchung", 0}});
+    addRow(QStringLiteral("LSsatz.DB"),
+        {{"S_ID", 700}, {"S_Ref", 70}, {"S_PosNr", 1}, {"S_Menge", 3.0}, {"S_MengeGeliefert", 0.0},
+            {"S_EPreis", 10.0}, {"S_MwstKz", 1}, {"S_PosTyp", 4}});
     // Delivered after the bill date: not yet.
-    addRow(QStringLiteral("LSkopf.DB"), {{"R_ID", 71}, {"R_Nr", "L71"}, {"R_ObjektNr", 2}, {"R_AutoLS", true},
-                                            {"R_LiefDatum", QDate(2024, 3, 2)}, {"R_Buchung", 0}});
-    addRow(QStringLiteral("LSsatz.DB"), {{"S_ID", 710}, {"S_Ref", 71}, {"S_PosNr", 1}, {"S_Menge", 1.0},
-                                            {"S_MengeGeliefert", 0.0}, {"S_EPreis", 5.0}, {"S_MwstKz", 1},
-                                            {"S_PosTyp", 4}});
+    addRow(QStringLiteral("LSkopf.DB"),
+        {{"R_ID", 71}, {"R_Nr", "L71"}, {"R_ObjektNr", 2}, {"R_AutoLS", true},
+            {"R_LiefDatum", QDate(2024, 3, 2)}, {"R_Buchung", 0}});
+    addRow(QStringLiteral("LSsatz.DB"),
+        {{"S_ID", 710}, {"S_Ref", 71}, {"S_PosNr", 1}, {"S_Menge", 1.0}, {"S_MengeGeliefert", 0.0},
+            {"S_EPreis", 5.0}, {"S_MwstKz", 1}, {"S_PosTyp", 4}});
     ASSERT_EQ(runMonth(QDate(2024, 3, 1)).created, 3);
     Table head(MandantDataPath, QStringLiteral("Rechkopf.DB"));
     head.open();

@@ -54,8 +54,8 @@ std::vector<BillingCalendarRow> LoadBillingCalendar(int calendarNr)
     return rows;
 }
 
-std::vector<BillingEvent> DueBillingEvents(
-    const std::vector<BillingCalendarRow>& rows, const QDate& from, const QDate& to, const BillingDuePolicy& policy)
+std::vector<BillingEvent> DueBillingEvents(const std::vector<BillingCalendarRow>& rows, const QDate& from,
+    const QDate& to, const BillingDuePolicy& policy)
 {
     std::vector<BillingEvent> events;
     if (!from.isValid() || !to.isValid() || to < from)

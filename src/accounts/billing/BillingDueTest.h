@@ -44,5 +44,5 @@ std::vector<BillingCalendarRow> LoadBillingCalendar(int calendarNr);
 // Every event whose shifted creation date lies in [from, to] and passes the policy, by plan date,
 // each plan date once. Every calendar year the range touches is tried for every row, so a range
 // across the turn of the year finds the events of both years.
-std::vector<BillingEvent> DueBillingEvents(
-    const std::vector<BillingCalendarRow>& rows, const QDate& from, const QDate& to, const BillingDuePolicy& policy);
+std::vector<BillingEvent> DueBillingEvents(const std::vector<BillingCalendarRow>& rows, const QDate& from,
+    const QDate& to, const BillingDuePolicy& policy);

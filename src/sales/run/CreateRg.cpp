@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-
 TF_CreateRg::TF_CreateRg(bool planMode, QWidget* parent)
     : QDialog(parent)
     , planMode_(planMode)
@@ -75,7 +74,9 @@ int TF_CreateRg::CreateRechnungen()
     }
     if (AskYesNo(QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\r"
                                 "Möchten Sie jetzt die Daten sichern?")))
-        BackupDatabases(0, QStringLiteral("Autosicherung vor Rechnungserstellung am ") + today.toString(QStringLiteral("dd.MM.yyyy")));
+        BackupDatabases(0,
+            QStringLiteral("Autosicherung vor Rechnungserstellung am ")
+                + today.toString(QStringLiteral("dd.MM.yyyy")));
 
     AutoRefreshGuard noRefresh;
     RecurringInvoiceRun run(RequireDataModule());

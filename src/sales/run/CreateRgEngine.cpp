@@ -12,6 +12,7 @@
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
+#include "core/rules/DataModuleRules.h"
 #include "core/rules/StockBookings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -20,6 +21,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "sales/run/CreateRgQuantity.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -35,11 +38,12 @@ const QString kRunArchiveDB = QStringLiteral("AblageDB");
 const QString kExistKeys = QStringLiteral("R_ObjektNr;R_ANr;R_PlanDatum");
 
 // Header fields the invoice takes over from its template unchanged.
-constexpr const char* kTemplateHeaderFields[] = {"R_PrintFormNo", "R_FibuKonto2", "R_Buchtext", "R_OMatch",
-    "R_OName1", "R_OName2", "R_OName3", "R_OPlz", "R_OOrt", "R_OStrasse", "R_KundenNr", "R_KMatch", "R_Kname1",
-    "R_Kname2", "R_Kname3", "R_KPlz", "R_KOrt", "R_KStrasse", "R_ZahlBedID", "R_ZahlBed", "R_ZahlBedSkonto",
-    "R_ZahlBedTage", "R_ZahlBedSkonto2", "R_ZahlBedTage2", "R_ZahlBedNettoTage", "R_AnrID0", "R_AnrID1", "R_AnrID2",
-    "R_AdrZweck0", "R_AdrZweck1", "R_AdrZweck2", "R_KFID", "R_VorspannText", "R_NachspannText", "R_Memo"};
+constexpr const char* kTemplateHeaderFields[]
+    = {"R_PrintFormNo", "R_FibuKonto2", "R_Buchtext", "R_OMatch", "R_OName1", "R_OName2", "R_OName3",
+        "R_OPlz", "R_OOrt", "R_OStrasse", "R_KundenNr", "R_KMatch", "R_Kname1", "R_Kname2", "R_Kname3",
+        "R_KPlz", "R_KOrt", "R_KStrasse", "R_ZahlBedID", "R_ZahlBed", "R_ZahlBedSkonto", "R_ZahlBedTage",
+        "R_ZahlBedSkonto2", "R_ZahlBedTage2", "R_ZahlBedNettoTage", "R_AnrID0", "R_AnrID1", "R_AnrID2",
+        "R_AdrZweck0", "R_AdrZweck1", "R_AdrZweck2", "R_KFID", "R_VorspannText", "R_NachspannText", "R_Memo"};
 
 constexpr int kDraftInvoiceKind = 2;
 constexpr int kSourceTemplate = 6;
@@ -162,7 +166,8 @@ bool RecurringInvoiceRun::TemplateQualifies(int objektNr, const QDate& billDate,
             const Table& note = *deliveryNotes_;
             const QDate delivered = Date(note, "R_LiefDatum");
             // A note billed before is left alone, so a later run does not bill it again.
-            if (!Bool(note, "R_AutoLS") || Int(note, "R_Buchung") != 0 || (delivered.isValid() && delivered > billDate))
+            if (!Bool(note, "R_AutoLS") || Int(note, "R_Buchung") != 0
+                || (delivered.isValid() && delivered > billDate))
                 continue;
             const int noteId = Int(note, "R_ID");
             deliveryLines_->setRange({noteId}, {noteId});
@@ -243,22 +248,28 @@ void RecurringInvoiceRun::writeInvoice(
                     menge *= visits_->serviceWeeks(objektNr, taetigNr, event.rangeStart, event.rangeEnd);
             }
             lines.append();
-            RowValue::SetInt(lines, "S_PosNr", NormalizePosNr(posNr));
-            RowValue::SetInt(lines, "S_PosArt", posArt);
-            RowValue::SetInt(lines, "S_Quelle", kSourceTemplate);
-            RowValue::SetStr(lines, "S_QuellNr", QStringLiteral("Dauerrechnung"));
-            RowValue::SetInt(lines, "S_Origin", 0);
-            RowValue::SetInt(lines, "S_PosTyp", posTyp);
-            RowValue::SetInt(lines, "S_MatID", Int(src, "S_MatID"));
-            RowValue::SetStr(lines, "S_SrcNr", Str(src, "S_SrcNr"));
-            RowValue::SetInt(lines, "S_RefID", 0);
-            RowValue::SetInt(lines, "S_ErloesKonto", GetLineErloesKonto(dm_, src, Int(src, "S_ErloesKonto")));
-            RowValue::SetStr(lines, "S_MengBez", Str(src, "S_MengBez"));
-            RowValue::SetStr(lines, "S_Kurztext", Str(src, "S_Kurztext"));
-            RowValue::Set(lines, "S_Text", RowValue::Value(src, "S_Text"));
-            RowValue::SetMoney(lines, "S_EPreis", Float(src, "S_EPreis"));
-            RowValue::SetInt(lines, "S_MwstKz", IsNull(src, "S_MwstKz") ? 1 : Int(src, "S_MwstKz"));
-            RowValue::SetFloat(lines, "S_Menge", menge);
+            {
+                // Filled as a new record: the change rules wait for the post, which calculates.
+                NewRecordScope filling(dm_);
+                RowValue::SetInt(lines, "S_Ref", id);
+                RowValue::SetInt(lines, "S_PosNr", NormalizePosNr(posNr));
+                RowValue::SetInt(lines, "S_PosArt", posArt);
+                RowValue::SetInt(lines, "S_Quelle", kSourceTemplate);
+                RowValue::SetStr(lines, "S_QuellNr", QStringLiteral("Dauerrechnung"));
+                RowValue::SetInt(lines, "S_Origin", 0);
+                RowValue::SetInt(lines, "S_PosTyp", posTyp);
+                RowValue::SetInt(lines, "S_MatID", Int(src, "S_MatID"));
+                RowValue::SetStr(lines, "S_SrcNr", Str(src, "S_SrcNr"));
+                RowValue::SetInt(lines, "S_RefID", 0);
+                RowValue::SetInt(
+                    lines, "S_ErloesKonto", GetLineErloesKonto(dm_, src, Int(src, "S_ErloesKonto")));
+                RowValue::SetStr(lines, "S_MengBez", Str(src, "S_MengBez"));
+                RowValue::SetStr(lines, "S_Kurztext", Str(src, "S_Kurztext"));
+                RowValue::Set(lines, "S_Text", RowValue::Value(src, "S_Text"));
+                RowValue::SetMoney(lines, "S_EPreis", Float(src, "S_EPreis"));
+                RowValue::SetInt(lines, "S_MwstKz", IsNull(src, "S_MwstKz") ? 1 : Int(src, "S_MwstKz"));
+                RowValue::SetFloat(lines, "S_Menge", menge);
+            }
             lines.post();
             ++lineCount;
             PassInterruptionPoint("RecurringRunLine");
@@ -283,21 +294,25 @@ void RecurringInvoiceRun::writeInvoice(
                     continue;
                 ++posNr;
                 lines.append();
-                RowValue::SetInt(lines, "S_PosNr", NormalizePosNr(posNr));
-                RowValue::SetInt(lines, "S_Origin", Int(src, "S_Origin"));
-                RowValue::SetInt(lines, "S_Quelle", kSourceDeliveryNote);
-                RowValue::SetStr(lines, "S_QuellNr", Str(notes, "R_Nr"));
-                RowValue::SetInt(lines, "S_RefID", Int(src, "S_ID"));
-                RowValue::SetInt(lines, "S_PosTyp", Int(src, "S_PosTyp"));
-                RowValue::SetInt(lines, "S_MatID", Int(src, "S_MatID"));
-                RowValue::SetStr(lines, "S_SrcNr", Str(src, "S_SrcNr"));
-                RowValue::SetStr(lines, "S_MengBez", Str(src, "S_MengBez"));
-                RowValue::SetStr(lines, "S_Kurztext", Str(src, "S_Kurztext"));
-                RowValue::Set(lines, "S_Text", RowValue::Value(src, "S_Text"));
-                RowValue::SetMoney(lines, "S_EPreis", Float(src, "S_EPreis"));
-                RowValue::SetInt(lines, "S_MwstKz", IsNull(src, "S_MwstKz") ? 1 : Int(src, "S_MwstKz"));
-                RowValue::SetInt(lines, "S_ErloesKonto", GetLineErloesKonto(dm_, src, 0));
-                RowValue::SetFloat(lines, "S_Menge", open);
+                {
+                    NewRecordScope filling(dm_);
+                    RowValue::SetInt(lines, "S_Ref", id);
+                    RowValue::SetInt(lines, "S_PosNr", NormalizePosNr(posNr));
+                    RowValue::SetInt(lines, "S_Origin", Int(src, "S_Origin"));
+                    RowValue::SetInt(lines, "S_Quelle", kSourceDeliveryNote);
+                    RowValue::SetStr(lines, "S_QuellNr", Str(notes, "R_Nr"));
+                    RowValue::SetInt(lines, "S_RefID", Int(src, "S_ID"));
+                    RowValue::SetInt(lines, "S_PosTyp", Int(src, "S_PosTyp"));
+                    RowValue::SetInt(lines, "S_MatID", Int(src, "S_MatID"));
+                    RowValue::SetStr(lines, "S_SrcNr", Str(src, "S_SrcNr"));
+                    RowValue::SetStr(lines, "S_MengBez", Str(src, "S_MengBez"));
+                    RowValue::SetStr(lines, "S_Kurztext", Str(src, "S_Kurztext"));
+                    RowValue::Set(lines, "S_Text", RowValue::Value(src, "S_Text"));
+                    RowValue::SetMoney(lines, "S_EPreis", Float(src, "S_EPreis"));
+                    RowValue::SetInt(lines, "S_MwstKz", IsNull(src, "S_MwstKz") ? 1 : Int(src, "S_MwstKz"));
+                    RowValue::SetInt(lines, "S_ErloesKonto", GetLineErloesKonto(dm_, src, 0));
+                    RowValue::SetFloat(lines, "S_Menge", open);
+                }
                 lines.post();
                 ++lineCount;
                 billed = true;
@@ -327,7 +342,8 @@ void RecurringInvoiceRun::writeInvoice(
     }
 }
 
-bool RecurringInvoiceRun::CreateRechnung(int objektNr, const BillingEvent& event, const Qualification& q, double& amount)
+bool RecurringInvoiceRun::CreateRechnung(
+    int objektNr, const BillingEvent& event, const Qualification& q, double& amount)
 {
     Transaction tx(dm_.TabRechKopf->database());
     bool kept = false;
@@ -372,8 +388,9 @@ void RecurringInvoiceRun::processTemplate(
         if ((contractStart.isValid() && contractStart > event.planDate)
             || !TemplateQualifies(objektNr, event.billDate, q))
             continue;
-        const QString start = PadLeft(QString::number(objektNr), 5) + QLatin1Char(' ') + PadRight(templateNr, 13)
-            + RunDateText(event.billDate) + QLatin1Char(' ') + RunDateText(event.planDate) + QLatin1Char(' ');
+        const QString start = PadLeft(QString::number(objektNr), 5) + QLatin1Char(' ')
+            + PadRight(templateNr, 13) + RunDateText(event.billDate) + QLatin1Char(' ')
+            + RunDateText(event.planDate) + QLatin1Char(' ');
         double amount = 0;
         if (RechnungExists(objektNr, templateNr, event.planDate, amount)) {
             log(start + RunAmountText(amount) + QStringLiteral(" (bereits vorhanden)"));

@@ -69,7 +69,8 @@ private:
     bool TemplateQualifies(int objektNr, const QDate& billDate, Qualification& q) const;
     // One invoice in one transaction; false (rolled back, logged) on failure. amount: R_Brutto.
     bool CreateRechnung(int objektNr, const BillingEvent& event, const Qualification& q, double& amount);
-    void writeInvoice(int objektNr, const BillingEvent& event, const Qualification& q, double& amount, bool& kept);
+    void writeInvoice(
+        int objektNr, const BillingEvent& event, const Qualification& q, double& amount, bool& kept);
     void processTemplate(int objektNr, const QDate& contractStart, const QDate& from, const QDate& to,
         RecurringRunResult& result);
     void log(const QString& line) const;

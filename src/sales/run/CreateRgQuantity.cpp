@@ -90,8 +90,8 @@ QDate RecurringVisitCounter::nextExecution(
     }
     Table fixed(kTuloDB, QStringLiteral("TglFterm.DB"));
     fixed.open();
-    const QVariant marks = fixed.lookup(QStringLiteral("TF_TourNr;TF_ObjNr;TF_TaetigNr"), {tourNr, objektNr, taetigNr},
-        QStringLiteral("TF_Termine%1").arg(d.month(), 2, 10, QLatin1Char('0')));
+    const QVariant marks = fixed.lookup(QStringLiteral("TF_TourNr;TF_ObjNr;TF_TaetigNr"),
+        {tourNr, objektNr, taetigNr}, QStringLiteral("TF_Termine%1").arg(d.month(), 2, 10, QLatin1Char('0')));
     const QString text = marks.toString().leftJustified(31, QLatin1Char(' '));
     return text.at(d.day() - 1) == QLatin1Char('+') ? d : QDate();
 }
@@ -122,7 +122,8 @@ int RecurringVisitCounter::serviceWeeks(int objektNr, int taetigNr, const QDate&
                 services.post();
             }
             const QDate start = RowValue::Date(services, "TS_StartDatum");
-            const int modus = RowValue::IsNull(services, "TS_Modus") ? 1 : RowValue::Int(services, "TS_Modus");
+            const int modus
+                = RowValue::IsNull(services, "TS_Modus") ? 1 : RowValue::Int(services, "TS_Modus");
             for (QDate d = first; d <= to; d = d.addDays(7)) {
                 if (start >= d.addDays(7))
                     continue;

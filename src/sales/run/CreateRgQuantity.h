@@ -29,7 +29,8 @@ private:
         int weekday = 0; // 1 Monday .. 7 Sunday, 0 none
     };
     // Next execution of a service on or after d; invalid when none.
-    QDate nextExecution(const QDate& start, int modus, int tourNr, int objektNr, int taetigNr, const QDate& d) const;
+    QDate nextExecution(
+        const QDate& start, int modus, int tourNr, int objektNr, int taetigNr, const QDate& d) const;
 
     std::map<int, std::vector<TourVisit>> toursByObjekt_;
     TLuIntervall intervals_;
