@@ -131,8 +131,17 @@ void RecurringInvoiceRun::openRunTables()
     firstPosNo_ = Int(company, "F_ErstePosNo");
 }
 
+const std::vector<BillingCalendarRow>& RecurringInvoiceRun::calendar(int calendarNr)
+{
+    auto it = calendars_.find(calendarNr);
+    if (it == calendars_.end())
+        it = calendars_.emplace(calendarNr, LoadBillingCalendar(calendarNr)).first;
+    return it->second;
+}
+
 void RecurringInvoiceRun::closeRunTables()
 {
+    calendars_.clear();
     templates_.reset();
     templateLines_.reset();
     workInvoices_.reset();
@@ -381,7 +390,7 @@ void RecurringInvoiceRun::processTemplate(
     BillingDuePolicy policy;
     policy.notBefore = Date(tpl, "R_DatumDruck");
     const std::vector<BillingEvent> events
-        = DueBillingEvents(LoadBillingCalendar(Int(tpl, "R_Intervall")), from, to, policy);
+        = DueBillingEvents(calendar(Int(tpl, "R_Intervall")), from, to, policy);
     const QString templateNr = Str(tpl, "R_Nr");
     for (const BillingEvent& event : events) {
         Qualification q;
@@ -476,7 +485,7 @@ QString RecurringInvoiceRun::createFromPlan(int objektNr, const QString& templat
     policy.notBefore = Date(*templates_, "R_DatumDruck");
     policy.exactPlanDate = true;
     const std::vector<BillingEvent> events
-        = DueBillingEvents(LoadBillingCalendar(Int(*templates_, "R_Intervall")), planDate, planDate, policy);
+        = DueBillingEvents(calendar(Int(*templates_, "R_Intervall")), planDate, planDate, policy);
     if (events.empty())
         return {};
     const QDate contractStart = Date(objects, "O_Vertragsbeginn");

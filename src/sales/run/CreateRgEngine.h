@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class Table;
 class TDataModule1;
@@ -84,5 +86,8 @@ private:
     std::unique_ptr<Table> deliveryNotes_;
     std::unique_ptr<Table> deliveryLines_;
     std::unique_ptr<RecurringVisitCounter> visits_;
+    // Calendars read once per run, by I_DefNo.
+    std::map<int, std::vector<BillingCalendarRow>> calendars_;
+    const std::vector<BillingCalendarRow>& calendar(int calendarNr);
     int firstPosNo_ = 1;
 };
