@@ -4,6 +4,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BuchungFlags.h"
 #include "core/startup/Rights.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -29,7 +30,7 @@ double BookedGrossOfKunde(const QString& tableName, int kundenNr)
         return 0;
     double sum = 0;
     for (headers.first(); !headers.eof(); headers.next())
-        if (Int(headers, "R_Buchung") & 1)
+        if (Int(headers, "R_Buchung") & BuchungGebucht)
             sum = RoundMoney(sum + RoundMoney(Float(headers, "R_Brutto")));
     return sum;
 }

@@ -1,7 +1,9 @@
 #include "sales/SalesMenu.h"
 
+#include "core/startup/Hooks.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
+#include "sales/run/CreateRg.h"
 #include "sales/transfer/RechnungOPTransfer.h"
 
 void RegisterSalesMenuActions()
@@ -10,4 +12,5 @@ void RegisterSalesMenuActions()
     RegisterRechnungMenuActions();
     RegisterRgEditHooks();
     RegisterRechnungOPTransferMenuActions();
+    AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

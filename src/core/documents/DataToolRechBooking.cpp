@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BuchungFlags.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/documents/Nummern.h"
@@ -23,8 +24,6 @@ namespace
 
 using RowValue::Float;
 using RowValue::Int;
-
-constexpr int BuchungGebucht = 1;
 
 // The delivery notes billed by the invoice carry its number and date, or lose the link.
 void BookLieferscheinLinks(const Table& header, bool reverse)

@@ -7,6 +7,7 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RechTables.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BuchungFlags.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
@@ -38,13 +39,11 @@ namespace
 {
 
 constexpr TRightFunction kRechnungFunction = 24;
-constexpr int kRgBooked = 1;
-constexpr int kRgPassedToAccounting = 8;
 
 const QString kRgPassedError = QStringLiteral(
     "Diese Rechnung wurde bereits an die Fibu übergeben!\rEine Änderung/Löschung ist nicht mehr möglich.\r"
     "Verwenden Sie zum Ausdrucken den \"Drucken\"-Schalter.");
-const QString kRgBookedQuestion
+const QString BuchungGebuchtQuestion
     = QStringLiteral("Diese Rechnung wurde bereits abgeschlossen!\rTrotzdem markieren?");
 
 DocumentListSpec RechnungSpec()
@@ -225,9 +224,9 @@ TF_Rechnung::~TF_Rechnung() = default;
 
 QColor TF_Rechnung::HeaderRowColor(int buchung)
 {
-    if (buchung & kRgPassedToAccounting)
+    if (buchung & BuchungFibu)
         return QColor(102, 170, 204);
-    if (buchung & kRgBooked)
+    if (buchung & BuchungGebucht)
         return QColor(124, 118, 252);
     return QColor(Qt::white);
 }
@@ -265,23 +264,23 @@ void TF_Rechnung::applyRights()
 bool TF_Rechnung::mayMark()
 {
     const int buchung = CurrentBuchung(headers());
-    if (buchung & kRgPassedToAccounting) {
+    if (buchung & BuchungFibu) {
         ShowErrorBox(kRgPassedError);
         return false;
     }
-    if (buchung & kRgBooked)
-        return AskYesNo(kRgBookedQuestion);
+    if (buchung & BuchungGebucht)
+        return AskYesNo(BuchungGebuchtQuestion);
     return true;
 }
 
 bool TF_Rechnung::askBookedAnyway()
 {
     const int buchung = CurrentBuchung(headers());
-    if (buchung & kRgPassedToAccounting) {
+    if (buchung & BuchungFibu) {
         ShowErrorBox(kRgPassedError);
         return false;
     }
-    return !(buchung & kRgBooked) || AskYesNo(kRgBookedQuestion);
+    return !(buchung & BuchungGebucht) || AskYesNo(BuchungGebuchtQuestion);
 }
 
 void TF_Rechnung::markAllBy(int scope, bool value)
@@ -320,7 +319,7 @@ void TF_Rechnung::fillPopupMenu(QMenu& menu, bool marking)
         AppHooks().sales.OPUebergabe1Click(this);
         RunDbAction([this] { headers()->refresh(); });
     });
-    op->setEnabled(CanExport(fn) && (CurrentBuchung(headers()) & kRgBooked)
+    op->setEnabled(CanExport(fn) && (CurrentBuchung(headers()) & BuchungGebucht)
         && AppHooks().sales.OPUebergabe1Click.isSet());
     menu.addAction(QStringLiteral("&Abbrechen"));
 }

@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/documents/Nummern.h"
@@ -28,7 +29,6 @@
 namespace
 {
 
-constexpr int kRgDruckBooked = 1;
 constexpr int kInvoiceFormType = 10000;
 constexpr int kInvoiceListFormType = 81000;
 
@@ -113,7 +113,7 @@ bool TF_Rechnung::BookMarkedRechnungen()
         if (!gotoKey(key))
             continue;
         const QString nr = RowValue::Str(*h, "R_Nr");
-        if (RowValue::Int(*h, "R_Buchung") & kRgDruckBooked)
+        if (RowValue::Int(*h, "R_Buchung") & BuchungGebucht)
             continue; // printed again in the second half
         try {
             // Number, flags and turnover in one transaction: a failure leaves nothing booked.
@@ -250,7 +250,7 @@ void TF_Rechnung::Vorschau1Click()
                 HeaderGrid, h->fieldByName(QStringLiteral("R_PrintFormNo")), kInvoiceFormType, true);
         if (variant <= 0 || !SameFormFamily(variant, kInvoiceFormType))
             return;
-        const bool booked = RowValue::Int(*h, "R_Buchung") & kRgDruckBooked;
+        const bool booked = RowValue::Int(*h, "R_Buchung") & BuchungGebucht;
         PrintRechnungReport(RowValue::Int(*h, "R_ID"), !booked, true, PrintFormPath(variant));
     });
 }

@@ -6,6 +6,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RechTables.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DMFakturaPrint.h"
@@ -558,7 +559,7 @@ void TF_RgEdit::datumCommand()
     PickDateForDbEdit(EditDatum);
     if (h.state() != dsEdit)
         h.edit();
-    SetInt(h, "R_Buchung", Int(h, "R_Buchung") | 16);
+    SetInt(h, "R_Buchung", Int(h, "R_Buchung") | BuchungDatumGewaehlt);
     const QDate date = RowValue::Date(h, "R_DatumDruck");
     if (date.isValid()) {
         RowValue::SetDate(h, "R_FaelligDatum", date.addDays(Int(h, "R_ZahlBedNettoTage")));
@@ -575,7 +576,7 @@ void TF_RgEdit::datumCommand()
 void TF_RgEdit::rnrCommand()
 {
     Table& h = *header();
-    if ((Int(h, "R_Buchung") & 1) == 0) {
+    if ((Int(h, "R_Buchung") & BuchungGebucht) == 0) {
         ShowErrorBox(QStringLiteral("Eine vorläufige Rechnungsnummer kann nicht verändert werden!"));
         return;
     }
@@ -676,7 +677,7 @@ bool EditRechnung(const QString& rechNr)
         if (!h.locate(QStringLiteral("R_Nr"), rechNr))
             return false;
         id = Int(h, "R_ID");
-        booked = (Int(h, "R_Buchung") & 1) != 0;
+        booked = (Int(h, "R_Buchung") & BuchungGebucht) != 0;
         // A booked invoice's turnover follows its edited lines and date.
         if (booked)
             BookRechnungUmsatz(dm, h, true);

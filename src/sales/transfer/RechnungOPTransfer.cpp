@@ -7,6 +7,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/Nummern.h"
@@ -26,7 +27,6 @@ namespace
 
 const QString kRgKopf = QStringLiteral("Rechkopf.DB");
 const QString kRgSatz = QStringLiteral("Rechsatz.db");
-constexpr int kRgBooked = 1;
 
 // Sets R_Selected of every header through an instance of its own; mark decides per row.
 template <typename Decide> int SetRechnungMarks(Decide mark)
@@ -113,7 +113,7 @@ void ClearRechnungMarks()
 int MarkBookedRechnungenUntil(const QDate& cutoff, const QDate& today)
 {
     return SetRechnungMarks([&](const Table& header) {
-        if ((RowValue::Int(header, u"R_Buchung") & kRgBooked) == 0)
+        if ((RowValue::Int(header, u"R_Buchung") & BuchungGebucht) == 0)
             return false;
         QDate date = RowValue::Date(header, u"R_DatumDruck");
         if (!date.isValid())
@@ -234,7 +234,7 @@ bool RechnungOPUebergabeBis(QWidget* list)
 
 void RechnungOPUebergabeAktuell(const Table& header)
 {
-    if ((RowValue::Int(header, u"R_Buchung") & kRgBooked) == 0) {
+    if ((RowValue::Int(header, u"R_Buchung") & BuchungGebucht) == 0) {
         ShowErrorBox(QStringLiteral("Die gewählte Rechnung wurde noch nicht gedruckt!"));
         return;
     }

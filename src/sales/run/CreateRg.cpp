@@ -1,0 +1,114 @@
+#include "sales/run/CreateRg.h"
+
+#include "backup/BackupFrontEnd.h"
+#include "core/base/Common.h"
+#include "core/base/DateValue.h"
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/Datamod1.h"
+#include "sales/run/CreateRgEngine.h"
+#include "shell/DateRangeDlg.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TF_CreateRg::TF_CreateRg(bool planMode, QWidget* parent)
+    : QDialog(parent)
+    , planMode_(planMode)
+{
+    setObjectName(QStringLiteral("F_CreateRg"));
+    setWindowTitle(QStringLiteral("Dauerrechnungen erstellen"));
+    auto* layout = new QVBoxLayout(this);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    QFont fixed(QStringLiteral("Courier New"));
+    fixed.setStyleHint(QFont::Monospace);
+    Memo1->setFont(fixed);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->appendPlainText(RecurringInvoiceRun::LogHeader());
+    layout->addWidget(Memo1);
+    auto* row = new QHBoxLayout;
+    LabelCount = new QLabel(this);
+    LabelCount->setObjectName(QStringLiteral("LabelCount"));
+    row->addWidget(LabelCount, 1);
+    BtnClose = new QPushButton(QStringLiteral("&Schließen"), this);
+    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
+    row->addWidget(BtnClose);
+    layout->addLayout(row);
+    resize(720, 420);
+}
+
+void TF_CreateRg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (ran_)
+        return;
+    ran_ = true;
+    QTimer::singleShot(0, this, [this] {
+        BtnClose->hide();
+        CreateRechnungen();
+        BtnClose->show();
+        BtnClose->click();
+    });
+}
+
+int TF_CreateRg::CreateRechnungen()
+{
+    const QDate today = QDate::currentDate();
+    TDateTime from = DateValueFromDate(QDate(today.year(), today.month(), 1));
+    TDateTime to = DateValueFromDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    if (!EnterDateRange(from, to, 122, 128, QStringLiteral("Rechnungen erstellen für den Zeitraum")))
+        return 0;
+    if (planMode_) {
+        // The invoice plan is written by its own window; the run alone makes invoices.
+        ShowNoticeBox(QStringLiteral("0 Rechnungen erstellt."));
+        return 0;
+    }
+    if (AskYesNo(QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\r"
+                                "Möchten Sie jetzt die Daten sichern?")))
+        BackupDatabases(0,
+            QStringLiteral("Autosicherung vor Rechnungserstellung am ")
+                + today.toString(QStringLiteral("dd.MM.yyyy")));
+
+    AutoRefreshGuard noRefresh;
+    RecurringInvoiceRun run(RequireDataModule());
+    run.onLog = [this](const QString& line) { Memo1->appendPlainText(line); };
+    run.onProgress = [this](int created) {
+        LabelCount->setText(PadLeft(QString::number(created), 3) + QStringLiteral(" Rechnungen erstellt."));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    RecurringRunResult result;
+    QString failure;
+    try {
+        result = run.run(DateFromDateValue(from), DateFromDateValue(to));
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    QGuiApplication::restoreOverrideCursor();
+    created_ = result.created;
+    QString notice = QString::number(result.created) + QStringLiteral(" Rechnungen erstellt.");
+    if (result.errors != 0)
+        notice += QStringLiteral("\rEs sind %1 Fehler aufgetreten").arg(result.errors);
+    ShowNoticeBox(notice);
+    LabelCount->clear();
+    // An error that ended the run early comes after the count, as the program's error display.
+    if (!failure.isEmpty())
+        ShowErrorBox(failure);
+    return created_;
+}
+
+int RunDauerrechnungen(bool planMode)
+{
+    TF_CreateRg form(planMode);
+    form.exec();
+    return form.createdCount();
+}
