@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 #include <optional>
@@ -29,14 +30,19 @@ protected:
         EXPECT_NE(w, nullptr) << (modal ? modal->objectName().toStdString() : std::string("none"));
         return w;
     }
+    // The window as a user first meets it: shown and active. Each activation puts it on the row
+    // of its result, so acting before the first one arrives would lose the row worked on.
+    static TF_RechHead* shownWindow(QWidget* modal)
+    {
+        TF_RechHead* w = window(modal);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        }
+        return w;
+    }
     static int currentId(TF_RechHead* w)
     {
         return w->TabRgHDef->fieldByName(QStringLiteral("RH_ID"))->asInteger();
-    }
-    static void settleEvents()
-    {
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
     }
     static QString plainText(const QString& stored)
     {
@@ -77,7 +83,7 @@ TEST_F(RechHeadTest, ChooserReturnsTheConfirmedIdOnOkAndTheIdPassedInOtherwise)
         int openedOn = -1;
         QString caption;
         ModalScript script{[&](QWidget* modal) {
-            TF_RechHead* w = window(modal);
+            TF_RechHead* w = shownWindow(modal);
             ASSERT_NE(w, nullptr);
             caption = w->windowTitle();
             openedOn = currentId(w);
@@ -113,10 +119,8 @@ TEST_F(RechHeadTest, NewDefinitionTextsEditedInThePopUpEditorAreStoredAsRtf)
         ASSERT_TRUE(w->TabRgHDef->locate(QStringLiteral("RH_KurzBezeich"), QStringLiteral("Hausmeister")));
     };
     ModalScript script{[&](QWidget* modal) {
-                           TF_RechHead* w = window(modal);
-                           // The window's own activation comes first: it moves to the row it was
-                           // opened for.
-                           settleEvents();
+                           TF_RechHead* w = shownWindow(modal);
+                           ASSERT_NE(w, nullptr);
                            w->AddTextlineClick();
                            ASSERT_EQ(w->TabRgHDef->state(), dsInsert);
                            newId = currentId(w);
@@ -131,18 +135,21 @@ TEST_F(RechHeadTest, NewDefinitionTextsEditedInThePopUpEditorAreStoredAsRtf)
         typeInEditor(QStringLiteral("Kopfzeile Hausmeister")),
         [&](QWidget* modal) {
             TF_RechHead* w = window(modal);
-            settleEvents();
             // Back from the editor the window shows the row it was opened for again.
             afterEditor = currentId(w);
             EXPECT_TRUE(w->DBNavigator1->isEnabled());
-            toNewRow(w);
+            // Picked and clicked at once, as a user does: nothing may move the row in between.
             QMetaObject::invokeMethod(
-                w, [w] { w->Panel3Click(); }, Qt::QueuedConnection);
+                w,
+                [w, toNewRow] {
+                    toNewRow(w);
+                    w->Panel3Click();
+                },
+                Qt::QueuedConnection);
         },
         typeInEditor(QStringLiteral("Fußzeile Hausmeister")),
         [&](QWidget* modal) {
             TF_RechHead* w = window(modal);
-            settleEvents();
             toNewRow(w);
             w->btnOK->click();
         }};
@@ -229,7 +236,7 @@ TEST_F(RechHeadTest, MenuItemOpensTheDefinitionsWithTheSettingsRight)
     ASSERT_TRUE(HasMenuAction(QStringLiteral("KopfFusstexte1Click")));
     int opened = 0;
     ModalScript script{[&](QWidget* modal) {
-        if (TF_RechHead* w = window(modal)) {
+        if (TF_RechHead* w = shownWindow(modal)) {
             ++opened;
             EXPECT_EQ(currentId(w), 0);
             w->btnCancel->click();
