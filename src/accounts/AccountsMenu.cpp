@@ -2,9 +2,11 @@
 
 #include "accounts/Auslag.h"
 #include "accounts/OpostenMenu.h"
+#include "accounts/billing/Rechint.h"
 
 void RegisterAccountsMenuActions()
 {
     RegisterOpostenMenuActions();
     RegisterAuslagMenuActions();
+    RegisterRechintMenuActions();
 }
