@@ -220,7 +220,9 @@ void TF_DefRg::showSelectedRow()
     if (row < 1)
         return;
     GridList->selectRow(row);
-    GridList->scrollToItem(GridList->item(row, 0), QAbstractItemView::PositionAtTop);
+    const int top = GridList->rowAt(0);
+    if (row < top || row > top + 10)
+        GridList->scrollToItem(GridList->item(row, 0), QAbstractItemView::PositionAtTop);
 }
 
 void TF_DefRg::DayMouseDown(
