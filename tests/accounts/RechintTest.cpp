@@ -193,6 +193,9 @@ TEST_F(RechintTest, DayGridPeriodsAreStoredAndReadBack)
         auto* grid = FindChildNamed<QTableWidget>(modal, "GridDays");
         ASSERT_NE(grid, nullptr);
         DragDays(grid, 1, 4, 30, 6); // 01.04.-30.06.2002
+        // A new period's bill and creation dates are its first day: "R" wins.
+        EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("R"));
+        EXPECT_EQ(grid->item(4, 2)->text(), QStringLiteral(" 1"));
         DragDays(grid, 1, 1, 31, 3); // 01.01.-31.03.2002, sorted before
         SendDayMouse(grid, QEvent::MouseButtonPress, 15, 15, Qt::RightButton); // creation 15.03.2003
         SendDayMouse(grid, QEvent::MouseButtonPress, 15, 3, Qt::RightButton, Qt::ShiftModifier);
