@@ -8,6 +8,10 @@
 #include <QHash>
 #include <QMutex>
 
+#include <sqlite3.h>
+
+#include <iterator>
+
 namespace
 {
 
@@ -72,6 +76,15 @@ struct LockManager::Local {
     QHash<QString, QString> folderKeys; // as given -> canonical
     QHash<QString, int> tableLocks; // folder|table -> write and exclusive locks held
     QHash<QString, QHash<qint64, int>> recordLocks; // folder|table -> row -> count kept in memory
+    struct Use {
+        QString folder;
+        QString table;
+        int open = 0; // cursors of this session
+        int written = 0; // registrations of this session in the store
+    };
+    QHash<QString, Use> uses; // folder|table
+    quint64 generation = 0; // of the registry that holds the written registrations
+    bool beatWorkSet = false;
 };
 
 namespace
@@ -88,7 +101,11 @@ LockManager::LockManager(SessionRegistry& registry)
 {
 }
 
-LockManager::~LockManager() = default;
+LockManager::~LockManager()
+{
+    if (local_->beatWorkSet)
+        registry_.setBeatWork({});
+}
 
 LockManager& LockManager::instance()
 {
@@ -252,6 +269,108 @@ void LockManager::unregisterOpen(const QString& dbFolder, const QString& table)
     release(dbFolder, table, OpenTable, 0);
 }
 
+void LockManager::syncGeneration(quint64 generation)
+{
+    if (local_->generation == generation)
+        return;
+    local_->generation = generation;
+    for (auto it = local_->uses.begin(); it != local_->uses.end();) {
+        it->written = 0;
+        it = it->open > 0 ? std::next(it) : local_->uses.erase(it);
+    }
+}
+
+void LockManager::useTable(const QString& dbFolder, const QString& table)
+{
+    if (!registry_.isStarted())
+        return;
+    const QString folder = folderKey(dbFolder);
+    const QString name = tableKey(table);
+    const QString key = LocalKey(folder, name);
+    bool setWork = false;
+    {
+        QMutexLocker lock(&local_->mutex);
+        syncGeneration(registry_.generation());
+        const auto use = local_->uses.find(key);
+        if (use != local_->uses.end() && use->written > 0) {
+            // A dropped session has lost its registrations: opens fail as they did before.
+            if (registry_.isLost())
+                registry_.ensureAlive();
+            ++use->open;
+            return;
+        }
+        setWork = !local_->beatWorkSet;
+        local_->beatWorkSet = true;
+    }
+    if (setWork)
+        registry_.setBeatWork([this](sqlite3* db, int sessionNo) { releaseLeftTables(db, sessionNo); });
+    acquire(dbFolder, table, OpenTable, 0);
+    QMutexLocker lock(&local_->mutex);
+    syncGeneration(registry_.generation());
+    Local::Use& use = local_->uses[key];
+    use.folder = folder;
+    use.table = name;
+    ++use.open;
+    ++use.written;
+}
+
+void LockManager::leaveTable(const QString& dbFolder, const QString& table)
+{
+    const QString key = LocalKey(folderKey(dbFolder), tableKey(table));
+    QMutexLocker lock(&local_->mutex);
+    const auto use = local_->uses.find(key);
+    if (use != local_->uses.end() && use->open > 0)
+        --use->open;
+}
+
+void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
+{
+    QList<Local::Use> left;
+    {
+        QMutexLocker lock(&local_->mutex);
+        syncGeneration(registry_.generation());
+        for (auto it = local_->uses.begin(); it != local_->uses.end();) {
+            if (it->open == 0) {
+                if (it->written > 0)
+                    left.append(*it);
+                it = local_->uses.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (left.isEmpty())
+        return;
+    try {
+        SessionRegistry::Query(db, "BEGIN IMMEDIATE").exec();
+        for (const Local::Use& use : left) {
+            for (const char* sql : {"UPDATE Locks SET Count = Count - ?1 WHERE Folder = ?2 AND TableName = ?3"
+                                    " AND Kind = 1 AND RowId = 0 AND SessionNo = ?4",
+                     "DELETE FROM Locks WHERE Folder = ?2 AND TableName = ?3 AND Kind = 1 AND RowId = 0"
+                     " AND SessionNo = ?4 AND Count <= 0"}) {
+                SessionRegistry::Query(db, sql)
+                    .bind(1, qint64(use.written))
+                    .bind(2, use.folder)
+                    .bind(3, use.table)
+                    .bind(4, sessionNo)
+                    .exec();
+            }
+        }
+        SessionRegistry::Query(db, "COMMIT").exec();
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Kept for the next beat: a registration is never dropped while it is still owed.
+        QMutexLocker lock(&local_->mutex);
+        for (const Local::Use& use : left) {
+            Local::Use& back = local_->uses[LocalKey(use.folder, use.table)];
+            back.folder = use.folder;
+            back.table = use.table;
+            back.written += use.written;
+        }
+        throw;
+    }
+}
+
 bool LockManager::isTableLockedByOther(const QString& dbFolder, const QString& table, bool forWrite)
 {
     const QString folder = folderKey(dbFolder);
@@ -277,6 +396,10 @@ void LockManager::releaseAll()
         QMutexLocker lock(&local_->mutex);
         local_->tableLocks.clear();
         local_->recordLocks.clear();
+        for (auto it = local_->uses.begin(); it != local_->uses.end();) {
+            it->written = 0;
+            it = it->open > 0 ? std::next(it) : local_->uses.erase(it);
+        }
     }
     registry_.runInStore([&](sqlite3* db) {
         SessionRegistry::Query(db, "DELETE FROM Locks WHERE SessionNo = ?")

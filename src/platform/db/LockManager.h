@@ -5,6 +5,7 @@
 #include <memory>
 
 class SessionRegistry;
+struct sqlite3;
 
 // Record locks, table write locks, exclusive opens and the list of open tables, shared by all
 // programs through the session registry's store and keyed by session number, so they vanish
@@ -49,6 +50,15 @@ public:
     void registerOpen(const QString& dbFolder, const QString& table);
     void unregisterOpen(const QString& dbFolder, const QString& table);
 
+    // The same for cursors that come and go often: opens are counted in memory, the store is
+    // written only when the table is not registered yet, and a table no longer open stays
+    // registered until the session's next heartbeat (or its end). Others may see the table in
+    // use a little longer than it is, never shorter.
+    void useTable(const QString& dbFolder, const QString& table);
+    void leaveTable(const QString& dbFolder, const QString& table);
+    // Unregisters, in one transaction, every table left since; run by the heartbeat.
+    void releaseLeftTables(sqlite3* db, int sessionNo);
+
     // Ends every lock and open of this session.
     void releaseAll();
 
@@ -61,6 +71,8 @@ private:
 
     void acquire(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
     void release(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
+
+    void syncGeneration(quint64 generation); // with local_->mutex held
 
     struct Local;
     SessionRegistry& registry_;

@@ -10,13 +10,14 @@
 
 #include <chrono>
 
-SessionBeat::SessionBeat(
-    const QString& storeFile, int number, const QString& token, int intervalMs, std::function<void()> onLost)
+SessionBeat::SessionBeat(const QString& storeFile, int number, const QString& token, int intervalMs,
+    std::function<void()> onLost, std::function<void(sqlite3*, int)> afterBeat)
     : storeFile_(storeFile)
     , number_(number)
     , token_(token)
     , intervalMs_(intervalMs)
     , onLost_(std::move(onLost))
+    , afterBeat_(std::move(afterBeat))
 {
     thread_ = std::thread([this] { run(); });
 }
@@ -67,11 +68,15 @@ bool SessionBeat::beatOnce()
     try {
         if (!db_)
             openStore();
-        return beat(db_, number_, token_);
+        if (!beat(db_, number_, token_))
+            return false;
     } catch (const EDatabaseError& e) {
         WriteEngineLog(e.message());
         return true;
     }
+    if (afterBeat_)
+        afterBeat_(db_, number_);
+    return true;
 }
 
 void SessionBeat::openStore()

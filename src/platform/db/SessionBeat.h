@@ -12,12 +12,13 @@ struct sqlite3;
 // The heartbeat of one registered session, from a thread of its own with its own connection to
 // the session list: a long upgrade, a copy or a modal loop of the program does not stop it.
 // When the session's entry is gone (another program took it for dead), onLost is called once
-// from the beat thread and the beats end.
+// from the beat thread and the beats end. After every beat of a live session afterBeat runs on
+// the beat thread with its connection, outside any transaction.
 class SessionBeat
 {
 public:
     SessionBeat(const QString& storeFile, int number, const QString& token, int intervalMs,
-        std::function<void()> onLost);
+        std::function<void()> onLost, std::function<void(sqlite3*, int)> afterBeat = {});
     ~SessionBeat(); // ends the thread
     SessionBeat(const SessionBeat&) = delete;
     SessionBeat& operator=(const SessionBeat&) = delete;
@@ -36,6 +37,7 @@ private:
     QString token_;
     int intervalMs_;
     std::function<void()> onLost_;
+    std::function<void(sqlite3*, int)> afterBeat_;
     sqlite3* db_ = nullptr; // used by the beat thread only
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -328,7 +328,26 @@ void SessionRegistry::startBeats(const QString& storeFile)
 {
     if (options_.beatIntervalMs > 0)
         beat_ = std::make_unique<SessionBeat>(
-            storeFile, number_, token_, options_.beatIntervalMs, [this] { markLost(); });
+            storeFile, number_, token_, options_.beatIntervalMs, [this] { markLost(); },
+            [this](sqlite3* db, int number) { runBeatWork(db, number); });
+}
+
+void SessionRegistry::setBeatWork(std::function<void(sqlite3*, int)> work)
+{
+    std::lock_guard<std::mutex> lock(beatWorkMutex_);
+    beatWork_ = std::move(work);
+}
+
+void SessionRegistry::runBeatWork(sqlite3* db, int number)
+{
+    std::lock_guard<std::mutex> lock(beatWorkMutex_);
+    if (!beatWork_)
+        return;
+    try {
+        beatWork_(db, number);
+    } catch (const EDatabaseError& e) {
+        WriteEngineLog(e.message());
+    }
 }
 
 void SessionRegistry::markLost()
@@ -370,6 +389,7 @@ void SessionRegistry::registerSelf()
         .exec();
     number_ = number;
     lost_ = false;
+    ++generation_;
 }
 
 void SessionRegistry::stop()
@@ -400,6 +420,7 @@ void SessionRegistry::forget()
 {
     beat_.reset();
     closeStore();
+    ++generation_;
     lost_ = false;
     number_ = 0;
     token_.clear();
@@ -440,7 +461,11 @@ void SessionRegistry::heartbeat()
         });
     } catch (const EDatabaseError& e) {
         WriteEngineLog(e.message());
+        return;
     }
+    QMutexLocker lock(&mutex_);
+    if (db_ && !lost_)
+        runBeatWork(db_, number_);
 }
 
 void SessionRegistry::checkRegistered()

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // How long a connection to Sessions.sqlite waits for another workstation's write.
 inline constexpr int SessionsBusyTimeoutMs = 15000;
@@ -124,6 +125,12 @@ public:
     bool runInStore(const std::function<void(sqlite3*)>& work);
     // Inside runInStore: drops the session when it is stale; true when it was dropped.
     bool dropIfStale(sqlite3* db, int number);
+    // Work done after each heartbeat of a live session (beat thread or heartbeat()), outside any
+    // transaction, with the connection and the session number. Errors it throws are logged.
+    // An empty function ends it.
+    void setBeatWork(std::function<void(sqlite3*, int)> work);
+    // Changes with every start and stop: store entries of another generation are gone.
+    quint64 generation() const { return generation_; }
 
 private:
     struct Row {
@@ -143,6 +150,7 @@ private:
     void startBeats(const QString& storeFile);
     void checkRegistered();
     void markLost();
+    void runBeatWork(sqlite3* db, int number);
     bool isStale(const Row& row);
     void dropSession(int number);
     int dropStaleInTransaction();
@@ -161,6 +169,9 @@ private:
     int number_ = 0;
     std::atomic<bool> lost_{false};
     std::unique_ptr<SessionBeat> beat_;
+    std::atomic<quint64> generation_{0};
+    std::mutex beatWorkMutex_; // never held while taking mutex_
+    std::function<void(sqlite3*, int)> beatWork_;
     struct Seen {
         qint64 beat;
         qint64 sinceMs;

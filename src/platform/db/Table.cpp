@@ -175,7 +175,7 @@ void Table::open()
             QStringLiteral("Tabelle %1 existiert nicht.").arg(d->tableName), DbErrorCode::TableNotFound);
     const QString key = store->key;
     auto& locks = LockManager::instance();
-    locks.registerOpen(db->folder(), key);
+    locks.useTable(db->folder(), key);
     d->openRegistered = true;
     d->db = db;
     d->store = store;
@@ -265,7 +265,7 @@ void Table::Private::releaseLocks()
         if (exclusiveLocked)
             locks.unlockTable(f, key, true);
         if (openRegistered)
-            locks.unregisterOpen(f, key);
+            locks.leaveTable(f, key);
     } catch (...) {
         // Locks of a session end with it anyway.
     }

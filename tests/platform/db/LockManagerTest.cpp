@@ -4,6 +4,10 @@
 #include "platform/db/SessionRegistry.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -196,4 +200,71 @@ TEST_F(LockManagerTwoSessions, RecordLocksUnderOwnWriteLockKeepOthersOut)
     EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 3); }), RecordLocked);
     annaLocks.unlockRecord(folder, t, 3);
     EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 3); }), Ok);
+}
+
+namespace
+{
+// The store's file change counter: it moves with every committed write (rollback journal).
+quint32 RegistryChangeCounter(const QString& netDir)
+{
+    QFile file(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray bytes = file.read(4);
+    if (bytes.size() != 4)
+        return 0;
+    return qFromBigEndian<quint32>(bytes.constData());
+}
+} // namespace
+
+// Cursors that come and go register their table once; a table left stays registered until the
+// session's next heartbeat, so others never see it free while it is open.
+TEST_F(LockManagerTwoSessions, CursorsRegisterOnceAndLeaveWithTheNextBeat)
+{
+    const QString t = QStringLiteral("Mwst");
+    const auto berndExclusive = [&] {
+        return codeOf([&] {
+            berndLocks.lockTable(folder, t, true);
+            berndLocks.unlockTable(folder, t, true);
+        });
+    };
+    annaLocks.useTable(folder, t);
+    const quint32 written = RegistryChangeCounter(net.path());
+    ASSERT_NE(written, 0u);
+    for (int i = 0; i < 200; ++i) {
+        annaLocks.leaveTable(folder, QStringLiteral("MWST.db"));
+        annaLocks.useTable(folder, t);
+    }
+    annaLocks.leaveTable(folder, t);
+    EXPECT_EQ(RegistryChangeCounter(net.path()), written);
+    EXPECT_EQ(berndExclusive(), TableLocked);
+
+    anna.heartbeat();
+    EXPECT_EQ(berndExclusive(), Ok);
+
+    // A beat while a cursor is still open keeps the table registered.
+    annaLocks.useTable(folder, t);
+    annaLocks.useTable(folder, t);
+    annaLocks.leaveTable(folder, t);
+    anna.heartbeat();
+    EXPECT_EQ(berndExclusive(), TableLocked);
+    annaLocks.leaveTable(folder, t);
+    anna.heartbeat();
+    EXPECT_EQ(berndExclusive(), Ok);
+
+    // An exclusive holder keeps a new cursor out, also after earlier registrations.
+    berndLocks.lockTable(folder, t, true);
+    EXPECT_EQ(codeOf([&] { annaLocks.useTable(folder, t); }), TableLocked);
+    berndLocks.unlockTable(folder, t, true);
+
+    // A restarted session has no registrations left: the next cursor registers anew.
+    annaLocks.useTable(folder, t);
+    annaLocks.leaveTable(folder, t);
+    anna.stop();
+    anna.start(net.path(), QStringLiteral("Anna"));
+    annaLocks.useTable(folder, t);
+    EXPECT_EQ(berndExclusive(), TableLocked);
+    annaLocks.leaveTable(folder, t);
+    anna.heartbeat();
+    EXPECT_EQ(berndExclusive(), Ok);
 }
