@@ -162,4 +162,15 @@ inline void FillClientTables(const QString& data)
     FillThroughEngine(data, QStringLiteral("RechSatz.DB"), InvoiceLines);
 }
 
+// The baseline a window's opening is measured against: a plain cursor on the working table in
+// that index, on its first row; the number of rows it sees.
+inline int OpenPlainCursor(const QString& tableName, const QString& indexName)
+{
+    Table t(QStringLiteral("TuloDB"), tableName);
+    t.setIndexName(indexName);
+    t.open();
+    t.first();
+    return t.recordCount();
+}
+
 } // namespace BenchClient

@@ -90,11 +90,8 @@ void BM_PlainCursorOpen(benchmark::State& state)
 {
     Client();
     for (auto _ : state) {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("Kunden.DB"));
-        t.setIndexName(QStringLiteral("K_INr"));
-        t.open();
-        t.first();
-        benchmark::DoNotOptimize(t.recordCount());
+        benchmark::DoNotOptimize(
+            BenchClient::OpenPlainCursor(QStringLiteral("Kunden.DB"), QStringLiteral("K_INr")));
     }
 }
 BENCHMARK(BM_PlainCursorOpen)->Unit(benchmark::kMillisecond)->Iterations(10);

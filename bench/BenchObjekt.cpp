@@ -104,11 +104,8 @@ void BM_PlainObjektCursorOpen(benchmark::State& state)
 {
     Client();
     for (auto _ : state) {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB"));
-        t.setIndexName(QStringLiteral("O_INr"));
-        t.open();
-        t.first();
-        benchmark::DoNotOptimize(t.recordCount());
+        benchmark::DoNotOptimize(
+            BenchClient::OpenPlainCursor(QStringLiteral("Objekte.DB"), QStringLiteral("O_INr")));
     }
 }
 BENCHMARK(BM_PlainObjektCursorOpen)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -72,11 +72,8 @@ void BM_PlainInvoiceCursorOpen(benchmark::State& state)
 {
     Client();
     for (auto _ : state) {
-        Table t(QStringLiteral("TuloDB"), QStringLiteral("Rechkopf.DB"));
-        t.setIndexName(QStringLiteral("R_IObjektNr"));
-        t.open();
-        t.first();
-        benchmark::DoNotOptimize(t.recordCount());
+        benchmark::DoNotOptimize(
+            BenchClient::OpenPlainCursor(QStringLiteral("Rechkopf.DB"), QStringLiteral("R_IObjektNr")));
     }
 }
 BENCHMARK(BM_PlainInvoiceCursorOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
