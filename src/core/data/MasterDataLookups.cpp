@@ -43,8 +43,7 @@ void GetKopfFussText(int id, QString& kopfText, QString& fussText)
     kopfText.clear();
     fussText.clear();
     Table texts(QStringLiteral("TuloDB"), QStringLiteral("ORgHDef.DB"));
-    texts.open();
-    if (texts.locate(QStringLiteral("RH_ID"), id)) {
+    if (OpenFirstStoredRow(texts, {QStringLiteral("RH_ID")}, {id})) {
         kopfText = FieldAsStrDef(&texts, QStringLiteral("RH_KopfText"), QString());
         fussText = FieldAsStrDef(&texts, QStringLiteral("RH_FussText"), QString());
     }

@@ -1,10 +1,7 @@
 #include "core/documents/DMFakturaTexts.h"
 
-#include "core/data/CommonDB.h"
-#include "core/rules/DataModuleRulesStoredRows.h"
+#include "core/data/MasterDataLookups.h"
 #include "core/startup/ProgramFolder.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +11,9 @@ void LoadKopfFussText(int definitionId, QString& kopfText, QString& fussText)
 {
     kopfText.clear();
     fussText.clear();
-    if (definitionId == 0)
-        return;
-    Table defs(QStringLiteral("TuloDB"), QStringLiteral("ORgHDef.DB"));
-    if (!OpenFirstStoredRow(defs, {QStringLiteral("RH_ID")}, {definitionId}))
-        return;
-    kopfText = defs.fieldByName(QStringLiteral("RH_KopfText"))->asString();
-    fussText = defs.fieldByName(QStringLiteral("RH_FussText"))->asString();
+    // A document without a definition has no texts, whatever the definition row 0 holds.
+    if (definitionId != 0)
+        GetKopfFussText(definitionId, kopfText, fussText);
 }
 
 QString GetFormCode(const QString& fileName)
