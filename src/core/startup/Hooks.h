@@ -99,6 +99,9 @@ struct PlanningHooks {
 struct AccountsHooks {
     // The recurring-invoice template list, modal.
     VERIMO_HOOK(void(), ShowRgvListForm);
+    // The recurring-invoice template editor on the template with that id (0: a new template),
+    // modal; the id of the template shown last.
+    VERIMO_HOOK(int(int rId), EditRgv);
     // Moves the marked headers (R_Selected) of the working tables with their lines into the
     // archive tables; the caller sees the outcome in the marked rows left behind.
     VERIMO_HOOK(
