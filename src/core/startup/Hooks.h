@@ -74,6 +74,8 @@ struct SalesHooks {
     // Transfers every marked invoice header of Rechkopf.DB into the open items and the
     // outgoing-invoice list; count (the marked invoices) goes into the question. Reports itself.
     VERIMO_HOOK(void(int count), TransferRechnungToOP);
+    // The calculation sheet of the quotation being edited, modal; its modal result.
+    VERIMO_HOOK(int(int rId, const QString& angNr), ShowCalcForm);
 };
 
 struct MasterDataHooks {
