@@ -133,6 +133,10 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         archiveTx.commit();
         PassInterruptionPoint("auslag-archived");
 
+        // Done with reading: open source cursors would follow every deletion row by row. The
+        // working transaction keeps its database.
+        sourceLines.close();
+        sourceHeaders.close();
         QList<qint64> sources;
         QList<qint64> copies;
         for (const auto& [source, target] : journal.documents) {

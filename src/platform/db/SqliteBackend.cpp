@@ -158,6 +158,9 @@ void SqliteBackend::open(const QString& filePath)
         useRollbackJournal();
         exec(QStringLiteral("PRAGMA synchronous=FULL"));
         exec(QStringLiteral("PRAGMA cache_size=-16000"));
+        // Savepoint journals only serve rollbacks inside the open transaction; kept in memory
+        // they cost no file write per savepoint. The rollback journal stays on disk.
+        exec(QStringLiteral("PRAGMA temp_store=MEMORY"));
         ensureCatalogue();
     } catch (...) {
         close();

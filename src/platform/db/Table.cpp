@@ -69,6 +69,7 @@ void Table::setTableName(const QString& name)
             f->bound_ = false;
         d->dataFields.clear();
         d->fields = d->extraFields;
+        d->fieldByNameCache.clear();
     }
     d->tableName = name;
 }
@@ -366,6 +367,7 @@ void Table::Private::bindFields()
     dataFields = bound;
     columnCount = int(defs.size());
     fields.clear();
+    fieldByNameCache.clear();
     for (Field* f : std::as_const(dataFields))
         fields << f;
     int slot = columnCount;
@@ -394,12 +396,19 @@ Field* Table::field(int index) const
 
 Field* Table::findField(const QString& name) const
 {
+    // Callers ask for the same few names row after row; the scan runs once per spelling.
+    if (const auto it = d->fieldByNameCache.constFind(name); it != d->fieldByNameCache.cend())
+        return it.value();
     const QString n = name.trimmed();
+    Field* found = nullptr;
     for (Field* f : std::as_const(d->fields)) {
-        if (f->name_.compare(n, Qt::CaseInsensitive) == 0)
-            return f;
+        if (f->name_.compare(n, Qt::CaseInsensitive) == 0) {
+            found = f;
+            break;
+        }
     }
-    return nullptr;
+    d->fieldByNameCache.insert(name, found);
+    return found;
 }
 
 Field* Table::fieldByName(const QString& name) const
@@ -422,6 +431,7 @@ Field* Table::addLookupField(const QString& name, TFieldType type, int size, con
     f->lookupResultField_ = lookupResultField;
     d->extraFields << f;
     d->fields << f;
+    d->fieldByNameCache.clear();
     return f;
 }
 
@@ -432,6 +442,7 @@ Field* Table::addCalculatedField(const QString& name, TFieldType type, int size)
     Field* f = d->makeField(name, type, size, fkCalculated);
     d->extraFields << f;
     d->fields << f;
+    d->fieldByNameCache.clear();
     if (isActive()) {
         f->slot_ = d->slotCount++;
         d->cur.values.resize(d->slotCount);

@@ -239,6 +239,8 @@ void Table::Private::doPost()
     const auto& defs = store->def.fields;
     // A view that was up to date stays so: the posted row is placed in it right here.
     const bool fresh = viewValid && viewSerial == store->serial();
+    // So does the remembered key of the view's last row, unless that row is the one written.
+    const bool lastKeyFresh = lastKeyRid >= 0 && lastKeyStamp == store->serial();
     if (state == dsInsert) {
         QVector<QVariant> values(columnCount);
         QVector<int> autoInc;
@@ -250,6 +252,8 @@ void Table::Private::doPost()
         }
         const qint64 rid = backend().insertRow(store->shape, values, autoInc);
         db->rowInserted(*store, rid);
+        if (lastKeyFresh)
+            lastKeyStamp = store->serial();
         // The buffer holds what was written; only the engine's numbers are read back.
         QVector<QVariant> filled;
         const bool numbered = !autoInc.isEmpty() && backend().readColumns(store->shape, autoInc, rid, filled);
@@ -280,6 +284,8 @@ void Table::Private::doPost()
         if (!backend().updateRow(store->shape, rid, cols, values))
             deletedError();
         db->rowUpdated(*store, rid, cols);
+        if (lastKeyFresh && rid != lastKeyRid)
+            lastKeyStamp = store->serial();
     }
     if (own)
         own->commit();

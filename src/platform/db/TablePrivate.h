@@ -55,6 +55,9 @@ struct Table::Private {
     QList<Field*> fields; // data fields in column order, then lookup and calculated fields
     QVector<Field*> dataFields; // by column
     QList<Field*> extraFields;
+    // Names asked for (as written by the caller) and the field they found, or null; emptied
+    // whenever `fields` changes.
+    mutable QHash<QString, Field*> fieldByNameCache;
     int columnCount = 0;
     int slotCount = 0;
 
