@@ -16,10 +16,14 @@
 #include "printforms/SelForm.h"
 #include "sales/plan/RechplanWiring.h"
 #include "sales/plan/RechplanWriter.h"
+#include "sales/run/CreateRg.h"
+#include "shell/DateRangeDlg.h"
 #include "support/ModalScript.h"
 #include "support/PdfText.h"
 #include "support/WidgetFind.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -314,4 +318,50 @@ TEST_F(RechplanTest, AnEmptyPlanTakesTodayAsItsPeriod)
     EXPECT_EQ(w.planFrom(), QDate::currentDate());
     EXPECT_EQ(w.planTo(), QDate::currentDate());
     w.ClosePlan();
+}
+
+TEST_F(RechplanTest, ErzeugenRunsThePlanAndThePopupCreatesTheRowsInvoice)
+{
+    AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
+    RegisterRechplanHooks();
+    int stage = 0;
+    int gridRows = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* range = qobject_cast<TF_DateRangeDlg*>(modal)) {
+            range->EditVonDatum->setText(QStringLiteral("01.03.2024"));
+            range->EditBisDatum->setText(QStringLiteral("31.03.2024"));
+            range->OKBtn->click();
+            return;
+        }
+        auto* w = qobject_cast<TF_Rechplan*>(modal);
+        if (!w)
+            return;
+        if (stage == 0) {
+            stage = 1;
+            // From the window's own loop, as a click would come.
+            QTimer::singleShot(0, w->btnErzeugen, &QPushButton::click);
+        } else if (stage == 1 && w->planFrom() == QDate(2024, 3, 1)) {
+            stage = 2;
+            gridRows = w->GridRechplan->model()->rowCount();
+            ASSERT_TRUE(w->plan()->locate(QStringLiteral("RP_FrmNr"), QStringLiteral("V2")));
+            w->GewaehlteRechnungErstellen->trigger();
+            w->btnSchliessen->click();
+        }
+    });
+    driver.start(5);
+    AppHooks().sales.ShowRechplanForm();
+    driver.stop();
+
+    EXPECT_EQ(stage, 2);
+    EXPECT_EQ(gridRows, 4);
+    // The plan run asks no backup question and counts its rows.
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{
+            QStringLiteral("3 Rechnungen erstellt."), QStringLiteral("Die Rechnung wurde erstellt.")}));
+    const auto rows = invoices();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].templateNr, QStringLiteral("V2"));
+    EXPECT_EQ(planRows().size(), 4u);
 }
