@@ -3,6 +3,7 @@
 #include "core/startup/Hooks.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
+#include "sales/plan/RechplanWiring.h"
 #include "sales/run/CreateRg.h"
 #include "sales/transfer/RechnungOPTransfer.h"
 
@@ -12,5 +13,6 @@ void RegisterSalesMenuActions()
     RegisterRechnungMenuActions();
     RegisterRgEditHooks();
     RegisterRechnungOPTransferMenuActions();
+    RegisterRechplanHooks();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

@@ -5,6 +5,7 @@
 #include "core/base/DateValue.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
+#include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgEngine.h"
 #include "shell/DateRangeDlg.h"
 
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TF_CreateRg::TF_CreateRg(bool planMode, QWidget* parent)
     : QDialog(parent)
@@ -67,19 +70,17 @@ int TF_CreateRg::CreateRechnungen()
     TDateTime to = DateValueFromDate(QDate(today.year(), today.month(), today.daysInMonth()));
     if (!EnterDateRange(from, to, 122, 128, QStringLiteral("Rechnungen erstellen für den Zeitraum")))
         return 0;
-    if (planMode_) {
-        // The invoice plan is written by its own window; the run alone makes invoices.
-        ShowNoticeBox(QStringLiteral("0 Rechnungen erstellt."));
-        return 0;
-    }
-    if (AskYesNo(QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\r"
-                                "Möchten Sie jetzt die Daten sichern?")))
+    if (!planMode_
+        && AskYesNo(QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\r"
+                                   "Möchten Sie jetzt die Daten sichern?")))
         BackupDatabases(0,
             QStringLiteral("Autosicherung vor Rechnungserstellung am ")
                 + today.toString(QStringLiteral("dd.MM.yyyy")));
 
     AutoRefreshGuard noRefresh;
     RecurringInvoiceRun run(RequireDataModule());
+    auto plan = planMode_ ? std::make_unique<RechplanWriter>(today) : nullptr;
+    run.plan = plan.get();
     run.onLog = [this](const QString& line) { Memo1->appendPlainText(line); };
     run.onProgress = [this](int created) {
         LabelCount->setText(PadLeft(QString::number(created), 3) + QStringLiteral(" Rechnungen erstellt."));
@@ -93,6 +94,9 @@ int TF_CreateRg::CreateRechnungen()
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
+    // A plan that did not finish is rolled back before anyone is asked anything.
+    run.plan = nullptr;
+    plan.reset();
     QGuiApplication::restoreOverrideCursor();
     created_ = result.created;
     QString notice = QString::number(result.created) + QStringLiteral(" Rechnungen erstellt.");

@@ -20,6 +20,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgQuantity.h"
 
 #include <algorithm>
@@ -247,15 +248,7 @@ void RecurringInvoiceRun::writeInvoice(
                 continue;
             ++posNr;
             const int posTyp = IsNull(src, "S_PosTyp") ? 4 : Int(src, "S_PosTyp");
-            double menge = Float(src, "S_Menge");
-            const int mode = Int(src, "S_Rechmode");
-            if (mode == 1 && posTyp == 1)
-                menge *= visits_->tourDays(objektNr, event.rangeStart, event.rangeEnd);
-            else if (mode == 2 && posTyp == 1) {
-                const int taetigNr = dm_.GetTaetigNrById(Int(src, "S_MatID"));
-                if (taetigNr != 0)
-                    menge *= visits_->serviceWeeks(objektNr, taetigNr, event.rangeStart, event.rangeEnd);
-            }
+            const double menge = LineQuantity(objektNr, src, event);
             lines.append();
             {
                 // Filled as a new record: the change rules wait for the post, which calculates.
@@ -351,6 +344,21 @@ void RecurringInvoiceRun::writeInvoice(
     }
 }
 
+double RecurringInvoiceRun::LineQuantity(int objektNr, const Table& line, const BillingEvent& event) const
+{
+    double menge = Float(line, "S_Menge");
+    const int posTyp = IsNull(line, "S_PosTyp") ? 4 : Int(line, "S_PosTyp");
+    const int mode = Int(line, "S_Rechmode");
+    if (mode == 1 && posTyp == 1)
+        menge *= visits_->tourDays(objektNr, event.rangeStart, event.rangeEnd);
+    else if (mode == 2 && posTyp == 1) {
+        const int taetigNr = dm_.GetTaetigNrById(Int(line, "S_MatID"));
+        if (taetigNr != 0)
+            menge *= visits_->serviceWeeks(objektNr, taetigNr, event.rangeStart, event.rangeEnd);
+    }
+    return menge;
+}
+
 bool RecurringInvoiceRun::CreateRechnung(
     int objektNr, const BillingEvent& event, const Qualification& q, double& amount)
 {
@@ -401,7 +409,15 @@ void RecurringInvoiceRun::processTemplate(
             + PadRight(templateNr, 13) + RunDateText(event.billDate) + QLatin1Char(' ')
             + RunDateText(event.planDate) + QLatin1Char(' ');
         double amount = 0;
-        if (RechnungExists(objektNr, templateNr, event.planDate, amount)) {
+        const bool exists = RechnungExists(objektNr, templateNr, event.planDate, amount);
+        if (plan) {
+            // The plan shows an existing invoice's amount as already invoiced.
+            const RechplanSource source{templates_.get(), templateLines_.get(), deliveryNotes_.get(),
+                deliveryLines_.get(), [&](const Table& line) { return LineQuantity(objektNr, line, event); }};
+            const RechplanAmounts planned = plan->writeRow(objektNr, event, source, amount);
+            log(start + RunAmountText(planned.total) + QLatin1Char(' ') + event.periodText());
+            ++result.created;
+        } else if (exists) {
             log(start + RunAmountText(amount) + QStringLiteral(" (bereits vorhanden)"));
         } else if (CreateRechnung(objektNr, event, q, amount)) {
             log(start + RunAmountText(amount) + QLatin1Char(' ') + event.periodText());
@@ -432,6 +448,8 @@ RecurringRunResult RecurringInvoiceRun::run(const QDate& from, const QDate& to)
     objects.setIndexName(QStringLiteral("O_INr"));
     objects.open();
     try {
+        if (plan)
+            plan->begin();
         for (objects.first(); !objects.eof(); objects.next()) {
             if (cancelRequested && cancelRequested()) {
                 result.cancelled = true;
@@ -446,6 +464,8 @@ RecurringRunResult RecurringInvoiceRun::run(const QDate& from, const QDate& to)
                 if (!Bool(*templates_, "R_Ausgesetzt"))
                     processTemplate(objektNr, contractStart, from, to, result);
         }
+        if (plan && !result.cancelled)
+            log(PadLeft(MoneyToStr(0, plan->finish(from, to)), 53) + QStringLiteral(" (Gesamt-Bruttosumme)"));
     } catch (...) {
         closeRunTables();
         throw;
@@ -454,8 +474,11 @@ RecurringRunResult RecurringInvoiceRun::run(const QDate& from, const QDate& to)
     return result;
 }
 
-QString RecurringInvoiceRun::createFromPlan(int objektNr, const QString& templateNr, const QDate& planDate)
+QString RecurringInvoiceRun::createFromPlan(
+    int objektNr, const QString& templateNr, const QDate& planDate, bool* created)
 {
+    if (created)
+        *created = false;
     OpenRechTables(dm_, true);
     struct ReleasePlanTables {
         TDataModule1& dm;
@@ -499,5 +522,7 @@ QString RecurringInvoiceRun::createFromPlan(int objektNr, const QString& templat
         return QStringLiteral("Die gewählte Rechnung existiert bereits!");
     if (!CreateRechnung(objektNr, events.front(), q, amount))
         return QStringLiteral("Fehler beim Speichern der Rechnung!");
+    if (created)
+        *created = true;
     return {};
 }

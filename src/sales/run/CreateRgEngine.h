@@ -14,6 +14,7 @@
 class Table;
 class TDataModule1;
 class RecurringVisitCounter;
+class RechplanWriter;
 
 // The recurring-invoice run without its window: for every active object with billing on and every
 // template of it that is not suspended, one provisional invoice per billing event of the period.
@@ -44,13 +45,17 @@ public:
     std::function<bool()> cancelRequested;
     // The date the run writes as creation date; today unless a caller sets it.
     QDate today = QDate::currentDate();
+    // Plan mode: each billing event becomes a row of this invoice plan instead of an invoice.
+    RechplanWriter* plan = nullptr;
 
     // Bills [from, to]. Takes the write lock of the invoice tables for the run; the engine's lock
     // error reaches the caller before anything is written.
     RecurringRunResult run(const QDate& from, const QDate& to);
 
-    // The single invoice of one plan row; "" when created, else the German reason.
-    QString createFromPlan(int objektNr, const QString& templateNr, const QDate& planDate);
+    // The single invoice of one plan row; "" when created or when there is nothing to create
+    // (created tells which), else the German reason.
+    QString createFromPlan(
+        int objektNr, const QString& templateNr, const QDate& planDate, bool* created = nullptr);
 
     // R_Brutto of an invoice for object, template and plan date wherever it lies (working
     // invoices, open items, archive); false when there is none.
@@ -76,6 +81,8 @@ private:
     void processTemplate(int objektNr, const QDate& contractStart, const QDate& from, const QDate& to,
         RecurringRunResult& result);
     void log(const QString& line) const;
+    // The template line's quantity after the tour-day or service-week rule of the billing range.
+    double LineQuantity(int objektNr, const Table& line, const BillingEvent& event) const;
 
     TDataModule1& dm_;
     std::unique_ptr<Table> templates_;
