@@ -1,6 +1,7 @@
 #include "sales/SalesMenu.h"
 
 #include "core/startup/Hooks.h"
+#include "sales/archive/ArchivViewMenu.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/run/CreateRg.h"
@@ -12,5 +13,6 @@ void RegisterSalesMenuActions()
     RegisterRechnungMenuActions();
     RegisterRgEditHooks();
     RegisterRechnungOPTransferMenuActions();
+    RegisterArchivViewMenuActions();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }
