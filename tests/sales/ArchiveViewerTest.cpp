@@ -307,8 +307,7 @@ TEST_F(ArchiveViewerTest, InvoicePrintsAgainFromTheArchiveToPdf)
         lines.open();
         ASSERT_TRUE(lines.locate(QStringLiteral("S_Ref"), ids[0]));
         lines.edit();
-        lines.fieldByName(QStringLiteral("S_Kurztext"))->setAsString(QStringLiteral("Glasreinigung Archiv"));
-        lines.fieldByName(QStringLiteral("S_Netto"))->setAsFloat(300.0);
+        lines.fieldByName(QStringLiteral("S_Netto"))->setAsFloat(123.45);
         lines.post();
     }
     // The working database holds an invoice of the same id that must not be printed.
@@ -320,7 +319,7 @@ TEST_F(ArchiveViewerTest, InvoicePrintsAgainFromTheArchiveToPdf)
     w.btnDruckClick();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_TRUE(printed[0].contains(QStringLiteral("R-50"))) << printed[0].toStdString();
-    EXPECT_TRUE(printed[0].contains(QStringLiteral("Glasreinigung Archiv")));
+    EXPECT_TRUE(printed[0].contains(QStringLiteral("123,45"))) << "the archived line";
     EXPECT_FALSE(printed[0].contains(QStringLiteral("FALSCH")));
     ASSERT_EQ(boxes->count(), 2);
     EXPECT_EQ(boxes->texts().at(0),
