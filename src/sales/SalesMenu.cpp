@@ -1,6 +1,7 @@
 #include "sales/SalesMenu.h"
 
 #include "core/startup/Hooks.h"
+#include "sales/archive/ArchivViewMenu.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/plan/RechplanWiring.h"
@@ -14,5 +15,6 @@ void RegisterSalesMenuActions()
     RegisterRgEditHooks();
     RegisterRechnungOPTransferMenuActions();
     RegisterRechplanHooks();
+    RegisterArchivViewMenuActions();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

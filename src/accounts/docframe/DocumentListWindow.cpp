@@ -76,14 +76,23 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         if (!table_ || !table_->isActive())
             return;
-        const QColor c = colour_(*table_, index.row());
+        QColor c = cellColour_ ? cellColour_(*table_, index.row(), index.column()) : QColor();
+        if (!c.isValid())
+            c = colour_(*table_, index.row());
         if (c.isValid())
             option->backgroundBrush = c;
+    }
+
+public:
+    void setCellColour(std::function<QColor(const Table&, int, int)> colour)
+    {
+        cellColour_ = std::move(colour);
     }
 
 private:
     Table* table_;
     std::function<QColor(const Table&, int)> colour_;
+    std::function<QColor(const Table&, int, int)> cellColour_;
 };
 
 void SetDocListEditBackground(QLineEdit* edit, const QColor& color)
@@ -201,6 +210,12 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
                     : QColor();
             },
             LineGrid));
+        if (spec.lineCellColor)
+            static_cast<DocListRowColours*>(LineGrid->itemDelegate())
+                ->setCellColour([grid = LineGrid, cell = spec.lineCellColor](
+                                    const Table& t, int row, int column) {
+                    return cell(t, row, grid->columnFieldName(grid->horizontalHeader()->visualIndex(column)));
+                });
     }
     pageLayout->addWidget(LineGrid, 1);
     split->addWidget(top);
@@ -385,7 +400,8 @@ void DocumentListWindow::setMarkingMode(bool on)
     if (const int c = HeaderGrid->columnIndexOfField(spec_.hiddenWhileMarking); c >= 0)
         HeaderGrid->setColumnVisible(c, !on);
     if (const int c = HeaderGrid->columnIndexOfField(spec_.widenedWhileMarking); c >= 0)
-        HeaderGrid->setColumnWidthAt(c, HeaderGrid->column(c).width + (on ? 30 : -30));
+        HeaderGrid->setColumnWidthAt(
+            c, HeaderGrid->column(c).width + (on ? spec_.widenedBy : -spec_.widenedBy));
     if (const int c = markColumn(); c >= 0)
         HeaderGrid->setColumnVisible(c, on);
 }

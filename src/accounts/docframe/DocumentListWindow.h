@@ -41,12 +41,16 @@ struct DocumentListSpec {
     QString markField = QStringLiteral("R_Selected");
     QString markTitle = QStringLiteral("Wahl");
     QString hiddenWhileMarking; // column hidden in marking mode ("R_PlanDatum")
-    QString widenedWhileMarking; // column 30 pixels wider in marking mode ("R_OMatch")
+    QString widenedWhileMarking; // column wider in marking mode ("R_OMatch")
+    int widenedBy = 30; // pixels; negative narrows the column
     QString sortLabelName; // hidden label keeping the sort field
     QString defaultSortField; // the label's design caption
     QString posArtField = QStringLiteral("S_PosArt");
     // Background of a header row (row of the header table's view); invalid: the grid colour.
     std::function<QColor(const Table& headers, int row)> headerRowColor;
+    // Background of one line cell (row of the line table's view, field of the column); invalid:
+    // the position kind's colour.
+    std::function<QColor(const Table& lines, int row, const QString& field)> lineCellColor;
     int width = 980;
     int height = 660;
     int linesHeight = 230;

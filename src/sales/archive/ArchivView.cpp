@@ -1,0 +1,261 @@
+#include "sales/archive/ArchivView.h"
+
+#include "core/base/Common.h"
+#include "core/base/Syslog.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/PosNr.h"
+#include "core/documents/ReportSource.h"
+#include "core/startup/Rights.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
+#include "printforms/ReportEntries.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kArchivDB = QStringLiteral("AblageDB");
+
+QPushButton* AddArchivButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(b);
+    return b;
+}
+
+QColor ArchivDeliveredCell(const Table& t, int row, const QString& field)
+{
+    if (field.compare(QStringLiteral("S_MengeGeliefert"), Qt::CaseInsensitive) != 0)
+        return QColor();
+    const auto value = [&](const char* name) {
+        const Field* f = t.findField(QString::fromLatin1(name));
+        return f ? t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))) : QVariant();
+    };
+    return ArchivLineFullyDelivered(
+               value("S_PosArt").toInt(), value("S_Menge").toDouble(), value("S_MengeGeliefert").toDouble())
+        ? QColor(0xA0, 0xFF, 0xA0)
+        : QColor();
+}
+
+} // namespace
+
+// The viewer's own cursors on the archive, the lines following the header.
+struct TF_ArchivView::Tables {
+    explicit Tables(const ArchivViewKind& kind)
+        : header(kArchivDB, kind.headerTable)
+        , lines(kArchivDB, kind.lineTable)
+        , headerSource(&header)
+        , lineSource(&lines)
+    {
+        header.setObjectName(QStringLiteral("TabKopf"));
+        lines.setObjectName(QStringLiteral("TabSatz"));
+        if (!kind.headerIndex.isEmpty())
+            header.setIndexName(kind.headerIndex);
+        lines.setIndexName(QStringLiteral("S_IRef"));
+        lines.setMasterFields(QStringLiteral("R_ID"));
+        lines.setMasterSource(&header);
+        if (DataModule1 && DataModule1->TabPosArt)
+            lines.addLookupField(QStringLiteral("PosartText"), ftString, 10, QStringLiteral("S_PosArt"),
+                DataModule1->TabPosArt, QStringLiteral("A_Nr"), QStringLiteral("A_Text"));
+        // A deleted document takes its lines with it, found by its id rather than through the
+        // link, which may not follow the header while a run holds the controls.
+        header.beforeDelete = [this](Table& h) {
+            Table own(h.databaseName(), lines.tableName());
+            own.setIndexName(QStringLiteral("S_IRef"));
+            own.open();
+            const QVariant id = RowValue::Value(h, "R_ID");
+            own.setRange({id}, {id});
+            for (own.first(); !own.isEmpty(); own.first())
+                own.deleteRecord();
+        };
+    }
+
+    Table header;
+    Table lines;
+    DataSource headerSource;
+    DataSource lineSource;
+};
+
+TF_ArchivView::TF_ArchivView(ArchivKind kind, QWidget* parent)
+    : TF_ArchivView(kind, std::make_unique<Tables>(ArchivViewKindOf(kind)), parent)
+{
+}
+
+TF_ArchivView::TF_ArchivView(ArchivKind kind, std::unique_ptr<Tables> tables, QWidget* parent)
+    : DocumentListWindow(specFor(ArchivViewKindOf(kind), *tables), parent)
+    , kind_(ArchivViewKindOf(kind))
+    , tables_(std::move(tables))
+{
+    HeaderGrid->setColumns(kind_.headerColumns);
+    LineGrid->setColumns(kind_.lineColumns);
+    MemoLineText = new DbRichEdit(PagePositionen);
+    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
+    MemoLineText->setDataSource(spec().lineSource);
+    MemoLineText->setDataField(QStringLiteral("S_Text"));
+    MemoLineText->setDataReadOnly(true);
+    MemoLineText->setMaximumHeight(70);
+    PagePositionen->layout()->addWidget(MemoLineText);
+
+    QBoxLayout* side = sidePanelLayout();
+    btnDruck = AddArchivButton(side, SidePanel, "btnDruck", QStringLiteral("Dr&uck"));
+    btnLoeschen = AddArchivButton(side, SidePanel, "btnLoeschen", QStringLiteral("L&öschen"));
+    btnListe = AddArchivButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
+    btnListe->setProperty("tag", 1);
+    btnAendern = AddArchivButton(side, SidePanel, "btnAendern", QStringLiteral("Ändern"));
+    side->addStretch(1);
+    SidePanel->setEnabled(false);
+
+    connect(btnDruck, &QPushButton::clicked, this, &TF_ArchivView::btnDruckClick);
+    connect(btnLoeschen, &QPushButton::clicked, this, &TF_ArchivView::btnLoeschenClick);
+    connect(btnListe, &QPushButton::clicked, this, &TF_ArchivView::btnListeClick);
+    connect(btnAendern, &QPushButton::clicked, this, &TF_ArchivView::btnAendernClick);
+    connect(HeaderGrid, &DbGrid::dblClick, this, &TF_ArchivView::Vorschau1Click);
+
+    applyRights();
+    finishSetup();
+    // The sort outlives the window only while the program runs, not in the ini file.
+    if (SortLabel)
+        SortLabel->setText(kind_.initialSortField);
+}
+
+TF_ArchivView::~TF_ArchivView()
+{
+    // The controls let go of the cursors before these go.
+    DBNavigator->setDataSource(nullptr);
+    HeaderGrid->setDataSource(nullptr);
+    LineGrid->setDataSource(nullptr);
+    MemoLineText->setDataSource(nullptr);
+    closeTables();
+}
+
+DocumentListSpec TF_ArchivView::specFor(const ArchivViewKind& kind, Tables& tables)
+{
+    DocumentListSpec s;
+    s.objectName = kind.objectName;
+    s.caption = kind.caption;
+    s.function = kind.function;
+    s.helpPage = QStringLiteral("Datenablage.html");
+    s.placementFile = QStringLiteral("VRPlan04.ini");
+    s.placementSection = kind.iniSection;
+    s.headerGridName = QStringLiteral("GridKopf");
+    s.lineGridName = QStringLiteral("GridSatz");
+    s.headerSource = &tables.headerSource;
+    s.lineSource = &tables.lineSource;
+    s.hiddenWhileMarking = kind.hiddenWhileMarking;
+    s.widenedWhileMarking = kind.resizedWhileMarking;
+    s.widenedBy = kind.resizedBy;
+    s.sortLabelName = QStringLiteral("LabelSort");
+    s.defaultSortField = kind.initialSortField;
+    if (kind.showsDelivered)
+        s.lineCellColor = ArchivDeliveredCell;
+    return s;
+}
+
+int& TF_ArchivView::storedSortColumn()
+{
+    static int columns[4] = {-1, -1, -1, -1};
+    return columns[int(kind_.kind)];
+}
+
+void TF_ArchivView::applyRights()
+{
+    const TRightFunction fn = kind_.function;
+    btnDruck->setVisible(CanPrint(fn));
+    btnListe->setVisible(CanPrint(fn));
+    btnLoeschen->setVisible(CanDelete(fn));
+    btnAendern->setVisible(CanChange(fn));
+    sbtnSelect->setVisible(CanPrint(fn) || CanDelete(fn));
+}
+
+void TF_ArchivView::openTables()
+{
+    Table& h = tables_->header;
+    Table& l = tables_->lines;
+    h.open();
+    l.open();
+    if (Field* posNr = l.findField(QStringLiteral("S_PosNr")))
+        posNr->onGetText
+            = [](Field& f, QString& text, bool) { text = PosNrDisplayText(IntToStrWidth(f.asInteger(), 1)); };
+    SidePanel->setEnabled(!h.isEmpty());
+}
+
+void TF_ArchivView::closeTables()
+{
+    for (Table* t : {&tables_->lines, &tables_->header}) {
+        try {
+            if (t->isActive())
+                t->close();
+        } catch (...) {
+            // Closing at the end of the viewer; nothing left to do about it.
+        }
+    }
+}
+
+void TF_ArchivView::fillPopupMenu(QMenu& menu, bool marking)
+{
+    if (marking)
+        return;
+    menu.addAction(QStringLiteral("Vorschau"), this, &TF_ArchivView::Vorschau1Click);
+}
+
+// ---- Show ----
+
+void ShowArchivView(ArchivKind kind)
+{
+    const ArchivViewKind& k = ArchivViewKindOf(kind);
+    auto form = std::make_unique<TF_ArchivView>(kind);
+    if (kind == ArchivKind::Rechnungen)
+        ReportSourceKind = ReportSourceDocuments;
+    ReportDatabaseName = kArchivDB;
+    struct Back {
+        ~Back() { ReportDatabaseName = kTuloDB; }
+    } back;
+    bool opened = false;
+    try {
+        form->openTables();
+        opened = true;
+    } catch (const std::exception& e) {
+        if (kind != ArchivKind::Rechnungen) {
+            const QString table = form->headers()->isActive() ? k.lineTable : k.headerTable;
+            ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
+                + ExceptionText(e) + QStringLiteral("\r") + table);
+            WriteSyslog(table + QStringLiteral(": ERROR OPEN"));
+        }
+    }
+    if (opened)
+        form->showModal();
+    form->closeTables();
+}
+
+void ShowAngViewForm()
+{
+    ShowArchivView(ArchivKind::Angebote);
+}
+
+void ShowAuftViewForm()
+{
+    ShowArchivView(ArchivKind::Auftraege);
+}
+
+void ShowLiefViewForm()
+{
+    ShowArchivView(ArchivKind::Lieferscheine);
+}
+
+void ShowRechViewForm()
+{
+    ShowArchivView(ArchivKind::Rechnungen);
+}

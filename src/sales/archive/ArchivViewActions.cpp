@@ -1,0 +1,195 @@
+// Preview, printing again, list, deletion and the address dialog of the archive viewers.
+#include "core/base/Common.h"
+#include "core/base/Hook.h"
+#include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/startup/Rights.h"
+#include "masterdata/FakAdr.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/QRRechnung.h"
+#include "printforms/ReportEntries.h"
+#include "sales/archive/ArchivView.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kArchivListFormType = 81000;
+
+// The hourglass while a run goes through the marked documents.
+struct ArchivWaitCursor {
+    ArchivWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ArchivWaitCursor() { QApplication::restoreOverrideCursor(); }
+    ArchivWaitCursor(const ArchivWaitCursor&) = delete;
+    ArchivWaitCursor& operator=(const ArchivWaitCursor&) = delete;
+};
+
+} // namespace
+
+void TF_ArchivView::printDocument(int variant, bool preview)
+{
+    const int id = RowValue::Int(*headers(), "R_ID");
+    const QString layout = PrintFormPath(variant);
+    switch (kind_.kind) {
+    case ArchivKind::Angebote:
+        PrintAngebotReport(id, preview, layout);
+        break;
+    case ArchivKind::Auftraege:
+        PrintAuftragReport(id, preview, layout);
+        break;
+    case ArchivKind::Lieferscheine:
+        PrintLieferscheinReport(id, preview, layout);
+        break;
+    case ArchivKind::Rechnungen:
+        PrintRechnungReport(id, false, preview, layout);
+        break;
+    }
+}
+
+int TF_ArchivView::previewVariant()
+{
+    Table* h = headers();
+    Field* form = h->fieldByName(QStringLiteral("R_PrintFormNo"));
+    const int own = form->asInteger();
+    switch (kind_.previewRule) {
+    case ArchivPreviewRule::AlwaysChoose:
+        return SelectPrintFormNo(HeaderGrid, nullptr, kind_.formType, false);
+    case ArchivPreviewRule::OwnFormElseChooseAndStore:
+        if (own > 0 && SameFormFamily(own, kind_.formType))
+            return own;
+        return SelectPrintFormNo(HeaderGrid, form, kind_.formType, true);
+    case ArchivPreviewRule::ChooseStoreWhenEmpty:
+        return SelectPrintFormNo(HeaderGrid, own == 0 ? form : nullptr, kind_.formType, own == 0);
+    }
+    return 0;
+}
+
+void TF_ArchivView::Vorschau1Click()
+{
+    if (markingMode())
+        return;
+    Table* h = headers();
+    if (!h || !h->isActive() || h->isEmpty())
+        return;
+    RunDbAction([&] {
+        const int variant = previewVariant();
+        if (variant > 0 && SameFormFamily(variant, kind_.formType))
+            printDocument(variant, true);
+    });
+}
+
+void TF_ArchivView::btnDruckClick()
+{
+    if (!CanPrint(kind_.function))
+        return;
+    const int marked = beginBulk();
+    const bool go = marked > 0 && AskYesNo(kind_.printQuestion.arg(marked));
+    setMarkingMode(false);
+    if (!go)
+        return;
+    Table* h = headers();
+    int printed = 0;
+    {
+        ArchivWaitCursor wait;
+        for (const QVariant& key : markedKeys()) {
+            if (!gotoKey(key))
+                continue;
+            int variant = RowValue::Int(*h, "R_PrintFormNo");
+            if (variant <= 0 || !SameFormFamily(variant, kind_.formType))
+                variant = SelectPrintFormNo(HeaderGrid, nullptr, kind_.formType, false);
+            if (variant <= 0 || !SameFormFamily(variant, kind_.formType))
+                continue; // stays marked
+            try {
+                printDocument(variant, false);
+            } catch (const UnassignedHookError& e) {
+                // The kind's form is not part of this version: no document can print.
+                ShowErrorBox(QString::fromUtf8(e.what()));
+                break;
+            } catch (const std::exception& e) {
+                ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!\r") + ExceptionText(e));
+                if (kind_.printErrorEndsRun)
+                    break;
+                continue;
+            }
+            // Archived documents keep their number and print count.
+            if (RunDbAction([&] {
+                    h->edit();
+                    h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
+                    if (kind_.storeFormOnPrint)
+                        h->fieldByName(QStringLiteral("R_PrintFormNo"))->setAsInteger(variant);
+                    h->post();
+                }))
+                ++printed;
+        }
+        RunDbAction([h] { h->refresh(); });
+    }
+    ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
+}
+
+void TF_ArchivView::btnLoeschenClick()
+{
+    if (!CanDelete(kind_.function))
+        return;
+    const int marked = beginBulk();
+    const bool go = marked > 0 && AskYesNo(kind_.deleteQuestion.arg(marked));
+    setMarkingMode(false);
+    if (!go)
+        return;
+    Table* h = headers();
+    int deleted = 0;
+    {
+        ArchivWaitCursor wait;
+        RunDbAction([&] {
+            h->first();
+            while (!h->eof()) {
+                if (!RowValue::Bool(*h, "R_Selected")) {
+                    h->next();
+                    continue;
+                }
+                // The lines go in the header's before-delete; both or neither.
+                Transaction tx(h->database());
+                h->deleteRecord();
+                tx.commit();
+                ++deleted;
+            }
+        });
+        RunDbAction([h] { h->refresh(); });
+    }
+    ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
+}
+
+void TF_ArchivView::btnAendernClick()
+{
+    Table* h = headers();
+    if (!CanChange(kind_.function) || !h || !h->isActive() || h->isEmpty())
+        return;
+    setMarkingMode(false);
+    RunDbAction([h] {
+        ShowFakAdrDialog(*h);
+        h->refresh();
+    });
+}
+
+void TF_ArchivView::btnListeClick()
+{
+    if (!CanPrint(kind_.function))
+        return;
+    RunDbAction([&] {
+        const int variant = SelectPrintFormNo(EditSearch, nullptr, kArchivListFormType, false);
+        if (variant <= 0 || !SameFormFamily(variant, kArchivListFormType))
+            return;
+        Table* h = headers();
+        PrintFaktList01Report(btnListe->property("tag").toInt() == 1, kind_.listTitle, PrintFormPath(variant),
+            h->indexName(), h->tableName(), QStringLiteral("AblageDB"));
+    });
+}
