@@ -317,6 +317,23 @@ TEST_F(RgvEditTest, TakenOverInvoiceFillsAFreshTemplateButOnlyLinesIntoOneWithAn
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Rechmode"))->asInteger(), 0);
 }
 
+TEST_F(RgvEditTest, NewHeaderWhoseIdWasTakenMeanwhileIsPostedUnderAFreshId)
+{
+    Table h(MandantDataPath, QStringLiteral("RgvKopf.DB"));
+    InstallRgvHeaderRules(h);
+    h.open();
+    h.append();
+    const int id = h.fieldByName(QStringLiteral("R_ID"))->asInteger();
+    EXPECT_FALSE(h.fieldByName(QStringLiteral("R_AutoLS"))->asBoolean());
+    // Another workstation stores a template under the same id first.
+    addRow(QStringLiteral("RgvKopf.DB"), {{"R_ID", id}, {"R_Nr", "RV7_01"}});
+    h.fieldByName(QStringLiteral("R_Nr"))->setAsString(QStringLiteral("RV7_02"));
+    h.post();
+    EXPECT_GT(h.fieldByName(QStringLiteral("R_ID"))->asInteger(), id);
+    EXPECT_EQ(rows(QStringLiteral("RgvKopf.DB")), 2);
+    EXPECT_EQ(value("RgvKopf.DB", "R_ID", id, "R_Nr").toString(), QStringLiteral("RV7_01"));
+}
+
 TEST_F(RgvEditTest, LineGridIsRefusedUntilAnObjectIsChosen)
 {
     QString focused;
