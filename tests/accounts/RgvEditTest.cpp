@@ -223,6 +223,33 @@ TEST_F(RgvEditTest, ExistingTemplateIsEditedAndItsIdReturned)
     EXPECT_EQ(rows(QStringLiteral("RgvKopf.DB")), 1);
 }
 
+TEST_F(RgvEditTest, CtrlDelDeletesALineOnlyAfterYes)
+{
+    addRow(QStringLiteral("RgvKopf.DB"),
+        {{"R_ID", 40}, {"R_Nr", "RV7_01"}, {"R_ObjektNr", 7}, {"R_Netto1", 50.0}});
+    addRow(QStringLiteral("RgvSatz.DB"),
+        {{"S_ID", 400}, {"S_Ref", 40}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
+            {"S_Menge", 1.0}, {"S_EPreis", 50.0}, {"S_MwstKz", 1}, {"S_Netto", 50.0}});
+    int afterNo = 0, afterYes = 0;
+    ModalScript script{inEditor([&](TF_RgvEdit* ed) {
+        boxes->enqueue({MessageAnswer::No, MessageAnswer::Yes});
+        for (int* count : {&afterNo, &afterYes}) {
+            int key = Qt::Key_Delete;
+            ed->Grid->onKeyDown(key, Qt::ControlModifier);
+            EXPECT_EQ(key, 0);
+            *count = ed->lines()->recordCount();
+        }
+        ed->close();
+    })};
+    EXPECT_EQ(AppHooks().accounts.EditRgv(40), 40);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(afterNo, 1);
+    EXPECT_EQ(afterYes, 0);
+    EXPECT_EQ(boxes->texts().count(QStringLiteral("Möchten Sie den Datensatz löschen?")), 2);
+    EXPECT_EQ(rows(QStringLiteral("RgvSatz.DB")), 0);
+    EXPECT_NEAR(value("RgvKopf.DB", "R_ID", 40, "R_Netto1").toDouble(), 0.0, 0.001);
+}
+
 TEST_F(RgvEditTest, MissingTemplateIsReportedAndNothingIsMade)
 {
     EXPECT_EQ(AppHooks().accounts.EditRgv(99), 0);
