@@ -383,6 +383,8 @@ bool DocumentEditorWindow::pickObject()
     ApplyFakturaInitObjekt(*h, rec);
     ApplyFakturaInitZahlbed(*h, rec, true);
     ApplyFakturaInitKunde(*h, rec);
+    if (spec_.onObjectChosen)
+        spec_.onObjectChosen(*h, nr);
     h->post();
     updateObjectId();
     return true;
@@ -438,7 +440,7 @@ void DocumentEditorWindow::runModal()
     DisableAutoRefresh();
     exec();
     RunDbAction([this] {
-        if (new_ && headerCreated_)
+        if (new_ && headerCreated_ && !spec_.keepEmptyNew)
             dropEmptyNew();
         for (Table* t : {lines(), header()})
             if (t && t->isActive())

@@ -46,6 +46,10 @@ struct DocumentEditorSpec {
     // A new document closed without lines: called with its header before it is deleted (numbered
     // kinds give their number back here).
     std::function<void(Table& header)> beforeDropEmpty;
+    // A new document stays even without lines (templates: the list deletes them).
+    bool keepEmptyNew = false;
+    // Another object was chosen: called inside the header's edit, before its post.
+    std::function<void(Table& header, int objektNr)> onObjectChosen;
     int width = 980;
     int height = 700;
 };
