@@ -58,6 +58,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -911,6 +912,17 @@ void TF_Oposten::showProgress(const QString& text)
 
 void TF_Oposten::runAuslagerung(TDateTime cutoff)
 {
+    // While the marks are written only "Abbruch" takes input: the walk lets events through.
+    QList<QWidget*> locked;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != PanelProgress && child->isEnabled()) {
+            child->setEnabled(false);
+            locked << child;
+        }
+    const auto unlock = qScopeGuard([&locked] {
+        for (QWidget* child : locked)
+            child->setEnabled(true);
+    });
     cancelled_ = false;
     bool complete = false;
     const bool prepared = RunDbAction([&] {
