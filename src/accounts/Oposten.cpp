@@ -2,22 +2,32 @@
 
 #include "accounts/EditMahnung.h"
 #include "accounts/EditMahnungRules.h"
+#include "accounts/OpostenAuslagRules.h"
+#include "accounts/OpostenListColours.h"
+#include "accounts/OpostenPaymentList.h"
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/base/Filecopy.h"
 #include "core/base/Money.h"
+#include "core/base/Syslog.h"
 #include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
+#include "core/documents/DsTools.h"
 #include "core/documents/ReportSource.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbGridModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "printforms/CaptionDialog.h"
 #include "printforms/PrintFormRegistry.h"
@@ -25,17 +35,34 @@
 #include "printforms/QRRechnung.h"
 #include "printforms/ReportEntries.h"
 #include "printforms/SelForm.h"
+#include "shell/DateRange.h"
+#include "shell/DateRangeDlg.h"
+#include "shell/GridSearch.h"
+#include "shell/Kalender.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyledItemDelegate>
 
 namespace
 {
@@ -54,6 +81,59 @@ QString OpostenSaldoText(double amount)
     return MoneyToStr(0, amount).rightJustified(17);
 }
 
+QColor OpostenFocusColour()
+{
+    return QColor(0xFF, 0xFF, 0xE1);
+}
+
+void SetOpostenEditBackground(QLineEdit* edit, const QColor& color)
+{
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, color);
+    edit->setPalette(p);
+}
+
+// Settled rows green, the open amount of an overdue row by its days past due.
+class OpostenRowColours : public QStyledItemDelegate
+{
+public:
+    explicit OpostenRowColours(DbGrid* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        DataSource* source = grid_->dataSource();
+        Table* t = source ? source->dataSet() : nullptr;
+        if (!t || !t->isActive() || index.row() >= t->rowCount())
+            return;
+        const Field* column = grid_->gridModel()->columnField(index.column());
+        const int settled = FieldIndex(*t, QStringLiteral("O_Erledigt"));
+        const int due = FieldIndex(*t, QStringLiteral("R_FaelligDatum"));
+        if (settled < 0 || due < 0)
+            return;
+        const bool openColumn
+            = column && column->fieldName().compare(QLatin1String("O_OffenSumme"), Qt::CaseInsensitive) == 0;
+        const QColor c = OpostenCellColour(t->valueAt(index.row(), settled).toBool(), openColumn,
+            t->valueAt(index.row(), due).toDate(), QDate::currentDate());
+        if (c.isValid())
+            option->backgroundBrush = c;
+    }
+
+private:
+    static int FieldIndex(const Table& t, const QString& name)
+    {
+        const Field* f = t.findField(name);
+        return f ? int(t.fields().indexOf(const_cast<Field*>(f))) : -1;
+    }
+
+    DbGrid* grid_;
+};
+
 } // namespace
 
 TF_Oposten* CurrentOposten()
@@ -61,9 +141,16 @@ TF_Oposten* CurrentOposten()
     return CurrentOpostenWindow.data();
 }
 
+int& OpostenSortColumn()
+{
+    static int column = -1;
+    return column;
+}
+
 TF_Oposten::TF_Oposten(QWidget* parent)
     : QDialog(parent)
     , payments_(std::make_unique<Table>())
+    , placement_(AddBackslash(WindowsFolder) + QStringLiteral("VRPlan01.ini"), QStringLiteral("Oposten"))
 {
     setObjectName(QStringLiteral("F_Oposten"));
     setWindowTitle(QStringLiteral("Offene Posten"));
@@ -84,9 +171,19 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     top->addWidget(EditSearch);
     btnSuchen = OpostenButton(QStringLiteral("Suchen"), "btnSuchen", this);
     top->addWidget(btnSuchen);
+    btnInfo = OpostenButton(QStringLiteral("&?Info?"), "btnInfo", this);
+    top->addWidget(btnInfo);
     root->addLayout(top);
+    lbSort = new QLabel(this);
+    lbSort->setObjectName(QStringLiteral("lbSort"));
+    lbSort->hide();
 
-    GridOposten = new DbGrid(this);
+    Splitter = new QSplitter(Qt::Vertical, this);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    auto* upper = new QWidget(Splitter);
+    auto* upperLayout = new QVBoxLayout(upper);
+    upperLayout->setContentsMargins(0, 0, 0, 0);
+    GridOposten = new DbGrid(upper);
     GridOposten->setObjectName(QStringLiteral("GridOposten"));
     GridOposten->setDataSource(dm.DsOPosten);
     GridOposten->setReadOnly(true);
@@ -97,9 +194,11 @@ TF_Oposten::TF_Oposten(QWidget* parent)
             {"O_OffenSumme", "Offen"}, {"O_Mahnungen", "Mahn"}};
     for (const auto& [field, title] : columns)
         GridOposten->addColumn(QLatin1String(field), QString::fromUtf8(title));
-    root->addWidget(GridOposten, 3);
+    GridOposten->setItemDelegate(new OpostenRowColours(GridOposten));
+    upperLayout->addWidget(GridOposten, 1);
 
-    Navigator = new DbNavigator(this);
+    auto* navRow = new QHBoxLayout;
+    Navigator = new DbNavigator(upper);
     Navigator->setObjectName(QStringLiteral("Navigator"));
     Navigator->setDataSource(dm.DsOPosten);
     Navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
@@ -115,9 +214,21 @@ TF_Oposten::TF_Oposten(QWidget* parent)
         });
         throw EAbort();
     };
-    root->addWidget(Navigator);
+    navRow->addWidget(Navigator);
+    navRow->addStretch(1);
+    LabelRecNo = new QLabel(upper);
+    LabelRecNo->setObjectName(QStringLiteral("LabelRecNo"));
+    LabelRecCount = new QLabel(upper);
+    LabelRecCount->setObjectName(QStringLiteral("LabelRecCount"));
+    navRow->addWidget(LabelRecNo);
+    navRow->addWidget(new QLabel(QStringLiteral("/"), upper));
+    navRow->addWidget(LabelRecCount);
+    upperLayout->addLayout(navRow);
 
-    auto* detail = new QHBoxLayout;
+    PanelUnten = new QWidget(Splitter);
+    PanelUnten->setObjectName(QStringLiteral("PanelUnten"));
+    auto* detail = new QHBoxLayout(PanelUnten);
+    detail->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
     CheckErledigt = new QCheckBox(QStringLiteral("Erledigt / Restbetrag erlassen"), this);
     CheckErledigt->setObjectName(QStringLiteral("CheckErledigt"));
@@ -159,8 +270,13 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     btnErledigen = OpostenButton(QStringLiteral("Erledigen"), "btnErledigen", this);
     btnMahnung = OpostenButton(QStringLiteral("Mahnen"), "btnMahnung", this);
     sbtnAuslag = OpostenButton(QStringLiteral("Auslagern"), "sbtnAuslag", this);
-    for (QPushButton* b : {BitBtnRecalc, Button1, btnErledigen, btnMahnung, sbtnAuslag})
+    btnPost = OpostenButton(QStringLiteral("Überneh&men"), "btnPost", this);
+    btnCancel = OpostenButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
+    for (QPushButton* b : {BitBtnRecalc, Button1, btnErledigen, btnMahnung, sbtnAuslag, btnPost, btnCancel})
         right->addWidget(b);
+    // They act on the grid that had the focus, so they do not take it.
+    btnPost->setFocusPolicy(Qt::NoFocus);
+    btnCancel->setFocusPolicy(Qt::NoFocus);
     const auto group
         = [this, right](const QString& title, const char* name, QPushButton*& print, QPushButton*& preview,
               const char* printName, const char* previewName, const QString& previewText) {
@@ -183,7 +299,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     group(QStringLiteral("Rechnung"), "GroupRechnung", sbtnRechPrint, sbtnRechPreview, "sbtnRechPrint",
         "sbtnRechPreview", QStringLiteral("Vorschau"));
     detail->addLayout(right, 1);
-    root->addLayout(detail, 2);
+    Splitter->setStretchFactor(0, 3);
+    Splitter->setStretchFactor(1, 2);
+    root->addWidget(Splitter, 1);
 
     PopupMahnstatus = new QMenu(this);
     PopupMahnstatus->setObjectName(QStringLiteral("PopupMahnstatus"));
@@ -198,6 +316,104 @@ TF_Oposten::TF_Oposten(QWidget* parent)
         [this](const QPoint& at) { PopupMahnstatus->popup(GridOposten->mapToGlobal(at)); });
     connect(MahnstatusVerringern, &QAction::triggered, this, [this] { MahnstatusSetzenClick(-1); });
     connect(MahnstatusErhoehen, &QAction::triggered, this, [this] { MahnstatusSetzenClick(1); });
+
+    PopupZahlung = new QMenu(this);
+    PopupZahlung->setObjectName(QStringLiteral("PopupZahlung"));
+    ZahlungenAuflisten = PopupZahlung->addAction(QStringLiteral("Zahlungseingänge auflisten"));
+    ZahlungenAuflisten->setObjectName(QStringLiteral("ZahlungenAuflisten"));
+    PopupZahlung->addSeparator();
+    PopupZahlung->addAction(QStringLiteral("Abbrechen"));
+    GridZahlung->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridZahlung, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupZahlung->popup(GridZahlung->mapToGlobal(at)); });
+    connect(ZahlungenAuflisten, &QAction::triggered, this, &TF_Oposten::ZahlungenAuflistenClick);
+
+    PanelZahlListe = new QFrame(this);
+    PanelZahlListe->setObjectName(QStringLiteral("PanelZahlListe"));
+    PanelZahlListe->setFrameShape(QFrame::Panel);
+    PanelZahlListe->setAutoFillBackground(true);
+    auto* listLayout = new QVBoxLayout(PanelZahlListe);
+    MemoZahlListe = new QPlainTextEdit(PanelZahlListe);
+    MemoZahlListe->setObjectName(QStringLiteral("MemoZahlListe"));
+    MemoZahlListe->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    MemoZahlListe->setLineWrapMode(QPlainTextEdit::NoWrap);
+    listLayout->addWidget(MemoZahlListe, 1);
+    auto* listButtons = new QHBoxLayout;
+    btnZahlListeSpeichern
+        = OpostenButton(QStringLiteral("Speichern"), "btnZahlListeSpeichern", PanelZahlListe);
+    btnZahlListeDrucken = OpostenButton(QStringLiteral("Drucken"), "btnZahlListeDrucken", PanelZahlListe);
+    btnZahlListeSchliessen
+        = OpostenButton(QStringLiteral("Schließen"), "btnZahlListeSchliessen", PanelZahlListe);
+    listButtons->addStretch(1);
+    for (QPushButton* b : {btnZahlListeSpeichern, btnZahlListeDrucken, btnZahlListeSchliessen})
+        listButtons->addWidget(b);
+    listLayout->addLayout(listButtons);
+    PanelZahlListe->hide();
+    connect(btnZahlListeSpeichern, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeSpeichernClick);
+    connect(btnZahlListeDrucken, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeDruckenClick);
+    connect(btnZahlListeSchliessen, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeSchliessenClick);
+
+    PanelProgress = new QFrame(this);
+    PanelProgress->setObjectName(QStringLiteral("PanelProgress"));
+    PanelProgress->setFrameShape(QFrame::Panel);
+    PanelProgress->setAutoFillBackground(true);
+    auto* progressLayout = new QVBoxLayout(PanelProgress);
+    LabelProgress = new QLabel(PanelProgress);
+    LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
+    ProgressBar = new QProgressBar(PanelProgress);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    btnAbbruch = OpostenButton(QStringLiteral("Abbruch"), "btnAbbruch", PanelProgress);
+    progressLayout->addWidget(LabelProgress);
+    progressLayout->addWidget(ProgressBar);
+    progressLayout->addWidget(btnAbbruch, 0, Qt::AlignHCenter);
+    PanelProgress->hide();
+    connect(btnAbbruch, &QPushButton::clicked, this, &TF_Oposten::btnAbbruchClick);
+
+    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
+    search_->setGrid(GridOposten);
+    connect(search_, &GridSearch::sorted, this, &TF_Oposten::sorted);
+    EditSearch->installEventFilter(this);
+    cbSelectRgState->installEventFilter(this);
+    for (DbGrid* g : {GridOposten, GridZahlung}) {
+        connect(g, &DbGrid::entered, this, [this, g] {
+            SetGridColor(g, OpostenFocusColour());
+            paymentsFocused_ = g == GridZahlung;
+        });
+        connect(g, &DbGrid::exited, this, [g] { SetGridColor(g, QColor(Qt::white)); });
+    }
+    GridOposten->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        if (!(modifiers & Qt::ControlModifier))
+            return;
+        if (key == Qt::Key_PageUp) {
+            EditSearch->setFocus();
+            key = 0;
+        } else if (key == Qt::Key_PageDown) {
+            GridZahlung->setFocus();
+            key = 0;
+        }
+    };
+    GridZahlung->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        if ((modifiers & Qt::ControlModifier) && key == Qt::Key_PageUp) {
+            GridOposten->setFocus();
+            key = 0;
+        } else if ((modifiers & Qt::ControlModifier) && key == Qt::Key_PageDown) {
+            btnMahnung->setFocus();
+            key = 0;
+        } else if ((modifiers & Qt::AltModifier) && key == Qt::Key_K
+            && GridZahlung->selectedFieldName().compare(QLatin1String("OZ_Datum"), Qt::CaseInsensitive)
+                == 0) {
+            key = 0;
+            PickPaymentDate();
+        }
+    };
+    connect(GridZahlung, &DbGrid::dblClick, this, [this] {
+        if (GridZahlung->selectedFieldName().compare(QLatin1String("OZ_Datum"), Qt::CaseInsensitive) == 0)
+            PickPaymentDate();
+    });
+    auto* postKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(postKey, &QShortcut::activated, this, &TF_Oposten::PostClick);
+    auto* cancelKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace), this);
+    connect(cancelKey, &QShortcut::activated, this, &TF_Oposten::CancelClick);
 
     connect(cbSelectRgState, &QComboBox::activated, this, [this](int index) { ApplyFilter(index); });
     connect(btnSuchen, &QPushButton::clicked, this, &TF_Oposten::btnSuchenClick);
@@ -218,11 +434,25 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     connect(sbtnRechPrint, &QPushButton::clicked, this, [this] { PrintRechnung(false); });
     connect(sbtnRechPreview, &QPushButton::clicked, this, [this] { PrintRechnung(true); });
     connect(GridOposten, &DbGrid::dblClick, this, [this] { PrintRechnung(true); });
+    connect(btnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("Offene_Posten.html")); });
+    connect(btnPost, &QPushButton::clicked, this, &TF_Oposten::PostClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_Oposten::CancelClick);
     connect(items(), &Table::currentChanged, this, [this] { syncItemControls(); });
     connect(items(), &Table::dataChanged, this, [this] { syncItemControls(); });
 
     btnErledigen->setVisible(IsServiceMode());
     applyRights();
+
+    resize(900, 640);
+    PlaceBelowMainForm(this, 0, 0, 0);
+    placement_.storeProperty(PanelUnten, QStringLiteral("Height"));
+    placement_.storeProperty(GridOposten, QStringLiteral("Columns"));
+    placement_.storeProperty(lbSort, QStringLiteral("Caption"));
+    placement_.restore();
+    // The splitter decides the panel's height; the stored one is handed to it.
+    const int lower = placement_.readValue(QStringLiteral("PanelUnten.Height")).toInt();
+    if (lower > 0)
+        Splitter->setSizes({qMax(100, height() - 80 - lower), lower});
     CurrentOpostenWindow = this;
 }
 
@@ -263,9 +493,206 @@ void TF_Oposten::syncItemControls()
 void TF_Oposten::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    FormActivate();
+}
+
+void TF_Oposten::FormActivate()
+{
+    if (activated_)
+        return;
+    activated_ = true;
+    WriteSyslog(QStringLiteral("Oposten IN"));
+    // The sort column outlives the window; the stored label serves the first opening.
+    const int column = OpostenSortColumn();
+    const QString field
+        = column >= 0 ? GetGridColumnField(GridOposten, column, lbSort->text()) : lbSort->text();
+    if (!field.isEmpty() && items()->isActive())
+        RunDbAction([&] { sortByField(field); });
+    btnSuchen->setEnabled(sortColumn() == 3 || sortColumn() == 5);
+    ShowRecordPosition();
     shownObjekt_ = shownKunde_ = -1;
     RefreshSalden();
     GridOposten->setFocus();
+}
+
+void TF_Oposten::done(int result)
+{
+    savePlacement();
+    QDialog::done(result);
+}
+
+void TF_Oposten::savePlacement()
+{
+    placement_.save();
+}
+
+int TF_Oposten::sortColumn() const
+{
+    return search_->sortedColumn();
+}
+
+QString TF_Oposten::sortField() const
+{
+    return search_->sortedField();
+}
+
+void TF_Oposten::sortByField(const QString& fieldName)
+{
+    search_->sortByField(fieldName);
+}
+
+void TF_Oposten::sortByColumn(int column)
+{
+    search_->sortByColumn(column);
+}
+
+void TF_Oposten::sorted(int column, const QString& field)
+{
+    OpostenSortColumn() = column;
+    if (!field.isEmpty())
+        lbSort->setText(field);
+    btnSuchen->setEnabled(column == 3 || column == 5);
+}
+
+void TF_Oposten::ShowRecordPosition()
+{
+    Table* t = items();
+    const bool rows = t->isActive() && !t->isEmpty();
+    LabelRecCount->setText(QString::number(rows ? t->recordCount() : 0).rightJustified(5));
+    LabelRecNo->setText(QString::number(rows ? qMax(0, t->recNo()) : 0).rightJustified(5));
+}
+
+bool TF_Oposten::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditSearch) {
+        if (event->type() == QEvent::FocusIn) {
+            SetOpostenEditBackground(EditSearch, OpostenFocusColour());
+            Navigator->setEnabled(false);
+        } else if (event->type() == QEvent::FocusOut) {
+            SetOpostenEditBackground(EditSearch, QColor(Qt::white));
+            Navigator->setEnabled(true);
+        }
+    } else if (watched == cbSelectRgState && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            GridOposten->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+Table* TF_Oposten::focusedTable() const
+{
+    return paymentsFocused_ ? payments_.get() : items();
+}
+
+void TF_Oposten::PostClick()
+{
+    Table* t = focusedTable();
+    if (t->isActive() && (t->state() == dsEdit || t->state() == dsInsert))
+        RunDbAction([t] { t->post(); });
+}
+
+void TF_Oposten::CancelClick()
+{
+    Table* t = focusedTable();
+    if (t->isActive() && (t->state() == dsEdit || t->state() == dsInsert))
+        RunDbAction([t] { t->cancel(); });
+}
+
+void TF_Oposten::PickPaymentDate()
+{
+    Table* t = payments_.get();
+    if (!t->isActive() || t->isReadOnly() || (t->state() == dsBrowse && t->isEmpty()))
+        return;
+    if (!F_Kalender)
+        CreateKalenderForm();
+    const QDate current = RowValue::Date(t, "OZ_Datum");
+    F_Kalender->SetDate(DateValueFromDate(current.isValid() ? current : QDate::currentDate()));
+    F_Kalender->SetPos(x() + 122, y() + 128);
+    if (F_Kalender->ShowModal() != QDialog::Accepted)
+        return;
+    const QDate chosen = DateFromDateValue(F_Kalender->GetDate());
+    RunDbAction([&] {
+        if (t->state() == dsBrowse)
+            t->edit();
+        RowValue::SetDate(*t, "OZ_Datum", chosen);
+    });
+}
+
+void TF_Oposten::ZahlungenAuflistenClick()
+{
+    const QDate today = QDate::currentDate();
+    TDateTime from = DateValueFromDate(QDate(today.year(), today.month(), 1));
+    TDateTime to = DateValueFromDate(QDate(today.year(), today.month(), today.daysInMonth()));
+    if (!EnterDateRange(
+            from, to, x() + 122, y() + 128, QStringLiteral("Zahlungen berücksichtigen für den Zeitraum:")))
+        return;
+    ShowPaymentList(from, to);
+}
+
+void TF_Oposten::addPaymentListLine(const QString& line)
+{
+    MemoZahlListe->appendPlainText(line);
+    btnZahlListeSpeichern->setEnabled(true);
+    btnZahlListeDrucken->setEnabled(true);
+}
+
+void TF_Oposten::ShowPaymentList(TDateTime from, TDateTime to)
+{
+    MemoZahlListe->clear();
+    btnZahlListeSpeichern->setEnabled(false);
+    btnZahlListeDrucken->setEnabled(false);
+    PanelZahlListe->setGeometry(8, 8, 840, qMax(200, height() - 16));
+    PanelZahlListe->show();
+    PanelZahlListe->raise();
+    QStringList lines;
+    if (!RunDbAction([&] { lines = OpostenPaymentListLines(*DataModule1, from, to); }))
+        return;
+    for (const QString& line : lines)
+        addPaymentListLine(line);
+    MemoZahlListe->moveCursor(QTextCursor::Start);
+    MemoZahlListe->setFocus();
+}
+
+bool TF_Oposten::SavePaymentListTo(const QString& path)
+{
+    QString error;
+    if (SaveOpostenPaymentList(path, MemoZahlListe->toPlainText().split(u'\n'), &error))
+        return true;
+    ShowErrorBox(error);
+    return false;
+}
+
+void TF_Oposten::btnZahlListeSpeichernClick()
+{
+    QFileDialog dialog(this, QString(), MandantImexPath, QStringLiteral("Textdateien (*.txt)"));
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.selectFile(OpostenPaymentListDefaultPath());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    SavePaymentListTo(dialog.selectedFiles().constFirst());
+}
+
+void TF_Oposten::btnZahlListeDruckenClick()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printer.setDocName(QStringLiteral("Zahlungsliste"));
+    MemoZahlListe->document()->print(&printer);
+}
+
+void TF_Oposten::btnZahlListeSchliessenClick()
+{
+    MemoZahlListe->clear();
+    PanelZahlListe->hide();
+    GridZahlung->setFocus();
 }
 
 void TF_Oposten::ApplyFilter(int kind, const QString& searchText)
@@ -279,7 +706,7 @@ void TF_Oposten::ApplyFilter(int kind, const QString& searchText)
     searchText_ = searchText;
     RunDbAction([&] {
         SetOpostenFilter(*DataModule1, kind, objekt, kunde, date.isValid() ? date.year() : 0,
-            date.isValid() ? date.month() : 0, GridOposten->selectedIndex(), searchText.toUpper());
+            date.isValid() ? date.month() : 0, sortColumn(), searchText.toUpper());
     });
     filterKind_ = kind;
     switch (kind) {
@@ -431,8 +858,8 @@ void TF_Oposten::CheckErledigtClick(bool settled)
 
 void TF_Oposten::btnSuchenClick()
 {
-    const QString title = GridOposten->selectedIndex() == 3 ? QStringLiteral("Suchen nach Objekt-Bezeichnung")
-                                                            : QStringLiteral("Suchen nach Kundenname");
+    const QString title = sortColumn() == 3 ? QStringLiteral("Suchen nach Objekt-Bezeichnung")
+                                            : QStringLiteral("Suchen nach Kundenname");
     QString text = searchText_;
     if (!ExecuteCaptionDialog(text, title, x() + 500, y() + 200, 300))
         return;
@@ -442,15 +869,106 @@ void TF_Oposten::btnSuchenClick()
 
 void TF_Oposten::sbtnAuslagClick()
 {
-    Hook<void(const QString&, const QString&, const QString&, const QString&)>& move
-        = AppHooks().accounts.StartAuslagerung;
-    if (!move.isSet()) {
+    if (!AppHooks().accounts.StartAuslagerung.isSet()) {
         ShowNoticeBox(QStringLiteral("Funktion nicht verfügbar: StartAuslagerung"));
         return;
     }
-    move(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"), QStringLiteral("Rechkopf.DB"),
-        QStringLiteral("Rechsatz.DB"));
-    items()->refresh();
+    if (!CanExport(kOpostenRight)) {
+        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+        return;
+    }
+    Table* t = items();
+    if (!t->isActive())
+        return;
+    const int oldColumn = sortColumn();
+    TDateTime first = NoDate;
+    RunDbAction([&] {
+        sortByField(QStringLiteral("R_DatumDruck"));
+        t->first();
+        if (!t->isEmpty() && !RowValue::IsNull(*t, "R_DatumDruck"))
+            first = DateValueFromDate(RowValue::Date(t, "R_DatumDruck"));
+    });
+    TDateTime cutoff = ProposedOpostenCutoff(QDate::currentDate(), first);
+    if (AskGrenzdatum(cutoff, x() + 542, y() + 376, first,
+            QStringLiteral("Rechnungen auslagern bis einschließlich"),
+            QStringLiteral("Rechnungen sind vorhanden ab")))
+        runAuslagerung(cutoff);
+    PanelProgress->hide();
+    if (oldColumn >= 0)
+        RunDbAction([&] { sortByField(GetGridColumnField(GridOposten, oldColumn, QString())); });
+    cbSelectRgState->setCurrentIndex(0);
+    ApplyFilter(OPFilterAll);
+    GridOposten->setFocus();
+}
+
+void TF_Oposten::showProgress(const QString& text)
+{
+    LabelProgress->setText(QString(text).replace(u'\r', u'\n'));
+    PanelProgress->setGeometry(width() / 2 - 200, height() / 2 - 60, 400, 120);
+    PanelProgress->show();
+    PanelProgress->raise();
+    QCoreApplication::processEvents();
+}
+
+void TF_Oposten::runAuslagerung(TDateTime cutoff)
+{
+    // While the marks are written only "Abbruch" takes input: the walk lets events through.
+    QList<QWidget*> locked;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child != PanelProgress && child->isEnabled()) {
+            child->setEnabled(false);
+            locked << child;
+        }
+    const auto unlock = qScopeGuard([&locked] {
+        for (QWidget* child : locked)
+            child->setEnabled(true);
+    });
+    cancelled_ = false;
+    bool complete = false;
+    const bool prepared = RunDbAction([&] {
+        showProgress(QStringLiteral("OP-Datei wird vorbereitet."));
+        ClearOpostenAuslagMarks();
+        if (CountSettledOpostenUpTo(cutoff) == 0) {
+            PanelProgress->hide();
+            ShowErrorBox(QStringLiteral("Keine Einträge gefunden!"));
+            return;
+        }
+        showProgress(QStringLiteral("Auszulagernde Rechnungen werden markiert.\rBitte warten..."));
+        complete = MarkOpostenForAuslagerung(cutoff, [this](int position, int total) {
+            ProgressBar->setMaximum(total);
+            ProgressBar->setValue(position);
+            QCoreApplication::processEvents();
+            return !cancelled_;
+        });
+    });
+    PanelProgress->hide();
+    if (!prepared || !complete)
+        return;
+    // Whatever the move did, the marks of what stayed are taken back and the payments of what left
+    // are deleted, before an error reaches the user.
+    const auto finish = [this, cutoff] {
+        items()->refresh();
+        showProgress(QStringLiteral("Nicht übertragene Sätze werden wieder hergestellt.\rBitte warten..."));
+        FinishOpostenAuslagerung(cutoff);
+        payments_->refresh();
+        PanelProgress->hide();
+    };
+    RunDbAction([&] {
+        try {
+            AppHooks().accounts.StartAuslagerung(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
+                QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB"));
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+    });
+}
+
+void TF_Oposten::btnAbbruchClick()
+{
+    cancelled_ = true;
+    LabelProgress->setText(QStringLiteral("Funktion wird abgebrochen.\nBitte warten..."));
 }
 
 void TF_Oposten::PrintList(int formType, bool preview)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "accounts/OpostenRules.h"
+#include "core/base/DateValue.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -11,14 +13,19 @@
 class DataSource;
 class DbGrid;
 class DbNavigator;
+class GridSearch;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
+class QSplitter;
 class Table;
 
 // "Offene Posten": the open receivables with their payments, filters, balances, dunning and the
@@ -57,6 +64,25 @@ public:
     QMenu* PopupMahnstatus;
     QAction* MahnstatusVerringern; // Tag -1
     QAction* MahnstatusErhoehen; // Tag +1
+    QPushButton* btnInfo; // "&?Info?"
+    QPushButton* btnPost; // "Überneh&men" (F10)
+    QPushButton* btnCancel; // "&Abbrechen" (Alt+Backspace)
+    QLabel* lbSort; // hidden: the field last sorted by, kept in the ini file
+    QLabel* LabelRecCount;
+    QLabel* LabelRecNo;
+    QSplitter* Splitter;
+    QWidget* PanelUnten; // the lower panel, its height kept in the ini file
+    QMenu* PopupZahlung;
+    QAction* ZahlungenAuflisten; // "Zahlungseingänge auflisten"
+    QFrame* PanelZahlListe;
+    QPlainTextEdit* MemoZahlListe;
+    QPushButton* btnZahlListeSpeichern; // "Speichern"
+    QPushButton* btnZahlListeDrucken; // "Drucken"
+    QPushButton* btnZahlListeSchliessen; // "Schließen"
+    QFrame* PanelProgress;
+    QLabel* LabelProgress;
+    QProgressBar* ProgressBar;
+    QPushButton* btnAbbruch; // "Abbruch"
 
     Table* items() const;
     Table* TabZahlung() const { return payments_.get(); }
@@ -75,14 +101,47 @@ public:
     void CheckErledigtClick(bool settled);
     void btnSuchenClick();
     void sbtnAuslagClick();
+    void btnAbbruchClick();
     // The print groups; the form type picks the entry, preview the output.
     void PrintList(int formType, bool preview);
     void PrintRechnung(bool preview);
 
+    // The list's sort column (-1 none) and field; title clicks sort too.
+    int sortColumn() const;
+    QString sortField() const;
+    void sortByField(const QString& fieldName);
+    void sortByColumn(int column);
+
+    // "Zahlungseingänge auflisten": asks the period, then shows the list.
+    void ZahlungenAuflistenClick();
+    void ShowPaymentList(TDateTime from, TDateTime to);
+    bool SavePaymentListTo(const QString& path);
+    void btnZahlListeSpeichernClick();
+    void btnZahlListeDruckenClick();
+    void btnZahlListeSchliessenClick();
+
+    // Post or cancel the payment grid's edit while it has the focus, else the list's.
+    void PostClick();
+    void CancelClick();
+    // The calendar for the current payment's date.
+    void PickPaymentDate();
+    void ShowRecordPosition();
+    void savePlacement();
+
+public slots:
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FormActivate();
+    void sorted(int column, const QString& field);
+    void addPaymentListLine(const QString& line);
+    void runAuslagerung(TDateTime cutoff);
+    void showProgress(const QString& text);
+    Table* focusedTable() const;
     void showSalden(const TOPSalden& s);
     void syncItemControls();
     void applyRights();
@@ -95,7 +154,15 @@ private:
     QString reportCaption_;
     int shownObjekt_ = -1;
     int shownKunde_ = -1;
+    GridSearch* search_ = nullptr;
+    FormPlacement placement_;
+    bool activated_ = false;
+    bool paymentsFocused_ = false;
+    bool cancelled_ = false;
 };
+
+// The list's sort column; it outlives the window for the whole run (-1: none yet).
+int& OpostenSortColumn();
 
 // The open window (tests, hooks); null when none is shown.
 TF_Oposten* CurrentOposten();

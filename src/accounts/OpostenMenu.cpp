@@ -14,6 +14,10 @@ void RegisterOpostenMenuActions()
     });
     OpenItemUiHooks& ui = OpenItemUi();
     ui.OpostenShown = [] { return CurrentOposten() && CurrentOposten()->isVisible(); };
+    ui.ShowOpostenRecordPosition = [] {
+        if (TF_Oposten* w = CurrentOposten())
+            w->ShowRecordPosition();
+    };
     ui.RefreshOpostenSalden = [] {
         if (TF_Oposten* w = CurrentOposten())
             w->RefreshSalden();

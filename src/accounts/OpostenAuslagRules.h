@@ -1,0 +1,33 @@
+#pragma once
+
+#include "core/base/DateValue.h"
+
+#include <QString>
+
+#include <functional>
+
+// Preparing and finishing the move of settled open items into the archive: the items up to a
+// cut-off date are marked with their payment history in R_Memo, their payments are marked too;
+// after the move the marks of what stayed are taken back and the payments of the moved items go.
+
+// The proposed cut-off: the last day of the month before the previous one, but not before the
+// oldest invoice date of the view.
+TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate);
+
+// R_Selected off in every open item, OZ_Selected off in every payment.
+void ClearOpostenAuslagMarks();
+
+// The number of settled open items dated up to the cut-off (an empty date counts as the oldest).
+int CountSettledOpostenUpTo(TDateTime cutoff);
+
+// Called with position and total; returning false stops the walk (marks so far stay).
+using OpostenAuslagProgress = std::function<bool(int position, int total)>;
+
+// Marks every settled item up to the cut-off: its payments' dates, amounts and remarks go into
+// R_Memo, and item and payments are marked. Returns false when the progress stopped it.
+bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& progress = {});
+
+// After the move: items still up to the cut-off get their marks and their payments' marks back
+// off; then the payments still marked (those of the moved items) are deleted. Returns the number
+// of deleted payments.
+int FinishOpostenAuslagerung(TDateTime cutoff);

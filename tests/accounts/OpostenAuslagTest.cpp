@@ -1,0 +1,220 @@
+#include "OpostenFixture.h"
+#include "accounts/OpostenAuslagRules.h"
+#include "core/base/Money.h"
+#include "core/rules/DataModuleRulesOpenItems.h"
+#include "core/startup/Hooks.h"
+#include "shell/DateRange.h"
+#include "support/ModalScript.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+
+TDateTime Day(int y, int m, int d)
+{
+    return DateValueFromDate(QDate(y, m, d));
+}
+
+// RG-1 (January) settled by two payments, RG-2 (February) open with a part payment and a stale
+// mark from the invoice list, RG-3 (March) settled after the cut-off of the end of February.
+class OpostenAuslagTest : public OpostenFixture
+{
+protected:
+    void SetUp() override
+    {
+        OpostenFixture::SetUp();
+        addPayment(1, "RG-1", QDate(2026, 1, 20), 19.0, "Rest");
+        addPayment(2, "RG-1", QDate(2026, 1, 15), 100.0, "Teil");
+        addPayment(3, "RG-2", QDate(2026, 2, 20), 38.0, "");
+        addPayment(4, "RG-3", QDate(2026, 3, 20), 100.0, "");
+        set("RG-1", "O_Erledigt", true);
+        set("RG-3", "O_Erledigt", true);
+        set("RG-2", "R_Selected", true);
+    }
+
+    static void addPayment(int id, const char* nr, const QDate& date, double amount, const char* comment)
+    {
+        addRow(QStringLiteral("OPZahl.db"),
+            {{"OZ_ID", id}, {"OZ_RgNo", nr}, {"OZ_Datum", date}, {"OZ_Betrag", amount},
+                {"OZ_Comment", comment}});
+    }
+    static void set(const char* nr, const char* field, const QVariant& value)
+    {
+        Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)));
+        t.edit();
+        t.fieldByName(QString::fromLatin1(field))->setValue(value);
+        t.post();
+    }
+    static bool paymentMarked(int id)
+    {
+        return stored(QStringLiteral("OPZahl.db"), "OZ_ID", id, "OZ_Selected").toBool();
+    }
+    // What the archive move does with the marked items: they leave the working tables.
+    static int removeMarkedItems()
+    {
+        Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+        t.open();
+        int n = 0;
+        for (t.first(); !t.eof();) {
+            if (t.fieldByName(QStringLiteral("R_Selected"))->asBoolean()) {
+                t.deleteRecord();
+                ++n;
+            } else {
+                t.next();
+            }
+        }
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(OpostenAuslagTest, ProposedCutoffIsTheEndOfTheMonthBeforeLastOrTheOldestInvoice)
+{
+    const struct {
+        QDate today;
+        TDateTime first;
+        TDateTime expected;
+    } cases[] = {
+        {QDate(2026, 5, 20), Day(2026, 1, 10), Day(2026, 3, 31)},
+        {QDate(2026, 5, 1), Day(2026, 4, 15), Day(2026, 4, 15)},
+        {QDate(2026, 5, 20), NoDate, Day(2026, 3, 31)},
+        {QDate(2026, 1, 5), Day(2020, 1, 1), Day(2025, 11, 30)},
+        {QDate(2026, 3, 31), Day(2026, 1, 31), Day(2026, 1, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(ProposedOpostenCutoff(c.today, c.first), c.expected);
+    }
+}
+
+TEST_F(OpostenAuslagTest, MarksSettledItemsWithTheirPaymentHistory)
+{
+    ClearOpostenAuslagMarks();
+    EXPECT_FALSE(item("RG-2", "R_Selected").toBool());
+    EXPECT_EQ(CountSettledOpostenUpTo(Day(2026, 2, 28)), 1);
+    ASSERT_TRUE(MarkOpostenForAuslagerung(Day(2026, 2, 28)));
+    EXPECT_TRUE(item("RG-1", "R_Selected").toBool());
+    EXPECT_FALSE(item("RG-2", "R_Selected").toBool()); // open
+    EXPECT_FALSE(item("RG-3", "R_Selected").toBool()); // after the cut-off
+    const QString memo = item("RG-1", "R_Memo").toString();
+    EXPECT_TRUE(
+        memo.contains(QStringLiteral("15.01.2026:  ") + MoneyToStr(0, 100.0) + QStringLiteral(" Teil\r")))
+        << memo.toStdString();
+    EXPECT_TRUE(
+        memo.contains(QStringLiteral("20.01.2026:  ") + MoneyToStr(0, 19.0) + QStringLiteral(" Rest\r")))
+        << memo.toStdString();
+    EXPECT_TRUE(paymentMarked(1));
+    EXPECT_TRUE(paymentMarked(2));
+    EXPECT_FALSE(paymentMarked(3));
+    EXPECT_FALSE(paymentMarked(4));
+}
+
+TEST_F(OpostenAuslagTest, FinishDeletesOnlyThePaymentsOfMovedItems)
+{
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "move failed");
+        ClearOpostenAuslagMarks();
+        ASSERT_TRUE(MarkOpostenForAuslagerung(Day(2026, 2, 28)));
+        if (moved) {
+            ASSERT_EQ(removeMarkedItems(), 1);
+        }
+        FinishOpostenAuslagerung(Day(2026, 2, 28));
+        EXPECT_EQ(paymentCount("RG-1"), moved ? 0 : 2);
+        EXPECT_EQ(paymentCount("RG-2"), 1);
+        EXPECT_EQ(paymentCount("RG-3"), 1);
+        if (!moved) {
+            EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+            EXPECT_FALSE(paymentMarked(1));
+        }
+    }
+}
+
+TEST_F(OpostenAuslagTest, StoppedMarkingLeavesNothingForTheMove)
+{
+    ClearOpostenAuslagMarks();
+    EXPECT_FALSE(MarkOpostenForAuslagerung(Day(2026, 2, 28), [](int, int) { return false; }));
+    EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+}
+
+TEST_F(OpostenAuslagTest, WindowMovesUpToTheCutoffAndDeletesTheMovedPayments)
+{
+    int calls = 0;
+    AppHooks().accounts.StartAuslagerung
+        = [&](const QString& headers, const QString&, const QString& target, const QString&) {
+              ++calls;
+              EXPECT_EQ(headers, QStringLiteral("OpKopf.DB"));
+              EXPECT_EQ(target, QStringLiteral("Rechkopf.DB"));
+              removeMarkedItems();
+          };
+    TF_Oposten& w = window();
+    w.ApplyFilter(OPFilterSettled);
+    EXPECT_TRUE(w.sbtnAuslag->isEnabled());
+    QString shownFrom;
+    {
+        ModalScript script({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<TF_DateRange*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            shownFrom = dialog->Edit1->text();
+            dialog->EditBisDatum->setText(QStringLiteral("28.02.2026"));
+            dialog->OKBtn->click();
+        }});
+        w.sbtnAuslagClick();
+    }
+    EXPECT_EQ(shownFrom, QStringLiteral("10.01.2026"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(item("RG-1", "R_ID").isValid());
+    EXPECT_EQ(paymentCount("RG-1"), 0);
+    EXPECT_EQ(paymentCount("RG-2"), 1);
+    EXPECT_EQ(paymentCount("RG-3"), 1);
+    EXPECT_FALSE(item("RG-2", "R_Selected").toBool()); // the stale mark did not travel
+    EXPECT_EQ(w.filterKind(), OPFilterAll);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+TEST_F(OpostenAuslagTest, WindowFailedMoveKeepsEveryPaymentAndReportsTheError)
+{
+    AppHooks().accounts.StartAuslagerung
+        = [](const QString&, const QString&, const QString&, const QString&) {
+              throw EDatabaseError(QStringLiteral("Archiv nicht erreichbar"));
+          };
+    TF_Oposten& w = window();
+    w.ApplyFilter(OPFilterSettled);
+    {
+        ModalScript script({[](QWidget* modal) {
+            auto* dialog = qobject_cast<TF_DateRange*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->EditBisDatum->setText(QStringLiteral("28.02.2026"));
+            dialog->OKBtn->click();
+        }});
+        w.sbtnAuslagClick();
+    }
+    EXPECT_EQ(paymentCount("RG-1"), 2);
+    EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_TRUE(boxes->last().text.contains(QStringLiteral("Archiv nicht erreichbar")));
+}
+
+TEST_F(OpostenAuslagTest, NothingSettledUpToTheCutoffIsReported)
+{
+    AppHooks().accounts.StartAuslagerung = [](const QString&, const QString&, const QString&,
+                                               const QString&) { ADD_FAILURE() << "nothing to move"; };
+    TF_Oposten& w = window();
+    w.ApplyFilter(OPFilterSettled);
+    {
+        ModalScript script({[](QWidget* modal) {
+            auto* dialog = qobject_cast<TF_DateRange*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->EditBisDatum->setText(QStringLiteral("01.01.2026"));
+            dialog->OKBtn->click();
+        }});
+        w.sbtnAuslagClick();
+    }
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Keine Einträge gefunden!"));
+    EXPECT_EQ(w.filterKind(), OPFilterAll);
+}
