@@ -250,6 +250,9 @@ QWidget* DocumentListWindow::addPage(const QString& objectName, const QString& c
 
 void DocumentListWindow::finishSetup()
 {
+    // After the list's own pages.
+    if (spec_.extraAddressPages)
+        buildAddressPages();
     if (const int c = HeaderGrid->columnIndexOfField(spec_.markField); c < 0)
         HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
     HeaderGrid->setColumnVisible(markColumn(), false);
