@@ -318,7 +318,7 @@ void TF_RgvList::buildSonstigesPage()
     if (DataModule1)
         CbIntervall->setListSource(
             DataModule1->TabDefYearH, QStringLiteral("I_DefNo"), QStringLiteral("I_Comment"));
-    connect(CbIntervall, &DbLookupComboBox::closeUp, this, &TF_RgvList::intervallChanged);
+    connect(CbIntervall, &DbLookupComboBox::closeUp, this, [this] { intervallChanged(true); });
     place(QStringLiteral("Zahlungsintervall"), CbIntervall);
     EditDrucke = edit("EditDrucke", "R_Drucke", QStringLiteral("Kop&ien"),
         "Anzahl der Rechnungsausdrucke\r\n(Original + Kopien)");
@@ -432,7 +432,7 @@ void TF_RgvList::openTables()
     TabRgvKopf->open();
     TabRgvSatz->open();
     if (Field* f = TabRgvKopf->findField(QStringLiteral("R_Intervall")))
-        f->onChange = [this](Field&) { intervallChanged(); };
+        f->onChange = [this](Field&) { intervallChanged(false); };
     lastIntervall_ = TabRgvKopf->isEmpty() ? 0 : RowValue::Int(*TabRgvKopf, "R_Intervall");
     if (!sortField().isEmpty())
         sortByField(sortField());
@@ -447,14 +447,19 @@ void TF_RgvList::closeTables()
     TabRgvKopf->close();
 }
 
-void TF_RgvList::intervallChanged()
+void TF_RgvList::intervallChanged(bool post)
 {
     Table& h = *TabRgvKopf;
-    if (!h.isActive() || h.isEmpty())
+    if (!h.isActive() || h.isEmpty() || applyingIntervall_)
         return;
-    const int now = RowValue::Int(h, "R_Intervall");
-    const bool changed = now != lastIntervall_;
-    RunDbAction([&] { ApplyRgvIntervall(h, changed); });
+    const bool changed = RowValue::Int(h, "R_Intervall") != lastIntervall_;
+    applyingIntervall_ = true;
+    RunDbAction([&] {
+        ApplyRgvIntervall(h, changed);
+        if (post)
+            h.post();
+    });
+    applyingIntervall_ = false;
 }
 
 void TF_RgvList::updatePrintFormTitle()
@@ -580,7 +585,10 @@ void TF_RgvList::pickDatumDruck()
         return;
     if (!PickDateForDbEdit(EditDatumDruck))
         return;
-    RunDbAction([&] { CalcNextPlanDatum(h); });
+    RunDbAction([&] {
+        CalcNextPlanDatum(h);
+        h.post();
+    });
 }
 
 void TF_RgvList::pickPrintForm()

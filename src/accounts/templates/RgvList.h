@@ -73,8 +73,8 @@ public:
     void pickZahlbed();
     void pickDatumDruck();
     void pickPrintForm();
-    // The interval box closed or R_Intervall written.
-    void intervallChanged();
+    // The interval box closed (posted) or R_Intervall written (left in edit state).
+    void intervallChanged(bool post);
 
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
@@ -96,7 +96,8 @@ private:
     QHash<QObject*, std::function<void()>> commands_;
     QList<DbRichEdit*> popupMemos_; // open the pop-up editor on a click
     QHash<int, QString> rechModes_; // S_Rechmode -> its short text
-    int lastIntervall_ = 0;
+    int lastIntervall_ = 0; // R_Intervall as stored
+    bool applyingIntervall_ = false;
 };
 
 // The template list, modal: ReportSourceKind 2, its tables opened and closed again.

@@ -9,22 +9,29 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <QList>
 #include <QString>
 
 namespace
 {
 
-// Walks the header table's view with its controls still and returns to the row it was on.
+// Visits the templates of the header table's view in its order with its controls still and
+// returns to the row it was on. The keys are taken first: a write may move a row in the order.
 template <typename Step> void ForEachRgvHeader(Table& headers, Step step)
 {
     if (!headers.isActive())
         return;
     headers.checkBrowseMode();
+    QList<int> ids;
     const TBookmark here = headers.getBookmark();
     headers.disableControls();
     try {
         for (headers.first(); !headers.eof(); headers.next())
-            step();
+            ids << RowValue::Int(headers, "R_ID");
+        for (const int id : ids) {
+            if (headers.locate(QStringLiteral("R_ID"), id))
+                step();
+        }
     } catch (...) {
         headers.cancel();
         headers.gotoBookmark(here);
