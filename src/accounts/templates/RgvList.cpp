@@ -174,6 +174,19 @@ TF_RgvList::TF_RgvList(QWidget* parent)
     // The navigator deletes only templates.
     connect(HeaderGrid, &DbGrid::entered, this, [this] { setNavigatorDelete(true); });
     connect(LineGrid, &DbGrid::entered, this, [this] { setNavigatorDelete(false); });
+    // A header field binds the navigator to the headers, the line text to the lines.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != this || now == EditSearch)
+            return;
+        if (now == MemoLineText || now->parentWidget() == MemoLineText) {
+            DBNavigator->setDataSource(dsSatz_);
+            setNavigatorDelete(false);
+        } else if (now != LineGrid && now != HeaderGrid && !PagePositionen->isAncestorOf(now)
+            && PageControl1->isAncestorOf(now)) {
+            DBNavigator->setDataSource(dsKopf_);
+            setNavigatorDelete(true);
+        }
+    });
     connect(dsKopf_, &DataSource::recordChanged, this, [this](Field* field) {
         if (!field) {
             lastIntervall_ = TabRgvKopf->isActive() && !TabRgvKopf->isEmpty()

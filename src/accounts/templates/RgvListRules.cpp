@@ -105,7 +105,9 @@ void DeleteRgvLines(const QString& databaseName, int rId)
     if (lines.isEmpty())
         return;
     Transaction tx(lines.database());
-    for (lines.first(); !lines.eof();)
+    while (!lines.isEmpty()) {
+        lines.first();
         lines.deleteRecord();
+    }
     tx.commit();
 }
