@@ -4,6 +4,7 @@
 #include "accounts/templates/RgvListRules.h"
 #include "core/data/RowValues.h"
 #include "core/documents/PosNr.h"
+#include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
@@ -17,11 +18,13 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "shell/MenuRegistry.h"
+#include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include <memory>
 
@@ -154,6 +157,7 @@ TEST_F(RgvListTest, SuspendAndSonstigesFieldsAreStored)
 {
     TF_RgvList& w = window();
     ASSERT_TRUE(w.gotoKey(2));
+    w.PageControl1->setCurrentWidget(w.PageSonstiges);
     auto* suspend = FindChildNamed<DbCheckBox>(&w, "CbAusgesetzt");
     ASSERT_NE(suspend, nullptr);
     EXPECT_EQ(suspend->toolTip(), QStringLiteral("Rechnungsstellung zeitweilig aussetzen"));
@@ -173,8 +177,8 @@ TEST_F(RgvListTest, SuspendAndSonstigesFieldsAreStored)
     for (const auto& e : edits) {
         auto* edit = FindChildNamed<DbEdit>(&w, e.name);
         ASSERT_NE(edit, nullptr);
-        edit->setFocus();
-        edit->setText(QString::fromLatin1(e.text));
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromLatin1(e.text));
         ASSERT_TRUE(edit->updateRecord()) << e.name;
     }
     FindChildNamed<DbCheckBox>(&w, "CbAutoLS")->click();
@@ -346,4 +350,22 @@ TEST_F(RgvListTest, MenuHandlerRefusesWithoutTheRight)
     EXPECT_EQ(boxes->last().text, QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_NE(w->objectName(), QStringLiteral("F_RgvList"));
+}
+
+TEST_F(RgvListTest, MenuOpensTheListOverTheTemplateTables)
+{
+    ReportSourceKind = ReportSourceDocuments;
+    ModalScript script({[](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), QStringLiteral("F_RgvList"));
+        auto* grid = FindChildNamed<DbGrid>(modal, "GridRgvKopf");
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->model()->rowCount(), 3);
+        EXPECT_EQ(ReportSourceKind, ReportSourceTemplates);
+        modal->close();
+    }});
+    MenuAction(QStringLiteral("Rechnungsvorlagen1Click"))();
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(boxes->count(), 0);
+    // The calendars were open before and stay open.
+    EXPECT_TRUE(dm().TabDefYearH->isActive());
 }

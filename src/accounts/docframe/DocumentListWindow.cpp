@@ -228,7 +228,14 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     setTabOrder(HeaderGrid, PageControl1);
 }
 
-DocumentListWindow::~DocumentListWindow() = default;
+DocumentListWindow::~DocumentListWindow()
+{
+    // The children go after this destructor; a table closing then must not reach the window.
+    for (DataSource* source : {spec_.headerSource, spec_.lineSource}) {
+        if (source)
+            disconnect(source, nullptr, this, nullptr);
+    }
+}
 
 Table* DocumentListWindow::headers() const
 {

@@ -204,6 +204,7 @@ TF_RgvList::TF_RgvList(QWidget* parent)
 
 TF_RgvList::~TF_RgvList()
 {
+    disconnect(qApp, nullptr, this, nullptr);
     closeTables();
 }
 
@@ -386,6 +387,12 @@ void TF_RgvList::applyRights()
     TabRgvKopf->setReadOnly(!change);
     TabRgvSatz->setReadOnly(!change);
     CbIntervall->setEnabled(change);
+    // The box enables itself whenever the table opens or changes state.
+    if (!change) {
+        const auto keepOff = [this] { CbIntervall->setEnabled(false); };
+        connect(dsKopf_, &DataSource::stateChanged, CbIntervall, keepOff);
+        connect(dsKopf_, &DataSource::activeChanged, CbIntervall, keepOff);
+    }
     setNavigatorDelete(true);
 }
 
