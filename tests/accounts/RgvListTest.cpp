@@ -17,11 +17,16 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
+#include "printforms/FormLayout.h"
+#include "printforms/QRRechnung.h"
+#include "printforms/ReportFormFrame.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalScript.h"
+#include "support/PdfText.h"
 #include "support/WidgetFind.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -368,4 +373,48 @@ TEST_F(RgvListTest, MenuOpensTheListOverTheTemplateTables)
     EXPECT_EQ(boxes->count(), 0);
     // The calendars were open before and stay open.
     EXPECT_TRUE(dm().TabDefYearH->isActive());
+}
+
+TEST_F(RgvListTest, PreviewAsksForAVariantOfAnotherTypeAndPrintsTheTemplate)
+{
+    ReportDatabaseName = QStringLiteral("TuloDB");
+    TQR_Rechnung design;
+    ASSERT_TRUE(
+        SaveFormLayoutFile(MandantQrfdPath + QStringLiteral("ORM10001.QFD"), LayoutDocumentOf(design)));
+    QList<bool> outputs;
+    QStringList printed;
+    const ReportOutputHandler previous = SetReportOutputHandler([&](Report& report, bool preview) {
+        outputs << preview;
+        const QString file = home.file(QStringLiteral("vorlage%1.pdf").arg(outputs.size()));
+        report.exportToPdf(file);
+        printed << PdfPages(file).join(QString());
+    });
+    {
+        Table t(MandantDataPath, QStringLiteral("RgvKopf.DB"));
+        t.open();
+        for (const auto& [id, form] : {std::pair{1, 10001}, std::pair{2, 20001}}) {
+            ASSERT_TRUE(t.locate(QStringLiteral("R_ID"), id));
+            t.edit();
+            t.fieldByName(QStringLiteral("R_PrintFormNo"))->setAsInteger(form);
+            t.post();
+        }
+    }
+    TF_RgvList& w = window();
+    // A variant of the delivery-note family: the picker asks, and a cancel prints nothing.
+    ASSERT_TRUE(w.gotoKey(2));
+    ModalScript cancel({[](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), QStringLiteral("F_SelForm"));
+        static_cast<QDialog*>(modal)->reject();
+    }});
+    w.btnVorschau->click();
+    EXPECT_EQ(cancel.remaining(), 0);
+    EXPECT_TRUE(outputs.isEmpty());
+
+    ASSERT_TRUE(w.gotoKey(1));
+    w.btnVorschau->click();
+    w.btnDruck->click();
+    SetReportOutputHandler(previous);
+    EXPECT_EQ(outputs, QList<bool>({true, false}));
+    EXPECT_EQ(printed.size(), 2);
+    EXPECT_EQ(ReportSourceKind, ReportSourceTemplates);
 }
