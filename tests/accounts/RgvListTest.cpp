@@ -415,6 +415,9 @@ TEST_F(RgvListTest, PreviewAsksForAVariantOfAnotherTypeAndPrintsTheTemplate)
     w.btnDruck->click();
     SetReportOutputHandler(previous);
     EXPECT_EQ(outputs, QList<bool>({true, false}));
-    EXPECT_EQ(printed.size(), 2);
+    ASSERT_EQ(printed.size(), 2);
+    // The invoice form over the template tables: its number, head text and lines.
+    for (const char* text : {"V-0001", "Kopf alt", "100,00", "50,00"})
+        EXPECT_TRUE(printed[0].contains(QString::fromUtf8(text))) << text;
     EXPECT_EQ(ReportSourceKind, ReportSourceTemplates);
 }
