@@ -3,6 +3,7 @@
 #include "accounts/Auslag.h"
 #include "accounts/OpostenMenu.h"
 #include "accounts/billing/Rechint.h"
+#include "accounts/templates/RgvListWiring.h"
 #include "accounts/templates/TemplatesWiring.h"
 
 void RegisterAccountsMenuActions()
@@ -11,4 +12,5 @@ void RegisterAccountsMenuActions()
     RegisterAuslagMenuActions();
     RegisterRechintMenuActions();
     WireTemplateHooks();
+    WireRgvList();
 }

@@ -243,7 +243,14 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     setTabOrder(HeaderGrid, PageControl1);
 }
 
-DocumentListWindow::~DocumentListWindow() = default;
+DocumentListWindow::~DocumentListWindow()
+{
+    // The children go after this destructor; a table closing then must not reach the window.
+    for (DataSource* source : {spec_.headerSource, spec_.lineSource}) {
+        if (source)
+            disconnect(source, nullptr, this, nullptr);
+    }
+}
 
 Table* DocumentListWindow::headers() const
 {
@@ -265,6 +272,9 @@ QWidget* DocumentListWindow::addPage(const QString& objectName, const QString& c
 
 void DocumentListWindow::finishSetup()
 {
+    // After the list's own pages.
+    if (spec_.extraAddressPages)
+        buildAddressPages();
     if (const int c = HeaderGrid->columnIndexOfField(spec_.markField); c < 0)
         HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
     HeaderGrid->setColumnVisible(markColumn(), false);

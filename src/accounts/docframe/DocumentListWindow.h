@@ -46,6 +46,9 @@ struct DocumentListSpec {
     QString sortLabelName; // hidden label keeping the sort field
     QString defaultSortField; // the label's design caption
     QString posArtField = QStringLiteral("S_PosArt");
+    // Pages "Zusatzadr. 1" to "Zusatzadr. 3": the address-book entry of R_AnrID0..R_AnrID2 with
+    // its use R_AdrZweck0..R_AdrZweck2; picking and clearing need the change right.
+    bool extraAddressPages = false;
     // Background of a header row (row of the header table's view); invalid: the grid colour.
     std::function<QColor(const Table& headers, int row)> headerRowColor;
     // Background of one line cell (row of the line table's view, field of the column); invalid:
@@ -92,6 +95,21 @@ public:
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
     QWidget* addPage(const QString& objectName, const QString& caption);
     FormPlacement& placement() { return placement_; }
+
+    // ---- Extra address pages (spec.extraAddressPages) ----
+    QWidget* PageZusatzadr[3] = {}; // "TabZusatzadr1".."TabZusatzadr3"
+    QLineEdit* EditAdrNr[3] = {}; // "EditAdrNr0".."EditAdrNr2": A_Nr of the entry
+    // The read-only address table (Adress.DB by A_ID) linked to the slot's R_AnrID field.
+    Table* addressTable() const { return addressTable_; }
+    // The slot of the page shown; -1 on other pages.
+    int shownAddressSlot() const;
+    // Links the address table to the slot's field and shows the entry's number.
+    void showExtraAddress(int slot);
+    // The address picker into R_AnrID + slot, posted; nothing without the change right.
+    void pickExtraAddress(int slot);
+    // "Adresseintrag löschen": clears R_AnrID + slot, posted.
+    void clearExtraAddress(int slot);
+    QString addressSortField; // the address picker's sort field
 
     // ---- Marking mode ----
     bool markingMode() const { return markingMode_; }
@@ -150,6 +168,8 @@ private:
     void showPopupMenu(const QPoint& pos);
     int markColumn() const;
     void nextRow();
+    void buildAddressPages();
+    void buildAddressPage(int slot);
 
     DocumentListSpec spec_;
     GridSearch* search_;
@@ -158,4 +178,6 @@ private:
     QEventLoop* loop_ = nullptr;
     bool markingMode_ = false;
     bool activated_ = false;
+    Table* addressTable_ = nullptr; // "TabAdrRef0"
+    DataSource* addressSource_ = nullptr;
 };
