@@ -1,6 +1,7 @@
 #include "accounts/templates/RgvEdit.h"
 
 #include "accounts/templates/RgvEditRules.h"
+#include "accounts/templates/RgvListRules.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDB.h"
@@ -38,8 +39,6 @@
 
 namespace
 {
-
-constexpr int kRgvFormType = 10000;
 
 using RowValue::Int;
 using RowValue::SetInt;
