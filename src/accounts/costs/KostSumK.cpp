@@ -9,15 +9,16 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/startup/Rights.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "printforms/ReportEntries.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QHash>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -107,15 +108,24 @@ void TF_KostsumK::btnVerteilenClick()
     const int key = ChooseVerteilerschluessel();
     if (key < 0)
         return;
+    // One transaction: "Abbruch" rolls every booking of the run back.
+    QProgressDialog progress(
+        QStringLiteral("Gemeinkosten werden verteilt..."), QStringLiteral("Abbruch"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("ProgressVerteilen"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
     QString error;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ran = RunDbAction([&] {
-        error = DistributeOverhead(*DataModule1, kostart, p.jahr, p.monat, key, [](int done, int) {
-            if (done % 200 == 0)
-                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+        error = DistributeOverhead(
+            *DataModule1, kostart, p.jahr, p.monat, key, [&progress](int done, int total) {
+                if (progress.maximum() != total)
+                    progress.setMaximum(total);
+                progress.setValue(done);
+                if (progress.wasCanceled())
+                    throw EAbort();
+            });
     });
-    QApplication::restoreOverrideCursor();
+    progress.reset();
     if (ran && !error.isEmpty())
         ShowErrorBox(error);
 }
