@@ -85,7 +85,6 @@ public:
 protected:
     // The side column of buttons, for a window's own commands above "Druck".
     QVBoxLayout* commandColumn() const { return commands_; }
-    const KostSumWindowSpec& spec() const { return spec_; }
     virtual void printReport(
         const QString& filter, const QString& periodText, bool preview, const QString& layoutFile)
         = 0;
