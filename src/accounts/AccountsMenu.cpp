@@ -3,6 +3,7 @@
 #include "accounts/Auslag.h"
 #include "accounts/OpostenMenu.h"
 #include "accounts/billing/Rechint.h"
+#include "accounts/costs/CostsMenu.h"
 #include "accounts/templates/RgvListWiring.h"
 #include "accounts/templates/TemplatesWiring.h"
 
@@ -13,4 +14,5 @@ void RegisterAccountsMenuActions()
     RegisterRechintMenuActions();
     WireTemplateHooks();
     WireRgvList();
+    RegisterCostsMenuActions();
 }

@@ -1,5 +1,6 @@
 #include "printforms/ReportFormClasses.h"
 
+#include "printforms/CostReports.h"
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
 #include "printforms/QRRechnung.h"
@@ -38,4 +39,5 @@ void RegisterReportFormClasses()
     RegisterReportForm(QStringLiteral("TQRZahlbedList1"), &CreateTQRZahlbedList1);
     RegisterReportForm(QStringLiteral("TQRZahlInterv01"), &CreateTQRZahlInterv01);
     RegisterDocumentListReports();
+    RegisterCostReports();
 }
