@@ -2,6 +2,7 @@
 
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
+#include "printforms/OerListReports.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/SimpleListReports.h"
 
@@ -38,4 +39,5 @@ void RegisterReportFormClasses()
     RegisterReportForm(QStringLiteral("TQRZahlbedList1"), &CreateTQRZahlbedList1);
     RegisterReportForm(QStringLiteral("TQRZahlInterv01"), &CreateTQRZahlInterv01);
     RegisterDocumentListReports();
+    RegisterOerListReports();
 }
