@@ -137,6 +137,8 @@ TEST_F(OpERTest, RechnenRepairsTheHeadersButLeavesTheBookedAmountsOfPayments)
             {"OZ_OldBetrag", 5.0}});
     EXPECT_NEAR(SumERZahlungen(QStringLiteral("ER-2")), 238.0, 0.001);
     TF_OpER& w = window("ER-2");
+    // Under "Offene Rechnungen" the repaired ER-2 leaves the view; ER-3 after it is still recounted.
+    w.ApplyFilter(OpERFilterOpen);
     w.BitBtnRecalc->click();
     EXPECT_NEAR(payable("ER-2", "O_ZahlSumme").toDouble(), 238.0, 0.001);
     EXPECT_NEAR(payable("ER-2", "O_OffenSumme").toDouble(), 0.0, 0.001);
@@ -288,4 +290,30 @@ TEST_F(OpERTest, AnErrorOfTheMoveStillRemovesTheMarks)
     EXPECT_TRUE(payable("ER-1", "R_ID").isValid());
     EXPECT_FALSE(payable("ER-1", "R_Selected").toBool());
     EXPECT_EQ(paymentCount("ER-1"), 1);
+}
+
+TEST(OpERColors, SettledRowsAndOverdueOpenAmounts)
+{
+    const QDate today(2026, 5, 31);
+    const struct {
+        bool settled;
+        QDate due;
+        bool openCell;
+        QColor color;
+    } cases[] = {
+        {true, today.addDays(-40), false, QColor(0x66, 0xEE, 0x66)},
+        {false, today, true, QColor()},
+        {false, today.addDays(5), true, QColor()},
+        {false, today.addDays(-1), true, QColor(0xFF, 0xA7, 0x4F)},
+        {false, today.addDays(-13), true, QColor(0xFF, 0xA7, 0x4F)},
+        {false, today.addDays(-14), true, QColor(0xFF, 0x77, 0xAA)},
+        {false, today.addDays(-27), true, QColor(0xFF, 0x77, 0xAA)},
+        {false, today.addDays(-28), true, QColor(0xFF, 0x00, 0x00)},
+        {false, QDate(), true, QColor(0xFF, 0x00, 0x00)},
+        {false, today.addDays(-40), false, QColor()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.due.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(PayableCellColor(c.settled, c.due, today, c.openCell), c.color);
+    }
 }

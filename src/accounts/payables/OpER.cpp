@@ -13,10 +13,12 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbGridModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/FormPlacement.h"
@@ -36,6 +38,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace
 {
@@ -56,6 +59,37 @@ QString OpERSaldoText(double amount)
 {
     return MoneyToStr(0, amount).rightJustified(17);
 }
+
+// Settled rows and overdue open amounts in their colours.
+class OpERColorDelegate : public QStyledItemDelegate
+{
+public:
+    OpERColorDelegate(DbGrid* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        Table* t = grid_->gridModel()->table();
+        const Field* settled = t ? t->findField(QStringLiteral("O_Erledigt")) : nullptr;
+        const Field* due = t ? t->findField(QStringLiteral("R_FaelligDatum")) : nullptr;
+        const Field* cell = grid_->gridModel()->columnField(index.column());
+        if (!settled || !due || index.row() >= t->rowCount())
+            return;
+        const QColor color = PayableCellColor(t->valueAt(index.row(), settled->index()).toBool(),
+            t->valueAt(index.row(), due->index()).toDate(), QDate::currentDate(),
+            cell && cell->fieldName().compare(QLatin1String("O_OffenSumme"), Qt::CaseInsensitive) == 0);
+        if (color.isValid())
+            option->backgroundBrush = color;
+    }
+
+private:
+    DbGrid* grid_;
+};
 
 } // namespace
 
@@ -105,6 +139,7 @@ TF_OpER::TF_OpER(QWidget* parent)
             {"R_Brutto", "Brutto"}, {"O_ZahlSumme", "Bezahlt"}, {"O_OffenSumme", "Offen"}};
     for (const auto& [field, title] : columns)
         GridOpER->addColumn(QLatin1String(field), QString::fromUtf8(title));
+    GridOpER->setItemDelegate(new OpERColorDelegate(GridOpER));
     root->addWidget(GridOpER, 3);
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridOpER);

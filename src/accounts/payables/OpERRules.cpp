@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 
 #include <QDate>
+#include <QList>
 
 namespace
 {
@@ -143,7 +144,13 @@ void RecountOpenPayables(TDataModule1& dm, Table& view)
     const bool wasOpen = view.isActive();
     if (!wasOpen)
         view.open();
-    for (view.first(); !view.eof(); view.next()) {
+    // By id: a payable whose settled state changes may leave a filtered view.
+    QList<int> ids;
+    for (view.first(); !view.eof(); view.next())
+        ids.append(Int(view, "R_ID"));
+    for (const int id : ids) {
+        if (!view.locate(QStringLiteral("R_ID"), id))
+            continue;
         view.edit();
         RowValue::SetMoney(view, "O_ZahlSumme", SumERZahlungen(Str(view, "R_Nr")));
         BookERPayment(dm, view, 0);
@@ -213,6 +220,22 @@ void SetupERPaymentTable(
         if (afterBook)
             afterBook(s);
     };
+}
+
+QColor PayableCellColor(bool settled, const QDate& due, const QDate& today, bool openAmountCell)
+{
+    if (settled)
+        return QColor(0x66, 0xEE, 0x66);
+    if (!openAmountCell)
+        return {};
+    const qint64 days = (due.isValid() ? due : QDate(1899, 12, 30)).daysTo(today);
+    if (days <= 0)
+        return {};
+    if (days < 14)
+        return QColor(0xFF, 0xA7, 0x4F);
+    if (days < 28)
+        return QColor(0xFF, 0x77, 0xAA);
+    return QColor(0xFF, 0x00, 0x00);
 }
 
 void MarkPayablesForArchive(Table& view)

@@ -2,6 +2,8 @@
 
 #include "core/startup/UserRecord.h"
 
+#include <QColor>
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -70,6 +72,11 @@ void SetPayableSettled(Table& payable, bool settled);
 // balances after each booking.
 void SetupERPaymentTable(
     Table& payments, Table& payables, TDataModule1& dm, std::function<void(const TERSalden&)> afterBook);
+
+// The background of a list cell, invalid for the grid's own: a settled row light green; in an
+// open row the open amount by its days past due (an empty due date counts as long overdue):
+// 1 to 13 days orange, 14 to 27 days pink, from 28 days red.
+QColor PayableCellColor(bool settled, const QDate& due, const QDate& today, bool openAmountCell);
 
 // "Auslagern", before the move: every payable of the view and its payments are marked.
 void MarkPayablesForArchive(Table& view);
