@@ -27,7 +27,9 @@
 #include "printforms/ReportEntries.h"
 #include "printforms/SelForm.h"
 #include "shell/GridSearch.h"
+#include "shell/Kalender.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -266,6 +268,11 @@ TF_OpER::TF_OpER(QWidget* parent)
         key = 0;
     };
     GridZahlung->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_K && (modifiers & Qt::AltModifier)) {
+            key = 0;
+            PickPaymentDate();
+            return;
+        }
         if (!(modifiers & Qt::ControlModifier))
             return;
         if (key == Qt::Key_PageUp)
@@ -276,6 +283,9 @@ TF_OpER::TF_OpER(QWidget* parent)
             return;
         key = 0;
     };
+    // While the search box has the focus its keys are not the navigator's.
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget*, QWidget* now) { Navigator->setEnabled(now != EditSearch); });
     connect(EditSearch, &QLineEdit::returnPressed, GridOpER, qOverload<>(&QWidget::setFocus));
 
     connect(cbSelectRgState, &QComboBox::activated, this, [this](int index) {
@@ -297,6 +307,7 @@ TF_OpER::TF_OpER(QWidget* parent)
     connect(sbtnRechPrint, &QPushButton::clicked, this, [this] { PrintRechnung(false); });
     connect(sbtnRechPreview, &QPushButton::clicked, this, [this] { PrintRechnung(true); });
     connect(GridOpER, &DbGrid::dblClick, this, [this] { PrintRechnung(true); });
+    connect(GridZahlung, &DbGrid::dblClick, this, [this] { PickPaymentDate(); });
     connect(payables(), &Table::currentChanged, this, [this] {
         syncPayableControls();
         RefreshSalden();
@@ -512,6 +523,25 @@ void TF_OpER::PrintRechnung(bool preview)
     ReportSourceKind = ReportSourceOpenItems;
     RunDbAction([&] { PrintEinrech01Report(RowValue::Int(t, "R_ID"), preview, PrintFormPath(form)); });
     ReportSourceKind = before;
+}
+
+void TF_OpER::PickPaymentDate()
+{
+    Table* t = payments_.get();
+    if (!t->isActive() || t->isReadOnly() || !CanChange(kOpERRight)
+        || GridZahlung->selectedFieldName().compare(QLatin1String("OZ_Datum"), Qt::CaseInsensitive) != 0)
+        return;
+    TDateTime date = RowValue::IsNull(*t, "OZ_Datum") ? DateValueFromDate(QDate::currentDate())
+                                                      : DateValueFromDate(RowValue::Date(t, "OZ_Datum"));
+    if (!PickDate(date, 122, 128))
+        return;
+    RunDbAction([&] {
+        if (t->isEmpty() && t->state() == dsBrowse)
+            return;
+        if (t->state() == dsBrowse)
+            t->edit();
+        RowValue::SetDate(*t, "OZ_Datum", DateFromDateValue(date));
+    });
 }
 
 void TF_OpER::btnPostClick()

@@ -74,6 +74,8 @@ public:
     // Post or cancel the payments while their grid has the focus, else the list.
     void btnPostClick();
     void btnCancelClick();
+    // Alt+K or a double click on the payment date: the calendar, preset with the date or today.
+    void PickPaymentDate();
 
 protected:
     void showEvent(QShowEvent* e) override;
