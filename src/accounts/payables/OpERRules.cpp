@@ -131,8 +131,9 @@ TERSalden BookERPayment(TDataModule1& dm, Table& payable, double difference)
     RowValue::SetMoney(payable, "O_OffenSumme", open);
     if (open < kPayableSettledBelow)
         RowValue::Set(payable, "O_Erledigt", true);
-    payable.post();
+    // Read before the post: a payable settled under "Offene Rechnungen" leaves the view with it.
     const int lieferantNr = Int(payable, "R_KundenNr");
+    payable.post();
     const TERSalden s = ERSalden(lieferantNr);
     StoreLieferantRechOffen(dm, lieferantNr, s.lieferant);
     return s;
