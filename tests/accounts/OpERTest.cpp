@@ -2,10 +2,13 @@
 #include "accounts/AuslagMove.h"
 #include "accounts/payables/OpERRules.h"
 #include "core/base/Money.h"
+#include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/DbNavigator.h"
+#include "printforms/ReportEntries.h"
 #include "printforms/SelForm.h"
+#include "support/HookRestore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +19,8 @@
 
 namespace
 {
+
+const bool kOpERReportHooksRestored = RestoreAfterEachTest(ReportEntries());
 
 class OpERTest : public OpERFixture
 {
@@ -316,4 +321,33 @@ TEST(OpERColors, SettledRowsAndOverdueOpenAmounts)
         SCOPED_TRACE(c.due.toString(Qt::ISODate).toStdString());
         EXPECT_EQ(PayableCellColor(c.settled, c.due, today, c.openCell), c.color);
     }
+}
+
+TEST_F(OpERTest, InvoiceCopyPrintsFromTheOpenPayablesWithTheStoredVariant)
+{
+    Table row(MandantDataPath, QStringLiteral("OERkopf.DB"));
+    row.open();
+    ASSERT_TRUE(row.locate(QStringLiteral("R_Nr"), QStringLiteral("ER-2")));
+    row.edit();
+    row.fieldByName(QStringLiteral("R_PrintFormNo"))->setAsInteger(57003);
+    row.post();
+    TF_OpER& w = window("ER-2");
+    dm().TabOErKopf->refresh();
+    struct Call {
+        int rId = 0;
+        bool preview = false;
+        int sourceKind = -1;
+        QString layout;
+    } call;
+    ReportEntries().PrintEinrech01Report = [&](int rId, bool preview, const QString& layout) {
+        call = {rId, preview, ReportSourceKind, layout};
+    };
+    const unsigned char before = ReportSourceKind;
+    w.PrintRechnung(true);
+    EXPECT_EQ(call.rId, 2);
+    EXPECT_TRUE(call.preview);
+    EXPECT_EQ(call.sourceKind, int(ReportSourceOpenItems));
+    EXPECT_TRUE(call.layout.endsWith(QStringLiteral("ORM57003.QFD"))) << call.layout.toStdString();
+    EXPECT_EQ(ReportSourceKind, before);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }
