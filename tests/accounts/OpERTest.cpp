@@ -5,6 +5,7 @@
 #include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "printforms/ReportEntries.h"
 #include "printforms/SelForm.h"
@@ -350,4 +351,17 @@ TEST_F(OpERTest, InvoiceCopyPrintsFromTheOpenPayablesWithTheStoredVariant)
     EXPECT_TRUE(call.layout.endsWith(QStringLiteral("ORM57003.QFD"))) << call.layout.toStdString();
     EXPECT_EQ(ReportSourceKind, before);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+TEST_F(OpERTest, ClosingKeepsTheListColumnsAndLeavesTheListUnfiltered)
+{
+    TF_OpER& w = window();
+    w.ApplyFilter(OpERFilterLieferant);
+    ASSERT_EQ(dm().TabOErKopf->recordCount(), 2);
+    w.GridOpER->setColumnWidthAt(5, 211);
+    w.accept();
+    EXPECT_EQ(dm().TabOErKopf->recordCount(), 3);
+    window_.reset();
+    TF_OpER& again = window();
+    EXPECT_EQ(again.GridOpER->column(5).width, 211);
 }

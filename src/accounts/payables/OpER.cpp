@@ -252,7 +252,11 @@ TF_OpER::TF_OpER(QWidget* parent)
     buttons->addWidget(btnCancel);
     right->addLayout(buttons);
     detail->addLayout(right, 1);
-    root->addLayout(detail, 2);
+    PanelUnten = new QWidget(this);
+    PanelUnten->setObjectName(QStringLiteral("PanelUnten"));
+    detail->setContentsMargins(0, 0, 0, 0);
+    PanelUnten->setLayout(detail);
+    root->addWidget(PanelUnten, 2);
 
     new QShortcut(QKeySequence(Qt::Key_F10), this, this, &TF_OpER::btnPostClick);
     new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace), this, this, &TF_OpER::btnCancelClick);
@@ -314,7 +318,8 @@ TF_OpER::TF_OpER(QWidget* parent)
     });
     connect(payables(), &Table::dataChanged, this, [this] { syncPayableControls(); });
 
-    placement_->storeProperty(GridOpER, QStringLiteral("columnLayout"));
+    placement_->storeProperty(PanelUnten, QStringLiteral("Height"));
+    placement_->storeProperty(GridOpER, QStringLiteral("Columns"));
     placement_->restore();
     applyRights();
     CurrentOpERWindow = this;

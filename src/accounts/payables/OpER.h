@@ -55,6 +55,7 @@ public:
     QLabel* LabelLieferantSaldo; // "Saldo Lieferant"
     QLabel* LabelGesamtSaldo; // "Gesamtsaldo"
     QLabel* LabelRecordPosition;
+    QWidget* PanelUnten; // the payments and commands below the list
 
     Table* payables() const;
     Table* TabZahlung() const { return payments_.get(); }
