@@ -3,6 +3,7 @@
 #include "printforms/CostReports.h"
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
+#include "printforms/OerListReports.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/SimpleListReports.h"
 
@@ -40,4 +41,5 @@ void RegisterReportFormClasses()
     RegisterReportForm(QStringLiteral("TQRZahlInterv01"), &CreateTQRZahlInterv01);
     RegisterDocumentListReports();
     RegisterCostReports();
+    RegisterOerListReports();
 }

@@ -1,0 +1,593 @@
+#include "accounts/payables/OpER.h"
+
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/base/Money.h"
+#include "core/base/Syslog.h"
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DsTools.h"
+#include "core/documents/ReportSource.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbGridModel.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbText.h"
+#include "platform/ui/FormPlacement.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/ReportEntries.h"
+#include "printforms/SelForm.h"
+#include "shell/GridSearch.h"
+#include "shell/Kalender.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+namespace
+{
+
+QPointer<TF_OpER> CurrentOpERWindow;
+
+// The list's sort column lives as long as the program runs; -1: none yet.
+int OpERSortColumn = -1;
+
+QPushButton* OpERButton(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QString OpERSaldoText(double amount)
+{
+    return MoneyToStr(0, amount).rightJustified(17);
+}
+
+// Settled rows and overdue open amounts in their colours.
+class OpERColorDelegate : public QStyledItemDelegate
+{
+public:
+    OpERColorDelegate(DbGrid* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        Table* t = grid_->gridModel()->table();
+        const Field* settled = t ? t->findField(QStringLiteral("O_Erledigt")) : nullptr;
+        const Field* due = t ? t->findField(QStringLiteral("R_FaelligDatum")) : nullptr;
+        const Field* cell = grid_->gridModel()->columnField(index.column());
+        if (!settled || !due || index.row() >= t->rowCount())
+            return;
+        const QColor color = PayableCellColor(t->valueAt(index.row(), settled->index()).toBool(),
+            t->valueAt(index.row(), due->index()).toDate(), QDate::currentDate(),
+            cell && cell->fieldName().compare(QLatin1String("O_OffenSumme"), Qt::CaseInsensitive) == 0);
+        if (color.isValid())
+            option->backgroundBrush = color;
+    }
+
+private:
+    DbGrid* grid_;
+};
+
+} // namespace
+
+TF_OpER* CurrentOpER()
+{
+    return CurrentOpERWindow.data();
+}
+
+TF_OpER::TF_OpER(QWidget* parent)
+    : QDialog(parent)
+    , payments_(std::make_unique<Table>())
+    , placement_(std::make_unique<FormPlacement>(QStringLiteral("VRPlan01.ini"), QStringLiteral("OpER")))
+{
+    setObjectName(QStringLiteral("F_OpER"));
+    setWindowTitle(QStringLiteral("Offene Eingangsrechnungen"));
+    TDataModule1& dm = *DataModule1;
+    auto* root = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), this);
+    top->addWidget(filterLabel);
+    cbSelectRgState = new QComboBox(this);
+    cbSelectRgState->setObjectName(QStringLiteral("cbSelectRgState"));
+    cbSelectRgState->addItems({QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
+        QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktueller Lieferant"),
+        QStringLiteral("Aktueller Monat")});
+    filterLabel->setBuddy(cbSelectRgState);
+    top->addWidget(cbSelectRgState);
+    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
+    top->addWidget(searchLabel);
+    EditSearch = new QLineEdit(this);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    searchLabel->setBuddy(EditSearch);
+    top->addWidget(EditSearch);
+    LabelRecordPosition = new QLabel(this);
+    LabelRecordPosition->setObjectName(QStringLiteral("LabelRecordPosition"));
+    top->addWidget(LabelRecordPosition);
+    root->addLayout(top);
+
+    GridOpER = new DbGrid(this);
+    GridOpER->setObjectName(QStringLiteral("GridOpER"));
+    GridOpER->setDataSource(dm.DsOErKopf);
+    GridOpER->setReadOnly(true);
+    const std::pair<const char*, const char*> columns[]
+        = {{"R_Nr", "Rechn.-Nr."}, {"R_DatumDruck", "Rech.-Datum"}, {"R_FaelligDatum", "Fälligkeit"},
+            {"E_LiefRgNr", "Lief.-Rechn.-Nr."}, {"R_KundenNr", "Lief.-Nr."}, {"R_KMatch", "Lieferantenname"},
+            {"R_Brutto", "Brutto"}, {"O_ZahlSumme", "Bezahlt"}, {"O_OffenSumme", "Offen"}};
+    for (const auto& [field, title] : columns)
+        GridOpER->addColumn(QLatin1String(field), QString::fromUtf8(title));
+    GridOpER->setItemDelegate(new OpERColorDelegate(GridOpER));
+    root->addWidget(GridOpER, 3);
+    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
+    search_->setGrid(GridOpER);
+    connect(search_, &GridSearch::sorted, this, [](int column, const QString&) { OpERSortColumn = column; });
+
+    Navigator = new DbNavigator(this);
+    Navigator->setObjectName(QStringLiteral("Navigator"));
+    Navigator->setDataSource(dm.DsOErKopf);
+    Navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
+        DbNavigator::Last, DbNavigator::Delete, DbNavigator::Refresh});
+    Navigator->beforeAction = [](DbNavigator::Button b) {
+        // A payable goes with its payments and lines through the data module, after the right.
+        if (b == DbNavigator::Delete && !CanDelete(kOpERRight)) {
+            ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+            throw EAbort();
+        }
+    };
+    root->addWidget(Navigator);
+
+    auto* detail = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    CheckErledigt = new QCheckBox(QStringLiteral("Erledigt "), this);
+    CheckErledigt->setObjectName(QStringLiteral("CheckErledigt"));
+    left->addWidget(CheckErledigt);
+    payments_->setObjectName(QStringLiteral("TabZahlung"));
+    SetupERPaymentTable(*payments_, *payables(), dm, [this](const TERSalden& s) {
+        showSalden(s);
+        shownLieferant_ = RowValue::Int(payables(), "R_KundenNr");
+        syncPayableControls();
+    });
+    dsZahlung_ = new DataSource(payments_.get(), this);
+    GridZahlung = new DbGrid(this);
+    GridZahlung->setObjectName(QStringLiteral("GridZahlung"));
+    GridZahlung->setDataSource(dsZahlung_);
+    GridZahlung->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"));
+    GridZahlung->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"));
+    GridZahlung->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"));
+    left->addWidget(GridZahlung);
+    NavZahlung = new DbNavigator(this);
+    NavZahlung->setObjectName(QStringLiteral("NavZahlung"));
+    NavZahlung->setDataSource(dsZahlung_);
+    NavZahlung->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
+        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
+    left->addWidget(NavZahlung);
+    detail->addLayout(left, 2);
+
+    auto* right = new QVBoxLayout;
+    auto* values = new QGridLayout;
+    const auto shown
+        = [this, values](const QString& caption, const char* name, const char* field, int row, int column) {
+              values->addWidget(new QLabel(caption, this), row, column * 2);
+              auto* text = new DbText(this);
+              text->setObjectName(QLatin1String(name));
+              text->setDataSource(DataModule1->DsOErKopf);
+              text->setDataField(QLatin1String(field));
+              text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+              values->addWidget(text, row, column * 2 + 1);
+          };
+    shown(QStringLiteral("Skonto %"), "DBTextSkonto", "R_ZahlBedSkonto", 0, 0);
+    shown(QStringLiteral("Skonto Tage"), "DBTextSkontoTage", "R_ZahlBedTage", 0, 1);
+    shown(QStringLiteral("Skonto %"), "DBTextSkonto2", "R_ZahlBedSkonto2", 1, 0);
+    shown(QStringLiteral("Skonto Tage"), "DBTextSkontoTage2", "R_ZahlBedTage2", 1, 1);
+    right->addLayout(values);
+    const auto saldo = [this, right](const QString& caption, const char* name) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(caption, this));
+        auto* value = new QLabel(this);
+        value->setObjectName(QLatin1String(name));
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        row->addWidget(value);
+        right->addLayout(row);
+        return value;
+    };
+    LabelLieferantSaldo = saldo(QStringLiteral("Saldo Lieferant"), "LabelLieferantSaldo");
+    LabelGesamtSaldo = saldo(QStringLiteral("Gesamtsaldo"), "LabelGesamtSaldo");
+    BitBtnRecalc = OpERButton(QStringLiteral("Rechnen"), "BitBtnRecalc", this);
+    sbtnAuslag = OpERButton(QStringLiteral("Auslagern"), "sbtnAuslag", this);
+    btnInfo = OpERButton(QStringLiteral("&?Info?"), "btnInfo", this);
+    for (QPushButton* b : {BitBtnRecalc, sbtnAuslag, btnInfo})
+        right->addWidget(b);
+    const auto group
+        = [this, right](const QString& title, const char* name, QPushButton*& print, QPushButton*& preview,
+              const char* printName, const char* previewName, const QString& previewText) {
+              auto* box = new QGroupBox(title, this);
+              box->setObjectName(QLatin1String(name));
+              auto* l = new QHBoxLayout(box);
+              print = OpERButton(QStringLiteral("Druck"), printName, box);
+              preview = OpERButton(previewText, previewName, box);
+              l->addWidget(print);
+              l->addWidget(preview);
+              right->addWidget(box);
+              return box;
+          };
+    group(QStringLiteral("OP-Liste"), "GroupOPListe", sbtnOPListPrint, sbtnOPListPreview, "sbtnOPListPrint",
+        "sbtnOPListPreview", QStringLiteral("Vorsc&hau"));
+    group(QStringLiteral("Zahlung"), "GroupZahlung", sbtnZahlPrint, sbtnZahlPreview, "sbtnZahlPrint",
+        "sbtnZahlPreview", QStringLiteral("Vorschau"));
+    GroupKtoAusz = group(QStringLiteral("Kto-Ausz."), "GroupKtoAusz", sbtnKtoPrint, sbtnKtoPreview,
+        "sbtnKtoPrint", "sbtnKtoPreview", QStringLiteral("Vorschau"));
+    group(QStringLiteral("Rechnung"), "GroupRechnung", sbtnRechPrint, sbtnRechPreview, "sbtnRechPrint",
+        "sbtnRechPreview", QStringLiteral("Vorschau"));
+    auto* buttons = new QHBoxLayout;
+    btnPost = OpERButton(QStringLiteral("Überneh&men"), "btnPost", this);
+    btnCancel = OpERButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
+    btnPost->setAutoDefault(false);
+    btnCancel->setAutoDefault(false);
+    buttons->addWidget(btnPost);
+    buttons->addWidget(btnCancel);
+    right->addLayout(buttons);
+    detail->addLayout(right, 1);
+    PanelUnten = new QWidget(this);
+    PanelUnten->setObjectName(QStringLiteral("PanelUnten"));
+    detail->setContentsMargins(0, 0, 0, 0);
+    PanelUnten->setLayout(detail);
+    root->addWidget(PanelUnten, 2);
+
+    new QShortcut(QKeySequence(Qt::Key_F10), this, this, &TF_OpER::btnPostClick);
+    new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace), this, this, &TF_OpER::btnCancelClick);
+    GridOpER->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        if (!(modifiers & Qt::ControlModifier))
+            return;
+        if (key == Qt::Key_PageUp)
+            EditSearch->setFocus();
+        else if (key == Qt::Key_PageDown)
+            GridZahlung->setFocus();
+        else
+            return;
+        key = 0;
+    };
+    GridZahlung->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_K && (modifiers & Qt::AltModifier)) {
+            key = 0;
+            PickPaymentDate();
+            return;
+        }
+        if (!(modifiers & Qt::ControlModifier))
+            return;
+        if (key == Qt::Key_PageUp)
+            GridOpER->setFocus();
+        else if (key == Qt::Key_PageDown)
+            CheckErledigt->setFocus();
+        else
+            return;
+        key = 0;
+    };
+    // While the search box has the focus its keys are not the navigator's.
+    connect(qApp, &QApplication::focusChanged, this,
+        [this](QWidget*, QWidget* now) { Navigator->setEnabled(now != EditSearch); });
+    connect(EditSearch, &QLineEdit::returnPressed, GridOpER, qOverload<>(&QWidget::setFocus));
+
+    connect(cbSelectRgState, &QComboBox::activated, this, [this](int index) {
+        ApplyFilter(index);
+        GridOpER->setFocus();
+    });
+    connect(BitBtnRecalc, &QPushButton::clicked, this, &TF_OpER::BitBtnRecalcClick);
+    connect(CheckErledigt, &QCheckBox::clicked, this, &TF_OpER::CheckErledigtClick);
+    connect(sbtnAuslag, &QPushButton::clicked, this, &TF_OpER::sbtnAuslagClick);
+    connect(btnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("Wareneingang.html")); });
+    connect(btnPost, &QPushButton::clicked, this, &TF_OpER::btnPostClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_OpER::btnCancelClick);
+    connect(sbtnOPListPrint, &QPushButton::clicked, this, [this] { PrintList(42000, false); });
+    connect(sbtnOPListPreview, &QPushButton::clicked, this, [this] { PrintList(42000, true); });
+    connect(sbtnZahlPrint, &QPushButton::clicked, this, [this] { PrintList(43000, false); });
+    connect(sbtnZahlPreview, &QPushButton::clicked, this, [this] { PrintList(43000, true); });
+    connect(sbtnKtoPrint, &QPushButton::clicked, this, [this] { PrintList(44000, false); });
+    connect(sbtnKtoPreview, &QPushButton::clicked, this, [this] { PrintList(44000, true); });
+    connect(sbtnRechPrint, &QPushButton::clicked, this, [this] { PrintRechnung(false); });
+    connect(sbtnRechPreview, &QPushButton::clicked, this, [this] { PrintRechnung(true); });
+    connect(GridOpER, &DbGrid::dblClick, this, [this] { PrintRechnung(true); });
+    connect(GridZahlung, &DbGrid::dblClick, this, [this] { PickPaymentDate(); });
+    connect(payables(), &Table::currentChanged, this, [this] {
+        syncPayableControls();
+        RefreshSalden();
+    });
+    connect(payables(), &Table::dataChanged, this, [this] { syncPayableControls(); });
+
+    placement_->storeProperty(PanelUnten, QStringLiteral("Height"));
+    placement_->storeProperty(GridOpER, QStringLiteral("Columns"));
+    placement_->restore();
+    applyRights();
+    CurrentOpERWindow = this;
+}
+
+TF_OpER::~TF_OpER()
+{
+    if (payments_->isActive())
+        payments_->close();
+}
+
+Table* TF_OpER::payables() const
+{
+    return DataModule1->TabOErKopf;
+}
+
+Table* TF_OpER::focusedTable() const
+{
+    return GridZahlung->hasFocus() ? payments_.get() : payables();
+}
+
+void TF_OpER::applyRights()
+{
+    const bool print = CanPrint(kOpERRight);
+    for (QPushButton* b : {sbtnOPListPrint, sbtnZahlPrint, sbtnKtoPrint, sbtnRechPrint})
+        b->setVisible(print);
+    const bool change = CanChange(kOpERRight);
+    GridZahlung->setReadOnly(!change);
+    NavZahlung->setEnabled(change);
+    CheckErledigt->setEnabled(change);
+    BitBtnRecalc->setVisible(change);
+    sbtnAuslag->setEnabled(false);
+}
+
+void TF_OpER::syncPayableControls()
+{
+    const QSignalBlocker block(CheckErledigt);
+    Table* t = payables();
+    CheckErledigt->setChecked(t->isActive() && !t->isEmpty() && RowValue::Bool(t, "O_Erledigt"));
+    ShowRecordPosition();
+}
+
+void TF_OpER::ShowRecordPosition()
+{
+    Table* t = payables();
+    const int count = t->isActive() ? t->recordCount() : 0;
+    const int number = t->isActive() ? t->currentRow() + 1 : 0;
+    LabelRecordPosition->setText(QString::number(number).rightJustified(5) + QStringLiteral(" / ")
+        + QString::number(count).rightJustified(5));
+}
+
+void TF_OpER::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    WriteSyslog(QStringLiteral("OpER IN"));
+    RunDbAction([this] {
+        if (OpERSortColumn < 0)
+            search_->sortByField(QStringLiteral("R_Nr"));
+        else
+            search_->sortByColumn(OpERSortColumn);
+    });
+    RefreshSalden(true);
+    syncPayableControls();
+    GridOpER->setFocus();
+}
+
+void TF_OpER::done(int result)
+{
+    // Closing leaves the list unfiltered for the next opening.
+    if (!closed_) {
+        closed_ = true;
+        placement_->save();
+        RunDbAction([this] { ApplyFilter(OpERFilterAll); });
+    }
+    QDialog::done(result);
+}
+
+void TF_OpER::ApplyFilter(int kind)
+{
+    Table* t = payables();
+    const bool current = t->isActive() && !t->isEmpty();
+    const int lieferant = current ? RowValue::Int(t, "R_KundenNr") : 0;
+    const int monat = current ? RowValue::Int(t, "R_Monat") : 0;
+    const int jahr = current ? RowValue::Int(t, "R_Jahr") : 0;
+    const TOpERFilter f = OpERFilterFor(kind, lieferant, monat, jahr);
+    if (!RunDbAction([&] {
+            ApplyOpERFilter(*t, f);
+            if (!payments_->isActive())
+                payments_->open();
+        }))
+        return;
+    filter_ = f;
+    sbtnAuslag->setEnabled(f.kind == OpERFilterSettled && CanExport(kOpERRight));
+    GroupKtoAusz->setVisible(f.kind == OpERFilterLieferant);
+    syncPayableControls();
+    RefreshSalden(true);
+}
+
+void TF_OpER::showSalden(const TERSalden& s)
+{
+    LabelLieferantSaldo->setText(OpERSaldoText(s.lieferant));
+    LabelGesamtSaldo->setText(OpERSaldoText(s.gesamt));
+}
+
+void TF_OpER::RefreshSalden(bool force)
+{
+    Table* t = payables();
+    const int lieferant = t->isActive() && !t->isEmpty() ? RowValue::Int(t, "R_KundenNr") : 0;
+    if (!force && lieferant == shownLieferant_)
+        return;
+    RunDbAction([&] { showSalden(ERSalden(lieferant)); });
+    shownLieferant_ = lieferant;
+}
+
+void TF_OpER::BitBtnRecalcClick()
+{
+    Table* t = payables();
+    if (!CanChange(kOpERRight))
+        return;
+    RunDbAction([&] { RecountOpenPayables(*DataModule1, *t); });
+    RefreshSalden(true);
+    syncPayableControls();
+}
+
+void TF_OpER::CheckErledigtClick(bool settled)
+{
+    Table* t = payables();
+    if (!t->isActive() || t->isEmpty())
+        return;
+    RunDbAction([&] { SetPayableSettled(*t, settled); });
+    syncPayableControls();
+}
+
+void TF_OpER::sbtnAuslagClick()
+{
+    if (filter_.kind != OpERFilterSettled || !CanExport(kOpERRight))
+        return;
+    Hook<void(const QString&, const QString&, const QString&, const QString&)>& move
+        = AppHooks().accounts.StartAuslagerung;
+    if (!move.isSet()) {
+        ShowNoticeBox(QStringLiteral("Funktion nicht verfügbar: StartAuslagerung"));
+        return;
+    }
+    Table* t = payables();
+    if (!RunDbAction([&] { MarkPayablesForArchive(*t); }))
+        return;
+    QString moveError;
+    try {
+        move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
+            QStringLiteral("ERsatz.db"));
+    } catch (const std::exception& e) {
+        moveError = ExceptionText(e);
+    }
+    // The marks go and the moved payables' payments with them, also after an error of the move.
+    RunDbAction([&] {
+        FinishPayablesArchive(*t);
+        payments_->refresh();
+    });
+    if (!moveError.isEmpty())
+        ShowErrorBox(moveError);
+    syncPayableControls();
+    RefreshSalden(true);
+}
+
+void TF_OpER::PrintList(int formType, bool preview)
+{
+    // The statement is that of the supplier the filter shows.
+    if (formType == 44000 && filter_.kind != OpERFilterLieferant)
+        return;
+    const int id = SelectPrintForm(formType, 0, x() + 100, y() + 140);
+    if (!SameFormFamily(id, formType))
+        return;
+    const QString layout = PrintFormPath(id);
+    RunDbAction([&] {
+        switch (formType) {
+        case 42000:
+            PrintOerListe01Report(preview, filter_.expression, QString(), filter_.caption, layout);
+            break;
+        case 43000:
+            PrintOerListe02Report(preview, layout);
+            break;
+        default:
+            PrintOerListe03Report(preview, filter_.expression, filter_.caption, layout);
+        }
+    });
+}
+
+void TF_OpER::PrintRechnung(bool preview)
+{
+    Table* t = payables();
+    if (!t->isActive() || t->isEmpty())
+        return;
+    int form = RowValue::Int(t, "R_PrintFormNo");
+    if (!SameFormFamily(form, 57000)) {
+        form = SelectPrintForm(57000, 0, x() + 100, y() + 140);
+        if (!SameFormFamily(form, 57000))
+            return;
+        if (!RunDbAction([&] {
+                t->edit();
+                RowValue::SetInt(*t, "R_PrintFormNo", form);
+                t->post();
+            }))
+            return;
+    }
+    const unsigned char before = ReportSourceKind;
+    ReportSourceKind = ReportSourceOpenItems;
+    RunDbAction([&] { PrintEinrech01Report(RowValue::Int(t, "R_ID"), preview, PrintFormPath(form)); });
+    ReportSourceKind = before;
+}
+
+void TF_OpER::PickPaymentDate()
+{
+    Table* t = payments_.get();
+    if (!t->isActive() || t->isReadOnly() || !CanChange(kOpERRight)
+        || GridZahlung->selectedFieldName().compare(QLatin1String("OZ_Datum"), Qt::CaseInsensitive) != 0)
+        return;
+    TDateTime date = RowValue::IsNull(*t, "OZ_Datum") ? DateValueFromDate(QDate::currentDate())
+                                                      : DateValueFromDate(RowValue::Date(t, "OZ_Datum"));
+    if (!PickDate(date, 122, 128))
+        return;
+    RunDbAction([&] {
+        if (t->isEmpty() && t->state() == dsBrowse)
+            return;
+        if (t->state() == dsBrowse)
+            t->edit();
+        RowValue::SetDate(*t, "OZ_Datum", DateFromDateValue(date));
+    });
+}
+
+void TF_OpER::btnPostClick()
+{
+    Table* t = focusedTable();
+    if (t->isActive() && (t->state() == dsEdit || t->state() == dsInsert))
+        RunDbAction([t] { t->post(); });
+}
+
+void TF_OpER::btnCancelClick()
+{
+    Table* t = focusedTable();
+    if (t->isActive() && (t->state() == dsEdit || t->state() == dsInsert))
+        RunDbAction([t] { t->cancel(); });
+}
+
+void ShowOpERForm()
+{
+    TDataModule1& dm = *DataModule1;
+    AutoRefreshGuard noRefresh;
+    Table* t = dm.TabOErKopf;
+    const bool wasOpen = t->isActive();
+    if (!RunDbAction([t] {
+            if (!t->isActive())
+                t->open();
+        }))
+        return;
+    TF_OpER form(FindMainForm());
+    if (QWidget* main = FindMainForm())
+        form.move(main->x(), main->y() + main->frameGeometry().height());
+    ReportSourceKind = ReportSourceOpenItems;
+    if (t->isEmpty()) {
+        ShowErrorBox(QStringLiteral("Es sind keine offenen Rechnungen erfasst!"));
+    } else {
+        form.cbSelectRgState->setCurrentIndex(0);
+        form.ApplyFilter(OpERFilterAll);
+        form.GroupKtoAusz->setVisible(false);
+        form.exec();
+    }
+    ReportSourceKind = ReportSourceDocuments;
+    form.TabZahlung()->close();
+    if (!wasOpen)
+        t->close();
+}
