@@ -5,6 +5,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/PosNr.h"
 #include "core/documents/ReportSource.h"
+#include "core/rules/DataModuleRules.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
@@ -223,6 +224,19 @@ TEST_F(RgvListTest, NavigatorDeletesTemplatesWithTheirLinesButNeverInserts)
     EXPECT_EQ(count(QStringLiteral("RgvSatz.DB")), 2);
     EXPECT_FALSE(line(11, "S_ID").isValid());
     EXPECT_TRUE(line(21, "S_ID").isValid());
+}
+
+TEST_F(RgvListTest, RefusedTemplateDeleteKeepsItsLines)
+{
+    TF_RgvList& w = window();
+    ASSERT_TRUE(w.gotoKey(1));
+    // A refusal after the lines went (a later rule, the engine) must not lose them.
+    ChainHandler(
+        w.TabRgvKopf->beforeDelete, [](Table&) { throw EDatabaseError(QStringLiteral("abgelehnt")); });
+    EXPECT_THROW(w.TabRgvKopf->deleteRecord(), EDatabaseError);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("RgvKopf.DB")), 3);
+    EXPECT_TRUE(line(11, "S_ID").isValid());
 }
 
 TEST_F(RgvListTest, VatRefreshDatesAndRecalculatesEveryTemplate)

@@ -12,6 +12,7 @@
 #include "core/documents/DataToolHeader.h"
 #include "core/documents/PosNr.h"
 #include "core/documents/ReportSource.h"
+#include "core/rules/RulesCascade.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
@@ -129,7 +130,14 @@ TF_RgvList::TF_RgvList(QWidget* parent)
 
     // New templates come only from the editor; a template takes its lines along.
     TabRgvKopf->beforeInsert = [](Table&) { throw EAbort(); };
-    TabRgvKopf->beforeDelete = [](Table& t) { DeleteRgvLines(t.databaseName(), RowValue::Int(t, "R_ID")); };
+    // The header and its lines go in one transaction: a refused header delete keeps its lines.
+    TabRgvKopf->beforeDelete = [](Table& t) {
+        const int rId = RowValue::Int(t, "R_ID");
+        BeginMasterCascade(*DataModule1, t);
+        RunInMasterCascade(*DataModule1, t, [&] { DeleteRgvLines(t.databaseName(), rId); });
+    };
+    TabRgvKopf->afterDelete = [](Table& t) { FinishMasterCascade(*DataModule1, t); };
+    AttachMasterCascadeCleanup(*DataModule1, TabRgvKopf);
     TabRgvSatz->addCalculatedField(QStringLiteral("PosNrText"), ftString, 20);
     TabRgvSatz->addCalculatedField(QStringLiteral("RechmodeText"), ftString, 40);
     TabRgvSatz->onCalcFields = [this](Table& t) {

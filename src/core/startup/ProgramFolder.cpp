@@ -6,6 +6,7 @@
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
 #include "platform/db/EngineLog.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -96,6 +97,7 @@ void InitWindowsFolder()
     WindowsFolder = absoluteFolder(folder);
     // Marker files are written here; a failure shows when a marker cannot be created.
     forceFolder(WindowsFolder);
+    FormPlacement::setDefaultFolder(WindowsFolder);
 }
 
 QString GetMandantDataPath(int mandantNr)

@@ -26,9 +26,18 @@ const char* const kWidth = "Width";
 const char* const kHeight = "Height";
 const char* const kState = "State"; // 0 normal, 1 minimised, 2 maximised
 
-// The existing file in the folder whose name matches without letter case, else the name as given.
-QString resolveFile(const QString& path)
+QString& defaultFolder()
 {
+    static QString folder;
+    return folder;
+}
+
+// The existing file in the folder whose name matches without letter case, else the name as given.
+QString resolveFile(const QString& name)
+{
+    const QString path = QFileInfo(name).isRelative() && !defaultFolder().isEmpty()
+        ? QDir(defaultFolder()).filePath(name)
+        : name;
     const QFileInfo info(path);
     if (info.exists())
         return info.absoluteFilePath();
@@ -84,6 +93,11 @@ QString intList(const QList<int>& values)
 }
 
 } // namespace
+
+void FormPlacement::setDefaultFolder(const QString& folder)
+{
+    defaultFolder() = folder;
+}
 
 FormPlacement::FormPlacement(const QString& iniFile, const QString& section)
     : file_(resolveFile(iniFile))

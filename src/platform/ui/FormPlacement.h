@@ -26,6 +26,10 @@ public:
     // "VRPlan01.ini"); a new file gets the name as given.
     FormPlacement(const QString& iniFile, const QString& section);
 
+    // The folder a file name without a folder lies in (the per-user settings folder); until it
+    // is set, such a name stays relative to the working folder.
+    static void setDefaultFolder(const QString& folder);
+
     QString fileName() const { return file_; }
     QString section() const { return section_; }
 

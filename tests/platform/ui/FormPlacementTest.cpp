@@ -137,6 +137,18 @@ TEST(FormPlacement, FileNameMatchedWithoutLetterCase)
     EXPECT_EQ(p.readValue("Grid.Columns").toString(), "1,2");
 }
 
+TEST(FormPlacement, BareFileNameLiesInTheSettingsFolder)
+{
+    TempDir dir;
+    FormPlacement::setDefaultFolder(dir.path());
+    const bool written = FormPlacement("VRPlan02.ini", "Rechnung").writeValue("Grid.Columns", "3");
+    FormPlacement::setDefaultFolder(QString());
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(QFile::exists(dir.file("VRPlan02.ini")));
+    EXPECT_FALSE(QFile::exists("VRPlan02.ini"));
+    EXPECT_EQ(FormPlacement(dir.file("VRPlan02.ini"), "Rechnung").readValue("Grid.Columns").toString(), "3");
+}
+
 TEST(FormPlacement, UnwritableFileIsReportedAndWindowKept)
 {
     TempDir dir;
