@@ -9,8 +9,9 @@ class Table;
 // The rules of the recurring-invoice template list that need no window: the two maintenance runs
 // over all templates, the interval change and the deletion of a template's lines.
 
-// The rights of the list's buttons and tables.
-inline constexpr TRightFunction kRgvListFunction = 64;
+// The rights of the list's buttons and tables. Function 64 has no entry in the rights editor, so
+// no user could ever be granted it; the list follows "Dauerrechnungen" like its menu item.
+inline constexpr TRightFunction kRgvListFunction = 11;
 // The view right the main menu's item checks ("Dauerrechnungen").
 inline constexpr TRightFunction kRgvMenuFunction = 11;
 // The invoice form type the templates print with.
