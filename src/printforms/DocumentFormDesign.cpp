@@ -246,10 +246,11 @@ void DocumentForm::design()
     Right(d.text(QStringLiteral("R_SummeMwst"), kopf, QStringLiteral("R_Mwst"), Mm(145, 7, 35, 4)));
     d.label(QStringLiteral("L_SummeBrutto"), QStringLiteral("Bruttosumme:"), Mm(100, 12, 45, 4));
     Right(d.text(QStringLiteral("R_SummeBrutto"), kopf, QStringLiteral("R_Brutto"), Mm(145, 12, 35, 4)));
-    ReportElement* terms
-        = d.text(QStringLiteral("R_Zahlungsbed"), kopf, QStringLiteral("R_ZahlBed"), Mm(0, 18, 180, 4));
-    terms->wordWrap = true;
-    terms->autoStretch = true;
+    if (ReportElement* terms
+        = d.text(QStringLiteral("R_Zahlungsbed"), kopf, QStringLiteral("R_ZahlBed"), Mm(0, 18, 180, 4))) {
+        terms->wordWrap = true;
+        terms->autoStretch = true;
+    }
     Size(d.rich(QStringLiteral("R_Fusszeile"), kopf, QStringLiteral("R_FussText"), Mm(0, 23, 180, 5)), 10);
     // Sums per VAT key: key 2 (reduced rate) and key 1 (full rate) with their rates, key 0.
     const char* const vat[][2] = {{"R_Mwst0", "R_Mwst0"}, {"R_Mwst1", "R_Mwst1"}, {"R_Mwst2", "R_Mwst2"},

@@ -114,6 +114,10 @@ TQR_ER01::TQR_ER01()
             DataModule1->TabLUObjekt, QStringLiteral("O_ID"), QStringLiteral("O_Nr"));
     }
     build();
+    // Incoming invoices have no head and foot texts and their lines no position numbers: these
+    // elements print nothing.
+    for (const char* name : {"R_Kopfzeile", "R_Fusszeile", "S_PosNr"})
+        element(QString::fromLatin1(name))->dataSet = nullptr;
     ReportElement* titel = element(QStringLiteral("L_Titel"));
     titel->font.size = 12;
     Right(titel);
