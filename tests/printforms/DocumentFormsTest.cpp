@@ -418,3 +418,38 @@ TEST_F(DocumentFormsTest, EveryElementShownPrintsFromTheFormsOwnTables)
         EXPECT_TRUE(allText().contains(QStringLiteral("2024-77%1").arg(id))) << allText().toStdString();
     }
 }
+
+// Subtotal lines print bold on quotations only; italics mark alternative lines on every form.
+TEST_F(DocumentFormsTest, SubtotalAndAlternativeLinesTakeTheFontStyleOfTheirForm)
+{
+    struct StyleCase {
+        const char* header;
+        const char* lines;
+        QString layout;
+        std::function<void(int, const QString&)> run;
+        bool boldSubtotal;
+    };
+    const StyleCase cases[] = {
+        {"Angkopf.DB", "AngSatz.DB", layout<TQRAngebot>(12005, {}),
+            [](int id, const QString& f) { RunAngebotReport(id, true, f); }, true},
+        {"Auftkopf.DB", "Auftsatz.DB", layout<TQR_Auftrag>(13005, {}),
+            [](int id, const QString& f) { RunAuftragReport(id, true, f); }, false},
+        {"LSkopf.DB", "LSsatz.DB", layout<TQR_LSchein>(40005, {}),
+            [](int id, const QString& f) { RunLieferscheinReport(id, true, f); }, false},
+    };
+    int id = 40;
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.header);
+        for (const int lastKind : {4, 1}) {
+            addDocument(c.header, c.lines, ++id,
+                {{0, 100, 1, "Unterhaltsreinigung"}, {lastKind, 100, 1, "Letzte Zeile"}});
+            ReportFont font;
+            onOutput = [&](Report& r) { font = r.element("S_Netto")->font; };
+            c.run(id, c.layout);
+            ASSERT_EQ(pages.size(), 1);
+            EXPECT_TRUE(pages[0].contains("Letzte Zeile"));
+            EXPECT_EQ(font.bold(), lastKind == 4 && c.boldSubtotal) << lastKind;
+            EXPECT_EQ(font.italic(), lastKind == 1) << lastKind;
+        }
+    }
+}
