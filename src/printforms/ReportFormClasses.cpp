@@ -1,6 +1,7 @@
 #include "printforms/ReportFormClasses.h"
 
 #include "printforms/CostReports.h"
+#include "printforms/DocumentForms.h"
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
 #include "printforms/OerListReports.h"
@@ -39,6 +40,7 @@ void RegisterReportFormClasses()
     RegisterReportForm(QStringLiteral("TQRZahlArtList1"), &CreateTQRZahlArtList1);
     RegisterReportForm(QStringLiteral("TQRZahlbedList1"), &CreateTQRZahlbedList1);
     RegisterReportForm(QStringLiteral("TQRZahlInterv01"), &CreateTQRZahlInterv01);
+    RegisterDocumentForms();
     RegisterDocumentListReports();
     RegisterCostReports();
     RegisterOerListReports();

@@ -108,36 +108,48 @@ void FormDesigner::reserves(int from, int to, const QRect& first, bool bold, con
 
 ReportElement* Off(ReportElement* e)
 {
+    if (!e)
+        return e;
     e->enabled = false;
     return e;
 }
 
 ReportElement* Bold(ReportElement* e)
 {
+    if (!e)
+        return e;
     e->font.setStyle(fsBold, true);
     return e;
 }
 
 ReportElement* Right(ReportElement* e)
 {
+    if (!e)
+        return e;
     e->alignment = ReportAlignment::taRightJustify;
     return e;
 }
 
 ReportElement* Centre(ReportElement* e)
 {
+    if (!e)
+        return e;
     e->alignment = ReportAlignment::taCenter;
     return e;
 }
 
 ReportElement* Size(ReportElement* e, int points)
 {
+    if (!e)
+        return e;
     e->font.size = points;
     return e;
 }
 
 ReportElement* Masked(ReportElement* e, const QString& mask)
 {
+    if (!e)
+        return e;
     e->mask = mask;
     return e;
 }

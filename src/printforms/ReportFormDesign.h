@@ -48,7 +48,8 @@ private:
     ReportBand* band_ = nullptr;
 };
 
-// Style changes that read as a design: Off(Bold(label)).
+// Style changes that read as a design: Off(Bold(label)). A null element (one a form leaves out)
+// passes through.
 ReportElement* Off(ReportElement* e);
 ReportElement* Bold(ReportElement* e);
 ReportElement* Right(ReportElement* e);

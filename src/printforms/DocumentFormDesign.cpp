@@ -1,18 +1,87 @@
 #include "platform/db/Table.h"
-#include "printforms/QRRechnung.h"
+#include "printforms/DocumentForm.h"
 #include "printforms/ReportFormDesign.h"
 
-// The bands and elements of the invoice with their default places; the names are those the
-// layout files use.
+// The bands and elements of the business documents with their default places; the names are
+// those the layout files use. Each form renames or leaves out some of the invoice's elements.
 
-void TQR_Rechnung::design()
+namespace
 {
-    FormDesigner d(*this);
+
+// A designer that places the invoice's elements under the form's names and skips those the form
+// leaves out (their styling then passes a null element through).
+class DocDesigner
+{
+public:
+    DocDesigner(FormDesigner& d, DocumentForm& form)
+        : d_(d)
+        , form_(form)
+    {
+    }
+
+    ReportElement* label(const QString& name, const QString& caption, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.label(n, caption, r);
+    }
+    ReportElement* text(const QString& name, Table* table, const QString& field, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.text(n, table, field, r);
+    }
+    ReportElement* rich(const QString& name, Table* table, const QString& field, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.rich(n, table, field, r);
+    }
+    ReportElement* companyText(const QString& name, const QString& field, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.companyText(n, field, r);
+    }
+    ReportElement* sysData(const QString& name, SysDataKind kind, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.sysData(n, kind, r);
+    }
+    ReportElement* image(const QString& name, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.image(n, r);
+    }
+    // Reserve labels in rows from the first place, as FormDesigner lays them out.
+    void reserves(int from, int to, const QRect& first)
+    {
+        const int perRow = qMax(1, int(Mm(0, 0, 180, 0).width() / qMax(1, first.width())));
+        for (int n = from, i = 0; n <= to; ++n, ++i) {
+            QRect r = first;
+            r.moveTo(
+                first.left() + (i % perRow) * first.width(), first.top() + (i / perRow) * first.height());
+            if (!form_.nameOf(QStringLiteral("L_Reserve%1").arg(n)).isEmpty())
+                d_.reserves(n, n, r);
+        }
+    }
+    ReportElement* el(const char* name) const
+    {
+        return form_.findElement(form_.nameOf(QString::fromLatin1(name)));
+    }
+
+private:
+    FormDesigner& d_;
+    DocumentForm& form_;
+};
+
+} // namespace
+
+void DocumentForm::design()
+{
+    FormDesigner base(*this);
+    DocDesigner d(base, *this);
     Table* kopf = TabRgKopf.get();
     Table* satz = TabRgSatz.get();
 
     // Continuation header of pages 2 and following.
-    LineBelow(d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 12));
+    LineBelow(base.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 12));
     Bold(d.label(QStringLiteral("L_RechNr2"), QStringLiteral("RgNo."), Mm(0, 2, 14, 4)));
     Right(d.text(QStringLiteral("R_RgNr2"), kopf, QStringLiteral("R_Nr"), Mm(14, 2, 24, 4)));
     d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
@@ -20,7 +89,7 @@ void TQR_Rechnung::design()
     Bold(d.label(QStringLiteral("L_ObjektSuch2"), QStringLiteral("Objekt:"), Mm(44, 2, 14, 4)));
     d.text(QStringLiteral("R_Suchbegriff2"), kopf, QStringLiteral("R_OMatch"), Mm(58, 2, 80, 4));
     Off(d.companyText(QStringLiteral("R_Firmenkopf2"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 180, 6)));
-    Off(Bold(Size(d.label(QStringLiteral("L_Titel2"), QStringLiteral("Rechnung"), Mm(0, 7, 60, 6)), 14)));
+    Off(Bold(Size(d.label(QStringLiteral("L_Titel2"), spec().docTitle, Mm(0, 7, 60, 6)), 14)));
     Off(d.label(QStringLiteral("L_Uebertrag"), QStringLiteral("Übertrag"), Mm(115, 7, 25, 4)));
     Off(Right(d.label(QStringLiteral("lb_Uebertrag"), QString(), Mm(140, 7, 40, 4))));
     Off(d.companyText(QStringLiteral("R_Listenkopf2"), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 6)));
@@ -31,8 +100,10 @@ void TQR_Rechnung::design()
         QStringLiteral("R_Beschreibung2"), kopf, QStringLiteral("R_Beschreibung"), Mm(130, 13, 50, 4)));
     d.reserves(1, 10, Mm(0, 18, 36, 4));
 
-    // Page 1: letterhead, address window, invoice data.
-    d.band(QStringLiteral("TitleBand1"), BandType::Title, 100);
+    addElements(QStringLiteral("PageHeader"), base);
+
+    // Page 1: letterhead, address window, document data.
+    base.band(QStringLiteral("TitleBand1"), BandType::Title, 100);
     d.companyText(QStringLiteral("R_Firmenkopf"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 130, 25));
     d.image(QStringLiteral("F_Logo"), Mm(135, 0, 45, 25));
     d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
@@ -46,7 +117,7 @@ void TQR_Rechnung::design()
     Size(d.text(QStringLiteral("R_Plz"), kopf, QStringLiteral("R_OPlz"), Mm(0, 63, 14, 5)), 10);
     Size(d.text(QStringLiteral("R_Ort"), kopf, QStringLiteral("R_OOrt"), Mm(15, 63, 70, 5)), 10);
     d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
-    Bold(Size(d.label(QStringLiteral("L_Titel"), QStringLiteral("Rechnung"), Mm(0, 78, 60, 7)), 14));
+    Bold(Size(d.label(QStringLiteral("L_Titel"), spec().docTitle, Mm(0, 78, 60, 7)), 14));
     Off(Bold(Size(d.label(QStringLiteral("L_Kopie"), QStringLiteral("Kopie"), Mm(62, 78, 40, 7)), 14)));
     struct InfoRow {
         const char* label;
@@ -70,7 +141,7 @@ void TQR_Rechnung::design()
         Right(d.text(QString::fromLatin1(info[i].element), kopf, QString::fromLatin1(info[i].field),
             Mm(138, 41 + 5 * i, 42, 4)));
     }
-    Masked(element(QStringLiteral("R_Druckdatum")), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("R_Druckdatum"), QStringLiteral("dd.mm.yyyy"));
     Bold(d.label(QStringLiteral("L_Zeitraum"), QStringLiteral("Zeitraum:"), Mm(0, 88, 18, 4)));
     d.text(QStringLiteral("R_Zeitraumtext"), kopf, QStringLiteral("R_ZeitraumTxt"), Mm(18, 88, 162, 4));
     Size(d.rich(QStringLiteral("R_Kopfzeile"), kopf, QStringLiteral("R_KopfText"), Mm(0, 94, 180, 5)), 10);
@@ -87,9 +158,9 @@ void TQR_Rechnung::design()
     for (int i = 0; i < 14; ++i)
         Off(d.text(QString::fromLatin1(hidden[i][0]), kopf, QString::fromLatin1(hidden[i][1]),
             Mm(36 * (i % 5), 100 + 4 * (i / 5), 35, 4)));
-    Masked(element(QStringLiteral("R_Erstelldatum")), QStringLiteral("dd.mm.yyyy"));
-    Masked(element(QStringLiteral("R_Plandatum")), QStringLiteral("dd.mm.yyyy"));
-    Masked(element(QStringLiteral("R_RgDatumLang")), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("R_Erstelldatum"), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("R_Plandatum"), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("R_RgDatumLang"), QStringLiteral("dd.mm.yyyy"));
     Off(Size(d.rich(QStringLiteral("R_Vorspann"), kopf, QStringLiteral("R_VorspannText"), Mm(0, 113, 180, 5)),
         10));
     Off(d.companyText(QStringLiteral("R_Listenkopf"), QStringLiteral("F_REListenKopf"), Mm(0, 0, 130, 6)));
@@ -116,7 +187,9 @@ void TQR_Rechnung::design()
     d.reserves(41, 46, Mm(0, 191, 30, 4));
 
     // Column headings.
-    LineBelow(d.band(QStringLiteral("QRBand1"), BandType::ColumnHeader, 6));
+    addElements(QStringLiteral("Title"), base);
+
+    LineBelow(base.band(QStringLiteral("QRBand1"), BandType::ColumnHeader, 6));
     Bold(d.label(QStringLiteral("L_Pos"), QStringLiteral("Pos."), Mm(0, 1, 12, 4)));
     Right(Bold(d.label(QStringLiteral("L_Menge"), QStringLiteral("Menge"), Mm(12, 1, 16, 4))));
     Centre(Bold(d.label(QStringLiteral("L_MgEinh"), QStringLiteral("Einheit"), Mm(29, 1, 14, 4))));
@@ -131,7 +204,12 @@ void TQR_Rechnung::design()
     d.reserves(20, 23, Mm(0, 11, 30, 4));
 
     // One band per line: the first row shown, the second and third for the layout editor.
-    d.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
+    addElements(QStringLiteral("ColumnHeader"), base);
+
+    if (spec().linesInSubDetail)
+        base.setCurrent(addSubDetail(QStringLiteral("QRSubDetail1"), satz, Mm(0, 0, 0, 4.5).height()));
+    else
+        base.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
     d.text(QStringLiteral("S_Pos"), satz, QStringLiteral("S_PosNr"), Mm(0, 0, 12, 4));
     Right(Masked(d.text(QStringLiteral("S_Menge"), satz, QStringLiteral("S_Menge"), Mm(12, 0, 16, 4)),
         QStringLiteral("####0.00")));
@@ -147,28 +225,32 @@ void TQR_Rechnung::design()
     for (int i = 0; i < 9; ++i)
         Off(d.text(QString::fromLatin1(row2[i][0]), satz, QString::fromLatin1(row2[i][1]),
             Mm(row2x[i], i < 8 ? 5 : 10, i < 8 ? 19 : 60, 4)));
-    Masked(element(QStringLiteral("S_MwstSatz")), QStringLiteral("####0.00"));
-    Centre(element(QStringLiteral("S_MwstBetrag")));
+    Masked(d.el("S_MwstSatz"), QStringLiteral("####0.00"));
+    Centre(d.el("S_MwstBetrag"));
     const char* const row3[][2] = {{"S_ProvisID", "S_ProvisID"}, {"S_ProvisName", "ProvisName"},
         {"S_ErfassDatum", "S_ProvisDate"}, {"S_Kostenart", "S_ErloesKonto"}, {"S_ArtLeistNr", "S_SrcNr"}};
     for (int i = 0; i < 5; ++i)
         Off(d.text(QString::fromLatin1(row3[i][0]), satz, QString::fromLatin1(row3[i][1]),
             Mm(106 + 15 * i, 10, 14, 4)));
-    Masked(element(QStringLiteral("S_ErfassDatum")), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("S_ErfassDatum"), QStringLiteral("dd.mm.yyyy"));
     d.reserves(30, 33, Mm(0, 15, 30, 4));
 
     // Totals, payment terms, foot text.
-    d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 24);
+    addElements(QStringLiteral("Lines"), base);
+
+    base.band(spec().linesInSubDetail ? QStringLiteral("QRBand2") : QStringLiteral("SummaryBand1"),
+        BandType::Summary, 24);
     d.label(QStringLiteral("L_SummeNetto"), QStringLiteral("Nettosumme:"), Mm(100, 2, 45, 4));
     Right(d.text(QStringLiteral("R_SummeNetto"), kopf, QStringLiteral("R_Netto"), Mm(145, 2, 35, 4)));
     d.label(QStringLiteral("L_SummeMwst"), QStringLiteral("zzgl. 16 % Mwst"), Mm(100, 7, 45, 4));
     Right(d.text(QStringLiteral("R_SummeMwst"), kopf, QStringLiteral("R_Mwst"), Mm(145, 7, 35, 4)));
     d.label(QStringLiteral("L_SummeBrutto"), QStringLiteral("Bruttosumme:"), Mm(100, 12, 45, 4));
     Right(d.text(QStringLiteral("R_SummeBrutto"), kopf, QStringLiteral("R_Brutto"), Mm(145, 12, 35, 4)));
-    ReportElement* terms
-        = d.text(QStringLiteral("R_Zahlungsbed"), kopf, QStringLiteral("R_ZahlBed"), Mm(0, 18, 180, 4));
-    terms->wordWrap = true;
-    terms->autoStretch = true;
+    if (ReportElement* terms
+        = d.text(QStringLiteral("R_Zahlungsbed"), kopf, QStringLiteral("R_ZahlBed"), Mm(0, 18, 180, 4))) {
+        terms->wordWrap = true;
+        terms->autoStretch = true;
+    }
     Size(d.rich(QStringLiteral("R_Fusszeile"), kopf, QStringLiteral("R_FussText"), Mm(0, 23, 180, 5)), 10);
     // Sums per VAT key: key 2 (reduced rate) and key 1 (full rate) with their rates, key 0.
     const char* const vat[][2] = {{"R_Mwst0", "R_Mwst0"}, {"R_Mwst1", "R_Mwst1"}, {"R_Mwst2", "R_Mwst2"},
@@ -188,7 +270,7 @@ void TQR_Rechnung::design()
     for (int i = 0; i < 7; ++i)
         Off(d.text(QString::fromLatin1(terms2[i][0]), kopf, QString::fromLatin1(terms2[i][1]),
             Mm(25 * i, 29, 24, 4)));
-    Masked(element(QStringLiteral("R_Faelligdatum")), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("R_Faelligdatum"), QStringLiteral("dd.mm.yyyy"));
     Off(Size(
         d.rich(QStringLiteral("R_Nachspann"), kopf, QStringLiteral("R_NachspannText"), Mm(0, 34, 180, 5)),
         10));
@@ -197,9 +279,12 @@ void TQR_Rechnung::design()
     d.reserves(26, 29, Mm(0, 40, 30, 4));
 
     // Letter footer on every page.
-    d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
+    addElements(QStringLiteral("Summary"), base);
+
+    base.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
     d.companyText(QStringLiteral("R_Firmenfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 6, 180, 14));
     Off(d.companyText(QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 6, 180, 14)));
     Off(d.label(QStringLiteral("L_Uebertrag0"), QStringLiteral("Übertrag"), Mm(115, 1, 25, 4)));
     Off(Right(d.label(QStringLiteral("lb_Uebertrag0"), QString(), Mm(140, 1, 40, 4))));
+    addElements(QStringLiteral("PageFooter"), base);
 }
