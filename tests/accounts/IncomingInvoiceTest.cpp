@@ -2,6 +2,7 @@
 #include "accounts/docframe/RAListeDruck.h"
 #include "accounts/incoming/RechEin.h"
 #include "accounts/incoming/RechEinTransfer.h"
+#include "accounts/incoming/RecheinED.h"
 #include "accounts/incoming/RecheinEDRules.h"
 #include "accounts/incoming/RecheinView.h"
 #include "core/documents/DMFaktura.h"
@@ -11,6 +12,7 @@
 #include "support/TempDir.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace
 {
@@ -286,6 +288,24 @@ TEST_F(IncomingInvoiceTest, APurchaseOrderGivesItsOpenQuantities)
 
     EXPECT_EQ(TakeOverBestellung(header(), lines(), 99), -1);
     EXPECT_EQ(boxes->texts(), QStringList({QStringLiteral("Datenbank-Eintrag nicht gefunden!")}));
+}
+
+TEST_F(IncomingInvoiceTest, ANewInvoiceClosedWithoutLinesLeavesNothingAndGivesItsNumberBack)
+{
+    QStringList numbers;
+    for (int round = 0; round < 2; ++round) {
+        TF_EREdit editor(true);
+        QTimer::singleShot(0, &editor, [&] {
+            numbers << header().fieldByName(QStringLiteral("R_Nr"))->asString();
+            editor.reject();
+        });
+        editor.runModal();
+        EXPECT_EQ(rowCount(QStringLiteral("ERkopf.DB")), 1) << round;
+    }
+    ASSERT_EQ(numbers.size(), 2);
+    EXPECT_FALSE(numbers[0].isEmpty());
+    EXPECT_NE(numbers[0], QStringLiteral("ER-1"));
+    EXPECT_EQ(numbers[0], numbers[1]);
 }
 
 // Archived incoming invoice AR-1 with two lines; a working invoice stays as it is.
