@@ -7,6 +7,7 @@
 #include "accounts/incoming/RecheinView.h"
 #include "core/documents/DMFaktura.h"
 #include "datamodule/IncomingInvoiceFixture.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "shell/MenuRegistry.h"
 #include "support/TempDir.h"
@@ -306,6 +307,24 @@ TEST_F(IncomingInvoiceTest, ANewInvoiceClosedWithoutLinesLeavesNothingAndGivesIt
     EXPECT_FALSE(numbers[0].isEmpty());
     EXPECT_NE(numbers[0], QStringLiteral("ER-1"));
     EXPECT_EQ(numbers[0], numbers[1]);
+}
+
+TEST_F(IncomingInvoiceTest, CtrlDelAsksBeforeALineAndItsBookingsGo)
+{
+    enterLines();
+    showRow(&lines(), QStringLiteral("S_ID"), serviceLine);
+    TF_EREdit editor(false);
+    const QString question = QStringLiteral("Möchten Sie den Datensatz löschen?");
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        boxes->enqueue(answer);
+        int key = Qt::Key_Delete;
+        editor.Grid->onKeyDown(key, Qt::ControlModifier);
+        EXPECT_EQ(key, 0);
+    }
+    EXPECT_EQ(boxes->texts(), QStringList({question, question}));
+    EXPECT_EQ(rowsWith(QStringLiteral("ERsatz.db"), QStringLiteral("S_ID"), serviceLine), 0);
+    EXPECT_EQ(rowCount(QStringLiteral("FremdLst.db")), 0);
+    EXPECT_NEAR(allTime(10, 70), 100.0, 1e-9);
 }
 
 // Archived incoming invoice AR-1 with two lines; a working invoice stays as it is.
