@@ -12,6 +12,7 @@
 #include "shell/MenuRegistry.h"
 #include "support/TempDir.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -325,6 +326,31 @@ TEST_F(IncomingInvoiceTest, CtrlDelAsksBeforeALineAndItsBookingsGo)
     EXPECT_EQ(rowsWith(QStringLiteral("ERsatz.db"), QStringLiteral("S_ID"), serviceLine), 0);
     EXPECT_EQ(rowCount(QStringLiteral("FremdLst.db")), 0);
     EXPECT_NEAR(allTime(10, 70), 100.0, 1e-9);
+}
+
+TEST_F(IncomingInvoiceTest, TheListTransfersTheCurrentInvoiceAfterItsQuestion)
+{
+    enterLines();
+    TF_RechEin list;
+    list.ShowRecordCount();
+    EXPECT_EQ(list.LabelRecordCount->text(), QStringLiteral("1 Datensätze"));
+    const QString question = QStringLiteral(
+        "Möchten Sie die markierte Eingangsrechnung in die Zahlungsüberwachung überstellen?");
+    boxes->enqueue(MessageAnswer::No);
+    list.btnOPUebergClick();
+    EXPECT_EQ(rowCount(QStringLiteral("OERkopf.DB")), 0);
+    boxes->enqueue(MessageAnswer::Yes);
+    list.btnOPUebergClick();
+    EXPECT_EQ(boxes->texts(), QStringList({question, question}));
+    EXPECT_EQ(rowCount(QStringLiteral("OERkopf.DB")), 1);
+    EXPECT_TRUE(header().isEmpty());
+    EXPECT_EQ(list.LabelRecordCount->text(), QStringLiteral("0 Datensätze"));
+
+    // With no invoice left the editor has nothing to open.
+    list.btnEditorClick();
+    EXPECT_EQ(boxes->texts().value(2),
+        QStringLiteral("Es ist kein Datensatz angewählt! Verwenden Sie bitte\rzur Neuerstellung den Button "
+                       "\"Neuanlage\"."));
 }
 
 // Archived incoming invoice AR-1 with two lines; a working invoice stays as it is.
