@@ -6,14 +6,17 @@
 #include "accounts/incoming/RecheinEDRules.h"
 #include "accounts/incoming/RecheinView.h"
 #include "core/documents/DMFaktura.h"
+#include "core/documents/DMFakturaPrint.h"
 #include "datamodule/IncomingInvoiceFixture.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "printforms/ReportEntries.h"
 #include "shell/MenuRegistry.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace
@@ -351,6 +354,40 @@ TEST_F(IncomingInvoiceTest, TheListTransfersTheCurrentInvoiceAfterItsQuestion)
     EXPECT_EQ(boxes->texts().value(2),
         QStringLiteral("Es ist kein Datensatz angewählt! Verwenden Sie bitte\rzur Neuerstellung den Button "
                        "\"Neuanlage\"."));
+}
+
+TEST_F(IncomingInvoiceTest, PrintingUsesTheInvoicesVariantAndKeepsAChosenOne)
+{
+    const ReportEntryHooks saved = ReportEntries();
+    auto back = qScopeGuard([&saved] { ReportEntries() = saved; });
+    struct Printed {
+        int id;
+        bool preview;
+        QString layout;
+    };
+    QList<Printed> printed;
+    ReportEntries().PrintEinrech01Report = [&printed](int id, bool preview, const QString& layout) {
+        printed.append({id, preview, layout});
+    };
+    int asked = 0;
+    PrintChoiceUi().ExecuteSelFormDialog = [&asked](int type, int, int, int) {
+        ++asked;
+        return type == 57000 ? 57002 : 0;
+    };
+    TF_RechEin list;
+    list.Vorschau1Click();
+    list.btnDruckClick();
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(printed.size(), 2);
+    EXPECT_EQ(printed[0].id, 1);
+    EXPECT_TRUE(printed[0].preview);
+    EXPECT_FALSE(printed[1].preview);
+    EXPECT_TRUE(printed[1].layout.endsWith(QStringLiteral("ORM57002.QFD")))
+        << printed[1].layout.toStdString();
+    EXPECT_EQ(
+        valueOf(QStringLiteral("ERkopf.DB"), QStringLiteral("R_ID"), {1}, QStringLiteral("R_PrintFormNo"))
+            .toInt(),
+        57002);
 }
 
 // Archived incoming invoice AR-1 with two lines; a working invoice stays as it is.
