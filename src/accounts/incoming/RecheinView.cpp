@@ -204,8 +204,10 @@ void TF_RechEinView::fillPopupMenu(QMenu& menu, bool)
 void TF_RechEinView::Vorschau1Click()
 {
     Table& h = tables_->header;
-    RunDbAction(
-        [this, &h] { PrintCurrentER(sender() == HeaderGrid ? static_cast<QWidget*>(HeaderGrid) : EditSearch, h, true, false); });
+    RunDbAction([this, &h] {
+        PrintCurrentER(
+            sender() == HeaderGrid ? static_cast<QWidget*>(HeaderGrid) : EditSearch, h, true, false);
+    });
 }
 
 void TF_RechEinView::btnDruckClick()
