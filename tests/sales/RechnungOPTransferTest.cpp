@@ -1,7 +1,7 @@
 #include "sales/transfer/RechnungOPTransfer.h"
 
+#include "accounts/docframe/RAListeDruck.h"
 #include "datamodule/DataModuleFixture.h"
-#include "sales/transfer/RAListeDruck.h"
 
 #include <QDate>
 

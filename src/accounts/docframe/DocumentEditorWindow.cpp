@@ -173,8 +173,13 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     TsZusatzadr = new QWidget(PageControl1);
     TsZusatzadr->setObjectName(QStringLiteral("TsZusatzadr"));
     PageControl1->addTab(TsPositionen, QStringLiteral("Positionen"));
-    PageControl1->addTab(TsZusatztexte, QStringLiteral("Zusatztexte"));
-    PageControl1->addTab(TsZusatzadr, QStringLiteral("Zusatzadr."));
+    if (spec.documentPages) {
+        PageControl1->addTab(TsZusatztexte, QStringLiteral("Zusatztexte"));
+        PageControl1->addTab(TsZusatzadr, QStringLiteral("Zusatzadr."));
+    } else {
+        TsZusatztexte->hide();
+        TsZusatzadr->hide();
+    }
     outer->addWidget(PageControl1, 1);
 
     auto* pos = new QVBoxLayout(TsPositionen);
@@ -230,6 +235,8 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     TotalsPanel->setObjectName(QStringLiteral("PanelSummen"));
     pos->addWidget(TotalsPanel);
     buildTotals();
+    if (!spec.totalsPanel)
+        TotalsPanel->hide();
 
     setLineButtonsEnabled(false);
 }
@@ -488,15 +495,21 @@ void DocumentEditorWindow::activate()
             h->post();
         });
         updateObjectId();
-        for (QObject* o : commands_.keys())
-            if (auto* e = qobject_cast<DbEdit*>(o); e && e->dataField() == spec_.objectField)
-                e->setFocus();
+        focusHeaderField();
         return;
     }
     setWindowTitle(spec_.captionEdit);
     selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
     Grid->setFocus();
     setLineButtonsEnabled(true);
+}
+
+void DocumentEditorWindow::focusHeaderField()
+{
+    const QString field = spec_.focusField.isEmpty() ? spec_.objectField : spec_.focusField;
+    for (QObject* o : commands_.keys())
+        if (auto* e = qobject_cast<DbEdit*>(o); e && e->dataField() == field)
+            e->setFocus();
 }
 
 void DocumentEditorWindow::selectGridField(const QString& componentName)
@@ -543,9 +556,7 @@ void DocumentEditorWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers
     }
     if (key == Qt::Key_PageUp && mods == Qt::ControlModifier) {
         key = 0;
-        for (QObject* o : commands_.keys())
-            if (auto* e = qobject_cast<DbEdit*>(o); e && e->dataField() == spec_.objectField)
-                e->setFocus();
+        focusHeaderField();
         return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {

@@ -41,6 +41,11 @@ struct DocumentEditorSpec {
     QString wrapField = QStringLiteral("S_EPreis"); // Enter from here on goes to the next row
     QString objectField = QStringLiteral("R_ObjektNr");
     QString customerField = QStringLiteral("R_KundenNr");
+    // The header field a new document and Ctrl+PgUp put the focus on; empty: the object field.
+    QString focusField;
+    // The pages "Zusatztexte" and "Zusatzadr." and the totals by VAT key below the lines.
+    bool documentPages = true;
+    bool totalsPanel = true;
     // Writes the fields of a new header; the frame appends before and posts after.
     std::function<void(Table& header)> initNewHeader;
     // A new document closed without lines: called with its header before it is deleted (numbered
@@ -155,6 +160,7 @@ protected:
 
 private:
     void buildTotals();
+    void focusHeaderField();
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();

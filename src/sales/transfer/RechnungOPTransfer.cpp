@@ -1,6 +1,7 @@
 #include "sales/transfer/RechnungOPTransfer.h"
 
 #include "accounts/docframe/DocumentListWindow.h"
+#include "accounts/docframe/RAListeDruck.h"
 #include "backup/BackupFrontEnd.h"
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
@@ -15,7 +16,6 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "sales/transfer/RAListeDruck.h"
 #include "shell/DateRange.h"
 
 #include <QApplication>

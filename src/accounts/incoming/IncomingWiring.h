@@ -1,0 +1,5 @@
+#pragma once
+
+// The main-menu handlers of the incoming invoices ("Wareneingang" and the archived ones), each
+// with its right check.
+void RegisterIncomingMenuActions();

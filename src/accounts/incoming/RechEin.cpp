@@ -1,0 +1,302 @@
+#include "accounts/incoming/RechEin.h"
+
+#include "accounts/docframe/RAListeDruck.h"
+#include "accounts/incoming/RechEinPrint.h"
+#include "accounts/incoming/RechEinTransfer.h"
+#include "accounts/incoming/RecheinED.h"
+#include "core/base/Common.h"
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/rules/DataModuleRulesIncomingInvoices.h"
+#include "core/startup/Rights.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbRichEdit.h"
+#include "printforms/ReportEntries.h"
+#include "shell/DbRtfDlg.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+DocumentListSpec RechEinSpec()
+{
+    DocumentListSpec s;
+    s.objectName = QStringLiteral("F_RechEin");
+    s.caption = QStringLiteral("Eingangs-Rechnungen");
+    s.function = kRechEinRight;
+    s.helpPage = QStringLiteral("Wareneingang.html");
+    s.placementFile = QStringLiteral("VRPlan01.ini");
+    s.placementSection = QStringLiteral("RechEin");
+    s.headerGridName = QStringLiteral("GridERKopf");
+    s.lineGridName = QStringLiteral("GridERSatz");
+    s.headerSource = DataModule1 ? DataModule1->DsERKopf : nullptr;
+    s.lineSource = DataModule1 ? DataModule1->DsERSatz : nullptr;
+    s.sortLabelName = QStringLiteral("LabelSort");
+    s.defaultSortField = QStringLiteral("R_Nr");
+    return s;
+}
+
+QPushButton* AddRechEinButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TF_RechEin::TF_RechEin(QWidget* parent)
+    : DocumentListWindow(RechEinSpec(), parent)
+{
+    HeaderGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Rechnungs-Nr."), 90},
+        {QStringLiteral("R_KundenNr"), QStringLiteral("Lieferanten-Nr."), 80},
+        {QStringLiteral("R_KMatch"), QStringLiteral("Lieferanten-Name"), 180},
+        {QStringLiteral("R_DatumDruck"), QStringLiteral("Rechnungsdatum"), 90},
+        {QStringLiteral("R_FaelligDatum"), QStringLiteral("Fälligkeit zum"), 90},
+        {QStringLiteral("R_Brutto"), QStringLiteral("Bruttobetrag"), 90}});
+    HeaderGrid->setReadOnly(true);
+    HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
+    LineGrid->setColumns({{QStringLiteral("ObjektNr"), QStringLiteral("Obj-Nr"), 50},
+        {QStringLiteral("S_ArtNo"), QStringLiteral("Artikel-Nr"), 70},
+        {QStringLiteral("S_KostArt"), QStringLiteral("Kostenart"), 60},
+        {QStringLiteral("S_LiefArtNr"), QStringLiteral("Lief. Artikel-Nr"), 100},
+        {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 200},
+        {QStringLiteral("S_Menge"), QStringLiteral("Menge"), 60},
+        {QStringLiteral("S_Netto"), QStringLiteral("Nettobetrag"), 80},
+        {QStringLiteral("S_Mwst"), QStringLiteral("Mwst%"), 50},
+        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70}});
+    LineGrid->setReadOnly(true);
+    LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
+    LineGrid->installEventFilter(this);
+    sbtnSelect->hide();
+
+    auto* memoLabel = new QLabel(QStringLiteral("Positionstext"), PagePositionen);
+    memoLabel->setObjectName(QStringLiteral("LabelPositionstext"));
+    PagePositionen->layout()->addWidget(memoLabel);
+    MemoLineText = new DbRichEdit(PagePositionen);
+    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
+    MemoLineText->setDataSource(spec().lineSource);
+    MemoLineText->setDataField(QStringLiteral("S_Text"));
+    MemoLineText->setDataReadOnly(true);
+    MemoLineText->setMaximumHeight(70);
+    MemoLineText->viewport()->installEventFilter(this);
+    PagePositionen->layout()->addWidget(MemoLineText);
+
+    QBoxLayout* side = sidePanelLayout();
+    btnNeu = AddRechEinButton(side, SidePanel, "btnNeu", QStringLiteral("Neuanla&ge"));
+    btnEditor = AddRechEinButton(side, SidePanel, "btnEditor", QStringLiteral("&Editor"));
+    btnDelete = AddRechEinButton(side, SidePanel, "btnDelete", QStringLiteral("&Löschen"));
+    btnVorschau = AddRechEinButton(side, SidePanel, "btnVorschau", QStringLiteral("Vorsc&hau"));
+    btnDruck = AddRechEinButton(side, SidePanel, "btnDruck", QStringLiteral("Druck"));
+    btnOPUeberg = AddRechEinButton(side, SidePanel, "btnOPUeberg", QStringLiteral("&OP-Überg."));
+    btnListe = AddRechEinButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
+    sBtnRAListe = AddRechEinButton(side, SidePanel, "sBtnRAListe", QStringLiteral("&RA-Liste"));
+    side->addStretch(1);
+    LabelRecordCount = new QLabel(SidePanel);
+    LabelRecordCount->setObjectName(QStringLiteral("LabelRecordCount"));
+    side->addWidget(LabelRecordCount);
+
+    connect(btnNeu, &QPushButton::clicked, this, &TF_RechEin::btnNeuClick);
+    connect(btnEditor, &QPushButton::clicked, this, &TF_RechEin::btnEditorClick);
+    connect(btnDelete, &QPushButton::clicked, this, &TF_RechEin::btnDeleteClick);
+    connect(btnVorschau, &QPushButton::clicked, this, &TF_RechEin::Vorschau1Click);
+    connect(btnDruck, &QPushButton::clicked, this, &TF_RechEin::btnDruckClick);
+    connect(btnOPUeberg, &QPushButton::clicked, this, &TF_RechEin::btnOPUebergClick);
+    connect(btnListe, &QPushButton::clicked, this, &TF_RechEin::btnListeClick);
+    connect(sBtnRAListe, &QPushButton::clicked, this, &TF_RechEin::sBtnRAListeClick);
+    connect(HeaderGrid, &DbGrid::dblClick, this, &TF_RechEin::Vorschau1Click);
+
+    applyRights();
+    finishSetup();
+    if (SortLabel)
+        SortLabel->setText(QStringLiteral("R_Nr"));
+    IncomingInvoiceUi().ShowRechEinRecordCount = [this] { ShowRecordCount(); };
+}
+
+TF_RechEin::~TF_RechEin()
+{
+    IncomingInvoiceUi().ShowRechEinRecordCount = nullptr;
+}
+
+int& TF_RechEin::storedSortColumn()
+{
+    static int column = -1;
+    return column;
+}
+
+void TF_RechEin::applyRights()
+{
+    const TRightFunction fn = kRechEinRight;
+    btnDruck->setVisible(CanPrint(fn));
+    btnDelete->setVisible(CanDelete(fn));
+    btnOPUeberg->setVisible(CanExport(fn));
+    btnEditor->setVisible(CanChange(fn));
+    btnNeu->setVisible(CanCreate(fn));
+}
+
+void TF_RechEin::ShowRecordCount()
+{
+    Table* h = headers();
+    const int count = h && h->isActive() ? h->recordCount() : 0;
+    LabelRecordCount->setText(QStringLiteral("%1 Datensätze").arg(count));
+}
+
+void TF_RechEin::fillPopupMenu(QMenu& menu, bool)
+{
+    menu.addAction(QStringLiteral("Vorschau"), this, &TF_RechEin::btnDruckClick);
+    menu.addAction(QStringLiteral("&Abbrechen"));
+}
+
+bool TF_RechEin::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == MemoLineText->viewport() && e->type() == QEvent::MouseButtonPress) {
+        editLineText();
+        return true;
+    }
+    if (watched == LineGrid && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_PageDown && (k->modifiers() & Qt::ControlModifier)) {
+            editLineText();
+            return true;
+        }
+    }
+    return DocumentListWindow::eventFilter(watched, e);
+}
+
+void TF_RechEin::editLineText()
+{
+    Table* l = lines();
+    if (!l || !l->isActive() || l->isEmpty())
+        return;
+    // Without the change right the text is only shown.
+    MemoLineText->setDataReadOnly(!CanChange(kRechEinRight));
+    EditDbRichText(this, MemoLineText, nullptr);
+    MemoLineText->setDataReadOnly(true);
+}
+
+void TF_RechEin::afterEditor()
+{
+    RunDbAction([this] {
+        headers()->refresh();
+        lines()->refresh();
+    });
+    ShowRecordCount();
+}
+
+void TF_RechEin::btnNeuClick()
+{
+    if (!CanCreate(kRechEinRight))
+        return;
+    EditER(QString());
+    afterEditor();
+}
+
+void TF_RechEin::btnEditorClick()
+{
+    if (!CanChange(kRechEinRight))
+        return;
+    Table* h = headers();
+    if (!h || h->isEmpty()) {
+        ShowErrorBox(
+            QStringLiteral("Es ist kein Datensatz angewählt! Verwenden Sie bitte\rzur Neuerstellung den "
+                           "Button \"Neuanlage\"."));
+        return;
+    }
+    EditER(RowValue::Str(*h, u"R_Nr"));
+    afterEditor();
+}
+
+void TF_RechEin::btnDeleteClick()
+{
+    if (!CanDelete(kRechEinRight))
+        return;
+    Table* h = headers();
+    if (!h || h->isEmpty() || !AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
+        return;
+    // The data module takes the lines first, each through its booking; a billed bought-in
+    // service refuses and keeps the invoice.
+    RunDbAction([h] { h->deleteRecord(); });
+    ShowRecordCount();
+}
+
+void TF_RechEin::Vorschau1Click()
+{
+    Table* h = headers();
+    if (h)
+        RunDbAction([this, h] { PrintCurrentER(btnVorschau, *h, true, true); });
+}
+
+void TF_RechEin::btnDruckClick()
+{
+    if (!CanPrint(kRechEinRight))
+        return;
+    Table* h = headers();
+    if (h)
+        RunDbAction([this, h] { PrintCurrentER(btnDruck, *h, false, true); });
+}
+
+void TF_RechEin::btnOPUebergClick()
+{
+    if (!CanExport(kRechEinRight) || !DataModule1)
+        return;
+    Table* h = headers();
+    if (!h || h->isEmpty())
+        return;
+    if (!AskYesNo(QStringLiteral(
+            "Möchten Sie die markierte Eingangsrechnung in die Zahlungsüberwachung überstellen?")))
+        return;
+    RunDbAction([h] {
+        h->checkBrowseMode();
+        TransferERToOP(*DataModule1, RowValue::Int(*h, u"R_ID"));
+    });
+    ShowRecordCount();
+}
+
+void TF_RechEin::btnListeClick()
+{
+    Table* h = headers();
+    if (h)
+        RunDbAction(
+            [this, h] { PrintERList(EditSearch, *h, QStringLiteral("Eingangsrechnungen"), kTuloDB); });
+}
+
+void TF_RechEin::sBtnRAListeClick()
+{
+    Table* h = headers();
+    RunDbAction([h] { RAListeDrucken(h ? h->indexName() : QString()); });
+}
+
+void ShowRechEinForm()
+{
+    if (!DataModule1)
+        return;
+    AutoRefreshGuard noRefresh;
+    TDataModule1& dm = *DataModule1;
+    const bool opened = RunDbAction([&dm] {
+        dm.TabERKopf->open();
+        dm.TabERSatz->open();
+    });
+    if (opened) {
+        TF_RechEin form;
+        form.ShowRecordCount();
+        form.showModal();
+    }
+    RunDbAction([&dm] {
+        dm.TabERSatz->close();
+        dm.TabERKopf->close();
+    });
+}
