@@ -200,3 +200,25 @@ TEST_F(LieferscheinEdit, OrderTakeOverDeliversWhatIsOpenAndCountsItOnTheOrder)
     // The order now counts its whole quantity as delivered.
     EXPECT_DOUBLE_EQ(value("Auftsatz.DB", "S_ID", 301, "S_MengeGeliefert").toDouble(), 5.0);
 }
+
+TEST_F(LieferscheinEdit, LineDeletedOnlyAfterTheQuestionGivesItsStockBack)
+{
+    const int id = noteWithArticleLine(5);
+    ASSERT_GT(id, 0);
+    ASSERT_DOUBLE_EQ(stockA5(), 15.0);
+    const QString nr = value("LSkopf.DB", "R_ID", id, "R_Nr").toString();
+    int left = -1;
+    ModalScript script{inEditor([&](TF_LSEdit* ed) {
+        ed->lines()->first();
+        ed->deleteLineAsked(); // no
+        left = ed->lines()->recordCount();
+        ed->deleteLineAsked(); // yes
+        ed->close();
+    })};
+    boxes->enqueue({MessageAnswer::No, MessageAnswer::Yes});
+    EXPECT_EQ(EditLieferschein(nr, 7, false, 0, 0), id);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(rows(QStringLiteral("LSsatz.DB")), 0);
+    EXPECT_DOUBLE_EQ(stockA5(), 20.0);
+    EXPECT_NEAR(value("LSkopf.DB", "R_ID", id, "R_Netto").toDouble(), 0.0, 0.005);
+}

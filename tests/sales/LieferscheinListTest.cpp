@@ -3,8 +3,10 @@
 #include "LieferscheinFixture.h"
 #include "core/startup/Hooks.h"
 #include "printforms/ReportEntries.h"
+#include "sales/delivery/DeliveryWiring.h"
 #include "sales/delivery/LieferscheinRules.h"
 #include "sales/delivery/Lschein.h"
+#include "shell/MenuRegistry.h"
 
 #include <QToolButton>
 
@@ -251,4 +253,25 @@ TEST_F(LieferscheinList, PrintingTwiceKeepsTheFirstPrintDate)
     EXPECT_FALSE(marked(1));
     EXPECT_FALSE(marked(2));
     EXPECT_EQ(boxes->last().text, QStringLiteral("Es wurden 2 Datensätze gedruckt."));
+}
+
+TEST_F(LieferscheinList, MenuHandlerOpensTheListOnlyWithTheRight)
+{
+    RegisterDeliveryMenuActions();
+    ASSERT_TRUE(HasMenuAction(QStringLiteral("sbtnLieferscheinClick")));
+    setRights(0);
+    boxes->clear();
+    MenuAction(QStringLiteral("sbtnLieferscheinClick"))();
+    EXPECT_EQ(
+        boxes->texts(), QStringList({QStringLiteral("Sie haben keine Berechtigung für diese Funktion.")}));
+
+    setRights(1);
+    QString shown;
+    ModalScript script{[&](QWidget* modal) {
+        shown = modal->objectName();
+        modal->close();
+    }};
+    MenuAction(QStringLiteral("sbtnLieferscheinClick"))();
+    EXPECT_EQ(shown, QStringLiteral("F_Liefschein"));
+    EXPECT_EQ(script.remaining(), 0);
 }

@@ -235,6 +235,15 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     MemoText->viewport()->installEventFilter(this);
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
+    // Ctrl+Del asks first, as the navigator's delete does.
+    Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers mods) {
+        if (key == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
+            key = 0;
+            deleteLineAsked();
+            return;
+        }
+        frameKeys(key, mods);
+    };
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
         if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
             RunDbAction([this] { editLineText(); });
@@ -683,6 +692,15 @@ void TF_LSEdit::editLineText()
     });
     EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
     Grid->setSelectedIndex(Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+}
+
+void TF_LSEdit::deleteLineAsked()
+{
+    Table* l = lines();
+    if (!l || !l->isActive() || l->isEmpty())
+        return;
+    if (AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
+        RunDbAction([l] { l->deleteRecord(); });
 }
 
 void TF_LSEdit::gridDblClick()

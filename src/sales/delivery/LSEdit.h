@@ -55,6 +55,8 @@ public:
     int takeOverDocument(int docKind, const QString& nr);
     void priceAsSpecial();
     void editLineText();
+    // Ctrl+Del in the line grid: the current line after "Möchten Sie den Datensatz löschen?".
+    void deleteLineAsked();
 
 protected:
     bool objectChangeAllowed() override;
