@@ -186,6 +186,8 @@ void TF_Liefschein::applyRights()
     sbtnEditRg->setVisible(CanChange(fn));
     MemoLineText->setDataReadOnly(!CanChange(fn));
     sbtnRgNeu->setVisible(CanCreate(fn));
+    // Windows other parts of the program supply; off until they are there.
+    sbtnAuslag->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
     btnRGV->setEnabled(AppHooks().accounts.ShowRgvListForm.isSet());
     SpeedButton4->setEnabled(ReportEntries().PrintFaktList01Report.isSet());
 }
