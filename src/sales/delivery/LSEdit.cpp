@@ -35,6 +35,7 @@
 
 #include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -234,12 +235,32 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, MemoText);
     MemoText->viewport()->installEventFilter(this);
 
+    // The line's article or service number; its picker by the line's type.
+    EditSrcNr = new DbEdit(LineButtons);
+    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
+    EditSrcNr->setDataSource(spec().lineSource);
+    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr->setDataReadOnly(true);
+    EditSrcNr->setMaximumWidth(110);
+    // Reached by double click; the grid keeps the focus and the line buttons.
+    EditSrcNr->setFocusPolicy(Qt::NoFocus);
+    auto* srcLabel = new QLabel(QStringLiteral("Art./Lst-Nr."), LineButtons);
+    srcLabel->setBuddy(EditSrcNr);
+    static_cast<QHBoxLayout*>(LineButtons->layout())->insertWidget(0, EditSrcNr);
+    static_cast<QHBoxLayout*>(LineButtons->layout())->insertWidget(0, srcLabel);
+    bindCommand(EditSrcNr, [this] { pickerOfLineType(); });
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     // Ctrl+Del asks first, as the navigator's delete does.
     Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
             key = 0;
             deleteLineAsked();
+            return;
+        }
+        // Alt+W opens the column's picker, as a double click does.
+        if (key == Qt::Key_W && (mods & Qt::AltModifier)) {
+            key = 0;
+            gridDblClick();
             return;
         }
         frameKeys(key, mods);
@@ -703,6 +724,20 @@ void TF_LSEdit::deleteLineAsked()
         RunDbAction([l] { l->deleteRecord(); });
 }
 
+void TF_LSEdit::pickerOfLineType()
+{
+    Table* l = lines();
+    if (!l || !l->isActive() || (!l->isEmpty() && Int(*l, "S_PosArt") >= PosArtText))
+        return;
+    const int typ = l->isEmpty() ? PosTypManuell : Int(*l, "S_PosTyp", PosTypManuell);
+    if (typ == PosTypTaetig)
+        lineService();
+    else if (typ == PosTypFremdleistung)
+        lineBoughtIn();
+    else
+        lineArticle(false);
+}
+
 void TF_LSEdit::gridDblClick()
 {
     Table& l = *lines();
@@ -711,13 +746,7 @@ void TF_LSEdit::gridDblClick()
     const QString field = Grid->selectedFieldName();
     RunDbAction([this, &l, field] {
         if (field == QStringLiteral("S_Menge")) {
-            const int typ = Int(l, "S_PosTyp", PosTypManuell);
-            if (typ == PosTypTaetig)
-                lineService();
-            else if (typ == PosTypFremdleistung)
-                lineBoughtIn();
-            else
-                lineArticle(false);
+            pickerOfLineType();
         } else if (field == QStringLiteral("S_Mwst")) {
             int kz = Int(l, "S_MwstKz");
             double rate = 0;

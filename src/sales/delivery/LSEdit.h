@@ -30,6 +30,7 @@ public:
     DbEdit* EditKundenNr = nullptr; // "EditKundenNr"
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm": R_PrintFormNo
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
+    DbEdit* EditSrcNr = nullptr; // "EditSrcNr": "Art./Lst-Nr." of the line
     DbCheckBox* cbAutoLS = nullptr; // "cbAutoLS": "Automatische Rechnung"
     DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
     QMenu* VorlageMenu = nullptr; // "PopupVorlage"
@@ -55,6 +56,8 @@ public:
     int takeOverDocument(int docKind, const QString& nr);
     void priceAsSpecial();
     void editLineText();
+    // The picker of the line's type: service, bought-in service, else article.
+    void pickerOfLineType();
     // Ctrl+Del in the line grid: the current line after "Möchten Sie den Datensatz löschen?".
     void deleteLineAsked();
 
