@@ -275,3 +275,22 @@ TEST_F(LieferscheinList, MenuHandlerOpensTheListOnlyWithTheRight)
     EXPECT_EQ(shown, QStringLiteral("F_Liefschein"));
     EXPECT_EQ(script.remaining(), 0);
 }
+
+TEST_F(LieferscheinList, PreviewShowsTheCurrentNoteOutsideMarkingModeOnly)
+{
+    addNote(1, {{"R_PrintFormNo", 40001}}, {{1, 0}});
+    QList<int> previewed;
+    ReportEntries().PrintLieferscheinReport = [&](int id, bool preview, const QString& layout) {
+        EXPECT_TRUE(preview);
+        EXPECT_TRUE(layout.endsWith(QStringLiteral("ORM40001.QFD"), Qt::CaseInsensitive))
+            << layout.toStdString();
+        previewed << id;
+    };
+    TF_Liefschein& w = window();
+    w.setMarkingMode(true);
+    w.VorschauClick();
+    EXPECT_TRUE(previewed.isEmpty());
+    w.setMarkingMode(false);
+    w.VorschauClick();
+    EXPECT_EQ(previewed, QList<int>({1}));
+}
