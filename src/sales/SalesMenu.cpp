@@ -2,6 +2,7 @@
 
 #include "core/startup/Hooks.h"
 #include "sales/archive/ArchivViewMenu.h"
+#include "sales/delivery/DeliveryWiring.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/plan/RechplanWiring.h"
@@ -16,5 +17,6 @@ void RegisterSalesMenuActions()
     RegisterRechnungOPTransferMenuActions();
     RegisterRechplanHooks();
     RegisterArchivViewMenuActions();
+    RegisterDeliveryMenuActions();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

@@ -637,6 +637,16 @@ void DocumentEditorWindow::pasteLine()
     if (!source.locate(QStringLiteral("S_ID"), copiedLine_))
         return;
     l->checkBrowseMode();
+    // While the fields are copied the change rules must not recalculate: the totals would post
+    // the half-copied line.
+    TDataModule1* dm = DataModule1;
+    const bool lock = dm && dm->GetLineCalcLock();
+    if (dm)
+        dm->SetLineCalcLock(true);
+    auto unlock = qScopeGuard([dm, lock] {
+        if (dm)
+            dm->SetLineCalcLock(lock);
+    });
     l->append();
     const QList<Field*>& fields = l->fields();
     for (int i = 1; i < fields.size(); ++i) {
@@ -644,7 +654,8 @@ void DocumentEditorWindow::pasteLine()
         const QString name = f->fieldName();
         // The line keeps its own number and stays with this document.
         if (f->fieldNo() < 0 || name.compare(QStringLiteral("S_PosNr"), Qt::CaseInsensitive) == 0
-            || name.compare(QStringLiteral("S_Ref"), Qt::CaseInsensitive) == 0)
+            || name.compare(QStringLiteral("S_Ref"), Qt::CaseInsensitive) == 0
+            || spec_.pasteKeepsNew.contains(name, Qt::CaseInsensitive))
             continue;
         Field* from = source.findField(name);
         if (!from)
@@ -655,6 +666,9 @@ void DocumentEditorWindow::pasteLine()
             // A value the field refuses keeps the new line's default.
         }
     }
+    unlock.dismiss();
+    if (dm)
+        dm->SetLineCalcLock(lock);
     l->post();
 }
 

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -53,6 +54,9 @@ struct DocumentEditorSpec {
     std::function<void(Table& header)> beforeDropEmpty;
     // A new document stays even without lines (templates: the list deletes them).
     bool keepEmptyNew = false;
+    // Line fields a pasted line keeps at its new-line values (what was billed or booked on the
+    // copied line belongs to it alone).
+    QStringList pasteKeepsNew;
     // Another object was chosen: called inside the header's edit, before its post.
     std::function<void(Table& header, int objektNr)> onObjectChosen;
     int width = 980;

@@ -1,0 +1,238 @@
+// The commands of the delivery-note list on marked notes: marking, printing, deleting, archiving;
+// the preview and the list print.
+#include "core/base/Common.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/ReportEntries.h"
+#include "sales/delivery/LieferscheinRules.h"
+#include "sales/delivery/Lschein.h"
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+
+constexpr int kLsListFormType = 81000;
+
+bool IsLsVariant(int variant)
+{
+    return variant > 0 && SameFormFamily(variant, kLieferscheinFormType);
+}
+
+void SetLsMark(Table& t, bool value)
+{
+    t.edit();
+    t.fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(value);
+    t.post();
+}
+
+} // namespace
+
+void TF_Liefschein::writeMarks(const std::function<bool(int noteId)>& value)
+{
+    Table* h = headers();
+    RunDbAction([&] {
+        h->checkBrowseMode();
+        Table all(h->databaseName(), h->tableName());
+        all.open();
+        for (all.first(); !all.eof(); all.next()) {
+            const bool mark = value(RowValue::Int(all, "R_ID"));
+            if (RowValue::Bool(all, "R_Selected") != mark)
+                SetLsMark(all, mark);
+        }
+        h->refresh();
+    });
+}
+
+void TF_Liefschein::markAll(bool value)
+{
+    writeMarks([value](int) { return value; });
+}
+
+void TF_Liefschein::markByOpen(bool open)
+{
+    writeMarks([open](int id) { return (LieferscheinOpenQuantity(id) != 0) == open; });
+}
+
+int TF_Liefschein::printVariant(QWidget* at)
+{
+    Table* h = headers();
+    const int stored = RowValue::Int(*h, "R_PrintFormNo");
+    if (IsLsVariant(stored))
+        return stored;
+    return SelectPrintFormNo(
+        at, h->fieldByName(QStringLiteral("R_PrintFormNo")), kLieferscheinFormType, true);
+}
+
+void TF_Liefschein::sbtnPrintClick()
+{
+    if (!CanPrint(spec().function)) {
+        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+        return;
+    }
+    const int marked = beginBulk();
+    const bool go = marked > 0
+        && AskYesNo(QStringLiteral("Sie haben %1 Lieferscheine gewählt.\rMöchten Sie diese Lieferscheine "
+                                   "wirklich drucken?")
+                        .arg(marked));
+    setMarkingMode(false);
+    if (!go)
+        return;
+    Table* h = headers();
+    int fallback = 0;
+    if (!RunDbAction([&] {
+            lines()->checkBrowseMode();
+            h->checkBrowseMode();
+            fallback = printVariant(sbtnPrint);
+        }))
+        return;
+    int printed = 0;
+    for (const QVariant& key : markedKeys()) {
+        if (!gotoKey(key))
+            continue;
+        const int own = RowValue::Int(*h, "R_PrintFormNo");
+        const int variant = IsLsVariant(own) ? own : fallback;
+        const bool done = RunDbAction([&] {
+            if (RowValue::Int(*h, "R_Drucke") == 0) {
+                h->edit();
+                RowValue::SetDate(*h, "R_DatumDruck", QDate::currentDate());
+                h->post();
+            }
+            PrintLieferscheinReport(RowValue::Int(*h, "R_ID"), false, PrintFormPath(variant));
+            h->edit();
+            RowValue::Set(*h, "R_Selected", false);
+            RowValue::SetInt(*h, "R_Drucke", RowValue::Int(*h, "R_Drucke") + 1);
+            h->post();
+        });
+        if (!done) {
+            RunDbAction([h] { h->cancel(); });
+            break;
+        }
+        ++printed;
+    }
+    RunDbAction([h] { h->refresh(); });
+    ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
+}
+
+void TF_Liefschein::sbtnDeleteRgClick()
+{
+    if (!CheckDeleteRight(spec().function))
+        return;
+    const int marked = beginBulk();
+    const bool go = marked > 0
+        && AskYesNo(QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Lieferscheine wirklich "
+                                   "löschen?")
+                        .arg(marked));
+    setMarkingMode(false);
+    if (!go)
+        return;
+    Table* h = headers();
+    if (!RunDbAction([&] {
+            lines()->checkBrowseMode();
+            h->checkBrowseMode();
+        }))
+        return;
+    int deleted = 0;
+    for (const QVariant& key : markedKeys()) {
+        if (!gotoKey(key))
+            continue;
+        if (DeleteLieferschein())
+            ++deleted;
+        else if (gotoKey(key))
+            RunDbAction([h] {
+                h->checkBrowseMode();
+                SetLsMark(*h, false);
+            });
+    }
+    RunDbAction([h] { h->refresh(); });
+    ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
+}
+
+void TF_Liefschein::sbtnAuslagClick()
+{
+    if (!CheckExportRight(spec().function))
+        return;
+    setMarkingMode(true);
+    Table* h = headers();
+    if (!RunDbAction([&] {
+            lines()->checkBrowseMode();
+            h->checkBrowseMode();
+        }))
+        return;
+    const QVariant current = h->isEmpty() ? QVariant() : RowValue::Value(*h, "R_ID");
+    int count = 0;
+    for (const QVariant& key : markedKeys()) {
+        if (LieferscheinHasOpenLine(key.toInt())
+            && AskYesNo(
+                QStringLiteral("Der markierte Lieferscheine ist nicht erledigt!\rSoll dieser Lieferschein "
+                               "ausgeklammert werden?"))) {
+            if (gotoKey(key))
+                RunDbAction([h] { SetLsMark(*h, false); });
+            continue;
+        }
+        ++count;
+    }
+    if (current.isValid())
+        gotoKey(current);
+    if (count == 0)
+        ShowNoticeBox(QStringLiteral("Es sind keine Sätze markiert!"));
+    setMarkingMode(false);
+    if (count == 0)
+        return;
+    if (!AskYesNo(QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Datensätze in die "
+                                 "Datenablage überstellen?")
+                      .arg(count)))
+        return;
+    RunDbAction([] {
+        const QString kopf = QStringLiteral("LSkopf.DB");
+        const QString satz = QStringLiteral("LSsatz.DB");
+        AppHooks().accounts.StartAuslagerung(kopf, satz, kopf, satz);
+    });
+    RunDbAction([h] {
+        if (h->isActive())
+            h->refresh();
+        else
+            h->open();
+    });
+}
+
+void TF_Liefschein::VorschauClick()
+{
+    if (markingMode())
+        return;
+    Table* h = headers();
+    if (!h || !h->isActive() || h->isEmpty())
+        return;
+    RunDbAction([&] {
+        lines()->checkBrowseMode();
+        const int variant = printVariant(HeaderGrid);
+        if (!IsLsVariant(variant))
+            return;
+        PrintLieferscheinReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
+    });
+}
+
+void TF_Liefschein::SpeedButton4Click(int tag)
+{
+    if (!ReportEntries().PrintFaktList01Report.isSet())
+        return;
+    RunDbAction([&] {
+        const int variant = SelectPrintFormNo(EditSearch, nullptr, kLsListFormType, false);
+        if (variant <= 0 || !SameFormFamily(variant, kLsListFormType))
+            return;
+        Table* h = headers();
+        PrintFaktList01Report(tag == 1, QStringLiteral("Lieferscheine"), PrintFormPath(variant),
+            h->indexName(), h->tableName(), kTuloDB);
+    });
+}
