@@ -4,6 +4,7 @@
 #include "accounts/OpostenMenu.h"
 #include "accounts/billing/Rechint.h"
 #include "accounts/costs/CostsMenu.h"
+#include "accounts/credit/GutschriftWiring.h"
 #include "accounts/payables/OpERMenu.h"
 #include "accounts/templates/RgvListWiring.h"
 #include "accounts/templates/TemplatesWiring.h"
@@ -17,4 +18,5 @@ void RegisterAccountsMenuActions()
     WireRgvList();
     RegisterCostsMenuActions();
     RegisterOpERMenuActions();
+    WireGutschriften();
 }
