@@ -8,7 +8,6 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaPrint.h"
@@ -16,7 +15,6 @@
 #include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -25,12 +23,10 @@
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/PrintFormRegistry.h"
 #include "printforms/ReportEntries.h"
-#include "shell/DbRtfDlg.h"
 #include "shell/Tulomain.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,34 +138,11 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
     MemoLineText->setDataField(QStringLiteral("S_Text"));
     MemoLineText->setMaximumHeight(70);
     PagePositionen->layout()->addWidget(MemoLineText);
-    MemoLineText->viewport()->installEventFilter(this);
-    textMemos_ << MemoLineText;
-
-    QWidget* texts = addPage(QStringLiteral("TabZusatztexte"), QStringLiteral("Zusatztexte"));
-    auto* textLayout = new QVBoxLayout(texts);
-    const struct {
-        const char* name;
-        const char* field;
-        const char* label;
-    } memos[] = {{"MemoVorspann", "R_VorspannText", "Vorspanntext individuell"},
-        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell"},
-        {"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)"},
-        {"MemoFussText", "R_FussText", "Nachspanntext allgemein"}};
-    for (const auto& m : memos) {
-        auto* label = new QLabel(QString::fromUtf8(m.label), texts);
-        label->setObjectName(QStringLiteral("Label") + QString::fromLatin1(m.name));
-        textLayout->addWidget(label);
-        auto* edit = new DbRichEdit(texts);
-        edit->setObjectName(QString::fromLatin1(m.name));
-        edit->setDataSource(spec().headerSource);
-        edit->setDataField(QString::fromLatin1(m.field));
-        edit->setDataReadOnly(true);
-        edit->viewport()->installEventFilter(this);
-        if (qstrcmp(m.field, "R_KopfText") == 0 || qstrcmp(m.field, "R_FussText") == 0)
-            edit->viewport()->setProperty("generalText", true);
-        textMemos_ << edit;
-        textLayout->addWidget(edit);
-    }
+    addPopupTextMemo(MemoLineText);
+    addTextsPage({{"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
+        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false},
+        {"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
+        {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true}});
 
     QBoxLayout* side = sidePanelLayout();
     btnPrint = AddGsButton(side, SidePanel, "btnPrint", QStringLiteral("Testdr&uck"));
@@ -257,44 +230,6 @@ void TF_Gutschrift::fillPopupMenu(QMenu& menu, bool marking)
     QAction* preview = menu.addAction(QStringLiteral("Vorschau"), this, &TF_Gutschrift::Vorschau1Click);
     menu.setDefaultAction(preview);
     menu.addAction(QStringLiteral("&Abbrechen"));
-}
-
-bool TF_Gutschrift::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonDblClick && watched->property("generalText").toBool()) {
-        SelectKopfFussTextClick();
-        return true;
-    }
-    if (e->type() == QEvent::MouseButtonPress && CanChange(spec().function)) {
-        for (DbRichEdit* memo : textMemos_) {
-            if (watched == memo->viewport()) {
-                EditDbRichText(this, memo, nullptr);
-                return true;
-            }
-        }
-    }
-    return DocumentListWindow::eventFilter(watched, e);
-}
-
-void TF_Gutschrift::SelectKopfFussTextClick()
-{
-    Table* h = headers();
-    if (!h || h->isEmpty() || !CanChange(spec().function))
-        return;
-    const int current = Int(*h, "R_KFID");
-    const int chosen = SelectKopfFussText(current, 0);
-    if (chosen <= 0 || chosen == current)
-        return;
-    RunDbAction([&] {
-        QString kopf;
-        QString fuss;
-        GetKopfFussText(chosen, kopf, fuss);
-        h->edit();
-        h->fieldByName(QStringLiteral("R_KFID"))->setAsInteger(chosen);
-        h->fieldByName(QStringLiteral("R_KopfText"))->setAsString(kopf);
-        h->fieldByName(QStringLiteral("R_FussText"))->setAsString(fuss);
-        h->post();
-    });
 }
 
 int TF_Gutschrift::printVariant()

@@ -3,7 +3,6 @@
 #include "accounts/docframe/DocumentListWindow.h"
 
 #include <QColor>
-#include <QList>
 
 class DbRichEdit;
 class QCheckBox;
@@ -42,13 +41,11 @@ public:
     void btnListeClick();
     void btnRGVClick();
     void Vorschau1Click();
-    void SelectKopfFussTextClick();
 
 protected:
     bool mayMark() override;
     void fillPopupMenu(QMenu& menu, bool marking) override;
     int& storedSortColumn() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void applyRights();
@@ -59,8 +56,6 @@ private:
     // Prints the marked notes, counting the prints; false after a print error.
     void printMarked();
     void unmarkAll();
-
-    QList<DbRichEdit*> textMemos_;
 };
 
 // The credit-note list, modal, with the background refresh off and the credit-note tables opened.
