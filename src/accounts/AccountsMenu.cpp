@@ -4,6 +4,7 @@
 #include "accounts/OpostenMenu.h"
 #include "accounts/billing/Rechint.h"
 #include "accounts/costs/CostsMenu.h"
+#include "accounts/credit/GutschriftWiring.h"
 #include "accounts/incoming/IncomingWiring.h"
 #include "accounts/payables/OpERMenu.h"
 #include "accounts/templates/RgvListWiring.h"
@@ -19,4 +20,5 @@ void RegisterAccountsMenuActions()
     RegisterCostsMenuActions();
     RegisterOpERMenuActions();
     RegisterIncomingMenuActions();
+    WireGutschriften();
 }

@@ -22,15 +22,32 @@ using RowValue::Float;
 using RowValue::Int;
 using RowValue::Str;
 
-// Booked (bit 1 of R_Buchung) documents of a customer in a header table of the working database.
-double BookedGrossOfKunde(const QString& tableName, int kundenNr)
+// Whether the credit note settled part of its invoice's open item by a payment.
+bool CreditSettlesOpenItem(const Table& note)
+{
+    const QString rechNr = Str(note, "R_ANr");
+    if (rechNr.isEmpty())
+        return false;
+    Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
+    if (!OpenStoredRows(payments, {QStringLiteral("OZ_RgNo")}, {rechNr}))
+        return false;
+    const QString comment = GutschriftPaymentComment(Str(note, "R_Nr"));
+    for (payments.first(); !payments.eof(); payments.next())
+        if (Str(payments, "OZ_RgNo") == rechNr && Str(payments, "OZ_Comment") == comment)
+            return true;
+    return false;
+}
+
+// Booked (bit 1 of R_Buchung) documents of a customer in a header table of the working database;
+// credit notes that settled an open item count there already.
+double BookedGrossOfKunde(const QString& tableName, int kundenNr, bool creditNotes)
 {
     Table headers(kTuloDB, tableName);
     if (!OpenStoredRows(headers, {QStringLiteral("R_KundenNr")}, {kundenNr}))
         return 0;
     double sum = 0;
     for (headers.first(); !headers.eof(); headers.next())
-        if (Int(headers, "R_Buchung") & BuchungGebucht)
+        if ((Int(headers, "R_Buchung") & BuchungGebucht) && !(creditNotes && CreditSettlesOpenItem(headers)))
             sum = RoundMoney(sum + RoundMoney(Float(headers, "R_Brutto")));
     return sum;
 }
@@ -42,6 +59,11 @@ void RequireOpostenChangeRight()
 }
 
 } // namespace
+
+QString GutschriftPaymentComment(const QString& gsNr)
+{
+    return QStringLiteral("Gutschrift ") + gsNr.trimmed();
+}
 
 double OpenItemBalanceShare(const Table& item)
 {
@@ -99,8 +121,8 @@ double KundenRechOffen(int kundenNr)
     if (OpenStoredRows(items, {QStringLiteral("R_KundenNr")}, {kundenNr}))
         for (items.first(); !items.eof(); items.next())
             open = RoundMoney(open - OpenItemBalanceShare(items));
-    open = RoundMoney(open + BookedGrossOfKunde(QStringLiteral("Rechkopf.DB"), kundenNr));
-    return RoundMoney(open - BookedGrossOfKunde(QStringLiteral("GSkopf.DB"), kundenNr));
+    open = RoundMoney(open + BookedGrossOfKunde(QStringLiteral("Rechkopf.DB"), kundenNr, false));
+    return RoundMoney(open - BookedGrossOfKunde(QStringLiteral("GSkopf.DB"), kundenNr, true));
 }
 
 void StoreKundenRechOffen(TDataModule1& dm, int kundenNr)

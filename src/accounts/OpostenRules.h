@@ -38,10 +38,15 @@ TOPSalden OPSalden(int objektNr, int kundenNr);
 // open. A settled item is never set back to open here.
 void RecountOpenItem(Table& item);
 
+// The comment of the payment by which a booked credit note settles its amount on the credited
+// invoice's open item; it identifies that payment when the credit note is taken back.
+QString GutschriftPaymentComment(const QString& gsNr);
+
 // The customer's open amount: the outstanding amounts of its open items (waived remainders do
 // not count), plus the booked invoices not yet transferred to the open items, minus the booked
-// credit notes of the working database. Booking an invoice or a credit note moves K_Rechoffen
-// by the same gross amount, so a recount never jumps.
+// credit notes of the working database that did not settle an open item by their payment.
+// Booking an invoice moves K_Rechoffen by its gross amount; booking, taking back, deleting or
+// archiving a credit note stores the recount, so a recount never jumps.
 double KundenRechOffen(int kundenNr);
 // Stores KundenRechOffen in K_Rechoffen; an unknown customer is skipped.
 void StoreKundenRechOffen(TDataModule1& dm, int kundenNr);

@@ -1,4 +1,5 @@
 #include "accounts/AuslagFixture.h"
+#include "accounts/docframe/ArchivView.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/documents/ReportSource.h"
@@ -12,7 +13,6 @@
 #include "printforms/PrintFormShellHooks.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/ReportFormFrame.h"
-#include "sales/archive/ArchivView.h"
 #include "sales/archive/ArchivViewMenu.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalScript.h"

@@ -341,6 +341,8 @@ void DocumentListWindow::closeEvent(QCloseEvent* e)
 
 bool DocumentListWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    if (textEvent(watched, e))
+        return true;
     if (watched == EditSearch) {
         if (e->type() == QEvent::FocusIn) {
             SetDocListEditBackground(EditSearch, DocListInfoBackColor());

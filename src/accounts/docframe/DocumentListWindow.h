@@ -13,6 +13,7 @@
 
 class DataSource;
 class DbGrid;
+class DbRichEdit;
 class DbNavigator;
 class GridSearch;
 class QBoxLayout;
@@ -111,6 +112,22 @@ public:
     void clearExtraAddress(int slot);
     QString addressSortField; // the address picker's sort field
 
+    // ---- Texts ----
+    struct TextMemo {
+        const char* name; // "MemoKopfText"; its label is named "Label" + name
+        const char* field; // "R_KopfText"
+        const char* label;
+        bool general; // a head/foot text: a double click on its label opens the chooser
+    };
+    // The page "Zusatztexte" ("TabZusatztexte") with the header's texts, read only; a click on a
+    // text opens the pop-up text editor over it (change right).
+    QWidget* addTextsPage(std::initializer_list<TextMemo> memos);
+    // A click on the memo opens the pop-up text editor over it (change right).
+    void addPopupTextMemo(DbRichEdit* memo);
+    // The head/foot text chooser from R_KFID; the chosen definition and its two texts are stored
+    // in the header, posted. Nothing without the change right.
+    void SelectKopfFussTextClick();
+
     // ---- Marking mode ----
     bool markingMode() const { return markingMode_; }
     void setMarkingMode(bool on);
@@ -170,6 +187,8 @@ private:
     void nextRow();
     void buildAddressPages();
     void buildAddressPage(int slot);
+    // The clicks on the texts; true when the event was used.
+    bool textEvent(QObject* watched, QEvent* e);
 
     DocumentListSpec spec_;
     GridSearch* search_;
@@ -178,6 +197,7 @@ private:
     QEventLoop* loop_ = nullptr;
     bool markingMode_ = false;
     bool activated_ = false;
+    QList<DbRichEdit*> textMemos_; // open the pop-up editor on a click
     Table* addressTable_ = nullptr; // "TabAdrRef0"
     DataSource* addressSource_ = nullptr;
 };

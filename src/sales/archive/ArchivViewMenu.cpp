@@ -1,7 +1,7 @@
 #include "sales/archive/ArchivViewMenu.h"
 
+#include "accounts/docframe/ArchivView.h"
 #include "core/startup/Rights.h"
-#include "sales/archive/ArchivView.h"
 #include "shell/MenuRegistry.h"
 
 void RegisterArchivViewMenuActions()

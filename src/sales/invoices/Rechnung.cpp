@@ -4,7 +4,6 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "core/data/MasterDataLookups.h"
 #include "core/data/RechTables.h"
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
@@ -12,7 +11,6 @@
 #include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/NamedStatements.h"
 #include "platform/db/Table.h"
@@ -21,12 +19,10 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/ReportEntries.h"
-#include "shell/DbRtfDlg.h"
 #include "shell/MenuRegistry.h"
 #include "shell/Tulomain.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -117,33 +113,11 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
     MemoLineText->setMaximumHeight(70);
     PagePositionen->layout()->addWidget(MemoLineText);
 
-    QWidget* texts = addPage(QStringLiteral("TabZusatztexte"), QStringLiteral("Zusatztexte"));
-    auto* textLayout = new QVBoxLayout(texts);
-    const struct {
-        const char* name;
-        const char* field;
-        const char* label;
-    } memos[] = {{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)"},
-        {"MemoFussText", "R_FussText", "Nachspanntext allgemein"},
-        {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell"},
-        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell"}};
-    for (const auto& m : memos) {
-        auto* label = new QLabel(QString::fromUtf8(m.label), texts);
-        label->setObjectName(QStringLiteral("Label") + QString::fromLatin1(m.name));
-        if (qstrcmp(m.field, "R_KopfText") == 0 || qstrcmp(m.field, "R_FussText") == 0)
-            label->installEventFilter(this);
-        textLayout->addWidget(label);
-        auto* edit = new DbRichEdit(texts);
-        edit->setObjectName(QString::fromLatin1(m.name));
-        edit->setDataSource(spec().headerSource);
-        edit->setDataField(QString::fromLatin1(m.field));
-        edit->setDataReadOnly(true);
-        edit->viewport()->installEventFilter(this);
-        textMemos_ << edit;
-        textLayout->addWidget(edit);
-    }
-    MemoLineText->viewport()->installEventFilter(this);
-    textMemos_ << MemoLineText;
+    addTextsPage({{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
+        {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true},
+        {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
+        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false}});
+    addPopupTextMemo(MemoLineText);
 
     QBoxLayout* side = sidePanelLayout();
     btnDrucken = AddRgButton(side, SidePanel, "btnDrucken", QStringLiteral("Druc&ken"));
@@ -322,47 +296,6 @@ void TF_Rechnung::fillPopupMenu(QMenu& menu, bool marking)
     op->setEnabled(CanExport(fn) && (CurrentBuchung(headers()) & BuchungGebucht)
         && AppHooks().sales.OPUebergabe1Click.isSet());
     menu.addAction(QStringLiteral("&Abbrechen"));
-}
-
-// ---- Texts ----
-
-bool TF_Rechnung::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonDblClick
-        && watched->objectName().startsWith(QStringLiteral("LabelMemo"))) {
-        SelectKopfFussTextClick();
-        return true;
-    }
-    if (e->type() == QEvent::MouseButtonPress && CanChange(spec().function)) {
-        for (DbRichEdit* memo : textMemos_) {
-            if (watched == memo->viewport()) {
-                EditDbRichText(this, memo, nullptr);
-                return true;
-            }
-        }
-    }
-    return DocumentListWindow::eventFilter(watched, e);
-}
-
-void TF_Rechnung::SelectKopfFussTextClick()
-{
-    Table* h = headers();
-    if (!h || h->isEmpty() || !CanChange(spec().function))
-        return;
-    const int current = RowValue::Int(*h, "R_KFID");
-    const int chosen = SelectKopfFussText(current, 0);
-    if (chosen <= 0 || chosen == current)
-        return;
-    RunDbAction([&] {
-        QString kopf;
-        QString fuss;
-        GetKopfFussText(chosen, kopf, fuss);
-        h->edit();
-        h->fieldByName(QStringLiteral("R_KFID"))->setAsInteger(chosen);
-        h->fieldByName(QStringLiteral("R_KopfText"))->setAsString(kopf);
-        h->fieldByName(QStringLiteral("R_FussText"))->setAsString(fuss);
-        h->post();
-    });
 }
 
 // ---- Editor, run, plan, templates, list ----

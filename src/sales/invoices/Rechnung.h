@@ -64,8 +64,6 @@ public:
     void btnListeClick(int tag);
     // The six statements of the marking menu (value, 0 all, 1 manual, 2 recurring).
     void markAllBy(int scope, bool value);
-    // The head/foot text chooser for R_KFID and its texts (double click on their labels).
-    void SelectKopfFussTextClick();
     bool cancelRequested() const { return cancel_; }
     void requestCancel() { cancel_ = true; }
 
@@ -73,7 +71,6 @@ protected:
     bool mayMark() override;
     void fillPopupMenu(QMenu& menu, bool marking) override;
     int& storedSortColumn() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void applyRights();
@@ -85,7 +82,6 @@ private:
     bool askBookedAnyway();
 
     QTimer* waitTimer_;
-    QList<DbRichEdit*> textMemos_; // open the pop-up editor on a click
     int pauseLeft_ = 0;
     bool cancel_ = false;
 };

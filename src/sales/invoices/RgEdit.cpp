@@ -1,5 +1,6 @@
 #include "sales/invoices/RgEdit.h"
 
+#include "accounts/docframe/DocumentLineFill.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDB.h"
@@ -118,17 +119,6 @@ DocumentEditorSpec RgEditSpec()
         {QStringLiteral("KostartName"), QStringLiteral("Kostenart-Bez."), 140, {}, true, {}, true}};
     s.initNewHeader = InitRgHeader;
     return s;
-}
-
-// Puts the line table into edit state on its current line, or appends one to an empty invoice.
-void RgLineEditState(Table& lines)
-{
-    if (lines.state() == dsEdit || lines.state() == dsInsert)
-        return;
-    if (lines.isEmpty())
-        lines.append();
-    else
-        lines.edit();
 }
 
 // A table of the working database positioned on the row with that id; false when absent.
@@ -343,61 +333,23 @@ bool TF_RgEdit::eventFilter(QObject* watched, QEvent* e)
 
 void TF_RgEdit::beginLineEdit()
 {
-    RgLineEditState(*lines());
+    DocLineEditState(*lines());
 }
 
 bool TF_RgEdit::fillFromArticle(int artikelId)
 {
-    TDataModule1& dm = *DataModule1;
-    Table a(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
-    if (!OpenRgLookup(a, "A_ID", artikelId)) {
-        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
-        return false;
-    }
-    Table& l = *lines();
-    beginLineEdit();
-    SetInt(l, "S_Origin", 3);
-    SetInt(l, "S_PosTyp", PosTypArtikel);
-    SetInt(l, "S_RefID", 0);
-    SetInt(l, "S_Quelle", 0);
-    SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
-    SetInt(l, "S_MatID", artikelId);
-    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
-    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, dm.GetArtikelKostart(artikelId)));
-    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
-    const QString text = Str(a, "A_Beschreibung");
-    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
-    QString unit;
-    dm.GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
-    SetStr(l, "S_MengBez", unit);
-    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(a, "A_Preis1"));
-    SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? 1 : Int(a, "A_Mwst"));
-    l.post();
-    return true;
+    if (FillDocLineFromArticle(*DataModule1, *lines(), artikelId))
+        return true;
+    ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+    return false;
 }
 
 bool TF_RgEdit::fillFromService(int taetigId)
 {
-    TDataModule1& dm = *DataModule1;
-    Table t(QStringLiteral("TuloDB"), QStringLiteral("Taetig.DB"));
-    if (!OpenRgLookup(t, "T_ID", taetigId)) {
-        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
-        return false;
-    }
-    Table& l = *lines();
-    beginLineEdit();
-    SetInt(l, "S_Origin", 8);
-    SetInt(l, "S_PosTyp", PosTypTaetig);
-    SetInt(l, "S_MatID", taetigId);
-    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
-    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(t, "T_KostArt")));
-    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
-    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
-    SetStr(l, "S_Text", Str(t, "T_TextTour"));
-    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(t, "T_BasisPreis"));
-    SetInt(l, "S_MwstKz", 1);
-    l.post();
-    return true;
+    if (FillDocLineFromService(*DataModule1, *lines(), taetigId, 1))
+        return true;
+    ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+    return false;
 }
 
 bool TF_RgEdit::fillFromBoughtIn(int fremdLeistId)
@@ -496,42 +448,8 @@ int TF_RgEdit::takeOverDocument(int docKind, const QString& nr)
         return 0;
     Table& l = *lines();
     Table& h = *header();
-    l.checkBrowseMode();
-    const int invoiceId = Int(h, "R_ID");
-    const int offset = LastMainPosNr(l);
-    Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
-    source.setIndexName(QStringLiteral("S_IRef"));
-    source.open();
-    source.setRange({sourceId}, {sourceId});
-    const bool partial = docKind == DocKindAuftrag || docKind == DocKindLieferschein;
-    const int quelle = docKind >= DocKindAngebot && docKind <= DocKindLieferschein ? docKind + 1 : -1;
-    int taken = 0;
-    {
-        const bool lock = dm.GetLineCalcLock();
-        dm.SetLineCalcLock(true);
-        auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
-        for (source.first(); !source.eof(); source.next()) {
-            const int posArt = Int(source, "S_PosArt");
-            if (posArt == PosArtAlternativ || posArt == PosArtBedarf)
-                continue;
-            const double open = RowValue::Float(source, "S_Menge")
-                - (partial ? RowValue::Float(source, "S_MengeGeliefert") : 0.0);
-            if (!(open > 0) && posArt == PosArtNormal)
-                continue;
-            if (!TakeOverDocLine(source, l, offset, invoiceId))
-                break;
-            SetStr(l, "S_QuellNr", nr);
-            SetInt(l, "S_RefID", Int(source, "S_ID"));
-            if (quelle > 0)
-                SetInt(l, "S_Quelle", quelle);
-            RowValue::SetFloat(l, "S_Menge", open);
-            for (const char* f : {"S_OldQuelle", "S_OldMatID", "S_OldRefID", "S_OldPosTyp"})
-                SetInt(l, f, 0);
-            RowValue::SetFloat(l, "S_OldMenge", 0);
-            l.post();
-            ++taken;
-        }
-    }
+    const int taken = TakeOverDocLines(dm, l, Int(h, "R_ID"), docKind, sourceId, nr,
+        [](int kind) { return kind >= DocKindAngebot && kind <= DocKindLieferschein ? kind + 1 : -1; });
     if (taken == 0) {
         ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
         return 0;

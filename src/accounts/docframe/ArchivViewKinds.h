@@ -6,8 +6,8 @@
 #include <QString>
 #include <QVector>
 
-// The four viewers of archived documents; one window class, configured per kind.
-enum class ArchivKind { Angebote, Auftraege, Lieferscheine, Rechnungen };
+// The viewers of archived documents; one window class, configured per kind.
+enum class ArchivKind { Angebote, Auftraege, Lieferscheine, Rechnungen, Gutschriften };
 
 // Where the variant of a preview comes from.
 enum class ArchivPreviewRule {

@@ -1,4 +1,4 @@
-#include "sales/archive/ArchivView.h"
+#include "accounts/docframe/ArchivView.h"
 
 #include "core/base/Common.h"
 #include "core/base/Syslog.h"
@@ -166,7 +166,7 @@ DocumentListSpec TF_ArchivView::specFor(const ArchivViewKind& kind, Tables& tabl
 
 int& TF_ArchivView::storedSortColumn()
 {
-    static int columns[4] = {-1, -1, -1, -1};
+    static int columns[5] = {-1, -1, -1, -1, -1};
     return columns[int(kind_.kind)];
 }
 
@@ -217,7 +217,8 @@ void ShowArchivView(ArchivKind kind)
 {
     const ArchivViewKind& k = ArchivViewKindOf(kind);
     auto form = std::make_unique<TF_ArchivView>(kind);
-    if (kind == ArchivKind::Rechnungen)
+    const bool silent = kind == ArchivKind::Rechnungen || kind == ArchivKind::Gutschriften;
+    if (silent)
         ReportSourceKind = ReportSourceDocuments;
     ReportDatabaseName = kArchivDB;
     struct Back {
@@ -228,7 +229,7 @@ void ShowArchivView(ArchivKind kind)
         form->openTables();
         opened = true;
     } catch (const std::exception& e) {
-        if (kind != ArchivKind::Rechnungen) {
+        if (!silent) {
             const QString table = form->headers()->isActive() ? k.lineTable : k.headerTable;
             ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
                 + ExceptionText(e) + QStringLiteral("\r") + table);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "accounts/docframe/ArchivViewKinds.h"
 #include "accounts/docframe/DocumentListWindow.h"
-#include "sales/archive/ArchivViewKinds.h"
 
 #include <memory>
 

@@ -1,4 +1,5 @@
 // Preview, printing again, list, deletion and the address dialog of the archive viewers.
+#include "accounts/docframe/ArchivView.h"
 #include "core/base/Common.h"
 #include "core/base/Hook.h"
 #include "core/data/CommonDB.h"
@@ -15,7 +16,6 @@
 #include "printforms/PrintFormTypes.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/ReportEntries.h"
-#include "sales/archive/ArchivView.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -53,6 +53,9 @@ void TF_ArchivView::printDocument(int variant, bool preview)
     case ArchivKind::Rechnungen:
         PrintRechnungReport(id, false, preview, layout);
         break;
+    case ArchivKind::Gutschriften:
+        PrintGutschriftReport(id, false, preview, layout);
+        break;
     }
 }
 
@@ -61,15 +64,18 @@ int TF_ArchivView::previewVariant()
     Table* h = headers();
     Field* form = h->fieldByName(QStringLiteral("R_PrintFormNo"));
     const int own = form->asInteger();
+    // Without the change right an archived document is not written to.
+    Field* storeInto = CanChange(kind_.function) ? form : nullptr;
     switch (kind_.previewRule) {
     case ArchivPreviewRule::AlwaysChoose:
         return SelectPrintFormNo(HeaderGrid, nullptr, kind_.formType, false);
     case ArchivPreviewRule::OwnFormElseChooseAndStore:
         if (own > 0 && SameFormFamily(own, kind_.formType))
             return own;
-        return SelectPrintFormNo(HeaderGrid, form, kind_.formType, true);
+        return SelectPrintFormNo(HeaderGrid, storeInto, kind_.formType, storeInto != nullptr);
     case ArchivPreviewRule::ChooseStoreWhenEmpty:
-        return SelectPrintFormNo(HeaderGrid, own == 0 ? form : nullptr, kind_.formType, own == 0);
+        return SelectPrintFormNo(
+            HeaderGrid, own == 0 ? storeInto : nullptr, kind_.formType, own == 0 && storeInto != nullptr);
     }
     return 0;
 }

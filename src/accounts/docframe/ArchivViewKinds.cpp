@@ -1,4 +1,4 @@
-#include "sales/archive/ArchivViewKinds.h"
+#include "accounts/docframe/ArchivViewKinds.h"
 
 namespace
 {
@@ -118,11 +118,35 @@ ArchivViewKind MakeRechView()
         QStringLiteral("R_PlanDatum"), QStringLiteral("R_OMatch"), 30, true, false, false};
 }
 
+ArchivViewKind MakeGsView()
+{
+    const QString marked = kArchivMarked + QStringLiteral("Sie haben %1 Gutschrift(en) gewählt.\r");
+    int wh[] = {90, 75, 90, 75, 50, 150, 50, 130, 80, 40};
+    int wl[] = {60, 80, 50, 60, 220, 80, 50};
+    return {ArchivKind::Gutschriften, QStringLiteral("F_GsView"), QStringLiteral("Gutschriften [Ablage]"), 42,
+        QStringLiteral("GSkopf.DB"), QStringLiteral("GSSatz.DB"), QStringLiteral("R_IObjektNr"),
+        QStringLiteral("R_ObjektNr"), 14000, ArchivPreviewRule::OwnFormElseChooseAndStore,
+        marked + QStringLiteral("Möchten Sie diese Gutschrift(en) wirklich drucken?"),
+        kArchivMarked + QStringLiteral("Möchten Sie diese Gutschrift(en) wirklich löschen?"),
+        QStringLiteral("Gutschriftenablage"), QStringLiteral("AblgGS"),
+        ArchivCols({{"R_Nr", "Gutschrift-Nr."}, {"R_DatumDruck", "GS-Datum"}, {"R_ANr", "Rechnungs-Nr."},
+                       {"R_PlanDatum", "Rg.-Datum"}, {"R_ObjektNr", "O-Nr."},
+                       {"R_OMatch", "Objekt-Bezeichnung"}, {"R_KundenNr", "Kdnr."},
+                       {"R_KMatch", "Kundenname"}, {"R_Brutto", "Brutto"}, {"R_Selected", "Wahl"}},
+            wh),
+        ArchivCols(
+            {{"S_PosNr", "Pos"}, {"S_SrcNr", "Art./Lst-Nr."}, {"S_Menge", "Menge"}, {"S_MengBez", "Einheit"},
+                {"S_Kurztext", "Kurztext"}, {"S_Netto", "Netto"}, {"S_Mwst", "Mwst"}},
+            wl),
+        QStringLiteral("R_Brutto"), QString(), 0, true, false, false};
+}
+
 } // namespace
 
 const ArchivViewKind& ArchivViewKindOf(ArchivKind kind)
 {
-    static const ArchivViewKind kinds[] = {MakeAngView(), MakeAuftView(), MakeLiefView(), MakeRechView()};
+    static const ArchivViewKind kinds[]
+        = {MakeAngView(), MakeAuftView(), MakeLiefView(), MakeRechView(), MakeGsView()};
     return kinds[int(kind)];
 }
 

@@ -1,0 +1,125 @@
+#include "accounts/docframe/DocumentLineFill.h"
+
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/DMFakturaLineCopy.h"
+#include "core/documents/DataToolKosten.h"
+#include "core/documents/DsTools.h"
+#include "core/documents/PosNr.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+
+#include <QScopeGuard>
+
+namespace
+{
+
+using RowValue::Int;
+using RowValue::SetInt;
+using RowValue::SetStr;
+using RowValue::Str;
+
+// A table of the working database positioned on the row with that id; false when absent.
+bool OpenLineFillSource(Table& t, const char* keyField, int id)
+{
+    return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
+}
+
+} // namespace
+
+void DocLineEditState(Table& lines)
+{
+    if (lines.state() == dsEdit || lines.state() == dsInsert)
+        return;
+    if (lines.isEmpty())
+        lines.append();
+    else
+        lines.edit();
+}
+
+bool FillDocLineFromArticle(TDataModule1& dm, Table& l, int artikelId)
+{
+    Table a(kTuloDB, QStringLiteral("Artikel.DB"));
+    if (!OpenLineFillSource(a, "A_ID", artikelId))
+        return false;
+    DocLineEditState(l);
+    SetInt(l, "S_Origin", 3);
+    SetInt(l, "S_PosTyp", PosTypArtikel);
+    SetInt(l, "S_RefID", 0);
+    SetInt(l, "S_Quelle", 0);
+    SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
+    SetInt(l, "S_MatID", artikelId);
+    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
+    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, dm.GetArtikelKostart(artikelId)));
+    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
+    const QString text = Str(a, "A_Beschreibung");
+    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
+    QString unit;
+    dm.GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
+    SetStr(l, "S_MengBez", unit);
+    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(a, "A_Preis1"));
+    SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? 1 : Int(a, "A_Mwst"));
+    l.post();
+    return true;
+}
+
+bool FillDocLineFromService(TDataModule1& dm, Table& l, int taetigId, int mwstKz)
+{
+    Table t(kTuloDB, QStringLiteral("Taetig.DB"));
+    if (!OpenLineFillSource(t, "T_ID", taetigId))
+        return false;
+    DocLineEditState(l);
+    SetInt(l, "S_Origin", 8);
+    SetInt(l, "S_PosTyp", PosTypTaetig);
+    SetInt(l, "S_MatID", taetigId);
+    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
+    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(t, "T_KostArt")));
+    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
+    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
+    SetStr(l, "S_Text", Str(t, "T_TextTour"));
+    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(t, "T_BasisPreis"));
+    SetInt(l, "S_MwstKz", mwstKz);
+    l.post();
+    return true;
+}
+
+int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sourceId, const QString& nr,
+    const std::function<int(int docKind)>& quelleOf)
+{
+    l.checkBrowseMode();
+    const int offset = LastMainPosNr(l);
+    Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
+    source.setIndexName(QStringLiteral("S_IRef"));
+    source.open();
+    source.setRange({sourceId}, {sourceId});
+    const bool partial = docKind == DocKindAuftrag || docKind == DocKindLieferschein;
+    const int quelle = quelleOf ? quelleOf(docKind) : -1;
+    int taken = 0;
+    const bool lock = dm.GetLineCalcLock();
+    dm.SetLineCalcLock(true);
+    auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
+    for (source.first(); !source.eof(); source.next()) {
+        const int posArt = Int(source, "S_PosArt");
+        if (posArt == PosArtAlternativ || posArt == PosArtBedarf)
+            continue;
+        const double open = RowValue::Float(source, "S_Menge")
+            - (partial ? RowValue::Float(source, "S_MengeGeliefert") : 0.0);
+        if (!(open > 0) && posArt == PosArtNormal)
+            continue;
+        if (!TakeOverDocLine(source, l, offset, docId))
+            break;
+        SetStr(l, "S_QuellNr", nr);
+        SetInt(l, "S_RefID", Int(source, "S_ID"));
+        if (quelle >= 0)
+            SetInt(l, "S_Quelle", quelle);
+        RowValue::SetFloat(l, "S_Menge", open);
+        for (const char* f : {"S_OldQuelle", "S_OldMatID", "S_OldRefID", "S_OldPosTyp"})
+            SetInt(l, f, 0);
+        RowValue::SetFloat(l, "S_OldMenge", 0);
+        l.post();
+        ++taken;
+    }
+    return taken;
+}

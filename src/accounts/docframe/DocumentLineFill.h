@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class TDataModule1;
+class Table;
+
+// Filling document lines from master data and from other documents, shared by the editors of
+// the document kinds. Each works on the line table's current line (appending one to a document
+// without lines) and posts it.
+
+// Puts the lines into edit state on the current line, or appends one when there is none.
+void DocLineEditState(Table& lines);
+
+// An article line from Artikel.DB (A_ID); false, with nothing changed, when the article is absent.
+bool FillDocLineFromArticle(TDataModule1& dm, Table& lines, int artikelId);
+// A service line from Taetig.DB (T_ID) with the VAT code given; false when the service is absent.
+bool FillDocLineFromService(TDataModule1& dm, Table& lines, int taetigId, int mwstKz);
+
+// Appends the lines of the source document (id sourceId, number nr, kind docKind, +16 archive) in
+// position order after the last main position: alternatives and on-demand lines are skipped;
+// orders and delivery notes give their undelivered rest; a normal line with nothing left is
+// skipped. Each copy gets S_QuellNr := nr, S_RefID := the source line, S_Quelle := quelle(docKind)
+// unless that is negative, and zero stock-booking shadows, so its first post books its stock.
+// Stops at the first line that cannot be appended. The number of lines taken.
+int TakeOverDocLines(TDataModule1& dm, Table& lines, int docId, int docKind, int sourceId, const QString& nr,
+    const std::function<int(int docKind)>& quelle);

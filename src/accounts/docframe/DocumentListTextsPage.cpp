@@ -1,0 +1,82 @@
+// The page "Zusatztexte" of the document lists and the pop-up editor over their texts.
+#include "accounts/docframe/DocumentListWindow.h"
+#include "core/data/MasterDataLookups.h"
+#include "core/data/RowValues.h"
+#include "core/startup/Rights.h"
+#include "masterdata/RechHead.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbRichEdit.h"
+#include "shell/DbRtfDlg.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+QWidget* DocumentListWindow::addTextsPage(std::initializer_list<TextMemo> memos)
+{
+    QWidget* texts = addPage(QStringLiteral("TabZusatztexte"), QStringLiteral("Zusatztexte"));
+    auto* layout = new QVBoxLayout(texts);
+    for (const TextMemo& m : memos) {
+        auto* label = new QLabel(QString::fromUtf8(m.label), texts);
+        label->setObjectName(QStringLiteral("Label") + QString::fromLatin1(m.name));
+        if (m.general) {
+            label->setProperty("kopfFussLabel", true);
+            label->installEventFilter(this);
+        }
+        layout->addWidget(label);
+        auto* edit = new DbRichEdit(texts);
+        edit->setObjectName(QString::fromLatin1(m.name));
+        edit->setDataSource(spec_.headerSource);
+        edit->setDataField(QString::fromLatin1(m.field));
+        edit->setDataReadOnly(true);
+        addPopupTextMemo(edit);
+        layout->addWidget(edit);
+    }
+    return texts;
+}
+
+void DocumentListWindow::addPopupTextMemo(DbRichEdit* memo)
+{
+    memo->viewport()->installEventFilter(this);
+    textMemos_ << memo;
+}
+
+bool DocumentListWindow::textEvent(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && watched->property("kopfFussLabel").toBool()) {
+        SelectKopfFussTextClick();
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress && CanChange(spec_.function)) {
+        for (DbRichEdit* memo : textMemos_) {
+            if (watched == memo->viewport()) {
+                EditDbRichText(this, memo, nullptr);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DocumentListWindow::SelectKopfFussTextClick()
+{
+    Table* h = headers();
+    if (!h || h->isEmpty() || !CanChange(spec_.function))
+        return;
+    const int current = RowValue::Int(*h, "R_KFID");
+    const int chosen = SelectKopfFussText(current, 0);
+    if (chosen <= 0 || chosen == current)
+        return;
+    RunDbAction([&] {
+        QString kopf;
+        QString fuss;
+        GetKopfFussText(chosen, kopf, fuss);
+        h->edit();
+        h->fieldByName(QStringLiteral("R_KFID"))->setAsInteger(chosen);
+        h->fieldByName(QStringLiteral("R_KopfText"))->setAsString(kopf);
+        h->fieldByName(QStringLiteral("R_FussText"))->setAsString(fuss);
+        h->post();
+    });
+}

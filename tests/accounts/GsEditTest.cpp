@@ -1,0 +1,117 @@
+#include "accounts/credit/GsEdit.h"
+
+#include "CreditNoteFixture.h"
+#include "core/documents/BuchungFlags.h"
+#include "core/documents/DsTools.h"
+#include "support/ModalScript.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace
+{
+
+class GsEditTest : public CreditNoteFixture
+{
+protected:
+    // Runs the work in the editor's own event loop.
+    static ModalScript::Step inEditor(std::function<void(TF_GsEdit*)> work)
+    {
+        return [work](QWidget* modal) {
+            auto* ed = qobject_cast<TF_GsEdit*>(modal);
+            ASSERT_NE(ed, nullptr);
+            QMetaObject::invokeMethod(
+                ed, [ed, work] { work(ed); }, Qt::QueuedConnection);
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(GsEditTest, NewNoteClosedWithoutLinesLeavesNothingAndReturnsItsNumber)
+{
+    setCompany({{"F_NextNr06", 500}, {"F_FormatNr06", "GS00000"}});
+    QString nr;
+    ModalScript script{inEditor([&](TF_GsEdit* ed) {
+        EXPECT_EQ(ed->windowTitle(), QStringLiteral("Gutschrift erfassen"));
+        ed->activate(); // a later activation makes no second header
+        nr = ed->header()->fieldByName(QStringLiteral("R_Nr"))->asString();
+        EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("GSkopf.DB")), 2);
+        ed->close();
+    })};
+    ASSERT_TRUE(EditGutschrift(QString()));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(nr, QStringLiteral("GS00500"));
+    EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("GSkopf.DB")), 1);
+    EXPECT_EQ(companyValue(QStringLiteral("F_NextNr06")).toInt(), 500);
+}
+
+TEST_F(GsEditTest, TakingOverAnInvoiceCopiesHeaderAndPricedLines)
+{
+    addRow(QStringLiteral("Rechkopf.DB"),
+        {{"R_ID", 5}, {"R_Nr", "RG-5"}, {"R_KundenNr", 4712}, {"R_KMatch", "ANDERER"}, {"R_ObjektNr", 7},
+            {"R_OName1", "Haus am See"}, {"R_DatumDruck", QDate(2026, 3, 3)},
+            {"R_PlanDatum", QDate(2026, 3, 1)}, {"R_Buchung", 1}});
+    const struct {
+        int id, posArt;
+        double menge;
+    } source[] = {{51, 0, 2.0}, {52, 0, 0.0}, {53, 3, 0.0}, {54, 1, 1.0}};
+    int pos = 1000000;
+    for (const auto& l : source)
+        addRow(QStringLiteral("Rechsatz.db"),
+            {{"S_ID", l.id}, {"S_Ref", 5}, {"S_PosNr", pos += 1000000}, {"S_PosArt", l.posArt},
+                {"S_PosTyp", 4}, {"S_Menge", l.menge}, {"S_EPreis", 10.0}, {"S_Netto", l.menge * 10.0},
+                {"S_MwstKz", 1}, {"S_Mwst", 19.0}});
+    int id = 0;
+    bool invoiceItemAfter = true;
+    ModalScript script{inEditor([&](TF_GsEdit* ed) {
+        id = ed->header()->fieldByName(QStringLiteral("R_ID"))->asInteger();
+        EXPECT_EQ(ed->takeOverDocument(DocKindRechnung, QStringLiteral("RG-5")), 2);
+        emit ed->VorlageMenu->aboutToShow();
+        invoiceItemAfter = ed->ActionRechnung->isEnabled();
+        ed->close();
+    })};
+    ASSERT_TRUE(EditGutschrift(QString()));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_FALSE(invoiceItemAfter);
+    const auto field = [id](const char* name) {
+        return stored(MandantDataPath, QStringLiteral("GSkopf.DB"), "R_ID", id, name);
+    };
+    EXPECT_EQ(field("R_ANr").toString(), QStringLiteral("RG-5"));
+    EXPECT_EQ(field("R_KundenNr").toInt(), 4712);
+    EXPECT_EQ(field("R_OName1").toString(), QStringLiteral("Haus am See"));
+    EXPECT_EQ(field("R_PlanDatum").toDate(), QDate(2026, 3, 3));
+    EXPECT_NEAR(field("R_Netto").toDouble(), 20.0, 0.001);
+    Table lines(MandantDataPath, QStringLiteral("GSSatz.DB"));
+    lines.open();
+    QList<int> refs;
+    for (lines.first(); !lines.eof(); lines.next())
+        if (lines.fieldByName(QStringLiteral("S_Ref"))->asInteger() == id) {
+            refs << lines.fieldByName(QStringLiteral("S_RefID"))->asInteger();
+            EXPECT_EQ(lines.fieldByName(QStringLiteral("S_QuellNr"))->asString(), QStringLiteral("RG-5"));
+            EXPECT_EQ(lines.fieldByName(QStringLiteral("S_Quelle"))->asInteger(), 3);
+        }
+    EXPECT_EQ(refs, QList<int>({51, 53}));
+}
+
+TEST_F(GsEditTest, EditingABookedNoteBooksItAgainOnce)
+{
+    OpenGsTables(dm());
+    ASSERT_TRUE(dm().TabGsKopf->locate(QStringLiteral("R_Nr"), QStringLiteral("GS-1")));
+    ASSERT_TRUE(BookGutschrift(dm(), *dm().TabGsKopf));
+    ModalScript script{inEditor([&](TF_GsEdit* ed) {
+        EXPECT_EQ(ed->windowTitle(), QStringLiteral("Gutschrift bearbeiten"));
+        // Taken back while the editor is open.
+        EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), 0.0, 0.001);
+        EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 119.0, 0.001);
+        ed->close();
+    })};
+    ASSERT_TRUE(EditGutschrift(QStringLiteral("GS-1")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(note("GS-1", "R_Buchung").toInt(), int(BuchungGebucht));
+    EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), -59.50, 0.001);
+    EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 59.50, 0.001);
+    EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("OPZahl.db")), 1);
+    EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 59.50, 0.001);
+    CloseGsTables(dm());
+}
