@@ -34,6 +34,8 @@
 #include "shell/Kalender.h"
 
 #include <QDate>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
