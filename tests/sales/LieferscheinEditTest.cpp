@@ -210,9 +210,13 @@ TEST_F(LieferscheinEdit, LineDeletedOnlyAfterTheQuestionGivesItsStockBack)
     int left = -1;
     ModalScript script{inEditor([&](TF_LSEdit* ed) {
         ed->lines()->first();
-        ed->deleteLineAsked(); // no
+        const auto ctrlDel = [ed] {
+            int key = Qt::Key_Delete;
+            ed->Grid->onKeyDown(key, Qt::ControlModifier);
+        };
+        ctrlDel(); // no
         left = ed->lines()->recordCount();
-        ed->deleteLineAsked(); // yes
+        ctrlDel(); // yes
         ed->close();
     })};
     boxes->enqueue({MessageAnswer::No, MessageAnswer::Yes});

@@ -559,6 +559,17 @@ void DocumentEditorWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers
         focusHeaderField();
         return;
     }
+    // Ctrl+Del asks as the navigator's delete does before a line and its bookings go.
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        key = 0;
+        RunDbAction([this] {
+            Table* l = lines();
+            if (l && l->isActive() && !l->isEmpty()
+                && AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
+                l->deleteRecord();
+        });
+        return;
+    }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
         key = 0;
         const int wrap = Grid->columnIndexOfField(spec_.wrapField);

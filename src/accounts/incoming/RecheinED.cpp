@@ -215,16 +215,6 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
             RunDbAction([this] { columnPicker(); });
             return;
         }
-        // Ctrl+Del asks as the navigator's delete does before the line and its bookings go.
-        if (key == Qt::Key_Delete && (m & Qt::ControlModifier)) {
-            key = 0;
-            RunDbAction([this] {
-                Table* l = lines();
-                if (l && !l->isEmpty() && AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
-                    l->deleteRecord();
-            });
-            return;
-        }
         if (key == Qt::Key_PageDown && (m & Qt::ControlModifier)) {
             key = 0;
             RunDbAction([this] { editLineText(); });

@@ -498,14 +498,6 @@ void TF_RgvEdit::gridKey(int& key, Qt::KeyboardModifiers modifiers)
             || field == QStringLiteral("S_MengBez"))
             gridCommand(field);
         return;
-    } else if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
-        key = 0;
-        RunDbAction([this] {
-            Table& l = *lines();
-            if (!l.isEmpty() && AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
-                l.deleteRecord();
-        });
-        return;
     }
     gridKeyDown(key, modifiers);
 }

@@ -35,11 +35,11 @@
 
 #include <QDate>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -252,13 +252,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     static_cast<QHBoxLayout*>(LineButtons->layout())->insertWidget(0, srcLabel);
     bindCommand(EditSrcNr, [this] { pickerOfLineType(); });
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
-    // Ctrl+Del asks first, as the navigator's delete does.
     Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers mods) {
-        if (key == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
-            key = 0;
-            deleteLineAsked();
-            return;
-        }
         // Alt+W opens the column's picker, as a double click does.
         if (key == Qt::Key_W && (mods & Qt::AltModifier)) {
             key = 0;
@@ -715,15 +709,6 @@ void TF_LSEdit::editLineText()
     });
     EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
     Grid->setSelectedIndex(Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
-}
-
-void TF_LSEdit::deleteLineAsked()
-{
-    Table* l = lines();
-    if (!l || !l->isActive() || l->isEmpty())
-        return;
-    if (AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
-        RunDbAction([l] { l->deleteRecord(); });
 }
 
 void TF_LSEdit::pickerOfLineType()

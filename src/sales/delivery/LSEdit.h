@@ -58,8 +58,6 @@ public:
     void editLineText();
     // The picker of the line's type: service, bought-in service, else article.
     void pickerOfLineType();
-    // Ctrl+Del in the line grid: the current line after "Möchten Sie den Datensatz löschen?".
-    void deleteLineAsked();
 
 protected:
     bool objectChangeAllowed() override;
