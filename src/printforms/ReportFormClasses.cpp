@@ -1,5 +1,6 @@
 #include "printforms/ReportFormClasses.h"
 
+#include "printforms/CalcReports.h"
 #include "printforms/CostReports.h"
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
@@ -42,4 +43,5 @@ void RegisterReportFormClasses()
     RegisterDocumentListReports();
     RegisterCostReports();
     RegisterOerListReports();
+    RegisterCalcReports();
 }

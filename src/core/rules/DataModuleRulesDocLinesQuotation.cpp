@@ -115,14 +115,14 @@ void TabAngSatzKalkChange(TDataModule1& dm, Table& t)
     t.fieldByName(QStringLiteral("S_EPreis"))->setAsFloat(g);
 }
 
-// The executions per year of the chosen calculation interval.
+// The executions per year of the chosen calculation interval, rounded half to even (6.5 gives 6).
 void TabAngSatzS_IntervallChange(Table& t, const Field& sender)
 {
     int einsaetze = 0;
     Table intervals(kTuloDB, QStringLiteral("CalcIV.db"));
     intervals.open();
     if (intervals.locate(QStringLiteral("CI_ID"), sender.asInteger()))
-        einsaetze = int(std::lround(FieldAsFloatDef(&intervals, QStringLiteral("CI_ApJ"), 0)));
+        einsaetze = int(std::nearbyint(FieldAsFloatDef(&intervals, QStringLiteral("CI_ApJ"), 0)));
     EnsureEditState(&t);
     t.fieldByName(QStringLiteral("S_Einsaetze"))->setAsInteger(einsaetze);
 }
