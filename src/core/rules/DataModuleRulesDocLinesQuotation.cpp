@@ -11,6 +11,7 @@
 #include "core/rules/DocLineRulesInternal.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 
 #include <cmath>
 
@@ -157,17 +158,27 @@ void RecalcAngebot(TDataModule1& dm)
     lines.checkBrowseMode();
     if (!lines.isEmpty()) {
         const TBookmark mark = lines.getBookmark();
+        // The lines are written in one transaction and the totals built once, at the end: a
+        // commit and a pass over all lines per line made a long quotation slow.
+        DocLineState& state = DocLineStateOf(dm);
+        ++state.quotationRecalcs;
         try {
+            Transaction tx(lines.database());
             for (lines.first(); !lines.eof(); lines.next()) {
                 TabAngSatzKalkChange(dm, lines);
                 lines.checkBrowseMode();
             }
+            tx.commit();
         } catch (...) {
+            --state.quotationRecalcs;
             if (lines.state() == dsEdit)
                 lines.cancel();
+            // The rollback took the lines written so far back.
+            lines.refresh();
             lines.gotoBookmark(mark);
             throw;
         }
+        --state.quotationRecalcs;
         lines.gotoBookmark(mark);
     }
     CalcDocTotalsKeepLines(lines, *dm.TabAngKopf);
