@@ -431,3 +431,21 @@ TEST_F(CalcTest, AnEmptyQuotationPrintsHeadingsAndZeroTotals)
     EXPECT_TRUE(printed.first().contains("0:00 Std"));
     EXPECT_TRUE(printed.first().contains(MoneyToStr(1, 0)));
 }
+
+TEST_F(CalcTest, CancellingTheVariantChoicePrintsNothing)
+{
+    printToPdf();
+    const int id = newQuotation(0, 1);
+    calcLine(7, 10, 1);
+    TF_Calc w(id, QStringLiteral("AN-1"));
+    w.show();
+    QString shown;
+    ModalScript script({[&](QWidget* modal) {
+        shown = modal->objectName();
+        static_cast<QDialog*>(modal)->reject();
+    }});
+    w.findChild<QPushButton*>("btnVorschau")->click();
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(printed.isEmpty());
+}

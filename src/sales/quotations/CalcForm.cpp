@@ -350,7 +350,9 @@ void TF_Calc::recalc()
 
 void TF_Calc::print(bool preview)
 {
-    RunDbAction([this] { lines().checkBrowseMode(); });
+    // A line that cannot be posted is not printed half-done.
+    if (!RunDbAction([this] { lines().checkBrowseMode(); }))
+        return;
     const int variant = SelectPrintForm(kCalcFormType, 0, x() + 100, y() + 140);
     if (variant == 0)
         return;
