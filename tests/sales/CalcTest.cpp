@@ -449,3 +449,30 @@ TEST_F(CalcTest, CancellingTheVariantChoicePrintsNothing)
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(printed.isEmpty());
 }
+
+TEST_F(CalcTest, ALineLockedElsewhereLeavesEveryLineOfTheRecalculationAsItWas)
+{
+    newQuotation(0, 1);
+    const int first = calcLine(7, 10, 1);
+    const int second = calcLine(7, 20, 1);
+    const int third = calcLine(7, 30, 1);
+    Table* lines = dm().TabAngSatz;
+    ASSERT_TRUE(lines->locate("S_ID", second));
+    OtherSession other;
+    other.locks.lockRecord(MandantDataPath, QStringLiteral("AngSatz"), lines->rowId());
+    ASSERT_TRUE(lines->locate("S_ID", third));
+
+    Table* header = dm().TabAngKopf;
+    header->edit();
+    EXPECT_THROW(header->fieldByName("R_CalcAufschlag")->setAsFloat(50), EDatabaseError);
+    header->cancel();
+    EXPECT_NEAR(line(first, "S_EPreis"), 10, 1e-9);
+    EXPECT_NEAR(line(second, "S_EPreis"), 20, 1e-9);
+    EXPECT_NEAR(line(third, "S_EPreis"), 30, 1e-9);
+    // The sheet stays on the line it was on, with the stored values.
+    EXPECT_EQ(lines->fieldByName("S_ID")->asInteger(), third);
+    EXPECT_EQ(lines->state(), dsBrowse);
+    EXPECT_NEAR(lines->fieldByName("S_EPreis")->asFloat(), 30, 1e-9);
+    ASSERT_TRUE(lines->locate("S_ID", first));
+    EXPECT_NEAR(lines->fieldByName("S_EPreis")->asFloat(), 10, 1e-9);
+}
