@@ -1,5 +1,6 @@
 #include "printforms/ReportFormClasses.h"
 
+#include "printforms/CalcReports.h"
 #include "printforms/CostReports.h"
 #include "printforms/DocumentForms.h"
 #include "printforms/DocumentListReports.h"
@@ -44,4 +45,5 @@ void RegisterReportFormClasses()
     RegisterDocumentListReports();
     RegisterCostReports();
     RegisterOerListReports();
+    RegisterCalcReports();
 }

@@ -6,6 +6,7 @@
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/plan/RechplanWiring.h"
+#include "sales/quotations/CalcWiring.h"
 #include "sales/run/CreateRg.h"
 #include "sales/transfer/RechnungOPTransfer.h"
 
@@ -18,5 +19,6 @@ void RegisterSalesMenuActions()
     RegisterRechplanHooks();
     RegisterArchivViewMenuActions();
     RegisterDeliveryMenuActions();
+    RegisterCalcHooks();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

@@ -296,7 +296,8 @@ void LinePostError(TDataModule1& dm, Table& lines, const EDatabaseError& error, 
 
 void LineTotals(TDataModule1& dm, Table& lines, Table& header)
 {
-    if (DocLineStateOf(dm).headerDeletes > 0)
+    const DocLineState& state = DocLineStateOf(dm);
+    if (state.headerDeletes > 0 || state.quotationRecalcs > 0)
         return;
     CalcDocTotalsKeepLines(lines, header);
 }

@@ -11,6 +11,7 @@
 #include "core/rules/DocLineRulesInternal.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 
 #include <cmath>
 
@@ -115,14 +116,14 @@ void TabAngSatzKalkChange(TDataModule1& dm, Table& t)
     t.fieldByName(QStringLiteral("S_EPreis"))->setAsFloat(g);
 }
 
-// The executions per year of the chosen calculation interval.
+// The executions per year of the chosen calculation interval, rounded half to even (6.5 gives 6).
 void TabAngSatzS_IntervallChange(Table& t, const Field& sender)
 {
     int einsaetze = 0;
     Table intervals(kTuloDB, QStringLiteral("CalcIV.db"));
     intervals.open();
     if (intervals.locate(QStringLiteral("CI_ID"), sender.asInteger()))
-        einsaetze = int(std::lround(FieldAsFloatDef(&intervals, QStringLiteral("CI_ApJ"), 0)));
+        einsaetze = int(std::nearbyint(FieldAsFloatDef(&intervals, QStringLiteral("CI_ApJ"), 0)));
     EnsureEditState(&t);
     t.fieldByName(QStringLiteral("S_Einsaetze"))->setAsInteger(einsaetze);
 }
@@ -157,17 +158,27 @@ void RecalcAngebot(TDataModule1& dm)
     lines.checkBrowseMode();
     if (!lines.isEmpty()) {
         const TBookmark mark = lines.getBookmark();
+        // The lines are written in one transaction and the totals built once, at the end: a
+        // commit and a pass over all lines per line made a long quotation slow.
+        DocLineState& state = DocLineStateOf(dm);
+        ++state.quotationRecalcs;
         try {
+            Transaction tx(lines.database());
             for (lines.first(); !lines.eof(); lines.next()) {
                 TabAngSatzKalkChange(dm, lines);
                 lines.checkBrowseMode();
             }
+            tx.commit();
         } catch (...) {
+            --state.quotationRecalcs;
             if (lines.state() == dsEdit)
                 lines.cancel();
+            // The rollback took the lines written so far back.
+            lines.refresh();
             lines.gotoBookmark(mark);
             throw;
         }
+        --state.quotationRecalcs;
         lines.gotoBookmark(mark);
     }
     CalcDocTotalsKeepLines(lines, *dm.TabAngKopf);

@@ -9,6 +9,7 @@ class TDataModule1;
 struct DocLineState {
     bool basisPriceWrite = false; // the quotation rule writes S_BasisVkpreis back
     int headerDeletes = 0; // header deletes running: their lines skip the totals
+    int quotationRecalcs = 0; // RecalcAngebot running: its lines skip the totals until the end
     int postRetries = 0; // retries of the current line post with a fresh id
 };
 DocLineState& DocLineStateOf(TDataModule1& dm);
