@@ -5,6 +5,7 @@
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/plan/RechplanWiring.h"
+#include "sales/quotations/AngebotMenu.h"
 #include "sales/run/CreateRg.h"
 #include "sales/transfer/RechnungOPTransfer.h"
 
@@ -16,5 +17,6 @@ void RegisterSalesMenuActions()
     RegisterRechnungOPTransferMenuActions();
     RegisterRechplanHooks();
     RegisterArchivViewMenuActions();
+    RegisterAngebotMenuActions();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -12,6 +13,7 @@
 
 class DataSource;
 class DbEdit;
+class Field;
 class DbGrid;
 class DbNavigator;
 class DbText;
@@ -50,6 +52,15 @@ struct DocumentEditorSpec {
     bool keepEmptyNew = false;
     // Another object was chosen: called inside the header's edit, before its post.
     std::function<void(Table& header, int objektNr)> onObjectChosen;
+    // The payment terms of a chosen object or customer carry the account too (documents without
+    // R_FKontoNr leave it).
+    bool paymentTermsWithAccount = true;
+    // Asked after another customer was chosen; yes makes its address the document address.
+    QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
+    // Number range (TDocNumberKind) of numberField; while the editor runs, every number written
+    // there, typed ones too, must be free in that range. -1: no check.
+    int numberKind = -1;
+    QString numberField = QStringLiteral("R_Nr");
     int width = 980;
     int height = 700;
 };
@@ -99,6 +110,8 @@ public:
     // the key in the grid acts on every line.
     QPushButton* addLineCommand(
         int key, const QString& caption, const QString& name, const std::function<void()>& command);
+    // A line command whose unit is missing stays disabled, its key does nothing.
+    void setLineCommandAvailable(QPushButton* button, bool available);
     // The address menu ("Objektadresse übernehmen" ...) as pop-up of the control.
     void addAddressMenu(QWidget* control);
     // Restores what was stored, once the editor has added its controls.
@@ -158,6 +171,8 @@ private:
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();
+    void installNumberCheck();
+    void removeNumberCheck();
     bool askStart(const QString& preset, int minimum, int& value);
 
     DocumentEditorSpec spec_;
@@ -171,10 +186,14 @@ private:
     int newId_ = 0;
     FormPlacement placement_;
     QVector<QPushButton*> lineButtons_;
+    QSet<QPushButton*> unavailable_;
+    Field* numberCheckField_ = nullptr;
+    std::function<void(Field&)> previousNumberCheck_;
     QHash<QObject*, std::function<void()>> commands_;
     struct KeyCommand {
         int key;
         std::function<void()> run;
+        QPushButton* button;
     };
     QVector<KeyCommand> keyCommands_;
 };
