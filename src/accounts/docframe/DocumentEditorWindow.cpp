@@ -262,10 +262,12 @@ void DocumentEditorWindow::buildTotals()
         t->setMinimumWidth(90);
         g->addWidget(t, row, column);
     };
-    for (int key = 0; key < 3; ++key) {
-        g->addWidget(new QLabel(QStringLiteral("Kz. %1").arg(key), TotalsPanel), key + 1, 0);
-        addValue(key + 1, 1, QStringLiteral("R_Netto%1").arg(key));
-        addValue(key + 1, 2, QStringLiteral("R_Mwst%1").arg(key));
+    int row = 1;
+    for (const DocumentEditorSpec::VatRow& vat : spec_.vatRows) {
+        g->addWidget(new QLabel(vat.caption, TotalsPanel), row, 0);
+        addValue(row, 1, QStringLiteral("R_Netto%1").arg(vat.key));
+        addValue(row, 2, QStringLiteral("R_Mwst%1").arg(vat.key));
+        ++row;
     }
     g->addWidget(new QLabel(QStringLiteral("Summe"), TotalsPanel), 4, 0);
     addValue(4, 1, QStringLiteral("R_Netto"));

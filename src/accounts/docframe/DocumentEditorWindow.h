@@ -52,6 +52,13 @@ struct DocumentEditorSpec {
     bool keepEmptyNew = false;
     // Another object was chosen: called inside the header's edit, before its post.
     std::function<void(Table& header, int objektNr)> onObjectChosen;
+    // The rows of the totals by VAT key, top to bottom: key and caption.
+    struct VatRow {
+        int key;
+        QString caption;
+    };
+    QVector<VatRow> vatRows
+        = {{0, QStringLiteral("Kz. 0")}, {1, QStringLiteral("Kz. 1")}, {2, QStringLiteral("Kz. 2")}};
     // The payment terms of a chosen object or customer carry the account too (documents without
     // R_FKontoNr leave it).
     bool paymentTermsWithAccount = true;

@@ -86,6 +86,7 @@ DocumentEditorSpec AngEditSpec(TF_AngEdit* self)
     s.customerAddressQuestion = QStringLiteral("Kundenadresse als Angebotsanschrift verwenden?");
     s.numberKind = NrKindAngebot;
     s.paymentTermsWithAccount = false;
+    s.vatRows = {{1, QStringLiteral("voll")}, {2, QStringLiteral("halb")}, {0, QStringLiteral("ohne")}};
     s.initNewHeader = [self](Table& h) { self->initHeader(h); };
     s.beforeDropEmpty = [self](Table&) {
         // The number goes back only while no later quotation holds one after it.
