@@ -3,6 +3,7 @@
 #include "core/startup/Globals.h"
 #include "platform/rtf/RtfCodec.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/ReportEntries.h"
 #include "sales/quotations/EditAnschreib.h"
@@ -215,6 +216,51 @@ TEST_F(AngEditTest, CoverLetterIsSavedAndACancelledFormChoicePrintsNothing)
     EXPECT_EQ(reports, 0);
     EXPECT_TRUE(
         value("Angkopf.DB", "R_ID", 1, "R_Anschreiben").toString().contains(QStringLiteral("Sehr geehrte")));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AngEditTest, GridKeysAskBeforeDeletingAndOpenNoPickerOnTextLines)
+{
+    addQuotation(1, QStringLiteral("AN0001"), 2);
+    {
+        Table t(MandantDataPath, QStringLiteral("AngSatz.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("S_ID"), 101));
+        t.edit();
+        t.fieldByName(QStringLiteral("S_PosArt"))->setAsInteger(3);
+        t.post();
+    }
+    int pickers = 0;
+    boxes->enqueue({MessageAnswer::No, MessageAnswer::Yes});
+    ModalScript script{inEditor([&](TF_AngEdit* ed) {
+                           Table* l = ed->lines();
+                           l->first(); // the text line
+                           ed->Grid->setFocus();
+                           ed->selectGridField(QStringLiteral("TabAngSatzS_MengBez"));
+                           QTest::keyClick(ed->Grid, Qt::Key_W, Qt::AltModifier);
+                           ed->selectGridField(QStringLiteral("TabAngSatzS_Menge"));
+                           QTest::keyClick(ed->Grid, Qt::Key_W, Qt::AltModifier);
+                           l->last();
+                           QTest::keyClick(ed->Grid, Qt::Key_Delete, Qt::ControlModifier); // no
+                           EXPECT_EQ(l->recordCount(), 2);
+                           QTest::keyClick(ed->Grid, Qt::Key_Delete, Qt::ControlModifier); // yes
+                           EXPECT_EQ(l->recordCount(), 1);
+                           ed->close();
+                       }),
+        [&](QWidget* modal) {
+            ++pickers;
+            modal->close();
+        }};
+    ASSERT_TRUE(EditAngebot(QStringLiteral("AN0001")));
+    EXPECT_EQ(pickers, 0);
+    ASSERT_EQ(boxes->count(), 2);
+    EXPECT_EQ(boxes->texts().at(0), QStringLiteral("Möchten Sie den Datensatz löschen?"));
+    EXPECT_EQ(rows(QStringLiteral("AngSatz.DB")), 1);
+    EXPECT_NEAR(value("Angkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 0.0, 0.001);
 }
 
 } // namespace

@@ -284,16 +284,40 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     iv->addWidget(ivText, 1);
     positions->insertWidget(4, interval);
 
-    connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
+    connect(Grid, &DbGrid::dblClick, this, [this] { gridCommand(false); });
     // Tab and Shift+Tab decide where the grid goes after the long text.
     Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers m) {
-        if (key == Qt::Key_Tab)
+        const Qt::KeyboardModifiers mods = m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key == Qt::Key_Tab) {
             backTab_ = false;
-        else if (key == Qt::Key_Backtab)
+        } else if (key == Qt::Key_Backtab) {
             backTab_ = true;
+        } else if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+            key = 0;
+            RunDbAction([this] {
+                Table& l = *lines();
+                if (!l.isEmpty() && AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
+                    l.deleteRecord();
+            });
+            return;
+        } else if (key == Qt::Key_W && mods == Qt::AltModifier) {
+            key = 0;
+            gridCommand(true);
+            return;
+        } else if (key == Qt::Key_PageDown && mods == Qt::ControlModifier) {
+            key = 0;
+            MemoText->setFocus();
+            return;
+        }
         if (frameKeys)
             frameKeys(key, m);
     };
+    // Entering an empty grid starts the first line.
+    connect(Grid, &DbGrid::entered, this, [this] {
+        Table* l = lines();
+        if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && header() && !header()->isEmpty())
+            RunDbAction([l] { l->append(); });
+    });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
         if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
             RunDbAction([this] { editLineText(); });
@@ -585,15 +609,15 @@ void TF_AngEdit::editLineText()
             Grid->columnIndexOfField(backward ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis")));
 }
 
-void TF_AngEdit::gridDblClick()
+void TF_AngEdit::gridCommand(bool altW)
 {
     Table& l = *lines();
     if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
         return;
     const QString field = Grid->selectedFieldName();
-    RunDbAction([this, &l, field] {
+    RunDbAction([this, &l, field, altW] {
         if (field == QStringLiteral("S_Menge")) {
-            if (Int(l, "S_PosTyp", PosTypManuell) == PosTypTaetig)
+            if (altW || Int(l, "S_PosTyp", PosTypManuell) == PosTypTaetig)
                 lineService();
             else
                 lineArticle();

@@ -69,7 +69,9 @@ protected:
 
 private:
     void beginLineEdit();
-    void gridDblClick();
+    // The picker of the grid's column: quantity (article, or service for a service line and
+    // always for Alt+W), VAT rate, unit; nothing on lines of kind 3 and above.
+    void gridCommand(bool altW);
 
     bool changeable_;
     bool textEditing_ = false;
