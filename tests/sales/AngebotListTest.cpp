@@ -4,6 +4,8 @@
 #include "platform/ui/DbGrid.h"
 #include "printforms/ReportEntries.h"
 #include "sales/quotations/Angebot.h"
+#include "sales/quotations/AngebotMenu.h"
+#include "shell/MenuRegistry.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -225,6 +227,46 @@ TEST_F(AngebotListTest, PrintRunUsesEachOwnFormOrTheBatchFormAndReportsFailuresP
     EXPECT_EQ(header(3, "R_Drucke").toInt(), 0);
     EXPECT_TRUE(header(3, "R_Selected").toBool());
     EXPECT_FALSE(w.markingMode());
+}
+
+TEST_F(AngebotListTest, PreviewShowsTheQuotationOnItsOwnFormOutsideMarkingMode)
+{
+    QStringList shown;
+    ReportEntries().PrintAngebotReport = [&](int id, bool preview, const QString& layout) {
+        shown << QStringLiteral("%1:%2:%3").arg(id).arg(preview).arg(QFileInfo(layout).fileName());
+    };
+    TF_Angebot& w = window();
+    dm().TabAngKopf->last();
+    w.Vorschau1Click();
+    w.setMarkingMode(true);
+    w.Vorschau1Click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("3:1:ORM12001.QFD")});
+    EXPECT_EQ(header(3, "R_Drucke").toInt(), 0);
+}
+
+TEST_F(AngebotListTest, MenuHandlerOpensTheListOnlyWithTheViewRight)
+{
+    RegisterAngebotMenuActions();
+    ASSERT_TRUE(HasMenuAction(QStringLiteral("sbtnAngeboteClick")));
+    CurrentUser.rights[21] = 0;
+    int shown = 0;
+    {
+        ModalScript script{[&](QWidget* modal) {
+            ++shown;
+            modal->close();
+        }};
+        MenuAction(QStringLiteral("sbtnAngeboteClick"))();
+        EXPECT_EQ(shown, 0);
+        EXPECT_EQ(boxes->count(), 1);
+    }
+    CurrentUser.rights[21] = AllRightBits;
+    QString caption;
+    ModalScript script{[&](QWidget* modal) {
+        caption = modal->windowTitle();
+        modal->close();
+    }};
+    MenuAction(QStringLiteral("sbtnAngeboteClick"))();
+    EXPECT_EQ(caption, QStringLiteral("Angebote"));
 }
 
 } // namespace
