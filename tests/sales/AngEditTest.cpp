@@ -6,9 +6,11 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/ReportEntries.h"
+#include "printforms/SelForm.h"
 #include "sales/quotations/EditAnschreib.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -182,15 +184,32 @@ TEST_F(AngEditTest, NumberTypedInServiceModeMustBeFree)
     EXPECT_EQ(value("Angkopf.DB", "R_ID", 2, "R_Nr").toString(), QStringLiteral("AN0002"));
 }
 
-TEST_F(AngEditTest, CoverLetterIsSavedAndACancelledFormChoicePrintsNothing)
+TEST_F(AngEditTest, CoverLetterIsSavedAndPrintedOnlyAfterFormAndPrinterAreChosen)
 {
     InstallRtfCodec();
     addQuotation(1, QStringLiteral("AN0001"), 1);
-    int reports = 0;
-    ReportEntries().PrintAngebot2Report = [&](int, bool, const QString&) { ++reports; };
+    addRow(QStringLiteral("QrFrmDef.DB"),
+        {{"QF_ID", 11001}, {"Q_FormType", 11000}, {"Q_SelectGroup", 11000}, {"Q_Protect", false},
+            {"Q_Filename", "ORM11001.QFD"}, {"Q_Comment", "Anschreiben"}});
+    QStringList reports;
+    ReportEntries().PrintAngebot2Report = [&](int id, bool preview, const QString& layout) {
+        reports << QStringLiteral("%1:%2:%3").arg(id).arg(preview).arg(QFileInfo(layout).fileName());
+    };
+    const auto clickLater = [](const char* button) {
+        return [button](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), QStringLiteral("F_EditAngNotes"));
+            QMetaObject::invokeMethod(
+                FindChildNamed<QPushButton>(modal, button), "click", Qt::QueuedConnection);
+        };
+    };
+    const auto closeIt = [](QWidget* modal) { modal->close(); };
+    const auto chooseForm = [](QWidget* modal) {
+        auto* choice = qobject_cast<TF_SelForm*>(modal);
+        ASSERT_NE(choice, nullptr);
+        choice->OKBtn->click();
+    };
     ModalScript script{inEditor([](TF_AngEdit* ed) { ed->coverLetter(); }),
         [](QWidget* modal) {
-            EXPECT_EQ(modal->objectName(), QStringLiteral("F_EditAngNotes"));
             EXPECT_EQ(modal->windowTitle(), QStringLiteral("Anschreiben bearbeiten"));
             auto* w = qobject_cast<TF_EditAngNotes*>(modal);
             QMetaObject::invokeMethod(
@@ -203,17 +222,13 @@ TEST_F(AngEditTest, CoverLetterIsSavedAndACancelledFormChoicePrintsNothing)
                 modal->findChild<QTextEdit*>(QStringLiteral("Editor")), QStringLiteral("Sehr geehrte"));
             modal->findChild<QToolButton*>(QStringLiteral("btnClose"))->click();
         },
-        [](QWidget* modal) {
-            EXPECT_EQ(modal->objectName(), QStringLiteral("F_EditAngNotes"));
-            QMetaObject::invokeMethod(
-                FindChildNamed<QPushButton>(modal, "btnVorschau"), "click", Qt::QueuedConnection);
-        },
-        [](QWidget* modal) { modal->close(); }, // the form choice, cancelled
-        [](QWidget* modal) { FindChildNamed<QPushButton>(modal, "btnSchliessen")->click(); },
-        [](QWidget* modal) { modal->close(); }};
+        clickLater("btnVorschau"), closeIt, // the form choice cancelled
+        clickLater("btnDruck"), chooseForm, closeIt, // the printer dialog cancelled
+        clickLater("btnVorschau"), chooseForm, // previewed
+        [](QWidget* modal) { FindChildNamed<QPushButton>(modal, "btnSchliessen")->click(); }, closeIt};
     ASSERT_TRUE(EditAngebot(QStringLiteral("AN0001")));
     EXPECT_EQ(script.remaining(), 0);
-    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("1:1:ORM11001.QFD")});
     EXPECT_TRUE(
         value("Angkopf.DB", "R_ID", 1, "R_Anschreiben").toString().contains(QStringLiteral("Sehr geehrte")));
 }
