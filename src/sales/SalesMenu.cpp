@@ -6,6 +6,7 @@
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/plan/RechplanWiring.h"
+#include "sales/quotations/AngebotMenu.h"
 #include "sales/quotations/CalcWiring.h"
 #include "sales/run/CreateRg.h"
 #include "sales/transfer/RechnungOPTransfer.h"
@@ -20,5 +21,6 @@ void RegisterSalesMenuActions()
     RegisterArchivViewMenuActions();
     RegisterDeliveryMenuActions();
     RegisterCalcHooks();
+    RegisterAngebotMenuActions();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

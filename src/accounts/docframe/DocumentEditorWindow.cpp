@@ -9,6 +9,7 @@
 #include "core/documents/DMFakturaInit.h"
 #include "core/documents/DataToolHeader.h"
 #include "core/documents/DsTools.h"
+#include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Errors.h"
@@ -268,10 +269,12 @@ void DocumentEditorWindow::buildTotals()
         t->setMinimumWidth(90);
         g->addWidget(t, row, column);
     };
-    for (int key = 0; key < 3; ++key) {
-        g->addWidget(new QLabel(QStringLiteral("Kz. %1").arg(key), TotalsPanel), key + 1, 0);
-        addValue(key + 1, 1, QStringLiteral("R_Netto%1").arg(key));
-        addValue(key + 1, 2, QStringLiteral("R_Mwst%1").arg(key));
+    int row = 1;
+    for (const DocumentEditorSpec::VatRow& vat : spec_.vatRows) {
+        g->addWidget(new QLabel(vat.caption, TotalsPanel), row, 0);
+        addValue(row, 1, QStringLiteral("R_Netto%1").arg(vat.key));
+        addValue(row, 2, QStringLiteral("R_Mwst%1").arg(vat.key));
+        ++row;
     }
     g->addWidget(new QLabel(QStringLiteral("Summe"), TotalsPanel), 4, 0);
     addValue(4, 1, QStringLiteral("R_Netto"));
@@ -321,8 +324,19 @@ QPushButton* DocumentEditorWindow::addLineCommand(
     b->setEnabled(Grid->hasFocus());
     lineButtons_.append(b);
     if (key)
-        keyCommands_.append({key, command});
+        keyCommands_.append({key, command, b});
     return b;
+}
+
+void DocumentEditorWindow::setLineCommandAvailable(QPushButton* button, bool available)
+{
+    if (available) {
+        unavailable_.remove(button);
+        button->setEnabled(Grid->hasFocus());
+    } else {
+        unavailable_.insert(button);
+        button->setEnabled(false);
+    }
 }
 
 void DocumentEditorWindow::addAddressMenu(QWidget* control)
@@ -388,7 +402,7 @@ bool DocumentEditorWindow::pickObject()
     h->edit();
     h->fieldByName(spec_.objectField)->setAsInteger(nr);
     ApplyFakturaInitObjekt(*h, rec);
-    ApplyFakturaInitZahlbed(*h, rec, true);
+    ApplyFakturaInitZahlbed(*h, rec, spec_.paymentTermsWithAccount);
     ApplyFakturaInitKunde(*h, rec);
     if (spec_.onObjectChosen)
         spec_.onObjectChosen(*h, nr);
@@ -413,8 +427,8 @@ bool DocumentEditorWindow::pickCustomer()
     h->fieldByName(spec_.customerField)->setAsInteger(nr);
     ApplyFakturaInitKunde(*h, rec);
     if (RowValue::Int(*h, "R_ZahlBedID") == 0)
-        ApplyFakturaInitZahlbed(*h, rec, true);
-    if (AskYesNo(QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?")))
+        ApplyFakturaInitZahlbed(*h, rec, spec_.paymentTermsWithAccount);
+    if (AskYesNo(spec_.customerAddressQuestion))
         ApplyFakturaInitKundeAsAnschrift(*h, rec);
     h->post();
     return true;
@@ -445,6 +459,8 @@ void DocumentEditorWindow::runModal()
 {
     const bool refresh = GetAutoRefresh();
     DisableAutoRefresh();
+    installNumberCheck();
+    auto uncheck = qScopeGuard([this] { removeNumberCheck(); });
     exec();
     RunDbAction([this] {
         if (new_ && headerCreated_ && !spec_.keepEmptyNew)
@@ -456,6 +472,44 @@ void DocumentEditorWindow::runModal()
     placement_.save();
     if (refresh)
         EnableAutoRefresh();
+}
+
+void DocumentEditorWindow::installNumberCheck()
+{
+    Table* h = header();
+    if (spec_.numberKind < 0 || !h || !h->isActive())
+        return;
+    numberCheckField_ = h->findField(spec_.numberField);
+    if (!numberCheckField_)
+        return;
+    previousNumberCheck_ = numberCheckField_->onValidate;
+    const int kind = spec_.numberKind;
+    const QString keyField = QStringLiteral("R_ID");
+    numberCheckField_->onValidate = [previous = previousNumberCheck_, kind, keyField](Field& f) {
+        if (previous)
+            previous(f);
+        // A number typed in service mode passes the same checks as the renumbering dialog.
+        Table& t = *f.dataSet();
+        const QString text = f.asString().trimmed();
+        if (text.isEmpty())
+            throw EDatabaseError(QStringLiteral("Die Nummer darf nicht leer sein!"));
+        Table own(t.databaseName(), t.tableName());
+        own.open();
+        if (own.locate(f.fieldName(), text)
+            && own.fieldByName(keyField)->value() == t.fieldByName(keyField)->value())
+            return;
+        if (DocNumberExists(kind, text, t.tableName()))
+            throw EDatabaseError(QStringLiteral("Die eingegebene Nummmer ist bereits vergeben!"));
+    };
+}
+
+void DocumentEditorWindow::removeNumberCheck()
+{
+    Table* h = header();
+    if (numberCheckField_ && h && h->findField(spec_.numberField) == numberCheckField_)
+        numberCheckField_->onValidate = previousNumberCheck_;
+    numberCheckField_ = nullptr;
+    previousNumberCheck_ = nullptr;
 }
 
 void DocumentEditorWindow::dropEmptyNew()
@@ -528,7 +582,7 @@ int DocumentEditorWindow::currentPosArt() const
 void DocumentEditorWindow::setLineButtonsEnabled(bool enabled)
 {
     for (QPushButton* b : lineButtons_)
-        b->setEnabled(enabled);
+        b->setEnabled(enabled && !unavailable_.contains(b));
     DBNavigator->setEnabled(enabled);
 }
 
@@ -550,7 +604,8 @@ void DocumentEditorWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers
         for (const KeyCommand& c : keyCommands_)
             if (c.key == key) {
                 key = 0;
-                RunDbAction(c.run);
+                if (!unavailable_.contains(c.button))
+                    RunDbAction(c.run);
                 return;
             }
     }

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -13,6 +14,7 @@
 
 class DataSource;
 class DbEdit;
+class Field;
 class DbGrid;
 class DbNavigator;
 class DbText;
@@ -59,6 +61,22 @@ struct DocumentEditorSpec {
     QStringList pasteKeepsNew;
     // Another object was chosen: called inside the header's edit, before its post.
     std::function<void(Table& header, int objektNr)> onObjectChosen;
+    // The rows of the totals by VAT key, top to bottom: key and caption.
+    struct VatRow {
+        int key;
+        QString caption;
+    };
+    QVector<VatRow> vatRows
+        = {{0, QStringLiteral("Kz. 0")}, {1, QStringLiteral("Kz. 1")}, {2, QStringLiteral("Kz. 2")}};
+    // The payment terms of a chosen object or customer carry the account too (documents without
+    // R_FKontoNr leave it).
+    bool paymentTermsWithAccount = true;
+    // Asked after another customer was chosen; yes makes its address the document address.
+    QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
+    // Number range (TDocNumberKind) of numberField; while the editor runs, every number written
+    // there, typed ones too, must be free in that range. -1: no check.
+    int numberKind = -1;
+    QString numberField = QStringLiteral("R_Nr");
     int width = 980;
     int height = 700;
 };
@@ -108,6 +126,8 @@ public:
     // the key in the grid acts on every line.
     QPushButton* addLineCommand(
         int key, const QString& caption, const QString& name, const std::function<void()>& command);
+    // A line command whose unit is missing stays disabled, its key does nothing.
+    void setLineCommandAvailable(QPushButton* button, bool available);
     // The address menu ("Objektadresse übernehmen" ...) as pop-up of the control.
     void addAddressMenu(QWidget* control);
     // Restores what was stored, once the editor has added its controls.
@@ -168,6 +188,8 @@ private:
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();
+    void installNumberCheck();
+    void removeNumberCheck();
     bool askStart(const QString& preset, int minimum, int& value);
 
     DocumentEditorSpec spec_;
@@ -181,10 +203,14 @@ private:
     int newId_ = 0;
     FormPlacement placement_;
     QVector<QPushButton*> lineButtons_;
+    QSet<QPushButton*> unavailable_;
+    Field* numberCheckField_ = nullptr;
+    std::function<void(Field&)> previousNumberCheck_;
     QHash<QObject*, std::function<void()>> commands_;
     struct KeyCommand {
         int key;
         std::function<void()> run;
+        QPushButton* button;
     };
     QVector<KeyCommand> keyCommands_;
 };

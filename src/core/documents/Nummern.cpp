@@ -166,6 +166,29 @@ void ReturnNumber(int counterCode, const QString& databaseName)
     refreshCompanyTable();
 }
 
+bool ReturnNumberIfLast(int counterCode, int number, const QString& databaseName)
+{
+    const QString field = CounterFieldName(counterCode);
+    if (field.isEmpty() || number < 0)
+        return false;
+    auto db = Session::instance().database(databaseName);
+    // Compare and decrement under the write lock, so no other session draws in between.
+    Transaction tx(db);
+    Table firmen(databaseName, QStringLiteral("Firmen"));
+    firmen.open();
+    if (firmen.isEmpty())
+        throw EDatabaseError(QStringLiteral("Die Firmendaten fehlen (Tabelle Firmen ist leer)."));
+    firmen.first();
+    const Field* counter = firmen.fieldByName(field);
+    const bool last = !counter->isNull() && counter->asLargeInt() == qint64(number) + 1;
+    if (last)
+        db->incrementCounter(QStringLiteral("Firmen"), field, firmen.rowId(), -1);
+    firmen.close();
+    tx.commit();
+    refreshCompanyTable();
+    return last;
+}
+
 int TakeNextRechNr()
 {
     return TakeNextNumber(CounterRechnung);

@@ -51,6 +51,10 @@ void ReturnAuftragNr();
 void ReturnLieferscheinNr();
 void ReturnGutschriftNr();
 void ReturnERNr();
+// Gives `number` back only while it is the last one handed out (the counter stands at number + 1):
+// a number drawn after it by another session or editor is never handed out twice. True when given
+// back.
+bool ReturnNumberIfLast(int counterCode, int number, const QString& databaseName = QStringLiteral("TuloDB"));
 
 // Position (1-based, 0 when absent) of the first occurrence of `placeholder` in the mask and the
 // length of the run of its first character from there.

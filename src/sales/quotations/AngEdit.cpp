@@ -1,0 +1,679 @@
+#include "sales/quotations/AngEdit.h"
+
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/data/CommonDB.h"
+#include "core/data/CommonDBGrid.h"
+#include "core/data/Datamod1.h"
+#include "core/data/MwstLookup.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/DMFakturaInit.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/documents/DataToolHeader.h"
+#include "core/documents/DsTools.h"
+#include "core/documents/Nummern.h"
+#include "core/documents/PosNr.h"
+#include "core/rules/DataModuleRulesDocLines.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Hooks.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbMemo.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
+#include "printforms/PrintFormRegistry.h"
+#include "sales/quotations/AngebotVorlage.h"
+#include "sales/quotations/EditAnschreib.h"
+#include "shell/DbRtfDlg.h"
+#include "shell/Kalender.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+TF_AngEdit* F_AngEdit = nullptr;
+
+namespace
+{
+
+constexpr int kAngFormType = 12000;
+
+using RowValue::Int;
+using RowValue::SetInt;
+using RowValue::SetStr;
+using RowValue::Str;
+
+int AngDefaultPrintForm()
+{
+    return DefaultDocumentPrintForm(NrKindAngebot);
+}
+
+DocumentEditorSpec AngEditSpec(TF_AngEdit* self)
+{
+    DocumentEditorSpec s;
+    s.objectName = QStringLiteral("F_AngEdit");
+    s.captionNew = QStringLiteral("Angebot erfassen");
+    s.captionEdit = QStringLiteral("Angebot bearbeiten");
+    s.helpPage = QStringLiteral("angebote.html");
+    s.placementFile = QStringLiteral("VRPlan02.ini");
+    s.placementSection = QStringLiteral("AngebEdit");
+    s.gridName = QStringLiteral("GridAngSatz");
+    s.headerSource = DataModule1->DsAngKopf;
+    s.lineSource = DataModule1->DsAngSatz;
+    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
+        {QStringLiteral("S_PosArt"), QStringLiteral("Art"), 30},
+        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
+        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
+        {QStringLiteral("S_Kurztext"), QStringLiteral("Angebotstext"), 240},
+        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
+        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), 45},
+        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70, {}, true, {}, true},
+        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
+        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true}};
+    s.customerAddressQuestion = QStringLiteral("Kundenadresse als Angebotsanschrift verwenden?");
+    s.numberKind = NrKindAngebot;
+    s.paymentTermsWithAccount = false;
+    s.vatRows = {{1, QStringLiteral("voll")}, {2, QStringLiteral("halb")}, {0, QStringLiteral("ohne")}};
+    s.initNewHeader = [self](Table& h) { self->initHeader(h); };
+    s.beforeDropEmpty = [self](Table&) {
+        // The number goes back only while no later quotation holds one after it.
+        if (self->drawnNumber() >= 0)
+            ReturnAngebotNumber(self->drawnNumber());
+    };
+    s.onObjectChosen = [](Table& h, int objektNr) {
+        TFakturaInitRec rec;
+        ClearFakturaInitRec(rec);
+        FillFakturaInitFromObjekt(objektNr, rec);
+        ApplyFakturaInitZusatzAdressen(h, rec);
+    };
+    return s;
+}
+
+void AngLineEditState(Table& lines)
+{
+    if (lines.state() == dsEdit || lines.state() == dsInsert)
+        return;
+    if (lines.isEmpty())
+        lines.append();
+    else
+        lines.edit();
+}
+
+bool OpenAngLookup(Table& t, const char* keyField, int id)
+{
+    return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
+}
+
+} // namespace
+
+TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
+    : DocumentEditorWindow(AngEditSpec(this), isNew, parent)
+    , changeable_(isNew)
+    , printForm_(AngDefaultPrintForm())
+{
+    setWindowTitle(QStringLiteral("Angebote bearbeiten"));
+    // Header.
+    EditObjektNr = addHeaderEdit(
+        0, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
+    EditObjektNr->setDataReadOnly(true);
+    bindCommand(EditObjektNr, [this] { pickObject(); });
+    addHeaderEdit(0, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"));
+    EditKundenNr = addHeaderEdit(
+        1, 0, QStringLiteral("K&unde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
+    bindCommand(EditKundenNr, [this] { pickCustomer(); });
+    EditKMatch = addHeaderEdit(1, 1, {}, QStringLiteral("EditKMatch"), QStringLiteral("R_KMatch"));
+    const struct {
+        const char* label;
+        const char* field;
+    } address[] = {{"Name &1", "R_OName1"}, {"Name &2", "R_OName2"}, {"Name &3", "R_OName3"},
+        {"&Straße", "R_OStrasse"}, {"&Plz/Ort", "R_OPlz"}, {"", "R_OOrt"}};
+    int row = 2;
+    for (const auto& a : address) {
+        const QString field = QString::fromLatin1(a.field);
+        const bool town = field == QStringLiteral("R_OOrt");
+        DbEdit* e = addHeaderEdit(town ? row - 1 : row, town ? 1 : 0, QString::fromUtf8(a.label),
+            QStringLiteral("Edit") + field.mid(2), field);
+        addAddressMenu(e);
+        if (!town)
+            ++row;
+    }
+    EditRNr = addHeaderEdit(
+        0, 2, QStringLiteral("Angebots-Nr."), QStringLiteral("EditRNr"), QStringLiteral("R_Nr"));
+    EditRNr->setToolTip(QStringLiteral("Ändern: Doppelclick"));
+    bindCommand(EditRNr, [this] { rnrCommand(); });
+    EditDatumErstell = addHeaderEdit(1, 2, QStringLiteral("Erstell-&Datum"),
+        QStringLiteral("EditDatumErstell"), QStringLiteral("R_DatumErstell"));
+    EditDatum = addHeaderEdit(
+        2, 2, QStringLiteral("Angebotsdatum"), QStringLiteral("EditDatum"), QStringLiteral("R_DatumDruck"));
+    for (DbEdit* e : {EditDatumErstell, EditDatum}) {
+        e->setDataReadOnly(true);
+        e->setToolTip(QStringLiteral("Ändern: Doppelclick"));
+        bindCommand(e, [this, e] { datumCommand(e); });
+    }
+    EditZahlBedID = addHeaderEdit(
+        3, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBedID"), QStringLiteral("R_ZahlBedID"));
+    bindCommand(EditZahlBedID, [this] { pickPaymentTerms(); });
+    DbEdit* zahlBed = addHeaderEdit(
+        4, 2, QStringLiteral("Langbez."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBed"));
+    addAddressMenu(zahlBed);
+    addHeaderEdit(5, 2, QStringLiteral("Skonto &Tage"), QStringLiteral("EditZahlBedTage"),
+        QStringLiteral("R_ZahlBedTage"));
+    addHeaderEdit(5, 3, {}, QStringLiteral("EditZahlBedTage2"), QStringLiteral("R_ZahlBedTage2"));
+    addHeaderEdit(6, 2, QStringLiteral("Skonto &%"), QStringLiteral("EditZahlBedSkonto"),
+        QStringLiteral("R_ZahlBedSkonto"));
+    addHeaderEdit(6, 3, {}, QStringLiteral("EditZahlBedSkonto2"), QStringLiteral("R_ZahlBedSkonto2"));
+    addHeaderEdit(7, 2, QStringLiteral("Netto Tage"), QStringLiteral("EditZahlBedNettoTage"),
+        QStringLiteral("R_ZahlBedNettoTage"));
+    DbEdit* beschreibung = addHeaderEdit(8, 0, QStringLiteral("Beschreibung"),
+        QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
+    EditBetreuer = addHeaderEdit(
+        8, 2, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
+    bindCommand(EditBetreuer,
+        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
+    EditPrintForm = addHeaderEdit(0, 3, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
+        QStringLiteral("R_PrintFormNo"));
+    EditPrintForm->setDataReadOnly(true);
+    bindCommand(EditPrintForm, [this] { printFormCommand(); });
+    DbEdit* formName
+        = addHeaderEdit(1, 3, {}, QStringLiteral("EditPrintFormName"), QStringLiteral("PrintformBezeich"));
+    formName->setDataReadOnly(true);
+    bindCommand(formName, [this] { printFormCommand(); });
+
+    // The template menu also on the party, search-key, description and clerk fields.
+    for (QWidget* w : {static_cast<QWidget*>(EditObjektNr), static_cast<QWidget*>(EditKundenNr),
+             static_cast<QWidget*>(EditKMatch), static_cast<QWidget*>(beschreibung),
+             static_cast<QWidget*>(EditBetreuer), findChild<QWidget*>(QStringLiteral("EditOMatch"))}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this,
+            [this, w](const QPoint& at) { VorlageMenu->popup(w->mapToGlobal(at)); });
+    }
+
+    // Line buttons; the template button is always enabled.
+    addLineCommand(
+        Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
+    addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
+        [this] { lineService(); });
+    btnVorlage = new QPushButton(QStringLiteral("Vorlage (F6)"), LineButtons);
+    btnVorlage->setObjectName(QStringLiteral("btnVorlage"));
+    btnVorlage->setFocusPolicy(Qt::NoFocus);
+    auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
+    buttons->insertWidget(buttons->count() - 1, btnVorlage);
+    connect(btnVorlage, &QPushButton::clicked, this, [this] { showVorlageMenu(); });
+    btnKalkulation = addLineCommand(Qt::Key_F7, QStringLiteral("Kalukulat.(F7)"),
+        QStringLiteral("btnKalkulation"), [this] { calcSheet(); });
+    setLineCommandAvailable(btnKalkulation, AppHooks().sales.ShowCalcForm.isSet());
+    btnAnschreiben = addLineCommand(Qt::Key_F9, QStringLiteral("Anschreib.(F9)"),
+        QStringLiteral("btnAnschreiben"), [this] { coverLetter(); });
+    auto* f6 = new QShortcut(QKeySequence(Qt::Key_F6), this);
+    connect(f6, &QShortcut::activated, this, [this] {
+        if (this->isNew() && !Grid->hasFocus())
+            showVorlageMenu();
+    });
+
+    VorlageMenu = new QMenu(this);
+    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
+    const struct {
+        const char* text;
+        int kind;
+    } sources[] = {{"&Angebot kopieren", DocKindAngebot}, {"A&uftrag kopieren", DocKindAuftrag},
+        {"&Rechnung kopieren", DocKindRechnung}, {"Rechnungs&vorlage kopieren", DocKindRgVorlage},
+        {"Angebot aus Ablage kopieren", DocKindAngebot + DocKindArchive},
+        {"Auftrag aus Ablage kopieren", DocKindAuftrag + DocKindArchive},
+        {"Rechnung aus Ablage kopieren", DocKindRechnung + DocKindArchive}};
+    for (const auto& item : sources) {
+        QAction* a = VorlageMenu->addAction(QString::fromUtf8(item.text));
+        a->setObjectName(QStringLiteral("Vorlage%1").arg(item.kind));
+        const int kind = item.kind;
+        connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
+    }
+    VorlageMenu->setDefaultAction(VorlageMenu->actions().constFirst());
+    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
+
+    // The line's article/service number and short text above the grid.
+    auto* lineInfo = new QWidget(TsPositionen);
+    auto* info = new QHBoxLayout(lineInfo);
+    info->setContentsMargins(0, 0, 0, 0);
+    info->addWidget(new QLabel(QStringLiteral("Art./Lst-Nr."), lineInfo));
+    EditSrcNr = new DbEdit(lineInfo);
+    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
+    EditSrcNr->setDataSource(spec().lineSource);
+    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr->setDataReadOnly(true);
+    bindCommand(EditSrcNr, [this] { lineArticle(); });
+    info->addWidget(EditSrcNr);
+    info->addWidget(new QLabel(QStringLiteral("Kurztext"), lineInfo));
+    auto* kurz = new DbEdit(lineInfo);
+    kurz->setObjectName(QStringLiteral("EditKurztext"));
+    kurz->setDataSource(spec().lineSource);
+    kurz->setDataField(QStringLiteral("S_Kurztext"));
+    info->addWidget(kurz, 1);
+    auto* positions = static_cast<QVBoxLayout*>(TsPositionen->layout());
+    positions->insertWidget(1, lineInfo);
+
+    // The long text and the interval under the grid.
+    MemoText = new DbRichEdit(TsPositionen);
+    MemoText->setObjectName(QStringLiteral("MemoText"));
+    MemoText->setDataSource(spec().lineSource);
+    MemoText->setDataField(QStringLiteral("S_Text"));
+    MemoText->setDataReadOnly(true);
+    MemoText->setMaximumHeight(80);
+    positions->insertWidget(3, MemoText);
+    MemoText->viewport()->installEventFilter(this);
+    auto* interval = new QWidget(TsPositionen);
+    auto* iv = new QHBoxLayout(interval);
+    iv->setContentsMargins(0, 0, 0, 0);
+    iv->addWidget(new QLabel(QStringLiteral("Ausführung"), interval));
+    auto* ivText = new DbEdit(interval);
+    ivText->setObjectName(QStringLiteral("EditAusfuehrung"));
+    ivText->setDataSource(spec().lineSource);
+    ivText->setDataField(QStringLiteral("AusIntText"));
+    ivText->setDataReadOnly(true);
+    iv->addWidget(ivText, 1);
+    positions->insertWidget(4, interval);
+
+    connect(Grid, &DbGrid::dblClick, this, [this] { gridCommand(false); });
+    // Tab and Shift+Tab decide where the grid goes after the long text.
+    Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers m) {
+        const Qt::KeyboardModifiers mods = m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+        if (key == Qt::Key_Tab) {
+            backTab_ = false;
+        } else if (key == Qt::Key_Backtab) {
+            backTab_ = true;
+        } else if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+            key = 0;
+            RunDbAction([this] {
+                Table& l = *lines();
+                if (!l.isEmpty() && AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
+                    l.deleteRecord();
+            });
+            return;
+        } else if (key == Qt::Key_W && mods == Qt::AltModifier) {
+            key = 0;
+            gridCommand(true);
+            return;
+        } else if (key == Qt::Key_PageDown && mods == Qt::ControlModifier) {
+            key = 0;
+            MemoText->setFocus();
+            return;
+        }
+        if (frameKeys)
+            frameKeys(key, m);
+    };
+    // Entering an empty grid starts the first line.
+    connect(Grid, &DbGrid::entered, this, [this] {
+        Table* l = lines();
+        if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && header() && !header()->isEmpty())
+            RunDbAction([l] { l->append(); });
+    });
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
+        if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
+            RunDbAction([this] { editLineText(); });
+    });
+
+    // Extra texts and extra addresses.
+    auto* texts = new QGridLayout(TsZusatztexte);
+    const struct {
+        const char* label;
+        const char* field;
+    } memos[] = {{"Kopftext", "R_KopfText"}, {"Fußtext", "R_FussText"}, {"Vorspanntext", "R_VorspannText"},
+        {"Nachspanntext", "R_NachspannText"}};
+    int r = 0;
+    for (const auto& m : memos) {
+        const QString field = QString::fromLatin1(m.field);
+        texts->addWidget(new QLabel(QString::fromUtf8(m.label), TsZusatztexte), r, 0);
+        auto* e = new DbRichEdit(TsZusatztexte);
+        e->setObjectName(QStringLiteral("Memo") + field.mid(2));
+        e->setDataSource(spec().headerSource);
+        e->setDataField(field);
+        texts->addWidget(e, r++, 1);
+    }
+    texts->addWidget(new QLabel(QStringLiteral("Memo"), TsZusatztexte), r, 0);
+    auto* memo = new DbMemo(TsZusatztexte);
+    memo->setObjectName(QStringLiteral("MemoMemo"));
+    memo->setDataSource(spec().headerSource);
+    memo->setDataField(QStringLiteral("R_Memo"));
+    addAddressMenu(memo);
+    texts->addWidget(memo, r, 1);
+    auto* extra = new QGridLayout(TsZusatzadr);
+    for (int i = 0; i < 3; ++i) {
+        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
+        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
+            auto* e = new DbEdit(TsZusatzadr);
+            const QString field = QString::fromLatin1(prefix) + QString::number(i);
+            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
+            e->setDataSource(spec().headerSource);
+            e->setDataField(field);
+            extra->addWidget(e, i, column);
+        }
+    }
+    extra->setRowStretch(3, 1);
+
+    finishSetup();
+}
+
+TF_AngEdit::~TF_AngEdit()
+{
+    if (F_AngEdit == this)
+        F_AngEdit = nullptr;
+}
+
+void TF_AngEdit::initHeader(Table& h)
+{
+    drawn_ = InitAngebotHeader(h, printForm_);
+}
+
+void TF_AngEdit::prepareExisting()
+{
+    Table* h = header();
+    changeable_ = Int(*h, "R_Creator") == 1;
+    updateObjectId();
+    printForm_ = Int(*h, "R_PrintFormNo");
+    if (printForm_ < 1) {
+        printForm_ = AngDefaultPrintForm();
+        h->edit();
+        SetInt(*h, "R_PrintFormNo", printForm_);
+        h->post();
+    }
+    Table* l = lines();
+    CalcDocTotalsKeepLines(*l, *h);
+    h->checkBrowseMode();
+    l->first();
+    if (!l->isEmpty() && Int(*l, "S_PosNr") < PosNrFirst)
+        NormalizeAllPosNr(*l);
+    l->first();
+}
+
+bool TF_AngEdit::objectChangeAllowed()
+{
+    if (!changeable_) {
+        ShowErrorBox(QStringLiteral("Sie können die Objektzuordnung nicht mehr ändern!"));
+        return false;
+    }
+    return true;
+}
+
+bool TF_AngEdit::event(QEvent* e)
+{
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditRNr) {
+        // Only service mode types numbers, and the typed number passes the range checks.
+        EditRNr->setDataReadOnly(!IsServiceMode());
+        EditKundenNr->setDataReadOnly(!changeable_);
+        EditKMatch->setDataReadOnly(!changeable_);
+    }
+    return DocumentEditorWindow::event(e);
+}
+
+bool TF_AngEdit::eventFilter(QObject* watched, QEvent* e)
+{
+    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
+        RunDbAction([this] { editLineText(); });
+        return true;
+    }
+    return DocumentEditorWindow::eventFilter(watched, e);
+}
+
+void TF_AngEdit::beginLineEdit()
+{
+    AngLineEditState(*lines());
+}
+
+bool TF_AngEdit::fillFromArticle(int artikelId)
+{
+    Table a(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
+    if (!OpenAngLookup(a, "A_ID", artikelId)) {
+        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+        return false;
+    }
+    Table& l = *lines();
+    beginLineEdit();
+    SetInt(l, "S_Origin", 3);
+    SetInt(l, "S_PosTyp", PosTypArtikel);
+    SetInt(l, "S_MatID", artikelId);
+    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
+    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
+    const QString text = Str(a, "A_Beschreibung");
+    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
+    QString unit;
+    DataModule1->GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
+    SetStr(l, "S_MengBez", unit);
+    SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? DefaultMwstKz : Int(a, "A_Mwst"));
+    RowValue::SetMoney(l, "S_BasisPreis", RowValue::Float(a, "A_EkPreis"));
+    // The unit price follows from the basis sales price through the calculation rule.
+    RowValue::SetFloat(l, "S_BasisVkpreis", RowValue::Float(a, "A_Preis1"));
+    l.post();
+    return true;
+}
+
+bool TF_AngEdit::fillFromService(int taetigId)
+{
+    Table t(QStringLiteral("TuloDB"), QStringLiteral("Taetig.DB"));
+    if (!OpenAngLookup(t, "T_ID", taetigId)) {
+        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+        return false;
+    }
+    Table& l = *lines();
+    beginLineEdit();
+    SetInt(l, "S_Origin", 8);
+    SetInt(l, "S_PosTyp", PosTypTaetig);
+    SetInt(l, "S_MatID", taetigId);
+    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
+    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
+    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
+    SetStr(l, "S_Text", Str(t, "T_TextTour"));
+    SetInt(l, "S_MwstKz", DefaultMwstKz);
+    RowValue::SetMoney(l, "S_BasisPreis", RowValue::Float(t, "T_BasisPreis"));
+    RowValue::SetFloat(l, "S_BasisMinuten", RowValue::Float(t, "T_BasisMinuten"));
+    RowValue::SetFloat(l, "S_BasisVkpreis", RowValue::Float(t, "T_BasisPreis"));
+    l.post();
+    return true;
+}
+
+void TF_AngEdit::lineArticle()
+{
+    if (currentPosArt() >= PosArtText)
+        return;
+    Table& l = *lines();
+    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
+    QString sort;
+    const int id = SelectArtikelID(current, 0, 400, x() + 40, y() + 80, sort);
+    if (id != 0)
+        fillFromArticle(id);
+}
+
+void TF_AngEdit::lineService()
+{
+    if (currentPosArt() >= PosArtText)
+        return;
+    Table& l = *lines();
+    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
+    QString sort;
+    const int id = SelectTaetigID(
+        current, 400, x() + 40, y() + 80, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    if (id != 0)
+        fillFromService(id);
+}
+
+void TF_AngEdit::showVorlageMenu()
+{
+    // Each copied line is first placed after the last line; a remembered Insert could find no
+    // free number and stop the copy.
+    SetPosNrInsertKey(0);
+    VorlageMenu->popup(btnVorlage->mapToGlobal(QPoint(0, btnVorlage->height())));
+}
+
+void TF_AngEdit::vorlage(int docKind)
+{
+    SetPosNrInsertKey(0);
+    QString nr;
+    if (docKind == DocKindAngebot || docKind == DocKindAngebot + DocKindArchive)
+        nr = Str(*header(), "R_Nr");
+    if (!SelectVorlage(docKind, 240, x() + 140, y() + 80, {}, DocKindSelectTitle(docKind), 0, nr))
+        return;
+    takeOverDocument(docKind, nr);
+}
+
+int TF_AngEdit::takeOverDocument(int docKind, const QString& nr)
+{
+    Table& h = *header();
+    Table& l = *lines();
+    l.checkBrowseMode();
+    h.checkBrowseMode();
+    int sourceId = 0;
+    if (!CopyVorlageHeader(docKind, nr, h, sourceId))
+        return 0;
+    updateObjectId();
+    const int taken = CopyVorlageLines(docKind, sourceId, l, h);
+    if (taken == 0)
+        ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
+    return taken;
+}
+
+void TF_AngEdit::datumCommand(DbEdit* edit)
+{
+    Table& h = *header();
+    PickDateForDbEdit(edit);
+    h.checkBrowseMode();
+    // The lines take the VAT of the document date.
+    CalcDocTotalsRecalcLines(*lines(), h);
+    h.checkBrowseMode();
+    lines()->refresh();
+    h.refresh();
+}
+
+void TF_AngEdit::rnrCommand()
+{
+    ChangeDocNumber(NrKindAngebot, x() + 460, y() + 200, 190, *header(), QStringLiteral("Angebotsnummer"),
+        QStringLiteral("R_DatumDruck"));
+}
+
+void TF_AngEdit::printFormCommand()
+{
+    const int chosen = SelectPrintFormNo(
+        EditPrintForm, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kAngFormType, true);
+    if (chosen > 0)
+        printForm_ = chosen;
+}
+
+void TF_AngEdit::calcSheet()
+{
+    if (!AppHooks().sales.ShowCalcForm.isSet())
+        return;
+    Table& h = *header();
+    lines()->checkBrowseMode();
+    h.checkBrowseMode();
+    SetGridColor(Grid, palette().color(QPalette::Window));
+    auto restore = qScopeGuard([this] { SetGridColor(Grid, QColor(0xFF, 0xFF, 0xE1)); });
+    AppHooks().sales.ShowCalcForm(Int(h, "R_ID"), Str(h, "R_Nr"));
+}
+
+void TF_AngEdit::coverLetter()
+{
+    lines()->checkBrowseMode();
+    header()->checkBrowseMode();
+    EditAnschreiben(x(), y(), width(), height());
+}
+
+void TF_AngEdit::editLineText()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || textEditing_)
+        return;
+    const bool backward = backTab_;
+    textEditing_ = true;
+    setRowColouring(false);
+    Grid->setRowSelect(true);
+    DBNavigator->setEnabled(false);
+    auto restore = qScopeGuard([this] {
+        textEditing_ = false;
+        setRowColouring(true);
+        Grid->setRowSelect(false);
+        DBNavigator->setEnabled(true);
+    });
+    const bool fromShortText = Grid->selectedFieldName() == QStringLiteral("S_Kurztext");
+    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
+    if (fromShortText)
+        Grid->setSelectedIndex(
+            Grid->columnIndexOfField(backward ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis")));
+}
+
+void TF_AngEdit::gridCommand(bool altW)
+{
+    Table& l = *lines();
+    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+        return;
+    const QString field = Grid->selectedFieldName();
+    RunDbAction([this, &l, field, altW] {
+        if (field == QStringLiteral("S_Menge")) {
+            if (altW || Int(l, "S_PosTyp", PosTypManuell) == PosTypTaetig)
+                lineService();
+            else
+                lineArticle();
+        } else if (field == QStringLiteral("S_Mwst")) {
+            int kz = Int(l, "S_MwstKz");
+            double rate = 0;
+            QString shortText, longText;
+            if (SelectMwst(kz, rate, shortText, longText, x() + 40, y() + 140)) {
+                beginLineEdit();
+                SetInt(l, "S_MwstKz", kz);
+            }
+        } else if (field == QStringLiteral("S_MengBez")) {
+            QString unit;
+            const QString old = Str(l, "S_MengBez");
+            SelectMengEinh(old, 240, x() + 200, y() + 140, {}, unit);
+            if (!unit.isEmpty() && unit != old) {
+                beginLineEdit();
+                SetStr(l, "S_MengBez", unit);
+                l.post();
+            }
+        }
+    });
+}
+
+bool EditAngebot(const QString& angNr)
+{
+    TDataModule1& dm = *DataModule1;
+    QList<Table*> opened;
+    auto close = qScopeGuard([&opened] {
+        for (Table* t : opened)
+            RunDbAction([t] { t->close(); });
+    });
+    for (Table* t : {dm.TabAngKopf, dm.TabAngSatz}) {
+        if (t->isActive())
+            continue;
+        if (!OpenTableLogged(t))
+            return false;
+        opened.prepend(t);
+    }
+    Table& h = *dm.TabAngKopf;
+    const bool isNew = angNr.isEmpty();
+    if (!isNew && !h.locate(QStringLiteral("R_Nr"), angNr))
+        return false;
+    TF_AngEdit w(isNew, FindMainForm());
+    F_AngEdit = &w;
+    if (!isNew)
+        RunDbAction([&w] { w.prepareExisting(); });
+    w.runModal();
+    F_AngEdit = nullptr;
+    return true;
+}
+
+void RegisterAngEditHooks()
+{
+    DocLineUi().FocusAngEditField = [](const QString& name) {
+        if (F_AngEdit)
+            F_AngEdit->selectGridField(name);
+    };
+}

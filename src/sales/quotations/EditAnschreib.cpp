@@ -1,0 +1,122 @@
+#include "sales/quotations/EditAnschreib.h"
+
+#include "core/base/CommonWindow.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbRichEdit.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/ReportEntries.h"
+#include "printforms/SelForm.h"
+#include "shell/DbRtfDlg.h"
+
+#include <QEvent>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace
+{
+
+constexpr int kAnschreibenFormType = 11000;
+
+} // namespace
+
+TF_EditAngNotes::TF_EditAngNotes(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_EditAngNotes"));
+    setWindowTitle(QStringLiteral("Anschreiben bearbeiten"));
+    auto* outer = new QVBoxLayout(this);
+    PanelLetter = new QWidget(this);
+    PanelLetter->setObjectName(QStringLiteral("PanelAnschreiben"));
+    auto* panel = new QVBoxLayout(PanelLetter);
+    MemoAnschreiben = new DbRichEdit(PanelLetter);
+    MemoAnschreiben->setObjectName(QStringLiteral("MemoAnschreiben"));
+    MemoAnschreiben->setDataSource(DataModule1 ? DataModule1->DsAngKopf : nullptr);
+    MemoAnschreiben->setDataField(QStringLiteral("R_Anschreiben"));
+    MemoAnschreiben->setDataReadOnly(true);
+    MemoAnschreiben->setMinimumSize(700, 320);
+    MemoAnschreiben->setMaximumSize(1000, 800);
+    MemoAnschreiben->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    panel->addWidget(MemoAnschreiben);
+    outer->addWidget(PanelLetter, 1);
+    PanelLetter->installEventFilter(this);
+    MemoAnschreiben->viewport()->installEventFilter(this);
+
+    auto* buttons = new QHBoxLayout;
+    btnDruck = new QPushButton(QStringLiteral("&Druck"), this);
+    btnDruck->setObjectName(QStringLiteral("btnDruck"));
+    btnVorschau = new QPushButton(QStringLiteral("&Vorschau"), this);
+    btnVorschau->setObjectName(QStringLiteral("btnVorschau"));
+    btnVorschau->setProperty("tag", 1);
+    btnSchliessen = new QPushButton(QStringLiteral("S&chließen"), this);
+    btnSchliessen->setObjectName(QStringLiteral("btnSchliessen"));
+    btnSchliessen->setToolTip(QStringLiteral("Bearbeitung beenden"));
+    buttons->addWidget(btnDruck);
+    buttons->addWidget(btnVorschau);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSchliessen);
+    outer->addLayout(buttons);
+    connect(btnDruck, &QPushButton::clicked, this, [this] { printLetter(false); });
+    connect(btnVorschau, &QPushButton::clicked, this, [this] { printLetter(true); });
+    connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TF_EditAngNotes::~TF_EditAngNotes() = default;
+
+bool TF_EditAngNotes::eventFilter(QObject* watched, QEvent* e)
+{
+    if ((watched == PanelLetter || watched == MemoAnschreiben->viewport())
+        && e->type() == QEvent::MouseButtonPress) {
+        editLetter();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TF_EditAngNotes::editLetter()
+{
+    hide();
+    RunDbAction([this] { EditDbRichText(this, MemoAnschreiben, nullptr); });
+    // Shown again whatever happened in the editor.
+    show();
+}
+
+void TF_EditAngNotes::printLetter(bool preview)
+{
+    RunDbAction([this, preview] {
+        Table* h = DataModule1 ? DataModule1->TabAngKopf : nullptr;
+        if (!h || !h->isActive() || h->isEmpty())
+            return;
+        const int variant = SelectPrintForm(kAnschreibenFormType, 0, x() + 100, y() + 140);
+        if (variant <= 0 || !SameFormFamily(variant, kAnschreibenFormType))
+            return;
+        if (!preview) {
+            QPrinter printer;
+            QPrintDialog dialog(&printer, this);
+            dialog.setObjectName(QStringLiteral("PrintDialog1"));
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+        }
+        ReportEntries().PrintAngebot2Report(RowValue::Int(*h, "R_ID"), preview, PrintFormPath(variant));
+    });
+}
+
+void EditAnschreiben(int left, int top, int width, int height)
+{
+    TF_EditAngNotes w(FindMainForm());
+    w.setGeometry(left, top, width, height);
+    // A loop of its own: the window hides while the letter is edited, which would end exec().
+    w.setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    QObject::connect(&w, &QDialog::finished, &loop, &QEventLoop::quit);
+    w.show();
+    loop.exec();
+}
