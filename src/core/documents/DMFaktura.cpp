@@ -177,9 +177,9 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
 
     Table doc(lines.databaseName(), lines.tableName());
     doc.setIndexName(QStringLiteral("S_IRef"));
-    doc.open();
     const int docId = Int(header, "R_ID");
     doc.setRange({docId}, {docId});
+    doc.open();
     // The line writes form one transaction, begun at the first write.
     std::optional<Transaction> tx;
     const auto beginWrite = [&] {

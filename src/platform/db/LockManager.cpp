@@ -375,6 +375,13 @@ bool LockManager::isTableLockedByOther(const QString& dbFolder, const QString& t
 {
     const QString folder = folderKey(dbFolder);
     const QString name = tableKey(table);
+    if (registry_.isStarted()) {
+        // Our own write or exclusive lock keeps every other one out (a dropped session fails at
+        // its commit), so a post under it costs no registry read.
+        QMutexLocker lock(&local_->mutex);
+        if (local_->tableLocks.value(LocalKey(folder, name)) > 0)
+            return false;
+    }
     bool locked = false;
     registry_.runInStore([&](sqlite3* db) {
         // A write needs the same freedom as an open, plus no write lock.

@@ -46,12 +46,17 @@ QStringList Session::aliasNames() const
 
 QString Session::key(const QString& folder) const
 {
+    const auto hit = keys_.constFind(folder);
+    if (hit != keys_.constEnd())
+        return *hit;
     const QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
     QString k = canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 #ifdef Q_OS_WIN
     k = k.toLower();
 #endif
+    if (!canonical.isEmpty())
+        keys_.insert(folder, k);
     return k;
 }
 

@@ -46,4 +46,7 @@ private:
     QHash<QString, QString> aliases_; // lower-case name -> folder
     QHash<QString, QString> aliasSpelling_; // lower-case name -> name as added
     QHash<QString, std::shared_ptr<Database>> databases_; // folder key -> database
+    // Resolving links costs a system call per path element, on every open of a cursor; a folder
+    // that exists keeps its answer for the run.
+    mutable QHash<QString, QString> keys_; // folder -> key
 };

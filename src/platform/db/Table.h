@@ -151,6 +151,7 @@ public:
     // ---- Searching on the current order ----
     bool findKey(const QVariantList& keyValues); // exact match of the first n order fields
     void findNearest(const QVariantList& keyValues); // first row at or after the key, else the last
+    // Set while closed, the range is applied by open(), which then reads only its rows.
     void setRange(const QVariantList& startKeys, const QVariantList& endKeys);
     void cancelRange();
     bool hasRange() const;

@@ -1015,7 +1015,13 @@ void Table::findNearest(const QVariantList& keyValues)
 
 void Table::setRange(const QVariantList& startKeys, const QVariantList& endKeys)
 {
-    d->checkActive();
+    if (!isActive()) {
+        // Kept for open(), which then reads only the range's rows.
+        d->hasRange = true;
+        d->rangeStart = startKeys;
+        d->rangeEnd = endKeys;
+        return;
+    }
     checkBrowseMode();
     if (d->order.isEmpty())
         throw EDatabaseError(QStringLiteral("Kein Index aktiv"), DbErrorCode::IndexNotFound);

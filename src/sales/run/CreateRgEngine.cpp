@@ -448,6 +448,10 @@ RecurringRunResult RecurringInvoiceRun::run(const QDate& from, const QDate& to)
     objects.setIndexName(QStringLiteral("O_INr"));
     objects.open();
     try {
+        // The run writes each billed template's dates: holding the table keeps those row locks
+        // in memory instead of two registry commits per invoice. Closing the table ends it.
+        if (!plan)
+            templates_->lockTable(ltWriteLock);
         if (plan)
             plan->begin();
         for (objects.first(); !objects.eof(); objects.next()) {

@@ -48,8 +48,8 @@ public:
     // Plan mode: each billing event becomes a row of this invoice plan instead of an invoice.
     RechplanWriter* plan = nullptr;
 
-    // Bills [from, to]. Takes the write lock of the invoice tables for the run; the engine's lock
-    // error reaches the caller before anything is written.
+    // Bills [from, to]. Takes the write lock of the invoice and template tables for the run; the engine's
+    // lock error reaches the caller before anything is written.
     RecurringRunResult run(const QDate& from, const QDate& to);
 
     // The single invoice of one plan row; "" when created or when there is nothing to create

@@ -112,6 +112,17 @@ TEST_F(EngineTest, DescendingIndexReversesOrderAndRanges)
     EXPECT_EQ(column(t, "OD_ID"), QStringList({"3", "1", "2"}));
     t.setRange({2, QDate(2024, 1, 9)}, {2, QDate(2024, 1, 5)});
     EXPECT_EQ(column(t, "OD_ID"), QStringList({"6", "4"}));
+
+    // A range set while closed is the view open() shows, and it survives a reopen.
+    Table closed(dir.path(), "ObjDV");
+    closed.setIndexName("I_ODate");
+    closed.setRange({1}, {1});
+    closed.open();
+    EXPECT_TRUE(closed.hasRange());
+    EXPECT_EQ(column(closed, "OD_ID"), QStringList({"3", "1", "2"}));
+    closed.close();
+    closed.open();
+    EXPECT_EQ(column(closed, "OD_ID"), QStringList({"3", "1", "2"}));
 }
 
 TEST_F(EngineTest, UniqueIndexViolationReachesOnPostError)
