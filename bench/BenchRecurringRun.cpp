@@ -1,6 +1,7 @@
 // Speed of the recurring-invoice run: 2,000 templates of 5 lines each over one month, every one
-// due, so 2,000 invoices with 10,000 lines. Baseline: the same header and line rows written as raw
-// SQLite inserts in one transaction with the engine's journal settings. Goal: ratio <= 5.
+// due, so 2,000 invoices with 10,000 lines. Baselines: the same header and line rows written as raw
+// SQLite inserts with the engine's journal settings, once in one transaction and once committed per
+// invoice, as the run must (an invoice is whole or absent after a crash). Goal: ratio <= 5.
 #include "BenchClient.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
@@ -99,13 +100,15 @@ void MakeRunClient(const QString& home)
     tx.commit();
 }
 
-// The header and line rows of the run as plain inserts into tables of the same width.
-double RawInsertMs(const QString& folder)
+// The header and line rows of the run as plain inserts into tables of the same width; committed
+// once at the end, or after each invoice's header and lines.
+double RawInsertMs(const QString& folder, bool commitPerInvoice)
 {
     const TableSchema& head = TableCatalog::get(QStringLiteral("Rechkopf"));
     const TableSchema& line = TableCatalog::get(QStringLiteral("RechSatz"));
     sqlite3* db = nullptr;
-    sqlite3_open(QDir(folder).filePath(QStringLiteral("raw.sqlite")).toUtf8().constData(), &db);
+    const QString file = commitPerInvoice ? QStringLiteral("raw-each.sqlite") : QStringLiteral("raw.sqlite");
+    sqlite3_open(QDir(folder).filePath(file).toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     auto makeTable = [db](const char* name, int columns) {
         QByteArray create = QByteArray("CREATE TABLE ") + name + " (c0 INTEGER PRIMARY KEY";
@@ -126,6 +129,8 @@ double RawInsertMs(const QString& folder)
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     int lineId = 0;
     for (int i = 1; i <= kBenchTemplates; ++i) {
+        if (commitPerInvoice && i > 1)
+            sqlite3_exec(db, "COMMIT; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_int(headInsert, 1, i);
         for (int c = 2; c <= head.fieldCount; ++c)
             sqlite3_bind_text(headInsert, c, "Rechnung 2024-03-01", -1, SQLITE_STATIC);
@@ -166,12 +171,15 @@ int main(int argc, char** argv)
     timer.start();
     const RecurringRunResult result = run.run(QDate(2024, 3, 1), QDate(2024, 3, 31));
     const double runMs = timer.nsecsElapsed() / 1e6;
-    const double rawMs = RawInsertMs(home.path());
+    const double rawMs = RawInsertMs(home.path(), false);
+    const double rawEachMs = RawInsertMs(home.path(), true);
     std::printf("recurring run, %d templates x %d lines: %d invoices, %d errors\n", kBenchTemplates,
         kBenchLines, result.created, result.errors);
     std::printf("  run                          : %10.1f ms\n", runMs);
     std::printf("  raw SQLite, same rows        : %10.1f ms\n", rawMs);
+    std::printf("  raw SQLite, commit per invoice: %9.1f ms\n", rawEachMs);
     std::printf("  ratio run / raw              : %10.2f (goal <= 5)\n", rawMs > 0 ? runMs / rawMs : 0.0);
+    std::printf("  ratio run / raw per invoice  : %10.2f\n", rawEachMs > 0 ? runMs / rawEachMs : 0.0);
     module.reset();
     DataModule1 = nullptr;
     return result.created == kBenchTemplates ? 0 : 1;
