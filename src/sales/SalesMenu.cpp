@@ -5,6 +5,7 @@
 #include "sales/delivery/DeliveryWiring.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
+#include "sales/orders/AuftragWiring.h"
 #include "sales/plan/RechplanWiring.h"
 #include "sales/run/CreateRg.h"
 #include "sales/transfer/RechnungOPTransfer.h"
@@ -18,5 +19,6 @@ void RegisterSalesMenuActions()
     RegisterRechplanHooks();
     RegisterArchivViewMenuActions();
     RegisterDeliveryMenuActions();
+    RegisterAuftragMenuActions();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

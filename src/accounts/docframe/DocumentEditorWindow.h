@@ -59,6 +59,8 @@ struct DocumentEditorSpec {
     QStringList pasteKeepsNew;
     // Another object was chosen: called inside the header's edit, before its post.
     std::function<void(Table& header, int objektNr)> onObjectChosen;
+    // The question after another customer was chosen: does its address become the document's?
+    QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
     int width = 980;
     int height = 700;
 };
