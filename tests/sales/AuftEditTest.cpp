@@ -228,3 +228,35 @@ TEST_F(AuftEdit, TemplateWithoutLinesSaysSoAndKeepsTheHeader)
     // Without a line the new order goes when the editor closes.
     EXPECT_EQ(rows(QStringLiteral("Auftkopf.DB")), 0);
 }
+
+TEST_F(AuftEdit, RecurringTemplateAfterTheObjectGivesLinesAndItsHeadAndFootTextsOnly)
+{
+    addRow(QStringLiteral("ORgHDef.DB"),
+        {{"RH_ID", 4}, {"RH_KopfText", "Kopf der Vorlage"}, {"RH_FussText", "Fuss der Vorlage"}});
+    addRow(QStringLiteral("Rgvkopf.db"),
+        {{"R_ID", 60}, {"R_Nr", "RV7_01"}, {"R_ObjektNr", 7}, {"R_KFID", 4}, {"R_Betreuer", "Vorlage"},
+            {"R_KopfText", "alter Kopf"}});
+    addRow(QStringLiteral("Rgvsatz.db"),
+        {{"S_ID", 601}, {"S_Ref", 60}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
+            {"S_Menge", 2.0}, {"S_EPreis", 5.0}, {"S_MwstKz", 1}, {"S_Kurztext", "Monatsreinigung"}});
+    int orderId = 0;
+    ModalScript script{inEditor([&](TF_AuftEdit* ed) {
+                           EXPECT_TRUE(ed->pickObject());
+                           EXPECT_EQ(ed->takeOverDocument(7, QStringLiteral("RV7_01")), 1);
+                           orderId = ed->header()->fieldByName(QStringLiteral("R_ID"))->asInteger();
+                           ed->close();
+                       }),
+        pick(QStringLiteral("O_Nr"), 7)};
+    EditAuftrag(QString());
+    EXPECT_EQ(script.remaining(), 0);
+    ASSERT_GT(orderId, 0);
+    EXPECT_EQ(
+        value("Auftkopf.DB", "R_ID", orderId, "R_KopfText").toString(), QStringLiteral("Kopf der Vorlage"));
+    EXPECT_EQ(
+        value("Auftkopf.DB", "R_ID", orderId, "R_FussText").toString(), QStringLiteral("Fuss der Vorlage"));
+    EXPECT_TRUE(value("Auftkopf.DB", "R_ID", orderId, "R_Betreuer").toString().isEmpty());
+    const auto lines = orderLines(orderId, {"S_Kurztext", "S_Menge", "S_AusfInterv"});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0]["S_Kurztext"].toString(), QStringLiteral("Monatsreinigung"));
+    EXPECT_EQ(lines[0]["S_AusfInterv"].toInt(), 0);
+}

@@ -3,6 +3,7 @@
 // handler.
 #include "AuftragFixture.h"
 #include "accounts/docframe/DocumentListWindow.h"
+#include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Hooks.h"
 #include "platform/ui/DbGrid.h"
 #include "printforms/ReportEntries.h"
@@ -121,6 +122,50 @@ TEST_F(AuftragList, PrintingCountsUnmarksAndUsesEachOrdersOwnForm)
     EXPECT_EQ(texts[0],
         QStringLiteral("Es sind 2 Einträge markiert.\rMöchten Sie diese Aufträge wirklich drucken?"));
     EXPECT_EQ(texts[1], QStringLiteral("Es wurden 2 Datensätze gedruckt."));
+}
+
+TEST_F(AuftragList, TheFormChosenOnceServesEveryOrderWithoutItsOwnAndACancelPrintsNothing)
+{
+    addOrder(1, {{"R_PrintFormNo", 0}}, {{1, 0, 0}});
+    addOrder(2, {{"R_PrintFormNo", 12001}}, {{1, 0, 0}});
+    addOrder(3, {{"R_PrintFormNo", 13002}}, {{1, 0, 0}});
+    QList<QPair<int, QString>> printed;
+    ReportEntries().PrintAuftragReport = [&](int id, bool, const QString& layout) {
+        printed << qMakePair(id, layout.section(QLatin1Char('/'), -1).toUpper());
+    };
+    QList<int> asked;
+    int answer = 0;
+    PrintChoiceUi().ExecuteSelFormDialog = [&](int formType, int, int, int) {
+        asked << formType;
+        return answer;
+    };
+    TF_Auftrag& w = window();
+
+    // Cancelled: nothing printed, the marks stay.
+    mark({1, 2, 3});
+    ASSERT_TRUE(w.gotoKey(1));
+    boxes->clear();
+    boxes->enqueue(MessageAnswer::Yes);
+    w.sbtnPrintClick();
+    EXPECT_EQ(asked, QList<int>({13000}));
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(marked(1));
+    EXPECT_TRUE(marked(3));
+    EXPECT_EQ(boxes->count(), 1) << boxes->texts().join(QStringLiteral(" | ")).toStdString();
+
+    // Chosen once: stored in the current order and used for every order without an order form.
+    asked.clear();
+    answer = 13005;
+    boxes->clear();
+    boxes->enqueue(MessageAnswer::Yes);
+    w.sbtnPrintClick();
+    EXPECT_EQ(asked, QList<int>({13000}));
+    EXPECT_EQ(printed,
+        (QList<QPair<int, QString>>{{1, QStringLiteral("ORM13005.QFD")}, {2, QStringLiteral("ORM13005.QFD")},
+            {3, QStringLiteral("ORM13002.QFD")}}));
+    EXPECT_EQ(value("Auftkopf.DB", "R_ID", 1, "R_PrintFormNo").toInt(), 13005);
+    EXPECT_EQ(value("Auftkopf.DB", "R_ID", 2, "R_PrintFormNo").toInt(), 12001);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Es wurden 3 Datensätze gedruckt."));
 }
 
 TEST_F(AuftragList, APrintErrorIsReportedAndTheRunGoesOn)
