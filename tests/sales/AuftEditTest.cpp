@@ -260,3 +260,22 @@ TEST_F(AuftEdit, RecurringTemplateAfterTheObjectGivesLinesAndItsHeadAndFootTexts
     EXPECT_EQ(lines[0]["S_Kurztext"].toString(), QStringLiteral("Monatsreinigung"));
     EXPECT_EQ(lines[0]["S_AusfInterv"].toInt(), 0);
 }
+
+TEST_F(AuftEdit, PastedLineKeepsWhatTheCopiedLineDelivered)
+{
+    addOrder(1, {}, {{10, 4, 5}});
+    ModalScript script{inEditor([](TF_AuftEdit* ed) {
+        ed->lines()->first();
+        ed->copyLine();
+        ed->pasteLine();
+        ed->close();
+    })};
+    EditAuftrag(QStringLiteral("AU1"));
+    EXPECT_EQ(script.remaining(), 0);
+    const auto lines = orderLines(1, {"S_ID", "S_Menge", "S_MengeGeliefert", "S_AusfInterv"});
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_NE(lines[1]["S_ID"].toInt(), lines[0]["S_ID"].toInt());
+    EXPECT_DOUBLE_EQ(lines[1]["S_Menge"].toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(lines[1]["S_MengeGeliefert"].toDouble(), 4.0);
+    EXPECT_EQ(lines[1]["S_AusfInterv"].toInt(), 5);
+}

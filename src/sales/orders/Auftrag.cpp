@@ -26,7 +26,7 @@ namespace
 
 constexpr TRightFunction kAuftragFunction = 22;
 
-DocumentListSpec AuftragSpec()
+DocumentListSpec AuftragListSpec()
 {
     DocumentListSpec s;
     s.objectName = QStringLiteral("F_Auftrag");
@@ -60,7 +60,7 @@ QPushButton* AddAuftButton(QBoxLayout* layout, QWidget* parent, const char* name
 } // namespace
 
 TF_Auftrag::TF_Auftrag(QWidget* parent)
-    : DocumentListWindow(AuftragSpec(), parent)
+    : DocumentListWindow(AuftragListSpec(), parent)
 {
     HeaderGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Auftrags-Nr."), 100},
         {QStringLiteral("R_DatumDruck"), QStringLiteral("Auftragsdatum"), 80},
