@@ -5,6 +5,7 @@
 #include "sales/delivery/DeliveryWiring.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/invoices/RgEdit.h"
+#include "sales/orders/AuftragWiring.h"
 #include "sales/plan/RechplanWiring.h"
 #include "sales/quotations/AngebotMenu.h"
 #include "sales/quotations/CalcWiring.h"
@@ -22,5 +23,6 @@ void RegisterSalesMenuActions()
     RegisterDeliveryMenuActions();
     RegisterCalcHooks();
     RegisterAngebotMenuActions();
+    RegisterAuftragMenuActions();
     AppHooks().sales.RunDauerrechnungen = [](bool planMode) { return RunDauerrechnungen(planMode); };
 }

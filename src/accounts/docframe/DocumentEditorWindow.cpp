@@ -80,6 +80,13 @@ private:
     const bool* enabled_;
 };
 
+// Only invoice-like headers carry the customer's account with the payment terms; quotations and
+// orders have no R_FKontoNr.
+bool HasPaymentAccount(const Table& header)
+{
+    return header.findField(QStringLiteral("R_FKontoNr")) != nullptr;
+}
+
 } // namespace
 
 QColor DocumentEditorWindow::PosArtColor(int posArt)
@@ -402,7 +409,7 @@ bool DocumentEditorWindow::pickObject()
     h->edit();
     h->fieldByName(spec_.objectField)->setAsInteger(nr);
     ApplyFakturaInitObjekt(*h, rec);
-    ApplyFakturaInitZahlbed(*h, rec, spec_.paymentTermsWithAccount);
+    ApplyFakturaInitZahlbed(*h, rec, HasPaymentAccount(*h));
     ApplyFakturaInitKunde(*h, rec);
     if (spec_.onObjectChosen)
         spec_.onObjectChosen(*h, nr);
@@ -427,7 +434,7 @@ bool DocumentEditorWindow::pickCustomer()
     h->fieldByName(spec_.customerField)->setAsInteger(nr);
     ApplyFakturaInitKunde(*h, rec);
     if (RowValue::Int(*h, "R_ZahlBedID") == 0)
-        ApplyFakturaInitZahlbed(*h, rec, spec_.paymentTermsWithAccount);
+        ApplyFakturaInitZahlbed(*h, rec, HasPaymentAccount(*h));
     if (AskYesNo(spec_.customerAddressQuestion))
         ApplyFakturaInitKundeAsAnschrift(*h, rec);
     h->post();

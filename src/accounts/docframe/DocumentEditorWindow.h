@@ -68,9 +68,6 @@ struct DocumentEditorSpec {
     };
     QVector<VatRow> vatRows
         = {{0, QStringLiteral("Kz. 0")}, {1, QStringLiteral("Kz. 1")}, {2, QStringLiteral("Kz. 2")}};
-    // The payment terms of a chosen object or customer carry the account too (documents without
-    // R_FKontoNr leave it).
-    bool paymentTermsWithAccount = true;
     // Asked after another customer was chosen; yes makes its address the document address.
     QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
     // Number range (TDocNumberKind) of numberField; while the editor runs, every number written

@@ -27,6 +27,13 @@ bool OpenLineFillSource(Table& t, const char* keyField, int id)
     return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
 }
 
+// The billing fields (source, revenue account) exist on invoice-like lines only; quotation and
+// order lines have none of them.
+bool HasLineField(const Table& t, const char* name)
+{
+    return t.findField(QString::fromLatin1(name)) != nullptr;
+}
+
 } // namespace
 
 void DocLineEditState(Table& lines)
@@ -47,12 +54,15 @@ bool FillDocLineFromArticle(TDataModule1& dm, Table& l, int artikelId)
     DocLineEditState(l);
     SetInt(l, "S_Origin", 3);
     SetInt(l, "S_PosTyp", PosTypArtikel);
-    SetInt(l, "S_RefID", 0);
-    SetInt(l, "S_Quelle", 0);
-    SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
+    if (HasLineField(l, "S_Quelle")) {
+        SetInt(l, "S_RefID", 0);
+        SetInt(l, "S_Quelle", 0);
+        SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
+    }
     SetInt(l, "S_MatID", artikelId);
     SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
-    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, dm.GetArtikelKostart(artikelId)));
+    if (HasLineField(l, "S_ErloesKonto"))
+        SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, dm.GetArtikelKostart(artikelId)));
     SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
     const QString text = Str(a, "A_Beschreibung");
     SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
@@ -75,7 +85,8 @@ bool FillDocLineFromService(TDataModule1& dm, Table& l, int taetigId, int mwstKz
     SetInt(l, "S_PosTyp", PosTypTaetig);
     SetInt(l, "S_MatID", taetigId);
     SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
-    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(t, "T_KostArt")));
+    if (HasLineField(l, "S_ErloesKonto"))
+        SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(t, "T_KostArt")));
     SetStr(l, "S_Kurztext", Str(t, "T_Match"));
     SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
     SetStr(l, "S_Text", Str(t, "T_TextTour"));

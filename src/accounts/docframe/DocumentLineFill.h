@@ -11,6 +11,8 @@ class Table;
 // the document kinds. Each works on the line table's current line (appending one to a document
 // without lines) and posts it.
 
+// Lines without the billing fields (quotations, orders) get only what they have.
+
 // Puts the lines into edit state on the current line, or appends one when there is none.
 void DocLineEditState(Table& lines);
 

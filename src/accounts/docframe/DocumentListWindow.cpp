@@ -104,6 +104,19 @@ void SetDocListEditBackground(QLineEdit* edit, const QColor& color)
 
 } // namespace
 
+QColor DeliveredCellColor(const Table& t, int row, const QString& field)
+{
+    if (field.compare(QStringLiteral("S_MengeGeliefert"), Qt::CaseInsensitive) != 0)
+        return {};
+    auto at = [&t, row](const char* name) {
+        const Field* f = t.findField(QString::fromLatin1(name));
+        return f ? t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))) : QVariant();
+    };
+    if (at("S_PosArt").toInt() != 0 || at("S_Menge").toDouble() - at("S_MengeGeliefert").toDouble() >= 0.001)
+        return {};
+    return QColor(0xA0, 0xFF, 0xA0);
+}
+
 DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , spec_(spec)

@@ -60,6 +60,10 @@ struct DocumentListSpec {
     int linesHeight = 230;
 };
 
+// The light green of a delivered quantity: the S_MengeGeliefert cell of a normal line (kind 0)
+// with less than 0.001 open; invalid for every other cell. A lineCellColor for orders and notes.
+QColor DeliveredCellColor(const Table& lines, int row, const QString& field);
+
 // The shared frame of the document lists: a tool bar (navigator, search box, "W&ählen", help),
 // the header grid with a side panel for the list's buttons, and pages below it, the first one
 // the line grid of the current header coloured by position kind. It owns the marking mode over

@@ -53,18 +53,7 @@ DocumentListSpec LieferscheinSpec()
     s.defaultSortField = QStringLiteral("R_Nr");
     s.extraAddressPages = true;
     // A fully billed article line shows its billed quantity in light green.
-    s.lineCellColor = [](const Table& t, int row, const QString& field) {
-        if (field.compare(QStringLiteral("S_MengeGeliefert"), Qt::CaseInsensitive) != 0)
-            return QColor();
-        auto at = [&t, row](const char* name) {
-            const Field* f = t.findField(QString::fromLatin1(name));
-            return f ? t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))) : QVariant();
-        };
-        if (at("S_PosArt").toInt() != 0
-            || at("S_Menge").toDouble() - at("S_MengeGeliefert").toDouble() >= 0.001)
-            return QColor();
-        return QColor(0xA0, 0xFF, 0xA0);
-    };
+    s.lineCellColor = DeliveredCellColor;
     return s;
 }
 

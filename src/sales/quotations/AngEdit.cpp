@@ -85,7 +85,6 @@ DocumentEditorSpec AngEditSpec(TF_AngEdit* self)
         {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true}};
     s.customerAddressQuestion = QStringLiteral("Kundenadresse als Angebotsanschrift verwenden?");
     s.numberKind = NrKindAngebot;
-    s.paymentTermsWithAccount = false;
     s.vatRows = {{1, QStringLiteral("voll")}, {2, QStringLiteral("halb")}, {0, QStringLiteral("ohne")}};
     s.initNewHeader = [self](Table& h) { self->initHeader(h); };
     s.beforeDropEmpty = [self](Table&) {

@@ -1,0 +1,663 @@
+#include "sales/orders/AuftEdit.h"
+
+#include "accounts/docframe/DocumentLineFill.h"
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/base/Syslog.h"
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/documents/DataToolHeader.h"
+#include "core/documents/DsTools.h"
+#include "core/documents/Nummern.h"
+#include "core/documents/PosNr.h"
+#include "core/rules/DataModuleRulesDocLines.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/DbMemo.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
+#include "printforms/PrintFormRegistry.h"
+#include "sales/orders/AuftragVorlage.h"
+#include "shell/DbRtfDlg.h"
+#include "shell/Kalender.h"
+
+#include <QAction>
+#include <QDate>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+TF_AuftEdit* F_AuftEdit = nullptr;
+
+namespace
+{
+
+using RowValue::Int;
+using RowValue::SetInt;
+using RowValue::SetStr;
+using RowValue::Str;
+
+constexpr int kAuftragFormType = 13000;
+const QString kAuftNotFound = QStringLiteral("Datenbank-Eintrag nicht gefunden!");
+
+int AuftDefaultPrintForm()
+{
+    return DefaultDocumentPrintForm(NrKindAuftrag);
+}
+
+DocumentEditorSpec AuftEditSpec()
+{
+    DocumentEditorSpec s;
+    s.objectName = QStringLiteral("F_AuftEdit");
+    s.captionNew = QStringLiteral("Auftrag erfassen");
+    s.captionEdit = QStringLiteral("Auftrag bearbeiten");
+    s.helpPage = QStringLiteral("Auftrage.html");
+    s.placementFile = QStringLiteral("VRPlan02.ini");
+    s.placementSection = QStringLiteral("AuftEdit");
+    s.gridName = QStringLiteral("GridAuftSatz");
+    s.headerSource = DataModule1 ? DataModule1->DsAuftKopf : nullptr;
+    s.lineSource = DataModule1 ? DataModule1->DsAuftSatz : nullptr;
+    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
+        {QStringLiteral("PosartText"), QStringLiteral("Art"), 40},
+        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
+        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
+        {QStringLiteral("S_Kurztext"), QStringLiteral("Auftragstext"), 220},
+        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
+        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), 45},
+        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70, {}, true, {}, true},
+        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
+        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true},
+        {QStringLiteral("S_MengeGeliefert"), QStringLiteral("Abbuch."), 60, {}, true, {}, true}};
+    s.customerAddressQuestion = QStringLiteral("Kundenadresse als Auftragsanschrift verwenden?");
+    s.beforeDropEmpty = [](Table&) { ReturnAuftragNr(); };
+    return s;
+}
+
+struct AuftVorlageItem {
+    const char* text;
+    int kind;
+};
+
+const AuftVorlageItem kAuftVorlagen[]
+    = {{"&Angebot kopieren", DocKindAngebot}, {"A&uftrag kopieren", DocKindAuftrag},
+        {"&Rechnung kopieren", DocKindRechnung}, {"Rechnungs&vorlage kopieren", DocKindRgVorlage},
+        {"Angebot aus Ablage kopieren", DocKindAngebot + DocKindArchive},
+        {"Auftrag aus Ablage kopieren", DocKindAuftrag + DocKindArchive},
+        {"Rechnung aus Ablage kopieren", DocKindRechnung + DocKindArchive}};
+
+} // namespace
+
+TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
+    : DocumentEditorWindow(
+        [this] {
+            DocumentEditorSpec s = AuftEditSpec();
+            s.initNewHeader = [this](Table& h) { initHeader(h); };
+            return s;
+        }(),
+        isNew, parent)
+    , changeable_(isNew)
+{
+    // Header: parties and address on the left, number, dates and terms on the right.
+    EditObjektNr = addHeaderEdit(
+        0, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
+    EditObjektNr->setDataReadOnly(true);
+    bindCommand(EditObjektNr, [this] { pickObject(); });
+    EditOMatch = addHeaderEdit(0, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"));
+    EditKundenNr = addHeaderEdit(
+        1, 0, QStringLiteral("K&unde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
+    bindCommand(EditKundenNr, [this] { pickCustomer(); });
+    EditKMatch = addHeaderEdit(1, 1, {}, QStringLiteral("EditKMatch"), QStringLiteral("R_KMatch"));
+    const struct {
+        const char* label;
+        const char* field;
+    } address[] = {{"Name &1", "R_OName1"}, {"Name &2", "R_OName2"}, {"Name &3", "R_OName3"},
+        {"&Straße", "R_OStrasse"}, {"&Plz/Ort", "R_OPlz"}};
+    int row = 2;
+    for (const auto& a : address) {
+        const QString field = QString::fromLatin1(a.field);
+        DbEdit* e
+            = addHeaderEdit(row, 0, QString::fromUtf8(a.label), QStringLiteral("Edit") + field.mid(2), field);
+        addAddressMenu(e);
+        if (field == QStringLiteral("R_OPlz")) {
+            DbEdit* ort = addHeaderEdit(row, 1, {}, QStringLiteral("EditOOrt"), QStringLiteral("R_OOrt"));
+            addAddressMenu(ort);
+        }
+        ++row;
+    }
+
+    EditRNr = addHeaderEdit(
+        0, 2, QStringLiteral("Auftrags-Nr."), QStringLiteral("EditRNr"), QStringLiteral("R_Nr"));
+    EditRNr->setDataReadOnly(true);
+    EditRNr->setToolTip(QStringLiteral("Ändern: Doppelclick"));
+    bindCommand(EditRNr, [this] { rnrCommand(); });
+    EditDatumErstell = addHeaderEdit(1, 2, QStringLiteral("Erstell-&Datum"),
+        QStringLiteral("EditDatumErstell"), QStringLiteral("R_DatumErstell"));
+    EditDatumDruck = addHeaderEdit(2, 2, QStringLiteral("Auftragsdatum"), QStringLiteral("EditDatumDruck"),
+        QStringLiteral("R_DatumDruck"));
+    for (DbEdit* e : {EditDatumErstell, EditDatumDruck}) {
+        e->setDataReadOnly(true);
+        e->setToolTip(QStringLiteral("Ändern: Doppelclick"));
+        bindCommand(e, [this, e] { dateCommand(e); });
+    }
+    EditZahlBed = addHeaderEdit(
+        3, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBedID"));
+    bindCommand(EditZahlBed, [this] { pickPaymentTerms(); });
+    DbEdit* zahlText = addHeaderEdit(
+        4, 2, QStringLiteral("Langbez."), QStringLiteral("EditZahlBedText"), QStringLiteral("R_ZahlBed"));
+    addAddressMenu(zahlText);
+    addHeaderEdit(5, 2, QStringLiteral("Skonto &Tage"), QStringLiteral("EditSkontoTage"),
+        QStringLiteral("R_ZahlBedTage"));
+    addHeaderEdit(5, 3, {}, QStringLiteral("EditSkontoTage2"), QStringLiteral("R_ZahlBedTage2"));
+    addHeaderEdit(
+        6, 2, QStringLiteral("Skonto &%"), QStringLiteral("EditSkonto"), QStringLiteral("R_ZahlBedSkonto"));
+    addHeaderEdit(6, 3, {}, QStringLiteral("EditSkonto2"), QStringLiteral("R_ZahlBedSkonto2"));
+    addHeaderEdit(7, 2, QStringLiteral("Netto Tage"), QStringLiteral("EditNettoTage"),
+        QStringLiteral("R_ZahlBedNettoTage"));
+    DbEdit* beschreibung = addHeaderEdit(7, 0, QStringLiteral("Beschreibung"),
+        QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
+    EditBetreuer = addHeaderEdit(
+        0, 4, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
+    bindCommand(EditBetreuer,
+        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
+    EditPrintForm = addHeaderEdit(1, 4, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
+        QStringLiteral("R_PrintFormNo"));
+    EditPrintForm->setDataReadOnly(true);
+    DbEdit* formName
+        = addHeaderEdit(2, 4, {}, QStringLiteral("EditPrintFormName"), QStringLiteral("PrintformBezeich"));
+    formName->setDataReadOnly(true);
+    for (DbEdit* e : {EditPrintForm, formName})
+        bindCommand(e, [this, e] {
+            SelectPrintFormNo(
+                e, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kAuftragFormType, true);
+        });
+    auto* memo = new DbMemo(HeaderPanel);
+    memo->setObjectName(QStringLiteral("MemoMemo"));
+    memo->setDataSource(spec().headerSource);
+    memo->setDataField(QStringLiteral("R_Memo"));
+    memo->setMaximumHeight(70);
+    addAddressMenu(memo);
+    static_cast<QGridLayout*>(HeaderPanel->layout())->addWidget(memo, 3, 8, 5, 2);
+
+    // Line buttons; the template button is no line command: it works from the header too.
+    addLineCommand(
+        Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
+    addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
+        [this] { lineService(); });
+    btnVorlage = new QPushButton(QStringLiteral("Vorlage (F6)"), LineButtons);
+    btnVorlage->setObjectName(QStringLiteral("btnVorlage"));
+    btnVorlage->setFocusPolicy(Qt::NoFocus);
+    btnVorlage->setEnabled(isNew);
+    auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
+    buttons->insertWidget(buttons->count() - 1, btnVorlage);
+    connect(btnVorlage, &QPushButton::clicked, this, [this] {
+        if (this->isNew())
+            VorlageMenu->popup(btnVorlage->mapToGlobal(QPoint(0, btnVorlage->height())));
+    });
+    auto* f6 = new QAction(this);
+    f6->setObjectName(QStringLiteral("ActionVorlage"));
+    f6->setShortcut(QKeySequence(Qt::Key_F6));
+    f6->setShortcutContext(Qt::WindowShortcut);
+    addAction(f6);
+    connect(f6, &QAction::triggered, this, [this] {
+        if (this->isNew() && !Grid->hasFocus())
+            btnVorlage->click();
+    });
+
+    VorlageMenu = new QMenu(this);
+    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
+    for (const AuftVorlageItem& v : kAuftVorlagen) {
+        QAction* a = VorlageMenu->addAction(QString::fromUtf8(v.text));
+        const int kind = v.kind;
+        a->setObjectName(QStringLiteral("Vorlage%1").arg(kind));
+        connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
+        if (kind == DocKindAngebot)
+            VorlageMenu->setDefaultAction(a);
+    }
+    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
+    for (QWidget* w : {static_cast<QWidget*>(EditObjektNr), static_cast<QWidget*>(EditKundenNr),
+             static_cast<QWidget*>(EditKMatch), static_cast<QWidget*>(beschreibung),
+             static_cast<QWidget*>(EditBetreuer)}) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
+            if (this->isNew())
+                VorlageMenu->popup(w->mapToGlobal(at));
+        });
+    }
+
+    // Under the grid: the line's number, short text, long text and execution interval.
+    auto* linePanel = new QWidget(TsPositionen);
+    linePanel->setObjectName(QStringLiteral("PanelLine"));
+    auto* lineLayout = new QGridLayout(linePanel);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    lineLayout->addWidget(new QLabel(QStringLiteral("Art./Lst-Nr."), linePanel), 0, 0);
+    EditSrcNr = new DbEdit(linePanel);
+    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
+    EditSrcNr->setDataSource(spec().lineSource);
+    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr->setDataReadOnly(true);
+    bindCommand(EditSrcNr, [this] { lineArticle(); });
+    lineLayout->addWidget(EditSrcNr, 0, 1);
+    lineLayout->addWidget(new QLabel(QStringLiteral("Kurztext"), linePanel), 0, 2);
+    auto* kurz = new DbEdit(linePanel);
+    kurz->setObjectName(QStringLiteral("EditKurztext"));
+    kurz->setDataSource(spec().lineSource);
+    kurz->setDataField(QStringLiteral("S_Kurztext"));
+    lineLayout->addWidget(kurz, 0, 3);
+    lineLayout->addWidget(new QLabel(QStringLiteral("Ausführung"), linePanel), 0, 4);
+    cbAusfInterv = new DbLookupComboBox(linePanel);
+    cbAusfInterv->setObjectName(QStringLiteral("cbAusfInterv"));
+    cbAusfInterv->setDataSource(spec().lineSource);
+    cbAusfInterv->setDataField(QStringLiteral("S_AusfInterv"));
+    if (DataModule1 && DataModule1->TabAusfInterv)
+        cbAusfInterv->setListSource(
+            DataModule1->TabAusfInterv, QStringLiteral("AI_ID"), QStringLiteral("AI_Text"));
+    lineLayout->addWidget(cbAusfInterv, 0, 5);
+    MemoText = new DbRichEdit(linePanel);
+    MemoText->setObjectName(QStringLiteral("MemoText"));
+    MemoText->setDataSource(spec().lineSource);
+    MemoText->setDataField(QStringLiteral("S_Text"));
+    MemoText->setDataReadOnly(true);
+    MemoText->setMaximumHeight(80);
+    MemoText->viewport()->installEventFilter(this);
+    lineLayout->addWidget(MemoText, 1, 0, 1, 6);
+    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, linePanel);
+
+    connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
+    const auto frameKeys = Grid->onKeyDown;
+    Grid->onKeyDown = [this, frameKeys](int& key, Qt::KeyboardModifiers m) {
+        lineKey(key, m);
+        if (key != 0 && frameKeys)
+            frameKeys(key, m);
+    };
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
+        [this](const QModelIndex& now, const QModelIndex& before) {
+            backwards_ = now.column() < before.column();
+            if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
+                RunDbAction([this] { editLineText(); });
+        });
+
+    // Texts and extra addresses of the order.
+    auto* texts = new QGridLayout(TsZusatztexte);
+    const struct {
+        const char* label;
+        const char* field;
+    } memos[] = {{"Kopftext", "R_KopfText"}, {"Fußtext", "R_FussText"},
+        {"Vorspanntext individuell", "R_VorspannText"}, {"Nachspanntext individuell", "R_NachspannText"}};
+    row = 0;
+    for (const auto& m : memos) {
+        texts->addWidget(new QLabel(QString::fromUtf8(m.label), TsZusatztexte), row, 0);
+        auto* e = new DbRichEdit(TsZusatztexte);
+        const QString field = QString::fromLatin1(m.field);
+        e->setObjectName(QStringLiteral("Memo") + field.mid(2));
+        e->setDataSource(spec().headerSource);
+        e->setDataField(field);
+        texts->addWidget(e, row++, 1);
+    }
+    auto* extra = new QGridLayout(TsZusatzadr);
+    for (int i = 0; i < 3; ++i) {
+        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
+        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
+            auto* e = new DbEdit(TsZusatzadr);
+            const QString field = QString::fromLatin1(prefix) + QString::number(i);
+            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
+            e->setDataSource(spec().headerSource);
+            e->setDataField(field);
+            extra->addWidget(e, i, column);
+        }
+    }
+    extra->setRowStretch(3, 1);
+
+    finishSetup();
+}
+
+TF_AuftEdit::~TF_AuftEdit()
+{
+    if (F_AuftEdit == this)
+        F_AuftEdit = nullptr;
+}
+
+void TF_AuftEdit::initHeader(Table& h)
+{
+    const QDate today = QDate::currentDate();
+    SetStr(h, "R_Nr",
+        FormatDocNumberOrDraft(NrKindAuftrag, NextFreeDocNumber(NrKindAuftrag, today.year(), today.month()),
+            today.year(), today.month(), false));
+    SetInt(h, "R_Creator", 1);
+    SetInt(h, "R_Jahr", today.year());
+    SetInt(h, "R_Monat", today.month());
+    RowValue::SetDate(h, "R_DatumErstell", today);
+    RowValue::SetDate(h, "R_DatumDruck", today);
+    SetInt(h, "R_Drucke", 0);
+    SetInt(h, "R_PrintFormNo", AuftDefaultPrintForm());
+    for (const char* f : {"R_ObjektNr", "R_KundenNr", "R_Anzpos", "R_KFID", "R_ZahlBedID", "R_ZahlBedTage",
+             "R_ZahlBedTage2", "R_ZahlBedNettoTage"})
+        SetInt(h, f, 0);
+    for (const char* f : {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst", "R_Mwst0",
+             "R_Mwst1", "R_Mwst2", "R_ZahlBedSkonto", "R_ZahlBedSkonto2"})
+        RowValue::SetFloat(h, f, 0);
+    RowValue::Set(h, "R_Selected", false);
+    for (const char* f : {"R_KopfText", "R_FussText", "R_ZahlBed", "R_KMatch", "R_Kname1", "R_Kname2",
+             "R_Kname3", "R_KPlz", "R_KOrt", "R_KStrasse", "R_OMatch", "R_OName1", "R_OName2", "R_OName3",
+             "R_OPlz", "R_OOrt", "R_OStrasse"})
+        RowValue::Clear(h, f);
+    SetInt(h, "R_CalcRaten", 12);
+}
+
+void TF_AuftEdit::prepareExisting()
+{
+    Table* h = header();
+    changeable_ = Int(*h, "R_Creator") == 1;
+    updateObjectId();
+    if (Int(*h, "R_PrintFormNo") < 1) {
+        h->edit();
+        SetInt(*h, "R_PrintFormNo", AuftDefaultPrintForm());
+        h->post();
+    }
+    Table* l = lines();
+    if (!l->isEmpty() && Int(*l, "S_PosNr") < PosNrFirst)
+        NormalizeAllPosNr(*l);
+    l->first();
+}
+
+bool TF_AuftEdit::objectChangeAllowed()
+{
+    if (!isNew()) {
+        ShowErrorBox(QStringLiteral("Sie können die Objektzuordnung nicht mehr ändern!"));
+        return false;
+    }
+    return true;
+}
+
+bool TF_AuftEdit::event(QEvent* e)
+{
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditKundenNr) {
+        EditKundenNr->setDataReadOnly(!changeable_);
+        EditKMatch->setDataReadOnly(!changeable_);
+    }
+    const bool result = DocumentEditorWindow::event(e);
+    // A new order starts at its lines once its header is made.
+    if (e->type() == QEvent::Show && isNew())
+        Grid->setFocus();
+    return result;
+}
+
+bool TF_AuftEdit::eventFilter(QObject* watched, QEvent* e)
+{
+    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
+        RunDbAction([this] { editLineText(); });
+        return true;
+    }
+    return DocumentEditorWindow::eventFilter(watched, e);
+}
+
+void TF_AuftEdit::beginLineEdit()
+{
+    DocLineEditState(*lines());
+}
+
+// ---- Header ----
+
+void TF_AuftEdit::rnrCommand()
+{
+    if (!isNew()) {
+        ShowErrorBox(QStringLiteral("Die Auftrags-Nummer kann nur bei neuen Aufträgen verändert werden!"));
+        return;
+    }
+    ChangeDocNumber(NrKindAuftrag, x() + 460, y() + 200, 190, *header(), QStringLiteral("Auftragsnummer"),
+        QStringLiteral("R_DatumDruck"));
+}
+
+void TF_AuftEdit::dateCommand(DbEdit* edit)
+{
+    Table& h = *header();
+    PickDateForDbEdit(edit);
+    if (h.state() == dsEdit || h.state() == dsInsert)
+        h.post();
+    // The VAT rates follow the order date.
+    CalcDocTotalsRecalcLines(*lines(), h);
+    if (h.state() == dsEdit || h.state() == dsInsert)
+        h.post();
+    lines()->refresh();
+    h.refresh();
+}
+
+// ---- Lines ----
+
+bool TF_AuftEdit::fillFromArticle(int artikelId)
+{
+    if (FillDocLineFromArticle(*DataModule1, *lines(), artikelId))
+        return true;
+    ShowErrorBox(kAuftNotFound);
+    return false;
+}
+
+bool TF_AuftEdit::fillFromService(int taetigId)
+{
+    if (FillDocLineFromService(*DataModule1, *lines(), taetigId, 1))
+        return true;
+    ShowErrorBox(kAuftNotFound);
+    return false;
+}
+
+void TF_AuftEdit::lineArticle()
+{
+    Table& l = *lines();
+    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+        return;
+    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
+    QString sort;
+    const int id = SelectArtikelID(current, 0, 400, x() + 40, y() + 80, sort);
+    if (id != 0)
+        fillFromArticle(id);
+}
+
+void TF_AuftEdit::lineService()
+{
+    Table& l = *lines();
+    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+        return;
+    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
+    QString sort;
+    const int id = SelectTaetigID(
+        current, 400, x() + 40, y() + 80, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    if (id != 0)
+        fillFromService(id);
+}
+
+void TF_AuftEdit::lineMwst()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+        return;
+    int kz = Int(l, "S_MwstKz");
+    double rate = 0;
+    QString shortText;
+    QString longText;
+    if (!SelectMwst(kz, rate, shortText, longText, x() + 40, y() + 140))
+        return;
+    beginLineEdit();
+    SetInt(l, "S_MwstKz", kz);
+}
+
+void TF_AuftEdit::lineUnit()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+        return;
+    QString unit;
+    const QString old = Str(l, "S_MengBez");
+    SelectMengEinh(old, 240, x() + 200, y() + 140, {}, unit);
+    if (unit == old)
+        return;
+    beginLineEdit();
+    SetStr(l, "S_MengBez", unit);
+    l.post();
+}
+
+void TF_AuftEdit::vorlage(int docKind)
+{
+    if (!isNew())
+        return;
+    SetPosNrInsertKey(0);
+    const int base = docKind & ~DocKindArchive;
+    QString nr = base == DocKindAuftrag ? Str(*header(), "R_Nr") : QString();
+    if (!SelectVorlage(
+            docKind, 240, x() + 140, y() + 80, QStringLiteral("R_INr"), DocKindSelectTitle(docKind), 0, nr))
+        return;
+    takeOverDocument(docKind, nr);
+}
+
+int TF_AuftEdit::takeOverDocument(int docKind, const QString& nr)
+{
+    Table& h = *header();
+    Table& l = *lines();
+    l.checkBrowseMode();
+    h.checkBrowseMode();
+    const int taken = TakeOverAuftragVorlage(*DataModule1, h, l, docKind, nr);
+    updateObjectId();
+    if (taken == 0)
+        ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
+    return taken < 0 ? 0 : taken;
+}
+
+void TF_AuftEdit::editLineText()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || textEditing_)
+        return;
+    textEditing_ = true;
+    setRowColouring(false);
+    Grid->setRowSelect(true);
+    DBNavigator->setEnabled(false);
+    for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
+        b->setEnabled(false);
+    auto restore = qScopeGuard([this] {
+        textEditing_ = false;
+        setRowColouring(true);
+        Grid->setRowSelect(false);
+        DBNavigator->setEnabled(true);
+        for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
+            b->setEnabled(b != btnVorlage || isNew());
+    });
+    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
+    Grid->setSelectedIndex(
+        Grid->columnIndexOfField(backwards_ ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis")));
+}
+
+void TF_AuftEdit::lineKey(int& key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // Orders have neither calculation sheet nor cover letter.
+    if ((key == Qt::Key_F7 || key == Qt::Key_F9) && mods == Qt::NoModifier) {
+        key = 0;
+        return;
+    }
+    if (key == Qt::Key_W && mods == Qt::AltModifier) {
+        key = 0;
+        const QString field = Grid->selectedFieldName();
+        RunDbAction([this, field] {
+            if (field == QStringLiteral("S_Menge"))
+                lineService();
+            else if (field == QStringLiteral("S_Mwst"))
+                lineMwst();
+            else if (field == QStringLiteral("S_MengBez"))
+                lineUnit();
+        });
+        return;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        key = 0;
+        Table* l = lines();
+        if (l && l->isActive() && !l->isEmpty()
+            && AskYesNo(QStringLiteral("Möchten Sie den Datensatz löschen?")))
+            RunDbAction([l] { l->deleteRecord(); });
+    }
+}
+
+void TF_AuftEdit::gridDblClick()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+        return;
+    const QString field = Grid->selectedFieldName();
+    RunDbAction([this, &l, field] {
+        if (field == QStringLiteral("S_Menge")) {
+            if (Int(l, "S_PosTyp", PosTypManuell) == PosTypTaetig)
+                lineService();
+            else
+                lineArticle();
+        } else if (field == QStringLiteral("S_Mwst")) {
+            lineMwst();
+        } else if (field == QStringLiteral("S_MengBez")) {
+            lineUnit();
+        }
+    });
+}
+
+// ---- Entry ----
+
+void EditAuftrag(const QString& auftragNr)
+{
+    if (!DataModule1)
+        return;
+    TDataModule1& dm = *DataModule1;
+    AutoRefreshGuard noRefresh;
+    // The list has the tables open; opened alone the editor opens what it needs.
+    QList<Table*> opened;
+    auto close = qScopeGuard([&opened] {
+        for (auto it = opened.rbegin(); it != opened.rend(); ++it)
+            RunDbAction([t = *it] { t->close(); });
+    });
+    for (Table* t : {dm.TabAuftKopf, dm.TabPosArt, dm.TabAusfInterv, dm.TabAuftSatz}) {
+        if (!t || t->isActive())
+            continue;
+        try {
+            t->setDatabaseName(kTuloDB);
+            t->open();
+            opened << t;
+        } catch (const std::exception& e) {
+            ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
+                + ExceptionText(e) + QStringLiteral("\r") + t->tableName());
+            WriteSyslog(t->tableName() + QStringLiteral(": ERROR OPEN"));
+            return;
+        }
+    }
+    const bool isNew = auftragNr.isEmpty();
+    Table& h = *dm.TabAuftKopf;
+    if (!isNew && !h.locate(QStringLiteral("R_Nr"), auftragNr)) {
+        ShowErrorBox(kAuftNotFound);
+        return;
+    }
+    TF_AuftEdit w(isNew, FindMainForm());
+    F_AuftEdit = &w;
+    auto unset = qScopeGuard([] { F_AuftEdit = nullptr; });
+    if (!isNew && !RunDbAction([&w] { w.prepareExisting(); }))
+        return;
+    w.runModal();
+}
+
+void RegisterAuftEditHooks()
+{
+    DocLineUi().FocusAuftEditField = [](const QString& name) {
+        if (F_AuftEdit)
+            F_AuftEdit->selectGridField(name);
+    };
+}
