@@ -375,12 +375,14 @@ void TF_OpER::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     WriteSyslog(QStringLiteral("OpER IN"));
+    holdSalden_ = true;
     RunDbAction([this] {
         if (OpERSortColumn < 0)
             search_->sortByField(QStringLiteral("R_Nr"));
         else
             search_->sortByColumn(OpERSortColumn);
     });
+    holdSalden_ = false;
     RefreshSalden(true);
     syncPayableControls();
     GridOpER->setFocus();
@@ -405,11 +407,14 @@ void TF_OpER::ApplyFilter(int kind)
     const int monat = current ? RowValue::Int(t, "R_Monat") : 0;
     const int jahr = current ? RowValue::Int(t, "R_Jahr") : 0;
     const TOpERFilter f = OpERFilterFor(kind, lieferant, monat, jahr);
-    if (!RunDbAction([&] {
-            ApplyOpERFilter(*t, f);
-            if (!payments_->isActive())
-                payments_->open();
-        }))
+    holdSalden_ = true;
+    const bool applied = RunDbAction([&] {
+        ApplyOpERFilter(*t, f);
+        if (!payments_->isActive())
+            payments_->open();
+    });
+    holdSalden_ = false;
+    if (!applied)
         return;
     filter_ = f;
     sbtnAuslag->setEnabled(f.kind == OpERFilterSettled && CanExport(kOpERRight));
@@ -427,6 +432,9 @@ void TF_OpER::showSalden(const TERSalden& s)
 void TF_OpER::RefreshSalden(bool force)
 {
     Table* t = payables();
+    // Hidden, the window counts when it is shown.
+    if (holdSalden_ || !isVisible())
+        return;
     const int lieferant = t->isActive() && !t->isEmpty() ? RowValue::Int(t, "R_KundenNr") : 0;
     if (!force && lieferant == shownLieferant_)
         return;

@@ -94,6 +94,8 @@ private:
     GridSearch* search_ = nullptr;
     TOpERFilter filter_;
     int shownLieferant_ = -1;
+    // Set while a filter or sort moves the cursor: the balances are counted once afterwards.
+    bool holdSalden_ = false;
     bool closed_ = false;
 };
 

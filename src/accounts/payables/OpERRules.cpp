@@ -8,6 +8,8 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldTypes.h"
+#include "platform/db/NamedStatements.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include <QDate>
@@ -110,12 +112,17 @@ double SumERZahlungen(const QString& rgNr)
 TERSalden ERSalden(int lieferantNr)
 {
     TERSalden s;
-    Table payables(kTuloDB, QStringLiteral("OERkopf.DB"));
+    // One read of the three columns: the window recounts on every change of supplier, and a
+    // cursor reading row by row takes seconds over a large list.
+    Query payables(kTuloDB);
+    payables.setStatement(NamedStatement::OERKopfBalances);
     payables.open();
+    const QString zahlSumme = QStringLiteral("O_ZahlSumme"), brutto = QStringLiteral("R_Brutto"),
+                  kundenNr = QStringLiteral("R_KundenNr");
     for (payables.first(); !payables.eof(); payables.next()) {
-        const double d = Float(payables, "O_ZahlSumme") - Float(payables, "R_Brutto");
+        const double d = payables.asFloat(zahlSumme) - payables.asFloat(brutto);
         s.gesamt = RoundMoney(s.gesamt + d);
-        if (Int(payables, "R_KundenNr") == lieferantNr)
+        if (payables.asInteger(kundenNr) == lieferantNr)
             s.lieferant = RoundMoney(s.lieferant + d);
     }
     return s;

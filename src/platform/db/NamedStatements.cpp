@@ -19,6 +19,8 @@ const NamedStatementDef kNamedStatements[] = {
         "UPDATE \"Rechkopf\" SET \"R_Selected\" = ? WHERE \"R_Nr\" = ?", "R_Selected;R_Nr"},
     {NamedStatement::RechKopfMarkedNumbers, "RechKopfMarkedNumbers", "Rechkopf", false,
         "SELECT \"R_Nr\" FROM \"Rechkopf\" WHERE \"R_Selected\" = ? ORDER BY \"R_Nr\"", "R_Selected"},
+    {NamedStatement::OERKopfBalances, "OERKopfBalances", "OERkopf", false,
+        "SELECT \"R_KundenNr\", \"O_ZahlSumme\", \"R_Brutto\" FROM \"OERkopf\" ORDER BY \"R_ID\"", ""},
 };
 
 } // namespace

@@ -12,6 +12,7 @@ enum class NamedStatement {
     RechKopfMarkRecurring, // ... on the headers of recurring invoices
     RechKopfMarkNumber, // R_Selected := value on the header whose R_Nr is the second value
     RechKopfMarkedNumbers, // R_Nr of the headers whose R_Selected is the value, in number order
+    OERKopfBalances, // R_KundenNr, O_ZahlSumme, R_Brutto of every open payable, in id order
 };
 
 struct NamedStatementDef {
