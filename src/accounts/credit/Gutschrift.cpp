@@ -132,12 +132,7 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
     LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
     HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec().lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
-    MemoLineText->setMaximumHeight(70);
-    PagePositionen->layout()->addWidget(MemoLineText);
+    addLineTextMemo();
     addPopupTextMemo(MemoLineText);
     addTextsPage({{"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
         {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false},

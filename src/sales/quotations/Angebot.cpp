@@ -15,6 +15,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbRichEdit.h"
 #include "printforms/PrintFormRegistry.h"
 #include "printforms/PrintFormTypes.h"
 #include "printforms/ReportEntries.h"
@@ -110,7 +111,15 @@ TF_Angebot::TF_Angebot(QWidget* parent)
         {QStringLiteral("S_EPreis"), QStringLiteral("E-Preis"), 70},
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    addTextPages();
+    addLineTextMemo()->setDataReadOnly(true);
+    addPopupTextMemo(MemoLineText);
+    QWidget* texts = addTextsPage(
+        {{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
+            {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true},
+            {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
+            {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false}});
+    // The foot text itself also takes the chooser's double click.
+    addKopfFussChooser(texts->findChild<DbRichEdit*>(QStringLiteral("MemoFussText"))->viewport());
 
     QBoxLayout* side = sidePanelLayout();
     btnDrucken = AddAngButton(side, SidePanel, "btnDrucken", QStringLiteral("Druc&ken"));
