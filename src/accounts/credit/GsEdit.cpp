@@ -202,14 +202,7 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     }
 
     // Line text under the grid.
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, MemoText);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(2);
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
         if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))

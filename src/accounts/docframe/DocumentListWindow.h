@@ -21,6 +21,7 @@ class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class Table;
@@ -94,6 +95,8 @@ public:
     QLabel* LabelCounter; // "LabelCounter": progress of a bulk run, hidden otherwise
 
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
+    // A button at the end of the side panel.
+    QPushButton* addSideButton(const char* name, const QString& caption);
     QWidget* addPage(const QString& objectName, const QString& caption);
     FormPlacement& placement() { return placement_; }
 

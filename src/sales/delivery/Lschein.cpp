@@ -64,14 +64,6 @@ DocumentListSpec LieferscheinSpec()
     return s;
 }
 
-QPushButton* AddLsButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 TF_Liefschein::TF_Liefschein(QWidget* parent)
@@ -106,13 +98,13 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
         {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false}});
 
     QBoxLayout* side = sidePanelLayout();
-    sbtnPrint = AddLsButton(side, SidePanel, "sbtnPrint", QStringLiteral("Druc&ken"));
-    sbtnDeleteRg = AddLsButton(side, SidePanel, "sbtnDeleteRg", QStringLiteral("&Löschen"));
-    sbtnAuslag = AddLsButton(side, SidePanel, "sbtnAuslag", QStringLiteral("Ablage"));
-    SpeedButton4 = AddLsButton(side, SidePanel, "SpeedButton4", QStringLiteral("&Liste"));
-    sbtnEditRg = AddLsButton(side, SidePanel, "sbtnEditRg", QStringLiteral("&Editor"));
-    sbtnRgNeu = AddLsButton(side, SidePanel, "sbtnRgNeu", QStringLiteral("Neuanla&ge"));
-    btnRGV = AddLsButton(side, SidePanel, "btnRGV", QStringLiteral("RGV"));
+    sbtnPrint = addSideButton("sbtnPrint", QStringLiteral("Druc&ken"));
+    sbtnDeleteRg = addSideButton("sbtnDeleteRg", QStringLiteral("&Löschen"));
+    sbtnAuslag = addSideButton("sbtnAuslag", QStringLiteral("Ablage"));
+    SpeedButton4 = addSideButton("SpeedButton4", QStringLiteral("&Liste"));
+    sbtnEditRg = addSideButton("sbtnEditRg", QStringLiteral("&Editor"));
+    sbtnRgNeu = addSideButton("sbtnRgNeu", QStringLiteral("Neuanla&ge"));
+    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
     cbAutoLS = new DbCheckBox(SidePanel);
     cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));

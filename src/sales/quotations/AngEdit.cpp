@@ -264,14 +264,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     positions->insertWidget(1, lineInfo);
 
     // The long text and the interval under the grid.
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    positions->insertWidget(3, MemoText);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(3);
     auto* interval = new QWidget(TsPositionen);
     auto* iv = new QHBoxLayout(interval);
     iv->setContentsMargins(0, 0, 0, 0);

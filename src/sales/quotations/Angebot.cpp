@@ -57,14 +57,6 @@ DocumentListSpec AngebotSpec()
     return s;
 }
 
-QPushButton* AddAngButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 // Sets the hourglass for the lifetime of the guard.
 struct AngBusyCursor {
     AngBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -122,14 +114,14 @@ TF_Angebot::TF_Angebot(QWidget* parent)
     addKopfFussChooser(texts->findChild<DbRichEdit*>(QStringLiteral("MemoFussText"))->viewport());
 
     QBoxLayout* side = sidePanelLayout();
-    btnDrucken = AddAngButton(side, SidePanel, "btnDrucken", QStringLiteral("Druc&ken"));
-    btnDelete = AddAngButton(side, SidePanel, "btnDelete", QStringLiteral("&Löschen"));
-    btnAblage = AddAngButton(side, SidePanel, "btnAblage", QStringLiteral("Ablage"));
-    btnEditor = AddAngButton(side, SidePanel, "btnEditor", QStringLiteral("&Editor"));
-    btnNeu = AddAngButton(side, SidePanel, "btnNeu", QStringLiteral("Neuanla&ge"));
-    btnListe = AddAngButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
+    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"));
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
+    btnAblage = addSideButton("btnAblage", QStringLiteral("Ablage"));
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
     btnListe->setProperty("tag", 1);
-    btnRGV = AddAngButton(side, SidePanel, "btnRGV", QStringLiteral("RGV"));
+    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
     btnRGV->setToolTip(QStringLiteral("Rechnungsvorlagen einblenden"));
     side->addStretch(1);
 
