@@ -1,4 +1,4 @@
-// The line text under the editors' grid and the price menu over it.
+// The line text under the editors' grid, the price menu over it and the extra address page.
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "core/base/Common.h"
 #include "core/data/RowValues.h"
@@ -6,12 +6,17 @@
 #include "core/documents/DataTool.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <utility>
 
 DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index)
 {
@@ -52,4 +57,21 @@ void DocumentEditorWindow::priceAsSpecial()
     if (!AskYesNo(QStringLiteral("Artikelpreis als Sonderpreis in Objekt-Artikeldatei eintragen?")))
         return;
     SetObjektArtikelPreis(RowValue::Int(l, "S_MatID"), RowValue::Float(l, "S_EPreis"));
+}
+
+void DocumentEditorWindow::addExtraAddressEdits()
+{
+    auto* extra = new QGridLayout(TsZusatzadr);
+    for (int i = 0; i < 3; ++i) {
+        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
+        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
+            auto* e = new DbEdit(TsZusatzadr);
+            const QString field = QString::fromLatin1(prefix) + QString::number(i);
+            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
+            e->setDataSource(spec_.headerSource);
+            e->setDataField(field);
+            extra->addWidget(e, i, column);
+        }
+    }
+    extra->setRowStretch(3, 1);
 }

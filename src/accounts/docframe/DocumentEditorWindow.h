@@ -134,6 +134,9 @@ public:
     // The line's long text ("MemoText", S_Text of the line source, read only) in the lines page's
     // layout at the index; the editor filters its viewport's events.
     DbRichEdit* addLineTextMemo(int index);
+    // The page "Zusatzadr.": per extra address its entry R_AnrID0..2 and use R_AdrZweck0..2
+    // ("EditAnrID0", "EditAdrZweck0" ...).
+    void addExtraAddressEdits();
     // The grid's pop-up menu "PopupPreis" over the unit price of an article line.
     void addPriceMenu();
     QMenu* PriceMenu = nullptr; // "PopupPreis"

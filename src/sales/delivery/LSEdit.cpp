@@ -262,19 +262,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
         rich->setDataField(field);
         texts->addWidget(rich, textRow++, 1);
     }
-    auto* extra = new QGridLayout(TsZusatzadr);
-    for (int i = 0; i < 3; ++i) {
-        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
-        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
-            auto* e = new DbEdit(TsZusatzadr);
-            const QString field = QString::fromLatin1(prefix) + QString::number(i);
-            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec().headerSource);
-            e->setDataField(field);
-            extra->addWidget(e, i, column);
-        }
-    }
-    extra->setRowStretch(3, 1);
+    addExtraAddressEdits();
 
     finishSetup();
 }
