@@ -2,12 +2,16 @@
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbRichEdit.h"
 #include "printforms/ReportEntries.h"
 #include "sales/quotations/Angebot.h"
 #include "sales/quotations/AngebotMenu.h"
 #include "shell/MenuRegistry.h"
+#include "support/ModalScript.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -270,3 +274,51 @@ TEST_F(AngebotListTest, MenuHandlerOpensTheListOnlyWithTheViewRight)
 }
 
 } // namespace
+
+// A click on a text opens the pop-up editor (change right); a double click on the head or foot
+// caption or on the foot text opens the head/foot chooser.
+TEST_F(AngebotListTest, TextsOpenTheEditorOrTheHeadFootChooser)
+{
+    const struct {
+        const char* control;
+        QEvent::Type type;
+        bool withRight;
+        const char* opens; // objectName of the modal window; empty: none
+    } cases[] = {{"MemoLineText", QEvent::MouseButtonPress, true, "F_DbRtf"},
+        {"MemoKopfText", QEvent::MouseButtonPress, true, "F_DbRtf"},
+        {"MemoFussText", QEvent::MouseButtonPress, true, "F_DbRtf"},
+        {"MemoVorspann", QEvent::MouseButtonPress, true, "F_DbRtf"},
+        {"MemoNachspann", QEvent::MouseButtonPress, true, "F_DbRtf"},
+        {"MemoNachspann", QEvent::MouseButtonPress, false, ""},
+        {"LabelMemoKopfText", QEvent::MouseButtonDblClick, true, "F_RechHead"},
+        {"LabelMemoFussText", QEvent::MouseButtonDblClick, true, "F_RechHead"},
+        {"MemoFussText", QEvent::MouseButtonDblClick, true, "F_RechHead"},
+        {"LabelMemoFussText", QEvent::MouseButtonDblClick, false, ""},
+        {"MemoKopfText", QEvent::MouseButtonDblClick, true, ""},
+        {"LabelMemoVorspann", QEvent::MouseButtonDblClick, true, ""}};
+    for (const auto& c : cases) {
+        CurrentUser.rights[21] = AllRightBits;
+        if (!c.withRight)
+            withoutRight(RightChange);
+        TF_Angebot& w = window();
+        QWidget* control = w.findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr) << c.control;
+        if (auto* memo = qobject_cast<DbRichEdit*>(control)) {
+            EXPECT_TRUE(memo->isDataReadOnly()) << c.control;
+            control = memo->viewport();
+        }
+        QString seen;
+        ModalScript script({[&seen](QWidget* modal) {
+            seen = modal->objectName();
+            if (auto* close = modal->findChild<QToolButton*>(QStringLiteral("btnClose")))
+                close->click();
+            else
+                modal->close();
+        }});
+        QMouseEvent e(c.type, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+        EXPECT_EQ(seen, QString::fromLatin1(c.opens))
+            << c.control << " " << int(c.type) << " " << c.withRight;
+    }
+}

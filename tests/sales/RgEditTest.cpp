@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -270,3 +271,24 @@ TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)
 }
 
 } // namespace
+
+// The page "Zusatzadr." holds entry and use of each of the three extra addresses.
+TEST_F(RgEditTest, ExtraAddressPageEditsTheThreeEntriesAndUses)
+{
+    QStringList bound;
+    ModalScript script{[&](QWidget* modal) {
+        TF_RgEdit* ed = editor(modal);
+        for (int i = 0; i < 3; ++i) {
+            for (const char* prefix : {"R_AnrID", "R_AdrZweck"}) {
+                const QString field = QString::fromLatin1(prefix) + QString::number(i);
+                auto* e = ed->TsZusatzadr->findChild<DbEdit*>(QStringLiteral("Edit") + field.mid(2));
+                if (e && e->dataSource() == ed->spec().headerSource)
+                    bound << e->dataField();
+            }
+        }
+        ed->close();
+    }};
+    ASSERT_TRUE(EditRechnung(QString()));
+    EXPECT_EQ(bound,
+        QStringList({"R_AnrID0", "R_AdrZweck0", "R_AnrID1", "R_AdrZweck1", "R_AnrID2", "R_AdrZweck2"}));
+}

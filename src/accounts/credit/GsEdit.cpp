@@ -202,14 +202,7 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     }
 
     // Line text under the grid.
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, MemoText);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(2);
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
         if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
@@ -235,19 +228,7 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     memo->setDataField(QStringLiteral("R_Memo"));
     addAddressMenu(memo);
     texts->addWidget(memo, 2, 1);
-    auto* extra = new QGridLayout(TsZusatzadr);
-    for (int i = 0; i < 3; ++i) {
-        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
-        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
-            auto* e = new DbEdit(TsZusatzadr);
-            const QString field = QString::fromLatin1(prefix) + QString::number(i);
-            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec().headerSource);
-            e->setDataField(field);
-            extra->addWidget(e, i, column);
-        }
-    }
-    extra->setRowStretch(3, 1);
+    addExtraAddressEdits();
 
     // A number typed in service mode passes the same checks as the renumbering dialog.
     Table* h = header();

@@ -72,14 +72,6 @@ DocumentListSpec GutschriftSpec()
     return s;
 }
 
-QPushButton* AddGsButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 int CurrentGsBuchung(const Table* t)
 {
     return t && t->isActive() && !t->isEmpty() ? Int(*t, "R_Buchung") : 0;
@@ -132,12 +124,7 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
     LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
     HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec().lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
-    MemoLineText->setMaximumHeight(70);
-    PagePositionen->layout()->addWidget(MemoLineText);
+    addLineTextMemo();
     addPopupTextMemo(MemoLineText);
     addTextsPage({{"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
         {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false},
@@ -145,15 +132,15 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
         {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true}});
 
     QBoxLayout* side = sidePanelLayout();
-    btnPrint = AddGsButton(side, SidePanel, "btnPrint", QStringLiteral("Testdr&uck"));
-    btnDrucken = AddGsButton(side, SidePanel, "btnDrucken", QStringLiteral("Druc&ken"));
-    btnDelete = AddGsButton(side, SidePanel, "btnDelete", QStringLiteral("&Löschen"));
-    btnEditor = AddGsButton(side, SidePanel, "btnEditor", QStringLiteral("&Editor"));
-    btnNeu = AddGsButton(side, SidePanel, "btnNeu", QStringLiteral("Neuanla&ge"));
-    btnAblage = AddGsButton(side, SidePanel, "btnAblage", QStringLiteral("&Ablage"));
-    btnListe = AddGsButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
+    btnPrint = addSideButton("btnPrint", QStringLiteral("Testdr&uck"));
+    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"));
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
+    btnAblage = addSideButton("btnAblage", QStringLiteral("&Ablage"));
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
     btnListe->setProperty("tag", 1);
-    btnRGV = AddGsButton(side, SidePanel, "btnRGV", QStringLiteral("RGV"));
+    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
     btnRGV->setToolTip(QStringLiteral("Rechnungsvorlagen einblenden"));
     cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));

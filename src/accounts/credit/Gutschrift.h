@@ -27,7 +27,6 @@ public:
     QPushButton* btnListe; // "&Liste"
     QPushButton* btnRGV; // "RGV"
     QCheckBox* cbKopieVermerk; // "Zweitdruck mit Kopievermerk"
-    DbRichEdit* MemoLineText; // S_Text of the current line
 
     // Background of a credit note by its booking flags; invalid for the grid's colour.
     static QColor HeaderRowColor(int buchung);

@@ -28,14 +28,6 @@ namespace
 
 const QString kArchivDB = QStringLiteral("AblageDB");
 
-QPushButton* AddArchivButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 QColor ArchivDeliveredCell(const Table& t, int row, const QString& field)
 {
     if (field.compare(QStringLiteral("S_MengeGeliefert"), Qt::CaseInsensitive) != 0)
@@ -101,20 +93,14 @@ TF_ArchivView::TF_ArchivView(ArchivKind kind, std::unique_ptr<Tables> tables, QW
 {
     HeaderGrid->setColumns(kind_.headerColumns);
     LineGrid->setColumns(kind_.lineColumns);
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec().lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
-    MemoLineText->setDataReadOnly(true);
-    MemoLineText->setMaximumHeight(70);
-    PagePositionen->layout()->addWidget(MemoLineText);
+    addLineTextMemo()->setDataReadOnly(true);
 
     QBoxLayout* side = sidePanelLayout();
-    btnDruck = AddArchivButton(side, SidePanel, "btnDruck", QStringLiteral("Dr&uck"));
-    btnLoeschen = AddArchivButton(side, SidePanel, "btnLoeschen", QStringLiteral("L&öschen"));
-    btnListe = AddArchivButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
+    btnDruck = addSideButton("btnDruck", QStringLiteral("Dr&uck"));
+    btnLoeschen = addSideButton("btnLoeschen", QStringLiteral("L&öschen"));
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
     btnListe->setProperty("tag", 1);
-    btnAendern = AddArchivButton(side, SidePanel, "btnAendern", QStringLiteral("Ändern"));
+    btnAendern = addSideButton("btnAendern", QStringLiteral("Ändern"));
     side->addStretch(1);
     SidePanel->setEnabled(false);
 

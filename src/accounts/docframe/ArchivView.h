@@ -6,7 +6,6 @@
 #include <memory>
 
 class DataSource;
-class DbRichEdit;
 class QPushButton;
 
 // The viewer of one kind of archived document ("Angebote [Ablage]", …): its own header and line
@@ -26,7 +25,6 @@ public:
     QPushButton* btnLoeschen; // "L&öschen"
     QPushButton* btnListe; // "&Liste"
     QPushButton* btnAendern; // "Ändern"
-    DbRichEdit* MemoLineText; // S_Text of the current line, read-only
 
     // Opens the tables; engine errors reach the caller. Then the button panel follows the rows.
     void openTables();

@@ -13,6 +13,7 @@
 #include <functional>
 
 class DataSource;
+class DbRichEdit;
 class DbEdit;
 class Field;
 class DbGrid;
@@ -127,6 +128,17 @@ public:
     void setLineCommandAvailable(QPushButton* button, bool available);
     // The address menu ("Objektadresse übernehmen" ...) as pop-up of the control.
     void addAddressMenu(QWidget* control);
+    // The line's long text ("MemoText", S_Text of the line source, read only) in the lines page's
+    // layout at the index; the editor filters its viewport's events.
+    DbRichEdit* addLineTextMemo(int index);
+    // The page "Zusatzadr.": per extra address its entry R_AnrID0..2 and use R_AdrZweck0..2
+    // ("EditAnrID0", "EditAdrZweck0" ...).
+    void addExtraAddressEdits();
+    // The grid's pop-up menu "PopupPreis" over the unit price of an article line.
+    void addPriceMenu();
+    QMenu* PriceMenu = nullptr; // "PopupPreis"
+    // "Preis als Sonderpreis merken": the article line's price into the object's article prices.
+    void priceAsSpecial();
     // Restores what was stored, once the editor has added its controls.
     void finishSetup();
 

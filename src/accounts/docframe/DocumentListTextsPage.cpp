@@ -6,12 +6,16 @@
 #include "masterdata/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "shell/DbRtfDlg.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 QWidget* DocumentListWindow::addTextsPage(std::initializer_list<TextMemo> memos)
@@ -21,10 +25,8 @@ QWidget* DocumentListWindow::addTextsPage(std::initializer_list<TextMemo> memos)
     for (const TextMemo& m : memos) {
         auto* label = new QLabel(QString::fromUtf8(m.label), texts);
         label->setObjectName(QStringLiteral("Label") + QString::fromLatin1(m.name));
-        if (m.general) {
-            label->setProperty("kopfFussLabel", true);
-            label->installEventFilter(this);
-        }
+        if (m.general)
+            addKopfFussChooser(label);
         layout->addWidget(label);
         auto* edit = new DbRichEdit(texts);
         edit->setObjectName(QString::fromLatin1(m.name));
@@ -43,16 +45,33 @@ void DocumentListWindow::addPopupTextMemo(DbRichEdit* memo)
     textMemos_ << memo;
 }
 
+void DocumentListWindow::addKopfFussChooser(QWidget* control)
+{
+    control->setProperty("kopfFussChooser", true);
+    control->installEventFilter(this);
+}
+
+DbRichEdit* DocumentListWindow::addLineTextMemo()
+{
+    MemoLineText = new DbRichEdit(PagePositionen);
+    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
+    MemoLineText->setDataSource(spec_.lineSource);
+    MemoLineText->setDataField(QStringLiteral("S_Text"));
+    MemoLineText->setMaximumHeight(70);
+    PagePositionen->layout()->addWidget(MemoLineText);
+    return MemoLineText;
+}
+
 bool DocumentListWindow::textEvent(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick && watched->property("kopfFussLabel").toBool()) {
+    if (e->type() == QEvent::MouseButtonDblClick && watched->property("kopfFussChooser").toBool()) {
         SelectKopfFussTextClick();
         return true;
     }
     if (e->type() == QEvent::MouseButtonPress && CanChange(spec_.function)) {
         for (DbRichEdit* memo : textMemos_) {
             if (watched == memo->viewport()) {
-                EditDbRichText(this, memo, nullptr);
+                editPopupText(memo);
                 return true;
             }
         }
@@ -60,10 +79,22 @@ bool DocumentListWindow::textEvent(QObject* watched, QEvent* e)
     return false;
 }
 
+void DocumentListWindow::editPopupText(DbRichEdit* memo)
+{
+    // Nothing to edit without a current row; the focus returns to where it was.
+    Table* t = memo->dataSource() ? memo->dataSource()->dataSet() : nullptr;
+    if (!t || !t->isActive() || t->isEmpty())
+        return;
+    QPointer<QWidget> before = QApplication::focusWidget();
+    EditDbRichText(this, memo, nullptr);
+    if (before)
+        before->setFocus();
+}
+
 void DocumentListWindow::SelectKopfFussTextClick()
 {
     Table* h = headers();
-    if (!h || h->isEmpty() || !CanChange(spec_.function))
+    if (!h || !h->isActive() || h->isEmpty() || !CanChange(spec_.function))
         return;
     const int current = RowValue::Int(*h, "R_KFID");
     const int chosen = SelectKopfFussText(current, 0);

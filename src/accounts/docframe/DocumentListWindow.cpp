@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -273,6 +274,14 @@ Table* DocumentListWindow::headers() const
 Table* DocumentListWindow::lines() const
 {
     return spec_.lineSource ? spec_.lineSource->dataSet() : nullptr;
+}
+
+QPushButton* DocumentListWindow::addSideButton(const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, SidePanel);
+    b->setObjectName(QString::fromLatin1(name));
+    sideLayout_->addWidget(b);
+    return b;
 }
 
 QWidget* DocumentListWindow::addPage(const QString& objectName, const QString& caption)

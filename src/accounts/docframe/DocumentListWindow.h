@@ -21,6 +21,7 @@ class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class Table;
@@ -98,6 +99,8 @@ public:
     QLabel* LabelCounter; // "LabelCounter": progress of a bulk run, hidden otherwise
 
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
+    // A button at the end of the side panel.
+    QPushButton* addSideButton(const char* name, const QString& caption);
     QWidget* addPage(const QString& objectName, const QString& caption);
     FormPlacement& placement() { return placement_; }
 
@@ -128,21 +131,14 @@ public:
     QWidget* addTextsPage(std::initializer_list<TextMemo> memos);
     // A click on the memo opens the pop-up text editor over it (change right).
     void addPopupTextMemo(DbRichEdit* memo);
+    // A double click on the control opens the head/foot text chooser.
+    void addKopfFussChooser(QWidget* control);
+    // The line's long text under the line grid ("MemoLineText", S_Text of the line source).
+    DbRichEdit* addLineTextMemo();
+    DbRichEdit* MemoLineText = nullptr;
     // The head/foot text chooser from R_KFID; the chosen definition and its two texts are stored
     // in the header, posted. Nothing without the change right.
-    void SelectKopfFussTextClick();
-    // The line's long text under the line grid ("MemoLineText") and the page "Zusatztexte" with
-    // head, foot, individual pre- and post-text ("MemoKopfText", "MemoFussText", "MemoVorspann",
-    // "MemoNachspann"). A click on a text opens the rich-text editor over its field, a double click
-    // on the head or foot caption or on the foot text chooses a head/foot definition; both need the
-    // change right of the list's function, without it the texts are read-only.
-    void addTextPages();
-    DbRichEdit* MemoLineText = nullptr;
-    DbRichEdit* TextMemos[4] = {};
-    // The head/foot definition chooser into R_KFID, R_KopfText and R_FussText, posted.
-    void chooseKopfFussText();
-    // Opens the rich-text editor over one of the text controls; the focus returns afterwards.
-    void editText(DbRichEdit* memo);
+    virtual void SelectKopfFussTextClick();
 
     // ---- Marking mode ----
     bool markingMode() const { return markingMode_; }
@@ -205,6 +201,8 @@ private:
     void buildAddressPage(int slot);
     // The clicks on the texts; true when the event was used.
     bool textEvent(QObject* watched, QEvent* e);
+    // The pop-up text editor over the memo's field.
+    void editPopupText(DbRichEdit* memo);
 
     DocumentListSpec spec_;
     GridSearch* search_;

@@ -49,14 +49,6 @@ DocumentListSpec RechEinSpec()
     return s;
 }
 
-QPushButton* AddRechEinButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 TF_RechEin::TF_RechEin(QWidget* parent)
@@ -87,24 +79,18 @@ TF_RechEin::TF_RechEin(QWidget* parent)
     auto* memoLabel = new QLabel(QStringLiteral("Positionstext"), PagePositionen);
     memoLabel->setObjectName(QStringLiteral("LabelPositionstext"));
     PagePositionen->layout()->addWidget(memoLabel);
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec().lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
-    MemoLineText->setDataReadOnly(true);
-    MemoLineText->setMaximumHeight(70);
+    addLineTextMemo()->setDataReadOnly(true);
     MemoLineText->viewport()->installEventFilter(this);
-    PagePositionen->layout()->addWidget(MemoLineText);
 
     QBoxLayout* side = sidePanelLayout();
-    btnNeu = AddRechEinButton(side, SidePanel, "btnNeu", QStringLiteral("Neuanla&ge"));
-    btnEditor = AddRechEinButton(side, SidePanel, "btnEditor", QStringLiteral("&Editor"));
-    btnDelete = AddRechEinButton(side, SidePanel, "btnDelete", QStringLiteral("&Löschen"));
-    btnVorschau = AddRechEinButton(side, SidePanel, "btnVorschau", QStringLiteral("Vorsc&hau"));
-    btnDruck = AddRechEinButton(side, SidePanel, "btnDruck", QStringLiteral("Druck"));
-    btnOPUeberg = AddRechEinButton(side, SidePanel, "btnOPUeberg", QStringLiteral("&OP-Überg."));
-    btnListe = AddRechEinButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
-    sBtnRAListe = AddRechEinButton(side, SidePanel, "sBtnRAListe", QStringLiteral("&RA-Liste"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
+    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"));
+    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"));
+    btnOPUeberg = addSideButton("btnOPUeberg", QStringLiteral("&OP-Überg."));
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
+    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"));
     side->addStretch(1);
     LabelRecordCount = new QLabel(SidePanel);
     LabelRecordCount->setObjectName(QStringLiteral("LabelRecordCount"));

@@ -3,7 +3,6 @@
 #include "accounts/docframe/DocumentListWindow.h"
 #include "core/startup/UserRecord.h"
 
-class DbRichEdit;
 class QLabel;
 class QPushButton;
 
@@ -29,7 +28,6 @@ public:
     QPushButton* btnListe; // "&Liste"
     QPushButton* sBtnRAListe; // "&RA-Liste"
     QLabel* LabelRecordCount; // number of invoices
-    DbRichEdit* MemoLineText; // "Positionstext": S_Text of the current line
 
     void ShowRecordCount();
     void btnNeuClick();

@@ -197,14 +197,7 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
     auto* memoLabel = new QLabel(QStringLiteral("Positionstext"), TsPositionen);
     memoLabel->setObjectName(QStringLiteral("LabelPositionstext"));
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, memoLabel);
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(3, MemoText);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(3);
 
     connect(Grid, &DbGrid::dblClick, this, [this] { RunDbAction([this] { columnPicker(); }); });
     // Alt+W opens the column's picker; Ctrl+PgDn the line text; the rest is the frame's.

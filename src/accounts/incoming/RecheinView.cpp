@@ -97,13 +97,7 @@ TF_RechEinView::TF_RechEinView(std::unique_ptr<Tables> tables, QWidget* parent)
     DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Delete, DbNavigator::Refresh});
 
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec().lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
-    MemoLineText->setDataReadOnly(true);
-    MemoLineText->setMaximumHeight(70);
-    PagePositionen->layout()->addWidget(MemoLineText);
+    addLineTextMemo()->setDataReadOnly(true);
 
     QBoxLayout* side = sidePanelLayout();
     auto add = [this, side](const char* name, const QString& caption) {

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-class DbRichEdit;
 class QPushButton;
 
 // The archived incoming invoices are function 47 of the rights.
@@ -24,7 +23,6 @@ public:
     QPushButton* btnVorschau; // "Vorsc&hau"
     QPushButton* btnDruck; // "Druck"
     QPushButton* btnListe; // "&Liste"
-    DbRichEdit* MemoLineText; // S_Text of the current line, read-only
 
     void openTables();
     void closeTables();

@@ -212,15 +212,8 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     VorlageMenu->addAction(QStringLiteral("A&bbruch"))->setObjectName(QStringLiteral("VorlageAbbruch"));
 
     // Line text and the calculation panel of the current line.
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(&tables_.DsRgvSatz);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(2);
     auto* pos = static_cast<QVBoxLayout*>(TsPositionen->layout());
-    pos->insertWidget(2, MemoText);
     auto* calc = new QWidget(TsPositionen);
     calc->setObjectName(QStringLiteral("PanelBerechnung"));
     auto* cg = new QGridLayout(calc);

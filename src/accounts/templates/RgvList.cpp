@@ -105,14 +105,6 @@ DocumentListSpec RgvListSpec()
     return s;
 }
 
-QPushButton* AddRgvButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 TF_RgvList::TF_RgvList(QWidget* parent)
@@ -165,12 +157,12 @@ TF_RgvList::TF_RgvList(QWidget* parent)
     buildSonstigesPage();
 
     QBoxLayout* side = sidePanelLayout();
-    btnNeu = AddRgvButton(side, SidePanel, "btnNeu", QStringLiteral("Neuanla&ge"));
-    btnEditor = AddRgvButton(side, SidePanel, "btnEditor", QStringLiteral("&Editor"));
-    btnDruck = AddRgvButton(side, SidePanel, "btnDruck", QStringLiteral("&Druck"));
-    btnVorschau = AddRgvButton(side, SidePanel, "btnVorschau", QStringLiteral("&Vorschau"));
-    btnAktKF = AddRgvButton(side, SidePanel, "btnAktKF", QStringLiteral("&Aktual. K/F"));
-    btnAktMwst = AddRgvButton(side, SidePanel, "btnAktMwst", QStringLiteral("Aktu. Mwst"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
+    btnDruck = addSideButton("btnDruck", QStringLiteral("&Druck"));
+    btnVorschau = addSideButton("btnVorschau", QStringLiteral("&Vorschau"));
+    btnAktKF = addSideButton("btnAktKF", QStringLiteral("&Aktual. K/F"));
+    btnAktMwst = addSideButton("btnAktMwst", QStringLiteral("Aktu. Mwst"));
     side->addStretch(1);
     connect(btnNeu, &QPushButton::clicked, this, &TF_RgvList::btnNeuClick);
     connect(btnEditor, &QPushButton::clicked, this, &TF_RgvList::btnEditorClick);

@@ -37,7 +37,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -214,28 +213,9 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
             [this, w](const QPoint& at) { VorlageMenu->popup(w->mapToGlobal(at)); });
     }
 
-    PriceMenu = new QMenu(this);
-    PriceMenu->setObjectName(QStringLiteral("PopupPreis"));
-    QAction* special = PriceMenu->addAction(QStringLiteral("Preis als Sonderpreis merken"));
-    special->setObjectName(QStringLiteral("SonderpreisMerken"));
-    connect(special, &QAction::triggered, this, [this] { RunDbAction([this] { priceAsSpecial(); }); });
-    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = Grid->indexAt(at);
-        if (!index.isValid() || !lines() || lines()->isEmpty())
-            return;
-        const QString field = Grid->columnFieldName(Grid->horizontalHeader()->visualIndex(index.column()));
-        if (field == QStringLiteral("S_EPreis") && Int(*lines(), "S_PosTyp", PosTypManuell) == PosTypArtikel)
-            PriceMenu->popup(Grid->viewport()->mapToGlobal(at));
-    });
+    addPriceMenu();
 
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, MemoText);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(2);
 
     // The line's article or service number; its picker by the line's type.
     EditSrcNr = new DbEdit(LineButtons);
@@ -282,19 +262,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
         rich->setDataField(field);
         texts->addWidget(rich, textRow++, 1);
     }
-    auto* extra = new QGridLayout(TsZusatzadr);
-    for (int i = 0; i < 3; ++i) {
-        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
-        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
-            auto* e = new DbEdit(TsZusatzadr);
-            const QString field = QString::fromLatin1(prefix) + QString::number(i);
-            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec().headerSource);
-            e->setDataField(field);
-            extra->addWidget(e, i, column);
-        }
-    }
-    extra->setRowStretch(3, 1);
+    addExtraAddressEdits();
 
     finishSetup();
 }
@@ -678,16 +646,6 @@ int TF_LSEdit::takeOverDocument(int docKind, const QString& nr)
     CalcDocTotalsKeepLines(l, h);
     h.post();
     return taken;
-}
-
-void TF_LSEdit::priceAsSpecial()
-{
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosTyp", PosTypManuell) != PosTypArtikel)
-        return;
-    if (!AskYesNo(QStringLiteral("Artikelpreis als Sonderpreis in Objekt-Artikeldatei eintragen?")))
-        return;
-    SetObjektArtikelPreis(Int(l, "S_MatID"), RowValue::Float(l, "S_EPreis"));
 }
 
 void TF_LSEdit::editLineText()

@@ -34,7 +34,6 @@ public:
     DbCheckBox* cbAutoLS = nullptr; // "cbAutoLS": "Automatische Rechnung"
     DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
     QMenu* VorlageMenu = nullptr; // "PopupVorlage"
-    QMenu* PriceMenu = nullptr; // "PopupPreis"
 
     // Header commands.
     void rnrCommand();
@@ -54,7 +53,6 @@ public:
     void vorlage(int docKind);
     // The lines of document nr of the kind (+16 archive); the number of lines taken.
     int takeOverDocument(int docKind, const QString& nr);
-    void priceAsSpecial();
     void editLineText();
     // The picker of the line's type: service, bought-in service, else article.
     void pickerOfLineType();

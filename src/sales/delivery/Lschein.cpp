@@ -20,14 +20,10 @@
 #include "printforms/ReportEntries.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/delivery/LieferscheinRules.h"
-#include "shell/DbRtfDlg.h"
 
-#include <QEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -57,14 +53,6 @@ DocumentListSpec LieferscheinSpec()
     return s;
 }
 
-QPushButton* AddLsButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 TF_Liefschein::TF_Liefschein(QWidget* parent)
@@ -91,50 +79,21 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
     LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec().lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
-    MemoLineText->setDataReadOnly(true);
-    MemoLineText->setMaximumHeight(70);
-    PagePositionen->layout()->addWidget(MemoLineText);
-    MemoLineText->viewport()->installEventFilter(this);
-    textMemos_ << MemoLineText;
-
-    QWidget* texts = addPage(QStringLiteral("TabZusatztexte"), QStringLiteral("Zusatztexte"));
-    auto* textLayout = new QVBoxLayout(texts);
-    const struct {
-        const char* name;
-        const char* field;
-        const char* label;
-    } memos[] = {{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)"},
-        {"MemoFussText", "R_FussText", "Nachspanntext allgemein"},
-        {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell"},
-        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell"}};
-    for (const auto& m : memos) {
-        auto* label = new QLabel(QString::fromUtf8(m.label), texts);
-        label->setObjectName(QStringLiteral("Label") + QString::fromLatin1(m.name));
-        if (qstrcmp(m.field, "R_KopfText") == 0 || qstrcmp(m.field, "R_FussText") == 0)
-            label->installEventFilter(this);
-        textLayout->addWidget(label);
-        auto* edit = new DbRichEdit(texts);
-        edit->setObjectName(QString::fromLatin1(m.name));
-        edit->setDataSource(spec().headerSource);
-        edit->setDataField(QString::fromLatin1(m.field));
-        edit->setDataReadOnly(true);
-        edit->viewport()->installEventFilter(this);
-        textMemos_ << edit;
-        textLayout->addWidget(edit);
-    }
+    addLineTextMemo()->setDataReadOnly(true);
+    addPopupTextMemo(MemoLineText);
+    addTextsPage({{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
+        {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true},
+        {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
+        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false}});
 
     QBoxLayout* side = sidePanelLayout();
-    sbtnPrint = AddLsButton(side, SidePanel, "sbtnPrint", QStringLiteral("Druc&ken"));
-    sbtnDeleteRg = AddLsButton(side, SidePanel, "sbtnDeleteRg", QStringLiteral("&Löschen"));
-    sbtnAuslag = AddLsButton(side, SidePanel, "sbtnAuslag", QStringLiteral("Ablage"));
-    SpeedButton4 = AddLsButton(side, SidePanel, "SpeedButton4", QStringLiteral("&Liste"));
-    sbtnEditRg = AddLsButton(side, SidePanel, "sbtnEditRg", QStringLiteral("&Editor"));
-    sbtnRgNeu = AddLsButton(side, SidePanel, "sbtnRgNeu", QStringLiteral("Neuanla&ge"));
-    btnRGV = AddLsButton(side, SidePanel, "btnRGV", QStringLiteral("RGV"));
+    sbtnPrint = addSideButton("sbtnPrint", QStringLiteral("Druc&ken"));
+    sbtnDeleteRg = addSideButton("sbtnDeleteRg", QStringLiteral("&Löschen"));
+    sbtnAuslag = addSideButton("sbtnAuslag", QStringLiteral("Ablage"));
+    SpeedButton4 = addSideButton("SpeedButton4", QStringLiteral("&Liste"));
+    sbtnEditRg = addSideButton("sbtnEditRg", QStringLiteral("&Editor"));
+    sbtnRgNeu = addSideButton("sbtnRgNeu", QStringLiteral("Neuanla&ge"));
+    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
     cbAutoLS = new DbCheckBox(SidePanel);
     cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
@@ -200,25 +159,6 @@ void TF_Liefschein::fillPopupMenu(QMenu& menu, bool marking)
         a->setEnabled(marking);
     }
     menu.addAction(QStringLiteral("&Abbrechen"))->setEnabled(marking);
-}
-
-bool TF_Liefschein::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::MouseButtonDblClick
-        && (watched->objectName() == QStringLiteral("LabelMemoKopfText")
-            || watched->objectName() == QStringLiteral("LabelMemoFussText"))) {
-        SelectKopfFussTextClick();
-        return true;
-    }
-    if (e->type() == QEvent::MouseButtonPress && CanChange(spec().function)) {
-        for (DbRichEdit* memo : textMemos_) {
-            if (watched == memo->viewport()) {
-                EditDbRichText(this, memo, nullptr);
-                return true;
-            }
-        }
-    }
-    return DocumentListWindow::eventFilter(watched, e);
 }
 
 void TF_Liefschein::SelectKopfFussTextClick()

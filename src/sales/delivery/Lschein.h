@@ -2,8 +2,6 @@
 
 #include "accounts/docframe/DocumentListWindow.h"
 
-#include <QList>
-
 #include <functional>
 
 class DbCheckBox;
@@ -28,7 +26,6 @@ public:
     QPushButton* sbtnRgNeu; // "Neuanla&ge"
     QPushButton* btnRGV; // "RGV"
     DbCheckBox* cbAutoLS; // "Automatische Rechnung", read-only
-    DbRichEdit* MemoLineText; // S_Text of the current line
 
     void sbtnPrintClick();
     void sbtnDeleteRgClick();
@@ -42,12 +39,12 @@ public:
     void markAll(bool value);
     // "Offene wählen" (open true) / "Erledigte wählen" (open false).
     void markByOpen(bool open);
-    void SelectKopfFussTextClick();
+    // Takes the chosen definition's texts even when it is the current one.
+    void SelectKopfFussTextClick() override;
 
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
     int& storedSortColumn() override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void applyRights();
@@ -55,8 +52,6 @@ private:
     int printVariant(QWidget* at);
     // Writes the mark of every note through a cursor of its own; the grid keeps its row.
     void writeMarks(const std::function<bool(int noteId)>& value);
-
-    QList<DbRichEdit*> textMemos_;
 };
 
 // The list, modal, with the background refresh off and the note tables opened.

@@ -67,14 +67,6 @@ DocumentListSpec RechnungSpec()
     return s;
 }
 
-QPushButton* AddRgButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
-}
-
 int CurrentBuchung(const Table* t)
 {
     return t && t->isActive() && !t->isEmpty() ? RowValue::Int(*t, "R_Buchung") : 0;
@@ -106,12 +98,7 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
         {QStringLiteral("S_EPreis"), QStringLiteral("E-Preis"), 70},
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec().lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
-    MemoLineText->setMaximumHeight(70);
-    PagePositionen->layout()->addWidget(MemoLineText);
+    addLineTextMemo();
 
     addTextsPage({{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
         {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true},
@@ -120,18 +107,18 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
     addPopupTextMemo(MemoLineText);
 
     QBoxLayout* side = sidePanelLayout();
-    btnDrucken = AddRgButton(side, SidePanel, "btnDrucken", QStringLiteral("Druc&ken"));
-    btnPrint = AddRgButton(side, SidePanel, "btnPrint", QStringLiteral("Testdr&uck"));
-    btnDelete = AddRgButton(side, SidePanel, "btnDelete", QStringLiteral("&Löschen"));
-    btnRgDatum = AddRgButton(side, SidePanel, "btnRgDatum", QStringLiteral("Rg-&Datum"));
-    btnZeitraum = AddRgButton(side, SidePanel, "btnZeitraum", QStringLiteral("Zei&traum"));
-    btnEditor = AddRgButton(side, SidePanel, "btnEditor", QStringLiteral("&Editor"));
-    btnNeu = AddRgButton(side, SidePanel, "btnNeu", QStringLiteral("Neuanla&ge"));
-    btnErzeugen = AddRgButton(side, SidePanel, "btnErzeugen", QStringLiteral("Er&zeugen"));
-    btnRg2OP = AddRgButton(side, SidePanel, "btnRg2OP", QStringLiteral("&OP-Überg."));
-    sBtnRAListe = AddRgButton(side, SidePanel, "sBtnRAListe", QStringLiteral("&RA-Liste"));
-    btnListe = AddRgButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
-    btnRGV = AddRgButton(side, SidePanel, "btnRGV", QStringLiteral("RGV"));
+    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"));
+    btnPrint = addSideButton("btnPrint", QStringLiteral("Testdr&uck"));
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
+    btnRgDatum = addSideButton("btnRgDatum", QStringLiteral("Rg-&Datum"));
+    btnZeitraum = addSideButton("btnZeitraum", QStringLiteral("Zei&traum"));
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
+    btnErzeugen = addSideButton("btnErzeugen", QStringLiteral("Er&zeugen"));
+    btnRg2OP = addSideButton("btnRg2OP", QStringLiteral("&OP-Überg."));
+    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"));
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
+    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
     cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));
     cbKopieVermerk->setChecked(GetRgKopieVermerk());

@@ -41,7 +41,6 @@ public:
     QWidget* PanelWait;
     QLabel* LabelWait; // seconds left
     QPushButton* btnCancelPrint; // "Druck abbrechen"
-    DbRichEdit* MemoLineText; // S_Text of the current line
 
     // Invoice background by its booking flags.
     static QColor HeaderRowColor(int buchung);

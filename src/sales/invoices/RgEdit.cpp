@@ -37,7 +37,6 @@
 #include "shell/Kalender.h"
 
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -211,29 +210,10 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     addVorlageItem(QStringLiteral("Gutschrift aus Ablage einfügen"), DocKindGutschrift + DocKindArchive);
     VorlageMenu->addAction(QStringLiteral("A&bbruch"));
 
-    PriceMenu = new QMenu(this);
-    PriceMenu->setObjectName(QStringLiteral("PopupPreis"));
-    QAction* special = PriceMenu->addAction(QStringLiteral("Preis als Sonderpreis merken"));
-    special->setObjectName(QStringLiteral("SonderpreisMerken"));
-    connect(special, &QAction::triggered, this, [this] { RunDbAction([this] { priceAsSpecial(); }); });
-    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        const QModelIndex index = Grid->indexAt(at);
-        if (!index.isValid() || !lines() || lines()->isEmpty())
-            return;
-        const QString field = Grid->columnFieldName(Grid->horizontalHeader()->visualIndex(index.column()));
-        if (field == QStringLiteral("S_EPreis") && Int(*lines(), "S_PosTyp", PosTypManuell) == PosTypArtikel)
-            PriceMenu->popup(Grid->viewport()->mapToGlobal(at));
-    });
+    addPriceMenu();
 
     // Line text under the grid.
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, MemoText);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(2);
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
@@ -260,19 +240,7 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     memo->setDataField(QStringLiteral("R_Memo"));
     addAddressMenu(memo);
     texts->addWidget(memo, 2, 1);
-    auto* extra = new QGridLayout(TsZusatzadr);
-    for (int i = 0; i < 3; ++i) {
-        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
-        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
-            auto* e = new DbEdit(TsZusatzadr);
-            const QString field = QString::fromLatin1(prefix) + QString::number(i);
-            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec().headerSource);
-            e->setDataField(field);
-            extra->addWidget(e, i, column);
-        }
-    }
-    extra->setRowStretch(3, 1);
+    addExtraAddressEdits();
 
     finishSetup();
 }
@@ -500,16 +468,6 @@ void TF_RgEdit::rnrCommand()
     }
     ChangeDocNumber(NrKindRechnung, ControlScreenX(EditRNr), ControlScreenY(EditRNr) + 22, 300, h,
         QStringLiteral("Rechnungsnummer"), QStringLiteral("R_DatumDruck"));
-}
-
-void TF_RgEdit::priceAsSpecial()
-{
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosTyp", PosTypManuell) != PosTypArtikel)
-        return;
-    if (!AskYesNo(QStringLiteral("Artikelpreis als Sonderpreis in Objekt-Artikeldatei eintragen?")))
-        return;
-    SetObjektArtikelPreis(Int(l, "S_MatID"), RowValue::Float(l, "S_EPreis"));
 }
 
 void TF_RgEdit::editLineText()

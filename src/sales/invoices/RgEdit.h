@@ -30,7 +30,6 @@ public:
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
     DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
     QMenu* VorlageMenu = nullptr; // "PopupVorlage"
-    QMenu* PriceMenu = nullptr; // "PopupPreis"
 
     // Line commands (F3 ... F8); each works on the current line, appending one when there is none.
     void lineArticle(bool objectArticles);
@@ -48,7 +47,6 @@ public:
     // Header commands.
     void datumCommand();
     void rnrCommand();
-    void priceAsSpecial();
     void editLineText();
 
 protected:

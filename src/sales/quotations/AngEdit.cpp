@@ -263,14 +263,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     positions->insertWidget(1, lineInfo);
 
     // The long text and the interval under the grid.
-    MemoText = new DbRichEdit(TsPositionen);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
-    MemoText->setDataReadOnly(true);
-    MemoText->setMaximumHeight(80);
-    positions->insertWidget(3, MemoText);
-    MemoText->viewport()->installEventFilter(this);
+    MemoText = addLineTextMemo(3);
     auto* interval = new QWidget(TsPositionen);
     auto* iv = new QHBoxLayout(interval);
     iv->setContentsMargins(0, 0, 0, 0);
@@ -346,19 +339,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     memo->setDataField(QStringLiteral("R_Memo"));
     addAddressMenu(memo);
     texts->addWidget(memo, r, 1);
-    auto* extra = new QGridLayout(TsZusatzadr);
-    for (int i = 0; i < 3; ++i) {
-        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
-        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
-            auto* e = new DbEdit(TsZusatzadr);
-            const QString field = QString::fromLatin1(prefix) + QString::number(i);
-            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec().headerSource);
-            e->setDataField(field);
-            extra->addWidget(e, i, column);
-        }
-    }
-    extra->setRowStretch(3, 1);
+    addExtraAddressEdits();
 
     finishSetup();
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbRichEdit.h"
 #include "printforms/PrintFormRegistry.h"
 #include "printforms/PrintFormTypes.h"
 #include "printforms/ReportEntries.h"
@@ -54,14 +55,6 @@ DocumentListSpec AngebotSpec()
     s.defaultSortField = QStringLiteral("R_Nr");
     s.extraAddressPages = true;
     return s;
-}
-
-QPushButton* AddAngButton(QBoxLayout* layout, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(b);
-    return b;
 }
 
 // Sets the hourglass for the lifetime of the guard.
@@ -110,17 +103,25 @@ TF_Angebot::TF_Angebot(QWidget* parent)
         {QStringLiteral("S_EPreis"), QStringLiteral("E-Preis"), 70},
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    addTextPages();
+    addLineTextMemo()->setDataReadOnly(true);
+    addPopupTextMemo(MemoLineText);
+    QWidget* texts = addTextsPage(
+        {{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
+            {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true},
+            {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
+            {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false}});
+    // The foot text itself also takes the chooser's double click.
+    addKopfFussChooser(texts->findChild<DbRichEdit*>(QStringLiteral("MemoFussText"))->viewport());
 
     QBoxLayout* side = sidePanelLayout();
-    btnDrucken = AddAngButton(side, SidePanel, "btnDrucken", QStringLiteral("Druc&ken"));
-    btnDelete = AddAngButton(side, SidePanel, "btnDelete", QStringLiteral("&Löschen"));
-    btnAblage = AddAngButton(side, SidePanel, "btnAblage", QStringLiteral("Ablage"));
-    btnEditor = AddAngButton(side, SidePanel, "btnEditor", QStringLiteral("&Editor"));
-    btnNeu = AddAngButton(side, SidePanel, "btnNeu", QStringLiteral("Neuanla&ge"));
-    btnListe = AddAngButton(side, SidePanel, "btnListe", QStringLiteral("&Liste"));
+    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"));
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
+    btnAblage = addSideButton("btnAblage", QStringLiteral("Ablage"));
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
     btnListe->setProperty("tag", 1);
-    btnRGV = AddAngButton(side, SidePanel, "btnRGV", QStringLiteral("RGV"));
+    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
     btnRGV->setToolTip(QStringLiteral("Rechnungsvorlagen einblenden"));
     side->addStretch(1);
 

@@ -1,0 +1,77 @@
+// The line text under the editors' grid, the price menu over it and the extra address page.
+#include "accounts/docframe/DocumentEditorWindow.h"
+#include "core/base/Common.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/DataTool.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbRichEdit.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include <utility>
+
+DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index)
+{
+    auto* memo = new DbRichEdit(TsPositionen);
+    memo->setObjectName(QStringLiteral("MemoText"));
+    memo->setDataSource(spec_.lineSource);
+    memo->setDataField(QStringLiteral("S_Text"));
+    memo->setDataReadOnly(true);
+    memo->setMaximumHeight(80);
+    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(index, memo);
+    memo->viewport()->installEventFilter(this);
+    return memo;
+}
+
+void DocumentEditorWindow::addPriceMenu()
+{
+    PriceMenu = new QMenu(this);
+    PriceMenu->setObjectName(QStringLiteral("PopupPreis"));
+    QAction* special = PriceMenu->addAction(QStringLiteral("Preis als Sonderpreis merken"));
+    special->setObjectName(QStringLiteral("SonderpreisMerken"));
+    connect(special, &QAction::triggered, this, [this] { RunDbAction([this] { priceAsSpecial(); }); });
+    connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = Grid->indexAt(at);
+        if (!index.isValid() || !lines() || lines()->isEmpty())
+            return;
+        const QString field = Grid->columnFieldName(Grid->horizontalHeader()->visualIndex(index.column()));
+        if (field == QStringLiteral("S_EPreis")
+            && RowValue::Int(*lines(), "S_PosTyp", PosTypManuell) == PosTypArtikel)
+            PriceMenu->popup(Grid->viewport()->mapToGlobal(at));
+    });
+}
+
+void DocumentEditorWindow::priceAsSpecial()
+{
+    Table& l = *lines();
+    if (l.isEmpty() || RowValue::Int(l, "S_PosTyp", PosTypManuell) != PosTypArtikel)
+        return;
+    if (!AskYesNo(QStringLiteral("Artikelpreis als Sonderpreis in Objekt-Artikeldatei eintragen?")))
+        return;
+    SetObjektArtikelPreis(RowValue::Int(l, "S_MatID"), RowValue::Float(l, "S_EPreis"));
+}
+
+void DocumentEditorWindow::addExtraAddressEdits()
+{
+    auto* extra = new QGridLayout(TsZusatzadr);
+    for (int i = 0; i < 3; ++i) {
+        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
+        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
+            auto* e = new DbEdit(TsZusatzadr);
+            const QString field = QString::fromLatin1(prefix) + QString::number(i);
+            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
+            e->setDataSource(spec_.headerSource);
+            e->setDataField(field);
+            extra->addWidget(e, i, column);
+        }
+    }
+    extra->setRowStretch(3, 1);
+}
