@@ -16,6 +16,8 @@
 #include "core/startup/Rights.h"
 #include "platform/db/SessionRegistry.h"
 #include "sales/delivery/Lschein.h"
+#include "sales/orders/Auftrag.h"
+#include "sales/quotations/Angebot.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -69,7 +71,7 @@ void FillDocuments(const DocumentTables& t)
         });
 }
 
-// Client 1 with every table, the five document lists filled, the data module open, a user with
+// Client 1 with every table, the document lists filled, the data module open, a user with
 // all rights.
 class DocumentListClient
 {
@@ -81,6 +83,8 @@ public:
         FillDocuments({data, QStringLiteral("GSkopf.DB"), QStringLiteral("GSSatz.DB")});
         FillDocuments({data, QStringLiteral("ERkopf.DB"), QStringLiteral("ERsatz.db")});
         FillDocuments({data, QStringLiteral("LSkopf.DB"), QStringLiteral("LSsatz.DB")});
+        FillDocuments({data, QStringLiteral("Angkopf.DB"), QStringLiteral("AngSatz.DB")});
+        FillDocuments({data, QStringLiteral("Auftkopf.DB"), QStringLiteral("AuftSatz.DB")});
         FillDocuments({MandantAblgPath, QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.db")});
         FillDocuments({data, QStringLiteral("OERkopf.DB"), QStringLiteral("ERZahl.db"),
             QStringLiteral("OZ_RgNo"), QStringLiteral("R_Nr")});
@@ -172,6 +176,39 @@ void BM_DeliveryNoteListOpen(benchmark::State& state)
 }
 BENCHMARK(BM_DeliveryNoteListOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A list whose menu entry opens the data module's header and line tables first.
+template <class Window> void OpenListOverTables(benchmark::State& state, std::initializer_list<Table*> tables)
+{
+    Client();
+    for (auto _ : state) {
+        QList<Table*> opened;
+        for (Table* t : tables)
+            if (!t->isActive()) {
+                t->open();
+                opened << t;
+            }
+        auto w = std::make_unique<Window>();
+        OpenListWindow(state, *w);
+        state.PauseTiming();
+        w.reset();
+        for (Table* t : opened)
+            t->close();
+        state.ResumeTiming();
+    }
+}
+
+void BM_QuotationListOpen(benchmark::State& state)
+{
+    OpenListOverTables<TF_Angebot>(state, {DataModule1->TabAngKopf, DataModule1->TabAngSatz});
+}
+BENCHMARK(BM_QuotationListOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_OrderListOpen(benchmark::State& state)
+{
+    OpenListOverTables<TF_Auftrag>(state, {DataModule1->TabAuftKopf, DataModule1->TabAuftSatz});
+}
+BENCHMARK(BM_OrderListOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
+
 void BM_InvoiceArchiveOpen(benchmark::State& state)
 {
     Client();
@@ -230,6 +267,12 @@ BENCHMARK_CAPTURE(BM_PlainCursor, IncomingInvoice, "TuloDB", "ERkopf.DB", "R_INr
 BENCHMARK_CAPTURE(BM_PlainCursor, DeliveryNote, "TuloDB", "LSkopf.DB", "R_INr")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+BENCHMARK_CAPTURE(BM_PlainCursor, Quotation, "TuloDB", "Angkopf.DB", "R_INr")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+BENCHMARK_CAPTURE(BM_PlainCursor, Order, "TuloDB", "Auftkopf.DB", "R_INr")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 BENCHMARK_CAPTURE(BM_PlainCursor, InvoiceArchive, "AblageDB", "Rechkopf.DB", "R_IObjektNr")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
@@ -254,6 +297,8 @@ int main(int argc, char** argv)
         {"Credit-note list", "BM_CreditNoteListOpen", "BM_PlainCursor/CreditNote"},
         {"Incoming-invoice list", "BM_IncomingInvoiceListOpen", "BM_PlainCursor/IncomingInvoice"},
         {"Delivery-note list", "BM_DeliveryNoteListOpen", "BM_PlainCursor/DeliveryNote"},
+        {"Quotation list", "BM_QuotationListOpen", "BM_PlainCursor/Quotation"},
+        {"Order list", "BM_OrderListOpen", "BM_PlainCursor/Order"},
         {"Invoice archive", "BM_InvoiceArchiveOpen", "BM_PlainCursor/InvoiceArchive"},
         {"Open payables", "BM_OpenPayablesOpen", "BM_PlainCursor/OpenPayables"},
     };
