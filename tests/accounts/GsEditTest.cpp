@@ -3,10 +3,13 @@
 #include "CreditNoteFixture.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DsTools.h"
+#include "platform/ui/DbRichEdit.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace
 {
@@ -114,4 +117,31 @@ TEST_F(GsEditTest, EditingABookedNoteBooksItAgainOnce)
     EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("OPZahl.db")), 1);
     EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 59.50, 0.001);
     CloseGsTables(dm());
+}
+
+TEST_F(GsEditTest, PressOnTheLineTextOpensItsEditor)
+{
+    addRow(QStringLiteral("Rechkopf.DB"), {{"R_ID", 6}, {"R_Nr", "RG-6"}, {"R_KundenNr", 4712}});
+    addRow(QStringLiteral("Rechsatz.db"),
+        {{"S_ID", 61}, {"S_Ref", 6}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4}, {"S_Menge", 1.0},
+            {"S_EPreis", 10.0}, {"S_Netto", 10.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}});
+    QStringList seen;
+    const auto closeModal = [&seen](QWidget* modal) {
+        seen << modal->objectName();
+        modal->close();
+    };
+    ModalScript script{inEditor([](TF_GsEdit* ed) {
+                           ASSERT_EQ(ed->takeOverDocument(DocKindRechnung, QStringLiteral("RG-6")), 1);
+                           ASSERT_NE(ed->MemoText, nullptr);
+                           QWidget* viewport = ed->MemoText->viewport();
+                           QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
+                               viewport->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                               Qt::NoModifier);
+                           QApplication::sendEvent(viewport, &press);
+                           ed->close();
+                       }),
+        closeModal};
+    ASSERT_TRUE(EditGutschrift(QString()));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("F_DbRtf")});
 }

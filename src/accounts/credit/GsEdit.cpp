@@ -202,7 +202,7 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     }
 
     // Line text under the grid.
-    MemoText = addLineTextMemo(2);
+    MemoText = addLineTextMemo(2, [this] { editLineText(); });
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
         if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
@@ -274,15 +274,6 @@ bool TF_GsEdit::event(QEvent* e)
         EditKMatch->setDataReadOnly(!changeable_);
     }
     return DocumentEditorWindow::event(e);
-}
-
-bool TF_GsEdit::eventFilter(QObject* watched, QEvent* e)
-{
-    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
-        RunDbAction([this] { editLineText(); });
-        return true;
-    }
-    return DocumentEditorWindow::eventFilter(watched, e);
 }
 
 void TF_GsEdit::updateVorlageMenu()

@@ -56,7 +56,6 @@ public:
 protected:
     bool headerChangeable() const override { return changeable_; }
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void gridDblClick();

@@ -18,7 +18,7 @@
 
 #include <utility>
 
-DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index)
+DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index, const std::function<void()>& onPress)
 {
     auto* memo = new DbRichEdit(TsPositionen);
     memo->setObjectName(QStringLiteral("MemoText"));
@@ -27,7 +27,8 @@ DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index)
     memo->setDataReadOnly(true);
     memo->setMaximumHeight(80);
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(index, memo);
-    memo->viewport()->installEventFilter(this);
+    if (onPress)
+        bindPress(memo->viewport(), onPress);
     return memo;
 }
 

@@ -316,6 +316,12 @@ void DocumentEditorWindow::bindCommand(QWidget* control, const std::function<voi
     control->installEventFilter(this);
 }
 
+void DocumentEditorWindow::bindPress(QWidget* control, const std::function<void()>& command)
+{
+    pressCommands_.insert(control, command);
+    control->installEventFilter(this);
+}
+
 QPushButton* DocumentEditorWindow::addLineCommand(
     int key, const QString& caption, const QString& name, const std::function<void()>& command)
 {
@@ -764,6 +770,13 @@ bool DocumentEditorWindow::event(QEvent* e)
 
 bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonPress) {
+        const auto press = pressCommands_.constFind(watched);
+        if (press != pressCommands_.constEnd()) {
+            RunDbAction(*press);
+            return true;
+        }
+    }
     const auto command = commands_.constFind(watched);
     if (e->type() == QEvent::FocusIn && qobject_cast<DbEdit*>(watched))
         setLineButtonsEnabled(false);

@@ -128,9 +128,11 @@ public:
     void setLineCommandAvailable(QPushButton* button, bool available);
     // The address menu ("Objektadresse übernehmen" ...) as pop-up of the control.
     void addAddressMenu(QWidget* control);
+    // A mouse press on the control runs the command (the read-only line text opens its editor).
+    void bindPress(QWidget* control, const std::function<void()>& command);
     // The line's long text ("MemoText", S_Text of the line source, read only) in the lines page's
-    // layout at the index; the editor filters its viewport's events.
-    DbRichEdit* addLineTextMemo(int index);
+    // layout at the index; a press on its text runs onPress when given.
+    DbRichEdit* addLineTextMemo(int index, const std::function<void()>& onPress = {});
     // The page "Zusatzadr.": per extra address its entry R_AnrID0..2 and use R_AdrZweck0..2
     // ("EditAnrID0", "EditAdrZweck0" ...).
     void addExtraAddressEdits();
@@ -216,6 +218,7 @@ private:
     Field* numberCheckField_ = nullptr;
     std::function<void(Field&)> previousNumberCheck_;
     QHash<QObject*, std::function<void()>> commands_;
+    QHash<QObject*, std::function<void()>> pressCommands_;
     struct KeyCommand {
         int key;
         std::function<void()> run;

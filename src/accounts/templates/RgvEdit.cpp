@@ -212,7 +212,7 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     VorlageMenu->addAction(QStringLiteral("A&bbruch"))->setObjectName(QStringLiteral("VorlageAbbruch"));
 
     // Line text and the calculation panel of the current line.
-    MemoText = addLineTextMemo(2);
+    MemoText = addLineTextMemo(2, [this] { editLineText(); });
     auto* pos = static_cast<QVBoxLayout*>(TsPositionen->layout());
     auto* calc = new QWidget(TsPositionen);
     calc->setObjectName(QStringLiteral("PanelBerechnung"));
@@ -531,10 +531,6 @@ bool TF_RgvEdit::eventFilter(QObject* watched, QEvent* e)
                 this, [this] { refuseGridWithoutObject(); }, Qt::QueuedConnection);
             return true;
         }
-    }
-    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
-        RunDbAction([this] { editLineText(); });
-        return true;
     }
     return DocumentEditorWindow::eventFilter(watched, e);
 }

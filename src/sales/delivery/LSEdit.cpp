@@ -215,7 +215,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
 
     addPriceMenu();
 
-    MemoText = addLineTextMemo(2);
+    MemoText = addLineTextMemo(2, [this] { editLineText(); });
 
     // The line's article or service number; its picker by the line's type.
     EditSrcNr = new DbEdit(LineButtons);
@@ -349,15 +349,6 @@ bool TF_LSEdit::event(QEvent* e)
     if (e->type() == QEvent::Show && isNew() && objektNr_ != 0)
         Grid->setFocus();
     return result;
-}
-
-bool TF_LSEdit::eventFilter(QObject* watched, QEvent* e)
-{
-    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
-        RunDbAction([this] { editLineText(); });
-        return true;
-    }
-    return DocumentEditorWindow::eventFilter(watched, e);
 }
 
 bool TF_LSEdit::needsObject()

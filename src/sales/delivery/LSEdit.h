@@ -60,7 +60,6 @@ public:
 protected:
     bool objectChangeAllowed() override;
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void initHeader(Table& h);

@@ -213,7 +213,7 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     addPriceMenu();
 
     // Line text under the grid.
-    MemoText = addLineTextMemo(2);
+    MemoText = addLineTextMemo(2, [this] { editLineText(); });
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
@@ -288,15 +288,6 @@ bool TF_RgEdit::event(QEvent* e)
         EditKname1->setDataReadOnly(!changeable_);
     }
     return DocumentEditorWindow::event(e);
-}
-
-bool TF_RgEdit::eventFilter(QObject* watched, QEvent* e)
-{
-    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
-        RunDbAction([this] { editLineText(); });
-        return true;
-    }
-    return DocumentEditorWindow::eventFilter(watched, e);
 }
 
 void TF_RgEdit::beginLineEdit()

@@ -53,7 +53,6 @@ protected:
     bool headerChangeable() const override { return changeable_; }
     bool customerChangeAllowed() override;
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void beginLineEdit();

@@ -275,7 +275,7 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
     MemoText->setDataField(QStringLiteral("S_Text"));
     MemoText->setDataReadOnly(true);
     MemoText->setMaximumHeight(80);
-    MemoText->viewport()->installEventFilter(this);
+    bindPress(MemoText->viewport(), [this] { editLineText(); });
     lineLayout->addWidget(MemoText, 1, 0, 1, 6);
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, linePanel);
 
@@ -396,15 +396,6 @@ bool TF_AuftEdit::event(QEvent* e)
     if (e->type() == QEvent::Show && isNew())
         Grid->setFocus();
     return result;
-}
-
-bool TF_AuftEdit::eventFilter(QObject* watched, QEvent* e)
-{
-    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
-        RunDbAction([this] { editLineText(); });
-        return true;
-    }
-    return DocumentEditorWindow::eventFilter(watched, e);
 }
 
 void TF_AuftEdit::beginLineEdit()

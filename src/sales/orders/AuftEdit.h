@@ -60,7 +60,6 @@ protected:
     bool objectChangeAllowed() override;
     bool customerChangeAllowed() override { return true; }
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void initHeader(Table& h);

@@ -263,7 +263,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     positions->insertWidget(1, lineInfo);
 
     // The long text and the interval under the grid.
-    MemoText = addLineTextMemo(3);
+    MemoText = addLineTextMemo(3, [this] { editLineText(); });
     auto* interval = new QWidget(TsPositionen);
     auto* iv = new QHBoxLayout(interval);
     iv->setContentsMargins(0, 0, 0, 0);
@@ -394,15 +394,6 @@ bool TF_AngEdit::event(QEvent* e)
         EditKMatch->setDataReadOnly(!changeable_);
     }
     return DocumentEditorWindow::event(e);
-}
-
-bool TF_AngEdit::eventFilter(QObject* watched, QEvent* e)
-{
-    if (MemoText && watched == MemoText->viewport() && e->type() == QEvent::MouseButtonPress) {
-        RunDbAction([this] { editLineText(); });
-        return true;
-    }
-    return DocumentEditorWindow::eventFilter(watched, e);
 }
 
 void TF_AngEdit::beginLineEdit()

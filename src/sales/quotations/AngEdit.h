@@ -65,7 +65,6 @@ protected:
     bool headerChangeable() const override { return changeable_; }
     bool objectChangeAllowed() override;
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void beginLineEdit();
