@@ -342,3 +342,40 @@ TEST_F(AuftragList, MenuHandlerOpensTheListOnlyWithTheRight)
     for (Table* t : {dm().TabAuftKopf, dm().TabPosArt, dm().TabAusfInterv, dm().TabAuftSatz})
         t->open();
 }
+
+TEST_F(AuftragList, TheListPrintsOnlyOnAFormOfTheListFamily)
+{
+    addOrder(1, {}, {{1, 0, 0}});
+    struct Printed {
+        bool preview;
+        QString title, layout, table, database;
+    };
+    QList<Printed> printed;
+    ReportEntries().PrintFaktList01Report = [&](bool preview, const QString& title, const QString& layout,
+                                                const QString&, const QString& table,
+                                                const QString& database) {
+        printed.append({preview, title, layout.section(QLatin1Char('/'), -1).toUpper(), table, database});
+    };
+    int answer = 0;
+    QList<int> asked;
+    PrintChoiceUi().ExecuteSelFormDialog = [&](int formType, int, int, int) {
+        asked << formType;
+        return answer;
+    };
+    TF_Auftrag& w = window();
+    // Cancelled, then a form of another family: nothing printed.
+    for (const int chosen : {0, 13005}) {
+        answer = chosen;
+        w.SpeedButton4Click(1);
+    }
+    EXPECT_TRUE(printed.isEmpty());
+    answer = 81003;
+    w.SpeedButton4Click(0);
+    EXPECT_EQ(asked, QList<int>({81000, 81000, 81000}));
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_FALSE(printed[0].preview);
+    EXPECT_EQ(printed[0].title, QStringLiteral("Aufträge"));
+    EXPECT_TRUE(printed[0].layout.endsWith(QStringLiteral("81003.QFD"))) << printed[0].layout.toStdString();
+    EXPECT_EQ(printed[0].table.toUpper(), QStringLiteral("AUFTKOPF.DB"));
+    EXPECT_EQ(printed[0].database, QStringLiteral("TuloDB"));
+}

@@ -460,14 +460,8 @@ void TF_Gutschrift::btnListeClick()
 {
     if (!ReportEntries().PrintFaktList01Report.isSet())
         return;
-    RunDbAction([&] {
-        const int variant = SelectPrintFormNo(EditSearch, nullptr, kGutschriftListFormType, false);
-        if (variant <= 0 || !SameFormFamily(variant, kGutschriftListFormType))
-            return;
-        Table* h = headers();
-        PrintFaktList01Report(btnListe->property("tag").toInt() == 1, QStringLiteral("Gutschriften"),
-            PrintFormPath(variant), h->indexName(), h->tableName(), kTuloDB);
-    });
+    printHeaderList(btnListe->property("tag").toInt() == 1, kGutschriftListFormType,
+        QStringLiteral("Gutschriften"), kTuloDB);
 }
 
 void TF_Gutschrift::btnRGVClick()

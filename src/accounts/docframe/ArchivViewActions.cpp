@@ -190,12 +190,6 @@ void TF_ArchivView::btnListeClick()
 {
     if (!CanPrint(kind_.function))
         return;
-    RunDbAction([&] {
-        const int variant = SelectPrintFormNo(EditSearch, nullptr, kArchivListFormType, false);
-        if (variant <= 0 || !SameFormFamily(variant, kArchivListFormType))
-            return;
-        Table* h = headers();
-        PrintFaktList01Report(btnListe->property("tag").toInt() == 1, kind_.listTitle, PrintFormPath(variant),
-            h->indexName(), h->tableName(), QStringLiteral("AblageDB"));
-    });
+    printHeaderList(btnListe->property("tag").toInt() == 1, kArchivListFormType, kind_.listTitle,
+        QStringLiteral("AblageDB"));
 }

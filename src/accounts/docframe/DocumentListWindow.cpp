@@ -4,6 +4,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/RowValues.h"
+#include "core/documents/DMFakturaPrint.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Field.h"
@@ -12,6 +13,9 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/PrintFormTypes.h"
+#include "printforms/ReportEntries.h"
 #include "shell/GridSearch.h"
 
 #include <QCloseEvent>
@@ -290,6 +294,19 @@ QWidget* DocumentListWindow::addPage(const QString& objectName, const QString& c
     page->setObjectName(objectName);
     PageControl1->addTab(page, caption);
     return page;
+}
+
+void DocumentListWindow::printHeaderList(
+    bool preview, int listFormType, const QString& title, const QString& databaseName)
+{
+    RunDbAction([&] {
+        const int variant = SelectPrintFormNo(EditSearch, nullptr, listFormType, false);
+        if (variant <= 0 || !SameFormFamily(variant, listFormType))
+            return;
+        Table* h = headers();
+        PrintFaktList01Report(
+            preview, title, PrintFormPath(variant), h->indexName(), h->tableName(), databaseName);
+    });
 }
 
 void DocumentListWindow::finishSetup()

@@ -101,6 +101,9 @@ public:
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
     // A button at the end of the side panel.
     QPushButton* addSideButton(const char* name, const QString& caption);
+    // The header list in the grid's order: its print form of the list form type's family, chosen
+    // under the search box, then previewed or printed with the title.
+    void printHeaderList(bool preview, int listFormType, const QString& title, const QString& databaseName);
     QWidget* addPage(const QString& objectName, const QString& caption);
     FormPlacement& placement() { return placement_; }
 

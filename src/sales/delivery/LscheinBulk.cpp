@@ -227,12 +227,5 @@ void TF_Liefschein::SpeedButton4Click(int tag)
 {
     if (!ReportEntries().PrintFaktList01Report.isSet())
         return;
-    RunDbAction([&] {
-        const int variant = SelectPrintFormNo(EditSearch, nullptr, kLsListFormType, false);
-        if (variant <= 0 || !SameFormFamily(variant, kLsListFormType))
-            return;
-        Table* h = headers();
-        PrintFaktList01Report(tag == 1, QStringLiteral("Lieferscheine"), PrintFormPath(variant),
-            h->indexName(), h->tableName(), kTuloDB);
-    });
+    printHeaderList(tag == 1, kLsListFormType, QStringLiteral("Lieferscheine"), kTuloDB);
 }

@@ -259,12 +259,5 @@ void TF_Rechnung::btnListeClick(int tag)
 {
     if (!ReportEntries().PrintFaktList01Report.isSet())
         return;
-    RunDbAction([&] {
-        const int variant = SelectPrintFormNo(EditSearch, nullptr, kInvoiceListFormType, false);
-        if (variant <= 0 || !SameFormFamily(variant, kInvoiceListFormType))
-            return;
-        Table* h = headers();
-        PrintFaktList01Report(tag == 1, QStringLiteral("Rechnungen"), PrintFormPath(variant), h->indexName(),
-            h->tableName(), kTuloDB);
-    });
+    printHeaderList(tag == 1, kInvoiceListFormType, QStringLiteral("Rechnungen"), kTuloDB);
 }

@@ -196,12 +196,5 @@ void TF_Auftrag::SpeedButton4Click(int tag)
 {
     if (!ReportEntries().PrintFaktList01Report.isSet())
         return;
-    RunDbAction([&] {
-        const int variant = SelectPrintFormNo(EditSearch, nullptr, kAuftListFormType, false);
-        if (variant <= 0 || !SameFormFamily(variant, kAuftListFormType))
-            return;
-        Table* h = headers();
-        PrintFaktList01Report(tag == 1, QStringLiteral("Aufträge"), PrintFormPath(variant), h->indexName(),
-            h->tableName(), kTuloDB);
-    });
+    printHeaderList(tag == 1, kAuftListFormType, QStringLiteral("Aufträge"), kTuloDB);
 }

@@ -298,14 +298,7 @@ void TF_Angebot::btnListeClick(int tag)
 {
     if (!ReportEntries().PrintFaktList01Report.isSet())
         return;
-    RunDbAction([&] {
-        const int variant = SelectPrintFormNo(EditSearch, nullptr, kAngListFormType, false);
-        if (variant <= 0 || !SameFormFamily(variant, kAngListFormType))
-            return;
-        Table* h = headers();
-        ReportEntries().PrintFaktList01Report(tag == 1, QStringLiteral("Angebote"), PrintFormPath(variant),
-            h->indexName(), h->tableName(), kTuloDB);
-    });
+    printHeaderList(tag == 1, kAngListFormType, QStringLiteral("Angebote"), kTuloDB);
 }
 
 void TF_Angebot::btnEditorClick()
