@@ -309,6 +309,19 @@ void DocumentListWindow::printHeaderList(
     });
 }
 
+void DocumentListWindow::moveMarkedToArchive(const QString& headerTable, const QString& lineTable)
+{
+    RunDbAction(
+        [&] { AppHooks().accounts.StartAuslagerung(headerTable, lineTable, headerTable, lineTable); });
+    Table* h = headers();
+    RunDbAction([h] {
+        if (h->isActive())
+            h->refresh();
+        else
+            h->open();
+    });
+}
+
 void DocumentListWindow::finishSetup()
 {
     // After the list's own pages.

@@ -104,6 +104,9 @@ public:
     // The header list in the grid's order: its print form of the list form type's family, chosen
     // under the search box, then previewed or printed with the title.
     void printHeaderList(bool preview, int listFormType, const QString& title, const QString& databaseName);
+    // Moves the marked documents of the header and line tables into the archive, then shows the
+    // headers anew.
+    void moveMarkedToArchive(const QString& headerTable, const QString& lineTable);
     QWidget* addPage(const QString& objectName, const QString& caption);
     FormPlacement& placement() { return placement_; }
 

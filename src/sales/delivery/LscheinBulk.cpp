@@ -194,17 +194,7 @@ void TF_Liefschein::sbtnAuslagClick()
                                  "Datenablage überstellen?")
                       .arg(count)))
         return;
-    RunDbAction([] {
-        const QString kopf = QStringLiteral("LSkopf.DB");
-        const QString satz = QStringLiteral("LSsatz.DB");
-        AppHooks().accounts.StartAuslagerung(kopf, satz, kopf, satz);
-    });
-    RunDbAction([h] {
-        if (h->isActive())
-            h->refresh();
-        else
-            h->open();
-    });
+    moveMarkedToArchive(QStringLiteral("LSkopf.DB"), QStringLiteral("LSsatz.DB"));
 }
 
 void TF_Liefschein::VorschauClick()

@@ -163,17 +163,7 @@ void TF_Auftrag::sbtnAuslagClick()
             h->checkBrowseMode();
         }))
         return;
-    RunDbAction([] {
-        const QString kopf = QStringLiteral("Auftkopf.DB");
-        const QString satz = QStringLiteral("Auftsatz.DB");
-        AppHooks().accounts.StartAuslagerung(kopf, satz, kopf, satz);
-    });
-    RunDbAction([h] {
-        if (h->isActive())
-            h->refresh();
-        else
-            h->open();
-    });
+    moveMarkedToArchive(QStringLiteral("Auftkopf.DB"), QStringLiteral("Auftsatz.DB"));
 }
 
 void TF_Auftrag::VorschauClick()
