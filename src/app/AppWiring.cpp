@@ -18,6 +18,7 @@
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
 #include "masterdata/MasterDataMenu.h"
+#include "planning/PlanningMenu.h"
 #include "platform/db/Field.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/rtf/RtfCodec.h"
@@ -106,6 +107,7 @@ void WireSubsystems()
     RegisterMasterDataMenuActions();
     RegisterAccountsMenuActions();
     RegisterSalesMenuActions();
+    RegisterPlanningMenuActions();
     // The print-form registry and its choice window serve the core's and the shell's print commands.
     AppHooks().printForms.RegisterPrintForms = RegisterPrintForms;
     AppHooks().printForms.CreateDefaultPrintForms = CreateDefaultPrintForms;

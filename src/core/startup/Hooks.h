@@ -2,6 +2,7 @@
 
 #include "core/base/Hook.h"
 
+#include <QDate>
 #include <QString>
 
 #include <functional>
@@ -96,6 +97,16 @@ struct PlanningHooks {
     VERIMO_HOOK(void(), ShowTermPrevForm);
     // The list of object services that can never be planned.
     VERIMO_HOOK(void(), ShowPlanCheckForm);
+    // The day-list window's "Erzeugen": asks the date range and generates its day lists.
+    VERIMO_HOOK(void(), StartTaglistGeneration);
+    // The fixed execution days of a tour's object service, modal; true when the user saved.
+    VERIMO_HOOK(bool(int tourNr, int objektNr, int taetigNr, int tourWeekday), EditFixTermine);
+    // Moves the fixed-date month strings of passed months one year on.
+    VERIMO_HOOK(void(), RollFixTermine);
+    // The monthly tour plan of the date's month, modal.
+    VERIMO_HOOK(void(const QDate& date), ShowMonTourForm);
+    // The immediate completion of open activities of past days, modal.
+    VERIMO_HOOK(void(), ShowOpenlistForm);
 };
 
 struct AccountsHooks {

@@ -1,0 +1,6 @@
+#include "planning/PlanningMenu.h"
+
+void RegisterPlanningMenuActions()
+{
+    // Each planning window adds its own registration call here.
+}
