@@ -17,6 +17,7 @@
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
+#include "exchange/ExchangeMenu.h"
 #include "masterdata/MasterDataMenu.h"
 #include "planning/PlanningMenu.h"
 #include "platform/db/Field.h"
@@ -58,6 +59,7 @@
 #include "shell/SelectRadioBox.h"
 #include "shell/SplashForm.h"
 #include "shell/Tulomain.h"
+#include "worktime/WorkTimeMenu.h"
 
 #include <QApplication>
 #include <QDate>
@@ -108,6 +110,8 @@ void WireSubsystems()
     RegisterAccountsMenuActions();
     RegisterSalesMenuActions();
     RegisterPlanningMenuActions();
+    RegisterWorkTimeMenuActions();
+    RegisterExchangeMenuActions();
     // The print-form registry and its choice window serve the core's and the shell's print commands.
     AppHooks().printForms.RegisterPrintForms = RegisterPrintForms;
     AppHooks().printForms.CreateDefaultPrintForms = CreateDefaultPrintForms;

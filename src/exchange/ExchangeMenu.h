@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the main-menu handlers and hooks of the import, export and mail windows.
+void RegisterExchangeMenuActions();
