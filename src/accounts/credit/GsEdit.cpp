@@ -25,16 +25,13 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
-#include "platform/ui/DbRichEdit.h"
 #include "printforms/PrintFormRegistry.h"
 #include "shell/DbRtfDlg.h"
 #include "shell/Kalender.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -210,24 +207,9 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     });
 
     // Extra texts, long description and extra addresses.
-    auto* texts = new QGridLayout(TsZusatztexte);
-    const auto addRich = [this, texts](int r, const QString& label, const QString& field) {
-        texts->addWidget(new QLabel(label, TsZusatztexte), r, 0);
-        auto* e = new DbRichEdit(TsZusatztexte);
-        e->setObjectName(QStringLiteral("Memo") + field.mid(2));
-        e->setDataSource(spec().headerSource);
-        e->setDataField(field);
-        texts->addWidget(e, r, 1);
-    };
-    addRich(0, QStringLiteral("Vorspanntext individuell"), QStringLiteral("R_VorspannText"));
-    addRich(1, QStringLiteral("Nachspanntext individuell"), QStringLiteral("R_NachspannText"));
-    texts->addWidget(new QLabel(QStringLiteral("Langbez."), TsZusatztexte), 2, 0);
-    auto* memo = new DbMemo(TsZusatztexte);
-    memo->setObjectName(QStringLiteral("MemoMemo"));
-    memo->setDataSource(spec().headerSource);
-    memo->setDataField(QStringLiteral("R_Memo"));
-    addAddressMenu(memo);
-    texts->addWidget(memo, 2, 1);
+    addTextsPage({QStringLiteral("Vorspanntext individuell"), QStringLiteral("R_VorspannText")},
+        {QStringLiteral("Nachspanntext individuell"), QStringLiteral("R_NachspannText")},
+        QStringLiteral("Langbez."));
     addExtraAddressEdits();
 
     // A number typed in service mode passes the same checks as the renumbering dialog.
@@ -288,8 +270,9 @@ void TF_GsEdit::lineArticle()
     if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
         return;
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Artikel"));
     const int id = SelectArtikelID(current, DataModule1->GetArtikelObjId(current), 400, 100, 100, sort);
+    keepPickerSortField(QStringLiteral("Artikel"), sort);
     // An article that is gone changes nothing.
     if (id != current && id != 0)
         FillDocLineFromArticle(*DataModule1, l, id);
@@ -301,9 +284,10 @@ void TF_GsEdit::lineService()
     if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
         return;
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Taetig"));
     const int id
         = SelectTaetigID(current, 400, 100, 100, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    keepPickerSortField(QStringLiteral("Taetig"), sort);
     if (id != 0 && !FillDocLineFromService(*DataModule1, l, id, DefaultMwstKz))
         ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
 }

@@ -19,12 +19,15 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -261,14 +264,50 @@ Table* DocumentEditorWindow::lines() const
     return spec_.lineSource ? spec_.lineSource->dataSet() : nullptr;
 }
 
+void DocumentEditorWindow::addTextsPage(
+    const TextField& first, const TextField& second, const QString& memoCaption)
+{
+    auto* texts = new QGridLayout(TsZusatztexte);
+    int row = 0;
+    for (const TextField* text : {&first, &second}) {
+        texts->addWidget(new QLabel(text->caption, TsZusatztexte), row, 0);
+        auto* e = new DbRichEdit(TsZusatztexte);
+        e->setObjectName(QStringLiteral("Memo") + text->field.mid(2));
+        e->setDataSource(spec_.headerSource);
+        e->setDataField(text->field);
+        texts->addWidget(e, row++, 1);
+    }
+    texts->addWidget(new QLabel(memoCaption, TsZusatztexte), row, 0);
+    auto* memo = new DbMemo(TsZusatztexte);
+    memo->setObjectName(QStringLiteral("MemoMemo"));
+    memo->setDataSource(spec_.headerSource);
+    memo->setDataField(QStringLiteral("R_Memo"));
+    addAddressMenu(memo);
+    texts->addWidget(memo, row, 1);
+}
+
+QString DocumentEditorWindow::pickerSortField(const QString& picker) const
+{
+    return placement_.readValue(QStringLiteral("lbSort%1.Caption").arg(picker)).toString();
+}
+
+void DocumentEditorWindow::keepPickerSortField(const QString& picker, const QString& sortField)
+{
+    if (!sortField.isEmpty() && sortField != pickerSortField(picker))
+        placement_.writeValue(QStringLiteral("lbSort%1.Caption").arg(picker), sortField);
+}
+
 void DocumentEditorWindow::buildTotals()
 {
-    auto* g = new QGridLayout(TotalsPanel);
-    g->setContentsMargins(2, 2, 2, 2);
-    g->addWidget(new QLabel(QStringLiteral("Netto"), TotalsPanel), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("MwSt."), TotalsPanel), 0, 2);
-    auto addValue = [this, g](int row, int column, const QString& field) {
-        auto* t = new DbText(TotalsPanel);
+    auto* box = new QHBoxLayout(TotalsPanel);
+    box->setContentsMargins(2, 2, 2, 2);
+    auto* perVat = new QGroupBox(QStringLiteral("Netto/Mwst"), TotalsPanel);
+    auto* total = new QGroupBox(QStringLiteral("Gesamt Netto/Brutto"), TotalsPanel);
+    box->addWidget(perVat);
+    box->addWidget(total);
+    box->addStretch(1);
+    auto addValue = [this](QWidget* parent, QGridLayout* g, int row, int column, const QString& field) {
+        auto* t = new DbText(parent);
         t->setObjectName(QStringLiteral("Text") + field);
         t->setDataSource(spec_.headerSource);
         t->setDataField(field);
@@ -276,19 +315,23 @@ void DocumentEditorWindow::buildTotals()
         t->setMinimumWidth(90);
         g->addWidget(t, row, column);
     };
+    auto* g = new QGridLayout(perVat);
+    g->addWidget(new QLabel(QStringLiteral("Netto"), perVat), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("MwSt."), perVat), 0, 2);
     int row = 1;
     for (const DocumentEditorSpec::VatRow& vat : spec_.vatRows) {
-        g->addWidget(new QLabel(vat.caption, TotalsPanel), row, 0);
-        addValue(row, 1, QStringLiteral("R_Netto%1").arg(vat.key));
-        addValue(row, 2, QStringLiteral("R_Mwst%1").arg(vat.key));
+        g->addWidget(new QLabel(vat.caption, perVat), row, 0);
+        addValue(perVat, g, row, 1, QStringLiteral("R_Netto%1").arg(vat.key));
+        addValue(perVat, g, row, 2, QStringLiteral("R_Mwst%1").arg(vat.key));
         ++row;
     }
-    g->addWidget(new QLabel(QStringLiteral("Summe"), TotalsPanel), 4, 0);
-    addValue(4, 1, QStringLiteral("R_Netto"));
-    addValue(4, 2, QStringLiteral("R_Mwst"));
-    g->addWidget(new QLabel(QStringLiteral("Brutto"), TotalsPanel), 4, 3);
-    addValue(4, 4, QStringLiteral("R_Brutto"));
-    g->setColumnStretch(5, 1);
+    auto* t = new QGridLayout(total);
+    t->addWidget(new QLabel(QStringLiteral("Netto"), total), 0, 0);
+    addValue(total, t, 0, 1, QStringLiteral("R_Netto"));
+    t->addWidget(new QLabel(QStringLiteral("MwSt."), total), 1, 0);
+    addValue(total, t, 1, 1, QStringLiteral("R_Mwst"));
+    t->addWidget(new QLabel(QStringLiteral("Brutto"), total), 2, 0);
+    addValue(total, t, 2, 1, QStringLiteral("R_Brutto"));
 }
 
 DbEdit* DocumentEditorWindow::addHeaderEdit(
@@ -404,8 +447,9 @@ bool DocumentEditorWindow::pickObject()
     if (!h || !objectChangeAllowed())
         return false;
     const int old = RowValue::Int(*h, spec_.objectField.toLatin1().constData());
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Objekt"));
     const int nr = SelectObjekt(old, 300, 100, 100, sort);
+    keepPickerSortField(QStringLiteral("Objekt"), sort);
     if (nr == old || nr == 0)
         return false;
     TFakturaInitRec rec;
@@ -430,7 +474,7 @@ bool DocumentEditorWindow::pickCustomer()
     if (!h || !customerChangeAllowed())
         return false;
     const int old = RowValue::Int(*h, spec_.customerField.toLatin1().constData());
-    const int nr = SelectKunde(old, 300, 100, 100, {});
+    const int nr = SelectKunde(old, 300, 100, 100, pickerSortField(QStringLiteral("Kunde")));
     if (nr == old || nr == 0)
         return false;
     TFakturaInitRec rec;

@@ -184,6 +184,19 @@ public:
     static QColor PosArtColor(int posArt);
 
 protected:
+    // The page "Zusatztexte": two rich texts of the header, each a caption and its field, and the
+    // header memo with the address menu under its caption.
+    struct TextField {
+        QString caption;
+        QString field;
+    };
+    void addTextsPage(const TextField& first, const TextField& second, const QString& memoCaption);
+
+    // The sort field a record picker ("Artikel", "Taetig", "Objekt", "Kunde") was last left in,
+    // kept in the window's settings section so the next pick opens sorted alike.
+    QString pickerSortField(const QString& picker) const;
+    void keepPickerSortField(const QString& picker, const QString& sortField);
+
     // Whether object and customer may be changed (new, or created in the editor).
     virtual bool headerChangeable() const { return true; }
     virtual bool objectChangeAllowed();

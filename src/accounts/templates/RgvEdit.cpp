@@ -300,9 +300,10 @@ void TF_RgvEdit::lineArticle()
     if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
         return;
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Artikel"));
     const int id
         = SelectArtikelID(current, 0, 400, ControlScreenX(this) + 100, ControlScreenY(this) + 100, sort);
+    keepPickerSortField(QStringLiteral("Artikel"), sort);
     if (id == 0)
         return;
     beginLineEdit();
@@ -316,9 +317,10 @@ void TF_RgvEdit::lineService()
     if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
         return;
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Taetig"));
     const int id = SelectTaetigID(current, 400, ControlScreenX(this) + 100, ControlScreenY(this) + 100,
         l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    keepPickerSortField(QStringLiteral("Taetig"), sort);
     if (id == 0)
         return;
     beginLineEdit();

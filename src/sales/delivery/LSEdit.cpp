@@ -389,8 +389,9 @@ bool TF_LSEdit::chooseObject()
     if (!h || !objectChangeAllowed())
         return false;
     const int old = Int(*h, "R_ObjektNr");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Objekt"));
     const int nr = SelectObjekt(old, 300, 100, 100, sort);
+    keepPickerSortField(QStringLiteral("Objekt"), sort);
     if (nr == old || nr == 0)
         return false;
     takeOverObject(nr);
@@ -541,8 +542,9 @@ void TF_LSEdit::lineArticle(bool objectArticles)
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
     const int stock = objectArticles ? objectId() : DataModule1->GetArtikelObjId(current);
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Artikel"));
     const int id = SelectArtikelID(current, stock, 300, 100, 100, sort);
+    keepPickerSortField(QStringLiteral("Artikel"), sort);
     if (id != current && id != 0)
         fillFromArticle(id);
 }
@@ -553,9 +555,10 @@ void TF_LSEdit::lineService()
         return;
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Taetig"));
     const int id
         = SelectTaetigID(current, 300, 100, 100, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    keepPickerSortField(QStringLiteral("Taetig"), sort);
     if (id != 0)
         fillFromService(id);
 }

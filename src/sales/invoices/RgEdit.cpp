@@ -29,16 +29,13 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
-#include "platform/ui/DbRichEdit.h"
 #include "printforms/DefaultPrintForms.h"
 #include "shell/DbRtfDlg.h"
 #include "shell/Kalender.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -222,24 +219,8 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     });
 
     // Extra texts and extra addresses.
-    auto* texts = new QGridLayout(TsZusatztexte);
-    auto addRich = [this, texts](int r, const QString& label, const QString& field) {
-        texts->addWidget(new QLabel(label, TsZusatztexte), r, 0);
-        auto* e = new DbRichEdit(TsZusatztexte);
-        e->setObjectName(QStringLiteral("Memo") + field.mid(2));
-        e->setDataSource(spec().headerSource);
-        e->setDataField(field);
-        texts->addWidget(e, r, 1);
-    };
-    addRich(0, QStringLiteral("Kopftext"), QStringLiteral("R_KopfText"));
-    addRich(1, QStringLiteral("Fußtext"), QStringLiteral("R_FussText"));
-    texts->addWidget(new QLabel(QStringLiteral("Memo"), TsZusatztexte), 2, 0);
-    auto* memo = new DbMemo(TsZusatztexte);
-    memo->setObjectName(QStringLiteral("MemoMemo"));
-    memo->setDataSource(spec().headerSource);
-    memo->setDataField(QStringLiteral("R_Memo"));
-    addAddressMenu(memo);
-    texts->addWidget(memo, 2, 1);
+    addTextsPage({QStringLiteral("Kopftext"), QStringLiteral("R_KopfText")},
+        {QStringLiteral("Fußtext"), QStringLiteral("R_FussText")}, QStringLiteral("Memo"));
     addExtraAddressEdits();
 
     finishSetup();
@@ -346,8 +327,9 @@ void TF_RgEdit::lineArticle(bool objectArticles)
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
     const int stock = objectArticles ? objectId() : DataModule1->GetArtikelObjId(current);
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Artikel"));
     const int id = SelectArtikelID(current, stock, 300, 100, 100, sort);
+    keepPickerSortField(QStringLiteral("Artikel"), sort);
     if (id != current && id != 0)
         fillFromArticle(id);
 }
@@ -356,9 +338,10 @@ void TF_RgEdit::lineService()
 {
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Taetig"));
     const int id
         = SelectTaetigID(current, 300, 100, 100, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    keepPickerSortField(QStringLiteral("Taetig"), sort);
     if (id != 0)
         fillFromService(id);
 }

@@ -458,8 +458,9 @@ void TF_AngEdit::lineArticle()
         return;
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Artikel"));
     const int id = SelectArtikelID(current, 0, 400, x() + 40, y() + 80, sort);
+    keepPickerSortField(QStringLiteral("Artikel"), sort);
     if (id != 0)
         fillFromArticle(id);
 }
@@ -470,9 +471,10 @@ void TF_AngEdit::lineService()
         return;
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort;
+    QString sort = pickerSortField(QStringLiteral("Taetig"));
     const int id = SelectTaetigID(
         current, 400, x() + 40, y() + 80, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
+    keepPickerSortField(QStringLiteral("Taetig"), sort);
     if (id != 0)
         fillFromService(id);
 }

@@ -1,0 +1,321 @@
+#include "platform/ui/MonthGrid.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace
+{
+
+const QString kMonthGridMime = QStringLiteral("application/x-verimo-monthgrid");
+
+class MonthGridDelegate : public QStyledItemDelegate
+{
+public:
+    explicit MonthGridDelegate(MonthGrid* grid)
+        : QStyledItemDelegate(grid)
+        , grid_(grid)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const int column = index.column();
+        const int row = index.row();
+        MonthGridCellStyle style;
+        if (row == 0 || column == 0) {
+            style.background = option.palette.color(QPalette::Button);
+            style.raised = true;
+        }
+        if (grid_->cellStyle)
+            grid_->cellStyle(column, row, style);
+        const QRect r = option.rect;
+        painter->save();
+        painter->fillRect(r, style.background);
+        if (style.raised) {
+            painter->setPen(Qt::white);
+            painter->drawLine(r.topLeft(), r.topRight());
+            painter->setPen(Qt::gray);
+            painter->drawLine(r.topRight(), r.bottomRight());
+        }
+        if (style.frame.isValid()) {
+            painter->setPen(style.frame);
+            painter->drawRect(r.adjusted(1, 1, -2, -2));
+            painter->drawRect(r.adjusted(2, 2, -3, -3));
+        }
+        QFont font = option.font;
+        font.setBold(style.bold);
+        if (style.pointSize > 0)
+            font.setPointSize(style.pointSize);
+        painter->setFont(font);
+        painter->setPen(style.foreground);
+        painter->drawText(r.adjusted(2, 0, -2, 0), int(style.alignment), index.data().toString());
+        if (grid_->currentIndex() == index && grid_->hasFocus()) {
+            painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
+            painter->drawRect(r.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+
+private:
+    MonthGrid* grid_;
+};
+
+} // namespace
+
+class MonthGridModel : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return cells_[size_t(index.row()) * size_t(columns_) + size_t(index.column())];
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        if (!index.isValid())
+            return Qt::ItemIsDropEnabled;
+        if (index.row() == 0 || index.column() == 0)
+            return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    }
+
+    void resize(int columns, int rows)
+    {
+        beginResetModel();
+        columns_ = std::max(columns, 0);
+        rows_ = std::max(rows, 0);
+        cells_.assign(size_t(columns_) * size_t(rows_), QString());
+        endResetModel();
+    }
+
+    bool contains(int column, int row) const
+    {
+        return column >= 0 && row >= 0 && column < columns_ && row < rows_;
+    }
+
+    void setText(int column, int row, const QString& text)
+    {
+        if (!contains(column, row))
+            return;
+        QString& cell = cells_[size_t(row) * size_t(columns_) + size_t(column)];
+        if (cell == text)
+            return;
+        cell = text;
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+
+    QString text(int column, int row) const
+    {
+        return contains(column, row) ? cells_[size_t(row) * size_t(columns_) + size_t(column)] : QString();
+    }
+
+    void clear()
+    {
+        std::fill(cells_.begin(), cells_.end(), QString());
+        if (rows_ > 0 && columns_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1), {Qt::DisplayRole});
+    }
+
+private:
+    int columns_ = 0;
+    int rows_ = 0;
+    std::vector<QString> cells_;
+};
+
+MonthGrid::MonthGrid(QWidget* parent)
+    : QTableView(parent)
+    , model_(new MonthGridModel(this))
+{
+    setModel(model_);
+    setItemDelegate(new MonthGridDelegate(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setMinimumSectionSize(8);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragDropMode(QAbstractItemView::NoDragDrop);
+    setMouseTracking(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setDefaultRowHeight(20);
+    setDefaultColumnWidth(24);
+    connect(this, &QTableView::clicked, this,
+        [this](const QModelIndex& i) { emit cellClicked(i.column(), i.row()); });
+    connect(this, &QTableView::doubleClicked, this,
+        [this](const QModelIndex& i) { emit cellDoubleClicked(i.column(), i.row()); });
+}
+
+MonthGrid::~MonthGrid() = default;
+
+void MonthGrid::setGridSize(int columns, int rows)
+{
+    const int width0 = columnWidth(0);
+    model_->resize(columns, rows);
+    if (columns > 0)
+        setColumnWidth(0, width0 > 0 ? width0 : horizontalHeader()->defaultSectionSize());
+}
+
+int MonthGrid::columnCount() const
+{
+    return model_->columnCount();
+}
+
+int MonthGrid::rowCount() const
+{
+    return model_->rowCount();
+}
+
+void MonthGrid::setCellText(int column, int row, const QString& text)
+{
+    model_->setText(column, row, text);
+}
+
+QString MonthGrid::cellText(int column, int row) const
+{
+    return model_->text(column, row);
+}
+
+void MonthGrid::clearCells()
+{
+    model_->clear();
+}
+
+void MonthGrid::setColumnWidth0(int pixels)
+{
+    setColumnWidth(0, pixels);
+}
+
+void MonthGrid::setDefaultColumnWidth(int pixels)
+{
+    const int width0 = columnWidth(0);
+    horizontalHeader()->setDefaultSectionSize(pixels);
+    for (int c = 1; c < model_->columnCount(); ++c)
+        setColumnWidth(c, pixels);
+    if (model_->columnCount() > 0 && width0 > 0)
+        setColumnWidth(0, width0);
+}
+
+void MonthGrid::setDefaultRowHeight(int pixels)
+{
+    verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+void MonthGrid::setCurrentCell(int column, int row)
+{
+    if (!model_->contains(column, row) || column == 0 || row == 0)
+        return;
+    setCurrentIndex(model_->index(row, column));
+}
+
+int MonthGrid::currentColumn() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
+int MonthGrid::currentRow() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void MonthGrid::setCellDragEnabled(bool enabled)
+{
+    cellDrag_ = enabled;
+    setAcceptDrops(enabled);
+    viewport()->setAcceptDrops(enabled);
+}
+
+void MonthGrid::dropCell(MonthGrid* source, int sourceColumn, int sourceRow, int column, int row)
+{
+    if (!source || !model_->contains(column, row))
+        return;
+    emit cellDropped(source, sourceColumn, sourceRow, column, row);
+}
+
+void MonthGrid::mousePressEvent(QMouseEvent* event)
+{
+    pressPos_ = event->position().toPoint();
+    pressIndex_ = indexAt(pressPos_);
+    QTableView::mousePressEvent(event);
+}
+
+void MonthGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex at = indexAt(pos);
+    if (at.isValid() && at != hovered_) {
+        hovered_ = at;
+        emit cellHovered(at.column(), at.row());
+    }
+    if (!cellDrag_ || !(event->buttons() & Qt::LeftButton) || !pressIndex_.isValid()
+        || (pos - pressPos_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    const int column = pressIndex_.column();
+    const int row = pressIndex_.row();
+    pressIndex_ = {};
+    if (canStartDrag && !canStartDrag(column, row))
+        return;
+    auto* mime = new QMimeData;
+    mime->setData(kMonthGridMime, QStringLiteral("%1;%2").arg(column).arg(row).toLatin1());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+void MonthGrid::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (cellDrag_ && event->mimeData()->hasFormat(kMonthGridMime)
+        && qobject_cast<MonthGrid*>(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MonthGrid::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (cellDrag_ && event->mimeData()->hasFormat(kMonthGridMime)
+        && indexAt(event->position().toPoint()).isValid())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MonthGrid::dropEvent(QDropEvent* event)
+{
+    auto* source = qobject_cast<MonthGrid*>(event->source());
+    const QModelIndex at = indexAt(event->position().toPoint());
+    const QList<QByteArray> parts = event->mimeData()->data(kMonthGridMime).split(';');
+    if (!cellDrag_ || !source || !at.isValid() || parts.size() != 2) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    dropCell(source, parts[0].toInt(), parts[1].toInt(), at.column(), at.row());
+}
+
+void MonthGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        emit currentCellChanged(current.column(), current.row());
+}
