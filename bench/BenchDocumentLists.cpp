@@ -176,10 +176,10 @@ void BM_DeliveryNoteListOpen(benchmark::State& state)
 }
 BENCHMARK(BM_DeliveryNoteListOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A list whose menu entry opens the data module's header and line tables first.
+// A list whose menu entry opens the data module's header and line tables first; the client
+// (and with it the data module) must exist before the tables are named.
 template <class Window> void OpenListOverTables(benchmark::State& state, std::initializer_list<Table*> tables)
 {
-    Client();
     for (auto _ : state) {
         QList<Table*> opened;
         for (Table* t : tables)
@@ -199,12 +199,14 @@ template <class Window> void OpenListOverTables(benchmark::State& state, std::in
 
 void BM_QuotationListOpen(benchmark::State& state)
 {
+    Client();
     OpenListOverTables<TF_Angebot>(state, {DataModule1->TabAngKopf, DataModule1->TabAngSatz});
 }
 BENCHMARK(BM_QuotationListOpen)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_OrderListOpen(benchmark::State& state)
 {
+    Client();
     OpenListOverTables<TF_Auftrag>(state, {DataModule1->TabAuftKopf, DataModule1->TabAuftSatz});
 }
 BENCHMARK(BM_OrderListOpen)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -64,7 +64,7 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
         {QStringLiteral("R_Lieftermin"), QStringLiteral("Liefertermin"), 75},
         {QStringLiteral("R_ObjektNr"), QStringLiteral("Obj-Nr."), 55},
         {QStringLiteral("R_OMatch"), QStringLiteral("Objekt-Bezeichnung"), 160},
-        {QStringLiteral("R_KundenNr"), QStringLiteral("Kunden-Nr."), 60},
+        {QStringLiteral("R_KundenNr"), QStringLiteral("Kunden-Nr."), 72},
         {QStringLiteral("R_KMatch"), QStringLiteral("Kundenname"), 170},
         {QStringLiteral("R_Brutto"), QStringLiteral("Brutto"), 80},
         {QStringLiteral("R_Selected"), QStringLiteral("Wahl"), 40}});
