@@ -55,10 +55,10 @@ TF_RechEin::TF_RechEin(QWidget* parent)
     : DocumentListWindow(RechEinSpec(), parent)
 {
     HeaderGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Rechnungs-Nr."), 90},
-        {QStringLiteral("R_KundenNr"), QStringLiteral("Lieferanten-Nr."), 80},
+        {QStringLiteral("R_KundenNr"), QStringLiteral("Lieferanten-Nr."), 100},
         {QStringLiteral("R_KMatch"), QStringLiteral("Lieferanten-Name"), 180},
-        {QStringLiteral("R_DatumDruck"), QStringLiteral("Rechnungsdatum"), 90},
-        {QStringLiteral("R_FaelligDatum"), QStringLiteral("Fälligkeit zum"), 90},
+        {QStringLiteral("R_DatumDruck"), QStringLiteral("Rechnungsdatum"), 105},
+        {QStringLiteral("R_FaelligDatum"), QStringLiteral("Fälligkeit zum"), 95},
         {QStringLiteral("R_Brutto"), QStringLiteral("Bruttobetrag"), 90}});
     HeaderGrid->setReadOnly(true);
     HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));

@@ -63,10 +63,10 @@ TF_Auftrag::TF_Auftrag(QWidget* parent)
     : DocumentListWindow(AuftragListSpec(), parent)
 {
     HeaderGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Auftrags-Nr."), 100},
-        {QStringLiteral("R_DatumDruck"), QStringLiteral("Auftragsdatum"), 80},
+        {QStringLiteral("R_DatumDruck"), QStringLiteral("Auftragsdatum"), 95},
         {QStringLiteral("R_ObjektNr"), QStringLiteral("Obj-Nr."), 55},
         {QStringLiteral("R_OMatch"), QStringLiteral("Objekt-Bezeichnung"), 170},
-        {QStringLiteral("R_KundenNr"), QStringLiteral("Kunden-Nr."), 60},
+        {QStringLiteral("R_KundenNr"), QStringLiteral("Kunden-Nr."), 72},
         {QStringLiteral("R_KMatch"), QStringLiteral("Kundenname"), 170},
         {QStringLiteral("R_Brutto"), QStringLiteral("Brutto"), 80},
         {QStringLiteral("R_Selected"), QStringLiteral("Wahl"), 40}});
