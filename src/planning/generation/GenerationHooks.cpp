@@ -1,0 +1,16 @@
+#include "planning/generation/GenerationHooks.h"
+
+#include "core/startup/Hooks.h"
+#include "planning/dates/FixTermRoll.h"
+#include "planning/generation/TaglistGeneration.h"
+#include "planning/plancheck/Plancheck.h"
+
+#include <QApplication>
+
+void RegisterGenerationHooks()
+{
+    PlanningHooks& hooks = AppHooks().planning;
+    hooks.StartTaglistGeneration = [] { StartTaglistGeneration(QApplication::activeWindow()); };
+    hooks.RollFixTermine = [] { RollFixTermine(); };
+    hooks.ShowPlanCheckForm = [] { ShowPlanCheckForm(); };
+}

@@ -1,0 +1,133 @@
+#include "planning/generation/TaglistGeneration.h"
+
+#include "backup/BackupFrontEnd.h"
+#include "core/base/Common.h"
+#include "core/base/PackedDate.h"
+#include "core/data/RowValues.h"
+#include "core/rules/DataModuleRulesDayLists.h"
+#include "planning/generation/CreateTaglisten.h"
+#include "planning/generation/TaglistProgressPanel.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/ui/MessageBackend.h"
+#include "shell/SelDaterange.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+namespace
+{
+
+bool PickWithChart(QDate& from, QDate& to)
+{
+    TDateTime f = DateValueFromDate(from);
+    TDateTime t = DateValueFromDate(to);
+    if (!SelectDateRange(f, t))
+        return false;
+    from = DateFromDateValue(f);
+    to = DateFromDateValue(t);
+    return true;
+}
+
+// The period of the run; false when the user cancelled.
+bool AskPeriod(const TaglistRangePicker& picker, const QDate& today, QDate& from, QDate& to)
+{
+    for (;;) {
+        from = today;
+        to = today.addMonths(1).addDays(-1);
+        if (!picker(from, to))
+            return false;
+        if (!from.isValid() || !to.isValid())
+            continue;
+        if (from < today)
+            ShowErrorBox(QStringLiteral(
+                "Sie können keine Tageslisten für Zeiträume vor dem\r aktuellen Tagesdatum erstellen!"));
+        if (from < today || from > to)
+            continue;
+        return true;
+    }
+}
+
+bool AutoBackupOffered()
+{
+    Table company(kTuloDB, QStringLiteral("Firmen.DB"));
+    company.open();
+    company.first();
+    return company.isEmpty() || RowValue::Bool(company, "F_AutosichernTglErstell", true);
+}
+
+class GenerationWaitCursor
+{
+public:
+    GenerationWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~GenerationWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    GenerationWaitCursor(const GenerationWaitCursor&) = delete;
+    GenerationWaitCursor& operator=(const GenerationWaitCursor&) = delete;
+};
+
+} // namespace
+
+void StartTaglistGeneration(QWidget* parent, const TaglistRangePicker& picker, const QDate& today)
+{
+    QDate from;
+    QDate to;
+    if (!AskPeriod(picker ? picker : TaglistRangePicker(PickWithChart), today, from, to))
+        return;
+    const qint64 days = from.daysTo(to) + 1;
+    if (days >= 32
+        && !AskYesNo(QStringLiteral("Möchten Sie wirklich für %1 Tage Tageslisten erstellen?").arg(days)))
+        return;
+    const int existing = CountGeneratedTaglisten(from, to);
+    if (existing > 0) {
+        MessageRequest warning;
+        warning.kind = MessageKind::Warning;
+        warning.title = QStringLiteral("Warnung");
+        warning.text
+            = QStringLiteral("Es sind bereits %1 Tageslisten im ausgewählten Zeitraum vorhanden.\r\r"
+                             "Beachten Sie bitte, dass existierende Tageslisten NICHT überschrieben "
+                             "werden.\rSie müssen neu zu erstellende Tageslisten zuerst manuell löschen!")
+                  .arg(existing);
+        warning.buttons = MessageButtons::OkCancel;
+        if (CurrentMessageBackend().show(warning) != MessageAnswer::Ok)
+            return;
+    }
+    if (AutoBackupOffered()
+        && AskYesNo(QStringLiteral(
+            "Sie sollten vor der Tageslistenerstellung eine Datensicherung vornehmen!\rMöchten Sie jetzt die "
+            "Daten sichern?")))
+        BackupDatabases(0,
+            QStringLiteral("Autosicherung vor Tageslisten-Erstellung für den ")
+                + today.toString(QStringLiteral("dd.MM.yyyy")));
+
+    auto* panel = new TF_TaglistProgress(parent);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    if (parent)
+        panel->move(parent->mapToGlobal(QPoint(parent->width() / 3 + 60, 60)));
+    panel->show();
+    TaglistRunResult result;
+    QString error;
+    {
+        GenerationWaitCursor wait;
+        try {
+            result = CreateTaglisten(from, to, [panel](const TaglistProgress& p) {
+                panel->showCounts(p.dayTourDays, p.dayActivities);
+                QApplication::processEvents();
+                return !panel->cancelled();
+            });
+        } catch (const EDatabaseError& e) {
+            error = e.message();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    DayListUiHooks& ui = DayListUi();
+    if (ui.EnableTaglistGrids.isSet())
+        ui.EnableTaglistGrids();
+    panel->close();
+    // An error is reported as one, never after a notice of success.
+    if (!error.isEmpty()) {
+        ShowErrorBox(QStringLiteral("Die Tageslisten-Erstellung wurde abgebrochen:\r") + error);
+        return;
+    }
+    ShowNoticeBox(QStringLiteral("Es wurden %1 Tageslisten erzeugt").arg(result.tourDays));
+}

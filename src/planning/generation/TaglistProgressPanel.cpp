@@ -1,0 +1,33 @@
+#include "planning/generation/TaglistProgressPanel.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TF_TaglistProgress::TF_TaglistProgress(QWidget* parent)
+    : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("TF_TaglistProgress"));
+    setWindowTitle(QStringLiteral("Tageslisten-Erstellung:"));
+    auto* layout = new QVBoxLayout(this);
+    lbCaption = new QLabel(QStringLiteral("Tageslisten-Erstellung:"), this);
+    lbCaption->setObjectName(QStringLiteral("lbCaption"));
+    lbCounter = new QLabel(this);
+    lbCounter->setObjectName(QStringLiteral("lbCounter"));
+    lbCounter->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    btnAbbruch = new QPushButton(QStringLiteral("Abbruch"), this);
+    btnAbbruch->setObjectName(QStringLiteral("btnAbbruch"));
+    layout->addWidget(lbCaption);
+    layout->addWidget(lbCounter);
+    layout->addWidget(btnAbbruch);
+    connect(btnAbbruch, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    showCounts(0, 0);
+}
+
+void TF_TaglistProgress::showCounts(int tourDays, int activities)
+{
+    lbCounter->setText(QStringLiteral("%1%2")
+                           .arg(tourDays, 5, 10, QLatin1Char(' '))
+                           .arg(activities, 5, 10, QLatin1Char(' ')));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// "Tageslisten-Erstellung:": the counts of tour days and activities of the day being generated
+// and an "Abbruch" button that stops the run after the current tour day.
+class TF_TaglistProgress : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TF_TaglistProgress(QWidget* parent = nullptr);
+
+    void showCounts(int tourDays, int activities);
+    bool cancelled() const { return cancelled_; }
+
+    QLabel* lbCaption;
+    QLabel* lbCounter;
+    QPushButton* btnAbbruch;
+
+private:
+    bool cancelled_ = false;
+};

@@ -1,0 +1,110 @@
+// The generation as the day-list window starts it: the period checks, the questions, and the
+// closing notice or the error.
+#include "GenerationFixture.h"
+#include "core/base/InterruptionPoint.h"
+#include "planning/generation/TaglistGeneration.h"
+
+#include <stdexcept>
+
+namespace
+{
+
+const QDate kDialogToday(2030, 1, 2);
+
+class GenerationDialog : public GenerationFixture
+{
+protected:
+    void SetUp() override
+    {
+        GenerationFixture::SetUp();
+        setCompany({{"F_AutosichernTglErstell", false}});
+        addObjekt(1);
+        addTaetig(10);
+        addTour(1, 0, QDate(2030, 1, 9));
+        addTourObjekt(1, 1);
+        addService(1, 10);
+    }
+    void TearDown() override
+    {
+        SetInterruptionHook({});
+        GenerationFixture::TearDown();
+    }
+
+    // A picker answering the periods in turn (an invalid from: cancel); counts its calls.
+    TaglistRangePicker periods(std::vector<std::pair<QDate, QDate>> answers)
+    {
+        return [this, answers](QDate& from, QDate& to) {
+            EXPECT_EQ(from, kDialogToday);
+            EXPECT_EQ(to, QDate(2030, 2, 1));
+            if (pickerCalls_ >= int(answers.size()) || !answers[pickerCalls_].first.isValid()) {
+                ++pickerCalls_;
+                return false;
+            }
+            from = answers[pickerCalls_].first;
+            to = answers[pickerCalls_].second;
+            ++pickerCalls_;
+            return true;
+        };
+    }
+    int pickerCalls_ = 0;
+};
+
+} // namespace
+
+TEST_F(GenerationDialog, PeriodsBeforeTodayOrInvertedAreAskedAgain)
+{
+    boxes->enqueue(MessageAnswer::Ok);
+    StartTaglistGeneration(nullptr,
+        periods({{QDate(2030, 1, 1), QDate(2030, 1, 5)}, {QDate(2030, 1, 6), QDate(2030, 1, 5)},
+            {QDate(), QDate()}}),
+        kDialogToday);
+    EXPECT_EQ(pickerCalls_, 3);
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->texts().at(0),
+        QStringLiteral(
+            "Sie können keine Tageslisten für Zeiträume vor dem\r aktuellen Tagesdatum erstellen!"));
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
+}
+
+TEST_F(GenerationDialog, LongPeriodsAndExistingListsAreConfirmedFirst)
+{
+    struct Case {
+        QDate to;
+        bool asksDays;
+    };
+    for (const Case& c : {Case{QDate(2030, 2, 2), true}, Case{QDate(2030, 2, 1), false}}) {
+        boxes->clear();
+        pickerCalls_ = 0;
+        boxes->enqueue(MessageAnswer::No);
+        StartTaglistGeneration(nullptr, periods({{kDialogToday, c.to}}), kDialogToday);
+        if (c.asksDays) {
+            ASSERT_GE(boxes->count(), 1);
+            EXPECT_EQ(boxes->texts().at(0),
+                QStringLiteral("Möchten Sie wirklich für 32 Tage Tageslisten erstellen?"));
+            EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
+        } else {
+            // 31 days are not asked about; the answer went to nothing, the run ends with its notice.
+            EXPECT_EQ(boxes->texts().last(), QStringLiteral("Es wurden 1 Tageslisten erzeugt"));
+        }
+    }
+    // The tour day of the 9th exists now: the warning, cancelled, ends the run.
+    boxes->clear();
+    pickerCalls_ = 0;
+    boxes->enqueue(MessageAnswer::Cancel);
+    StartTaglistGeneration(nullptr, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().title, QStringLiteral("Warnung"));
+    EXPECT_TRUE(boxes->last().text.startsWith(
+        QStringLiteral("Es sind bereits 1 Tageslisten im ausgewählten Zeitraum vorhanden.\r\r")));
+}
+
+TEST_F(GenerationDialog, AnErrorIsReportedAsAnErrorWithoutANoticeOfSuccess)
+{
+    SetInterruptionHook([](const char*) { throw std::runtime_error("Platte voll"); });
+    StartTaglistGeneration(nullptr, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().kind, MessageKind::Error);
+    EXPECT_TRUE(boxes->last().text.endsWith(QStringLiteral("Platte voll")))
+        << boxes->last().text.toStdString();
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
+}

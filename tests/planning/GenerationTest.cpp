@@ -1,0 +1,163 @@
+// The day-list generation over a month for objects on several tours: tour days, activities,
+// backlog, special functions, a second run that adds nothing, a hand-made tour day filled up, and
+// an interrupted run that leaves whole tour days only.
+#include "GenerationFixture.h"
+#include "core/base/InterruptionPoint.h"
+#include "planning/generation/CreateTaglisten.h"
+
+#include <stdexcept>
+
+namespace
+{
+
+const QDate kGenFrom(2030, 1, 1);
+const QDate kGenTo(2030, 1, 31);
+
+class Generation : public GenerationFixture
+{
+protected:
+    void SetUp() override
+    {
+        GenerationFixture::SetUp();
+        for (int nr : {1, 2, 3})
+            addObjekt(nr);
+        for (int nr : {10, 11, 12, 13})
+            addTaetig(nr);
+        addTour(1, 1, QDate(2030, 1, 7), QStringLiteral("AB")); // Mondays
+        addTour(2, 0, QDate(2030, 1, 9)); // once, on its next date
+        addTour(3, 3, QDate(2030, 1, 2)); // no objects
+        addTour(4, 1, QDate(2030, 1, 7), {}, 1); // not a planned tour
+        addTour(5, 0, QDate(2030, 1, 10)); // nothing due there
+        for (int objekt : {1, 2, 1, 9}) // object 1 twice, object 9 is no object
+            addTourObjekt(1, objekt);
+        addTourObjekt(2, 3);
+        addTourObjekt(4, 1);
+        addTourObjekt(5, 2);
+        weekly_ = addService(1, 10, 1, {{"TS_ServiceID", "A"}});
+        addService(1, 11, 1, {{"TS_ServiceID", "C"}}); // tour 1 takes A and B only
+        addService(
+            1, 12, 1, {{"TS_Func", 1}, {"TS_Param", "Formular.txt"}, {"TS_StartDatum", QDate(2030, 1, 1)}});
+        addService(2, 13, 8, {{"TS_StartDatum", QDate(2030, 1, 7)}}); // monthly
+        addService(2, 10, 1, {{"TS_Wtag", "2"}}); // Tuesdays only
+        addService(3, 10, 1, {{"TS_StartDatum", QDate(2030, 1, 2)}});
+        addService(9, 10); // its object is missing
+    }
+    void TearDown() override
+    {
+        SetInterruptionHook({});
+        GenerationFixture::TearDown();
+    }
+
+    static QDate startDate(int tsId)
+    {
+        Table t(MandantDataPath, QStringLiteral("ObjTaet.db"));
+        t.open();
+        return t.locate(QStringLiteral("TS_ID"), tsId) ? RowValue::Date(t, "TS_StartDatum") : QDate();
+    }
+
+    int weekly_ = 0;
+};
+
+struct Expected {
+    QDate date;
+    int tourNr;
+    int objektNr;
+    int taetigNr;
+    int backlog;
+};
+
+void ExpectActivities(const std::vector<GenerationFixture::Activity>& got, const std::vector<Expected>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const auto& g = got[i];
+        const auto& w = want[i];
+        EXPECT_EQ(g.date, w.date) << i;
+        EXPECT_EQ(g.tourNr, w.tourNr) << i;
+        EXPECT_EQ(g.objektNr, w.objektNr) << i;
+        EXPECT_EQ(g.taetigNr, w.taetigNr) << i;
+        EXPECT_EQ(g.backlog, w.backlog) << i;
+        EXPECT_EQ(g.source, 0) << i;
+    }
+}
+
+} // namespace
+
+TEST_F(Generation, AMonthOfTwoToursWithBacklogAndSpecialFunctions)
+{
+    const TaglistRunResult first = CreateTaglisten(kGenFrom, kGenTo);
+    EXPECT_FALSE(first.cancelled);
+    // Four Mondays of tour 1, the days of tours 2 and 5; tour 5's stays empty but counts.
+    EXPECT_EQ(first.tourDays, 6);
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 6);
+    const std::vector<Expected> want{{{2030, 1, 7}, 1, 1, 10, 1}, {{2030, 1, 7}, 1, 1, 12, 1},
+        {{2030, 1, 7}, 1, 2, 13, 0}, {{2030, 1, 9}, 2, 3, 10, 0}, {{2030, 1, 14}, 1, 1, 10, 1},
+        {{2030, 1, 14}, 1, 1, 12, 1}, {{2030, 1, 21}, 1, 1, 10, 1}, {{2030, 1, 21}, 1, 1, 12, 1},
+        {{2030, 1, 28}, 1, 1, 10, 1}, {{2030, 1, 28}, 1, 1, 12, 1}};
+    ExpectActivities(activities(), want);
+    // Objects get a row only with an activity; object 9 is no object.
+    EXPECT_EQ(rowCount(QStringLiteral("TglObj.DB")), 6);
+    // One special-function row per day although the service was entered twice.
+    EXPECT_EQ(rowCount(QStringLiteral("TglFunc.DB")), 4);
+    EXPECT_EQ(startDate(weekly_), QDate(2030, 1, 7));
+
+    Table texts(MandantDataPath, QStringLiteral("TglTaet.DB"));
+    texts.open();
+    ASSERT_TRUE(texts.locate(QStringLiteral("A_TaetigNr"), 12));
+    EXPECT_EQ(RowValue::Str(texts, "A_ZusatzText"), QStringLiteral("Tätigkeit 12"));
+    EXPECT_EQ(RowValue::Str(texts, "A_TourText"), QStringLiteral("Tour 12"));
+    EXPECT_EQ(RowValue::Str(texts, "A_KontrollText"), QStringLiteral("Kontrolle 12"));
+    EXPECT_EQ(RowValue::Str(texts, "A_Param"), QStringLiteral("Formular.txt"));
+
+    // A second run adds nothing; only the empty tour day is processed and counted again.
+    const TaglistRunResult second = CreateTaglisten(kGenFrom, kGenTo);
+    EXPECT_EQ(second.tourDays, 1);
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 6);
+    ExpectActivities(activities(), want);
+    EXPECT_EQ(rowCount(QStringLiteral("TglFunc.DB")), 4);
+    EXPECT_EQ(CountGeneratedTaglisten(kGenFrom, kGenTo), 5);
+    EXPECT_EQ(CountGeneratedTaglisten(QDate(2030, 1, 8), QDate(2030, 1, 13)), 1);
+}
+
+TEST_F(Generation, AHandMadeTourDayIsFilledUpAndItsServiceRaisedNotDoubled)
+{
+    addRow(QStringLiteral("TglTour.DB"), {{"A_TourID", 50}, {"A_Date", QDate(2030, 1, 9)}, {"A_TourNr", 2}});
+    addRow(QStringLiteral("TglObj.DB"), {{"A_TOID", 60}, {"A_TourID", 50}, {"A_ObjektNr", 3}});
+    addRow(QStringLiteral("TglTaet.DB"),
+        {{"A_TOTID", 70}, {"A_TourID", 50}, {"A_ObjNr", 3}, {"A_TaetigNr", 10}, {"A_Source", 1},
+            {"A_Rueckstand", 0}});
+    CreateTaglisten(QDate(2030, 1, 9), QDate(2030, 1, 9));
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("TglObj.DB")), 1);
+    const auto got = activities();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].source, 1);
+    EXPECT_EQ(got[0].backlog, 1);
+}
+
+TEST_F(Generation, AProgressStopOrAnInterruptionLeavesWholeTourDaysOnly)
+{
+    const TaglistRunResult stopped
+        = CreateTaglisten(kGenFrom, kGenTo, [](const TaglistProgress& p) { return p.totalTourDays < 1; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.tourDays, 1); // the first tour day, whole
+    EXPECT_EQ(activities().size(), 3u);
+
+    int passes = 0;
+    SetInterruptionHook([&passes](const char* point) {
+        if (QLatin1String(point) == QLatin1String("TaglistTourDay") && ++passes == 1)
+            throw std::runtime_error("Unterbrechung");
+    });
+    // The 7th is skipped as done; the 9th breaks off after its rows were written.
+    EXPECT_THROW(CreateTaglisten(kGenFrom, kGenTo), std::runtime_error);
+    SetInterruptionHook({});
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("TglObj.DB")), 2);
+    EXPECT_EQ(activities().size(), 3u);
+    EXPECT_EQ(rowCount(QStringLiteral("TglFunc.DB")), 1);
+
+    // The next run completes the month as if nothing had happened.
+    EXPECT_EQ(CreateTaglisten(kGenFrom, kGenTo).tourDays, 5);
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 6);
+    EXPECT_EQ(activities().size(), 10u);
+}
