@@ -1,9 +1,13 @@
 #include "planning/PlanningMenu.h"
 
+#include "planning/appointments/TermineMenu.h"
 #include "planning/generation/GenerationHooks.h"
+#include "planning/tours/ToursMenu.h"
 
 void RegisterPlanningMenuActions()
 {
     // Each planning window adds its own registration call here.
     RegisterGenerationHooks();
+    RegisterTourActions();
+    RegisterTerminActions();
 }

@@ -110,11 +110,12 @@ TEST_F(RulesDayList, MovingTheAppointmentMovesItsActivityAndLeavesTheOldObjectRo
     addTermin(today, 3);
     const QVariant activity = column("TglTaet.DB", "A_TOTID").first();
     termine()->edit();
-    termine()->fieldByName("T_Date")->setAsDate(today.addDays(1));
+    // A week later: the tour runs only on its weekday.
+    termine()->fieldByName("T_Date")->setAsDate(today.addDays(7));
     termine()->post();
     ASSERT_EQ(rows("TglTour.DB"), 2);
     const QVariant tomorrowTour = column("TglTour.DB", "A_TourID").last();
-    EXPECT_EQ(stored("TglTour.DB", "A_TourID", tomorrowTour, "A_Date").toDate(), today.addDays(1));
+    EXPECT_EQ(stored("TglTour.DB", "A_TourID", tomorrowTour, "A_Date").toDate(), today.addDays(7));
     EXPECT_EQ(column("TglTaet.DB", "A_TOTID"), QVariantList({activity}));
     EXPECT_EQ(column("TglTaet.DB", "A_TourID"), QVariantList({tomorrowTour}));
     EXPECT_EQ(rows("TglObj.DB"), 2);

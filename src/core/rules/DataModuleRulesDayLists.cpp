@@ -169,17 +169,36 @@ void TabTermObjT_ObjektChange(TDataModule1& dm, Field& sender)
         ui.SetTerminObjekt(objektNr);
 }
 
+const QString kTourNotOnDateText = QStringLiteral("Die Tour wird zum angegebenen Datum nicht ausgeführt!");
+
+bool TourRunsOn(int tourNr, const QDate& date)
+{
+    const int weekday = WeekdayMonFirst(DateValueFromDate(date));
+    return StoredRowExists(QStringLiteral("Touren.DB"),
+        {QStringLiteral("TO_Nr"), QStringLiteral("TO_Wochentag")}, {tourNr, weekday});
+}
+
 // A tour is put on an appointment only when it runs on the appointment's weekday.
 void TabTermObjT_TourNrValidate(TDataModule1& dm, Field& sender)
 {
     const int tourNr = FieldAsIntDef(&sender, 0);
+    if (dm.NewRecordFlag || tourNr == 0 || TourRunsOn(tourNr, TerminDate(sender.dataSet())))
+        return;
+    ShowErrorBox(kTourNotOnDateText);
+    throw EAbort();
+}
+
+// The same holds when the date of an appointment with a tour is changed.
+void TabTermObjT_DateValidate(TDataModule1& dm, Field& sender)
+{
+    const int tourNr = Int(sender.dataSet(), "T_TourNr");
     if (dm.NewRecordFlag || tourNr == 0)
         return;
-    const int weekday = WeekdayMonFirst(DateValueFromDate(TerminDate(sender.dataSet())));
-    if (StoredRowExists(QStringLiteral("Touren.DB"),
-            {QStringLiteral("TO_Nr"), QStringLiteral("TO_Wochentag")}, {tourNr, weekday}))
+    const TDateTime value = FieldAsDateDef(&sender, NoDate);
+    const QDate date = value == NoDate ? QDate::currentDate() : DateFromDateValue(value);
+    if (TourRunsOn(tourNr, date))
         return;
-    ShowErrorBox(QStringLiteral("Die Tour wird zum angegebenen Datum nicht ausgeführt!"));
+    ShowErrorBox(kTourNotOnDateText);
     throw EAbort();
 }
 
@@ -189,6 +208,7 @@ void InstallTerminFieldRules(TDataModule1& dm, Table& t)
     auto field = [&t](const char* name) { return t.fieldByName(QString::fromLatin1(name)); };
     ChainHandler(field("T_Objekt")->onValidate, [m](Field& f) { TabTermObjT_ObjektChange(*m, f); });
     ChainHandler(field("T_TourNr")->onValidate, [m](Field& f) { TabTermObjT_TourNrValidate(*m, f); });
+    ChainHandler(field("T_Date")->onValidate, [m](Field& f) { TabTermObjT_DateValidate(*m, f); });
     // A changed alarm fires again.
     for (const char* name : {"T_Alarm", "T_AlarmDate", "T_AlarmTime"}) {
         ChainHandler(field(name)->onChange, [m](Field& f) {

@@ -2,6 +2,8 @@
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesCascade.h"
@@ -10,6 +12,10 @@
 #include "core/startup/Rights.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
 
 extern const QString TourObjectText
     = QStringLiteral("Tour-Objekt: ") + QStringLiteral("Sie müssen eine gültige Nummer eingeben");
@@ -21,6 +27,8 @@ constexpr TRightFunction kTourFunction = 14;
 const QString kTourObj = QStringLiteral("TourObj.db");
 const QString kTourPers = QStringLiteral("TourPers");
 const QString kTglTour = QStringLiteral("TglTour.DB");
+const QString kTglFunc = QStringLiteral("TglFunc.DB");
+const QString kTermObj = QStringLiteral("TermObj.DB");
 
 int TourNr(const TDataModule1& dm)
 {
@@ -35,6 +43,72 @@ int CountTourDependents(int tourNr)
     const int rows = CascadeCount(kTourObj, QStringLiteral("TO_TourNr"), tourNr)
         + CascadeCount(kTourPers, QStringLiteral("TP_TourNr"), tourNr);
     return rows > 0 ? rows : CascadeCount(kTglTour, QStringLiteral("A_TourNr"), tourNr);
+}
+
+// Any row that names the tour, also those that are not worth a question before a delete.
+bool HasTourRows(int tourNr)
+{
+    if (tourNr == 0)
+        return false;
+    return CountTourDependents(tourNr) > 0
+        || CascadeCount(QStringLiteral("TglFterm.DB"), QStringLiteral("TF_TourNr"), tourNr) > 0
+        || CascadeCount(kTglFunc, QStringLiteral("FL_TourNr"), tourNr) > 0
+        || CascadeCount(kTermObj, QStringLiteral("T_TourNr"), tourNr) > 0;
+}
+
+// Every day list of the tour goes, whatever its activities: the appointments behind them are
+// released first, as the activity delete rule does. Own cursors, so a filter the day-list window
+// left on the data module's tour days cannot hide a day.
+void DeleteTourDayLists(int tourNr)
+{
+    Table days(kTuloDB, kTglTour);
+    QList<QPair<int, QDate>> found;
+    if (OpenStoredRows(days, {QStringLiteral("A_TourNr")}, {tourNr})) {
+        for (days.first(); !days.eof(); days.next())
+            found.append({FieldAsIntDef(&days, QStringLiteral("A_TourID"), 0),
+                days.fieldByName(QStringLiteral("A_Date"))->asDate()});
+    }
+    days.close();
+    for (const auto& [tourId, date] : found) {
+        Table activities(kTuloDB, QStringLiteral("TglTaet.DB"));
+        QList<int> termine;
+        if (OpenStoredRows(activities, {QStringLiteral("A_TourID")}, {tourId})) {
+            for (activities.first(); !activities.eof(); activities.next()) {
+                const int terminId = FieldAsIntDef(&activities, QStringLiteral("A_TermID"), 0);
+                if (terminId != 0)
+                    termine.append(terminId);
+            }
+        }
+        activities.close();
+        for (int terminId : termine)
+            SetTerminTagliste(terminId, 0, 0, date);
+        CascadeDelete(QStringLiteral("TglTaet.DB"), QStringLiteral("A_TourID"), tourId);
+        CascadeDelete(QStringLiteral("TglObj.DB"), QStringLiteral("A_TourID"), tourId);
+    }
+    CascadeDelete(kTglTour, QStringLiteral("A_TourNr"), tourNr);
+}
+
+// Appointments keep their date and object but no longer point to the deleted tour or its days.
+void ReleaseTourTermine(int tourNr)
+{
+    Table termine(kTuloDB, kTermObj);
+    QList<int> ids;
+    if (OpenStoredRows(termine, {QStringLiteral("T_TourNr")}, {tourNr})) {
+        for (termine.first(); !termine.eof(); termine.next())
+            ids.append(FieldAsIntDef(&termine, QStringLiteral("T_ID"), 0));
+    }
+    termine.close();
+    Table rows(kTuloDB, kTermObj);
+    rows.open();
+    for (int id : ids) {
+        if (!rows.locate(QStringLiteral("T_ID"), id))
+            continue;
+        rows.edit();
+        rows.fieldByName(QStringLiteral("T_TourNr"))->setAsInteger(0);
+        rows.fieldByName(QStringLiteral("T_TglID"))->setAsInteger(0);
+        rows.fieldByName(QStringLiteral("T_Taglist"))->setAsBoolean(false);
+        rows.post();
+    }
 }
 
 void RestoreTourNr(TDataModule1& dm)
@@ -159,20 +233,26 @@ void TabTourAfterPost(TDataModule1& dm)
         CascadeReplace(QStringLiteral("TglFterm.DB"), QStringLiteral("TF_TourNr"), old, nr);
         progress.add(kLinkedRowsCorrected + QStringLiteral(":Fixtermine"));
         CascadeReplace(kTglTour, QStringLiteral("A_TourNr"), old, nr);
+        CascadeReplace(kTglFunc, QStringLiteral("FL_TourNr"), old, nr);
+        progress.add(kLinkedRowsCorrected + QStringLiteral(":Tageslisten"));
+        CascadeReplace(kTermObj, QStringLiteral("T_TourNr"), old, nr);
+        progress.add(kLinkedRowsCorrected + QStringLiteral(":Termine"));
     });
     dm.OldTourNr = nr;
     RefreshIfBrowsing(dm.TabTourObj);
     RefreshIfBrowsing(dm.TabTourPers);
+    RefreshIfBrowsing(dm.TabTglTour);
+    RefreshIfBrowsing(dm.TabTermObj);
 }
 
 void TabTourBeforeDelete(TDataModule1& dm)
 {
     Table* t = dm.TabTour;
     const int n = TourNr(dm);
-    if (CountTourDependents(n) == 0)
-        return;
-    if (!AskYesNo(DeleteQuestion))
+    if (CountTourDependents(n) > 0 && !AskYesNo(DeleteQuestion))
         throw EAbort();
+    if (!HasTourRows(n))
+        return;
     BeginMasterCascade(dm, *t);
     RunInMasterCascade(dm, *t, [&] {
         CascadeProgress progress(QStringLiteral("Lösche Einträge"));
@@ -182,17 +262,11 @@ void TabTourBeforeDelete(TDataModule1& dm)
         progress.add(kLinkedRowsDeleted + QStringLiteral(":Mitarbeiter"));
         CascadeDelete(QStringLiteral("TglFTerm.DB"), QStringLiteral("TF_TourNr"), n);
         progress.add(kLinkedRowsDeleted + QStringLiteral(":Fixtermine"));
-        // Through the day-list tour table, so that its own rules remove the rows below each one;
-        // a refusal there undoes the whole delete.
-        Table* tgl = dm.TabTglTour;
-        ScopedTableOpen open(tgl);
-        tgl->first();
-        while (!tgl->eof()) {
-            if (FieldAsIntDef(tgl, QStringLiteral("A_TourNr"), 0) == n)
-                tgl->deleteRecord();
-            else
-                tgl->next();
-        }
+        DeleteTourDayLists(n);
+        CascadeDelete(kTglFunc, QStringLiteral("FL_TourNr"), n);
+        progress.add(kLinkedRowsDeleted + QStringLiteral(":Tageslisten"));
+        ReleaseTourTermine(n);
+        progress.add(kLinkedRowsCorrected + QStringLiteral(":Termine"));
     });
 }
 
@@ -203,6 +277,8 @@ void TabTourAfterDelete(TDataModule1& dm)
     FinishMasterCascade(dm, *dm.TabTour);
     RefreshIfBrowsing(dm.TabTourObj);
     RefreshIfBrowsing(dm.TabTourPers);
+    RefreshIfBrowsing(dm.TabTglTour);
+    RefreshIfBrowsing(dm.TabTermObj);
 }
 
 void TabTourObjNewRecord(TDataModule1& dm)

@@ -1,0 +1,14 @@
+#include "planning/appointments/TermineMenu.h"
+
+#include "core/startup/Rights.h"
+#include "planning/appointments/TermEdit.h"
+#include "shell/MenuRegistry.h"
+
+void RegisterTerminActions()
+{
+    RegisterMenuAction(QStringLiteral("sbtnTermineClick"), [] {
+        if (!CheckFunctionRight(TF_TermEdit::RightFunction))
+            return;
+        ShowTermEditForm(0);
+    });
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Menu handler of the appointment editor.
+void RegisterTerminActions();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Hooks and menu handler of the tour window.
+void RegisterTourActions();

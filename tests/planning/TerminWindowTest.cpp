@@ -1,0 +1,142 @@
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "masterdata/MasterDataWindowFixture.h"
+#include "planning/appointments/TermEdit.h"
+#include "planning/appointments/TermineMenu.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbCheckBox.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+
+#include <QPushButton>
+#include <QTest>
+
+class TerminWindowTest : public MasterDataWindowFixture
+{
+protected:
+    TerminWindowTest()
+        : MasterDataWindowFixture({20}, QStringLiteral("termin"))
+    {
+    }
+
+    void SetUp() override
+    {
+        MasterDataWindowFixture::SetUp();
+        addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS SONNE"}, {"O_Kunde", 7}});
+        addRow("Objekte.DB", {{"O_ID", 2}, {"O_Nr", 13}, {"O_Match", "HAUS MOND"}, {"O_Kunde", 8}});
+        addRow("Touren.DB", {{"TO_ID", 1}, {"TO_Nr", 3}, {"TO_Wochentag", inAWeek.dayOfWeek()}});
+    }
+
+    void TearDown() override
+    {
+        delete F_TermEdit.data();
+        termine()->close();
+        MasterDataWindowFixture::TearDown();
+    }
+
+    // The editor shown without its modal loop.
+    TF_TermEdit& editor()
+    {
+        F_TermEdit = new TF_TermEdit();
+        termine()->open();
+        dm().TabLSKopf->open();
+        F_TermEdit->show();
+        F_TermEdit->FormActivate();
+        return *F_TermEdit;
+    }
+
+    Table* termine() { return dm().TabTermObj; }
+
+    static void addTermin(int id, int objekt, const QDate& date, bool done, int tglId = 0)
+    {
+        addRow("TermObj.DB",
+            {{"T_ID", id}, {"T_Objekt", objekt}, {"T_Date", date}, {"T_Erledigt", done}, {"T_TglID", tglId},
+                {"T_TourNr", tglId != 0 ? 3 : 0}, {"T_Taglist", tglId != 0}});
+    }
+
+    static QVariant stored(const char* table, const char* key, const QVariant& id, const char* field)
+    {
+        Table t(MandantDataPath, QLatin1String(table));
+        t.open();
+        return t.locate(QLatin1String(key), id) ? t.fieldByName(QLatin1String(field))->value() : QVariant();
+    }
+
+    const QDate inAWeek = QDate::currentDate().addDays(7);
+};
+
+TEST_F(TerminWindowTest, ANewAppointmentProposesTheObjectAndDateScrolledTo)
+{
+    addTermin(1, 12, QDate(2025, 3, 5), false);
+    addTermin(2, 13, QDate(2025, 4, 1), false);
+    TF_TermEdit& w = editor();
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    termine()->append();
+    EXPECT_EQ(termine()->fieldByName("T_Objekt")->asInteger(), 12);
+    EXPECT_EQ(termine()->fieldByName("T_Date")->asDate(), QDate(2025, 3, 5));
+    EXPECT_EQ(termine()->fieldByName("T_ObjName")->asString(), QStringLiteral("HAUS SONNE"));
+    EXPECT_EQ(termine()->fieldByName("T_ID")->asInteger(), 3);
+    EXPECT_EQ(w.Grid->selectedFieldName(), QStringLiteral("T_Objekt"));
+    // A new object takes its customer.
+    termine()->fieldByName("T_Objekt")->setAsInteger(13);
+    EXPECT_EQ(termine()->fieldByName("T_Kunde")->asInteger(), 8);
+    termine()->cancel();
+}
+
+TEST_F(TerminWindowTest, TheOptionsPutTheAppointmentOnTheDayListAndTheDoneKeysFollowIt)
+{
+    addTermin(1, 12, inAWeek, false);
+    TF_TermEdit& w = editor();
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    termine()->edit();
+    termine()->fieldByName("T_Taglist")->setAsBoolean(true);
+    termine()->fieldByName("T_TourNr")->setAsInteger(3);
+    termine()->post();
+    const QVariant activity = stored("TermObj.DB", "T_ID", 1, "T_TglID");
+    ASSERT_NE(activity.toInt(), 0);
+    EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", activity, "A_Source").toInt(), 3);
+
+    w.Grid->setFocus();
+    w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("T_Erledigt")));
+    QTest::keyClick(w.Grid, Qt::Key_J);
+    EXPECT_TRUE(stored("TermObj.DB", "T_ID", 1, "T_Erledigt").toBool());
+    EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", activity, "A_State").toInt(), 4);
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    QTest::keyClick(w.Grid, Qt::Key_Space);
+    EXPECT_FALSE(stored("TermObj.DB", "T_ID", 1, "T_Erledigt").toBool());
+    EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", activity, "A_State").toInt(), 0);
+
+    // Unchecking the option clears the tour; saving takes the appointment off the list.
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    w.DBCBTaglist->click();
+    EXPECT_EQ(termine()->fieldByName("T_TourNr")->asInteger(), 0);
+    termine()->post();
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TglTaet.DB", "A_TOTID", activity), 0);
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_TglID").toInt(), 0);
+}
+
+TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndLeavesNoDayListRowBehind)
+{
+    addRow("TglTour.DB", {{"A_TourID", 1}, {"A_TourNr", 3}, {"A_Date", inAWeek}});
+    addRow("TglObj.DB", {{"A_TOID", 1}, {"A_TourID", 1}, {"A_ObjektNr", 12}});
+    addRow(
+        "TglTaet.DB", {{"A_TOTID", 1}, {"A_TourID", 1}, {"A_ObjNr", 12}, {"A_Source", 3}, {"A_TermID", 1}});
+    addTermin(1, 12, inAWeek, true, 1);
+    addTermin(2, 12, inAWeek, false);
+    addTermin(3, 13, inAWeek.addDays(1), true);
+    TF_TermEdit& w = editor();
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 2));
+    boxes->enqueue({MessageAnswer::No});
+    w.sbtnErlLoeschen->click();
+    EXPECT_EQ(
+        boxes->last().text.left(40), QStringLiteral("Alle erledigten Termine bis einschließlich ").left(40));
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 1), 1) << "no: nothing deleted";
+
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No});
+    w.sbtnErlLoeschen->click();
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 1), 0);
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 2), 1) << "open ones stay";
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 3), 1) << "later ones stay";
+    for (const char* table : {"TglTaet.DB", "TglObj.DB", "TglTour.DB"})
+        EXPECT_EQ(CountRecordsWhere(MandantDataPath, QLatin1String(table), "A_TourID", 1), 0) << table;
+}

@@ -1,0 +1,132 @@
+#include "core/base/Holidays.h"
+#include "core/data/CommonDB.h"
+#include "core/startup/Hooks.h"
+#include "masterdata/MasterDataWindowFixture.h"
+#include "planning/tours/Touren.h"
+#include "planning/tours/ToursMenu.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "shell/MenuRegistry.h"
+#include "support/ModalScript.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QLabel>
+
+class TourWindowTest : public MasterDataWindowFixture
+{
+protected:
+    TourWindowTest()
+        : MasterDataWindowFixture({14}, QStringLiteral("tour"))
+    {
+    }
+
+    void TearDown() override
+    {
+        delete F_Tour.data();
+        ClearMenuActions();
+        MasterDataWindowFixture::TearDown();
+    }
+
+    TF_Tour& window()
+    {
+        CreateTourForm();
+        F_Tour->show();
+        F_Tour->FormActivate();
+        return *F_Tour;
+    }
+
+    Table* touren() { return dm().TabTour; }
+
+    static QVariant stored(int tourNr, const char* field)
+    {
+        Table t(MandantDataPath, QStringLiteral("Touren.db"));
+        t.open();
+        return t.locate(QStringLiteral("TO_Nr"), tourNr) ? t.fieldByName(QLatin1String(field))->value()
+                                                         : QVariant();
+    }
+};
+
+TEST_F(TourWindowTest, TheHooksAndTheMenuOpenTheWindowWithNextDatesBroughtForward)
+{
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    addRow("Touren.db",
+        {{"TO_ID", 1}, {"TO_Nr", 3}, {"TO_Wochentag", tomorrow.dayOfWeek()},
+            {"TO_NextDate", QDate::currentDate().addDays(-6)}});
+    // A tour without weekday on Christmas keeps its date and names the holiday.
+    const QDate christmas(QDate::currentDate().year() + 1, 12, 25);
+    addRow("Touren.db", {{"TO_ID", 2}, {"TO_Nr", 4}, {"TO_NextDate", christmas}});
+    RegisterTourActions();
+    EXPECT_FALSE(AppHooks().planning.UpdateAllNextDates()) << "no window yet";
+    AppHooks().planning.CreateTourForm();
+    ASSERT_TRUE(F_Tour);
+    EXPECT_TRUE(AppHooks().planning.UpdateAllNextDates());
+    EXPECT_EQ(stored(3, "TO_NextDate").toDate(), tomorrow);
+    EXPECT_EQ(stored(4, "TO_NextDate").toDate(), christmas);
+
+    MenuAction(QStringLiteral("btnTourenClick"))();
+    F_Tour->FormActivate();
+    ASSERT_TRUE(F_Tour->isVisible());
+    QStringList titles;
+    for (int i = 0; i < F_Tour->Grid->columnCount(); ++i)
+        titles << F_Tour->Grid->column(i).title;
+    EXPECT_EQ(titles,
+        (QStringList{"Tour-Nr", "Beschreibung", "Wochentag", "N. Termin", "Mitarbeiter-Name", "Dienste"}));
+    EXPECT_EQ(F_Tour->lbRecordCount->text(), QStringLiteral("    2"));
+    ASSERT_TRUE(touren()->locate(QStringLiteral("TO_Nr"), 4));
+    EXPECT_EQ(F_Tour->lbFeiertag->text(), HolidayName(christmas.year(), 12, 25));
+    EXPECT_FALSE(F_Tour->lbFeiertag->text().isEmpty());
+    F_Tour->hide();
+    EXPECT_FALSE(touren()->isActive()) << "the tables close with the window";
+}
+
+TEST_F(TourWindowTest, DuplicatingAsksANumberUntilAFreeOneIsGiven)
+{
+    addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS"}});
+    addRow("Touren.db", {{"TO_ID", 1}, {"TO_Nr", 5}, {"TO_Beschreibung", "Nord"}});
+    addRow("Touren.db", {{"TO_ID", 2}, {"TO_Nr", 6}});
+    addRow("TourObj.db", {{"T_TourID", 1}, {"TO_TourNr", 5}, {"TO_Objekt", 12}});
+    TF_Tour& w = window();
+    ASSERT_TRUE(touren()->locate(QStringLiteral("TO_Nr"), 5));
+    QStringList proposals;
+    auto answer = [&proposals](const char* number) {
+        return [&proposals, number](QWidget* dlg) {
+            auto* box = qobject_cast<QInputDialog*>(dlg);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Tournummer eingeben"));
+            proposals << box->textValue();
+            box->setTextValue(QLatin1String(number));
+            box->accept();
+        };
+    };
+    ModalScript script({answer("6"), answer("9")});
+    w.TourDuplizieren1->trigger();
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(proposals.value(0), QStringLiteral("1")) << "the smallest free number";
+    ASSERT_GE(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Die Tourennummmer ist bereits vergeben!"));
+    EXPECT_EQ(touren()->fieldByName("TO_Nr")->asInteger(), 9) << "the copy is shown";
+    EXPECT_EQ(stored(9, "TO_Beschreibung").toString(), QStringLiteral("Nord"));
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TourObj.db", "TO_TourNr", 9), 1);
+}
+
+TEST_F(TourWindowTest, MovingAnObjectKeepsTheRowOnIt)
+{
+    addRow("Touren.db", {{"TO_ID", 1}, {"TO_Nr", 2}});
+    for (int i = 1; i <= 3; ++i) {
+        addRow("Objekte.DB", {{"O_ID", i}, {"O_Nr", 10 * i}, {"O_Match", QStringLiteral("O%1").arg(i)}});
+        addRow("TourObj.db", {{"T_TourID", i}, {"TO_TourNr", 2}, {"TO_Objekt", 10 * i}});
+    }
+    TF_Tour& w = window();
+    Table* objekte = dm().TabTourObj;
+    ASSERT_TRUE(objekte->locate(QStringLiteral("TO_Objekt"), 10));
+    w.NachUnten1->trigger();
+    EXPECT_EQ(objekte->fieldByName("TO_Objekt")->asInteger(), 10);
+    EXPECT_EQ(objekte->fieldByName("T_TourID")->asInteger(), 2);
+    w.NachOben1->trigger();
+    w.NachOben1->trigger();
+    EXPECT_EQ(objekte->fieldByName("T_TourID")->asInteger(), 1);
+    EXPECT_EQ(boxes->count(), 0);
+}
