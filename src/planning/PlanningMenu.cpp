@@ -2,6 +2,7 @@
 
 #include "planning/appointments/TermineMenu.h"
 #include "planning/generation/GenerationHooks.h"
+#include "planning/reports/ReportsMenu.h"
 #include "planning/tours/ToursMenu.h"
 
 void RegisterPlanningMenuActions()
@@ -10,4 +11,5 @@ void RegisterPlanningMenuActions()
     RegisterGenerationHooks();
     RegisterTourActions();
     RegisterTerminActions();
+    RegisterReportsMenuActions();
 }

@@ -1,0 +1,636 @@
+#include "planning/reports/Bericht.h"
+
+#include "backup/BackupFrontEnd.h"
+#include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
+#include "core/base/DateValue.h"
+#include "core/base/Syslog.h"
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
+#include "planning/reports/BerText.h"
+#include "planning/reports/BerichtArchive.h"
+#include "planning/reports/BerichtCreate.h"
+#include "planning/reports/BerichtMarkPanel.h"
+#include "planning/reports/BerichtMarks.h"
+#include "planning/reports/BerichtObjekt.h"
+#include "planning/reports/BerichtPrint.h"
+#include "planning/reports/BerichtTables.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/FormPlacement.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/SelForm.h"
+#include "shell/DateRangeDlg.h"
+#include "shell/DbRtfDlg.h"
+#include "shell/GridSearch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedLayout>
+
+namespace
+{
+
+const QString kBerichtIni = QStringLiteral("VRPlan02.ini");
+const QString kBerichtSection = QStringLiteral("Bericht");
+const QString kBackupQuestion = QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung "
+                                               "vornehmen!\nMöchten Sie jetzt die Daten sichern?");
+
+QString TodayText()
+{
+    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool CompanyFlag(const char* field)
+{
+    return FieldAsBoolDef(RequireDataModule().TabFirmen, QString::fromLatin1(field), false);
+}
+
+struct BerichtColumn {
+    const char* field;
+    const char* title;
+    int width;
+};
+
+void SetBerichtColumns(DbGrid* grid, std::initializer_list<BerichtColumn> columns)
+{
+    QVector<DbGridColumn> list;
+    for (const BerichtColumn& c : columns) {
+        DbGridColumn column{QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width};
+        column.readOnly = true;
+        list.append(column);
+    }
+    grid->setColumns(list);
+}
+
+// Shows the hourglass for its lifetime.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+TF_Bericht::TF_Bericht(QWidget* parent)
+    : QDialog(parent)
+    , heads_(std::make_unique<Table>(kTuloDB, kBerKopf))
+    , lines_(std::make_unique<Table>(kTuloDB, kBerSatz))
+{
+    setObjectName(QStringLiteral("F_Bericht"));
+    setWindowTitle(QStringLiteral("Kontrollberichte"));
+    TDataModule1& dm = RequireDataModule();
+
+    heads_->setObjectName(QStringLiteral("TabBerKopf"));
+    heads_->setIndexName(QStringLiteral("B_IObjekt"));
+    heads_->setMasterSource(dm.TabObjekt);
+    heads_->setMasterFields(QStringLiteral("O_Nr"));
+    heads_->setReadOnly(true);
+    lines_->setObjectName(QStringLiteral("TabBerSatz"));
+    lines_->setIndexName(QStringLiteral("B_IObjekt"));
+    lines_->setMasterSource(heads_.get());
+    lines_->setMasterFields(QStringLiteral("B_ObjektNr;B_DruckDatum"));
+    objectSource_ = new DataSource(dm.TabObjekt, this);
+    headSource_ = new DataSource(heads_.get(), this);
+    lineSource_ = new DataSource(lines_.get(), this);
+
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnCreateBer = button("btnCreateBer", QStringLiteral("Er&zeugen"));
+    btnSelect = button("btnSelect", QStringLiteral("W&ählen"));
+    btnSelect->setCheckable(true);
+    sbtnPrint = button("sbtnPrint", QStringLiteral("Dr&uck"));
+    sbtnDelete = button("sbtnDelete", QStringLiteral("&Löschen"));
+    sbtnPrintDel = button("sbtnPrintDel", QStringLiteral("Druck+L."));
+    sbtnAblage = button("sbtnAblage", QStringLiteral("Abla&ge"));
+    sbtnPrintAbl = button("sbtnPrintAbl", QStringLiteral("Druck+A."));
+    btnEdTexte = button("btnEdTexte", QStringLiteral("&Zusatztext"));
+    btnInfo = button("btnInfo", QStringLiteral("&?Info?"));
+    btnPost = button("btnPost", QStringLiteral("Überneh&men"));
+    btnPost->setShortcut(QKeySequence(Qt::Key_F10));
+    btnCancel = button("btnCancel", QStringLiteral("&Abbrechen"));
+    btnCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
+    btnClose = button("btnClose", QStringLiteral("S&chließen"));
+    connect(btnCreateBer, &QPushButton::clicked, this, &TF_Bericht::btnCreateBerClick);
+    connect(btnSelect, &QPushButton::clicked, this, &TF_Bericht::btnSelectClick);
+    const QPushButton* printButtons[] = {sbtnPrint, sbtnDelete, sbtnPrintDel, sbtnAblage, sbtnPrintAbl};
+    for (int tag = 0; tag < 5; ++tag)
+        connect(printButtons[tag], &QPushButton::clicked, this, [this, tag] { sbtnPrintClick(tag); });
+    connect(btnEdTexte, &QPushButton::clicked, this, &TF_Bericht::btnEdTexteClick);
+    connect(btnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("berichte.html")); });
+    connect(
+        btnPost, &QPushButton::clicked, this, [this] { RunDbAction([this] { lines_->checkBrowseMode(); }); });
+    connect(btnCancel, &QPushButton::clicked, this, [this] { RunDbAction([this] { lines_->cancel(); }); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
+    EditSearch = new QLineEdit(this);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    searchLabel->setBuddy(EditSearch);
+    Navigator = new DbNavigator(this);
+    Navigator->setObjectName(QStringLiteral("Navigator"));
+    Navigator->setVisibleButtons(
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Refresh});
+    Navigator->setDataSource(objectSource_);
+
+    GridObjekt = new DbGrid(this);
+    GridObjekt->setObjectName(QStringLiteral("GridObjekt"));
+    GridObjekt->setDataSource(objectSource_);
+    GridObjekt->setReadOnly(true);
+    SetBerichtColumns(GridObjekt,
+        {{"O_Nr", "Objekt", 60}, {"O_Match", "Objektbezeichnung", 180}, {"O_KundenMatch", "Kunde", 140}});
+    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
+    search_->setGrid(GridObjekt);
+
+    GridBerkopf = new DbGrid(this);
+    GridBerkopf->setObjectName(QStringLiteral("GridBerkopf"));
+    GridBerkopf->setDataSource(headSource_);
+    GridBerkopf->setReadOnly(true);
+    GridBerkopf->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
+    SetBerichtColumns(GridBerkopf,
+        {{"B_DruckDatum", "Drucktermin", 80}, {"B_TourFirst", "Zeitraum von", 80},
+            {"B_TourLast", "Zeitraum bis", 80}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50}});
+    Vorschau = new QAction(QStringLiteral("Vorschau"), GridBerkopf);
+    Vorschau->setObjectName(QStringLiteral("Vorschau"));
+    GridBerkopf->addAction(Vorschau);
+    GridBerkopf->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(Vorschau, &QAction::triggered, this, &TF_Bericht::PreviewCurrent);
+    connect(GridBerkopf, &DbGrid::dblClick, this, &TF_Bericht::PreviewCurrent);
+
+    GridBerSatz = new DbGrid(this);
+    GridBerSatz->setObjectName(QStringLiteral("GridBerSatz"));
+    GridBerSatz->setDataSource(lineSource_);
+    GridBerSatz->setReadOnly(true);
+    GridBerSatz->setToolTip(QStringLiteral("Keine Änderungen möglich"));
+    SetBerichtColumns(GridBerSatz,
+        {{"B_TaetigNr", "T.-Nr", 50}, {"B_ZusatzText", "Tätigkeit", 220}, {"B_WieOft", "Ausf.", 45},
+            {"B_TourDatum", "Datum", 80}});
+
+    auto* textPanel = new QFrame(this);
+    textPanel->setObjectName(QStringLiteral("PanelKontrollText"));
+    textPanel->setFrameShape(QFrame::StyledPanel);
+    LabelKontrollText = new QLabel(QStringLiteral("Kontrolltext"), textPanel);
+    LabelKontrollText->setObjectName(QStringLiteral("LabelKontrollText"));
+    LabelKontrollText->setCursor(Qt::PointingHandCursor);
+    DBREKontrollText = new DbRichEdit(textPanel);
+    DBREKontrollText->setObjectName(QStringLiteral("DBREKontrollText"));
+    DBREKontrollText->setDataSource(lineSource_);
+    DBREKontrollText->setDataField(QStringLiteral("B_KontrollText"));
+    DBREKontrollText->setDataReadOnly(true);
+    textPanel->installEventFilter(this);
+    LabelKontrollText->installEventFilter(this);
+    auto* textLayout = new QVBoxLayout(textPanel);
+    textLayout->setContentsMargins(4, 4, 4, 4);
+    textLayout->addWidget(LabelKontrollText);
+    textLayout->addWidget(DBREKontrollText, 1);
+
+    auto* right = new QSplitter(Qt::Vertical, this);
+    right->setObjectName(QStringLiteral("SplitterRight"));
+    right->addWidget(GridBerkopf);
+    right->addWidget(GridBerSatz);
+    right->addWidget(textPanel);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setObjectName(QStringLiteral("SplitterMain"));
+    split->addWidget(GridObjekt);
+    split->addWidget(right);
+    split->setSizes({400, 540});
+
+    PanelMark = new BerichtMarkPanel(kTuloDB, this);
+    auto* markMenu = new QMenu(PanelMark->DBGridMark);
+    const auto addMark = [&](const char* name, const char* text, auto&& run) {
+        QAction* a = markMenu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, run);
+    };
+    addMark("AlleAus", "Alle aus", [this] { markAll(false); });
+    addMark("AlleEin", "Alle ein", [this] { markAll(true); });
+    addMark("SummarischEin", "summarisch ein", [this] { markByModus(1); });
+    addMark("GezaehltEin", "gezählt ein", [this] { markByModus(2); });
+    addMark("KomplettEin", "komplett ein", [this] { markByModus(3); });
+    addMark("WaehlenVonBis", "wählen von-bis", [this] { markRange(); });
+    addMark("Abbruch", "Abbruch", [] {});
+    PanelMark->DBGridMark->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(
+        PanelMark->DBGridMark, &QWidget::customContextMenuRequested, this, [this, markMenu](const QPoint& p) {
+            markMenu->exec(PanelMark->DBGridMark->viewport()->mapToGlobal(p));
+        });
+    connect(PanelMark, &BerichtMarkPanel::leaveRequested, this, [this] { setMarkMode(false); });
+
+    mainArea_ = new QWidget(this);
+    auto* stack = new QStackedLayout(mainArea_);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    stack->addWidget(split);
+    stack->addWidget(PanelMark);
+    PanelMark->hide();
+
+    PanelState = new QFrame(this);
+    PanelState->setObjectName(QStringLiteral("PanelState"));
+    PanelState->setFrameShape(QFrame::Panel);
+    LabelState = new QLabel(PanelState);
+    LabelState->setObjectName(QStringLiteral("LabelState"));
+    LabelCounter = new QLabel(PanelState);
+    LabelCounter->setObjectName(QStringLiteral("LabelCounter"));
+    auto* stateLayout = new QHBoxLayout(PanelState);
+    stateLayout->addWidget(LabelState, 1);
+    stateLayout->addWidget(LabelCounter);
+    PanelState->hide();
+
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : {btnCreateBer, btnSelect, sbtnPrint, sbtnDelete, sbtnPrintDel, sbtnAblage,
+             sbtnPrintAbl, btnEdTexte, btnInfo})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    bar->addWidget(btnClose);
+    auto* searchBar = new QHBoxLayout;
+    searchBar->addWidget(searchLabel);
+    searchBar->addWidget(EditSearch);
+    searchBar->addWidget(Navigator);
+    searchBar->addStretch(1);
+    searchBar->addWidget(btnPost);
+    searchBar->addWidget(btnCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addLayout(searchBar);
+    layout->addWidget(mainArea_, 1);
+    layout->addWidget(PanelState);
+
+    for (DbGrid* g : {GridObjekt, GridBerkopf, GridBerSatz})
+        connect(g, &DbGrid::entered, this, [this, g] {
+            Navigator->setDataSource(g->dataSource());
+            g->setColor(QApplication::palette().toolTipBase().color());
+        });
+    for (DbGrid* g : {GridObjekt, GridBerkopf, GridBerSatz})
+        connect(g, &DbGrid::exited, this, [g] { g->setColor(QColor()); });
+
+    setTabOrder(EditSearch, GridObjekt);
+    setTabOrder(GridObjekt, GridBerkopf);
+    setTabOrder(GridBerkopf, GridBerSatz);
+    setMinimumSize(780, 520);
+    resize(960, 640);
+    if (QWidget* main = FindMainForm())
+        move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    place_ = std::make_unique<FormPlacement>(kBerichtIni, kBerichtSection);
+    for (QWidget* w : {static_cast<QWidget*>(GridObjekt), static_cast<QWidget*>(GridBerkopf),
+             static_cast<QWidget*>(GridBerSatz)})
+        place_->storeProperty(w, QStringLiteral("Columns"));
+    place_->storeProperty(split, QStringLiteral("Sizes"));
+    place_->storeProperty(right, QStringLiteral("Sizes"));
+    place_->restore();
+    applyRights();
+}
+
+TF_Bericht::~TF_Bericht() = default;
+
+void TF_Bericht::openTables()
+{
+    heads_->open();
+    lines_->open();
+    PanelMark->openTable();
+}
+
+void TF_Bericht::closeTables()
+{
+    PanelMark->closeTable();
+    lines_->close();
+    heads_->close();
+}
+
+void TF_Bericht::applyRights()
+{
+    const bool create = CanCreate(kBerichtFunction);
+    const bool print = CanPrint(kBerichtFunction);
+    const bool del = CanDelete(kBerichtFunction);
+    const bool exp = CanExport(kBerichtFunction);
+    canChange_ = CanChange(kBerichtFunction);
+    btnCreateBer->setVisible(create);
+    sbtnPrint->setVisible(print);
+    sbtnDelete->setVisible(del);
+    sbtnAblage->setVisible(exp);
+    sbtnPrintDel->setVisible(print && del);
+    sbtnPrintAbl->setVisible(print && exp);
+    btnSelect->setVisible(del || print || exp);
+    btnEdTexte->setVisible(canChange_);
+    btnPost->setVisible(canChange_);
+    btnCancel->setVisible(canChange_);
+}
+
+void TF_Bericht::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    WriteSyslog(QStringLiteral("Berichte IN"));
+    if (search_->sortedField().isEmpty())
+        search_->sortByColumn(1);
+    GridObjekt->setFocus();
+}
+
+void TF_Bericht::closeEvent(QCloseEvent* event)
+{
+    setMarkMode(false);
+    place_->save();
+    QDialog::closeEvent(event);
+}
+
+bool TF_Bericht::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && (watched == LabelKontrollText || watched == DBREKontrollText->parent())) {
+        EditKontrollText();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_Bericht::showState(const QString& text, int counter)
+{
+    LabelState->setText(text);
+    LabelCounter->setText(QStringLiteral("%1").arg(counter, 5));
+    PanelState->show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_Bericht::hideState()
+{
+    PanelState->hide();
+}
+
+void TF_Bericht::refreshAll()
+{
+    RunDbAction([this] {
+        heads_->refresh();
+        lines_->refresh();
+        PanelMark->refresh();
+    });
+}
+
+void TF_Bericht::btnCreateBerClick()
+{
+    if (!AskCreateBerichte())
+        return;
+    WriteSyslog(QStringLiteral("Berichte:Create"));
+    btnCreateBer->setEnabled(false);
+    int count = 0;
+    bool failed = false;
+    QString error;
+    {
+        WaitCursor wait;
+        showState(QStringLiteral("Datenübernahme"), 0);
+        try {
+            OfferAutoBackup(CompanyFlag("F_AutoSichernKontroll"), kBackupQuestion,
+                QStringLiteral("Autosicherung vor Berichtserstellung am ") + QStringLiteral(" ")
+                    + TodayText());
+            BerichtCreateProgress progress;
+            progress.counted = [&](int n) {
+                count = n;
+                showState(QStringLiteral("Datenübernahme"), n);
+            };
+            progress.removingEmpty = [&] { showState(QStringLiteral("Leersätze löschen"), count); };
+            count = CreateBerichteRun(RequireDataModule(), progress);
+        } catch (const std::exception& e) {
+            failed = true;
+            error = ExceptionText(e);
+        }
+        hideState();
+    }
+    refreshAll();
+    // Each activity is taken with its line or not at all: what was taken stands.
+    ShowNoticeBox(QStringLiteral("Es wurden %1 Datensätze in die Berichtsdatei übernommen.").arg(count));
+    if (failed)
+        ShowErrorBox(error);
+    try {
+        AppHooks().planning.RollFixTermine();
+    } catch (const std::exception& e) {
+        ShowErrorBox(ExceptionText(e));
+    }
+    btnCreateBer->setEnabled(true);
+}
+
+void TF_Bericht::setMarkMode(bool on)
+{
+    if (markMode_ == on)
+        return;
+    markMode_ = on;
+    btnSelect->setChecked(on);
+    btnEdTexte->setEnabled(!on);
+    btnCreateBer->setEnabled(!on);
+    if (on) {
+        RunDbAction([this] {
+            PanelMark->openTable();
+            PanelMark->refresh();
+            PanelMark->TabMark()->first();
+        });
+        PanelMark->show();
+        PanelMark->raise();
+        PanelMark->DBGridMark->setFocus();
+    } else {
+        PanelMark->hide();
+        GridObjekt->setFocus();
+    }
+}
+
+void TF_Bericht::btnSelectClick()
+{
+    setMarkMode(!markMode_);
+}
+
+void TF_Bericht::sbtnPrintClick(int tag)
+{
+    static const char* const verbs[]
+        = {"drucken", "löschen", "drucken und löschen", "auslagern", "drucken und auslagern"};
+    if (tag < 0 || tag > 4)
+        return;
+    setMarkMode(true);
+    int n = 0;
+    if (!RunDbAction([&n] { n = CountSelectedBerKopf(kTuloDB); })) {
+        setMarkMode(false);
+        return;
+    }
+    bool yes = false;
+    if (n > 0)
+        yes = AskYesNo(QStringLiteral("Es sind %1 Berichte markiert").arg(n)
+            + QStringLiteral("\nMöchten Sie diese Kontrollberichte wirklich") + QStringLiteral(" ")
+            + QString::fromUtf8(verbs[tag]));
+    else
+        ShowNoticeBox(QStringLiteral("Es sind keine Sätze markiert!"));
+    setMarkMode(false);
+    if (!yes)
+        return;
+    AutoRefreshGuard noRefresh;
+    const auto print = [this](bool clearMarks) {
+        int printed = 0;
+        {
+            WaitCursor wait;
+            RunDbAction([&] { printed = PrintMarkedBerichte(kTuloDB, clearMarks); });
+        }
+        refreshAll();
+        ShowNoticeBox(QStringLiteral("Es wurden %1 Berichte gedruckt.").arg(printed));
+    };
+    switch (tag) {
+    case 0:
+        print(true);
+        break;
+    case 1:
+        removeMarked(false);
+        break;
+    case 2:
+        print(false);
+        removeMarked(false);
+        break;
+    case 3:
+        removeMarked(true);
+        break;
+    case 4:
+        print(false);
+        removeMarked(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void TF_Bericht::removeMarked(bool toArchive)
+{
+    const QString word = toArchive ? QStringLiteral("Auslagerung") : QStringLiteral("Löschung");
+    int lines = 0;
+    QString error;
+    {
+        WaitCursor wait;
+        try {
+            OfferAutoBackup(CompanyFlag("F_AutoSichernAblage"), kBackupQuestion,
+                QStringLiteral("Autosicherung vor %1 am ").arg(word) + QStringLiteral(" ") + TodayText());
+            showState(word, 0);
+            RemoveMarkedBerichte(toArchive, [&](int n) {
+                lines = n;
+                showState(word, n);
+            });
+        } catch (const std::exception& e) {
+            error = ExceptionText(e);
+        }
+        hideState();
+    }
+    refreshAll();
+    ShowNoticeBox(QStringLiteral("Es wurden %1 Berichtssätze").arg(lines)
+        + (toArchive ? QStringLiteral(" in die Datenablage überstellt.") : QStringLiteral(" gelöscht.")));
+    if (!error.isEmpty())
+        ShowErrorBox(error);
+}
+
+void TF_Bericht::btnEdTexteClick()
+{
+    ShowBerTextForm();
+}
+
+void TF_Bericht::PreviewCurrent()
+{
+    RunDbAction([this] {
+        if (!heads_->isActive() || heads_->isEmpty() || lines_->isEmpty()) {
+            ShowErrorBox(QStringLiteral("Es wurden keine passenden Datensätze gefunden!"));
+            return;
+        }
+        const int objektNr = RowValue::Int(*heads_, "B_ObjektNr");
+        const QDate printDate = RowValue::Date(*heads_, "B_DruckDatum");
+        const BerichtObjekt o = ReadBerichtObjekt(objektNr);
+        const int type = BerichtFormType(o.modus);
+        int variant = SelectPrintForm(type, 0, x() + 100, y() + 140);
+        if (variant == 0)
+            return;
+        if (!PrintFormExists(variant))
+            variant = DefaultPrintForm(type);
+        PrintBerichtReport(
+            kTuloDB, objektNr, printDate, 1, true, variant > 0 ? PrintFormPath(variant) : QString());
+    });
+}
+
+void TF_Bericht::EditKontrollText()
+{
+    if (!canChange_ || !lines_->isActive() || lines_->isEmpty())
+        return;
+    RunDbAction([this] { EditDbRichText(this, DBREKontrollText, nullptr); });
+}
+
+void TF_Bericht::markAll(bool marked)
+{
+    RunDbAction([marked] { SetAllBerichtMarks(kTuloDB, marked); });
+    PanelMark->refresh();
+}
+
+void TF_Bericht::markByModus(int modus)
+{
+    RunDbAction([modus] { MarkBerichteByModus(kTuloDB, modus); });
+    PanelMark->refresh();
+}
+
+void TF_Bericht::markRange()
+{
+    QDate first;
+    QDate last;
+    RunDbAction([&] {
+        Table heads(kTuloDB, kBerKopf);
+        heads.open();
+        for (heads.first(); !heads.eof(); heads.next()) {
+            const QDate d = RowValue::Date(heads, "B_DruckDatum");
+            if (!d.isValid())
+                continue;
+            if (!first.isValid() || d < first)
+                first = d;
+            if (!last.isValid() || d > last)
+                last = d;
+        }
+    });
+    if (!first.isValid())
+        first = last = QDate::currentDate();
+    QDate end = last.addDays(-365);
+    if (end < first)
+        end = first;
+    TDateTime from = DateValueFromDate(first);
+    TDateTime to = DateValueFromDate(end);
+    if (!EnterDateRange(from, to, x() + 100, y() + 140, QStringLiteral("Berichtssätze markieren")))
+        return;
+    RunDbAction([&] { MarkBerichteInRange(kTuloDB, DateFromDateValue(from), DateFromDateValue(to)); });
+    PanelMark->refresh();
+}
+
+void ShowBerichtForm()
+{
+    if (!CheckFunctionRight(kBerichtFunction))
+        return;
+    TDataModule1& dm = RequireDataModule();
+    Table* objects = dm.TabObjekt;
+    const bool wasFiltered = objects->isFiltered();
+    TF_Bericht form(FindMainForm());
+    if (!RunDbAction([&] {
+            objects->setFiltered(false);
+            form.openTables();
+        })) {
+        objects->setFiltered(wasFiltered);
+        return;
+    }
+    form.exec();
+    RunDbAction([&] { form.closeTables(); });
+    RunDbAction([&] { objects->setFiltered(wasFiltered); });
+}

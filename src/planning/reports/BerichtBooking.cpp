@@ -1,0 +1,84 @@
+#include "planning/reports/BerichtBooking.h"
+
+#include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
+#include "planning/reports/BerichtTables.h"
+#include "platform/db/Table.h"
+
+using RowValue::Date;
+using RowValue::Int;
+using RowValue::Set;
+using RowValue::SetDate;
+
+BerichtBooking::BerichtBooking()
+    : heads_(std::make_unique<Table>(kTuloDB, kBerKopf))
+    , lines_(std::make_unique<Table>(kTuloDB, kBerSatz))
+{
+    heads_->open();
+    lines_->open();
+}
+
+BerichtBooking::~BerichtBooking() = default;
+
+void BerichtBooking::locateOrAppendHead(const BerichtExecution& e)
+{
+    Table& h = *heads_;
+    if (h.locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {e.objektNr, e.printDate}))
+        return;
+    h.append();
+    SetNextFreeID(h, QStringLiteral("B_ID"));
+    Set(h, "B_ObjektNr", e.objektNr);
+    SetDate(h, "B_DruckDatum", e.printDate);
+    SetDate(h, "B_TourFirst", e.printDate);
+    SetDate(h, "B_TourLast", QDate()); // no line yet
+    Set(h, "B_Selected", false);
+    Set(h, "B_Positionen", 0);
+    Set(h, "B_Gedruckt", 0);
+    h.post();
+}
+
+bool BerichtBooking::book(const BerichtExecution& e)
+{
+    Table& l = *lines_;
+    const bool counted = e.modus != 3
+        && l.locate(
+            QStringLiteral("B_ObjektNr;B_DruckTermin;B_TaetigNr"), {e.objektNr, e.printDate, e.taetigNr});
+    locateOrAppendHead(e);
+    if (counted) {
+        l.edit();
+        Set(l, "B_WieOft", Int(l, "B_WieOft") + 1);
+    } else {
+        l.append();
+        SetNextFreeID(l, QStringLiteral("B_SID"));
+        Set(l, "B_ObjektNr", e.objektNr);
+        Set(l, "B_TaetigNr", e.taetigNr);
+        Set(l, "B_WieOft", 1);
+        SetDate(l, "B_DruckTermin", e.printDate);
+        Set(l, "B_TextModified", false);
+    }
+    if (!counted || e.refillCountedLine) {
+        SetDate(l, "B_TourDatum", e.tourDate);
+        Set(l, "B_TourNr", e.tourNr);
+        Set(l, "B_PersNr", e.persNr);
+        Set(l, "B_Kunde", e.kunde);
+        Set(l, "B_State", e.state);
+        Set(l, "B_Rueckstand", e.rueckstand);
+        Set(l, "B_ZusatzText", e.zusatzText.left(40));
+        Set(l, "B_TourText", e.tourText);
+        Set(l, "B_KontrollText", e.kontrollText);
+    }
+    l.post();
+
+    Table& h = *heads_;
+    h.edit();
+    if (!counted)
+        Set(h, "B_Positionen", Int(h, "B_Positionen") + 1);
+    const QDate first = Date(h, "B_TourFirst");
+    const QDate last = Date(h, "B_TourLast");
+    if (!first.isValid() || first > e.tourDate)
+        SetDate(h, "B_TourFirst", e.tourDate);
+    if (!last.isValid() || last < e.tourDate)
+        SetDate(h, "B_TourLast", e.tourDate);
+    h.post();
+    return !counted;
+}

@@ -1,0 +1,161 @@
+#include "BerichtFixture.h"
+#include "planning/reports/BerichtArchive.h"
+#include "planning/reports/BerichtBooking.h"
+#include "planning/reports/BerichtMarks.h"
+#include "planning/reports/BerichtPrint.h"
+#include "platform/rtf/RtfCodec.h"
+#include "printforms/KberichtReports.h"
+#include "printforms/PrintFormRegistry.h"
+#include "printforms/ReportEntries.h"
+#include "support/HookRestore.h"
+
+#include <gtest/gtest.h>
+
+// Control reports printed from the working tables, moved into the archive (twice), printed from
+// there and purged up to a date.
+
+namespace
+{
+
+const bool kBerichtHooksRestored = RestoreAfterEachTest(ReportEntries());
+
+} // namespace
+
+class BerichtPrintArchiveTest : public BerichtFixture
+{
+protected:
+    void SetUp() override
+    {
+        BerichtFixture::SetUp();
+        InstallRtfCodec();
+        RegisterKberichtReports();
+        addObjekt(1, "LINDENHOF", 2, 1, 1);
+        addRow(QStringLiteral("Kunden.DB"), {{"K_ID", 501}, {"K_Nr", 501}, {"K_Name1", "Kunde Lindenhof"}});
+        addRow(QStringLiteral("QrFrmDef.DB"),
+            {{"QF_ID", 27001}, {"Q_FormType", 27000}, {"Q_SelectGroup", 27000}, {"Q_Protect", false},
+                {"Q_Filename", "ORM27001.QFD"}, {"Q_Comment", "gezählt"}});
+        writeLayout(*CreateTQRKbericht2(), 27001);
+        addRow(QStringLiteral("BerText.db"),
+            {{"ID", 1}, {"E_Head", "Vorspann der Berichte"}, {"E_Foot", "Nachspann"}});
+    }
+
+    // Executions of object 1 booked as the take-over does.
+    static void book(int taetigNr, const QDate& day, int state, const QDate& printDate)
+    {
+        BerichtExecution e;
+        e.objektNr = 1;
+        e.taetigNr = taetigNr;
+        e.modus = 2;
+        e.state = state;
+        e.tourDate = day;
+        e.printDate = printDate;
+        e.kunde = 501;
+        e.zusatzText = QStringLiteral("Leistung %1").arg(taetigNr);
+        e.kontrollText = QStringLiteral("Treppenhaus %1 gereinigt").arg(taetigNr);
+        BerichtBooking booking;
+        booking.book(e);
+    }
+
+    const QDate june_ = QDate(2026, 6, 1);
+};
+
+TEST_F(BerichtPrintArchiveTest, MarkedReportPrintsDoneLinesArchivesAndReArchivesIntoOneHead)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    book(7, QDate(2026, 5, 11), kBerStateDone, june_);
+    book(9, QDate(2026, 5, 12), kBerStateSkipped, june_);
+    SetAllBerichtMarks(kTuloDB, true);
+
+    EXPECT_EQ(PrintMarkedBerichte(kTuloDB, true), 1);
+    ASSERT_EQ(outputs, 1);
+    const QString text = allText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Kontrollbericht")));
+    EXPECT_TRUE(text.contains(QStringLiteral("LINDENHOF")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Vorspann der Berichte")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nachspann")));
+    EXPECT_TRUE(text.contains(QStringLiteral("01.06.2026")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Anzahl")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Treppenhaus 7 gereinigt")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Treppenhaus 9")))
+        << "skipped executions print only on request";
+    EXPECT_EQ(value(kTuloDB, kBerKopf, QStringLiteral("B_ObjektNr=1"), "B_Gedruckt").toInt(), 1);
+    EXPECT_EQ(CountSelectedBerKopf(kTuloDB), 0);
+
+    SetAllBerichtMarks(kTuloDB, true);
+    EXPECT_EQ(RemoveMarkedBerichte(true), 2);
+    EXPECT_EQ(count(kTuloDB, kBerKopf), 0);
+    EXPECT_EQ(count(kTuloDB, kBerSatz), 0);
+    EXPECT_EQ(count(kAblageDB, kBerSatz), 2);
+    ASSERT_EQ(count(kAblageDB, kBerKopf), 1);
+
+    // New lines for the same object and print date reach the archived report.
+    book(11, QDate(2026, 5, 25), kBerStateDone, june_);
+    SetAllBerichtMarks(kTuloDB, true);
+    EXPECT_EQ(RemoveMarkedBerichte(true), 1);
+    ASSERT_EQ(count(kAblageDB, kBerKopf), 1);
+    EXPECT_EQ(count(kAblageDB, kBerSatz), 3);
+    const QString head = QStringLiteral("B_ObjektNr=1");
+    EXPECT_EQ(value(kAblageDB, kBerKopf, head, "B_Positionen").toInt(), 3);
+    EXPECT_EQ(value(kAblageDB, kBerKopf, head, "B_TourFirst").toDate(), QDate(2026, 5, 4));
+    EXPECT_EQ(value(kAblageDB, kBerKopf, head, "B_TourLast").toDate(), QDate(2026, 5, 25));
+
+    // Printed from the archive: every line of the report, skipped ones too, is marked printed, and
+    // the done lines print again the next time.
+    SetAllBerichtMarks(kAblageDB, true);
+    EXPECT_EQ(PrintMarkedBerichte(kAblageDB, true), 1);
+    EXPECT_TRUE(allText().contains(QStringLiteral("Treppenhaus 11 gereinigt")));
+    EXPECT_EQ(count(kAblageDB, kBerSatz, QStringLiteral("B_State=5")), 3);
+    SetAllBerichtMarks(kAblageDB, true);
+    EXPECT_EQ(PrintMarkedBerichte(kAblageDB, true), 1);
+    EXPECT_TRUE(allText().contains(QStringLiteral("Treppenhaus 7 gereinigt")));
+}
+
+TEST_F(BerichtPrintArchiveTest, CustomerAsRecipientPrintsTheCustomersAddress)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    for (const bool customer : {false, true}) {
+        Table o(kTuloDB, QStringLiteral("Objekte.DB"));
+        o.open();
+        o.locate(QStringLiteral("O_Nr"), 1);
+        o.edit();
+        o.fieldByName(QStringLiteral("O_UseKundenAdresseKb"))->setValue(customer);
+        o.post();
+        PrintBerichtReport(kTuloDB, 1, june_, 1, false, PrintFormPath(27001));
+        EXPECT_EQ(allText().contains(QStringLiteral("Kunde Lindenhof")), customer);
+        EXPECT_EQ(allText().contains(QStringLiteral("Name LINDENHOF")), !customer);
+    }
+}
+
+TEST_F(BerichtPrintArchiveTest, ArchivePurgeRemovesLinesByTourDateAndHeadsByPrintDate)
+{
+    // A head of January 2026 whose period began in December 2025, and one of December 2025.
+    book(7, QDate(2025, 12, 20), kBerStateDone, QDate(2026, 1, 1));
+    book(8, QDate(2026, 1, 1), kBerStateDone, QDate(2026, 1, 1));
+    book(7, QDate(2025, 11, 20), kBerStateDone, QDate(2025, 12, 1));
+    SetAllBerichtMarks(kTuloDB, true);
+    EXPECT_EQ(RemoveMarkedBerichte(true), 3);
+
+    EXPECT_EQ(DeleteAblageBerichteBis(QDate(2025, 12, 31)), 2);
+    EXPECT_EQ(count(kAblageDB, kBerSatz), 1);
+    EXPECT_EQ(value(kAblageDB, kBerSatz, QStringLiteral("B_ObjektNr=1"), "B_TaetigNr").toInt(), 8);
+    ASSERT_EQ(count(kAblageDB, kBerKopf), 1);
+    EXPECT_EQ(value(kAblageDB, kBerKopf, QStringLiteral("B_ObjektNr=1"), "B_DruckDatum").toDate(),
+        QDate(2026, 1, 1));
+    EXPECT_EQ(value(kAblageDB, kBerKopf, QStringLiteral("B_ObjektNr=1"), "B_Positionen").toInt(), 2);
+}
+
+TEST_F(BerichtPrintArchiveTest, HeadsOfVanishedObjectsStayMarkedAndInPlace)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    Table heads(kTuloDB, kBerKopf);
+    heads.open();
+    heads.first();
+    heads.edit();
+    heads.fieldByName(QStringLiteral("B_ObjektNr"))->setValue(88);
+    heads.post();
+    SetAllBerichtMarks(kTuloDB, true);
+    EXPECT_EQ(PrintMarkedBerichte(kTuloDB, true), 0);
+    EXPECT_EQ(RemoveMarkedBerichte(true), 0);
+    EXPECT_EQ(CountSelectedBerKopf(kTuloDB), 1);
+    EXPECT_EQ(outputs, 0);
+}
