@@ -83,7 +83,7 @@ TF_Taglist::TF_Taglist(QWidget* parent)
     setWindowTitle(QStringLiteral("Tageslisten"));
     buildControls();
     buildMenus();
-    resize(1000, 640);
+    resize(1200, 700);
     // At the main window's left edge, directly below it.
     if (QWidget* main = FindMainForm())
         move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
@@ -287,7 +287,7 @@ void TF_Taglist::buildControls()
     texts->addWidget(LbKontrollText);
     texts->addWidget(RichKontrollText, 1);
     auto* lower = new QHBoxLayout;
-    lower->addWidget(GridTaetig, 3);
+    lower->addWidget(GridTaetig, 5);
     lower->addLayout(texts, 2);
     auto* grids = new QVBoxLayout;
     grids->addWidget(GridTour, 2);
