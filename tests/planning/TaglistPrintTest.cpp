@@ -3,6 +3,7 @@
 #include "TaglistFixture.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
+#include "planning/daylist/TaglistPrintRun.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/DayListReports.h"
@@ -204,4 +205,42 @@ TEST_F(TaglistPrint, AssigningAFormKeepsActivityAndSpecialFunctionInStep)
     SetTaetigkeitForm(300, today, 3, QStringLiteral("Neu.rtf"));
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 300, "A_Param").toString(), "Neu.rtf");
     EXPECT_EQ(stored("TglFunc.DB", "FL_ID", 1, "FL_Param").toString(), "Neu.rtf");
+}
+
+TEST_F(TaglistPrint, PeriodPrintsTheChosenPapersOfEveryTourDayInTheRange)
+{
+    const struct {
+        QDate from;
+        QDate to;
+        bool taglist;
+        bool worklist;
+        int outputs;
+    } cases[] = {
+        {today.addDays(-7), today.addDays(7), true, true, 6},
+        {today, today.addDays(7), true, false, 2},
+        {today.addDays(-7), today, false, true, 2},
+        {today.addDays(1), today.addDays(6), true, true, 0},
+    };
+    for (const auto& c : cases) {
+        outputs = 0;
+        TaglistPrintChoice choice{25001, 35001, c.taglist, c.worklist, false, false};
+        PrintTaglistPeriod(choice, c.from, c.to);
+        EXPECT_EQ(outputs, c.outputs) << c.from.toString().toStdString() << " " << c.taglist << c.worklist;
+    }
+    // In date order: the last paper is the latest tour day's.
+    TaglistPrintChoice lists{25001, 35001, true, false, false, false};
+    PrintTaglistPeriod(lists, today.addDays(-7), today.addDays(7));
+    EXPECT_TRUE(text().contains(DayText(today.addDays(7))));
+}
+
+TEST_F(TaglistPrint, PrintingAnAppointmentsDeliveryNoteDatesItAndAPreviewDoesNot)
+{
+    addRow("LSkopf.DB",
+        {{"R_ID", 77}, {"R_Nr", "LS-0077"}, {"R_PrintFormNo", 40003}, {"R_LiefDatum", QDate(2020, 1, 2)}});
+    EXPECT_EQ(MarkLieferscheinPrinted(77, false), 40003);
+    EXPECT_EQ(stored("LSkopf.DB", "R_ID", 77, "R_LiefDatum").toDate(), QDate(2020, 1, 2));
+    EXPECT_EQ(MarkLieferscheinPrinted(77, true), 40003);
+    EXPECT_EQ(stored("LSkopf.DB", "R_ID", 77, "R_LiefDatum").toDate(), today);
+    EXPECT_EQ(stored("LSkopf.DB", "R_ID", 77, "R_DatumDruck").toDate(), today);
+    EXPECT_EQ(MarkLieferscheinPrinted(78, true), 0);
 }

@@ -359,3 +359,22 @@ TEST_F(TaglistWindow, NextTourDateStepsByWeeks)
         EXPECT_EQ(NextTourDateAfter(c.tourNr, c.after), c.next)
             << c.tourNr << " " << c.after.toString().toStdString();
 }
+
+TEST_F(TaglistWindow, AllToursUntilADateStopAtTheDayBeforeYesterday)
+{
+    addTourDay(103, 5, today.addDays(-2));
+    addRow("TglObj.DB", {{"A_TOID", 203}, {"A_TourID", 103}, {"A_ObjektNr", 13}});
+    addActivity(305, 103, 13, 31, 0);
+    addTourDay(104, 5, today.addDays(-1));
+    addRow("TglObj.DB", {{"A_TOID", 204}, {"A_TourID", 104}, {"A_ObjektNr", 13}});
+    addActivity(306, 104, 13, 31, 0);
+    QList<QDate> days;
+    EXPECT_EQ(SetAllToursDoneUntil(
+                  today.addDays(-7), today.addDays(-1), today, [&days](const QDate& d) { days << d; }),
+        today.addDays(-2));
+    EXPECT_EQ(days.size(), 6);
+    EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 303, "A_State").toInt(), kTglDone);
+    EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 305, "A_State").toInt(), kTglDone);
+    EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 306, "A_State").toInt(), kTglOpen);
+    EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 300, "A_State").toInt(), kTglOpen);
+}

@@ -808,9 +808,7 @@ void TF_Taglist::SetAllToursDoneUntil()
             QStringLiteral("Unbearbeitete Tätigkeiten erledigt setzen bis"),
             QStringLiteral("Einträge sind vorhanden ab")))
         return;
-    QDate cut = DateFromDateValue(cutValue);
-    if (cut > today.addDays(-2))
-        cut = today.addDays(-2);
+    const QDate cut = std::min(DateFromDateValue(cutValue), today.addDays(-2));
     const QDate shown = date_;
     const int tourId = Int(Dm().TabTglTour, "A_TourID");
     // The window comes back to a consistent date also when a day fails.
@@ -825,10 +823,7 @@ void TF_Taglist::SetAllToursDoneUntil()
         }
     } restore{this, shown > cut ? shown : cut.addDays(1), tourId};
     RunDbAction([&] {
-        for (QDate d = first; d <= cut; d = d.addDays(1)) {
-            ::SetAllToursDone(d);
-            QApplication::processEvents();
-        }
+        ::SetAllToursDoneUntil(first, cut, today, [](const QDate&) { QApplication::processEvents(); });
     });
     closeReminder_ = true;
 }

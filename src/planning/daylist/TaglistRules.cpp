@@ -510,3 +510,15 @@ void SetTaetigkeitForm(int toTId, const QDate& date, int tourNr, const QString& 
     }
     tx.commit();
 }
+
+QDate SetAllToursDoneUntil(const QDate& first, const QDate& cutOff, const QDate& today,
+    const std::function<void(const QDate&)>& eachDay)
+{
+    const QDate last = std::min(cutOff, today.addDays(-2));
+    for (QDate d = first; d <= last; d = d.addDays(1)) {
+        SetAllToursDone(d);
+        if (eachDay)
+            eachDay(d);
+    }
+    return last;
+}

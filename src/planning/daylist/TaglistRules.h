@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The rules of the day-list window without widgets. Each works through table objects of its own
 // (it moves none of the window's rows) and writes in one transaction.
 
@@ -103,3 +105,8 @@ QStringList ReminderLines(int tourNr, const QDate& date, const QList<TglFunction
 // The activity's form file (A_Param) and the parameter of its special-function row, kept in step
 // so that the run shows the form the user assigned.
 void SetTaetigkeitForm(int toTId, const QDate& date, int tourNr, const QString& fileName);
+
+// "Alle Touren bis Datum erledigen": every open activity from the first date to the cut-off is set
+// done; a cut-off after the day before yesterday becomes that day. The last day done.
+QDate SetAllToursDoneUntil(const QDate& first, const QDate& cutOff, const QDate& today,
+    const std::function<void(const QDate&)>& eachDay = {});
