@@ -2,17 +2,22 @@
 // activities with their special functions and appointments, moving objects, adding rows by hand
 // and the deletes that cascade.
 #include "TaglistFixture.h"
+#include "core/base/PackedDate.h"
 #include "core/data/Datamod1.h"
 #include "masterdata/SelectTour.h"
 #include "planning/daylist/Taglist.h"
 #include "planning/daylist/TaglistAdd.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/SelDaterange.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 
 namespace
@@ -377,4 +382,47 @@ TEST_F(TaglistWindow, AllToursUntilADateStopAtTheDayBeforeYesterday)
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 305, "A_State").toInt(), kTglDone);
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 306, "A_State").toInt(), kTglOpen);
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 300, "A_State").toInt(), kTglOpen);
+}
+
+TEST_F(TaglistWindow, PrintingAPeriodProposesAtMostHalfAYearAndAsksFromThirtyTwoDays)
+{
+    addTourDay(105, 5, today.addDays(-200));
+    QPair<QDate, QDate> proposed;
+    ModalScript script{[&proposed](QWidget* modal) {
+        auto* range = qobject_cast<TF_SelDateRange*>(modal);
+        ASSERT_NE(range, nullptr);
+        proposed = {DateFromDateValue(range->VonDatum), DateFromDateValue(range->BisDatum)};
+        range->btnOK->click();
+    }};
+    boxes->enqueue(MessageAnswer::No);
+    FindChildNamed<QPushButton>(window.get(), "btnDruck")->click();
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(proposed.first, today.addDays(7 - 182));
+    EXPECT_EQ(proposed.second, today.addDays(7));
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, "Möchten Sie wirklich für 183 Tage Tageslisten drucken?");
+}
+
+TEST_F(TaglistWindow, DayWithoutListsRefusesThePreviewAndListsTheDaysAppointments)
+{
+    window->SetCurrentDate(today.addDays(1));
+    FindChildNamed<QPushButton>(window.get(), "btnVorschau")->click();
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, "Es wurden keine Tageslisten gefunden!");
+    FindChildNamed<QPushButton>(window.get(), "btnTermAnsehen")->click();
+    EXPECT_EQ(boxes->last().text, "Es wurden keine passenden Datensätze gefunden!");
+
+    window->SetCurrentDate(today);
+    QStringList shown;
+    ModalScript script{[&shown](QWidget* modal) {
+        auto* list = FindChildNamed<QListWidget>(modal, "ListTermine");
+        shown << FindChildNamed<QLabel>(modal, "LbTerminList")->text();
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->item(i)->text();
+        FindChildNamed<QPushButton>(modal, "btnTerminListOK")->click();
+    }};
+    FindChildNamed<QPushButton>(window.get(), "btnTermAnsehen")->click();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], QStringLiteral("Terminliste für den ") + today.toString("dd.MM.yyyy"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("    12 Haus Sonne")));
 }
