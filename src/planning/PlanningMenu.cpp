@@ -1,6 +1,7 @@
 #include "planning/PlanningMenu.h"
 
 #include "planning/appointments/TermineMenu.h"
+#include "planning/daylist/TaglistMenu.h"
 #include "planning/generation/GenerationHooks.h"
 #include "planning/reports/ReportsMenu.h"
 #include "planning/tours/ToursMenu.h"
@@ -12,4 +13,5 @@ void RegisterPlanningMenuActions()
     RegisterTourActions();
     RegisterTerminActions();
     RegisterReportsMenuActions();
+    RegisterTaglistMenuActions();
 }

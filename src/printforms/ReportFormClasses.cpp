@@ -2,6 +2,7 @@
 
 #include "printforms/CalcReports.h"
 #include "printforms/CostReports.h"
+#include "printforms/DayListReports.h"
 #include "printforms/DocumentForms.h"
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
@@ -45,6 +46,7 @@ void RegisterReportFormClasses()
     RegisterDocumentForms();
     RegisterDocumentListReports();
     RegisterCostReports();
+    RegisterDayListReports();
     RegisterOerListReports();
     RegisterCalcReports();
     RegisterKberichtReports();

@@ -62,7 +62,7 @@ TEST_F(DefaultPrintFormsTest, EveryBuiltFormGetsItsDesignAsFirstVariantWithTheTy
         {22101, "Adressen-Journal"}};
     for (const auto& t : titles)
         EXPECT_EQ(ReadPrintFormTitle(PrintFormFileName(t.id)), QString::fromUtf8(t.title)) << t.id;
-    EXPECT_FALSE(QFile::exists(layoutFolder + "ORM25001.QFD")) << "the day list is not built yet";
+    EXPECT_TRUE(QFile::exists(layoutFolder + "ORM25001.QFD")) << "the day list is built";
 
     // Registered, they are the defaults of their types and documents.
     boxes->enqueue({MessageAnswer::No});

@@ -1,0 +1,14 @@
+#include "planning/daylist/TaglistMenu.h"
+
+#include "core/startup/Rights.h"
+#include "planning/daylist/Taglist.h"
+#include "shell/MenuRegistry.h"
+
+void RegisterTaglistMenuActions()
+{
+    RegisterMenuAction(QStringLiteral("btnTaglistClick"), [] {
+        if (!CheckFunctionRight(15))
+            return;
+        ShowTaglistForm();
+    });
+}
