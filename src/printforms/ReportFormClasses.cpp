@@ -8,6 +8,7 @@
 #include "printforms/OerListReports.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/SimpleListReports.h"
+#include "printforms/WorkTimeReports.h"
 
 void RegisterReportFormClasses()
 {
@@ -46,4 +47,5 @@ void RegisterReportFormClasses()
     RegisterCostReports();
     RegisterOerListReports();
     RegisterCalcReports();
+    RegisterWorkTimeReports();
 }
