@@ -2,6 +2,7 @@
 
 #include "core/startup/Rights.h"
 #include "shell/MenuRegistry.h"
+#include "worktime/WorkTimeRights.h"
 #include "worktime/archive/ZeiterfView.h"
 #include "worktime/entry/Zeiterf.h"
 #include "worktime/kinds/ZeitartEdit.h"
@@ -10,11 +11,11 @@ void RegisterWorkTimeMenuActions()
 {
     RegisterMenuAction(QStringLiteral("Zeiterfassung1Click"), [] { ShowZeiterf(); });
     RegisterMenuAction(QStringLiteral("Zeitarten1Click"), [] {
-        if (CheckFunctionRight(37))
+        if (CheckFunctionRight(kZeitartRight))
             ShowZeitartEdit();
     });
     RegisterMenuAction(QStringLiteral("Zeiterfassung2Click"), [] {
-        if (CheckFunctionRight(29))
+        if (CheckFunctionRight(kZeiterfRight))
             ShowZeiterfView();
     });
 }

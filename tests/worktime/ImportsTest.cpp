@@ -92,7 +92,8 @@ TEST_F(ImportsTest, LinesReadAsTheFileLaysThemDown)
         {"3;7;1;2;8;200;Fenster; innen", ',', 3, 7, 1, 2, 8, 200, "Fenster; innen"},
         {" 3 ; 7 ;0;1; 8,5 ;1 2,5;", ',', 3, 7, 0, 1, 8.5, 12.5, ""},
         {"3;7;0;1;8.5;100;", '.', 3, 7, 0, 1, 8.5, 100, ""},
-        {"3;7;0;1;8", ',', 3, 7, 0, 1, -1, -1, ""}, // ends after the hours
+        {"3;7;0;1;8;", ',', 3, 7, 0, 1, 8, -1, ""}, // ends after the hours
+        {"3;7;0;1;8", ',', 3, 7, 0, 1, -1, -1, ""}, // the hours without their ";"
         {"x;7;0;1;acht;;", ',', 0, 7, 0, 1, 0, 0, ""},
     };
     for (const Case& c : cases) {
@@ -141,7 +142,7 @@ TEST_F(ImportsTest, StoppingAtABadLineKeepsEverythingAsItWas)
     AppendZeitRecord(c->table, kept);
     c.reset();
     // The third line ends after the hours; the user stops there.
-    writeFile(file("Zeiterf.dat"), "2008/3\r\n14;7;1;2;8;200;Fenster\r\n15;7;1;1;2;80;\r\n16;7;0;1;8\r\n");
+    writeFile(file("Zeiterf.dat"), "2008/3\r\n14;7;1;2;8;200;Fenster\r\n15;7;1;1;2;80;\r\n16;7;0;1;8;\r\n");
     boxes->enqueue(MessageAnswer::Yes);
     const ZeitImportResult result = ImportZeiterfDat(dm(), file("Zeiterf.dat"), true);
     EXPECT_FALSE(result.committed);

@@ -76,7 +76,11 @@ TEST_F(WorkTimeReportsTest, MonthlyListsPrintEveryRowAndTheirSums)
     EXPECT_TRUE(text.contains(QStringLiteral("145,00"))) << text.toStdString();
 
     // An empty table prints headings and zero sums.
-    Table(kTuloDB, scratch.name()).emptyTable();
+    {
+        Table sums(kTuloDB, scratch.name());
+        sums.open();
+        sums.emptyTable();
+    }
     PrintZeitsumOMReport(QStringLiteral("Monat 4/2008"), true, QString());
     ASSERT_EQ(outputs, 2);
     EXPECT_TRUE(lastPreview);

@@ -15,7 +15,7 @@
 namespace
 {
 
-const QString kAblageDB = QStringLiteral("AblageDB");
+const QString kMoveArchiveDB = QStringLiteral("AblageDB");
 
 } // namespace
 
@@ -28,11 +28,11 @@ QDate ProposedZeiterfCutoff(const QDate& today)
 ZeiterfArchiveResult MoveZeiterfToArchive(const QDate& cutoff, const std::function<void(int)>& progress)
 {
     ZeiterfArchiveResult result;
-    EnsureArchiveZeiterf(kAblageDB);
+    EnsureArchiveZeiterf(kMoveArchiveDB);
     Table source(kTuloDB, QStringLiteral("Zeiterf.DB"));
     source.setIndexName(QStringLiteral("I_DatPersObj"));
     source.open();
-    Table target(kAblageDB, QStringLiteral("Zeiterf.DB"));
+    Table target(kMoveArchiveDB, QStringLiteral("Zeiterf.DB"));
     target.open();
 
     Transaction work(source.database());

@@ -24,13 +24,13 @@
 namespace
 {
 
-const QString kAblageDB = QStringLiteral("AblageDB");
+const QString kViewArchiveDB = QStringLiteral("AblageDB");
 
 } // namespace
 
 TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     : QDialog(parent)
-    , TabZeiterf(std::make_unique<Table>(kAblageDB, QStringLiteral("Zeiterf.DB")))
+    , TabZeiterf(std::make_unique<Table>(kViewArchiveDB, QStringLiteral("Zeiterf.DB")))
     , TabZeitsumme(std::make_unique<Table>(kTuloDB, QStringLiteral("Zeitsum.DB")))
     , zeitarten_(std::make_unique<Table>(kTuloDB, QStringLiteral("Zeitart.DB")))
     , objekte_(std::make_unique<Table>(kTuloDB, QStringLiteral("Objekte.DB")))
@@ -180,7 +180,7 @@ void TF_Zeiterf1::showSums()
 
 void ShowZeiterfView()
 {
-    auto archive = Session::instance().database(kAblageDB);
+    auto archive = Session::instance().database(kViewArchiveDB);
     if (!archive || !archive->tableExists(QStringLiteral("Zeiterf.DB"))) {
         ShowErrorBox(QStringLiteral("Es sind keine Arbeitszeitdaten in der Datenablage vorhanden!"));
         return;

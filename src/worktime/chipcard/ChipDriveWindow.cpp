@@ -10,6 +10,7 @@
 #include "core/startup/Rights.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
+#include "worktime/WorkTimeRights.h"
 #include "worktime/chipcard/ChipdriveImport.h"
 
 #include <QApplication>
@@ -28,8 +29,6 @@
 namespace
 {
 
-constexpr int kChipdriveRight = 32;
-constexpr int kZeiterfRight = 29;
 constexpr int kRows = 5;
 
 QString WithSeparator(const QString& folder)

@@ -21,6 +21,7 @@
 #include "platform/ui/FormPlacement.h"
 #include "shell/DateRange.h"
 #include "shell/DateRangeDlg.h"
+#include "worktime/WorkTimeRights.h"
 #include "worktime/archive/ZeiterfArchiveMove.h"
 #include "worktime/chipcard/ChipDriveWindow.h"
 #include "worktime/entry/ZeitSums.h"
@@ -45,10 +46,6 @@
 
 namespace
 {
-
-constexpr int kZeiterfRight = 29;
-constexpr int kOverviewRight = 30;
-constexpr int kChipdriveRight = 32;
 
 const char* const kDesignCaptions[kZeitartCount] = {"Normalstd.", "Überstd. 25%", "Überstd.50%",
     "Überstd. 100%", "Krankheit", "Urlaub", "Leerlaufzeit", "Freizeit"};
@@ -307,6 +304,17 @@ void TF_Zeiterf::buildUi()
              static_cast<QWidget*>(btnChipdrive)})
         commands->addWidget(w);
     commands->addStretch(1);
+    PanelAuslag = new QWidget(this);
+    PanelAuslag->setObjectName(QStringLiteral("PanelAuslag"));
+    auto* auslagLayout = new QHBoxLayout(PanelAuslag);
+    lbAuslag = new QLabel(QStringLiteral("Datenauslagerung"), PanelAuslag);
+    lbAuslag->setObjectName(QStringLiteral("lbAuslag"));
+    lbAuslagCount = new QLabel(PanelAuslag);
+    lbAuslagCount->setObjectName(QStringLiteral("lbAuslagCount"));
+    auslagLayout->addWidget(lbAuslag);
+    auslagLayout->addWidget(lbAuslagCount);
+    PanelAuslag->hide();
+    commands->addWidget(PanelAuslag);
     main->addLayout(commands);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TF_Zeiterf::BitBtn1Click);
@@ -383,8 +391,8 @@ void TF_Zeiterf::applyRights()
     const bool change = CanChange(kZeiterfRight);
     BitBtn1->setVisible(change);
     DataModule1->SetTableReadOnly(TabZeiterf.get(), !change);
-    btnObjekte->setVisible(CanView(kOverviewRight));
-    btnMitarbeiter->setVisible(CanView(kOverviewRight));
+    btnObjekte->setVisible(CanView(kZeitOverviewRight));
+    btnMitarbeiter->setVisible(CanView(kZeitOverviewRight));
     btnChipdrive->setVisible(CanView(kChipdriveRight));
 }
 
@@ -618,17 +626,20 @@ void TF_Zeiterf::sbtnAuslagClick()
             + TodayText());
     for (QPushButton* b : {BitBtn1, BitBtn2, btnObjekte, btnMitarbeiter, sbtnImport, btnChipdrive})
         b->setEnabled(false);
+    lbAuslag->setText(QStringLiteral("Datenauslagerung"));
+    lbAuslagCount->clear();
+    PanelAuslag->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ZeiterfArchiveResult result;
     const bool ok = RunDbAction([&] {
         TabZeiterf->checkBrowseMode();
         result = MoveZeiterfToArchive(DateFromDateValue(cutoff), [this](int count) {
-            setWindowTitle(QStringLiteral("Datenauslagerung %1").arg(count, 5));
+            lbAuslagCount->setText(QStringLiteral("%1").arg(count, 5));
             QApplication::processEvents();
         });
     });
     QApplication::restoreOverrideCursor();
-    setWindowTitle(QStringLiteral("Arbeitszeit erfassen"));
+    PanelAuslag->hide();
     for (QPushButton* b : {BitBtn1, BitBtn2, btnObjekte, btnMitarbeiter, sbtnImport, btnChipdrive})
         b->setEnabled(true);
     refreshRecords();

@@ -61,6 +61,9 @@ public:
     QPushButton* btnObjekte;
     QPushButton* btnMitarbeiter;
     QPushButton* btnChipdrive;
+    QWidget* PanelAuslag; // "Datenauslagerung" with its counter while the archive move runs
+    QLabel* lbAuslag;
+    QLabel* lbAuslagCount;
 
     QDate currentDay() const { return day_; }
     // Sets the picker and the current day and filters the records to it.

@@ -6,6 +6,7 @@
 #include "core/startup/Rights.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "worktime/WorkTimeRights.h"
 #include "worktime/entry/ZeiterfAppend.h"
 #include "worktime/kinds/ZeitartRules.h"
 
@@ -13,8 +14,6 @@
 
 namespace
 {
-
-constexpr int kZeiterfFunction = 29;
 
 int MinuteOf(const Table& t, const char* field)
 {
@@ -97,7 +96,7 @@ TakeOverOutcome TakeOverDayList(
     existing.setRange({personalNr, day}, {personalNr, day});
     const bool hasRecords = !existing.isEmpty();
     if (hasRecords) {
-        if (!CheckDeleteRight(kZeiterfFunction))
+        if (!CheckDeleteRight(kZeiterfRight))
             return TakeOverOutcome::NoRight;
         if (!allMode && !AskYesNo(QStringLiteral("Möchten Sie vorhandene Datensätze löschen?")))
             return TakeOverOutcome::Declined;

@@ -204,8 +204,10 @@ ZeitImportLine ParseZeitImportLine(const QString& line, QChar decimalSeparator)
     fields.objektNr = TakeInt(rest);
     fields.kind = TakeInt(rest);
     fields.hours = TakeNumber(rest, decimalSeparator);
+    const bool complete = rest.contains(QLatin1Char(';'));
     fields.amount = TakeNumber(rest, decimalSeparator);
-    fields.text = rest.left(40);
+    // The text is what follows the sixth ";", none without it.
+    fields.text = complete ? rest.left(40) : QString();
     return fields;
 }
 

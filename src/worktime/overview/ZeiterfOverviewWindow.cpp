@@ -14,6 +14,7 @@
 #include "printforms/ReportEntries.h"
 #include "printforms/SelForm.h"
 #include "printforms/WorkTimeReports.h"
+#include "worktime/WorkTimeRights.h"
 #include "worktime/entry/Zeiterf.h"
 
 #include <QBoxLayout>
@@ -29,8 +30,6 @@
 
 namespace
 {
-
-constexpr int kOverviewRight = 30;
 
 bool IsObjects(ZeitOverviewEntity entity)
 {
@@ -183,7 +182,7 @@ void TF_ZeiterfOverview::buildUi()
     connect(btnDetailDruck, &QPushButton::clicked, this, [this] { printDetail(false); });
     connect(btnDetailVorschau, &QPushButton::clicked, this, [this] { printDetail(true); });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    const bool printRight = CanPrint(kOverviewRight);
+    const bool printRight = CanPrint(kZeitOverviewRight);
     btnListeDruck->setVisible(printRight);
     btnDetailDruck->setVisible(printRight);
 
