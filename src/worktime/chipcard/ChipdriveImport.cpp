@@ -1,6 +1,7 @@
 #include "worktime/chipcard/ChipdriveImport.h"
 
 #include "core/base/Common.h"
+#include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Errors.h"
@@ -55,7 +56,9 @@ bool ChipdriveImport::run(int year, int month)
     }
     QVector<ChipPerson> persons;
     for (const ChipPerson& person : ParsePersonen(lines))
-        if (person.personalNr != 0 && dm_.GetPersonalIdByNr(person.personalNr) != 0)
+        if (person.personalNr != 0
+            && RecordExistsInt(
+                kTuloDB, QStringLiteral("Personal.DB"), QStringLiteral("P_Nr"), person.personalNr))
             persons.append(person);
     if (persons.isEmpty()) {
         ShowErrorBox(QStringLiteral("Es wurden keine Einträge in der externen Personaldatei gefunden!"));
@@ -205,7 +208,7 @@ void ChipdriveImport::importPerson(const ChipPerson& person, int year, int month
                 if (objektNr != 0) {
                     auto known = objektKnown.find(objektNr);
                     if (known == objektKnown.end())
-                        known = objektKnown.insert(objektNr, dm_.GetObjektIdByNr(objektNr) != 0);
+                        known = objektKnown.insert(objektNr, ZeiterfObjektId(objektNr) != 0);
                     if (!*known)
                         objektNr = 0;
                 }
