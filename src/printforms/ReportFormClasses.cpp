@@ -10,6 +10,7 @@
 #include "printforms/OerListReports.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/SimpleListReports.h"
+#include "printforms/WorkTimeReports.h"
 
 void RegisterReportFormClasses()
 {
@@ -50,4 +51,5 @@ void RegisterReportFormClasses()
     RegisterOerListReports();
     RegisterCalcReports();
     RegisterKberichtReports();
+    RegisterWorkTimeReports();
 }

@@ -1,0 +1,1 @@
+verimo_bench(bench_worktime ${CMAKE_CURRENT_LIST_DIR}/BenchWorkTime.cpp DEPS worktime schema core SQLite::SQLite3)

@@ -1,0 +1,235 @@
+#include "worktime/chipcard/ChipdriveImport.h"
+
+#include "core/base/Common.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "worktime/entry/ZeiterfAppend.h"
+#include "worktime/entry/ZeiterfRules.h"
+#include "worktime/kinds/ZeitartRules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+
+namespace
+{
+
+QString MinutesText(int minutes)
+{
+    return IntToStrZero(minutes / 60, 2) + QLatin1Char(':') + IntToStrZero(minutes % 60, 2);
+}
+
+} // namespace
+
+// What one person's import books through: the record cursor with its rules and the rate data.
+struct ChipdriveImport::Person {
+    int personalNr = 0;
+    StaffCostData staff;
+};
+
+ChipdriveImport::ChipdriveImport(
+    TDataModule1& dm, const QString& folder, const TarifRefList& tarife, LogLine log)
+    : dm_(dm)
+    , folder_(folder)
+    , tarife_(tarife)
+    , log_(std::move(log))
+{
+}
+
+QString ChipdriveImport::HeadLine()
+{
+    return QStringLiteral("Datum       Pnr Objekt Dauer Zeitart");
+}
+
+bool ChipdriveImport::run(int year, int month)
+{
+    written_ = persons_ = failed_ = 0;
+    log_(HeadLine());
+    QStringList lines;
+    if (!ReadChipdriveLines(QDir(folder_).filePath(ChipdrivePersonFile()), lines)) {
+        ShowErrorBox(QStringLiteral("Es wurde keine externe Personaldatei gefunden!"));
+        return false;
+    }
+    QVector<ChipPerson> persons;
+    for (const ChipPerson& person : ParsePersonen(lines))
+        if (person.personalNr != 0
+            && RecordExistsInt(
+                kTuloDB, QStringLiteral("Personal.DB"), QStringLiteral("P_Nr"), person.personalNr))
+            persons.append(person);
+    if (persons.isEmpty()) {
+        ShowErrorBox(QStringLiteral("Es wurden keine Einträge in der externen Personaldatei gefunden!"));
+        return false;
+    }
+    QStringList bandLines;
+    bands_.clear();
+    if (!ReadChipdriveLines(QDir(folder_).filePath(ChipdriveRateBandFile()), bandLines)) {
+        ShowErrorBox(QStringLiteral(
+            "Es wurde keine externe Tarifdatei!\rAlle Arbeitszeiten werden als Normalstunden gebucht."));
+    } else {
+        // A faulty band would book times to the wrong tariff for everyone: nothing is imported.
+        if (const auto error = ParseRateStd(bandLines, bands_)) {
+            ShowErrorBox(error->text());
+            return false;
+        }
+        if (bands_.isEmpty())
+            ShowErrorBox(QStringLiteral("Es wurden keine Tarifdefinitionen gefunden!\rAlle Arbeitszeiten "
+                                        "werden als Normalstunden gebucht."));
+    }
+    holidayLines_.clear();
+    targetLines_.clear();
+    ReadChipdriveLines(QDir(folder_).filePath(ChipdriveHolidayFile()), holidayLines_);
+    ReadChipdriveLines(QDir(folder_).filePath(ChipdriveTargetTimeFile()), targetLines_);
+    for (const ChipPerson& person : persons)
+        importPerson(person, year, month);
+    ShowNoticeBox(QStringLiteral("Der Datenimport ist beendet."));
+    return true;
+}
+
+void ChipdriveImport::importPerson(const ChipPerson& person, int year, int month)
+{
+    const QDate first(year, month, 1);
+    const auto fail = [this](ChipdriveFileError error, const QString& path) {
+        error.file = QDir::toNativeSeparators(path);
+        log_(error.text());
+        ShowErrorBox(error.text());
+        ++failed_;
+    };
+
+    // Day codes of the month.
+    const QString absencePath = ChipdriveAbsenceFile(folder_, person.chipNr);
+    QStringList lines;
+    std::optional<QString> codes;
+    if (ReadChipdriveLines(absencePath, lines))
+        if (const auto error = ParseAbsenceMonth(lines, year, month, codes)) {
+            fail(*error, absencePath);
+            return;
+        }
+    if (!codes) {
+        log_(QStringLiteral("Für Mitarbeiter %1 wurde keine externe Jahresarbeitstabelle gefunden!")
+                 .arg(person.personalNr));
+        return;
+    }
+    for (const QDate& holiday : ParseFeiertage(holidayLines_, year))
+        if (holiday.month() == month)
+            (*codes)[holiday.day() - 1] = QLatin1Char('F');
+
+    // Bookings, grouped by day in the order the days first appear: a day that comes back later in
+    // an unsorted file joins its earlier bookings instead of clearing them.
+    const QString bookingPath = ChipdriveBookingFile(folder_, person.chipNr, year, month);
+    QVector<ChipBooking> bookings;
+    if (ReadChipdriveLines(bookingPath, lines))
+        if (const auto error = ParseBookings(lines, first.daysInMonth(), bookings)) {
+            fail(*error, bookingPath);
+            return;
+        }
+    if (bookings.isEmpty()) {
+        log_(QStringLiteral("Mitarbeiter ") + IntToStrWidth(person.chipNr, 5) + QStringLiteral(" :")
+            + QStringLiteral("Keine Exportdaten!"));
+        return;
+    }
+    QVector<int> days;
+    QHash<int, QVector<ChipBooking>> byDay;
+    for (const ChipBooking& booking : bookings) {
+        if (!byDay.contains(booking.day))
+            days.append(booking.day);
+        byDay[booking.day].append(booking);
+    }
+    const std::array<int, 7> targets = ParseTagzeit(targetLines_, person.chipNr);
+
+    const ZeitartCatalog kinds;
+    const StaffCostData staff = ReadStaffCostData(person.personalNr);
+    QHash<int, int> objektKnown;
+    Table zeiterf(kTuloDB, QStringLiteral("Zeiterf.DB"));
+    ZeiterfRules rules(zeiterf, dm_);
+    rules.setDeferTotals(true);
+    zeiterf.setIndexName(QStringLiteral("I_PersDatObj"));
+    zeiterf.open();
+    QStringList logLines;
+    int written = 0;
+
+    const auto book = [&](const QDate& day, int minutes, int kind, int objektNr) {
+        if (minutes < 1)
+            return;
+        logLines << day.toString(QStringLiteral("dd.MM.yyyy")) + IntToStrWidth(person.personalNr, 5)
+                + IntToStrWidth(objektNr, 7) + QLatin1Char(' ') + MinutesText(minutes) + QLatin1Char(' ')
+                + kinds.langtext(kind);
+        ZeitRecord record;
+        record.date = day;
+        record.personalNr = person.personalNr;
+        record.objektNr = objektNr;
+        record.kind = kind;
+        record.hours = minutes / 60.0;
+        record.rate = StundensatzOf(kinds, staff, kind);
+        record.kostart = ZeitKostartOf(kinds, staff, kind);
+        record.text = QStringLiteral("Objekt-Arbeitszeit");
+        AppendZeitRecord(zeiterf, record);
+        ++written;
+    };
+    const auto bookAbsence = [&](const QDate& day) {
+        const int target = targets[day.dayOfWeek() - 1];
+        if (target < 1)
+            return;
+        switch (codes->at(day.day() - 1).unicode()) {
+        case 'K':
+            book(day, target / 2, 5, 0);
+            break;
+        case 'U':
+            book(day, target / 2, 6, 0);
+            break;
+        case 'k':
+            book(day, target, 5, 0);
+            break;
+        case 'u':
+            book(day, target, 6, 0);
+            break;
+        default:
+            break;
+        }
+    };
+
+    try {
+        Transaction tx(zeiterf.database());
+        for (int dayNr : days) {
+            const QDate day(year, month, dayNr);
+            // The person's records of a booked day are replaced.
+            zeiterf.setRange({person.personalNr, day}, {person.personalNr, day});
+            while (!zeiterf.isEmpty()) {
+                zeiterf.first();
+                zeiterf.deleteRecord();
+            }
+            // The day's new records fall into the same range.
+            const int dayType = ChipDayType(day, codes->at(dayNr - 1) == QLatin1Char('F'));
+            for (const ChipBooking& booking : byDay.value(dayNr)) {
+                int objektNr = booking.objektNr;
+                if (objektNr != 0) {
+                    auto known = objektKnown.find(objektNr);
+                    if (known == objektKnown.end())
+                        known = objektKnown.insert(objektNr, ZeiterfObjektId(objektNr) != 0);
+                    if (!*known)
+                        objektNr = 0;
+                }
+                for (const ChipShare& share : SplitBooking(bands_, dayType, booking.start, booking.duration))
+                    book(day, share.minutes, ChipTarifKind(tarife_, share.tarifNr), objektNr);
+            }
+            bookAbsence(day);
+        }
+        rules.flushTotals();
+        tx.commit();
+    } catch (const EDatabaseError& e) {
+        rules.dropPendingTotals();
+        const QString text = QStringLiteral("Mitarbeiter %1: %2").arg(person.personalNr).arg(e.message());
+        log_(text);
+        ShowErrorBox(text);
+        ++failed_;
+        return;
+    }
+    for (const QString& line : logLines)
+        log_(line);
+    written_ += written;
+    ++persons_;
+    QCoreApplication::processEvents();
+}

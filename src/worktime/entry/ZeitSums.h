@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+// The monthly totals of an employee (Zeitsum.DB) and the week and day sums of the entry window.
+
+// Hours and labour costs per time kind; index 0 holds the totals, 1..8 the kinds.
+struct ZeitSums {
+    std::array<double, 9> std{};
+    std::array<double, 9> ek{};
+};
+
+// The month of the day for the employee as the entry window stores it: hours and rate of every
+// record rounded to the cent before they are multiplied; a kind outside 1..8 counts as kind 1; a
+// record without a date counts in every month.
+ZeitSums ComputeMonthSums(int personalNr, const QDate& dayOfMonth);
+// Writes the sums into the employee's Zeitsum.DB row of the month, appending it when missing.
+void StoreMonthSums(int personalNr, int year, int month, const ZeitSums& sums);
+// Both of the above; nothing for personnel number 0 or an invalid day.
+void RecalcZeitsumMonth(int personalNr, const QDate& dayOfMonth);
+
+struct WeekDaySums {
+    double week = 0;
+    double day = 0;
+};
+// Hours of kinds 1..8 in the Monday-to-Sunday week of the day and on the day itself.
+WeekDaySums ComputeWeekDaySums(int personalNr, const QDate& day);
+QDate WeekMondayOf(const QDate& day);
+// "  8.50 Std": six places, two decimals, "." as decimal point.
+QString StundenSummeText(double hours);

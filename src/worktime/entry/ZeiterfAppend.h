@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class Table;
+
+// One time record as the imports write it.
+struct ZeitRecord {
+    QDate date;
+    int personalNr = 0;
+    int objektNr = 0;
+    int kind = 1;
+    double hours = 0;
+    double rate = 0; // Z_EkPreis
+    int kostart = 0;
+    QString text;
+};
+
+// Appends and posts the record through the cursor (and so through its rules); the id is the
+// next free one. A refused record is cancelled and its error reaches the caller.
+void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record);
+
+// Deletes every record dated from..to (all employees) through the cursor's rules, so their cost
+// bookings are cancelled and their months recomputed. Returns the number deleted.
+int DeleteZeiterfRange(Table& zeiterf, const QDate& from, const QDate& to);

@@ -1,0 +1,226 @@
+#include "worktime/entry/ZeiterfRules.h"
+
+#include "core/base/Money.h"
+#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DataToolKosten.h"
+#include "core/documents/DsTools.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "worktime/entry/ZeitSums.h"
+
+QString UnknownObjektText()
+{
+    return QStringLiteral("Unbekanntes Objekt!");
+}
+
+QString UnknownKostartText()
+{
+    return QStringLiteral("Kostenart: Sie müssen eine gültige Nummer eingeben");
+}
+
+int ZeiterfObjektId(int objektNr)
+{
+    if (objektNr == 0)
+        return 0;
+    Table objects(kTuloDB, QStringLiteral("Objekte.DB"));
+    objects.setReadOnly(true);
+    return OpenFirstStoredRow(objects, {QStringLiteral("O_Nr")}, {objektNr}) ? RowValue::Int(objects, "O_ID")
+                                                                             : 0;
+}
+
+void CheckZeiterfObjekt(int objektNr)
+{
+    if (objektNr != 0
+        && !RecordExistsInt(kTuloDB, QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr))
+        throw EDatabaseError(UnknownObjektText());
+}
+
+void CheckZeiterfKostart(int kostart)
+{
+    if (kostart != 0
+        && !RecordExistsInt(kTuloDB, QStringLiteral("Kostart.DB"), QStringLiteral("A_Nr"), kostart))
+        throw EDatabaseError(UnknownKostartText());
+}
+
+ZeiterfRules::ZeiterfRules(Table& table, TDataModule1& dm)
+    : table_(table)
+    , dm_(dm)
+{
+    table.beforePost = [this](Table& t) { beforePost(t); };
+    table.afterPost = [this](Table& t) { afterPost(t); };
+    table.beforeDelete = [this](Table& t) { beforeDelete(t); };
+    table.afterDelete = [this](Table& t) { afterDelete(t); };
+}
+
+void ZeiterfRules::touch(int personalNr, const QDate& day)
+{
+    if (personalNr == 0 || !day.isValid())
+        return;
+    if (!touched_.contains(std::pair{personalNr, day}))
+        touched_.append({personalNr, day});
+}
+
+ZeiterfRules::~ZeiterfRules() = default;
+
+void ZeiterfRules::setDeferTotals(bool defer)
+{
+    deferTotals_ = defer;
+    if (!defer)
+        costRows_.reset();
+}
+
+int ZeiterfRules::objektIdOf(int objektNr)
+{
+    if (objektNr == 0)
+        return 0;
+    if (!deferTotals_)
+        return ZeiterfObjektId(objektNr);
+    auto it = objektIds_.find(objektNr);
+    if (it == objektIds_.end())
+        it = objektIds_.insert(objektNr, ZeiterfObjektId(objektNr));
+    return *it;
+}
+
+void ZeiterfRules::checkKostart(int kostart)
+{
+    if (deferTotals_ && kostarten_.contains(kostart))
+        return;
+    CheckZeiterfKostart(kostart);
+    if (deferTotals_)
+        kostarten_.insert(kostart);
+}
+
+int ZeiterfRules::bookCost(int objektId, const QDate& date, double hours, double amount, int kostart)
+{
+    if (!deferTotals_)
+        return BookKosten(dm_, QString(), 0, objektId, DateValueFromDate(date), hours, amount, kostart, true);
+    // The row as BookKosten writes it; its sums wait for flushTotals().
+    if (!costRows_) {
+        costRows_ = std::make_unique<Table>(kTuloDB, QStringLiteral("Kosten.db"));
+        costRows_->open();
+    }
+    Table& rows = *costRows_;
+    rows.append();
+    try {
+        const int id = NextFreeID(rows, QStringLiteral("K_ID"));
+        RowValue::SetInt(rows, "K_ID", id);
+        RowValue::SetDate(rows, "K_Datum", date);
+        RowValue::SetFloat(rows, "K_Menge", hours);
+        RowValue::SetMoney(rows, "K_Betrag", amount);
+        RowValue::SetStr(rows, "K_ArtNo", QString());
+        RowValue::SetInt(rows, "K_MatID", 0);
+        RowValue::SetInt(rows, "K_ObjID", objektId);
+        RowValue::SetInt(rows, "K_KostArt", kostart);
+        rows.post();
+        pendingCosts_[{objektId, kostart, date.year() * 12 + date.month() - 1}] += RoundMoney(amount);
+        return id;
+    } catch (...) {
+        if (rows.state() == dsInsert)
+            rows.cancel();
+        throw;
+    }
+}
+
+void ZeiterfRules::cancelCost(int kostId)
+{
+    if (!deferTotals_) {
+        CancelKosten(dm_, kostId);
+        return;
+    }
+    Table rows(kTuloDB, QStringLiteral("Kosten.db"));
+    if (!OpenFirstStoredRow(rows, {QStringLiteral("K_ID")}, {kostId}))
+        return;
+    QDate date = RowValue::Date(rows, "K_Datum");
+    if (!date.isValid())
+        date = QDate::currentDate();
+    pendingCosts_[{RowValue::Int(rows, "K_ObjID"), RowValue::Int(rows, "K_KostArt"),
+        date.year() * 12 + date.month() - 1}]
+        -= RowValue::Float(rows, "K_Betrag");
+    rows.deleteRecord();
+}
+
+void ZeiterfRules::dropPendingTotals()
+{
+    pending_.clear();
+    pendingCosts_.clear();
+    costRows_.reset();
+}
+
+void ZeiterfRules::beforePost(Table& t)
+{
+    touched_.clear();
+    const int checkedObjekt = RowValue::Int(t, "Z_ObjNr");
+    if (checkedObjekt != 0 && objektIdOf(checkedObjekt) == 0)
+        throw EDatabaseError(UnknownObjektText());
+    checkKostart(RowValue::Int(t, "Z_Kostart"));
+    const QDate date = RowValue::Date(t, "Z_Datum");
+    const int personalNr = RowValue::Int(t, "Z_PersNr");
+    // A changed record may leave a month or an employee: both months are recomputed.
+    if (t.state() == dsEdit) {
+        const QVariant oldDate = t.fieldByName(QStringLiteral("Z_Datum"))->oldValue();
+        const QVariant oldPers = t.fieldByName(QStringLiteral("Z_PersNr"))->oldValue();
+        touch(oldPers.toInt(), oldDate.toDate());
+    }
+    touch(personalNr, date);
+    if (!KostenAusZeiterf)
+        return;
+    const double hours = RowValue::Float(t, "Z_Stunden");
+    const double amount = RoundMoney(RowValue::Float(t, "Z_EkPreis") * hours);
+    const int objektNr = RowValue::Int(t, "Z_ObjNr");
+    const int objektId = objektIdOf(objektNr);
+    const int kostart = RowValue::Int(t, "Z_Kostart");
+    const int oldKostId = RowValue::Int(t, "Z_KostID");
+    if (oldKostId != 0)
+        cancelCost(oldKostId);
+    // The cost belongs to the day the record is for, whatever day a window shows.
+    const int kostId
+        = bookCost(objektId, date.isValid() ? date : QDate::currentDate(), hours, amount, kostart);
+    if (kostId != 0)
+        RowValue::SetInt(t, "Z_KostID", kostId);
+}
+
+void ZeiterfRules::afterPost(Table&)
+{
+    const auto months = std::exchange(touched_, {});
+    for (const auto& [personalNr, day] : months) {
+        if (deferTotals_)
+            pending_.insert({personalNr, day.year() * 12 + day.month() - 1});
+        else
+            RecalcZeitsumMonth(personalNr, day);
+    }
+}
+
+void ZeiterfRules::beforeDelete(Table& t)
+{
+    touched_.clear();
+    touch(RowValue::Int(t, "Z_PersNr"), RowValue::Date(t, "Z_Datum"));
+    if (const int kostId = RowValue::Int(t, "Z_KostID"); kostId != 0)
+        cancelCost(kostId);
+}
+
+void ZeiterfRules::afterDelete(Table& t)
+{
+    afterPost(t);
+}
+
+void ZeiterfRules::flushTotals()
+{
+    const auto costs = std::exchange(pendingCosts_, {});
+    if (!costs.empty()) {
+        OpenKostSumTables(dm_);
+        struct Close {
+            TDataModule1& dm;
+            ~Close() { CloseKostSumTables(dm); }
+        } close{dm_};
+        for (const auto& [key, amount] : costs) {
+            const auto& [objektId, kostart, monthIndex] = key;
+            const TDateTime date = DateValueFromDate(QDate(monthIndex / 12, monthIndex % 12 + 1, 1));
+            BookKostSum(dm_, objektId, kostart, date, amount, amount, 0);
+        }
+    }
+    const auto months = std::exchange(pending_, {});
+    for (const auto& [personalNr, monthIndex] : months)
+        RecalcZeitsumMonth(personalNr, QDate(monthIndex / 12, monthIndex % 12 + 1, 1));
+}

@@ -1,0 +1,144 @@
+#include "WorkTimeFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+#include "platform/ui/DbGrid.h"
+#include "shell/MenuRegistry.h"
+#include "support/ModalScript.h"
+#include "worktime/WorkTimeMenu.h"
+#include "worktime/archive/ZeiterfView.h"
+#include "worktime/entry/Zeiterf.h"
+#include "worktime/entry/ZeiterfAppend.h"
+#include "worktime/kinds/ZeitartEdit.h"
+#include "worktime/overview/ZeiterfOverviewWindow.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The working-time windows on the offscreen platform.
+
+class WindowsTest : public WorkTimeFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorkTimeFixture::SetUp();
+        ClearMenuActions();
+        RegisterWorkTimeMenuActions();
+    }
+    void TearDown() override
+    {
+        ClearMenuActions();
+        WorkTimeFixture::TearDown();
+    }
+};
+
+TEST_F(WindowsTest, MenuItemsOpenTheirWindows)
+{
+    for (const char* handler : {"Zeiterfassung1Click", "Zeitarten1Click", "Zeiterfassung2Click"})
+        EXPECT_TRUE(HasMenuAction(QString::fromLatin1(handler))) << handler;
+    QStringList opened;
+    ModalScript script({[&](QWidget* w) {
+                            opened << w->objectName();
+                            w->close();
+                        },
+        [&](QWidget* w) {
+            opened << w->objectName();
+            w->close();
+        }});
+    MenuAction(QStringLiteral("Zeiterfassung1Click"))();
+    MenuAction(QStringLiteral("Zeitarten1Click"))();
+    EXPECT_EQ(opened, (QStringList{"F_Zeiterf", "F_Zeitart"}));
+    // Without the view right nothing opens.
+    CurrentUser.rights[29] = 0;
+    boxes->clear();
+    MenuAction(QStringLiteral("Zeiterfassung1Click"))();
+    EXPECT_EQ(boxes->count(), 1);
+}
+
+TEST_F(WindowsTest, NewRecordTakesTheDayAndTheKindsRate)
+{
+    TF_Zeiterf form;
+    form.openTables();
+    ASSERT_TRUE(DataModule1->TabPersonal->locate(QStringLiteral("P_Nr"), 7));
+    form.setDay(QDate(2008, 3, 3));
+    Table& t = *form.TabZeiterf;
+    t.append();
+    EXPECT_EQ(RowValue::Date(t, "Z_Datum"), QDate(2008, 3, 3));
+    EXPECT_EQ(RowValue::Int(t, "Z_PersNr"), 7);
+    EXPECT_EQ(cents(RowValue::Float(t, "Z_EkPreis")), 4000);
+    RowValue::SetInt(t, "Z_Art", 2);
+    EXPECT_EQ(cents(RowValue::Float(t, "Z_EkPreis")), 5000);
+    EXPECT_EQ(RowValue::Int(t, "Z_Kostart"), 20);
+    EXPECT_THROW(RowValue::SetInt(t, "Z_ObjNr", 9), EDatabaseError);
+    EXPECT_EQ(RowValue::Int(t, "Z_ObjNr"), 0);
+    RowValue::SetFloat(t, "Z_Stunden", 10);
+    t.post();
+    EXPECT_EQ(form.EditTag->text(), QStringLiteral(" 10.00 Std"));
+    // 10 hours on a day of 8: the day sum turns red, the week of 40 stays black.
+    EXPECT_EQ(form.EditTag->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(form.EditWoche->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(form.PanelSummen->findChild<QLabel*>(QStringLiteral("lbStdUeb1"))->text(),
+        QStringLiteral("10,00 Std"));
+    EXPECT_EQ(form.PanelSummen->captions[1]->text(), QStringLiteral("Ü 25"));
+    // Another day shows none of it.
+    form.setDay(QDate(2008, 3, 4));
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(form.EditTag->text(), QStringLiteral("  0.00 Std"));
+}
+
+TEST_F(WindowsTest, WithoutTheChangeRightTheTableIsReadOnly)
+{
+    CurrentUser.rights[29] = 1; // view only
+    CurrentUser.rights[30] = 0;
+    TF_Zeiterf form;
+    form.openTables();
+    EXPECT_TRUE(form.BitBtn1->isHidden());
+    EXPECT_TRUE(form.btnObjekte->isHidden());
+    EXPECT_TRUE(form.TabZeiterf->isReadOnly());
+}
+
+TEST_F(WindowsTest, TimeKindsCanNeitherBeAddedNorDeleted)
+{
+    TF_Zeitart form;
+    form.openTable();
+    Table& t = *form.TabZeitart;
+    t.first();
+    EXPECT_THROW(t.append(), EAbort);
+    EXPECT_EQ(
+        boxes->last().text, QStringLiteral("Sie können der Tabelle keine neuen Datensätze hinzufügen!"));
+    EXPECT_THROW(t.deleteRecord(), EAbort);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Sie können keine Datensäte aus der Tabelle löschen!"));
+    EXPECT_EQ(t.recordCount(), 8);
+}
+
+TEST_F(WindowsTest, OverviewStepsMonthsAndShowsTheSelectedTotals)
+{
+    auto c = cursor();
+    ZeitRecord r;
+    r.date = QDate(2006, 1, 10);
+    r.personalNr = 7;
+    r.objektNr = 2;
+    r.hours = 3;
+    r.rate = 40;
+    AppendZeitRecord(c->table, r);
+    TF_ZeiterfOverview form(ZeitOverviewEntity::Objekte, false);
+    form.openTables();
+    form.setYearMonth(2005, 12);
+    form.stepMonth(1);
+    EXPECT_EQ(form.year(), 2006);
+    EXPECT_EQ(form.month(), 1);
+    ASSERT_TRUE(form.TabMaster->locate(QStringLiteral("O_Nr"), 2));
+    form.showTotals();
+    EXPECT_EQ(form.TabZeiterf->recordCount(), 1);
+    EXPECT_EQ(form.PanelSummen->hours[0]->text(), QStringLiteral("3,00 Std"));
+}
+
+TEST_F(WindowsTest, ArchiveViewNeedsArchivedWorkingTime)
+{
+    Session::instance().database(QStringLiteral("AblageDB"))->dropTable(QStringLiteral("Zeiterf.DB"));
+    ShowZeiterfView();
+    EXPECT_EQ(
+        boxes->last().text, QStringLiteral("Es sind keine Arbeitszeitdaten in der Datenablage vorhanden!"));
+}
