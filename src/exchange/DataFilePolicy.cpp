@@ -30,6 +30,8 @@ QString PolicyKey(const QString& path)
 
 void RememberChosenDataFile(const QString& definitionPath, const QString& dataPath)
 {
+    if (WindowsFolder.isEmpty())
+        return;
     QSettings ini(ChosenFilesIni(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ChosenFiles"));
     // The definition path is the key; slashes would open sub-groups.
@@ -40,6 +42,8 @@ void RememberChosenDataFile(const QString& definitionPath, const QString& dataPa
 
 bool IsChosenDataFile(const QString& definitionPath, const QString& dataPath)
 {
+    if (WindowsFolder.isEmpty())
+        return false;
     QSettings ini(ChosenFilesIni(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ChosenFiles"));
     QString key = PolicyKey(definitionPath);

@@ -36,6 +36,71 @@ bool IsEmptyValue(const Field& f)
     return f.isNull() || (IsTextFieldType(f.dataType()) && f.asString().isEmpty());
 }
 
+// Finds the target record of an index value. Through an index that begins with the index field
+// the target shows only the records of that value, so a look-up costs the same in a large
+// table as in a small one; the target's order comes back afterwards. Without such an index (or
+// while the target keeps a range of its own) the record is searched in the target's rows.
+class KeyedTarget
+{
+public:
+    KeyedTarget(Table& target, const QString& field)
+        : target_(target)
+        , field_(field)
+        , savedIndex_(target.indexName())
+        , savedFields_(target.indexFieldNames())
+    {
+        if (target.hasRange())
+            return;
+        for (const TIndexDef& ix : target.indexDefs()) {
+            const QString first = ix.fields.section(QLatin1Char(';'), 0, 0).trimmed();
+            if (first.compare(field, Qt::CaseInsensitive) == 0) {
+                target.setIndexName(ix.name);
+                ranged_ = true;
+                return;
+            }
+        }
+    }
+    ~KeyedTarget()
+    {
+        if (!ranged_)
+            return;
+        try {
+            if (target_.state() != dsBrowse)
+                target_.cancel();
+            target_.cancelRange();
+            if (!savedFields_.isEmpty())
+                target_.setIndexFieldNames(savedFields_);
+            else
+                target_.setIndexName(savedIndex_);
+        } catch (const EDatabaseError&) {
+            // The order of a window's rows is no reason to fail an import that is done.
+        }
+    }
+    KeyedTarget(const KeyedTarget&) = delete;
+    KeyedTarget& operator=(const KeyedTarget&) = delete;
+
+    // Moves to the record whose index field holds the value exactly (letter case included).
+    bool find(const QVariant& key)
+    {
+        if (!ranged_)
+            return target_.locate(field_, key);
+        target_.setRange({key}, {key});
+        const Field* f = target_.fieldByName(field_);
+        for (target_.first(); !target_.eof(); target_.next())
+            // A text index may ignore letter case; the value must not.
+            if (!IsTextFieldType(f->dataType()) || f->asString() == key.toString())
+                return true;
+        return false;
+    }
+
+private:
+    Table& target_;
+    QString field_;
+    QString savedIndex_;
+    QString savedFields_;
+    bool ranged_ = false;
+};
+
 // The scratch table goes with the run.
 struct DropTempTable {
     QString name;
@@ -314,6 +379,7 @@ bool ImportRun::merge(const QString& tempName)
                       .arg(total)))
         return false;
 
+    KeyedTarget keyed(target_, indexField_);
     std::shared_ptr<Database> db = target_.database();
     std::unique_ptr<Transaction> batch;
     int inBatch = 0;
@@ -327,7 +393,7 @@ bool ImportRun::merge(const QString& tempName)
             batch = std::make_unique<Transaction>(db);
         try {
             Transaction record(db);
-            if (target_.locate(indexField_, key))
+            if (keyed.find(key))
                 target_.edit();
             else
                 target_.append();
