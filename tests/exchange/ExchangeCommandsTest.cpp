@@ -18,14 +18,12 @@ protected:
         savedDialogs_ = ExchangeDialogs();
         ClearMenuActions();
         RegisterExchangeCommands();
-        CurrentUser.rights.fill(AllRightBits);
     }
 
     void TearDown() override
     {
         ClearMenuActions();
         ExchangeDialogs() = savedDialogs_;
-        CurrentUser = TUserRecord();
         ExchangeFixture::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/startup/Globals.h"
+#include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Table.h"
 
@@ -15,7 +16,14 @@ protected:
     void SetUp() override
     {
         DataModuleFixture::SetUp();
+        CurrentUser.rights.fill(AllRightBits);
         createModule();
+    }
+
+    void TearDown() override
+    {
+        CurrentUser = TUserRecord();
+        DataModuleFixture::TearDown();
     }
 
     static QString imex(const QString& name) { return MandantImexPath + name; }

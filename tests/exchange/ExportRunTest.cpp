@@ -37,7 +37,8 @@ TEST(ExportFormat, OtherTypesByTheirFormat)
     } cases[] = {
         {ftString, QStringLiteral("Abc"), "L5", "Abc  "},
         {ftString, QStringLiteral("Abc"), "R5", "  Abc"},
-        {ftString, QStringLiteral("Abcdef"), "x3", "Abc"},
+        {ftString, QStringLiteral("Abcdef"), "xxx", "Abc"},
+        {ftString, QStringLiteral("Abcdef"), "LLL", "Abc"},
         {ftString, QStringLiteral("Abcdef"), "", "Abcdef"},
         {ftInteger, 42, "00000", "00042"},
         {ftInteger, 42, "#####", "42"}, // a blank fill is trimmed again

@@ -93,9 +93,8 @@ TEST_F(ImportRunTest, MergesQuotedCodePageRowsByTheIndexField)
 
 TEST_F(ImportRunTest, ARowTheTableRefusesStopsTheLoadAndLeavesTheTargetAlone)
 {
-    // The postcode holds ten characters at most.
-    writeBytes(imex("Kunden.imp"), kKundenImp + "9:K_Plz=Plz\r\n");
-    writeBytes(imex("Kunden.asc"), "Nr;Name;Plz\r\n5;Neu;12345\r\n6;Zu lang;12345678901234\r\n");
+    // The payment kind is a small integer: 40000 does not fit.
+    writeBytes(imex("Kunden.asc"), "Nr;Name;Zahlart\r\n5;Neu;1\r\n6;Zu gro\xdf;40000\r\n7;Danach;2\r\n");
     const ImportRun run = runImport();
     EXPECT_EQ(run.status(), "wurde abgebrochen");
     EXPECT_EQ(boxes->texts(), QStringList{"Der Datenimport wurde abgebrochen!"});

@@ -18,7 +18,7 @@
 namespace
 {
 
-const QString kFailed = QStringLiteral("fehlgeschlagen");
+const QString kExportFailed = QStringLiteral("fehlgeschlagen");
 
 enum class EntryKind { Ignored, FieldValue, Const, Var, Expr, Ctrl, IfVal, IfNul, EndIf };
 
@@ -232,7 +232,7 @@ void ExportRun::run()
         ShowErrorBox(
             QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenexport muss neu konfiguriert werden.")
                 .arg(definitionPath_));
-        status_ = kFailed;
+        status_ = kExportFailed;
         return;
     }
     ExpDefinition def;
@@ -245,7 +245,7 @@ void ExportRun::run()
     }
     if (!def.dataFile.isEmpty()) {
         if (!ConfirmDefinitionDataFile(definitionPath_, def.dataFile, true)) {
-            status_ = kFailed;
+            status_ = kExportFailed;
             return;
         }
         dataPath_ = def.dataFile;
@@ -320,10 +320,10 @@ void ExportRun::run()
         ShowNoticeBox(QStringLiteral("Es wurden %1 Datensätze übergeben.").arg(count));
         show(view_.bottomLine, QString());
         if (count == 0)
-            status_ = kFailed;
+            status_ = kExportFailed;
     } catch (const EDatabaseError& e) {
         // A read that failed is no complete export.
-        status_ = kFailed;
+        status_ = kExportFailed;
         ShowErrorBox(e.message());
     }
 }

@@ -23,7 +23,7 @@
 namespace
 {
 
-const QString kFailed = QStringLiteral("ist fehlgeschlagen");
+const QString kImportFailed = QStringLiteral("ist fehlgeschlagen");
 const QString kCancelled = QStringLiteral("wurde abgebrochen");
 const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
 
@@ -174,7 +174,7 @@ void ImportRun::run()
             }
         }
     } catch (const EDatabaseError& e) {
-        status_ = kFailed;
+        status_ = kImportFailed;
         ShowErrorBox(e.message());
     }
     try {
@@ -218,7 +218,7 @@ bool ImportRun::readDefinition()
         ShowErrorBox(
             QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport muss neu konfiguriert werden.")
                 .arg(definitionPath_));
-        status_ = kFailed;
+        status_ = kImportFailed;
         return false;
     }
     const ImpDefinition def = ParseImpDefinition(lines);
@@ -241,7 +241,7 @@ bool ImportRun::readDefinition()
     separator_ = def.separator;
     if (!def.dataFile.isEmpty()) {
         if (!ConfirmDefinitionDataFile(definitionPath_, def.dataFile, false)) {
-            status_ = kFailed;
+            status_ = kImportFailed;
             return false;
         }
         dataPath_ = def.dataFile;
@@ -257,7 +257,7 @@ bool ImportRun::readTitles(const QString& dataPath)
         ShowErrorBox(
             QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht ausgeführt werden.")
                 .arg(dataPath));
-        status_ = kFailed;
+        status_ = kImportFailed;
         return false;
     }
     QByteArray first = file.readLine();
@@ -266,7 +266,7 @@ bool ImportRun::readTitles(const QString& dataPath)
     const QStringList titles
         = SplitImportLine(ExchangeTextFromBytes(first), hasDelimiter_ ? delimiter_ : QChar(), separator_);
     if (titles.isEmpty()) {
-        status_ = kFailed;
+        status_ = kImportFailed;
         return false;
     }
     for (int k = 1; k <= titles.size(); ++k) {
@@ -311,7 +311,7 @@ bool ImportRun::load(const QString& tempName, const QString& dataPath)
         ShowErrorBox(
             QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht durchgeführt werden.")
                 .arg(dataPath));
-        status_ = kFailed;
+        status_ = kImportFailed;
         return false;
     }
     const QStringList lines = ExchangeLinesFromBytes(file.readAll());
