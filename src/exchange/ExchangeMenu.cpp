@@ -1,6 +1,9 @@
 #include "exchange/ExchangeMenu.h"
 
+#include "exchange/commands/ExchangeCommands.h"
+
 void RegisterExchangeMenuActions()
 {
     // Each window of this subsystem adds its own registration call here.
+    RegisterExchangeCommands();
 }

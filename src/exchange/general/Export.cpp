@@ -1,0 +1,396 @@
+#include "exchange/general/Export.h"
+
+#include "core/base/Common.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DsTools.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/general/GeneralExportRules.h"
+#include "exchange/general/GeneralExportRun.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "platform/ui/FormPlacement.h"
+#include "shell/Tulomain.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kExpKopf = QStringLiteral("ExpKopf.DB");
+const QString kExpSatz = QStringLiteral("ExpSatz.DB");
+
+QTableWidget* MakeList(QWidget* parent, const QString& name, const QStringList& titles)
+{
+    auto* list = new QTableWidget(0, int(titles.size()), parent);
+    list->setObjectName(name);
+    list->setHorizontalHeaderLabels(titles);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->verticalHeader()->hide();
+    list->horizontalHeader()->setStretchLastSection(true);
+    return list;
+}
+
+void SelectListRow(QTableWidget* list, const QString& text)
+{
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 0)->data(Qt::UserRole).toString().compare(text, Qt::CaseInsensitive) == 0) {
+            list->setCurrentCell(r, 0);
+            list->scrollToItem(list->item(r, 0));
+            return;
+        }
+}
+
+} // namespace
+
+TF_Export::TF_Export(QWidget* parent)
+    : QDialog(parent)
+    , TabExpKopf(new Table(QStringLiteral("TuloDB"), kExpKopf, this))
+    , TabExpSatz(new Table(QStringLiteral("TuloDB"), kExpSatz, this))
+    , dsKopf_(new DataSource(TabExpKopf, this))
+    , dsSatz_(new DataSource(TabExpSatz, this))
+{
+    setObjectName(QStringLiteral("F_Export"));
+    setWindowTitle(QStringLiteral("Datenbanken exportieren"));
+    resize(1180, 640);
+    auto* root = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    BtnAusfuehren = new QPushButton(QStringLiteral("Ausführen"), this);
+    BtnAusfuehren->setObjectName(QStringLiteral("BtnAusfuehren"));
+    BtnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
+    BtnInfo->setObjectName(QStringLiteral("BtnInfo"));
+    top->addWidget(BtnAusfuehren);
+    top->addWidget(BtnInfo);
+    root->addLayout(top);
+
+    SplitMain = new QSplitter(Qt::Vertical, this);
+    SplitMain->setObjectName(QStringLiteral("SplitMain"));
+    root->addWidget(SplitMain, 1);
+    auto* upper = new QWidget(SplitMain);
+    auto* columns = new QHBoxLayout(upper);
+    columns->setContentsMargins(0, 0, 0, 0);
+
+    auto* left = new QVBoxLayout;
+    auto* group = new QGroupBox(QStringLiteral("Datenbank-Auswahl"), upper);
+    group->setObjectName(QStringLiteral("RgDatenbank"));
+    auto* groupLayout = new QVBoxLayout(group);
+    RbBeweg = new QRadioButton(QStringLiteral("Bewegungsdaten"), group);
+    RbBeweg->setObjectName(QStringLiteral("RbBeweg"));
+    RbAblage = new QRadioButton(QStringLiteral("Ablagedaten"), group);
+    RbAblage->setObjectName(QStringLiteral("RbAblage"));
+    groupLayout->addWidget(RbBeweg);
+    groupLayout->addWidget(RbAblage);
+    left->addWidget(group);
+    TableList = MakeList(upper, QStringLiteral("TableList"), {QStringLiteral("Tabellen-Name")});
+    left->addWidget(TableList, 1);
+    columns->addLayout(left, 2);
+
+    FieldList = MakeList(upper, QStringLiteral("FieldList"),
+        {QStringLiteral("Name"), QStringLiteral("Länge"), QStringLiteral("Typ")});
+    columns->addWidget(FieldList, 3);
+
+    SplitRight = new QSplitter(Qt::Vertical, upper);
+    SplitRight->setObjectName(QStringLiteral("SplitRight"));
+    auto* kopfPanel = new QWidget(SplitRight);
+    auto* kopfLayout = new QVBoxLayout(kopfPanel);
+    kopfLayout->setContentsMargins(0, 0, 0, 0);
+    NavKopf = new DbNavigator(kopfPanel);
+    NavKopf->setObjectName(QStringLiteral("NavKopf"));
+    NavKopf->setDataSource(dsKopf_);
+    GridKopf = new DbGrid(kopfPanel);
+    GridKopf->setObjectName(QStringLiteral("GridKopf"));
+    GridKopf->setDataSource(dsKopf_);
+    GridKopf->setColumns({{QStringLiteral("EK_Bezeich"), QStringLiteral("Bezeichnung"), 180},
+        {QStringLiteral("EK_Tablename"), QStringLiteral("Tabelle"), 90, {}, true, {}, true},
+        {QStringLiteral("EK_Separ"), QStringLiteral("Sep"), 30},
+        {QStringLiteral("EK_Delim"), QStringLiteral("Del"), 30},
+        {QStringLiteral("EK_ExpName"), QStringLiteral("Ausgabename"), 200},
+        {QStringLiteral("EK_Headline"), QStringLiteral("Kopfzeile"), 60},
+        {QStringLiteral("EK_SourceFilter"), QStringLiteral("Filter-Anweisung"), 160}});
+    kopfLayout->addWidget(NavKopf);
+    kopfLayout->addWidget(GridKopf, 1);
+    auto* satzPanel = new QWidget(SplitRight);
+    auto* satzLayout = new QVBoxLayout(satzPanel);
+    satzLayout->setContentsMargins(0, 0, 0, 0);
+    auto* satzBar = new QHBoxLayout;
+    NavSatz = new DbNavigator(satzPanel);
+    NavSatz->setObjectName(QStringLiteral("NavSatz"));
+    NavSatz->setDataSource(dsSatz_);
+    BtnUp = new QPushButton(QStringLiteral("Nach oben"), satzPanel);
+    BtnUp->setObjectName(QStringLiteral("BtnUp"));
+    BtnDown = new QPushButton(QStringLiteral("Nach unten"), satzPanel);
+    BtnDown->setObjectName(QStringLiteral("BtnDown"));
+    satzBar->addWidget(NavSatz);
+    satzBar->addStretch();
+    satzBar->addWidget(BtnUp);
+    satzBar->addWidget(BtnDown);
+    satzLayout->addLayout(satzBar);
+    GridSatz = new DbGrid(satzPanel);
+    GridSatz->setObjectName(QStringLiteral("GridSatz"));
+    GridSatz->setDataSource(dsSatz_);
+    GridSatz->setColumns({{QStringLiteral("ES_Sort"), QStringLiteral("Nr"), 40},
+        {QStringLiteral("ES_FieldName"), QStringLiteral("Feld"), 140, {}, true, {}, true},
+        {QStringLiteral("ES_Command"), QStringLiteral("Befehl"), 160},
+        {QStringLiteral("ES_Format"), QStringLiteral("Formatierung"), 140}});
+    satzLayout->addWidget(GridSatz, 1);
+    columns->addWidget(SplitRight, 6);
+
+    MemoOutput = new QPlainTextEdit(SplitMain);
+    MemoOutput->setObjectName(QStringLiteral("MemoOutput"));
+    MemoOutput->setReadOnly(true);
+    MemoOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
+    SplitMain->setStretchFactor(0, 3);
+    SplitMain->setStretchFactor(1, 1);
+
+    TabExpKopf->setIndexName(QString());
+    TabExpSatz->setIndexName(QStringLiteral("I_Ref"));
+    TabExpSatz->setMasterSource(TabExpKopf);
+    TabExpSatz->setMasterFields(QStringLiteral("EK_ID"));
+    TabExpKopf->onNewRecord = [this](Table& t) {
+        fillTableList();
+        InitGeneralDefinition(t, listedDatabase(), listedTable());
+    };
+    TabExpKopf->afterScroll = [this](Table&) { definitionChanged(); };
+    NavKopf->setConfirmDelete(false);
+    NavKopf->beforeAction = [this](DbNavigator::Button button) {
+        if (button != DbNavigator::Delete)
+            return;
+        if (AskYesNo(QStringLiteral("Datensatz löschen?")))
+            DeleteGeneralDefinition(*TabExpKopf, *TabExpSatz);
+        throw EAbort();
+    };
+
+    connect(RbBeweg, &QRadioButton::toggled, this, [this](bool) { fillTableList(); });
+    connect(TableList, &QTableWidget::cellClicked, this,
+        [this](int row, int) { showFields(TableList->item(row, 0)->data(Qt::UserRole).toString()); });
+    connect(TableList, &QTableWidget::cellDoubleClicked, this,
+        [this](int row, int) { showFields(TableList->item(row, 0)->data(Qt::UserRole).toString()); });
+    connect(
+        FieldList, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { fieldDoubleClicked(row); });
+    connect(GridSatz, &DbGrid::dblClick, this, [this] { lineClicked(); });
+    connect(dsSatz_, &DataSource::currentRowChanged, this, [this](int) { lineClicked(); });
+    connect(GridKopf, &DbGrid::dblClick, this, [this] { kopfDoubleClicked(); });
+    connect(BtnUp, &QPushButton::clicked, this, [this] {
+        try {
+            MoveGeneralExportLine(*TabExpSatz, true);
+        } catch (const EDatabaseError& e) {
+            ShowErrorBox(e.message());
+        }
+    });
+    connect(BtnDown, &QPushButton::clicked, this, [this] {
+        try {
+            MoveGeneralExportLine(*TabExpSatz, false);
+        } catch (const EDatabaseError& e) {
+            ShowErrorBox(e.message());
+        }
+    });
+    connect(BtnAusfuehren, &QPushButton::clicked, this, [this] { ausfuehrenClick(); });
+    connect(BtnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("freier_export.html")); });
+
+    placement_ = std::make_unique<FormPlacement>(QStringLiteral("VRPlan03.ini"), QStringLiteral("ExpFree"));
+    placement_->storeProperty(GridKopf, QStringLiteral("Columns"));
+    placement_->storeProperty(GridSatz, QStringLiteral("Columns"));
+    placement_->storeProperty(SplitMain, QStringLiteral("Sizes"));
+    placement_->storeProperty(SplitRight, QStringLiteral("Sizes"));
+    if (F_TuloMain) {
+        const QRect main = F_TuloMain->frameGeometry();
+        move(main.left(), main.bottom() + 1);
+    }
+    RbBeweg->setChecked(true);
+}
+
+TF_Export::~TF_Export()
+{
+    placement_->save();
+    TabExpKopf->onNewRecord = nullptr;
+    TabExpKopf->afterScroll = nullptr;
+}
+
+void TF_Export::openTables()
+{
+    placement_->restore();
+    TabExpKopf->open();
+    TabExpSatz->open();
+    definitionChanged();
+}
+
+void TF_Export::closeTables()
+{
+    TabExpSatz->close();
+    TabExpKopf->close();
+}
+
+QString TF_Export::listedDatabase() const
+{
+    return RbAblage->isChecked() ? QStringLiteral("AblageDB") : QStringLiteral("TuloDB");
+}
+
+QString TF_Export::listedTable() const
+{
+    return fieldTable_;
+}
+
+void TF_Export::fillTableList()
+{
+    TableList->setRowCount(0);
+    try {
+        const auto db = Session::instance().database(listedDatabase());
+        const QStringList names = db ? db->tableNames() : QStringList();
+        TableList->setRowCount(int(names.size()));
+        for (int r = 0; r < names.size(); ++r) {
+            auto* item = new QTableWidgetItem(GeneralTableListName(names.at(r)));
+            item->setData(Qt::UserRole, names.at(r));
+            TableList->setItem(r, 0, item);
+        }
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+void TF_Export::showFields(const QString& tableName)
+{
+    fieldTable_ = tableName;
+    FieldList->setRowCount(0);
+    try {
+        const auto db = Session::instance().database(listedDatabase());
+        if (!db || !db->tableExists(tableName))
+            return;
+        const TTableDef def = db->tableDef(tableName);
+        FieldList->setRowCount(int(def.fields.size()));
+        for (int r = 0; r < def.fields.size(); ++r) {
+            const TFieldDef& f = def.fields.at(r);
+            auto* name = new QTableWidgetItem(f.name);
+            name->setData(Qt::UserRole, f.name);
+            name->setData(Qt::UserRole + 1, int(f.type));
+            FieldList->setItem(r, 0, name);
+            FieldList->setItem(r, 1, new QTableWidgetItem(QString::number(f.size)));
+            FieldList->setItem(r, 2, new QTableWidgetItem(GeneralFieldTypeText(f.type)));
+        }
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+void TF_Export::fieldDoubleClicked(int row)
+{
+    if (row < 0 || !FieldList->item(row, 0) || TabExpKopf->isEmpty())
+        return;
+    try {
+        TabExpKopf->checkBrowseMode();
+        AddGeneralExportLine(*TabExpKopf, *TabExpSatz, listedDatabase(), listedTable(),
+            FieldList->item(row, 0)->data(Qt::UserRole).toString(),
+            TFieldType(FieldList->item(row, 0)->data(Qt::UserRole + 1).toInt()));
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+void TF_Export::definitionChanged()
+{
+    if (!TabExpKopf->isActive() || TabExpKopf->state() == dsInsert)
+        return;
+    const QString table = RowValue::Str(*TabExpKopf, u"EK_Tablename");
+    if (table.isEmpty())
+        return;
+    const bool working = RowValue::Str(*TabExpKopf, u"EK_Databasename")
+                             .compare(QStringLiteral("TuloDB"), Qt::CaseInsensitive)
+        == 0;
+    if (working != RbBeweg->isChecked())
+        (working ? RbBeweg : RbAblage)->setChecked(true);
+    showFields(table);
+    SelectListRow(TableList, table);
+}
+
+void TF_Export::lineClicked()
+{
+    if (!TabExpSatz->isActive() || TabExpSatz->isEmpty())
+        return;
+    SelectListRow(FieldList, RowValue::Str(*TabExpSatz, u"ES_FieldName"));
+}
+
+void TF_Export::kopfDoubleClicked()
+{
+    if (TabExpKopf->isEmpty())
+        return;
+    const QString column = GridKopf->selectedField() ? GridKopf->selectedField()->fieldName() : QString();
+    try {
+        if (column == QLatin1String("EK_ExpName")) {
+            const QString chosen
+                = QFileDialog::getSaveFileName(this, QString(), RowValue::Str(*TabExpKopf, u"EK_ExpName"),
+                    QStringLiteral("Textdateien(.asc;.txt;.csv) (*.asc *.txt *.csv)"));
+            if (chosen.isEmpty())
+                return;
+            QString path = chosen;
+            if (QFileInfo(path).suffix().isEmpty())
+                path += QStringLiteral(".txt");
+            TabExpKopf->edit();
+            RowValue::SetStr(*TabExpKopf, u"EK_ExpName", path);
+            TabExpKopf->post();
+        } else if (column == QLatin1String("EK_Headline")) {
+            TabExpKopf->edit();
+            RowValue::Set(*TabExpKopf, u"EK_Headline", !RowValue::Bool(*TabExpKopf, u"EK_Headline"));
+            TabExpKopf->post();
+        }
+    } catch (const EDatabaseError& e) {
+        if (TabExpKopf->state() != dsBrowse)
+            TabExpKopf->cancel();
+        ShowErrorBox(e.message());
+    }
+}
+
+void TF_Export::ausfuehrenClick()
+{
+    if (TabExpKopf->isEmpty())
+        return;
+    try {
+        TabExpKopf->checkBrowseMode();
+        TabExpSatz->checkBrowseMode();
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
+    MemoOutput->clear();
+    RunGeneralExport(TabExpKopf->databaseName(), TabExpKopf->tableName(), TabExpSatz->tableName(),
+        RowValue::Int(*TabExpKopf, u"EK_ID"));
+    const QString path = RowValue::Str(*TabExpKopf, u"EK_ExpName");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorBox(QStringLiteral("Datei %1 kann nicht gelesen werden.").arg(path));
+        return;
+    }
+    MemoOutput->setPlainText(ExchangeTextFromBytes(file.readAll()));
+}
+
+void ShowGeneralExport()
+{
+    TF_Export window(F_TuloMain);
+    try {
+        window.openTables();
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
+    window.exec();
+    window.closeTables();
+}

@@ -1,0 +1,102 @@
+#include "exchange/general/GeneralExportRun.h"
+
+#include "core/base/Common.h"
+#include "core/data/RowValues.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/general/GeneralExportFormat.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+
+#include <QFile>
+
+#include <vector>
+
+namespace
+{
+
+struct GeneralLine {
+    const Field* field;
+    QString format;
+};
+
+} // namespace
+
+bool RunGeneralExport(
+    const QString& databaseName, const QString& definitionsTable, const QString& linesTable, int ekId)
+{
+    try {
+        Table defs(databaseName, definitionsTable);
+        defs.setReadOnly(true);
+        defs.open();
+        if (!defs.locate(QStringLiteral("EK_ID"), ekId)) {
+            ShowErrorBox(QStringLiteral("Tabelle nicht gefunden!"));
+            return false;
+        }
+        Table lines(databaseName, linesTable);
+        lines.setReadOnly(true);
+        lines.setIndexName(QStringLiteral("I_Ref"));
+        lines.open();
+        lines.setRange({ekId}, {ekId});
+
+        const QString filter = RowValue::Str(defs, u"EK_SourceFilter");
+        Table source(RowValue::Str(defs, u"EK_Databasename"), RowValue::Str(defs, u"EK_Tablename"));
+        source.setReadOnly(true);
+        if (!TrimText(filter).isEmpty()) {
+            // The engine's parser takes the filter apart; what it does not know is refused.
+            source.setFilter(filter);
+            source.setFiltered(true);
+        }
+        source.open();
+
+        QString sep = RowValue::Str(defs, u"EK_Separ");
+        if (sep.isEmpty())
+            sep = QStringLiteral(";");
+        const QString delim = RowValue::Str(defs, u"EK_Delim");
+        std::vector<GeneralLine> columns;
+        QString header;
+        for (lines.first(); !lines.eof(); lines.next()) {
+            const QString name = RowValue::Str(lines, u"ES_FieldName");
+            columns.push_back({source.fieldByName(name), RowValue::Str(lines, u"ES_Format")});
+            header += delim + name + delim + sep;
+        }
+
+        const QString path = RowValue::Str(defs, u"EK_ExpName");
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!").arg(path));
+            ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!"));
+            return false;
+        }
+        const auto write = [&](QString line) {
+            if (line.endsWith(sep))
+                line.chop(sep.size());
+            const QByteArray bytes = ExchangeTextToBytes(line) + "\r\n";
+            return file.write(bytes) == bytes.size();
+        };
+        bool ok = true;
+        if (RowValue::Bool(defs, u"EK_Headline"))
+            ok = write(header);
+        int count = 0;
+        for (source.first(); ok && !source.eof(); source.next()) {
+            QString line;
+            for (const GeneralLine& c : columns)
+                line += GeneralFormatValue(c.field->dataType(), c.field->value(), c.format, delim) + sep;
+            ok = write(line);
+            if (ok)
+                ++count;
+        }
+        file.close();
+        ok = ok && file.error() == QFileDevice::NoError;
+        if (ok)
+            ShowNoticeBox(
+                QStringLiteral("Der Datenexport wurde ausgeführt.\rEs wurden %1 Datensätze exportiert")
+                    .arg(count));
+        else
+            ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!"));
+        return ok;
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+        return false;
+    }
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Runs one definition of the general export: the rows of its source table (with its filter,
+// through the engine's filter parser) into its output file, one line per row, the values of its
+// lines in order. Tells the user the outcome; true when every row was written.
+bool RunGeneralExport(
+    const QString& databaseName, const QString& definitionsTable, const QString& linesTable, int ekId);

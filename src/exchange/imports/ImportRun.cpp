@@ -1,0 +1,458 @@
+#include "exchange/imports/ImportRun.h"
+
+#include "core/base/Common.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DsTools.h"
+#include "exchange/DataFilePolicy.h"
+#include "exchange/ExchangeText.h"
+#include "exchange/imports/ImpDefinition.h"
+#include "exchange/imports/ImportConvert.h"
+#include "exchange/imports/ImportLine.h"
+#include "platform/db/Database.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <memory>
+
+namespace
+{
+
+const QString kImportFailed = QStringLiteral("ist fehlgeschlagen");
+const QString kCancelled = QStringLiteral("wurde abgebrochen");
+const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
+
+// Merged records are committed in batches, so other users see them as the run goes on while
+// a record costs no commit of its own.
+constexpr int kMergeBatch = 500;
+
+bool IsEmptyValue(const Field& f)
+{
+    return f.isNull() || (IsTextFieldType(f.dataType()) && f.asString().isEmpty());
+}
+
+// Finds the target record of an index value. Through an index that begins with the index field
+// the target shows only the records of that value, so a look-up costs the same in a large
+// table as in a small one; the target's order comes back afterwards. Without such an index (or
+// while the target keeps a range of its own) the record is searched in the target's rows.
+class KeyedTarget
+{
+public:
+    KeyedTarget(Table& target, const QString& field)
+        : target_(target)
+        , field_(field)
+        , savedIndex_(target.indexName())
+        , savedFields_(target.indexFieldNames())
+    {
+        if (target.hasRange())
+            return;
+        for (const TIndexDef& ix : target.indexDefs()) {
+            const QString first = ix.fields.section(QLatin1Char(';'), 0, 0).trimmed();
+            if (first.compare(field, Qt::CaseInsensitive) == 0) {
+                target.setIndexName(ix.name);
+                ranged_ = true;
+                return;
+            }
+        }
+    }
+    ~KeyedTarget()
+    {
+        if (!ranged_)
+            return;
+        try {
+            if (target_.state() != dsBrowse)
+                target_.cancel();
+            target_.cancelRange();
+            if (!savedFields_.isEmpty())
+                target_.setIndexFieldNames(savedFields_);
+            else
+                target_.setIndexName(savedIndex_);
+        } catch (const EDatabaseError&) {
+            // The order of a window's rows is no reason to fail an import that is done.
+        }
+    }
+    KeyedTarget(const KeyedTarget&) = delete;
+    KeyedTarget& operator=(const KeyedTarget&) = delete;
+
+    // Moves to the record whose index field holds the value exactly (letter case included).
+    bool find(const QVariant& key)
+    {
+        if (!ranged_)
+            return target_.locate(field_, key);
+        target_.setRange({key}, {key});
+        const Field* f = target_.fieldByName(field_);
+        for (target_.first(); !target_.eof(); target_.next())
+            // A text index may ignore letter case; the value must not.
+            if (!IsTextFieldType(f->dataType()) || f->asString() == key.toString())
+                return true;
+        return false;
+    }
+
+private:
+    Table& target_;
+    QString field_;
+    QString savedIndex_;
+    QString savedFields_;
+    bool ranged_ = false;
+};
+
+// The scratch table goes with the run.
+struct DropTempTable {
+    QString name;
+    ~DropTempTable()
+    {
+        try {
+            if (auto db = Session::instance().database(kTuloDB))
+                db->dropTable(name);
+        } catch (const std::exception&) {
+            // The client went away during the run; its folder keeps nothing of ours open.
+        }
+    }
+};
+
+} // namespace
+
+ImportRun::ImportRun(Table& target, const QString& definitionPath, const QString& dataPath,
+    const QString& indexField, ImportRunView view)
+    : target_(target)
+    , definitionPath_(definitionPath)
+    , dataPath_(dataPath)
+    , indexField_(indexField)
+    , view_(std::move(view))
+{
+}
+
+void ImportRun::show(const std::function<void(const QString&)>& line, const QString& text) const
+{
+    if (line)
+        line(text);
+}
+
+void ImportRun::turn() const
+{
+    if (view_.processEvents)
+        view_.processEvents();
+}
+
+void ImportRun::run()
+{
+    const bool wasOpen = target_.isActive();
+    show(view_.stageLine, QStringLiteral("Erzeuge temporäre Tabelle"));
+    turn();
+    // Two workstations may import at once: the scratch table is this session's own.
+    DropTempTable temp{GetTempTableName(QStringLiteral(".DB"))};
+    try {
+        if (!wasOpen)
+            target_.open();
+        if (!prepareTemp(temp.name)) {
+            ShowErrorBox(QStringLiteral("Temporäre Datei kann nicht erzeugt werden"));
+        } else if (readDefinition() && readTitles(dataPath_)) {
+            show(view_.stageLine, QStringLiteral("Importiere Daten"));
+            turn();
+            if (cancelFlag_) {
+                ShowErrorBox(kAbortText);
+            } else if (load(temp.name, dataPath_)) {
+                target_.disableControls();
+                show(view_.stageLine, QStringLiteral("Führe Tabellen zusammen"));
+                turn();
+                try {
+                    if (cancelFlag_)
+                        ShowErrorBox(kAbortText);
+                    else if (!merge(temp.name))
+                        ShowErrorBox(
+                            QStringLiteral("Das Zusammenführen der Datenbanken ist fehlgeschlagen!"));
+                } catch (...) {
+                    target_.enableControls();
+                    throw;
+                }
+                target_.enableControls();
+            }
+        }
+    } catch (const EDatabaseError& e) {
+        status_ = kImportFailed;
+        ShowErrorBox(e.message());
+    }
+    try {
+        if (target_.state() != dsBrowse && target_.isActive())
+            target_.cancel();
+        if (!wasOpen)
+            target_.close();
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    }
+}
+
+bool ImportRun::prepareTemp(const QString& tempName)
+{
+    try {
+        TTableDef def;
+        def.name = tempName;
+        def.fields = target_.fieldDefs();
+        const QVector<TIndexDef> indexes = target_.indexDefs();
+        if (def.fields.isEmpty() || indexes.isEmpty())
+            return false;
+        TIndexDef primary = indexes.first();
+        primary.name.clear();
+        primary.options |= ixPrimary;
+        def.indexes = {primary};
+        Session::instance().database(kTuloDB)->createTable(def);
+        entries_.clear();
+        for (const TFieldDef& f : def.fields)
+            entries_.append({f.name, QString(), f.type, 0, QString()});
+        fieldCount_ = int(entries_.size());
+        return true;
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+}
+
+bool ImportRun::readDefinition()
+{
+    QStringList lines;
+    if (!QFile::exists(definitionPath_) || !ReadExchangeLines(definitionPath_, lines)) {
+        ShowErrorBox(
+            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport muss neu konfiguriert werden.")
+                .arg(definitionPath_));
+        status_ = kImportFailed;
+        return false;
+    }
+    const ImpDefinition def = ParseImpDefinition(lines);
+    for (const ImpEntry& e : def.entries) {
+        for (int i = 0; i < fieldCount_; ++i) {
+            TImportEntry& entry = entries_[i];
+            if (entry.FieldName != e.field)
+                continue;
+            entry.Source = e.source;
+            entry.Column = 0;
+            if (entry.Source.startsWith(QLatin1Char('&'))) {
+                entry.Source.remove(0, 1);
+                if (!entry.Source.isEmpty())
+                    entry.Column = -1;
+            }
+        }
+    }
+    hasDelimiter_ = def.hasDelimiter;
+    delimiter_ = def.delimiter;
+    separator_ = def.separator;
+    if (!def.dataFile.isEmpty()) {
+        if (!ConfirmDefinitionDataFile(definitionPath_, def.dataFile, false)) {
+            status_ = kImportFailed;
+            return false;
+        }
+        dataPath_ = def.dataFile;
+    }
+    return true;
+}
+
+bool ImportRun::readTitles(const QString& dataPath)
+{
+    show(view_.topLine, QStringLiteral("Import aus Datei %1").arg(dataPath));
+    QFile file(dataPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorBox(
+            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht ausgeführt werden.")
+                .arg(dataPath));
+        status_ = kImportFailed;
+        return false;
+    }
+    QByteArray first = file.readLine();
+    while (first.endsWith('\n') || first.endsWith('\r'))
+        first.chop(1);
+    const QStringList titles
+        = SplitImportLine(ExchangeTextFromBytes(first), hasDelimiter_ ? delimiter_ : QChar(), separator_);
+    if (titles.isEmpty()) {
+        status_ = kImportFailed;
+        return false;
+    }
+    for (int k = 1; k <= titles.size(); ++k) {
+        if (k > int(entries_.size()) - 1)
+            entries_.append({QString(), QString(), ftAutoInc, 0, QString()});
+        const QString& title = titles.at(k - 1);
+        for (int i = 0; i < fieldCount_; ++i)
+            if (entries_[i].Source == title)
+                entries_[i].Column = k;
+    }
+    return true;
+}
+
+void ImportRun::storeFields(Table& temp, const QStringList& values)
+{
+    for (TImportEntry& e : entries_)
+        e.Value.clear();
+    const int last = int(entries_.size()) - 1;
+    for (int k = 1; k <= values.size() && k <= last; ++k)
+        entries_[k].Value = values.at(k - 1);
+    for (int i = 1; i < fieldCount_; ++i) {
+        const TImportEntry& e = entries_[i];
+        if (e.DataType == ftAutoInc)
+            continue;
+        QString text;
+        if (e.Column > 0)
+            text = entries_[e.Column].Value;
+        else if (e.Column == -1)
+            text = e.Source.startsWith(QLatin1Char('&')) ? e.Source.mid(1) : e.Source;
+        if (text.isEmpty())
+            continue;
+        const QVariant value = ImportFieldValue(e.DataType, text);
+        if (value.isValid())
+            temp.field(i)->setValue(value);
+    }
+}
+
+bool ImportRun::load(const QString& tempName, const QString& dataPath)
+{
+    QFile file(dataPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorBox(
+            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht durchgeführt werden.")
+                .arg(dataPath));
+        status_ = kImportFailed;
+        return false;
+    }
+    const QStringList lines = ExchangeLinesFromBytes(file.readAll());
+    file.close();
+    Table temp(kTuloDB, tempName);
+    temp.open();
+    const QChar delimiter = hasDelimiter_ ? delimiter_ : QChar();
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    {
+        Transaction tx(temp.database());
+        for (int n = 1; n < lines.size(); ++n) {
+            try {
+                temp.append();
+                temp.field(0)->setValue(qlonglong(n));
+                if (!lines.at(n).isEmpty())
+                    storeFields(temp, SplitImportLine(lines.at(n), delimiter, separator_));
+                temp.post();
+            } catch (const EDatabaseError& e) {
+                cancelFlag_ = true;
+                show(view_.bottomLine, QStringLiteral("Zeile %1: %2").arg(n + 1).arg(e.message()));
+                if (temp.state() != dsBrowse)
+                    temp.cancel();
+            }
+            if (sinceTurn.elapsed() >= 50) {
+                turn();
+                sinceTurn.restart();
+            }
+            if (cancelFlag_) {
+                status_ = kCancelled;
+                break;
+            }
+        }
+        if (!cancelFlag_)
+            tx.commit();
+    }
+    temp.close();
+    return true;
+}
+
+bool ImportRun::merge(const QString& tempName)
+{
+    Table temp(kTuloDB, tempName);
+    temp.setReadOnly(true);
+    temp.open();
+    const Field* tempIndex = temp.findField(indexField_);
+    if (!tempIndex || !target_.findField(indexField_)) {
+        ShowErrorBox(QStringLiteral("Das Indexfeld \"%1\" wurde nicht gefunden!").arg(indexField_));
+        return false;
+    }
+    // The scratch table and the target have the same fields in the same order.
+    QVector<int> position(fieldCount_, 0);
+    for (int i = 1; i < fieldCount_; ++i) {
+        if (entries_[i].DataType == ftAutoInc)
+            continue;
+        if (const Field* f = target_.findField(entries_[i].FieldName))
+            position[i] = f->index();
+    }
+    const int total = temp.recordCount();
+    if (view_.progress)
+        view_.progress(total, 0);
+    if (!AskYesNo(QStringLiteral(
+            "Es wurden %1 Datensätze gefunden.\rSollen diese Sätze in Ihre Datenbank eingefügt "
+            "werden?")
+                      .arg(total)))
+        return false;
+
+    KeyedTarget keyed(target_, indexField_);
+    std::shared_ptr<Database> db = target_.database();
+    std::unique_ptr<Transaction> batch;
+    int inBatch = 0;
+    QElapsedTimer sinceTurn;
+    sinceTurn.start();
+    for (temp.first(); !temp.eof(); temp.next()) {
+        if (IsEmptyValue(*tempIndex))
+            continue;
+        const QVariant key = tempIndex->value();
+        if (!batch)
+            batch = std::make_unique<Transaction>(db);
+        try {
+            Transaction record(db);
+            if (keyed.find(key))
+                target_.edit();
+            else
+                target_.append();
+            show(view_.bottomLine,
+                QStringLiteral("Satz%1 von%2 : [%3]")
+                    .arg(merged_, 5)
+                    .arg(total, 5)
+                    .arg(tempIndex->asString()));
+            for (int i = 1; i < fieldCount_; ++i) {
+                if (position[i] <= 0)
+                    continue;
+                const Field* from = temp.field(i);
+                if (!IsEmptyValue(*from))
+                    target_.field(position[i])->setValue(from->value());
+            }
+            target_.post();
+            record.commit();
+            ++merged_;
+            ++inBatch;
+        } catch (const EAbort&) {
+            // A rule of the table refused the record without a message; it is left out.
+            if (target_.state() != dsBrowse)
+                target_.cancel();
+        } catch (const EDatabaseError& e) {
+            // The failed record's changes are discarded, so the next row starts clean; what was
+            // merged before is committed before the question waits for the user.
+            if (target_.state() != dsBrowse)
+                target_.cancel();
+            batch->commit();
+            batch.reset();
+            inBatch = 0;
+            cancelFlag_
+                = AskYesNo(QStringLiteral("Beim Import ist ein Fehler aufgetreten:\r%1\rMöchten Sie den "
+                                          "Import abbrechen?")
+                               .arg(e.message()));
+        }
+        if (batch && inBatch >= kMergeBatch) {
+            batch->commit();
+            batch.reset();
+            inBatch = 0;
+        }
+        if (sinceTurn.elapsed() >= 50) {
+            if (view_.progress)
+                view_.progress(total, merged_);
+            turn();
+            sinceTurn.restart();
+        }
+        if (cancelFlag_) {
+            status_ = kCancelled;
+            break;
+        }
+    }
+    if (batch)
+        batch->commit();
+    if (view_.progress)
+        view_.progress(total, merged_);
+    show(view_.bottomLine,
+        merged_ == 1 ? QStringLiteral("1 Datensatz übernommen")
+                     : QStringLiteral("%1 Datensätze übernommen").arg(merged_));
+    temp.close();
+    return true;
+}

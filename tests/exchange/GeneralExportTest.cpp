@@ -1,0 +1,169 @@
+#include "ExchangeFixture.h"
+#include "exchange/general/GeneralExportFormat.h"
+#include "exchange/general/GeneralExportRules.h"
+#include "exchange/general/GeneralExportRun.h"
+
+#include <QDate>
+
+TEST(GeneralExportFormat, Numbers)
+{
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"0,00", 1234.56, "1234,56"},
+        {"0.00", 1234.56, "1234.56"},
+        {"#.##0,00", 1234.56, "1.234,56"},
+        {"#,##0.00", 1234.56, "1.234,56"},
+        {"0000", 1234.56, "1235"},
+        {"000000,00", 1234.56, "  1234,56"},
+        {"000000,00@", 1234.56, "1234,56"},
+        {"", 3.5, "3,50"},
+        {"", 1234.5, "1234,50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GeneralFormatFloat(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.text))
+            << c.format;
+}
+
+TEST(GeneralExportFormat, OtherTypes)
+{
+    const QString q = QStringLiteral("\"");
+    const struct {
+        TFieldType type;
+        QVariant value;
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {ftString, QStringLiteral("Abc"), "L5", "\"Abc  \""},
+        {ftMemo, QStringLiteral("Abcdef"), "R3", "\"Abc\""},
+        {ftInteger, 42, "00000", "00042"},
+        {ftInteger, 42, "#####", "   42"},
+        {ftInteger, 42, "#####@", "42"},
+        {ftBoolean, true, "", "J"},
+        {ftBoolean, false, "ja/nein", "nein"},
+        {ftBoolean, QVariant(), "", "N"},
+        {ftDate, QDate(2003, 12, 31), "", "31.12.2003"},
+        {ftDate, QDate(2003, 12, 31), "ddmmyy", "311203"},
+        {ftDate, QDate(2003, 12, 31), "ddmmyyyy", "31122003"},
+        {ftDate, QVariant(), "ddmmyy", "000000"},
+        {ftDate, QVariant(), "ddmmyyyy", "00000000"},
+        {ftDate, QDate(2003, 12, 31), "yyyy/mm/dd", "2003.12.31"},
+        {ftTime, QTime(7, 5, 9), "", "07:05:09"},
+        {ftDateTime, QDateTime(QDate(2003, 12, 31), QTime(7, 5)), "", "31.12.2003 07:05:00"},
+        {ftFmtMemo, QStringLiteral("{\\rtf1\\ansi Erste Zeile\\par Zweite Zeile}"), "",
+            "\"Erste Zeile Zweite Zeile\""},
+        {ftGraphic, QByteArray("x"), "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            GeneralFormatValue(c.type, c.value, QString::fromUtf8(c.format), q), QString::fromUtf8(c.text))
+            << c.format;
+}
+
+class GeneralExportTest : public ExchangeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        addRow("Kunden.DB",
+            {{"K_ID", 1}, {"K_Nr", 7}, {"K_Name1", QString::fromUtf8("Bäcker")}, {"K_Kreditmax", 1234.56},
+                {"K_Mahnsperre", true}});
+        addRow("Kunden.DB",
+            {{"K_ID", 2}, {"K_Nr", 8}, {"K_Name1", "Ohne"}, {"K_UmsLetztDat", QDate(2003, 12, 31)}});
+    }
+
+    int addDefinition(const QString& filter, bool header, const QString& separ = {})
+    {
+        const int id = ++lastId_;
+        addRow("ExpKopf.DB",
+            {{"EK_ID", id}, {"EK_Bezeich", "Test"}, {"EK_Separ", separ}, {"EK_Delim", "\""},
+                {"EK_ExpName", imex("Kunden.TXT")}, {"EK_Databasename", "TuloDB"},
+                {"EK_Tablename", "Kunden.DB"}, {"EK_SourceFilter", filter}, {"EK_Headline", header}});
+        return id;
+    }
+
+    void addLine(int ref, int sort, const char* field, const char* format)
+    {
+        addRow("ExpSatz.DB",
+            {{"ES_ID", ++lastLine_}, {"ES_Ref", ref}, {"ES_Sort", sort}, {"ES_FieldName", field},
+                {"ES_Format", format}});
+    }
+
+    bool run(int id) { return RunGeneralExport("TuloDB", "ExpKopf.DB", "ExpSatz.DB", id); }
+
+    int lastId_ = 0;
+    int lastLine_ = 0;
+};
+
+TEST_F(GeneralExportTest, WritesTheLinesInTheirOrder)
+{
+    const int id = addDefinition({}, true);
+    addLine(id, 3, "K_Kreditmax", "000000,00@");
+    addLine(id, 1, "K_Nr", "000");
+    addLine(id, 2, "K_Name1", "L8");
+    addLine(id, 4, "K_UmsLetztDat", "ddmmyy");
+    addLine(id, 5, "K_Mahnsperre", "");
+    EXPECT_TRUE(run(id));
+    EXPECT_EQ(
+        boxes->texts(), QStringList{"Der Datenexport wurde ausgeführt.\rEs wurden 2 Datensätze exportiert"});
+    EXPECT_EQ(readBytes(imex("Kunden.TXT")),
+        QByteArray("\"K_Nr\";\"K_Name1\";\"K_Kreditmax\";\"K_UmsLetztDat\";\"K_Mahnsperre\"\r\n"
+                   "007;\"B\xe4\x63ker  \";1234,56;000000;J\r\n"
+                   "008;\"Ohne    \";0,00;311203;N\r\n"));
+}
+
+TEST_F(GeneralExportTest, AFilterWithoutRowsWritesTheHeaderOnly)
+{
+    const int id = addDefinition("K_Nr>100", true, "|");
+    addLine(id, 1, "K_Nr", "");
+    addLine(id, 2, "K_Name1", "");
+    EXPECT_TRUE(run(id));
+    EXPECT_EQ(readBytes(imex("Kunden.TXT")), QByteArray("\"K_Nr\"|\"K_Name1\"\r\n"));
+    EXPECT_EQ(boxes->texts().last(), "Der Datenexport wurde ausgeführt.\rEs wurden 0 Datensätze exportiert");
+}
+
+TEST_F(GeneralExportTest, ADefinitionWithoutLinesWritesEmptyLines)
+{
+    EXPECT_TRUE(run(addDefinition({}, false)));
+    EXPECT_EQ(readBytes(imex("Kunden.TXT")), QByteArray("\r\n\r\n"));
+}
+
+TEST_F(GeneralExportTest, RefusedFilterAndMissingDefinition)
+{
+    EXPECT_FALSE(run(addDefinition("K_Nr=7 OR 1=1; DELETE FROM Kunden", false)));
+    EXPECT_TRUE(boxes->texts().last().startsWith("Ungültiger Filter")) << boxes->texts().last().toStdString();
+    EXPECT_EQ(rowCount("Kunden.DB"), 2);
+    EXPECT_FALSE(run(99));
+    EXPECT_EQ(boxes->texts().last(), "Tabelle nicht gefunden!");
+}
+
+TEST_F(GeneralExportTest, MovingLinesSwapsTheirNumbers)
+{
+    const int id = addDefinition({}, false);
+    addLine(id, 1, "K_Nr", "");
+    addLine(id, 2, "K_Name1", "");
+    addLine(id, 3, "K_Ort", "");
+    Table lines("TuloDB", "ExpSatz.DB");
+    lines.setIndexName("I_Ref");
+    lines.open();
+    const auto order = [&] {
+        QStringList names;
+        lines.refresh();
+        for (lines.first(); !lines.eof(); lines.next())
+            names << lines.fieldByName("ES_FieldName")->asString();
+        return names;
+    };
+    lines.first();
+    MoveGeneralExportLine(lines, true); // the first line stays
+    EXPECT_EQ(order(), QStringList({"K_Nr", "K_Name1", "K_Ort"}));
+    lines.locate("ES_FieldName", "K_Ort");
+    MoveGeneralExportLine(lines, true);
+    EXPECT_EQ(lines.fieldByName("ES_FieldName")->asString(), "K_Ort");
+    EXPECT_EQ(order(), QStringList({"K_Nr", "K_Ort", "K_Name1"}));
+    lines.last();
+    MoveGeneralExportLine(lines, false); // the last line stays
+    EXPECT_EQ(order(), QStringList({"K_Nr", "K_Ort", "K_Name1"}));
+}

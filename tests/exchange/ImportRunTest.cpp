@@ -1,0 +1,147 @@
+#include "exchange/imports/ImportRun.h"
+
+#include "ExchangeFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+
+#include <QDate>
+
+namespace
+{
+
+const QByteArray kKundenImp = "DELIM=\"\r\n"
+                              "SEPAR=;\r\n"
+                              "7:K_Zahlart=Zahlart\r\n"
+                              "1:K_Nr=Nr>1\r\n"
+                              "2:K_Name1=Name\r\n"
+                              "3:K_Ort=Ort\r\n"
+                              "4:K_Kreditmax=Limit\r\n"
+                              "5:K_UmsLetztDat=Seit\r\n"
+                              "6:K_Mahnsperre=Sperre\r\n"
+                              "8:K_Merkmal01=&Import\r\n";
+
+// Code page 1252: \xfc = ü, \xf6 = ö, \xe4 = ä.
+const QByteArray kKundenCsv = "\"Nr\";\"Name\";\"Ort\";\"Limit\";\"Seit\";\"Sperre\";\"Zahlart\"\r\n"
+                              "1;\"M\xfcller; S\xf6hne\";\"K\xf6ln\";\"1.234,56\";311203;J;70000\r\n"
+                              "2;\"Der \"\"Laden\"\"\";\"\";12,5;01.01.2004;nein;3\r\n"
+                              ";\"Ohne Nummer\";\"X\";;;;\r\n"
+                              "3;\"K\xe4the\"\r\n";
+
+} // namespace
+
+class ImportRunTest : public ExchangeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        writeBytes(imex("Kunden.imp"), kKundenImp);
+        writeBytes(imex("Kunden.asc"), kKundenCsv);
+        // Customer 2 exists; its town is not in the file and must stay.
+        Table& k = *dm().TabKunden;
+        k.append();
+        k.fieldByName("K_Nr")->setAsInteger(2);
+        k.fieldByName("K_Name1")->setAsString("Alt");
+        k.fieldByName("K_Ort")->setAsString("Berlin");
+        k.post();
+    }
+
+    ImportRun runImport(const QString& definition = QStringLiteral("Kunden.imp"))
+    {
+        ImportRun run(*dm().TabKunden, imex(definition), imex("Kunden.asc"), "K_Nr");
+        run.run();
+        return run;
+    }
+
+    static QVariant kunde(int nr, const char* field) { return valueOf("Kunden.DB", "K_Nr", nr, field); }
+};
+
+TEST_F(ImportRunTest, MergesQuotedCodePageRowsByTheIndexField)
+{
+    boxes->enqueue(MessageAnswer::Yes);
+    const ImportRun run = runImport();
+    EXPECT_EQ(run.status(), "ist beendet");
+    EXPECT_EQ(run.merged(), 3); // the row without a number is neither added nor counted
+    EXPECT_EQ(boxes->texts().first(),
+        "Es wurden 4 Datensätze gefunden.\rSollen diese Sätze in Ihre Datenbank eingefügt werden?");
+
+    EXPECT_EQ(kunde(1, "K_Name1").toString(), QString::fromUtf8("Müller; Söhne"));
+    EXPECT_EQ(kunde(1, "K_Ort").toString(), QString::fromUtf8("Köln"));
+    EXPECT_DOUBLE_EQ(kunde(1, "K_Kreditmax").toDouble(), 1234.56);
+    EXPECT_EQ(kunde(1, "K_UmsLetztDat").toDate(), QDate(2003, 12, 31));
+    EXPECT_TRUE(kunde(1, "K_Mahnsperre").toBool());
+    EXPECT_EQ(kunde(1, "K_Zahlart").toInt(), 4464);
+    EXPECT_EQ(kunde(1, "K_Merkmal01").toString(), "Import");
+
+    EXPECT_EQ(kunde(2, "K_Name1").toString(), "Der \"\"Laden\"\"");
+    EXPECT_EQ(kunde(2, "K_Ort").toString(), "Berlin"); // an empty value overwrites nothing
+    EXPECT_FALSE(kunde(2, "K_Mahnsperre").toBool());
+    EXPECT_EQ(kunde(2, "K_UmsLetztDat").toDate(), QDate(2004, 1, 1));
+
+    // A line shorter than the titles feeds only its columns.
+    EXPECT_EQ(kunde(3, "K_Name1").toString(), QString::fromUtf8("Käthe"));
+    EXPECT_TRUE(kunde(3, "K_Ort").isNull());
+    EXPECT_EQ(rowCount("Kunden.DB"), 3);
+
+    // The same file again finds every record.
+    boxes->enqueue(MessageAnswer::Yes);
+    runImport();
+    EXPECT_EQ(rowCount("Kunden.DB"), 3);
+    EXPECT_EQ(kunde(1, "K_Name1").toString(), QString::fromUtf8("Müller; Söhne"));
+    EXPECT_FALSE(dm().GetImportMode());
+}
+
+TEST_F(ImportRunTest, ARowTheTableRefusesStopsTheLoadAndLeavesTheTargetAlone)
+{
+    // The payment kind is a small integer: 40000 does not fit.
+    writeBytes(imex("Kunden.asc"), "Nr;Name;Zahlart\r\n5;Neu;1\r\n6;Zu gro\xdf;40000\r\n7;Danach;2\r\n");
+    const ImportRun run = runImport();
+    EXPECT_EQ(run.status(), "wurde abgebrochen");
+    EXPECT_EQ(boxes->texts(), QStringList{"Der Datenimport wurde abgebrochen!"});
+    EXPECT_TRUE(kunde(5, "K_Name1").isNull());
+    EXPECT_EQ(rowCount("Kunden.DB"), 1);
+}
+
+TEST_F(ImportRunTest, NoToTheMergeQuestionLeavesTheTargetUnchanged)
+{
+    boxes->enqueue(MessageAnswer::No);
+    runImport();
+    EXPECT_EQ(boxes->texts().last(), "Das Zusammenführen der Datenbanken ist fehlgeschlagen!");
+    EXPECT_EQ(rowCount("Kunden.DB"), 1);
+    EXPECT_EQ(kunde(2, "K_Name1").toString(), "Alt");
+}
+
+TEST_F(ImportRunTest, TheScratchTableIsTheSessionsOwnAndGoesWithTheRun)
+{
+    boxes->enqueue(MessageAnswer::Yes);
+    const QStringList before = Session::instance().database("TuloDB")->tableNames();
+    runImport();
+    EXPECT_EQ(Session::instance().database("TuloDB")->tableNames(), before);
+    EXPECT_FALSE(Session::instance().database("TuloDB")->tableExists("Temp.DB"));
+}
+
+TEST_F(ImportRunTest, ADataFileOutsideTheFolderIsReadOnlyAfterTheUserAgrees)
+{
+    const QString outside = home.file("fremd.csv");
+    writeBytes(outside, "Nr;Name\r\n9;Fremd\r\n");
+    writeBytes(imex("Kunden.imp"), "SFILE=" + outside.toUtf8() + "\r\n1:K_Nr=Nr\r\n2:K_Name1=Name\r\n");
+    boxes->enqueue(MessageAnswer::No);
+    ImportRun refused = runImport();
+    EXPECT_EQ(refused.status(), "ist fehlgeschlagen");
+    EXPECT_TRUE(boxes->texts().first().contains("außerhalb des Import/Export-Verzeichnisses"));
+    EXPECT_TRUE(kunde(9, "K_Name1").isNull());
+
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
+    runImport();
+    EXPECT_EQ(kunde(9, "K_Name1").toString(), "Fremd");
+}
+
+TEST_F(ImportRunTest, AMissingDefinitionTellsItsPath)
+{
+    const ImportRun run = runImport("Fehlt.imp");
+    EXPECT_EQ(run.status(), "ist fehlgeschlagen");
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Datei " + imex("Fehlt.imp")
+            + "\rist nicht vorhanden!\rDer Datenimport muss neu konfiguriert "
+              "werden."});
+}
