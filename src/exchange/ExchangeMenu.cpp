@@ -1,6 +1,9 @@
 #include "exchange/ExchangeMenu.h"
 
+#include "exchange/mail/MailMenu.h"
+
 void RegisterExchangeMenuActions()
 {
     // Each window of this subsystem adds its own registration call here.
+    RegisterMailActions();
 }
