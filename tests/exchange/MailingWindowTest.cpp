@@ -39,7 +39,7 @@ TEST_F(MailingWindowTest, OpeningShowsTheSettingsAndAsksForThemWhenIncomplete)
     QApplication::processEvents();
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Sie müssen zuerst Ihren Mail-Verand einrichten!")});
     EXPECT_EQ(window.focusWidget(), window.btnSetup);
-    EXPECT_EQ(window.LbPassword->text(), QStringLiteral("******"));
+    EXPECT_EQ(window.LbPassword->text(), QStringLiteral("********"));
     EXPECT_EQ(window.LbSenderAddress->text(), r.MailSenderAddress);
     EXPECT_TRUE(window.LbAuth->isHidden());
     EXPECT_EQ(window.EditAnrede->text(), QStringLiteral("alle Kunden"));

@@ -42,6 +42,8 @@ TF_Mailing::TF_Mailing(QWidget* parent)
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
+        // Enter in a field must not press a button.
+        b->setAutoDefault(false);
         return b;
     };
     EditBetreff = edit("EditBetreff");
@@ -140,7 +142,8 @@ void TF_Mailing::refreshSettings(bool complain)
     LbSenderAddress->setText(MailCnfRec.MailSenderAddress);
     LbSenderName->setText(MailCnfRec.MailSenderName);
     LbUser->setText(MailCnfRec.MailUser);
-    LbPassword->setText(QString(MailCnfRec.MailPassword.size(), QLatin1Char('*')));
+    // Stars of a fixed number, so not even the password's length shows.
+    LbPassword->setText(MailCnfRec.MailPassword.isEmpty() ? QString() : QStringLiteral("********"));
     LbAuth->setVisible(MailCnfRec.MailAuth);
     if (complain && !IsMailConfigured()) {
         ShowErrorBox(QStringLiteral("Sie müssen zuerst Ihren Mail-Verand einrichten!"));
