@@ -2,12 +2,16 @@
 
 #include "MailServerFixture.h"
 #include "exchange/mail/MailSettings.h"
+#include "exchange/mail/Mailing.h"
 #include "masterdata/AdressToolsFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 
 namespace
 {
@@ -265,4 +269,40 @@ TEST_F(MailingSendTest, AProtocolThatCannotBeWrittenDoesNotTurnASentMessageIntoA
     EXPECT_TRUE(
         boxes->last().text.startsWith(QStringLiteral("Der Versand konnte nicht in den Adress-Protokollen")));
     EXPECT_TRUE(protocolRows().isEmpty());
+}
+
+TEST_F(MailingSendTest, TheWindowSendsOnceAndNotesTheSendOnlyWhenAskedTo)
+{
+    MailServerFixture server;
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    ASSERT_TRUE(SaveMailSettings());
+    setMarks({1});
+    struct Case {
+        MessageAnswer answer;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {MessageAnswer::No, {}},
+        {MessageAnswer::Yes, {QStringLiteral("1: 2 Info")}},
+    };
+    for (const Case& c : cases) {
+        TF_Mailing window;
+        window.serverFor = [&](const TMailCnfRec&) { return serverOf(server); };
+        window.refreshSettings(false);
+        window.EditBetreff->setText(QStringLiteral("Info"));
+        boxes->clear();
+        boxes->enqueue(c.answer);
+        window.btnSenden->click();
+        EXPECT_EQ(boxes->texts(),
+            (QStringList{QStringLiteral("Versand notieren?"),
+                QStringLiteral(
+                    "Wenn Ihre Internet-Verbindung nicht automatisch gestartet\rwird, müssen Sie sie jetzt "
+                    "manuell aktivieren!"),
+                QStringLiteral("Nachricht wurde versendet")}));
+        EXPECT_FALSE(window.btnSenden->isEnabled());
+        ASSERT_EQ(window.ListSend->count(), 2);
+        EXPECT_EQ(window.ListSend->item(0)->text(), QStringLiteral("kunde.eins@example.com"));
+        EXPECT_EQ(protocolRows(), c.rows);
+    }
+    EXPECT_EQ(server.messages().size(), 2);
 }

@@ -253,7 +253,7 @@ void TF_Mailing::btnSendenClick()
                        "jetzt manuell aktivieren!"));
     // One send per opening of the window.
     btnSenden->setEnabled(false);
-    SendMailing(input, note, MailServerConnection(MailCnfRec), *this);
+    SendMailing(input, note, serverFor(MailCnfRec), *this);
 }
 
 void TF_Mailing::status(const QString& text)

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -40,6 +42,9 @@ public:
     QPushButton* btnSenden;
     QPushButton* btnClose;
     QStatusBar* StatusBar;
+
+    // The server a send goes to, from the mail settings.
+    std::function<SmtpConnection(const TMailCnfRec&)> serverFor = MailServerConnection;
 
     // Loads the mail settings into the panel; when they are not complete and complain is set, says
     // so and puts the focus on "Mailversand einrichten".
