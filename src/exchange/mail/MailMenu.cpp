@@ -1,0 +1,9 @@
+#include "exchange/mail/MailMenu.h"
+
+#include "exchange/mail/Mailing.h"
+#include "shell/MenuRegistry.h"
+
+void RegisterMailActions()
+{
+    RegisterMenuAction(QStringLiteral("MailingClick"), ShowMailing);
+}

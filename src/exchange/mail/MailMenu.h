@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the mailing the address book starts ("MailingClick").
+void RegisterMailActions();

@@ -1,0 +1,6 @@
+#include "support/CoreHookRestore.h"
+
+namespace
+{
+const bool restoredMailHooks = RestoreCoreHooksAfterEachTest();
+}

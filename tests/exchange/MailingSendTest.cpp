@@ -1,0 +1,308 @@
+#include "exchange/mail/MailingSend.h"
+
+#include "MailServerFixture.h"
+#include "exchange/mail/MailSettings.h"
+#include "exchange/mail/Mailing.h"
+#include "masterdata/AdressToolsFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+
+namespace
+{
+
+// The message as a mail reader sees it, parsed by Python's email package.
+QJsonObject parsedMail(const QByteArray& content)
+{
+    const char* script = R"PY(
+import email, json, sys
+from email import policy
+m = email.message_from_bytes(sys.stdin.buffer.read(), policy=policy.default)
+out = {"subject": m["Subject"], "headers": [k.lower() for k in m.keys()], "defects": len(m.defects)}
+for name in ("From", "To"):
+    a = m[name].addresses[0]
+    out[name.lower()] = [a.display_name, a.addr_spec]
+body = m.get_body(preferencelist=("plain",))
+out["body"] = body.get_content().replace("\r\n", "\n")
+out["attachments"] = [{"name": p.get_filename(), "type": p.get_content_type(), "data": p.get_payload(decode=True).hex()}
+                      for p in m.iter_attachments()]
+print(json.dumps(out))
+)PY";
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script)});
+    python.waitForStarted();
+    python.write(content);
+    python.closeWriteChannel();
+    python.waitForFinished(20000);
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+struct RecordedProgress : MailingProgress {
+    QStringList statuses;
+    QStringList lines;
+    void status(const QString& text) override { statuses << text; }
+    void addLine(const QString& text) override { lines << text; }
+};
+
+} // namespace
+
+class MailingSendTest : public AdressToolsFixture
+{
+protected:
+    void SetUp() override
+    {
+        AdressToolsFixture::SetUp();
+        addAdress(1, {{QStringLiteral("A_Email"), QStringLiteral("kunde.eins@example.com")}});
+        addAdress(2, {{QStringLiteral("A_Email"), QStringLiteral("kein-at-zeichen.example.com")}});
+        addAdress(3, {{QStringLiteral("A_Email"), QStringLiteral("drei@example.com")}});
+        addAdress(4, {{QStringLiteral("A_Email"), QStringLiteral(" vier.kunde@example.org ")}});
+        adress()->refresh();
+        MailCnfRec = TMailCnfRec();
+        MailCnfRec.MailHost = QStringLiteral("127.0.0.1");
+        MailCnfRec.MailSenderName = QStringLiteral("Müller Gebäudereinigung");
+        MailCnfRec.MailSenderAddress = QStringLiteral("info@mueller-hausmeister.de");
+    }
+
+    void TearDown() override
+    {
+        MailCnfRec = TMailCnfRec();
+        AdressToolsFixture::TearDown();
+    }
+
+    static SmtpConnection serverOf(const MailServerFixture& s)
+    {
+        SmtpConnection c = MailServerConnection(MailCnfRec);
+        c.port = s.port();
+        c.caFile = s.certificateFile();
+        return c;
+    }
+
+    // The protocol rows as "address: kind text".
+    static QStringList protocolRows()
+    {
+        Table t(MandantDataPath, QStringLiteral("AdrProto.DB"));
+        t.open();
+        QStringList rows;
+        for (t.first(); !t.eof(); t.next()) {
+            rows << QStringLiteral("%1: %2 %3")
+                        .arg(t.fieldByName(QStringLiteral("AP_Adr"))->asInteger())
+                        .arg(t.fieldByName(QStringLiteral("AP_Art"))->asInteger())
+                        .arg(t.fieldByName(QStringLiteral("AP_Text"))->asString());
+        }
+        rows.sort();
+        return rows;
+    }
+};
+
+TEST_F(MailingSendTest, SendsOneMessageWithBlindCopiesAndAnAttachment)
+{
+    MailServerFixture server;
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    setMarks({1, 2, 4});
+    adress()->setFilter(QStringLiteral("A_Nr>0"));
+    adress()->setFiltered(true);
+    const QString attachment = home.file(QStringLiteral("Preisliste März.txt"));
+    const QByteArray attached("Preise\r\n\x00\xff\x80 Ende\n", 17);
+    WriteTestFile(attachment, attached);
+
+    MailingInput input;
+    input.subject = QStringLiteral("  Rückruf: Termine 2027  ");
+    input.salutation = QStringLiteral("alle Kunden");
+    input.attachmentLine = attachment + QLatin1Char(',');
+    // A line with only a point would end the message early if it were sent as it is.
+    input.body = QStringLiteral("Sehr geehrte Damen und Herren,\n.\n") + QString(120, QLatin1Char('x'))
+        + QStringLiteral("\nGrüße = Müller ");
+    RecordedProgress progress;
+    ASSERT_TRUE(SendMailing(input, true, serverOf(server), progress));
+
+    const auto received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    const auto& mail = received.first();
+    EXPECT_EQ(mail.from, QStringLiteral("info@mueller-hausmeister.de"));
+    EXPECT_EQ(mail.recipients,
+        (QStringList{QStringLiteral("info@mueller-hausmeister.de"), QStringLiteral("kunde.eins@example.com"),
+            QStringLiteral("vier.kunde@example.org")}));
+    EXPECT_FALSE(mail.content.contains("kunde")) << "blind copies stay out of the header";
+
+    const QJsonObject m = parsedMail(mail.content);
+    EXPECT_EQ(m.value("defects").toInt(-1), 0);
+    EXPECT_EQ(m.value("subject").toString(), QStringLiteral("Rückruf: Termine 2027"));
+    EXPECT_EQ(m.value("from").toArray(),
+        QJsonArray(
+            {QStringLiteral("Müller Gebäudereinigung"), QStringLiteral("info@mueller-hausmeister.de")}));
+    EXPECT_EQ(m.value("to").toArray(),
+        QJsonArray({QStringLiteral("alle Kunden"), QStringLiteral("info@mueller-hausmeister.de")}));
+    EXPECT_FALSE(m.value("headers").toArray().contains(QStringLiteral("bcc")));
+    EXPECT_EQ(m.value("body").toString(), input.body);
+    const QJsonArray attachments = m.value("attachments").toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject().value("name").toString(), QStringLiteral("Preisliste März.txt"));
+    EXPECT_EQ(attachments[0].toObject().value("data").toString(), QString::fromLatin1(attached.toHex()));
+
+    EXPECT_EQ(progress.lines,
+        (QStringList{QStringLiteral("FEHLER in Adresse 2"), QStringLiteral("kunde.eins@example.com"),
+            QStringLiteral(" vier.kunde@example.org "), QStringLiteral("Versand OK")}));
+    EXPECT_EQ(progress.statuses,
+        (QStringList{QStringLiteral("Verbinden..."), QStringLiteral("Nachricht senden..."),
+            QStringLiteral("Abmelden..."), QStringLiteral("Verbindung beendet.")}));
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Nachricht wurde versendet")});
+    EXPECT_EQ(markedNumbers(), (QList<int>{1, 4}))
+        << "the refused address loses its mark, the next one keeps it";
+    EXPECT_EQ(protocolRows(),
+        (QStringList{
+            QStringLiteral("1: 2 Rückruf: Termine 2027"), QStringLiteral("4: 2 Rückruf: Termine 2027")}));
+    EXPECT_EQ(adress()->filter(), QStringLiteral("A_Nr>0"));
+    EXPECT_TRUE(adress()->isFiltered());
+}
+
+TEST_F(MailingSendTest, ProtocolRowsOnlyWhenAskedFor)
+{
+    MailServerFixture server;
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    struct Case {
+        QList<int> marks;
+        bool note;
+        QString subject;
+        QStringList recipients; // besides the sender
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {{}, true, QStringLiteral("Info"), {}, {}}, // nobody marked: the sender alone
+        {{3}, false, QStringLiteral("Info"), {QStringLiteral("drei@example.com")}, {}},
+        {{3}, true, QString(), {QStringLiteral("drei@example.com")},
+            {QStringLiteral("3: 2 Mailing verschickt")}},
+    };
+    int sent = 0;
+    for (const Case& c : cases) {
+        setMarks(c.marks);
+        MailingInput input;
+        input.subject = c.subject;
+        input.body = QStringLiteral("Text");
+        RecordedProgress progress;
+        ASSERT_TRUE(SendMailing(input, c.note, serverOf(server), progress))
+            << progress.lines.join('|').toStdString();
+        const auto received = server.messages();
+        ASSERT_EQ(received.size(), ++sent);
+        EXPECT_EQ(received.last().recipients, QStringList{MailCnfRec.MailSenderAddress} + c.recipients);
+        EXPECT_EQ(protocolRows(), c.rows);
+        EXPECT_EQ(progress.lines, c.recipients + QStringList{QStringLiteral("Versand OK")});
+    }
+}
+
+TEST_F(MailingSendTest, EncryptsWhenOfferedAndLogsInWithoutShowingThePassword)
+{
+    struct Case {
+        const char* what;
+        MailServerFixture::Options server;
+        bool tlsRequired;
+        bool login;
+        bool rightPassword;
+        bool listening;
+        bool sent;
+        bool encrypted;
+    };
+    const Case cases[] = {
+        {"STARTTLS offered", {true, false}, false, false, true, true, true, true},
+        {"STARTTLS and login", {true, true}, false, true, true, true, true, true},
+        {"plain server", {false, false}, false, false, true, true, true, false},
+        {"plain server, encryption required", {false, false}, true, false, true, true, false, false},
+        {"wrong password", {true, true}, false, true, false, true, false, false},
+        {"nobody listening", {false, false}, false, false, true, false, false, false},
+    };
+    setMarks({1});
+    for (const Case& c : cases) {
+        MailServerFixture server(c.server);
+        ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+        MailCnfRec.MailAuth = c.login;
+        MailCnfRec.MailTlsRequired = c.tlsRequired;
+        MailCnfRec.MailUser = server.user();
+        MailCnfRec.MailPassword = c.rightPassword ? server.password() : QStringLiteral("Falsch-Geheim-42");
+        SmtpConnection connection = serverOf(server);
+        if (!c.listening)
+            connection.port = 1;
+        boxes->clear();
+        MailingInput input;
+        input.subject = QStringLiteral("Info");
+        RecordedProgress progress;
+
+        EXPECT_EQ(SendMailing(input, false, connection, progress), c.sent) << c.what;
+        const auto received = server.messages();
+        ASSERT_EQ(received.size(), c.sent ? 1 : 0) << c.what;
+        if (c.sent) {
+            EXPECT_EQ(received.first().tls, c.encrypted) << c.what;
+            EXPECT_EQ(received.first().user, c.login ? server.user() : QString()) << c.what;
+            EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Nachricht wurde versendet")}) << c.what;
+        } else {
+            EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Verbindungsversuch ist fehlgeschlagen")})
+                << c.what;
+            EXPECT_EQ(progress.statuses, QStringList{QStringLiteral("Verbinden...")}) << c.what;
+            ASSERT_EQ(progress.lines.size(), 1) << c.what;
+        }
+        const QString shown = progress.lines.join(QLatin1Char('\n')) + boxes->texts().join(QLatin1Char('\n'));
+        EXPECT_FALSE(shown.contains(MailCnfRec.MailPassword)) << c.what;
+    }
+}
+
+TEST_F(MailingSendTest, AProtocolThatCannotBeWrittenDoesNotTurnASentMessageIntoAFailure)
+{
+    MailServerFixture server;
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    setMarks({1});
+    MailingInput input;
+    input.subject = QStringLiteral("Info");
+    RecordedProgress progress;
+    {
+        OtherSession bernd;
+        bernd.locks.lockTable(MandantDataPath, QStringLiteral("AdrProto"), true);
+        EXPECT_TRUE(SendMailing(input, true, serverOf(server), progress));
+    }
+    EXPECT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(progress.lines.last(), QStringLiteral("Versand OK"));
+    ASSERT_EQ(boxes->count(), 2);
+    EXPECT_EQ(boxes->texts().first(), QStringLiteral("Nachricht wurde versendet"));
+    EXPECT_EQ(boxes->last().kind, MessageKind::Error);
+    EXPECT_TRUE(
+        boxes->last().text.startsWith(QStringLiteral("Der Versand konnte nicht in den Adress-Protokollen")));
+    EXPECT_TRUE(protocolRows().isEmpty());
+}
+
+TEST_F(MailingSendTest, TheWindowSendsOnceAndNotesTheSendOnlyWhenAskedTo)
+{
+    MailServerFixture server;
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    ASSERT_TRUE(SaveMailSettings());
+    setMarks({1});
+    struct Case {
+        MessageAnswer answer;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {MessageAnswer::No, {}},
+        {MessageAnswer::Yes, {QStringLiteral("1: 2 Info")}},
+    };
+    for (const Case& c : cases) {
+        TF_Mailing window;
+        window.serverFor = [&](const TMailCnfRec&) { return serverOf(server); };
+        window.refreshSettings(false);
+        window.EditBetreff->setText(QStringLiteral("Info"));
+        boxes->clear();
+        boxes->enqueue(c.answer);
+        window.btnSenden->click();
+        EXPECT_EQ(boxes->texts(),
+            (QStringList{QStringLiteral("Versand notieren?"),
+                QStringLiteral(
+                    "Wenn Ihre Internet-Verbindung nicht automatisch gestartet\rwird, müssen Sie sie jetzt "
+                    "manuell aktivieren!"),
+                QStringLiteral("Nachricht wurde versendet")}));
+        EXPECT_FALSE(window.btnSenden->isEnabled());
+        ASSERT_EQ(window.ListSend->count(), 2);
+        EXPECT_EQ(window.ListSend->item(0)->text(), QStringLiteral("kunde.eins@example.com"));
+        EXPECT_EQ(protocolRows(), c.rows);
+    }
+    EXPECT_EQ(server.messages().size(), 2);
+}
