@@ -4,6 +4,7 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/DateValue.h"
+#include "core/base/PackedDate.h"
 #include "core/base/Syslog.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
@@ -54,11 +55,6 @@ const QString kBerichtIni = QStringLiteral("VRPlan02.ini");
 const QString kBerichtSection = QStringLiteral("Bericht");
 const QString kBackupQuestion = QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung "
                                                "vornehmen!\nMöchten Sie jetzt die Daten sichern?");
-
-QString TodayText()
-{
-    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 bool CompanyFlag(const char* field)
 {
