@@ -5,6 +5,7 @@
 #include "printforms/DocumentForms.h"
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
+#include "printforms/MonPlanReports.h"
 #include "printforms/OerListReports.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/SimpleListReports.h"
@@ -46,4 +47,5 @@ void RegisterReportFormClasses()
     RegisterCostReports();
     RegisterOerListReports();
     RegisterCalcReports();
+    RegisterMonPlanReports();
 }

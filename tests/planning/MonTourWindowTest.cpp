@@ -1,0 +1,78 @@
+// The monthly tour plan window: its grids show the month, a drag from one grid dropped on the tour
+// grid moves the entry, and a month without day lists or held by another workstation opens nothing.
+#include "MonTourFixture.h"
+#include "core/startup/Hooks.h"
+#include "planning/monplan/EditMonTour.h"
+#include "planning/monplan/MonTourLock.h"
+#include "planning/monplan/MonTourWiring.h"
+#include "platform/ui/MonthGrid.h"
+#include "support/WidgetFind.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace
+{
+
+class MonTourWindowTest : public MonTourFixture
+{
+protected:
+    void SetUp() override
+    {
+        MonTourFixture::SetUp();
+        addObject(1, 1, 10, QTime(8, 0), QTime(9, 15));
+        addActivity({1, 1, 10, 100, 0, 1});
+        addActivity({2, 1, 10, 200, 4});
+        createModule();
+        RegisterMonTourHooks();
+    }
+};
+
+TEST_F(MonTourWindowTest, TheGridsShowTheMonthAndADropMovesTheActivity)
+{
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Tourenübersicht für März 2030"));
+    auto* tours = FindChildNamed<MonthGrid>(&w, "GridTour");
+    auto* objects = FindChildNamed<MonthGrid>(&w, "GridObjekt");
+    auto* activities = FindChildNamed<MonthGrid>(&w, "GridTaetig");
+    ASSERT_TRUE(tours && objects && activities);
+    EXPECT_EQ(tours->cellText(0, 1), "1: Nord");
+    EXPECT_EQ(tours->cellText(4, 0), " 4");
+    EXPECT_EQ(tours->cellText(4, 1), "1");
+    EXPECT_EQ(tours->cellText(11, 2), "1") << "a tour day without objects";
+    EXPECT_EQ(objects->cellText(4, 1), "1:15");
+    EXPECT_EQ(activities->cellText(4, 1), "R");
+    EXPECT_EQ(activities->cellText(4, 2), "E");
+    EXPECT_EQ(activities->cellText(5, 1), "");
+
+    // The R of service 100 on the 4th dropped on tour 2 on the 11th: one execution moves.
+    tours->dropCell(activities, 4, 1, 11, 2);
+    EXPECT_EQ(MonTourFixture::activities(), (QStringList{"1/10/100:0", "1/10/200:0", "3/10/100:0"}));
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(w.selectedTour(), 2) << "the plan shows the target tour";
+    EXPECT_EQ(activities->cellText(11, 1), "O");
+
+    // A tour day dropped on another tour's row is refused: tour 1 keeps its day.
+    tours->dropCell(tours, 4, 1, 18, 2);
+    EXPECT_EQ(boxes->texts(), QStringList{"Ungültige Auswahl!"});
+    EXPECT_EQ(valueOf("TglTour.DB", "A_TourID", 1, "A_Date").toDate(), day(4));
+}
+
+TEST_F(MonTourWindowTest, NoWindowWithoutDayListsOrWhileAnotherWorkstationHasTheMonth)
+{
+    AppHooks().planning.ShowMonTourForm(QDate(kYear, kMonth + 1, 5));
+    EXPECT_EQ(boxes->texts(), QStringList{"Keine Tageslisten gefunden!"});
+
+    OtherSession other;
+    MonTourMonthLock theirs(other.locks);
+    theirs.acquire(kYear, kMonth);
+    boxes->clear();
+    AppHooks().planning.ShowMonTourForm(day(20));
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_TRUE(boxes->texts().first().startsWith("Datensatz ist gesperrt von"))
+        << boxes->texts().first().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
