@@ -331,6 +331,7 @@ void TF_EditMonTour::FillGrid(MonthGrid* grid, const QVector<MonTourRow>& rows, 
     const int days = month_->daysInMonth();
     grid->clearCells();
     grid->setGridSize(32, int(rows.size()) + 1);
+    grid->setColumnWidth0(150);
     for (int day = 1; day <= days; ++day)
         grid->setCellText(day, 0, QString::number(day).rightJustified(2, QLatin1Char(' ')));
     for (int r = 0; r < rows.size(); ++r) {
@@ -363,6 +364,7 @@ void TF_EditMonTour::StyleCell(int kind, int col, int row, MonthGridCellStyle& s
     const int selected = kind == kGridTour ? selTour_ : kind == kGridObjekt ? selObjekt_ : selTaetig_;
     if (col == 0) {
         const bool isSelected = row - 1 == selected;
+        style.alignment = Qt::AlignLeft | Qt::AlignVCenter;
         style.background
             = isSelected ? QColor(Qt::darkBlue) : QApplication::palette().color(QPalette::Button);
         style.foreground
@@ -387,6 +389,8 @@ void TF_EditMonTour::StyleCell(int kind, int col, int row, MonthGridCellStyle& s
         }
         break;
     case kGridObjekt:
+        // h:mm fits the narrow day column only a size below the default.
+        style.pointSize = 7;
         if (r.days[col] > 0)
             style.background = kEmObjectColor;
         break;
