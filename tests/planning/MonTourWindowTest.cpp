@@ -8,8 +8,10 @@
 #include "platform/ui/MonthGrid.h"
 #include "support/WidgetFind.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 
 namespace
 {
@@ -73,6 +75,37 @@ TEST_F(MonTourWindowTest, NoWindowWithoutDayListsOrWhileAnotherWorkstationHasThe
     EXPECT_TRUE(boxes->texts().first().startsWith("Datensatz ist gesperrt von"))
         << boxes->texts().first().toStdString();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MonTourWindowTest, ThePopUpMenuWorksOnTheCellDoubleClicked)
+{
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    auto* activities = FindChildNamed<MonthGrid>(&w, "GridTaetig");
+    ASSERT_TRUE(activities);
+    // The E of service 200 on the 4th (a future day): only appointments not yet done can go.
+    emit activities->cellDoubleClicked(4, 2);
+    EXPECT_EQ(w.currentDate(), day(4));
+    EXPECT_EQ(w.selectedTaetig(), 200);
+    EXPECT_FALSE(w.PopupMenu->isVisible()) << "nothing enabled on an E of a future day";
+
+    // The R of service 100: "Termin löschen".
+    emit activities->cellDoubleClicked(4, 1);
+    ASSERT_TRUE(w.PopupMenu->isVisible());
+    auto* remove = w.PopupMenu->findChild<QAction*>(QStringLiteral("miTerminLoeschen"));
+    auto* done = w.PopupMenu->findChild<QAction*>(QStringLiteral("miTerminErledigt"));
+    ASSERT_TRUE(remove && done);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(done->isEnabled());
+    w.PopupMenu->hide();
+    remove->trigger();
+    EXPECT_EQ(MonTourFixture::activities(), QStringList{"1/10/200:0"});
+    EXPECT_EQ(activities->cellText(4, 1), "E") << "the grid was rebuilt";
 }
 
 } // namespace

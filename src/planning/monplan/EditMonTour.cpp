@@ -468,7 +468,8 @@ void TF_EditMonTour::CellDropped(
         : source == GridObjekt          ? kGridObjekt
         : source == GridTaetig          ? kGridTaetig
                                         : -1;
-    if (kind < 0 || !CanStartDrag(kind, srcCol, srcRow))
+    if (kind < 0 || !CanStartDrag(kind, srcCol, srcRow)
+        || (target == source && col == srcCol && row == srcRow))
         return;
     // The dragged row becomes the selected one, so the move takes its numbers.
     MonTourDrag drag;
