@@ -69,6 +69,20 @@ protected:
                 {"FL_TaetigNr", taetigNr}, {"FL_Type", 1}, {"FL_Param", "Form.rtf"}});
     }
 
+    static void addAppointment(int id, int activityId, int tourNr, const QDate& date)
+    {
+        addRow(QStringLiteral("TermObj.DB"),
+            {{"T_ID", id}, {"T_TglID", activityId}, {"T_TourNr", tourNr}, {"T_Date", date},
+                {"T_Taglist", true}});
+    }
+    // "activity tour day" of the appointment's day-list link.
+    static QString appointment(int id)
+    {
+        return QStringLiteral("%1 %2 %3")
+            .arg(valueOf("TermObj.DB", "T_ID", id, "T_TglID").toInt())
+            .arg(valueOf("TermObj.DB", "T_ID", id, "T_TourNr").toInt())
+            .arg(valueOf("TermObj.DB", "T_ID", id, "T_Date").toDate().day());
+    }
     // A field of the row whose key fields (';'-list) hold the key; null when there is none.
     static QVariant valueOf(
         const QString& table, const QString& keyFields, const QVariantList& keys, const QString& field)

@@ -72,7 +72,9 @@ TEST_F(MonTourMovesTest, AnActivityMovesWithItsFunctionsAndAppointmentLink)
 {
     addActivity({1, 1, 10, 100, 4, 0, 0, 77});
     addFunction(1, day(4), 1, 10, 100);
+    addAppointment(77, 1, 1, day(4));
     ASSERT_TRUE(drop(2, 4, 1, 10, 100, 2, 11));
+    EXPECT_EQ(appointment(77), "1 2 11") << "the appointment follows its activity";
     EXPECT_EQ(activities(), (QStringList{"3/10/100:0"}));
     EXPECT_EQ(valueOf("TglTaet.DB", "A_TOTID", 1, "A_TermID"), 77) << "the row itself moved";
     EXPECT_EQ(valueOf("TglTaet.DB", "A_TOTID", 1, "A_Param"), "p");
@@ -84,13 +86,16 @@ TEST_F(MonTourMovesTest, AnActivityMovesWithItsFunctionsAndAppointmentLink)
 TEST_F(MonTourMovesTest, AnActivityOntoTheSameServiceRaisesItsBacklog)
 {
     addObject(3, 2, 10);
-    addActivity({1, 1, 10, 100});
+    addActivity({1, 1, 10, 100, 0, 0, 0, 77});
     addActivity({2, 2, 10, 100, 0, 1});
+    addAppointment(77, 1, 1, day(4));
     addFunction(1, day(4), 1, 10, 100);
     addFunction(2, day(11), 1, 10, 100);
     ASSERT_TRUE(drop(2, 4, 1, 10, 100, 1, 11));
     EXPECT_EQ(activities(), (QStringList{"2/10/100:2"}));
     EXPECT_EQ(functions(), (QStringList{"11 1/10/100"})) << "one special function, no duplicate";
+    EXPECT_EQ(appointment(77), "2 1 11") << "the row taking the execution takes the appointment";
+    EXPECT_EQ(valueOf("TglTaet.DB", "A_TOTID", 2, "A_TermID"), 77);
 }
 
 TEST_F(MonTourMovesTest, AnObjectMovesWholeOrMergesIntoTheTarget)
@@ -116,7 +121,8 @@ TEST_F(MonTourMovesTest, AnObjectMovesWholeOrMergesIntoTheTarget)
 
 TEST_F(MonTourMovesTest, ATourDayMovesWithinItsRowOnly)
 {
-    addActivity({1, 1, 10, 100});
+    addActivity({1, 1, 10, 100, 0, 0, 0, 78});
+    addAppointment(78, 1, 1, day(4));
     addFunction(1, day(4), 1, 10, 100);
     addTourDay(4, 2, day(20), QStringLiteral("Süd"));
     loadMonth();
@@ -141,6 +147,7 @@ TEST_F(MonTourMovesTest, ATourDayMovesWithinItsRowOnly)
     boxes->clear();
     boxes->enqueue(MessageAnswer::Yes);
     ASSERT_TRUE(drop(0, 4, 1, 0, 0, 1, 18));
+    EXPECT_EQ(appointment(78), "1 1 18");
     EXPECT_EQ(boxes->texts(), QStringList{"Möchten Sie wirklich die gesamte Tour verlegen?"});
     EXPECT_EQ(valueOf("TglTour.DB", "A_TourID", 1, "A_Date").toDate(), day(18));
     EXPECT_EQ(activities(), (QStringList{"1/10/100:0"}));

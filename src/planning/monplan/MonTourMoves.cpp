@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
+#include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "planning/monplan/MonTourModel.h"
 #include "platform/db/Errors.h"
@@ -244,12 +245,23 @@ bool MtDropEmptyObject(int tourId, int objektNr)
 void MtMoveActivityRow(Table& activity, const MtPlace& from, const MtPlace& to)
 {
     const int taetigNr = Int(activity, "A_TaetigNr");
+    const int termId = Int(activity, "A_TermID");
+    const int toTId = Int(activity, "A_TOTID");
     Table target(kTuloDB, kMtTaet);
     if (MtOpenActivity(target, to.tourId, to.objektNr, taetigNr)) {
+        // The appointment goes with the execution to the row that takes it in, unless that row
+        // carries one of its own; then it is released as a deleted activity releases it.
+        const bool takesAppointment = termId != 0 && Int(target, "A_TermID") == 0;
         target.edit();
         Set(target, "A_Rueckstand", Int(target, "A_Rueckstand") + Int(activity, "A_Rueckstand") + 1);
+        if (takesAppointment)
+            Set(target, "A_TermID", termId);
         target.post();
         activity.deleteRecord();
+        if (takesAppointment)
+            SetTerminTagliste(termId, Int(target, "A_TOTID"), to.tourNr, to.date);
+        else if (termId != 0)
+            SetTerminTagliste(termId, 0, 0, from.date);
     } else {
         activity.edit();
         Set(activity, "A_TourID", to.tourId);
@@ -257,6 +269,8 @@ void MtMoveActivityRow(Table& activity, const MtPlace& from, const MtPlace& to)
         Set(activity, "A_Source", kMtSourceManual);
         Set(activity, "A_State", 0);
         activity.post();
+        if (termId != 0)
+            SetTerminTagliste(termId, toTId, to.tourNr, to.date);
     }
     MtCarryFunctions(from, to, taetigNr, false);
 }
@@ -300,9 +314,17 @@ bool MtMoveTourDay(const MonTourDrag& drag, const QDate& targetDate)
             ShowErrorBox(QStringLiteral("Die Tour wurde nicht gefunden!"));
             return false;
         }
+        const int tourId = Int(tour, "A_TourID");
         tour.edit();
         tour.fieldByName(QStringLiteral("A_Date"))->setAsDate(targetDate);
         tour.post();
+        // Appointments behind its activities follow the day.
+        Table linked(kTuloDB, kMtTaet);
+        if (OpenStoredRows(linked, {QStringLiteral("A_TourID")}, {tourId})) {
+            for (linked.first(); !linked.eof(); linked.next())
+                if (const int termId = Int(linked, "A_TermID"); termId != 0)
+                    SetTerminTagliste(termId, Int(linked, "A_TOTID"), drag.tourNr, targetDate);
+        }
         // The day's special functions go with it.
         Table funcs(kTuloDB, kMtFunc);
         if (OpenStoredRows(
