@@ -5,13 +5,24 @@
 #include "planning/monplan/EditMonTour.h"
 #include "planning/monplan/MonTourLock.h"
 #include "planning/monplan/MonTourWiring.h"
+#include "platform/report/ReportDesign.h"
 #include "platform/ui/MonthGrid.h"
+#include "printforms/FormLayout.h"
+#include "printforms/MonPlanReports.h"
+#include "printforms/ReportEntries.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SelForm.h"
+#include "support/ModalScript.h"
+#include "support/PdfText.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace
 {
@@ -106,6 +117,73 @@ TEST_F(MonTourWindowTest, ThePopUpMenuWorksOnTheCellDoubleClicked)
     remove->trigger();
     EXPECT_EQ(MonTourFixture::activities(), QStringList{"1/10/200:0"});
     EXPECT_EQ(activities->cellText(4, 1), "E") << "the grid was rebuilt";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MonTourWindowTest, TheMonthButtonsMoveTheLockAlong)
+{
+    addTourDay(10, 1, QDate(kYear, kMonth + 1, 7), QStringLiteral("Nord"));
+    OtherSession other;
+    MonTourMonthLock theirs(other.locks);
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    auto* back = FindChildNamed<QToolButton>(&w, "tbZurueck");
+    auto* forward = FindChildNamed<QToolButton>(&w, "tbVor");
+    ASSERT_TRUE(back && forward);
+    EXPECT_FALSE(back->isEnabled()) << "February has no day lists";
+    ASSERT_TRUE(forward->isEnabled());
+    EXPECT_NE(Refusal([&] { theirs.acquire(kYear, kMonth); }), "");
+
+    forward->click();
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Tourenübersicht für April 2030"));
+    EXPECT_EQ(FindChildNamed<QLineEdit>(&w, "edMonat")->text(), "April 2030");
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_EQ(Refusal([&] { theirs.acquire(kYear, kMonth); }), "") << "March was let go";
+    EXPECT_TRUE(FindChildNamed<QWidget>(&w, "pnKeineObjekte")->isVisibleTo(&w));
+
+    // Back to March, which the other workstation holds now: the plan stays on April.
+    back->click();
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_TRUE(boxes->texts().first().startsWith("Datensatz ist gesperrt von"));
+    EXPECT_EQ(w.month().month(), kMonth + 1);
+}
+
+TEST_F(MonTourWindowTest, TheObjectListOfAllToursPrints)
+{
+    addObject(2, 3, 20, QTime(9, 0), QTime(9, 30));
+    addRow(QStringLiteral("QrFrmDef.DB"),
+        {{"QF_ID", 72001}, {"Q_FormType", 72000}, {"Q_SelectGroup", 72000}, {"Q_Protect", false},
+            {"Q_Filename", "ORM72001.QFD"}, {"Q_Comment", "Monatsplan Objekte"}});
+    ASSERT_TRUE(SaveFormLayoutFile(
+        MandantQrfdPath + QStringLiteral("ORM72001.QFD"), LayoutDocumentOf(*CreateTQRMonObj())));
+    ReportEntries().PrintMonObjReport = RunMonObjReport;
+    QString text;
+    bool previewed = false;
+    const ReportOutputHandler previous = SetReportOutputHandler([&](Report& report, bool preview) {
+        previewed = preview;
+        const QString pdf = home.file(QStringLiteral("objekte.pdf"));
+        report.exportToPdf(pdf);
+        text = PdfPages(pdf).join(QString());
+    });
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    ModalScript script{[](QWidget* modal) {
+        auto* choice = qobject_cast<TF_SelForm*>(modal);
+        ASSERT_NE(choice, nullptr);
+        choice->OKBtn->click();
+    }};
+    FindChildNamed<QPushButton>(&w, "btnVorschauObjListe")->click();
+    SetReportOutputHandler(previous);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(previewed);
+    for (const char* part : {"(alle)", "3/2030", "Haus A", "Haus B", "75", "30"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(w.month().objects().size(), 1) << "the plan keeps the selected tour's objects";
 }
 
 } // namespace
