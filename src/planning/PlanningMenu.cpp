@@ -3,6 +3,7 @@
 #include "planning/appointments/TermineMenu.h"
 #include "planning/daylist/TaglistMenu.h"
 #include "planning/generation/GenerationHooks.h"
+#include "planning/monplan/MonTourWiring.h"
 #include "planning/reports/ReportsMenu.h"
 #include "planning/tours/ToursMenu.h"
 
@@ -14,4 +15,5 @@ void RegisterPlanningMenuActions()
     RegisterTerminActions();
     RegisterReportsMenuActions();
     RegisterTaglistMenuActions();
+    RegisterMonTourHooks();
 }

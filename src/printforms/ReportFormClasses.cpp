@@ -7,6 +7,7 @@
 #include "printforms/DocumentListReports.h"
 #include "printforms/EditedReport.h"
 #include "printforms/KberichtReports.h"
+#include "printforms/MonPlanReports.h"
 #include "printforms/OerListReports.h"
 #include "printforms/QRRechnung.h"
 #include "printforms/SimpleListReports.h"
@@ -52,4 +53,5 @@ void RegisterReportFormClasses()
     RegisterCalcReports();
     RegisterKberichtReports();
     RegisterWorkTimeReports();
+    RegisterMonPlanReports();
 }

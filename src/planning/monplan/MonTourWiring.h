@@ -1,0 +1,4 @@
+#pragma once
+
+// Assigns the planning hook of the monthly tour plan (ShowMonTourForm).
+void RegisterMonTourHooks();

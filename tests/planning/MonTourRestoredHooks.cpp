@@ -1,0 +1,8 @@
+#include "printforms/ReportEntries.h"
+#include "support/CoreHookRestore.h"
+#include "support/HookRestore.h"
+
+namespace
+{
+const bool restoredMonTour = RestoreCoreHooksAfterEachTest() && RestoreAfterEachTest(ReportEntries());
+}

@@ -1,0 +1,189 @@
+// The monthly tour plan window: its grids show the month, a drag from one grid dropped on the tour
+// grid moves the entry, and a month without day lists or held by another workstation opens nothing.
+#include "MonTourFixture.h"
+#include "core/startup/Hooks.h"
+#include "planning/monplan/EditMonTour.h"
+#include "planning/monplan/MonTourLock.h"
+#include "planning/monplan/MonTourWiring.h"
+#include "platform/report/ReportDesign.h"
+#include "platform/ui/MonthGrid.h"
+#include "printforms/FormLayout.h"
+#include "printforms/MonPlanReports.h"
+#include "printforms/ReportEntries.h"
+#include "printforms/ReportFormFrame.h"
+#include "printforms/SelForm.h"
+#include "support/ModalScript.h"
+#include "support/PdfText.h"
+#include "support/WidgetFind.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace
+{
+
+class MonTourWindowTest : public MonTourFixture
+{
+protected:
+    void SetUp() override
+    {
+        MonTourFixture::SetUp();
+        addObject(1, 1, 10, QTime(8, 0), QTime(9, 15));
+        addActivity({1, 1, 10, 100, 0, 1});
+        addActivity({2, 1, 10, 200, 4});
+        createModule();
+        RegisterMonTourHooks();
+    }
+};
+
+TEST_F(MonTourWindowTest, TheGridsShowTheMonthAndADropMovesTheActivity)
+{
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Tourenübersicht für März 2030"));
+    auto* tours = FindChildNamed<MonthGrid>(&w, "GridTour");
+    auto* objects = FindChildNamed<MonthGrid>(&w, "GridObjekt");
+    auto* activities = FindChildNamed<MonthGrid>(&w, "GridTaetig");
+    ASSERT_TRUE(tours && objects && activities);
+    EXPECT_EQ(tours->cellText(0, 1), "1: Nord");
+    EXPECT_EQ(tours->cellText(4, 0), " 4");
+    EXPECT_EQ(tours->cellText(4, 1), "1");
+    EXPECT_EQ(tours->cellText(11, 2), "1") << "a tour day without objects";
+    EXPECT_EQ(objects->cellText(4, 1), "1:15");
+    EXPECT_EQ(activities->cellText(4, 1), "R");
+    EXPECT_EQ(activities->cellText(4, 2), "E");
+    EXPECT_EQ(activities->cellText(5, 1), "");
+
+    // The R of service 100 on the 4th dropped on tour 2 on the 11th: one execution moves.
+    tours->dropCell(activities, 4, 1, 11, 2);
+    EXPECT_EQ(MonTourFixture::activities(), (QStringList{"1/10/100:0", "1/10/200:0", "3/10/100:0"}));
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(w.selectedTour(), 2) << "the plan shows the target tour";
+    EXPECT_EQ(activities->cellText(11, 1), "O");
+
+    // A tour day dropped on another tour's row is refused: tour 1 keeps its day.
+    tours->dropCell(tours, 4, 1, 18, 2);
+    EXPECT_EQ(boxes->texts(), QStringList{"Ungültige Auswahl!"});
+    EXPECT_EQ(valueOf("TglTour.DB", "A_TourID", 1, "A_Date").toDate(), day(4));
+}
+
+TEST_F(MonTourWindowTest, NoWindowWithoutDayListsOrWhileAnotherWorkstationHasTheMonth)
+{
+    AppHooks().planning.ShowMonTourForm(QDate(kYear, kMonth + 1, 5));
+    EXPECT_EQ(boxes->texts(), QStringList{"Keine Tageslisten gefunden!"});
+
+    OtherSession other;
+    MonTourMonthLock theirs(other.locks);
+    theirs.acquire(kYear, kMonth);
+    boxes->clear();
+    AppHooks().planning.ShowMonTourForm(day(20));
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_TRUE(boxes->texts().first().startsWith("Datensatz ist gesperrt von"))
+        << boxes->texts().first().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MonTourWindowTest, ThePopUpMenuWorksOnTheCellDoubleClicked)
+{
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    auto* activities = FindChildNamed<MonthGrid>(&w, "GridTaetig");
+    ASSERT_TRUE(activities);
+    // The E of service 200 on the 4th (a future day): only appointments not yet done can go.
+    emit activities->cellDoubleClicked(4, 2);
+    EXPECT_EQ(w.currentDate(), day(4));
+    EXPECT_EQ(w.selectedTaetig(), 200);
+    EXPECT_FALSE(w.PopupMenu->isVisible()) << "nothing enabled on an E of a future day";
+
+    // The R of service 100: "Termin löschen".
+    emit activities->cellDoubleClicked(4, 1);
+    ASSERT_TRUE(w.PopupMenu->isVisible());
+    auto* remove = w.PopupMenu->findChild<QAction*>(QStringLiteral("miTerminLoeschen"));
+    auto* done = w.PopupMenu->findChild<QAction*>(QStringLiteral("miTerminErledigt"));
+    ASSERT_TRUE(remove && done);
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(done->isEnabled());
+    w.PopupMenu->hide();
+    remove->trigger();
+    EXPECT_EQ(MonTourFixture::activities(), QStringList{"1/10/200:0"});
+    EXPECT_EQ(activities->cellText(4, 1), "E") << "the grid was rebuilt";
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(MonTourWindowTest, TheMonthButtonsMoveTheLockAlong)
+{
+    addTourDay(10, 1, QDate(kYear, kMonth + 1, 7), QStringLiteral("Nord"));
+    OtherSession other;
+    MonTourMonthLock theirs(other.locks);
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    auto* back = FindChildNamed<QToolButton>(&w, "tbZurueck");
+    auto* forward = FindChildNamed<QToolButton>(&w, "tbVor");
+    ASSERT_TRUE(back && forward);
+    EXPECT_FALSE(back->isEnabled()) << "February has no day lists";
+    ASSERT_TRUE(forward->isEnabled());
+    EXPECT_NE(Refusal([&] { theirs.acquire(kYear, kMonth); }), "");
+
+    forward->click();
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Tourenübersicht für April 2030"));
+    EXPECT_EQ(FindChildNamed<QLineEdit>(&w, "edMonat")->text(), "April 2030");
+    EXPECT_TRUE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+    EXPECT_EQ(Refusal([&] { theirs.acquire(kYear, kMonth); }), "") << "March was let go";
+    EXPECT_TRUE(FindChildNamed<QWidget>(&w, "pnKeineObjekte")->isVisibleTo(&w));
+
+    // Back to March, which the other workstation holds now: the plan stays on April.
+    back->click();
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_TRUE(boxes->texts().first().startsWith("Datensatz ist gesperrt von"));
+    EXPECT_EQ(w.month().month(), kMonth + 1);
+}
+
+TEST_F(MonTourWindowTest, TheObjectListOfAllToursPrints)
+{
+    addObject(2, 3, 20, QTime(9, 0), QTime(9, 30));
+    addRow(QStringLiteral("QrFrmDef.DB"),
+        {{"QF_ID", 72001}, {"Q_FormType", 72000}, {"Q_SelectGroup", 72000}, {"Q_Protect", false},
+            {"Q_Filename", "ORM72001.QFD"}, {"Q_Comment", "Monatsplan Objekte"}});
+    ASSERT_TRUE(SaveFormLayoutFile(
+        MandantQrfdPath + QStringLiteral("ORM72001.QFD"), LayoutDocumentOf(*CreateTQRMonObj())));
+    ReportEntries().PrintMonObjReport = RunMonObjReport;
+    QString text;
+    bool previewed = false;
+    const ReportOutputHandler previous = SetReportOutputHandler([&](Report& report, bool preview) {
+        previewed = preview;
+        const QString pdf = home.file(QStringLiteral("objekte.pdf"));
+        report.exportToPdf(pdf);
+        text = PdfPages(pdf).join(QString());
+    });
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    ModalScript script{[](QWidget* modal) {
+        auto* choice = qobject_cast<TF_SelForm*>(modal);
+        ASSERT_NE(choice, nullptr);
+        choice->OKBtn->click();
+    }};
+    FindChildNamed<QPushButton>(&w, "btnVorschauObjListe")->click();
+    SetReportOutputHandler(previous);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(previewed);
+    for (const char* part : {"(alle)", "3/2030", "Haus A", "Haus B", "75", "30"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
+    EXPECT_EQ(w.month().objects().size(), 1) << "the plan keeps the selected tour's objects";
+}
+
+} // namespace
