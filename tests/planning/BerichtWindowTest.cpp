@@ -1,0 +1,124 @@
+#include "BerichtFixture.h"
+#include "core/startup/Rights.h"
+#include "planning/reports/BerText.h"
+#include "planning/reports/Bericht.h"
+#include "planning/reports/BerichtBooking.h"
+#include "planning/reports/BerichtMarks.h"
+#include "printforms/KberichtReports.h"
+#include "printforms/ReportEntries.h"
+#include "support/HookRestore.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+// The control-report window: its commands by right, and print, delete and archive of marked heads.
+
+namespace
+{
+
+const bool kBerichtWindowHooksRestored = RestoreAfterEachTest(ReportEntries());
+
+} // namespace
+
+class BerichtWindowTest : public BerichtFixture
+{
+protected:
+    void SetUp() override
+    {
+        BerichtFixture::SetUp();
+        RegisterKberichtReports();
+        addObjekt(1, "LINDENHOF", 2);
+        addRow(QStringLiteral("QrFrmDef.DB"),
+            {{"QF_ID", 27001}, {"Q_FormType", 27000}, {"Q_SelectGroup", 27000}, {"Q_Protect", false},
+                {"Q_Filename", "ORM27001.QFD"}, {"Q_Comment", "gezählt"}});
+        writeLayout(*CreateTQRKbericht2(), 27001);
+        CurrentUser.rights[kBerichtFunction] = 63;
+    }
+
+    void TearDown() override
+    {
+        CurrentUser = TUserRecord();
+        BerichtFixture::TearDown();
+    }
+
+    static void bookTwoLines()
+    {
+        BerichtBooking booking;
+        for (const int taetigNr : {7, 8}) {
+            BerichtExecution e;
+            e.objektNr = 1;
+            e.taetigNr = taetigNr;
+            e.modus = 2;
+            e.tourDate = QDate(2026, 5, 4);
+            e.printDate = QDate(2026, 6, 1);
+            booking.book(e);
+        }
+    }
+};
+
+TEST_F(BerichtWindowTest, CommandsFollowTheRights)
+{
+    const struct {
+        int rights;
+        const char* shown; // first letters: C create, P print, D delete, A archive, L print+delete,
+                           // B print+archive, S select, Z texts
+    } cases[] = {
+        {RightView, ""},
+        {RightView | RightPrint, "PS"},
+        {RightView | RightDelete | RightExport, "DAS"},
+        {RightView | RightCreate | RightChange, "CZ"},
+        {63, "CPDALBSZ"},
+    };
+    for (const auto& c : cases) {
+        CurrentUser.rights[kBerichtFunction] = c.rights;
+        TF_Bericht form;
+        QString shown;
+        const std::pair<char, QPushButton*> buttons[] = {{'C', form.btnCreateBer}, {'P', form.sbtnPrint},
+            {'D', form.sbtnDelete}, {'A', form.sbtnAblage}, {'L', form.sbtnPrintDel},
+            {'B', form.sbtnPrintAbl}, {'S', form.btnSelect}, {'Z', form.btnEdTexte}};
+        for (const auto& [letter, button] : buttons)
+            if (!button->isHidden())
+                shown += QLatin1Char(letter);
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown)) << c.rights;
+    }
+}
+
+TEST_F(BerichtWindowTest, PrintAndArchiveAsksPrintsAndMovesTheMarkedReport)
+{
+    bookTwoLines();
+    setCompanyTexts({{"F_AutoSichernAblage", false}}); // the backup is offered, not made
+    TF_Bericht form;
+    form.openTables();
+
+    form.sbtnPrintClick(4);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Es sind keine Sätze markiert!")});
+    EXPECT_FALSE(form.markMode());
+
+    boxes->clear();
+    SetAllBerichtMarks(kTuloDB, true);
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Ok, MessageAnswer::No});
+    form.sbtnPrintClick(4);
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{
+            QStringLiteral("Es sind 1 Berichte markiert\nMöchten Sie diese Kontrollberichte wirklich "
+                           "drucken und auslagern"),
+            QStringLiteral("Es wurden 1 Berichte gedruckt."),
+            QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\nMöchten Sie "
+                           "jetzt die Daten sichern?"),
+            QStringLiteral("Es wurden 2 Berichtssätze in die Datenablage überstellt.")}));
+    EXPECT_EQ(outputs, 1);
+    EXPECT_EQ(count(kTuloDB, kBerKopf), 0);
+    EXPECT_EQ(count(kAblageDB, kBerSatz), 2);
+    EXPECT_EQ(value(kAblageDB, kBerKopf, QStringLiteral("B_ObjektNr=1"), "B_Gedruckt").toInt(), 1);
+    form.closeTables();
+}
+
+TEST_F(BerichtWindowTest, FirstTextEditMakesTheSingleRow)
+{
+    ASSERT_EQ(count(kTuloDB, QStringLiteral("BerText.db")), 0);
+    EnsureBerTextRow();
+    EnsureBerTextRow();
+    EXPECT_EQ(count(kTuloDB, QStringLiteral("BerText.db")), 1);
+    EXPECT_EQ(value(kTuloDB, QStringLiteral("BerText.db"), QStringLiteral("ID=1"), "ID").toInt(), 1);
+}
