@@ -1,4 +1,5 @@
 #include "BerichtFixture.h"
+#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "planning/reports/BerText.h"
 #include "planning/reports/Bericht.h"
@@ -17,7 +18,7 @@
 namespace
 {
 
-const bool kBerichtWindowHooksRestored = RestoreAfterEachTest(ReportEntries());
+const bool kBerichtWindowHooksRestored = RestoreAfterEachTest(ReportEntries(), AppHooks());
 
 } // namespace
 
@@ -121,4 +122,35 @@ TEST_F(BerichtWindowTest, FirstTextEditMakesTheSingleRow)
     EnsureBerTextRow();
     EXPECT_EQ(count(kTuloDB, QStringLiteral("BerText.db")), 1);
     EXPECT_EQ(value(kTuloDB, QStringLiteral("BerText.db"), QStringLiteral("ID=1"), "ID").toInt(), 1);
+}
+
+TEST_F(BerichtWindowTest, CreationTakesTheDayListsOverAndThenRollsTheFixedDates)
+{
+    setCompanyTexts({{"F_AutoSichernKontroll", false}});
+    const int tour = addTourDay(QDate(2026, 5, 4), 3, 1);
+    addActivity(tour, 1, 7, kBerStateDone);
+    addActivity(tour, 1, 8, kBerStateSkipped);
+    int rolled = 0;
+    AppHooks().planning.RollFixTermine = [&] { ++rolled; };
+    TF_Bericht form;
+    form.openTables();
+
+    boxes->enqueue({MessageAnswer::No});
+    form.btnCreateBerClick();
+    EXPECT_EQ(rolled, 0);
+    EXPECT_EQ(count(kTuloDB, kBerSatz), 0);
+
+    boxes->clear();
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No});
+    form.btnCreateBerClick();
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{
+            QStringLiteral("Jetzt Berichte erstellen?\rEs wurden noch keine Arbeitszeitdaten erfasst!"),
+            QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\nMöchten Sie "
+                           "jetzt die Daten sichern?"),
+            QStringLiteral("Es wurden 2 Datensätze in die Berichtsdatei übernommen.")}));
+    EXPECT_EQ(rolled, 1);
+    EXPECT_EQ(count(kTuloDB, kBerSatz), 2);
+    EXPECT_EQ(form.TabBerKopf()->isActive(), true);
+    form.closeTables();
 }

@@ -420,12 +420,14 @@ void TF_Bericht::btnCreateBerClick()
     refreshAll();
     // Each activity is taken with its line or not at all: what was taken stands.
     ShowNoticeBox(QStringLiteral("Es wurden %1 Datensätze in die Berichtsdatei übernommen.").arg(count));
-    if (failed)
+    if (failed) {
         ShowErrorBox(error);
-    try {
-        AppHooks().planning.RollFixTermine();
-    } catch (const std::exception& e) {
-        ShowErrorBox(ExceptionText(e));
+    } else {
+        try {
+            AppHooks().planning.RollFixTermine();
+        } catch (const std::exception& e) {
+            ShowErrorBox(ExceptionText(e));
+        }
     }
     btnCreateBer->setEnabled(true);
 }

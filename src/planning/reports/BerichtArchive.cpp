@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <optional>
 #include <set>
 
 namespace
@@ -90,8 +91,11 @@ int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& p
         lines.setFilter(BerichtLineFilter(objektNr, printDate));
         lines.setFiltered(true);
         lines.open();
+        // The working rows go in a transaction that commits right after the archive's, so an
+        // interruption leaves the report in one of the two databases.
+        std::optional<Transaction> archiveTx;
         if (toArchive) {
-            Transaction tx(ablage);
+            archiveTx.emplace(ablage);
             int copied = 0;
             QDate first;
             QDate last;
@@ -110,18 +114,21 @@ int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& p
                 else
                     CopyRowExceptKey(heads, *archHeads, QStringLiteral("B_ID"));
             }
-            tx.commit();
         }
         Transaction tx(work);
+        int removed = 0;
         lines.first();
         while (!lines.eof()) {
             lines.deleteRecord();
-            ++count;
+            ++removed;
             if (progress)
-                progress(count);
+                progress(count + removed);
         }
         heads.deleteRecord();
+        if (archiveTx)
+            archiveTx->commit();
         tx.commit();
+        count += removed;
     }
     return count;
 }
