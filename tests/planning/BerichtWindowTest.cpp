@@ -1,13 +1,16 @@
 #include "BerichtFixture.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
+#include "planning/PlanningMenu.h"
 #include "planning/reports/BerText.h"
 #include "planning/reports/Bericht.h"
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtMarks.h"
 #include "printforms/KberichtReports.h"
 #include "printforms/ReportEntries.h"
+#include "shell/MenuRegistry.h"
 #include "support/HookRestore.h"
+#include "support/ModalScript.h"
 
 #include <QPushButton>
 
@@ -153,4 +156,41 @@ TEST_F(BerichtWindowTest, CreationTakesTheDayListsOverAndThenRollsTheFixedDates)
     EXPECT_EQ(count(kTuloDB, kBerSatz), 2);
     EXPECT_EQ(form.TabBerKopf()->isActive(), true);
     form.closeTables();
+}
+
+TEST_F(BerichtWindowTest, MenuHandlersOpenTheWindowsOnlyWithTheirRights)
+{
+    ClearMenuActions();
+    RegisterPlanningMenuActions();
+    ASSERT_TRUE(AppHooks().planning.ShowOpenlistForm.isSet());
+    const struct {
+        const char* handler;
+        int function;
+        const char* title;
+    } cases[] = {{"btnBerichtClick", kBerichtFunction, "Kontrollberichte"},
+        {"BerichtsAblageClick", kBerAblageFunction, "Kontrollberichte [Ablage]"}};
+    for (const auto& c : cases) {
+        const QString handler = QString::fromLatin1(c.handler);
+        ASSERT_TRUE(HasMenuAction(handler)) << c.handler;
+        CurrentUser.rights[c.function] = 0;
+        boxes->clear();
+        QStringList titles;
+        {
+            ModalScript script{[&](QWidget* modal) {
+                titles << modal->windowTitle();
+                modal->close();
+            }};
+            MenuAction(handler)();
+            EXPECT_TRUE(titles.isEmpty()) << c.handler;
+            EXPECT_EQ(boxes->count(), 1) << c.handler;
+        }
+        CurrentUser.rights[c.function] = 63;
+        ModalScript script{[&](QWidget* modal) {
+            titles << modal->windowTitle();
+            modal->close();
+        }};
+        MenuAction(handler)();
+        EXPECT_EQ(titles, QStringList{QString::fromUtf8(c.title)});
+    }
+    ClearMenuActions();
 }
