@@ -159,3 +159,18 @@ TEST_F(BerichtPrintArchiveTest, HeadsOfVanishedObjectsStayMarkedAndInPlace)
     EXPECT_EQ(CountSelectedBerKopf(kTuloDB), 1);
     EXPECT_EQ(outputs, 0);
 }
+
+TEST_F(BerichtPrintArchiveTest, DeletingAnArchivedHeadTakesItsLinesOnly)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    book(8, QDate(2026, 5, 4), kBerStateDone, june_);
+    book(7, QDate(2026, 6, 4), kBerStateDone, QDate(2026, 7, 1));
+    SetAllBerichtMarks(kTuloDB, true);
+    ASSERT_EQ(RemoveMarkedBerichte(true), 3);
+    const QVariant june = value(kAblageDB, kBerKopf, QStringLiteral("B_DruckDatum=01.06.2026"), "B_ID");
+    ASSERT_TRUE(june.isValid());
+    DeleteAblageBericht(june.toInt());
+    EXPECT_EQ(count(kAblageDB, kBerKopf), 1);
+    EXPECT_EQ(count(kAblageDB, kBerSatz), 1);
+    EXPECT_EQ(count(kAblageDB, kBerSatz, QStringLiteral("B_DruckTermin=01.07.2026")), 1);
+}

@@ -5,7 +5,9 @@
 #include "planning/reports/BerText.h"
 #include "planning/reports/Bericht.h"
 #include "planning/reports/BerichtBooking.h"
+#include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtMarks.h"
+#include "platform/ui/DbGrid.h"
 #include "printforms/KberichtReports.h"
 #include "printforms/ReportEntries.h"
 #include "shell/MenuRegistry.h"
@@ -13,6 +15,7 @@
 #include "support/ModalScript.h"
 
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -193,4 +196,57 @@ TEST_F(BerichtWindowTest, MenuHandlersOpenTheWindowsOnlyWithTheirRights)
         EXPECT_EQ(titles, QStringList{QString::fromUtf8(c.title)});
     }
     ClearMenuActions();
+}
+
+TEST_F(BerichtWindowTest, MarkGridKeysMarkUnmarkAndToggle)
+{
+    addObjekt(2, "ZWEI", 1);
+    addObjekt(3, "DREI", 1);
+    for (const int nr : {1, 2, 3}) {
+        BerichtBooking booking;
+        BerichtExecution e;
+        e.objektNr = nr;
+        e.taetigNr = 7;
+        e.tourDate = QDate(2026, 5, 4);
+        e.printDate = QDate(2026, 6, 1);
+        booking.book(e);
+    }
+    TF_Bericht form;
+    form.openTables();
+    form.show();
+    form.setMarkMode(true);
+    DbGrid* grid = form.PanelMark->DBGridMark;
+    const auto marks = [] {
+        QString text;
+        Table heads(kTuloDB, kBerKopf);
+        heads.setIndexFieldNames(QStringLiteral("B_ObjektNr"));
+        heads.open();
+        for (heads.first(); !heads.eof(); heads.next())
+            text += RowValue::Bool(heads, "B_Selected") ? QLatin1Char('J') : QLatin1Char('N');
+        return text;
+    };
+    // J marks, Space toggles, N unmarks; each moves down, the last row stays current.
+    const struct {
+        Qt::Key key;
+        const char* marks;
+    } steps[] = {{Qt::Key_J, "JNN"}, {Qt::Key_Space, "JJN"}, {Qt::Key_J, "JJJ"}, {Qt::Key_N, "JJN"},
+        {Qt::Key_Up, "JJN"}, {Qt::Key_Return, "JNN"}, {Qt::Key_X, "JNN"}};
+    for (const auto& s : steps) {
+        QTest::keyClick(grid, s.key);
+        EXPECT_EQ(marks(), QString::fromLatin1(s.marks)) << s.key;
+    }
+    form.close();
+    EXPECT_FALSE(form.markMode());
+    EXPECT_EQ(CountSelectedBerKopf(kTuloDB), 1);
+    form.closeTables();
+}
+
+TEST_F(BerichtWindowTest, PreviewOfAHeadWithoutLinesOnlyTellsSo)
+{
+    TF_Bericht form;
+    form.openTables();
+    form.PreviewCurrent();
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Es wurden keine passenden Datensätze gefunden!")});
+    EXPECT_EQ(outputs, 0);
+    form.closeTables();
 }
