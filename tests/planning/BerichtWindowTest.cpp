@@ -2,8 +2,10 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "planning/PlanningMenu.h"
+#include "planning/reports/BerAblage.h"
 #include "planning/reports/BerText.h"
 #include "planning/reports/Bericht.h"
+#include "planning/reports/BerichtArchive.h"
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtMarks.h"
@@ -248,5 +250,31 @@ TEST_F(BerichtWindowTest, PreviewOfAHeadWithoutLinesOnlyTellsSo)
     form.PreviewCurrent();
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Es wurden keine passenden Datensätze gefunden!")});
     EXPECT_EQ(outputs, 0);
+    form.closeTables();
+}
+
+TEST_F(BerichtWindowTest, ArchiveWindowPrintsTheMarkedArchivedReports)
+{
+    bookTwoLines();
+    SetAllBerichtMarks(kTuloDB, true);
+    ASSERT_EQ(RemoveMarkedBerichte(true), 2);
+    SetAllBerichtMarks(kAblageDB, false);
+    TF_BerAblage form;
+    form.openTables();
+
+    form.btnPrintClick();
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Es sind keine Objekte markiert!")});
+
+    boxes->clear();
+    SetAllBerichtMarks(kAblageDB, true);
+    boxes->enqueue({MessageAnswer::Yes});
+    form.btnPrintClick();
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral(
+                         "Es sind 1 Objekte markiert\nMöchten Sie diese Kontrollberichte wirklich drucken?"),
+            QStringLiteral("Es wurden 1 Kontrollberichte gedruckt.")}));
+    EXPECT_EQ(outputs, 1);
+    EXPECT_EQ(CountSelectedBerKopf(kAblageDB), 0);
+    EXPECT_EQ(count(kAblageDB, kBerSatz, QStringLiteral("B_State=5")), 2);
     form.closeTables();
 }
