@@ -52,15 +52,16 @@ namespace
 
 const QString kBerichtIni = QStringLiteral("VRPlan02.ini");
 const QString kBerichtSection = QStringLiteral("Bericht");
-const QString kBackupQuestion = QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung "
-                                               "vornehmen!\nMöchten Sie jetzt die Daten sichern?");
+const QString kBerichtBackupQuestion
+    = QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung "
+                     "vornehmen!\nMöchten Sie jetzt die Daten sichern?");
 
-QString TodayText()
+QString BerichtTodayText()
 {
     return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-bool CompanyFlag(const char* field)
+bool BerichtCompanyFlag(const char* field)
 {
     return FieldAsBoolDef(RequireDataModule().TabFirmen, QString::fromLatin1(field), false);
 }
@@ -83,13 +84,13 @@ void SetBerichtColumns(DbGrid* grid, std::initializer_list<BerichtColumn> column
 }
 
 // Shows the hourglass for its lifetime.
-class WaitCursor
+class BerichtWaitCursor
 {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    BerichtWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BerichtWaitCursor() { QApplication::restoreOverrideCursor(); }
+    BerichtWaitCursor(const BerichtWaitCursor&) = delete;
+    BerichtWaitCursor& operator=(const BerichtWaitCursor&) = delete;
 };
 
 } // namespace
@@ -398,12 +399,12 @@ void TF_Bericht::btnCreateBerClick()
     bool failed = false;
     QString error;
     {
-        WaitCursor wait;
+        BerichtWaitCursor wait;
         showState(QStringLiteral("Datenübernahme"), 0);
         try {
-            OfferAutoBackup(CompanyFlag("F_AutoSichernKontroll"), kBackupQuestion,
+            OfferAutoBackup(BerichtCompanyFlag("F_AutoSichernKontroll"), kBerichtBackupQuestion,
                 QStringLiteral("Autosicherung vor Berichtserstellung am ") + QStringLiteral(" ")
-                    + TodayText());
+                    + BerichtTodayText());
             BerichtCreateProgress progress;
             progress.counted = [&](int n) {
                 count = n;
@@ -486,7 +487,7 @@ void TF_Bericht::sbtnPrintClick(int tag)
     const auto print = [this](bool clearMarks) {
         int printed = 0;
         {
-            WaitCursor wait;
+            BerichtWaitCursor wait;
             RunDbAction([&] { printed = PrintMarkedBerichte(kTuloDB, clearMarks); });
         }
         refreshAll();
@@ -521,10 +522,11 @@ void TF_Bericht::removeMarked(bool toArchive)
     int lines = 0;
     QString error;
     {
-        WaitCursor wait;
+        BerichtWaitCursor wait;
         try {
-            OfferAutoBackup(CompanyFlag("F_AutoSichernAblage"), kBackupQuestion,
-                QStringLiteral("Autosicherung vor %1 am ").arg(word) + QStringLiteral(" ") + TodayText());
+            OfferAutoBackup(BerichtCompanyFlag("F_AutoSichernAblage"), kBerichtBackupQuestion,
+                QStringLiteral("Autosicherung vor %1 am ").arg(word) + QStringLiteral(" ")
+                    + BerichtTodayText());
             showState(word, 0);
             RemoveMarkedBerichte(toArchive, [&](int n) {
                 lines = n;

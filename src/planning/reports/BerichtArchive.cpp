@@ -20,7 +20,7 @@ using RowValue::Int;
 using RowValue::SetDate;
 
 // Every field of the current row but the key into a new row of the target.
-void CopyRowExceptKey(const Table& from, Table& to, const QString& keyField)
+void CopyBerichtRow(const Table& from, Table& to, const QString& keyField)
 {
     to.append();
     SetNextFreeID(to, keyField);
@@ -47,7 +47,7 @@ void WidenArchivedHead(Table& head, const QDate& first, const QDate& last, int a
     head.post();
 }
 
-QString DateText(const QDate& d)
+QString AblageDateText(const QDate& d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -100,7 +100,7 @@ int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& p
             QDate first;
             QDate last;
             for (lines.first(); !lines.eof(); lines.next()) {
-                CopyRowExceptKey(lines, *archLines, QStringLiteral("B_SID"));
+                CopyBerichtRow(lines, *archLines, QStringLiteral("B_SID"));
                 const QDate d = Date(lines, "B_TourDatum");
                 if (d.isValid() && (!first.isValid() || d < first))
                     first = d;
@@ -112,7 +112,7 @@ int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& p
                 if (archHeads->locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {objektNr, printDate}))
                     WidenArchivedHead(*archHeads, first, last, copied);
                 else
-                    CopyRowExceptKey(heads, *archHeads, QStringLiteral("B_ID"));
+                    CopyBerichtRow(heads, *archHeads, QStringLiteral("B_ID"));
             }
         }
         Transaction tx(work);
@@ -137,8 +137,9 @@ int DeleteAblageBerichteBis(const QDate& lastDay)
 {
     Transaction tx(Session::instance().database(kAblageDB));
     const int lines = DeleteFilteredRecords(
-        kAblageDB, kBerSatz, QStringLiteral("B_TourDatum<=%1").arg(DateText(lastDay)));
-    DeleteFilteredRecords(kAblageDB, kBerKopf, QStringLiteral("B_DruckDatum<=%1").arg(DateText(lastDay)));
+        kAblageDB, kBerSatz, QStringLiteral("B_TourDatum<=%1").arg(AblageDateText(lastDay)));
+    DeleteFilteredRecords(
+        kAblageDB, kBerKopf, QStringLiteral("B_DruckDatum<=%1").arg(AblageDateText(lastDay)));
     tx.commit();
     return lines;
 }
