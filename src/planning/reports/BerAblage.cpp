@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +130,8 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
         {{"O_Nr", "Objekt", 60}, {"O_Match", "Objektbezeichnung", 180}, {"O_KundenMatch", "Kunde", 140}});
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridObjekt);
+    // The navigator rests while the search box has the focus.
+    EditSearch->installEventFilter(this);
 
     GridBerkopf = new DbGrid(this);
     GridBerkopf->setObjectName(QStringLiteral("GridBerkopf"));
@@ -255,6 +258,13 @@ void TF_BerAblage::showEvent(QShowEvent* event)
     if (search_->sortedField().isEmpty())
         search_->sortByColumn(1);
     GridObjekt->setFocus();
+}
+
+bool TF_BerAblage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Navigator->setEnabled(event->type() == QEvent::FocusOut);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_BerAblage::closeEvent(QCloseEvent* event)

@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +169,8 @@ TF_Bericht::TF_Bericht(QWidget* parent)
         {{"O_Nr", "Objekt", 60}, {"O_Match", "Objektbezeichnung", 180}, {"O_KundenMatch", "Kunde", 140}});
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridObjekt);
+    // The navigator rests while the search box has the focus.
+    EditSearch->installEventFilter(this);
 
     GridBerkopf = new DbGrid(this);
     GridBerkopf->setObjectName(QStringLiteral("GridBerkopf"));
@@ -359,6 +362,8 @@ void TF_Bericht::closeEvent(QCloseEvent* event)
 
 bool TF_Bericht::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == EditSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Navigator->setEnabled(event->type() == QEvent::FocusOut);
     if (event->type() == QEvent::MouseButtonPress
         && (watched == LabelKontrollText || watched == DBREKontrollText->parent())) {
         EditKontrollText();
