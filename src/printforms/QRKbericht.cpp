@@ -131,7 +131,7 @@ private:
         d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 26);
         d.companyText(name(names_.letterhead), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 180, 24));
 
-        d.band(QStringLiteral("TitleBand1"), BandType::Title, 80);
+        d.band(QStringLiteral("TitleBand1"), BandType::Title, 64);
         d.text(QStringLiteral("F_Absenderzeile"), FormDesigner::companyTable(),
             QStringLiteral("F_AbsenderZeileRg"), Mm(0, 2, 85, 4));
         const char* const address[][3]
@@ -172,7 +172,7 @@ private:
         };
         Size(
             d.rich(name(names_.headText), TabBerText.get(), QStringLiteral("E_Head"), Mm(0, 52, 180, 5)), 10);
-        d.reserves(1, 6, Mm(0, 70, 30, 4));
+        d.reserves(1, 6, Mm(0, 58, 30, 4));
 
         ReportBand* header
             = LineBelow(d.band(QStringLiteral("ColumnHeaderBand1"), BandType::ColumnHeader, 6));

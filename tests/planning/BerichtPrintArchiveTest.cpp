@@ -159,3 +159,43 @@ TEST_F(BerichtPrintArchiveTest, HeadsOfVanishedObjectsStayMarkedAndInPlace)
     EXPECT_EQ(CountSelectedBerKopf(kTuloDB), 1);
     EXPECT_EQ(outputs, 0);
 }
+
+TEST_F(BerichtPrintArchiveTest, DeletingAnArchivedHeadTakesItsLinesOnly)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    book(8, QDate(2026, 5, 4), kBerStateDone, june_);
+    book(7, QDate(2026, 6, 4), kBerStateDone, QDate(2026, 7, 1));
+    SetAllBerichtMarks(kTuloDB, true);
+    ASSERT_EQ(RemoveMarkedBerichte(true), 3);
+    const QVariant june = value(kAblageDB, kBerKopf, QStringLiteral("B_DruckDatum=01.06.2026"), "B_ID");
+    ASSERT_TRUE(june.isValid());
+    DeleteAblageBericht(june.toInt());
+    EXPECT_EQ(count(kAblageDB, kBerKopf), 1);
+    EXPECT_EQ(count(kAblageDB, kBerSatz), 1);
+    EXPECT_EQ(count(kAblageDB, kBerSatz, QStringLiteral("B_DruckTermin=01.07.2026")), 1);
+}
+
+TEST_F(BerichtPrintArchiveTest, EachFormRefusesOnlyItsOwnSecondPrint)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    const QString filter = BerichtLineFilter(1, june_);
+    const TDateTime date = DateValueFromDate(june_);
+    QStringList nested;
+    onOutput = [&](Report& report) {
+        if (report.title != QStringLiteral("Druck Kontrollbericht summarisch"))
+            return;
+        const int before = outputs;
+        PrintKbericht01Report(1, 1, filter, date, true, QString());
+        nested << QStringLiteral("01:%1").arg(outputs - before);
+        PrintKBericht02Report(1, 1, filter, date, true, QString());
+        nested << QStringLiteral("02:%1").arg(outputs - before);
+    };
+    PrintKbericht01Report(1, 1, filter, date, true, QString());
+    EXPECT_EQ(nested, (QStringList{QStringLiteral("01:0"), QStringLiteral("02:1")}));
+    // An empty line filter's report still prints its frame.
+    onOutput = {};
+    PrintKBericht03Report(1, 1, QStringLiteral("B_ObjektNr=99"), date, false, QString());
+    EXPECT_TRUE(allText().contains(QStringLiteral("Vorspann der Berichte")));
+    EXPECT_TRUE(allText().contains(QStringLiteral("Ausf.-Datum")));
+    EXPECT_FALSE(allText().contains(QStringLiteral("Treppenhaus")));
+}

@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,11 +43,17 @@
 namespace
 {
 
-void SetAblageColumns(DbGrid* grid, std::initializer_list<std::pair<const char*, const char*>> columns)
+struct AblageColumn {
+    const char* field;
+    const char* title;
+    int width;
+};
+
+void SetAblageColumns(DbGrid* grid, std::initializer_list<AblageColumn> columns)
 {
     QVector<DbGridColumn> list;
-    for (const auto& [field, title] : columns) {
-        DbGridColumn column{QString::fromLatin1(field), QString::fromUtf8(title), 0};
+    for (const AblageColumn& c : columns) {
+        DbGridColumn column{QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width};
         column.readOnly = true;
         list.append(column);
     }
@@ -119,10 +126,12 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
     GridObjekt->setObjectName(QStringLiteral("GridObjekt"));
     GridObjekt->setDataSource(objectSource_);
     GridObjekt->setReadOnly(true);
-    SetAblageColumns(
-        GridObjekt, {{"O_Nr", "Objekt"}, {"O_Match", "Objektbezeichnung"}, {"O_KundenMatch", "Kunde"}});
+    SetAblageColumns(GridObjekt,
+        {{"O_Nr", "Objekt", 60}, {"O_Match", "Objektbezeichnung", 180}, {"O_KundenMatch", "Kunde", 140}});
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridObjekt);
+    // The navigator rests while the search box has the focus.
+    EditSearch->installEventFilter(this);
 
     GridBerkopf = new DbGrid(this);
     GridBerkopf->setObjectName(QStringLiteral("GridBerkopf"));
@@ -131,8 +140,8 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
     GridBerkopf->setConfirmDelete(false);
     GridBerkopf->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
     SetAblageColumns(GridBerkopf,
-        {{"B_DruckDatum", "Drucktermin"}, {"B_TourFirst", "Zeitraum von"}, {"B_TourLast", "Zeitraum bis"},
-            {"B_Positionen", "Sätze"}, {"B_Gedruckt", "Drucke"}});
+        {{"B_DruckDatum", "Drucktermin", 90}, {"B_TourFirst", "Zeitraum von", 90},
+            {"B_TourLast", "Zeitraum bis", 90}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50}});
     Vorschau = new QAction(QStringLiteral("Vorschau"), GridBerkopf);
     Vorschau->setObjectName(QStringLiteral("Vorschau"));
     GridBerkopf->addAction(Vorschau);
@@ -145,8 +154,8 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
     GridBerSatz->setDataSource(lineSource_);
     GridBerSatz->setReadOnly(true);
     GridBerSatz->setToolTip(QStringLiteral("Keine Änderungen möglich"));
-    SetAblageColumns(
-        GridBerSatz, {{"B_TaetigNr", "T.-Nr"}, {"B_ZusatzText", "Tätigkeit"}, {"B_WieOft", "Ausf."}});
+    SetAblageColumns(GridBerSatz,
+        {{"B_TaetigNr", "T.-Nr", 50}, {"B_ZusatzText", "Tätigkeit", 150}, {"B_WieOft", "Ausf.", 45}});
 
     auto* textLabel = new QLabel(QStringLiteral("Kontrolltext"), this);
     DBREKontrollText = new DbRichEdit(this);
@@ -163,6 +172,7 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
     auto* lower = new QSplitter(Qt::Horizontal, this);
     lower->addWidget(GridBerSatz);
     lower->addWidget(textPanel);
+    lower->setSizes({300, 250});
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(GridBerkopf);
     right->addWidget(lower);
@@ -248,6 +258,13 @@ void TF_BerAblage::showEvent(QShowEvent* event)
     if (search_->sortedField().isEmpty())
         search_->sortByColumn(1);
     GridObjekt->setFocus();
+}
+
+bool TF_BerAblage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == EditSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Navigator->setEnabled(event->type() == QEvent::FocusOut);
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_BerAblage::closeEvent(QCloseEvent* event)

@@ -4,7 +4,6 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/DateValue.h"
-#include "core/base/PackedDate.h"
 #include "core/base/Syslog.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
@@ -39,6 +38,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,10 +53,16 @@ namespace
 
 const QString kBerichtIni = QStringLiteral("VRPlan02.ini");
 const QString kBerichtSection = QStringLiteral("Bericht");
-const QString kBackupQuestion = QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung "
-                                               "vornehmen!\nMöchten Sie jetzt die Daten sichern?");
+const QString kBerichtBackupQuestion
+    = QStringLiteral("Sie sollten vor der Datenübertragung eine Datensicherung "
+                     "vornehmen!\nMöchten Sie jetzt die Daten sichern?");
 
-bool CompanyFlag(const char* field)
+QString BerichtTodayText()
+{
+    return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+bool BerichtCompanyFlag(const char* field)
 {
     return FieldAsBoolDef(RequireDataModule().TabFirmen, QString::fromLatin1(field), false);
 }
@@ -79,13 +85,13 @@ void SetBerichtColumns(DbGrid* grid, std::initializer_list<BerichtColumn> column
 }
 
 // Shows the hourglass for its lifetime.
-class WaitCursor
+class BerichtWaitCursor
 {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    BerichtWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BerichtWaitCursor() { QApplication::restoreOverrideCursor(); }
+    BerichtWaitCursor(const BerichtWaitCursor&) = delete;
+    BerichtWaitCursor& operator=(const BerichtWaitCursor&) = delete;
 };
 
 } // namespace
@@ -163,6 +169,8 @@ TF_Bericht::TF_Bericht(QWidget* parent)
         {{"O_Nr", "Objekt", 60}, {"O_Match", "Objektbezeichnung", 180}, {"O_KundenMatch", "Kunde", 140}});
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridObjekt);
+    // The navigator rests while the search box has the focus.
+    EditSearch->installEventFilter(this);
 
     GridBerkopf = new DbGrid(this);
     GridBerkopf->setObjectName(QStringLiteral("GridBerkopf"));
@@ -354,6 +362,8 @@ void TF_Bericht::closeEvent(QCloseEvent* event)
 
 bool TF_Bericht::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == EditSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        Navigator->setEnabled(event->type() == QEvent::FocusOut);
     if (event->type() == QEvent::MouseButtonPress
         && (watched == LabelKontrollText || watched == DBREKontrollText->parent())) {
         EditKontrollText();
@@ -394,12 +404,12 @@ void TF_Bericht::btnCreateBerClick()
     bool failed = false;
     QString error;
     {
-        WaitCursor wait;
+        BerichtWaitCursor wait;
         showState(QStringLiteral("Datenübernahme"), 0);
         try {
-            OfferAutoBackup(CompanyFlag("F_AutoSichernKontroll"), kBackupQuestion,
+            OfferAutoBackup(BerichtCompanyFlag("F_AutoSichernKontroll"), kBerichtBackupQuestion,
                 QStringLiteral("Autosicherung vor Berichtserstellung am ") + QStringLiteral(" ")
-                    + TodayText());
+                    + BerichtTodayText());
             BerichtCreateProgress progress;
             progress.counted = [&](int n) {
                 count = n;
@@ -416,12 +426,14 @@ void TF_Bericht::btnCreateBerClick()
     refreshAll();
     // Each activity is taken with its line or not at all: what was taken stands.
     ShowNoticeBox(QStringLiteral("Es wurden %1 Datensätze in die Berichtsdatei übernommen.").arg(count));
-    if (failed)
+    if (failed) {
         ShowErrorBox(error);
-    try {
-        AppHooks().planning.RollFixTermine();
-    } catch (const std::exception& e) {
-        ShowErrorBox(ExceptionText(e));
+    } else {
+        try {
+            AppHooks().planning.RollFixTermine();
+        } catch (const std::exception& e) {
+            ShowErrorBox(ExceptionText(e));
+        }
     }
     btnCreateBer->setEnabled(true);
 }
@@ -480,7 +492,7 @@ void TF_Bericht::sbtnPrintClick(int tag)
     const auto print = [this](bool clearMarks) {
         int printed = 0;
         {
-            WaitCursor wait;
+            BerichtWaitCursor wait;
             RunDbAction([&] { printed = PrintMarkedBerichte(kTuloDB, clearMarks); });
         }
         refreshAll();
@@ -515,10 +527,11 @@ void TF_Bericht::removeMarked(bool toArchive)
     int lines = 0;
     QString error;
     {
-        WaitCursor wait;
+        BerichtWaitCursor wait;
         try {
-            OfferAutoBackup(CompanyFlag("F_AutoSichernAblage"), kBackupQuestion,
-                QStringLiteral("Autosicherung vor %1 am ").arg(word) + QStringLiteral(" ") + TodayText());
+            OfferAutoBackup(BerichtCompanyFlag("F_AutoSichernAblage"), kBerichtBackupQuestion,
+                QStringLiteral("Autosicherung vor %1 am ").arg(word) + QStringLiteral(" ")
+                    + BerichtTodayText());
             showState(word, 0);
             RemoveMarkedBerichte(toArchive, [&](int n) {
                 lines = n;

@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <optional>
 #include <set>
 
 namespace
@@ -19,7 +20,7 @@ using RowValue::Int;
 using RowValue::SetDate;
 
 // Every field of the current row but the key into a new row of the target.
-void CopyRowExceptKey(const Table& from, Table& to, const QString& keyField)
+void CopyBerichtRow(const Table& from, Table& to, const QString& keyField)
 {
     to.append();
     SetNextFreeID(to, keyField);
@@ -46,7 +47,7 @@ void WidenArchivedHead(Table& head, const QDate& first, const QDate& last, int a
     head.post();
 }
 
-QString DateText(const QDate& d)
+QString AblageDateText(const QDate& d)
 {
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
@@ -90,13 +91,16 @@ int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& p
         lines.setFilter(BerichtLineFilter(objektNr, printDate));
         lines.setFiltered(true);
         lines.open();
+        // The working rows go in a transaction that commits right after the archive's, so an
+        // interruption leaves the report in one of the two databases.
+        std::optional<Transaction> archiveTx;
         if (toArchive) {
-            Transaction tx(ablage);
+            archiveTx.emplace(ablage);
             int copied = 0;
             QDate first;
             QDate last;
             for (lines.first(); !lines.eof(); lines.next()) {
-                CopyRowExceptKey(lines, *archLines, QStringLiteral("B_SID"));
+                CopyBerichtRow(lines, *archLines, QStringLiteral("B_SID"));
                 const QDate d = Date(lines, "B_TourDatum");
                 if (d.isValid() && (!first.isValid() || d < first))
                     first = d;
@@ -108,20 +112,23 @@ int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& p
                 if (archHeads->locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {objektNr, printDate}))
                     WidenArchivedHead(*archHeads, first, last, copied);
                 else
-                    CopyRowExceptKey(heads, *archHeads, QStringLiteral("B_ID"));
+                    CopyBerichtRow(heads, *archHeads, QStringLiteral("B_ID"));
             }
-            tx.commit();
         }
         Transaction tx(work);
+        int removed = 0;
         lines.first();
         while (!lines.eof()) {
             lines.deleteRecord();
-            ++count;
+            ++removed;
             if (progress)
-                progress(count);
+                progress(count + removed);
         }
         heads.deleteRecord();
+        if (archiveTx)
+            archiveTx->commit();
         tx.commit();
+        count += removed;
     }
     return count;
 }
@@ -130,8 +137,9 @@ int DeleteAblageBerichteBis(const QDate& lastDay)
 {
     Transaction tx(Session::instance().database(kAblageDB));
     const int lines = DeleteFilteredRecords(
-        kAblageDB, kBerSatz, QStringLiteral("B_TourDatum<=%1").arg(DateText(lastDay)));
-    DeleteFilteredRecords(kAblageDB, kBerKopf, QStringLiteral("B_DruckDatum<=%1").arg(DateText(lastDay)));
+        kAblageDB, kBerSatz, QStringLiteral("B_TourDatum<=%1").arg(AblageDateText(lastDay)));
+    DeleteFilteredRecords(
+        kAblageDB, kBerKopf, QStringLiteral("B_DruckDatum<=%1").arg(AblageDateText(lastDay)));
     tx.commit();
     return lines;
 }

@@ -8,8 +8,9 @@
 // toArchive after copying them into the archive database (its tables are made when missing).
 // A head that reaches the archive a second time adds its new lines to the archived report, whose
 // head takes the wider period and the added line count. Heads of objects that no longer exist
-// stay, marked. Each head is copied in one archive transaction and then removed in one working
-// transaction. Returns the number of lines moved or deleted; progress gets the running count.
+// stay, marked. Each head is copied in one archive transaction and removed in one working
+// transaction, committed one right after the other. Returns the number of lines moved or
+// deleted; progress gets the running count.
 int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& progress = {});
 
 // Deletes from the archive every line with a tour date up to the day and every head with a print

@@ -21,24 +21,24 @@ using RowValue::Int;
 using RowValue::Str;
 using RowValue::Value;
 
-bool EntersReport(int state)
+bool StateEntersBericht(int state)
 {
     return state == kBerStateSkipped || state == kBerStateDone;
 }
 
 // Puts a table's filter flag back however the run ends.
-class FilterOff
+class TourFilterOff
 {
 public:
-    explicit FilterOff(Table* t)
+    explicit TourFilterOff(Table* t)
         : t_(t)
         , was_(t->isFiltered())
     {
         t_->setFiltered(false);
     }
-    ~FilterOff() { t_->setFiltered(was_); }
-    FilterOff(const FilterOff&) = delete;
-    FilterOff& operator=(const FilterOff&) = delete;
+    ~TourFilterOff() { t_->setFiltered(was_); }
+    TourFilterOff(const TourFilterOff&) = delete;
+    TourFilterOff& operator=(const TourFilterOff&) = delete;
 
 private:
     Table* t_;
@@ -57,7 +57,7 @@ int CreateBerichteRun(TDataModule1& dm, const BerichtCreateProgress& progress)
     std::map<int, BerichtObjekt> objekte;
     int count = 0;
     {
-        FilterOff unfiltered(tours);
+        TourFilterOff unfiltered(tours);
         const bool wasOpen = tours->isActive();
         tours->open();
         for (tours->first(); !tours->eof(); tours->next()) {
@@ -73,7 +73,7 @@ int CreateBerichteRun(TDataModule1& dm, const BerichtCreateProgress& progress)
                         found = objekte.emplace(objektNr, ReadBerichtObjekt(objektNr)).first;
                     const BerichtObjekt& o = found->second;
                     const int state = Int(activities, "A_State");
-                    if (!o.exists || !EntersReport(state)) {
+                    if (!o.exists || !StateEntersBericht(state)) {
                         activities->next();
                         continue;
                     }

@@ -34,8 +34,8 @@ BerichtMarkPanel::BerichtMarkPanel(const QString& databaseName, QWidget* parent)
         const char* title;
         int width;
     } columns[] = {{"B_ObjektNr", "Objekt-Nr", 70}, {"Objektname", "Objekt-Bezeichnung", 220},
-        {"B_DruckDatum", "Drucktermin", 80}, {"B_TourFirst", "Zeitraum von", 80},
-        {"B_TourLast", "Zeitraum bis", 80}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50},
+        {"B_DruckDatum", "Drucktermin", 90}, {"B_TourFirst", "Zeitraum von", 90},
+        {"B_TourLast", "Zeitraum bis", 90}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50},
         {"B_Selected", "Wahl", 50}};
     QVector<DbGridColumn> list;
     for (const auto& c : columns) {

@@ -13,10 +13,10 @@
 namespace
 {
 
-const QString kMarkedFilter = QStringLiteral("B_Selected=true");
+const QString kBerichtMarkedFilter = QStringLiteral("B_Selected=true");
 
 // Writes the mark of the heads the test picks, all in one transaction.
-template <typename Pick> void MarkWhere(const QString& databaseName, Pick pick)
+template <typename Pick> void MarkBerichteWhere(const QString& databaseName, Pick pick)
 {
     Transaction tx(Session::instance().database(databaseName));
     Table heads(databaseName, kBerKopf);
@@ -37,7 +37,7 @@ QList<int> MarkedBerichtIds(const QString& databaseName)
 {
     Table heads(databaseName, kBerKopf);
     heads.setIndexFieldNames(QStringLiteral("B_DruckDatum;B_ObjektNr"));
-    heads.setFilter(kMarkedFilter);
+    heads.setFilter(kBerichtMarkedFilter);
     heads.setFiltered(true);
     heads.open();
     QList<int> ids;
@@ -48,7 +48,7 @@ QList<int> MarkedBerichtIds(const QString& databaseName)
 
 int CountSelectedBerKopf(const QString& databaseName)
 {
-    return CountFilteredRecords(databaseName, kBerKopf, kMarkedFilter);
+    return CountFilteredRecords(databaseName, kBerKopf, kBerichtMarkedFilter);
 }
 
 void SetAllBerichtMarks(const QString& databaseName, bool marked)
@@ -59,7 +59,7 @@ void SetAllBerichtMarks(const QString& databaseName, bool marked)
 void MarkBerichteByModus(const QString& databaseName, int modus)
 {
     std::map<int, BerichtObjekt> objekte;
-    MarkWhere(databaseName, [&](const Table& heads) {
+    MarkBerichteWhere(databaseName, [&](const Table& heads) {
         const int nr = RowValue::Int(heads, "B_ObjektNr");
         auto it = objekte.find(nr);
         if (it == objekte.end())
@@ -70,7 +70,7 @@ void MarkBerichteByModus(const QString& databaseName, int modus)
 
 void MarkBerichteInRange(const QString& databaseName, const QDate& from, const QDate& to)
 {
-    MarkWhere(databaseName, [&](const Table& heads) {
+    MarkBerichteWhere(databaseName, [&](const Table& heads) {
         const QDate d = RowValue::Date(heads, "B_DruckDatum");
         return !d.isValid() || (d >= from && d <= to);
     });

@@ -16,23 +16,23 @@ namespace
 {
 
 // The report forms read their tables where ReportDatabaseName points.
-class ReportDatabaseScope
+class BerichtDatabaseScope
 {
 public:
-    explicit ReportDatabaseScope(const QString& name)
+    explicit BerichtDatabaseScope(const QString& name)
         : previous_(ReportDatabaseName)
     {
         ReportDatabaseName = name;
     }
-    ~ReportDatabaseScope() { ReportDatabaseName = previous_; }
-    ReportDatabaseScope(const ReportDatabaseScope&) = delete;
-    ReportDatabaseScope& operator=(const ReportDatabaseScope&) = delete;
+    ~BerichtDatabaseScope() { ReportDatabaseName = previous_; }
+    BerichtDatabaseScope(const BerichtDatabaseScope&) = delete;
+    BerichtDatabaseScope& operator=(const BerichtDatabaseScope&) = delete;
 
 private:
     QString previous_;
 };
 
-void PrintOnForm(
+void PrintBerichtOnForm(
     const BerichtObjekt& o, const QDate& printDate, int copies, bool preview, const QString& layoutFile)
 {
     const QString filter = BerichtPrintFilter(o.objektNr, printDate, o.unerledigt);
@@ -50,7 +50,7 @@ void PrintOnForm(
     }
 }
 
-int VariantOf(const BerichtObjekt& o)
+int BerichtVariantOf(const BerichtObjekt& o)
 {
     if (o.printFormNo > 0 && PrintFormExists(o.printFormNo))
         return o.printFormNo;
@@ -63,19 +63,19 @@ void PrintBerichtReport(const QString& databaseName, int objektNr, const QDate& 
     bool preview, const QString& layoutFile)
 {
     const BerichtObjekt o = ReadBerichtObjekt(objektNr);
-    ReportDatabaseScope scope(databaseName);
-    PrintOnForm(o, printDate, copies, preview, layoutFile);
+    BerichtDatabaseScope scope(databaseName);
+    PrintBerichtOnForm(o, printDate, copies, preview, layoutFile);
 }
 
 int BerichtPrintVariant(int objektNr)
 {
-    return VariantOf(ReadBerichtObjekt(objektNr));
+    return BerichtVariantOf(ReadBerichtObjekt(objektNr));
 }
 
 int PrintMarkedBerichte(const QString& databaseName, bool clearMarks)
 {
     const bool archive = databaseName.compare(kAblageDB, Qt::CaseInsensitive) == 0;
-    ReportDatabaseScope scope(databaseName);
+    BerichtDatabaseScope scope(databaseName);
     const QList<int> marked = MarkedBerichtIds(databaseName);
     Table heads(databaseName, kBerKopf);
     heads.open();
@@ -84,13 +84,13 @@ int PrintMarkedBerichte(const QString& databaseName, bool clearMarks)
         if (!heads.locate(QStringLiteral("B_ID"), id))
             continue;
         const BerichtObjekt o = ReadBerichtObjekt(RowValue::Int(heads, "B_ObjektNr"));
-        const int variant = o.exists ? VariantOf(o) : 0;
+        const int variant = o.exists ? BerichtVariantOf(o) : 0;
         if (!o.exists || (variant == 0 && !archive))
             continue;
         const QDate printDate = RowValue::Date(heads, "B_DruckDatum");
         const QString layout = variant > 0 ? PrintFormPath(variant) : QString();
         for (int i = 0; i < o.kopien; ++i)
-            PrintOnForm(o, printDate, 1, false, layout);
+            PrintBerichtOnForm(o, printDate, 1, false, layout);
         if (archive)
             SetFieldAllRecords(databaseName, kBerSatz, QStringLiteral("B_State"),
                 BerichtLineFilter(o.objektNr, printDate), kBerStateArchivePrinted);

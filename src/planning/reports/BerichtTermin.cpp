@@ -6,7 +6,7 @@
 namespace
 {
 
-QDate MonthEnd(const QDate& d)
+QDate BerichtMonthEnd(const QDate& d)
 {
     return QDate(d.year(), d.month(), d.daysInMonth());
 }
@@ -28,7 +28,7 @@ QDate DayMaskTermin(QString mask, const QDate& d)
         month = month.addMonths(1);
         k = 1;
     }
-    return MonthEnd(d);
+    return BerichtMonthEnd(d);
 }
 
 // The first "dd.mm" entry in list order whose date in d's year (then the next year) is not
@@ -48,7 +48,7 @@ QDate DateListTermin(QString list, const QDate& d)
                 return candidate;
         }
     }
-    return MonthEnd(d);
+    return BerichtMonthEnd(d);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ QDate BerichtDruckTerminByPattern(const QString& pattern, const QDate& tourDate)
     if (!tourDate.isValid())
         return tourDate;
     if (pattern.isEmpty())
-        return MonthEnd(tourDate);
+        return BerichtMonthEnd(tourDate);
     if (pattern.contains(QLatin1Char('*')))
         return DayMaskTermin(pattern, tourDate);
     return DateListTermin(pattern, tourDate);

@@ -46,6 +46,7 @@ TF_Openlist::TF_Openlist(QWidget* parent)
     GridSelect->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridSelect->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridSelect->verticalHeader()->hide();
+    GridSelect->verticalHeader()->setDefaultSectionSize(GridSelect->fontMetrics().height() + 6);
     GridSelect->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {80, 60, 180, 60, 220, 60};
     for (int c = 0; c < 6; ++c)
@@ -166,8 +167,12 @@ void TF_Openlist::openList()
         const OpenTaetigkeit& o = rows_.at(r);
         const QString cells[] = {OpenlistText(o.date), QString::number(o.tourNr), o.bezeichnung,
             QString::number(o.objNr), o.objMatch, QString::number(o.taetigNr)};
-        for (int c = 0; c < 6; ++c)
-            GridSelect->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < 6; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 1 || c == 3 || c == 5)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            GridSelect->setItem(r, c, item);
+        }
     }
     showTourText();
 }

@@ -33,7 +33,7 @@ struct OpenlistObjekt {
 };
 
 // Deletes the rows of the table whose fields hold the values.
-void DeleteRowsWith(const QString& tableName, const QStringList& fields, const QVariantList& values)
+void DeleteOpenlistRows(const QString& tableName, const QStringList& fields, const QVariantList& values)
 {
     Table t(kTuloDB, tableName);
     if (!OpenStoredRows(t, fields, values))
@@ -43,7 +43,7 @@ void DeleteRowsWith(const QString& tableName, const QStringList& fields, const Q
         t.deleteRecord();
 }
 
-bool RowsWith(const QString& tableName, const QStringList& fields, const QVariantList& values)
+bool OpenlistRowsExist(const QString& tableName, const QStringList& fields, const QVariantList& values)
 {
     Table t(kTuloDB, tableName);
     return OpenFirstStoredRow(t, fields, values);
@@ -136,17 +136,17 @@ QString CompleteOpenTaetigkeiten(const OpenTaetigkeit& row, const QDate& complet
     }
     if (row.termId != 0)
         SetTerminTagliste(row.termId, 0, 0, row.date);
-    DeleteRowsWith(QStringLiteral("TglFunc.DB"),
+    DeleteOpenlistRows(QStringLiteral("TglFunc.DB"),
         {QStringLiteral("FL_Date"), QStringLiteral("FL_TourNr"), QStringLiteral("FL_ObjNr"),
             QStringLiteral("FL_TaetigNr")},
         {row.date, row.tourNr, row.objNr, row.taetigNr});
-    DeleteRowsWith(QStringLiteral("TglTaet.DB"), {QStringLiteral("A_TOTID")}, {row.totId});
-    if (!RowsWith(QStringLiteral("TglTaet.DB"), {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")},
-            {row.tourId, row.objNr})) {
-        DeleteRowsWith(QStringLiteral("TglObj.DB"),
+    DeleteOpenlistRows(QStringLiteral("TglTaet.DB"), {QStringLiteral("A_TOTID")}, {row.totId});
+    if (!OpenlistRowsExist(QStringLiteral("TglTaet.DB"),
+            {QStringLiteral("A_TourID"), QStringLiteral("A_ObjNr")}, {row.tourId, row.objNr})) {
+        DeleteOpenlistRows(QStringLiteral("TglObj.DB"),
             {QStringLiteral("A_TourID"), QStringLiteral("A_ObjektNr")}, {row.tourId, row.objNr});
-        if (!RowsWith(QStringLiteral("TglObj.DB"), {QStringLiteral("A_TourID")}, {row.tourId}))
-            DeleteRowsWith(QStringLiteral("TglTour.DB"), {QStringLiteral("A_TourID")}, {row.tourId});
+        if (!OpenlistRowsExist(QStringLiteral("TglObj.DB"), {QStringLiteral("A_TourID")}, {row.tourId}))
+            DeleteOpenlistRows(QStringLiteral("TglTour.DB"), {QStringLiteral("A_TourID")}, {row.tourId});
     }
     tx.commit();
     return QStringLiteral("%1 erledigt am :%2 Druckdatum: %3")
