@@ -104,7 +104,7 @@ int ZeiterfRules::bookCost(int objektId, const QDate& date, double hours, double
     Table& rows = *costRows_;
     rows.append();
     try {
-        const int id = NextFreeID(rows, QStringLiteral("K_ID"));
+        const int id = costIds_.next(rows, QStringLiteral("K_ID"));
         RowValue::SetInt(rows, "K_ID", id);
         RowValue::SetDate(rows, "K_Datum", date);
         RowValue::SetFloat(rows, "K_Menge", hours);
@@ -146,6 +146,9 @@ void ZeiterfRules::dropPendingTotals()
     pending_.clear();
     pendingCosts_.clear();
     costRows_.reset();
+    costIds_ = IdSequence();
+    objektIds_.clear();
+    kostarten_.clear();
 }
 
 void ZeiterfRules::beforePost(Table& t)

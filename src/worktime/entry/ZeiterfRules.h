@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worktime/entry/ZeiterfAppend.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -52,6 +54,7 @@ private:
     QSet<std::pair<int, int>> pending_; // (personnel number, year * 12 + month - 1)
     QList<std::pair<int, QDate>> touched_; // months of the post or delete under way
     std::unique_ptr<Table> costRows_; // Kosten.db while deferred
+    IdSequence costIds_;
     std::map<std::tuple<int, int, int>, double>
         pendingCosts_; // (object id, cost type, month index) -> amount
     QHash<int, int> objektIds_;
