@@ -15,8 +15,9 @@ void OpenStaffRecords(Table& records, int personalNr)
 {
     records.setReadOnly(true);
     records.setIndexName(QStringLiteral("I_PersDatObj"));
-    records.open();
+    // The range before the open: the view holds only the employee's rows.
     records.setRange({personalNr}, {personalNr});
+    records.open();
 }
 
 } // namespace
