@@ -40,6 +40,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -171,7 +172,8 @@ void TF_Zeiterf::buildUi()
     GridPersonal->setReadOnly(true);
     GridPersonal->setRowSelect(true);
     GridPersonal->setAutoSort(false);
-    GridPersonal->setMaximumWidth(250);
+    GridPersonal->setMinimumWidth(250);
+    GridPersonal->setMaximumWidth(270);
     root->addWidget(GridPersonal);
 
     auto* main = new QVBoxLayout;
@@ -180,7 +182,9 @@ void TF_Zeiterf::buildUi()
     auto* dayLabel = new QLabel(QStringLiteral("Zeiterfassung für"), this);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setLocale(QLocale(QLocale::German, QLocale::Germany));
     DateTimePicker1->setDisplayFormat(QStringLiteral("dddd, d. MMMM yyyy"));
+    DateTimePicker1->setMinimumWidth(230);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDateRange(QDate(2002, 1, 1), QDate(2100, 12, 31));
     dayLabel->setBuddy(DateTimePicker1);
@@ -210,7 +214,7 @@ void TF_Zeiterf::buildUi()
     for (QLineEdit* e : {EditWoche, EditTag}) {
         e->setReadOnly(true);
         e->setFont(QFont(QStringLiteral("Courier New")));
-        e->setMaximumWidth(110);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00 Std")) + 12);
     }
     sumsLayout->addWidget(new QLabel(QStringLiteral("Woche"), sums));
     sumsLayout->addWidget(EditWoche);
@@ -371,6 +375,7 @@ void TF_Zeiterf::openTables()
     TabZeiterf->open();
     TabZeitsumme->open();
     setupFieldRules();
+    TabZeiterf->fieldByName(QStringLiteral("Z_Stunden"))->setDisplayFormat(QStringLiteral("###0.00"));
     PanelSummen->setKindCaptions();
     applyRights();
     setDay(QDate::currentDate());
