@@ -32,7 +32,7 @@ struct ChipdriveImport::RunState {
     QStringList& log;
     ZeitartCatalog kinds;
     IdSequence ids;
-    QHash<int, bool> objekte;
+    QHash<int, StaffCostData> staff;
 };
 
 ChipdriveImport::ChipdriveImport(
@@ -97,7 +97,7 @@ bool ChipdriveImport::run(int year, int month)
     try {
         zeiterf.open();
         Transaction tx(zeiterf.database());
-        RunState state{zeiterf, rules, logLines, ZeitartCatalog(), {}, {}};
+        RunState state{zeiterf, rules, logLines, ZeitartCatalog(), {}, ReadAllStaffCostData()};
         for (const ChipPerson& person : persons) {
             importPerson(state, person, year, month);
             QCoreApplication::processEvents();
@@ -171,7 +171,7 @@ void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int 
     const std::array<int, 7> targets = ParseTagzeit(targetLines_, person.chipNr);
 
     const ZeitartCatalog& kinds = run.kinds;
-    const StaffCostData staff = ReadStaffCostData(person.personalNr);
+    const StaffCostData staff = run.staff.value(person.personalNr);
     Table& zeiterf = run.zeiterf;
     const auto book = [&](const QDate& day, int minutes, int kind, int objektNr) {
         if (minutes < 1)
@@ -225,13 +225,8 @@ void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int 
         const int dayType = ChipDayType(day, codes->at(dayNr - 1) == QLatin1Char('F'));
         for (const ChipBooking& booking : byDay.value(dayNr)) {
             int objektNr = booking.objektNr;
-            if (objektNr != 0) {
-                auto known = run.objekte.find(objektNr);
-                if (known == run.objekte.end())
-                    known = run.objekte.insert(objektNr, ZeiterfObjektId(objektNr) != 0);
-                if (!*known)
-                    objektNr = 0;
-            }
+            if (objektNr != 0 && run.rules.objektIdOf(objektNr) == 0)
+                objektNr = 0;
             for (const ChipShare& share : SplitBooking(bands_, dayType, booking.start, booking.duration))
                 book(day, share.minutes, ChipTarifKind(tarife_, share.tarifNr), objektNr);
         }

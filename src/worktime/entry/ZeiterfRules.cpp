@@ -77,10 +77,18 @@ int ZeiterfRules::objektIdOf(int objektNr)
         return 0;
     if (!deferTotals_)
         return ZeiterfObjektId(objektNr);
-    auto it = objektIds_.find(objektNr);
-    if (it == objektIds_.end())
-        it = objektIds_.insert(objektNr, ZeiterfObjektId(objektNr));
-    return *it;
+    if (!objektIdsRead_) {
+        objektIdsRead_ = true;
+        Table objects(kTuloDB, QStringLiteral("Objekte.DB"));
+        objects.setReadOnly(true);
+        objects.open();
+        for (objects.first(); !objects.eof(); objects.next()) {
+            const int nr = RowValue::Int(objects, "O_Nr");
+            if (!objektIds_.contains(nr))
+                objektIds_.insert(nr, RowValue::Int(objects, "O_ID"));
+        }
+    }
+    return objektIds_.value(objektNr, 0);
 }
 
 void ZeiterfRules::checkKostart(int kostart)
@@ -148,6 +156,7 @@ void ZeiterfRules::dropPendingTotals()
     costRows_.reset();
     costIds_ = IdSequence();
     objektIds_.clear();
+    objektIdsRead_ = false;
     kostarten_.clear();
 }
 
@@ -223,7 +232,10 @@ void ZeiterfRules::flushTotals()
             BookKostSum(dm_, objektId, kostart, date, amount, amount, 0);
         }
     }
-    const auto months = std::exchange(pending_, {});
-    for (const auto& [personalNr, monthIndex] : months)
-        RecalcZeitsumMonth(personalNr, QDate(monthIndex / 12, monthIndex % 12 + 1, 1));
+    // Each month in one pass over its records.
+    QHash<int, QSet<int>> byMonth;
+    for (const auto& [personalNr, monthIndex] : std::exchange(pending_, {}))
+        byMonth[monthIndex].insert(personalNr);
+    for (auto it = byMonth.cbegin(); it != byMonth.cend(); ++it)
+        RecalcZeitsumMonths(it.value(), it.key() / 12, it.key() % 12 + 1);
 }

@@ -35,6 +35,8 @@ public:
     void flushTotals();
     // Forgets what was collected (after a rolled-back run).
     void dropPendingTotals();
+    // O_ID of the object number, 0 when there is none; while deferred from one read of the objects.
+    int objektIdOf(int objektNr);
     ~ZeiterfRules();
 
 private:
@@ -43,7 +45,6 @@ private:
     void beforeDelete(Table& t);
     void afterDelete(Table& t);
     void touch(int personalNr, const QDate& day);
-    int objektIdOf(int objektNr);
     void checkKostart(int kostart);
     int bookCost(int objektId, const QDate& date, double hours, double amount, int kostart);
     void cancelCost(int kostId);
@@ -58,6 +59,7 @@ private:
     std::map<std::tuple<int, int, int>, double>
         pendingCosts_; // (object id, cost type, month index) -> amount
     QHash<int, int> objektIds_;
+    bool objektIdsRead_ = false;
     QSet<int> kostarten_;
 };
 
