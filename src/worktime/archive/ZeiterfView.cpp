@@ -192,6 +192,8 @@ void ShowZeiterfView()
     }
     TF_Zeiterf1 form;
     FormPlacement placement(QStringLiteral("VRPlan03.ini"), QStringLiteral("ZeiterfAblg"));
+    placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
+    placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));
     placement.restore();
     if (!RunDbAction([&] { form.openTables(); }))
         return;

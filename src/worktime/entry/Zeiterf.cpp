@@ -319,6 +319,12 @@ void TF_Zeiterf::buildUi()
     auslagLayout->addWidget(lbAuslagCount);
     PanelAuslag->hide();
     commands->addWidget(PanelAuslag);
+    lbSortObjekt = new QLabel(this);
+    lbSortObjekt->setObjectName(QStringLiteral("lbSortObjekt"));
+    lbSortObjekt->hide();
+    lbSortTaetig = new QLabel(this);
+    lbSortTaetig->setObjectName(QStringLiteral("lbSortTaetig"));
+    lbSortTaetig->hide();
     main->addLayout(commands);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TF_Zeiterf::BitBtn1Click);
@@ -500,15 +506,18 @@ void TF_Zeiterf::pickInColumn()
     RunDbAction([&] {
         if (field == QStringLiteral("Z_ObjNr") || field == QStringLiteral("ObjektMatch")) {
             const int current = RowValue::Int(*TabZeiterf, "Z_ObjNr");
-            const int chosen = SelectObjekt(current, 300, at.x(), at.y(), objektSort_);
+            QString sort = lbSortObjekt->text();
+            const int chosen = SelectObjekt(current, 300, at.x(), at.y(), sort);
+            lbSortObjekt->setText(sort);
             if (chosen != current && chosen != 0) {
                 if (TabZeiterf->state() == dsBrowse)
                     TabZeiterf->edit();
                 RowValue::SetInt(*TabZeiterf, "Z_ObjNr", chosen);
             }
         } else if (field == QStringLiteral("Z_Text")) {
-            const int id
-                = SelectTaetigID(0, 300, at.x(), at.y(), RowValue::Str(*TabZeiterf, "Z_Text"), taetigSort_);
+            QString sort = lbSortTaetig->text();
+            const int id = SelectTaetigID(0, 300, at.x(), at.y(), RowValue::Str(*TabZeiterf, "Z_Text"), sort);
+            lbSortTaetig->setText(sort);
             if (id == 0)
                 return;
             Table services(kTuloDB, QStringLiteral("Taetig.DB"));
@@ -660,7 +669,10 @@ void ShowZeiterf()
     AutoRefreshGuard refreshOff;
     TF_Zeiterf form;
     FormPlacement placement(QStringLiteral("VRPlan03.ini"), QStringLiteral("Zeiterfass"));
+    placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
     placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));
+    placement.storeProperty(form.lbSortObjekt, QStringLiteral("Caption"));
+    placement.storeProperty(form.lbSortTaetig, QStringLiteral("Caption"));
     placement.restore();
     if (!RunDbAction([&] { form.openTables(); }))
         return;
