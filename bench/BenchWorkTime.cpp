@@ -1,8 +1,9 @@
 // Speed of the chip-card import: one month of 200 employees, two clocked periods on every weekday
 // (one of them across two tariff bands), each employee's month in one transaction with its cost
 // bookings and monthly totals.
-// Baseline: the resulting time records and cost-journal rows inserted as raw sqlite3 prepared
-// statements into a copy of the database before the import, in one transaction. Goal: ratio at most 3.
+// Baseline: every row the import results in (time records, cost-journal rows, monthly totals and
+// cost sums) inserted as raw sqlite3 prepared statements into a copy of the database before the
+// import, in one transaction. Goal: ratio at most 3.
 #include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "platform/db/Session.h"
@@ -107,29 +108,29 @@ void CreateChipFiles(const QString& folder)
     }
 }
 
-struct RowCopy {
-    std::vector<std::vector<QVariant>> zeiterf;
-    std::vector<std::vector<QVariant>> kosten;
+// The rows a table holds after the import, field by field in the table's order.
+struct TableRows {
+    const char* key; // the table's name without ".db", lower case
+    QStringList fields;
+    std::vector<std::vector<QVariant>> rows;
 };
 
-std::vector<std::vector<QVariant>> ReadRows(
-    const QString& folder, const QString& table, const QStringList& fields)
+TableRows ReadRows(const QString& folder, const char* key, const QVector<QVariant>& skipIds = {})
 {
-    std::vector<std::vector<QVariant>> rows;
-    Table t(folder, table);
+    TableRows result{key, {}, {}};
+    Table t(folder, QString::fromLatin1(key));
     t.open();
+    for (const TFieldDef& def : t.fieldDefs())
+        result.fields << def.name;
     for (t.first(); !t.eof(); t.next()) {
         std::vector<QVariant> row;
-        for (const QString& f : fields)
+        for (const QString& f : result.fields)
             row.push_back(t.fieldByName(f)->value());
-        rows.push_back(row);
+        if (!skipIds.contains(row.front()))
+            result.rows.push_back(row);
     }
-    return rows;
+    return result;
 }
-
-const QStringList kZeiterfFields{"Z_ID", "Z_Datum", "Z_PersNr", "Z_ObjNr", "Z_Art", "Z_Text", "Z_Stunden",
-    "Z_EkPreis", "Z_Kostart", "Z_KostID"};
-const QStringList kKostenFields{"K_ID", "K_Menge", "K_Betrag", "K_ObjID", "K_Datum", "K_KostArt"};
 
 std::string SqlName(sqlite3* db, const char* key)
 {
@@ -143,51 +144,56 @@ std::string SqlName(sqlite3* db, const char* key)
     return "\"" + name + "\"";
 }
 
-// Inserts the rows as they were stored (values bound as the engine stores them: dates as text).
-double RawInsert(const QString& file, const RowCopy& rows)
+// Inserts the rows in one transaction; the number of rows inserted comes back in inserted.
+double RawInsert(const QString& file, const std::vector<TableRows>& tables, qint64& inserted)
 {
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    const auto prepare = [db](const std::string& table, const QStringList& fields) {
-        std::string sql = "INSERT INTO " + table + "(";
+    std::vector<sqlite3_stmt*> statements;
+    for (const TableRows& t : tables) {
+        std::string sql = "INSERT INTO " + SqlName(db, t.key) + "(";
         std::string marks;
-        for (int i = 0; i < fields.size(); ++i) {
-            sql += (i ? "," : "") + ("\"" + fields[i].toStdString() + "\"");
+        for (int i = 0; i < t.fields.size(); ++i) {
+            sql += (i ? "," : "") + ("\"" + t.fields[i].toStdString() + "\"");
             marks += i ? ",?" : "?";
         }
         sql += ") VALUES(" + marks + ")";
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
-        return st;
-    };
-    sqlite3_stmt* zeiterf = prepare(SqlName(db, "zeiterf"), kZeiterfFields);
-    sqlite3_stmt* kosten = prepare(SqlName(db, "kosten"), kKostenFields);
+        statements.push_back(st);
+    }
+    inserted = 0;
     QElapsedTimer timer;
     timer.start();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    for (const auto& [st, list] : {std::pair{zeiterf, &rows.zeiterf}, std::pair{kosten, &rows.kosten}})
-        for (const auto& row : *list) {
+    for (size_t n = 0; n < tables.size(); ++n) {
+        sqlite3_stmt* st = statements[n];
+        for (const auto& row : tables[n].rows) {
             sqlite3_reset(st);
             for (size_t i = 0; i < row.size(); ++i) {
                 const QVariant& v = row[i];
-                if (v.typeId() == QMetaType::QDate)
-                    sqlite3_bind_text(st, int(i + 1), v.toDate().toString(Qt::ISODate).toUtf8().constData(),
-                        -1, SQLITE_TRANSIENT);
-                else if (v.typeId() == QMetaType::QString)
+                const int at = int(i + 1);
+                if (v.isNull())
+                    sqlite3_bind_null(st, at);
+                else if (v.typeId() == QMetaType::QDate)
                     sqlite3_bind_text(
-                        st, int(i + 1), v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                        st, at, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+                else if (v.typeId() == QMetaType::QString)
+                    sqlite3_bind_text(st, at, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
                 else if (v.typeId() == QMetaType::Double)
-                    sqlite3_bind_double(st, int(i + 1), v.toDouble());
+                    sqlite3_bind_double(st, at, v.toDouble());
                 else
-                    sqlite3_bind_int64(st, int(i + 1), v.toLongLong());
+                    sqlite3_bind_int64(st, at, v.toLongLong());
             }
-            sqlite3_step(st);
+            if (sqlite3_step(st) == SQLITE_DONE)
+                ++inserted;
         }
+    }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const double ms = timer.nsecsElapsed() / 1e6;
-    sqlite3_finalize(zeiterf);
-    sqlite3_finalize(kosten);
+    for (sqlite3_stmt* st : statements)
+        sqlite3_finalize(st);
     sqlite3_close(db);
     return ms;
 }
@@ -223,16 +229,22 @@ int main(int argc, char** argv)
         engine = timer.nsecsElapsed() / 1e6;
         written = import.recordsWritten();
     }
-    RowCopy rows;
-    rows.zeiterf = ReadRows(data, QStringLiteral("Zeiterf"), kZeiterfFields);
-    rows.kosten = ReadRows(data, QStringLiteral("Kosten"), kKostenFields);
+    // Every row the import left: records, cost journal, monthly totals and cost sums (the tables
+    // were empty before).
+    std::vector<TableRows> tables;
+    for (const char* key : {"zeiterf", "kosten", "zeitsum", "kostsumh", "kostsumd"})
+        tables.push_back(ReadRows(data, key));
+    qint64 rows = 0;
+    for (const TableRows& t : tables)
+        rows += qint64(t.rows.size());
     Session::instance().closeAll();
-    const double baseline = RawInsert(raw + QStringLiteral("/Tables.sqlite"), rows);
-    std::printf("Chip-card import of %d employees, one month: %d time records, %zu cost rows\n", kStaff,
-        written, rows.kosten.size());
-    std::printf("  raw sqlite3 inserts of the rows : %9.1f ms\n", baseline);
+    qint64 inserted = 0;
+    const double baseline = RawInsert(raw + QStringLiteral("/Tables.sqlite"), tables, inserted);
+    std::printf("Chip-card import of %d employees, one month: %d time records, %lld rows in all\n", kStaff,
+        written, rows);
+    std::printf("  raw sqlite3 inserts of the rows : %9.1f ms  (%lld rows)\n", baseline, inserted);
     std::printf(
         "  ChipdriveImport                 : %9.1f ms  ratio %5.2f (goal <= 3)\n", engine, engine / baseline);
     // The only box is the notice at the end.
-    return written > 0 && boxes->count() == 1 ? 0 : 1;
+    return written > 0 && inserted == rows && boxes->count() == 1 ? 0 : 1;
 }

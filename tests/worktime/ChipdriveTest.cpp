@@ -73,6 +73,25 @@ protected:
         return list;
     }
 
+    // What the cost journal holds, and the month's cost sum over all objects and cost types.
+    static double journalSum()
+    {
+        Table t(kTuloDB, QStringLiteral("Kosten.db"));
+        t.open();
+        double sum = 0;
+        for (t.first(); !t.eof(); t.next())
+            sum += RowValue::Float(t, "K_Betrag");
+        return sum;
+    }
+    static double monthCostSum()
+    {
+        Table t(kTuloDB, QStringLiteral("KostSumH.db"));
+        t.open();
+        return t.locate(QStringLiteral("K_Jahr;K_Monat;K_Kostart;K_ObjektID"), {2008, 3, -1, -1})
+            ? RowValue::Float(t, "K_Zugang")
+            : 0.0;
+    }
+
     QString folder;
     QStringList log;
 };
@@ -140,9 +159,15 @@ TEST_F(ChipdriveTest, MonthIsImportedPersonByPerson)
     EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdGesamt"), 16.0);
     EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdKrank"), 8.0);
 
-    // Again: the booked days are cleared first, so nothing doubles.
+    EXPECT_EQ(cents(monthCostSum()), cents(journalSum()));
+    EXPECT_GT(journalSum(), 0.0);
+
+    // Again: the booked days are cleared first, so nothing doubles, in the records or the costs.
+    const double costs = journalSum();
     ASSERT_TRUE(runImport());
     EXPECT_EQ(records(), expected);
+    EXPECT_EQ(cents(journalSum()), cents(costs));
+    EXPECT_EQ(cents(monthCostSum()), cents(costs));
 }
 
 TEST_F(ChipdriveTest, UnsortedFileGivesTheSameRecords)

@@ -88,6 +88,28 @@ TEST_F(WindowsTest, NewRecordTakesTheDayAndTheKindsRate)
     EXPECT_EQ(form.EditTag->text(), QStringLiteral("  0.00 Std"));
 }
 
+TEST_F(WindowsTest, DeletingAsksAndTakesTheCostBookingBack)
+{
+    TF_Zeiterf form;
+    form.openTables();
+    ASSERT_TRUE(DataModule1->TabPersonal->locate(QStringLiteral("P_Nr"), 7));
+    form.setDay(QDate(2008, 3, 3));
+    Table& t = *form.TabZeiterf;
+    t.append();
+    RowValue::SetFloat(t, "Z_Stunden", 2);
+    t.post();
+    ASSERT_EQ(rowCount(QStringLiteral("Kosten.db")), 1);
+    boxes->enqueue(MessageAnswer::No);
+    form.deleteCurrent(false);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Möchten Sie den Datensatz löschen?"));
+    EXPECT_EQ(t.recordCount(), 1);
+    boxes->enqueue(MessageAnswer::Yes);
+    form.deleteCurrent(false);
+    EXPECT_TRUE(t.isEmpty());
+    EXPECT_EQ(rowCount(QStringLiteral("Kosten.db")), 0);
+    EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdGesamt"), 0.0);
+}
+
 TEST_F(WindowsTest, WithoutTheChangeRightTheTableIsReadOnly)
 {
     CurrentUser.rights[29] = 1; // view only

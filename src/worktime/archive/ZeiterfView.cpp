@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -55,7 +56,8 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     GridPersonal->setDataSource(DataModule1->DsPersonal);
     GridPersonal->setColumns({{QStringLiteral("P_Nr"), QStringLiteral("P-Nr."), 50},
         {QStringLiteral("P_Match"), QStringLiteral("Mitarbeiter-Name"), 160}});
-    GridPersonal->setMaximumWidth(250);
+    GridPersonal->setMinimumWidth(250);
+    GridPersonal->setMaximumWidth(270);
     auto* main = new QVBoxLayout;
     root->addWidget(GridPersonal);
     root->addLayout(main, 1);
@@ -63,7 +65,9 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Zeiterfassung für"), this);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setLocale(QLocale(QLocale::German, QLocale::Germany));
     DateTimePicker1->setDisplayFormat(QStringLiteral("dddd, d. MMMM yyyy"));
+    DateTimePicker1->setMinimumWidth(230);
     DateTimePicker1->setDateRange(QDate(2002, 1, 1), QDate(2100, 12, 31));
     label->setBuddy(DateTimePicker1);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this](const QDate& d) {
@@ -143,6 +147,7 @@ void TF_Zeiterf1::openTables()
     zeitarten_->open();
     objekte_->open();
     TabZeiterf->open();
+    TabZeiterf->fieldByName(QStringLiteral("Z_Stunden"))->setDisplayFormat(QStringLiteral("###0.00"));
     TabZeitsumme->open();
     setDay(QDate::currentDate());
 }
@@ -187,6 +192,8 @@ void ShowZeiterfView()
     }
     TF_Zeiterf1 form;
     FormPlacement placement(QStringLiteral("VRPlan03.ini"), QStringLiteral("ZeiterfAblg"));
+    placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
+    placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));
     placement.restore();
     if (!RunDbAction([&] { form.openTables(); }))
         return;

@@ -25,10 +25,14 @@ QString MinutesText(int minutes)
 
 } // namespace
 
-// What one person's import books through: the record cursor with its rules and the rate data.
-struct ChipdriveImport::Person {
-    int personalNr = 0;
-    StaffCostData staff;
+// What the persons of one run share: the record cursor with its rules, the kinds, the ids.
+struct ChipdriveImport::RunState {
+    Table& zeiterf;
+    ZeiterfRules& rules;
+    QStringList& log;
+    ZeitartCatalog kinds;
+    IdSequence ids;
+    QHash<int, StaffCostData> staff;
 };
 
 ChipdriveImport::ChipdriveImport(
@@ -83,14 +87,40 @@ bool ChipdriveImport::run(int year, int month)
     targetLines_.clear();
     ReadChipdriveLines(QDir(folder_).filePath(ChipdriveHolidayFile()), holidayLines_);
     ReadChipdriveLines(QDir(folder_).filePath(ChipdriveTargetTimeFile()), targetLines_);
-    for (const ChipPerson& person : persons)
-        importPerson(person, year, month);
+    // One transaction for the month: a refused record or a database error leaves everything as it
+    // was; a person whose files are faulty is passed over before anything of his is written.
+    Table zeiterf(kTuloDB, QStringLiteral("Zeiterf.DB"));
+    ZeiterfRules rules(zeiterf, dm_);
+    rules.setDeferTotals(true);
+    zeiterf.setIndexName(QStringLiteral("I_PersDatObj"));
+    QStringList logLines;
+    try {
+        zeiterf.open();
+        Transaction tx(zeiterf.database());
+        RunState state{zeiterf, rules, logLines, ZeitartCatalog(), {}, ReadAllStaffCostData()};
+        for (const ChipPerson& person : persons) {
+            importPerson(state, person, year, month);
+            QCoreApplication::processEvents();
+        }
+        rules.flushTotals();
+        tx.commit();
+    } catch (const EDatabaseError& e) {
+        rules.dropPendingTotals();
+        ShowErrorBox(QStringLiteral("Mitarbeiter %1: %2\r").arg(currentPerson_).arg(e.message())
+            + QStringLiteral("Der Datenimport wurde abgebrochen. Es wurden keine Daten übernommen."));
+        log_(QStringLiteral("Der Datenimport wurde abgebrochen."));
+        written_ = persons_ = 0;
+        return false;
+    }
+    for (const QString& line : std::as_const(logLines))
+        log_(line);
     ShowNoticeBox(QStringLiteral("Der Datenimport ist beendet."));
     return true;
 }
 
-void ChipdriveImport::importPerson(const ChipPerson& person, int year, int month)
+void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int year, int month)
 {
+    currentPerson_ = person.personalNr;
     const QDate first(year, month, 1);
     const auto fail = [this](ChipdriveFileError error, const QString& path) {
         error.file = QDir::toNativeSeparators(path);
@@ -140,21 +170,13 @@ void ChipdriveImport::importPerson(const ChipPerson& person, int year, int month
     }
     const std::array<int, 7> targets = ParseTagzeit(targetLines_, person.chipNr);
 
-    const ZeitartCatalog kinds;
-    const StaffCostData staff = ReadStaffCostData(person.personalNr);
-    QHash<int, int> objektKnown;
-    Table zeiterf(kTuloDB, QStringLiteral("Zeiterf.DB"));
-    ZeiterfRules rules(zeiterf, dm_);
-    rules.setDeferTotals(true);
-    zeiterf.setIndexName(QStringLiteral("I_PersDatObj"));
-    zeiterf.open();
-    QStringList logLines;
-    int written = 0;
-
+    const ZeitartCatalog& kinds = run.kinds;
+    const StaffCostData staff = run.staff.value(person.personalNr);
+    Table& zeiterf = run.zeiterf;
     const auto book = [&](const QDate& day, int minutes, int kind, int objektNr) {
         if (minutes < 1)
             return;
-        logLines << day.toString(QStringLiteral("dd.MM.yyyy")) + IntToStrWidth(person.personalNr, 5)
+        run.log << day.toString(QStringLiteral("dd.MM.yyyy")) + IntToStrWidth(person.personalNr, 5)
                 + IntToStrWidth(objektNr, 7) + QLatin1Char(' ') + MinutesText(minutes) + QLatin1Char(' ')
                 + kinds.langtext(kind);
         ZeitRecord record;
@@ -166,8 +188,8 @@ void ChipdriveImport::importPerson(const ChipPerson& person, int year, int month
         record.rate = StundensatzOf(kinds, staff, kind);
         record.kostart = ZeitKostartOf(kinds, staff, kind);
         record.text = QStringLiteral("Objekt-Arbeitszeit");
-        AppendZeitRecord(zeiterf, record);
-        ++written;
+        AppendZeitRecord(zeiterf, record, run.ids.next(zeiterf, QStringLiteral("Z_ID")));
+        ++written_;
     };
     const auto bookAbsence = [&](const QDate& day) {
         const int target = targets[day.dayOfWeek() - 1];
@@ -191,45 +213,24 @@ void ChipdriveImport::importPerson(const ChipPerson& person, int year, int month
         }
     };
 
-    try {
-        Transaction tx(zeiterf.database());
-        for (int dayNr : days) {
-            const QDate day(year, month, dayNr);
-            // The person's records of a booked day are replaced.
-            zeiterf.setRange({person.personalNr, day}, {person.personalNr, day});
-            while (!zeiterf.isEmpty()) {
-                zeiterf.first();
-                zeiterf.deleteRecord();
-            }
-            // The day's new records fall into the same range.
-            const int dayType = ChipDayType(day, codes->at(dayNr - 1) == QLatin1Char('F'));
-            for (const ChipBooking& booking : byDay.value(dayNr)) {
-                int objektNr = booking.objektNr;
-                if (objektNr != 0) {
-                    auto known = objektKnown.find(objektNr);
-                    if (known == objektKnown.end())
-                        known = objektKnown.insert(objektNr, ZeiterfObjektId(objektNr) != 0);
-                    if (!*known)
-                        objektNr = 0;
-                }
-                for (const ChipShare& share : SplitBooking(bands_, dayType, booking.start, booking.duration))
-                    book(day, share.minutes, ChipTarifKind(tarife_, share.tarifNr), objektNr);
-            }
-            bookAbsence(day);
+    for (int dayNr : days) {
+        const QDate day(year, month, dayNr);
+        // The person's records of a booked day are replaced.
+        zeiterf.setRange({person.personalNr, day}, {person.personalNr, day});
+        while (!zeiterf.isEmpty()) {
+            zeiterf.first();
+            zeiterf.deleteRecord();
         }
-        rules.flushTotals();
-        tx.commit();
-    } catch (const EDatabaseError& e) {
-        rules.dropPendingTotals();
-        const QString text = QStringLiteral("Mitarbeiter %1: %2").arg(person.personalNr).arg(e.message());
-        log_(text);
-        ShowErrorBox(text);
-        ++failed_;
-        return;
+        // The day's new records fall into the same range.
+        const int dayType = ChipDayType(day, codes->at(dayNr - 1) == QLatin1Char('F'));
+        for (const ChipBooking& booking : byDay.value(dayNr)) {
+            int objektNr = booking.objektNr;
+            if (objektNr != 0 && run.rules.objektIdOf(objektNr) == 0)
+                objektNr = 0;
+            for (const ChipShare& share : SplitBooking(bands_, dayType, booking.start, booking.duration))
+                book(day, share.minutes, ChipTarifKind(tarife_, share.tarifNr), objektNr);
+        }
+        bookAbsence(day);
     }
-    for (const QString& line : logLines)
-        log_(line);
-    written_ += written;
     ++persons_;
-    QCoreApplication::processEvents();
 }

@@ -10,8 +10,9 @@ class TDataModule1;
 
 // The import of one month of the chip-card system: each person's clocked times split over the
 // tariff bands of the day into time records, plus the sick and holiday days on clocked days.
-// Each person's month is one transaction: a fault in the person's files or a refused record
-// leaves that person's records as they were.
+// The month is one transaction: a person whose files are faulty is passed over (with an error
+// naming file and line) before anything of his is written; a refused record or a database error
+// leaves every record as it was.
 class ChipdriveImport
 {
 public:
@@ -30,8 +31,8 @@ public:
     static QString HeadLine(); // "Datum       Pnr Objekt Dauer Zeitart"
 
 private:
-    struct Person;
-    void importPerson(const ChipPerson& person, int year, int month);
+    struct RunState;
+    void importPerson(RunState& run, const ChipPerson& person, int year, int month);
 
     TDataModule1& dm_;
     QString folder_;
@@ -43,4 +44,5 @@ private:
     int written_ = 0;
     int persons_ = 0;
     int failed_ = 0;
+    int currentPerson_ = 0;
 };

@@ -7,6 +7,8 @@
 #include "platform/db/Table.h"
 #include "worktime/kinds/ZeitartRules.h"
 
+#include <QHash>
+
 namespace
 {
 
@@ -15,41 +17,32 @@ void OpenStaffRecords(Table& records, int personalNr)
 {
     records.setReadOnly(true);
     records.setIndexName(QStringLiteral("I_PersDatObj"));
-    records.open();
+    // The range before the open: the view holds only the employee's rows.
     records.setRange({personalNr}, {personalNr});
+    records.open();
 }
 
 } // namespace
 
-ZeitSums ComputeMonthSums(int personalNr, const QDate& dayOfMonth)
+namespace
 {
-    ZeitSums sums;
-    const QDate first(dayOfMonth.year(), dayOfMonth.month(), 1);
-    const QDate last(dayOfMonth.year(), dayOfMonth.month(), dayOfMonth.daysInMonth());
-    Table records(kTuloDB, QStringLiteral("Zeiterf.DB"));
-    OpenStaffRecords(records, personalNr);
-    for (records.first(); !records.eof(); records.next()) {
-        const QDate date = RowValue::Date(records, "Z_Datum");
-        if (date.isValid() && (date < first || date > last))
-            continue;
-        const double hours = RoundMoney(RowValue::Float(records, "Z_Stunden"));
-        const double rate = RoundMoney(RowValue::Float(records, "Z_EkPreis"));
-        const double cost = hours * rate;
-        int kind = RowValue::Int(records, "Z_Art");
-        if (kind < 1 || kind > kZeitartCount)
-            kind = 1;
-        sums.std[kind] += hours;
-        sums.ek[kind] += cost;
-        sums.std[0] += hours;
-        sums.ek[0] += cost;
-    }
-    return sums;
+
+void AddRecordToSums(const Table& records, ZeitSums& sums)
+{
+    const double hours = RoundMoney(RowValue::Float(records, "Z_Stunden"));
+    const double rate = RoundMoney(RowValue::Float(records, "Z_EkPreis"));
+    const double cost = hours * rate;
+    int kind = RowValue::Int(records, "Z_Art");
+    if (kind < 1 || kind > kZeitartCount)
+        kind = 1;
+    sums.std[kind] += hours;
+    sums.ek[kind] += cost;
+    sums.std[0] += hours;
+    sums.ek[0] += cost;
 }
 
-void StoreMonthSums(int personalNr, int year, int month, const ZeitSums& sums)
+void WriteMonthRow(Table& totals, int personalNr, int year, int month, const ZeitSums& sums)
 {
-    Table totals(kTuloDB, QStringLiteral("Zeitsum.DB"));
-    totals.open();
     if (totals.locate(QStringLiteral("ZS_PersNo;ZS_Jahr;ZS_Monat"), {personalNr, year, month})) {
         totals.edit();
     } else {
@@ -66,12 +59,67 @@ void StoreMonthSums(int personalNr, int year, int month, const ZeitSums& sums)
     totals.post();
 }
 
+} // namespace
+
+ZeitSums ComputeMonthSums(int personalNr, const QDate& dayOfMonth)
+{
+    ZeitSums sums;
+    const QDate first(dayOfMonth.year(), dayOfMonth.month(), 1);
+    const QDate last(dayOfMonth.year(), dayOfMonth.month(), dayOfMonth.daysInMonth());
+    Table records(kTuloDB, QStringLiteral("Zeiterf.DB"));
+    OpenStaffRecords(records, personalNr);
+    for (records.first(); !records.eof(); records.next()) {
+        const QDate date = RowValue::Date(records, "Z_Datum");
+        if (date.isValid() && (date < first || date > last))
+            continue;
+        AddRecordToSums(records, sums);
+    }
+    return sums;
+}
+
+void StoreMonthSums(int personalNr, int year, int month, const ZeitSums& sums)
+{
+    Table totals(kTuloDB, QStringLiteral("Zeitsum.DB"));
+    totals.open();
+    WriteMonthRow(totals, personalNr, year, month, sums);
+}
+
 void RecalcZeitsumMonth(int personalNr, const QDate& dayOfMonth)
 {
     if (personalNr == 0 || !dayOfMonth.isValid())
         return;
     StoreMonthSums(
         personalNr, dayOfMonth.year(), dayOfMonth.month(), ComputeMonthSums(personalNr, dayOfMonth));
+}
+
+void RecalcZeitsumMonths(const QSet<int>& personalNrs, int year, int month)
+{
+    QHash<int, ZeitSums> sums;
+    for (int personalNr : personalNrs)
+        if (personalNr != 0)
+            sums.insert(personalNr, ZeitSums{});
+    if (sums.isEmpty())
+        return;
+    const QDate first(year, month, 1);
+    const QDate last(year, month, first.daysInMonth());
+    Table records(kTuloDB, QStringLiteral("Zeiterf.DB"));
+    records.setReadOnly(true);
+    records.setIndexName(QStringLiteral("I_DatPersObj"));
+    const auto add = [&] {
+        if (auto it = sums.find(RowValue::Int(records, "Z_PersNr")); it != sums.end())
+            AddRecordToSums(records, *it);
+    };
+    // Rows without a date sort first and count in every month.
+    records.open();
+    for (records.first(); !records.eof() && !RowValue::Date(records, "Z_Datum").isValid(); records.next())
+        add();
+    records.setRange({first}, {last});
+    for (records.first(); !records.eof(); records.next())
+        add();
+    Table totals(kTuloDB, QStringLiteral("Zeitsum.DB"));
+    totals.open();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        WriteMonthRow(totals, it.key(), year, month, it.value());
 }
 
 QDate WeekMondayOf(const QDate& day)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -21,6 +22,10 @@ ZeitSums ComputeMonthSums(int personalNr, const QDate& dayOfMonth);
 void StoreMonthSums(int personalNr, int year, int month, const ZeitSums& sums);
 // Both of the above; nothing for personnel number 0 or an invalid day.
 void RecalcZeitsumMonth(int personalNr, const QDate& dayOfMonth);
+
+// The same for many employees of one month, read in one pass over the month's records and
+// written through one cursor.
+void RecalcZeitsumMonths(const QSet<int>& personalNrs, int year, int month);
 
 struct WeekDaySums {
     double week = 0;

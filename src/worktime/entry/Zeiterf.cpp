@@ -40,6 +40,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -171,7 +172,8 @@ void TF_Zeiterf::buildUi()
     GridPersonal->setReadOnly(true);
     GridPersonal->setRowSelect(true);
     GridPersonal->setAutoSort(false);
-    GridPersonal->setMaximumWidth(250);
+    GridPersonal->setMinimumWidth(250);
+    GridPersonal->setMaximumWidth(270);
     root->addWidget(GridPersonal);
 
     auto* main = new QVBoxLayout;
@@ -180,7 +182,9 @@ void TF_Zeiterf::buildUi()
     auto* dayLabel = new QLabel(QStringLiteral("Zeiterfassung für"), this);
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setLocale(QLocale(QLocale::German, QLocale::Germany));
     DateTimePicker1->setDisplayFormat(QStringLiteral("dddd, d. MMMM yyyy"));
+    DateTimePicker1->setMinimumWidth(230);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDateRange(QDate(2002, 1, 1), QDate(2100, 12, 31));
     dayLabel->setBuddy(DateTimePicker1);
@@ -210,7 +214,7 @@ void TF_Zeiterf::buildUi()
     for (QLineEdit* e : {EditWoche, EditTag}) {
         e->setReadOnly(true);
         e->setFont(QFont(QStringLiteral("Courier New")));
-        e->setMaximumWidth(110);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00 Std")) + 12);
     }
     sumsLayout->addWidget(new QLabel(QStringLiteral("Woche"), sums));
     sumsLayout->addWidget(EditWoche);
@@ -315,6 +319,12 @@ void TF_Zeiterf::buildUi()
     auslagLayout->addWidget(lbAuslagCount);
     PanelAuslag->hide();
     commands->addWidget(PanelAuslag);
+    lbSortObjekt = new QLabel(this);
+    lbSortObjekt->setObjectName(QStringLiteral("lbSortObjekt"));
+    lbSortObjekt->hide();
+    lbSortTaetig = new QLabel(this);
+    lbSortTaetig->setObjectName(QStringLiteral("lbSortTaetig"));
+    lbSortTaetig->hide();
     main->addLayout(commands);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TF_Zeiterf::BitBtn1Click);
@@ -371,6 +381,7 @@ void TF_Zeiterf::openTables()
     TabZeiterf->open();
     TabZeitsumme->open();
     setupFieldRules();
+    TabZeiterf->fieldByName(QStringLiteral("Z_Stunden"))->setDisplayFormat(QStringLiteral("###0.00"));
     PanelSummen->setKindCaptions();
     applyRights();
     setDay(QDate::currentDate());
@@ -495,15 +506,18 @@ void TF_Zeiterf::pickInColumn()
     RunDbAction([&] {
         if (field == QStringLiteral("Z_ObjNr") || field == QStringLiteral("ObjektMatch")) {
             const int current = RowValue::Int(*TabZeiterf, "Z_ObjNr");
-            const int chosen = SelectObjekt(current, 300, at.x(), at.y(), objektSort_);
+            QString sort = lbSortObjekt->text();
+            const int chosen = SelectObjekt(current, 300, at.x(), at.y(), sort);
+            lbSortObjekt->setText(sort);
             if (chosen != current && chosen != 0) {
                 if (TabZeiterf->state() == dsBrowse)
                     TabZeiterf->edit();
                 RowValue::SetInt(*TabZeiterf, "Z_ObjNr", chosen);
             }
         } else if (field == QStringLiteral("Z_Text")) {
-            const int id
-                = SelectTaetigID(0, 300, at.x(), at.y(), RowValue::Str(*TabZeiterf, "Z_Text"), taetigSort_);
+            QString sort = lbSortTaetig->text();
+            const int id = SelectTaetigID(0, 300, at.x(), at.y(), RowValue::Str(*TabZeiterf, "Z_Text"), sort);
+            lbSortTaetig->setText(sort);
             if (id == 0)
                 return;
             Table services(kTuloDB, QStringLiteral("Taetig.DB"));
@@ -655,7 +669,10 @@ void ShowZeiterf()
     AutoRefreshGuard refreshOff;
     TF_Zeiterf form;
     FormPlacement placement(QStringLiteral("VRPlan03.ini"), QStringLiteral("Zeiterfass"));
+    placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
     placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));
+    placement.storeProperty(form.lbSortObjekt, QStringLiteral("Caption"));
+    placement.storeProperty(form.lbSortTaetig, QStringLiteral("Caption"));
     placement.restore();
     if (!RunDbAction([&] { form.openTables(); }))
         return;

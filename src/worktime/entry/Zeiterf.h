@@ -64,6 +64,9 @@ public:
     QWidget* PanelAuslag; // "Datenauslagerung" with its counter while the archive move runs
     QLabel* lbAuslag;
     QLabel* lbAuslagCount;
+    // The sort fields the object and service pickers were left in; hidden, kept with the placement.
+    QLabel* lbSortObjekt;
+    QLabel* lbSortTaetig;
 
     QDate currentDay() const { return day_; }
     // Sets the picker and the current day and filters the records to it.
@@ -96,8 +99,6 @@ private:
     std::unique_ptr<ZeiterfRules> rules_;
     DataSource* zeiterfSource_;
     QDate day_;
-    QString objektSort_;
-    QString taetigSort_;
     bool fieldRulesSet_ = false;
 };
 

@@ -4,11 +4,17 @@
 #include "core/data/RowValues.h"
 #include "platform/db/Table.h"
 
-void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record)
+int IdSequence::next(const Table& table, const QString& keyField)
+{
+    next_ = next_ == 0 ? NextFreeID(table, keyField) : next_ + 1;
+    return next_;
+}
+
+void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record, int id)
 {
     zeiterf.append();
     try {
-        RowValue::SetInt(zeiterf, "Z_ID", NextFreeID(zeiterf, QStringLiteral("Z_ID")));
+        RowValue::SetInt(zeiterf, "Z_ID", id != 0 ? id : NextFreeID(zeiterf, QStringLiteral("Z_ID")));
         RowValue::SetDate(zeiterf, "Z_Datum", record.date);
         RowValue::SetInt(zeiterf, "Z_PersNr", record.personalNr);
         RowValue::SetFloat(zeiterf, "Z_Stunden", record.hours);

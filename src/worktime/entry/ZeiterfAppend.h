@@ -17,9 +17,20 @@ struct ZeitRecord {
     QString text;
 };
 
-// Appends and posts the record through the cursor (and so through its rules); the id is the
-// next free one. A refused record is cancelled and its error reaches the caller.
-void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record);
+// Appends and posts the record through the cursor (and so through its rules) under the id, or the
+// next free one when id is 0. A refused record is cancelled and its error reaches the caller.
+void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record, int id = 0);
+
+// Ids for many rows written inside one transaction, which holds the file's write lock: the next
+// free id once, then one more for each row.
+class IdSequence
+{
+public:
+    int next(const Table& table, const QString& keyField);
+
+private:
+    int next_ = 0;
+};
 
 // Deletes every record dated from..to (all employees) through the cursor's rules, so their cost
 // bookings are cancelled and their months recomputed. Returns the number deleted.

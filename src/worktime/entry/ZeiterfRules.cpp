@@ -77,10 +77,18 @@ int ZeiterfRules::objektIdOf(int objektNr)
         return 0;
     if (!deferTotals_)
         return ZeiterfObjektId(objektNr);
-    auto it = objektIds_.find(objektNr);
-    if (it == objektIds_.end())
-        it = objektIds_.insert(objektNr, ZeiterfObjektId(objektNr));
-    return *it;
+    if (!objektIdsRead_) {
+        objektIdsRead_ = true;
+        Table objects(kTuloDB, QStringLiteral("Objekte.DB"));
+        objects.setReadOnly(true);
+        objects.open();
+        for (objects.first(); !objects.eof(); objects.next()) {
+            const int nr = RowValue::Int(objects, "O_Nr");
+            if (!objektIds_.contains(nr))
+                objektIds_.insert(nr, RowValue::Int(objects, "O_ID"));
+        }
+    }
+    return objektIds_.value(objektNr, 0);
 }
 
 void ZeiterfRules::checkKostart(int kostart)
@@ -104,7 +112,7 @@ int ZeiterfRules::bookCost(int objektId, const QDate& date, double hours, double
     Table& rows = *costRows_;
     rows.append();
     try {
-        const int id = NextFreeID(rows, QStringLiteral("K_ID"));
+        const int id = costIds_.next(rows, QStringLiteral("K_ID"));
         RowValue::SetInt(rows, "K_ID", id);
         RowValue::SetDate(rows, "K_Datum", date);
         RowValue::SetFloat(rows, "K_Menge", hours);
@@ -146,6 +154,10 @@ void ZeiterfRules::dropPendingTotals()
     pending_.clear();
     pendingCosts_.clear();
     costRows_.reset();
+    costIds_ = IdSequence();
+    objektIds_.clear();
+    objektIdsRead_ = false;
+    kostarten_.clear();
 }
 
 void ZeiterfRules::beforePost(Table& t)
@@ -220,7 +232,10 @@ void ZeiterfRules::flushTotals()
             BookKostSum(dm_, objektId, kostart, date, amount, amount, 0);
         }
     }
-    const auto months = std::exchange(pending_, {});
-    for (const auto& [personalNr, monthIndex] : months)
-        RecalcZeitsumMonth(personalNr, QDate(monthIndex / 12, monthIndex % 12 + 1, 1));
+    // Each month in one pass over its records.
+    QHash<int, QSet<int>> byMonth;
+    for (const auto& [personalNr, monthIndex] : std::exchange(pending_, {}))
+        byMonth[monthIndex].insert(personalNr);
+    for (auto it = byMonth.cbegin(); it != byMonth.cend(); ++it)
+        RecalcZeitsumMonths(it.value(), it.key() / 12, it.key() % 12 + 1);
 }

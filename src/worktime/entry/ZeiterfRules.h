@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worktime/entry/ZeiterfAppend.h"
+
 #include <QDate>
 #include <QHash>
 #include <QSet>
@@ -33,6 +35,8 @@ public:
     void flushTotals();
     // Forgets what was collected (after a rolled-back run).
     void dropPendingTotals();
+    // O_ID of the object number, 0 when there is none; while deferred from one read of the objects.
+    int objektIdOf(int objektNr);
     ~ZeiterfRules();
 
 private:
@@ -41,7 +45,6 @@ private:
     void beforeDelete(Table& t);
     void afterDelete(Table& t);
     void touch(int personalNr, const QDate& day);
-    int objektIdOf(int objektNr);
     void checkKostart(int kostart);
     int bookCost(int objektId, const QDate& date, double hours, double amount, int kostart);
     void cancelCost(int kostId);
@@ -52,9 +55,11 @@ private:
     QSet<std::pair<int, int>> pending_; // (personnel number, year * 12 + month - 1)
     QList<std::pair<int, QDate>> touched_; // months of the post or delete under way
     std::unique_ptr<Table> costRows_; // Kosten.db while deferred
+    IdSequence costIds_;
     std::map<std::tuple<int, int, int>, double>
         pendingCosts_; // (object id, cost type, month index) -> amount
     QHash<int, int> objektIds_;
+    bool objektIdsRead_ = false;
     QSet<int> kostarten_;
 };
 

@@ -43,8 +43,8 @@ QVector<ObjektZeit> CollectDayListObjects(int personalNr, const QDate& day)
     Table tours(kTuloDB, QStringLiteral("TglTour.DB"));
     tours.setReadOnly(true);
     tours.setIndexName(QStringLiteral("I_DateTour"));
-    tours.open();
     tours.setRange({day}, {day});
+    tours.open();
     Table objects(kTuloDB, QStringLiteral("TglObj.DB"));
     objects.setReadOnly(true);
     objects.setIndexName(QStringLiteral("I_TourID"));
@@ -92,8 +92,8 @@ TakeOverOutcome TakeOverDayList(
     Table existing(kTuloDB, QStringLiteral("Zeiterf.DB"));
     existing.setReadOnly(true);
     existing.setIndexName(QStringLiteral("I_PersDatObj"));
-    existing.open();
     existing.setRange({personalNr, day}, {personalNr, day});
+    existing.open();
     const bool hasRecords = !existing.isEmpty();
     if (hasRecords) {
         if (!CheckDeleteRight(kZeiterfRight))

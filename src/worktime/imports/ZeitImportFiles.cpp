@@ -110,7 +110,7 @@ public:
         record.rate = RoundMoney(line.amount / line.hours);
         record.kostart = ZeitKostartOf(kinds_, staff(line.personalNr), line.kind);
         record.text = line.text;
-        AppendZeitRecord(table_, record);
+        AppendZeitRecord(table_, record, ids_.next(table_, QStringLiteral("Z_ID")));
         ++written_;
     }
 
@@ -139,6 +139,7 @@ private:
     ZeitartCatalog kinds_;
     QHash<int, StaffCostData> staff_;
     QHash<int, bool> objekte_;
+    IdSequence ids_;
     int written_ = 0;
 };
 

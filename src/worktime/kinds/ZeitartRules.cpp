@@ -60,13 +60,12 @@ QString ZeitartCatalog::langtext(int kind) const
     return exists(kind) ? langtext_[kind - 1] : QString();
 }
 
-StaffCostData ReadStaffCostData(int personalNr)
+namespace
+{
+
+StaffCostData StaffCostDataOf(const Table& staff)
 {
     StaffCostData data;
-    Table staff(kTuloDB, QStringLiteral("Personal.DB"));
-    staff.setReadOnly(true);
-    if (!OpenFirstStoredRow(staff, {QStringLiteral("P_Nr")}, {personalNr}))
-        return data;
     data.found = true;
     data.selbstkostenpreis = RowValue::Float(staff, "P_Selbstkostenpreis");
     for (int kind = 1; kind <= kZeitartCount; ++kind) {
@@ -74,6 +73,32 @@ StaffCostData ReadStaffCostData(int personalNr)
         data.kostart[kind - 1] = RowValue::IsNull(staff, field) ? -1 : RowValue::Int(staff, field);
     }
     return data;
+}
+
+} // namespace
+
+StaffCostData ReadStaffCostData(int personalNr)
+{
+    Table staff(kTuloDB, QStringLiteral("Personal.DB"));
+    staff.setReadOnly(true);
+    if (!OpenFirstStoredRow(staff, {QStringLiteral("P_Nr")}, {personalNr}))
+        return {};
+    return StaffCostDataOf(staff);
+}
+
+QHash<int, StaffCostData> ReadAllStaffCostData()
+{
+    QHash<int, StaffCostData> all;
+    Table staff(kTuloDB, QStringLiteral("Personal.DB"));
+    staff.setReadOnly(true);
+    staff.open();
+    for (staff.first(); !staff.eof(); staff.next()) {
+        const int nr = RowValue::Int(staff, "P_Nr");
+        // The first row of a number, as a look-up finds it.
+        if (nr != 0 && !all.contains(nr))
+            all.insert(nr, StaffCostDataOf(staff));
+    }
+    return all;
 }
 
 double StundensatzOf(const ZeitartCatalog& kinds, const StaffCostData& staff, int kind)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -48,6 +49,8 @@ struct StaffCostData {
     std::array<int, kZeitartCount> kostart{}; // -1 for an empty field
 };
 StaffCostData ReadStaffCostData(int personalNr);
+// Every employee's, read in one pass (runs over many employees).
+QHash<int, StaffCostData> ReadAllStaffCostData();
 // The rate and the cost type of a kind for an employee, by the rules above.
 double StundensatzOf(const ZeitartCatalog& kinds, const StaffCostData& staff, int kind);
 int ZeitKostartOf(const ZeitartCatalog& kinds, const StaffCostData& staff, int kind);

@@ -330,6 +330,9 @@ void ShowOverview(ZeitOverviewEntity entity, bool archive)
     TF_ZeiterfOverview form(entity, archive);
     FormPlacement placement(QStringLiteral("VRPlan03.ini"),
         IsObjects(entity) ? QStringLiteral("ZeiterfO") : QStringLiteral("ZeiterfP"));
+    placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
+    placement.storeProperty(form.GridMaster, QStringLiteral("Columns"));
+    placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));
     placement.restore();
     if (!RunDbAction([&] { form.openTables(); }))
         return;
