@@ -24,12 +24,11 @@ TF_EditFixterm::TF_EditFixterm(
     , days_(today, tourWeekday)
 {
     setObjectName(QStringLiteral("TF_EditFixterm"));
-    setWindowTitle(QStringLiteral("Feste Ausführungstermine festlegen für   Tour: %1  Objekt: %2  Tätigkeit: "
-                                  "%3  (%4)")
-                       .arg(tourNr)
-                       .arg(objektNr)
-                       .arg(taetigNr)
-                       .arg(WeekdayName(tourWeekday)));
+    setWindowTitle(QStringLiteral("Feste Ausführungstermine festlegen für   Tour: %1").arg(tourNr)
+        + QStringLiteral("  Objekt: %1  Tätigkeit: %2  (%3)")
+              .arg(objektNr)
+              .arg(taetigNr)
+              .arg(WeekdayName(tourWeekday)));
 
     auto* outer = new QVBoxLayout(this);
     Grid = new MonthGrid(this);
