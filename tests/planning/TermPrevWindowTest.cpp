@@ -206,3 +206,15 @@ TEST_F(TermPrevWindowTest, AFailedFillIsReportedAndNothingIsShown)
     AppHooks().planning.ShowTermPrevForm(); // nothing left to show; must not block
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the normal cursor is back";
 }
+
+TEST_F(TermPrevWindowTest, TheTourWindowOffersNoPreviewForATourWithoutServices)
+{
+    addRow("Touren.db", {{"TO_ID", 3}, {"TO_Nr", 3}, {"TO_Wochentag", 2}});
+    CreateTourForm();
+    F_Tour->show();
+    F_Tour->FormActivate();
+    ASSERT_TRUE(dm().TabTour->locate(QStringLiteral("TO_Nr"), 3));
+    ASSERT_TRUE(dm().TabTourTaetig->isEmpty());
+    emit F_Tour->PopupTaetig->aboutToShow();
+    EXPECT_FALSE(F_Tour->Terminvorschau1->isEnabled());
+}
