@@ -148,3 +148,10 @@ TEST_F(PlanningMenuTest, TheDayListWindowsButtonsOpenTheGenerationTheMonthAndThe
     EXPECT_TRUE(erzeugen->isHidden());
     EXPECT_TRUE(uebersicht->isHidden());
 }
+
+TEST_F(PlanningMenuTest, TheObjectWindowsPlanCheckOpensItsWindow)
+{
+    ASSERT_TRUE(AppHooks().planning.ShowPlanCheckForm.isSet());
+    EXPECT_EQ(opened([] { AppHooks().planning.ShowPlanCheckForm(); }),
+        QStringLiteral("Nicht planbare Objekttätigkeiten"));
+}
