@@ -130,6 +130,16 @@ TEST_F(BerichtWindowTest, FirstTextEditMakesTheSingleRow)
     EnsureBerTextRow();
     EXPECT_EQ(count(kTuloDB, QStringLiteral("BerText.db")), 1);
     EXPECT_EQ(value(kTuloDB, QStringLiteral("BerText.db"), QStringLiteral("ID=1"), "ID").toInt(), 1);
+
+    // The window's button opens the text editor.
+    TF_Bericht form;
+    QStringList titles;
+    ModalScript script{[&titles](QWidget* modal) {
+        titles << modal->windowTitle();
+        modal->close();
+    }};
+    form.btnEdTexte->click();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Berichts-Zusatztexte bearbeiten")});
 }
 
 TEST_F(BerichtWindowTest, CreationTakesTheDayListsOverAndThenRollsTheFixedDates)
