@@ -9,6 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/ModalScript.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -164,4 +165,18 @@ TEST_F(TerminWindowTest, TheNavigatorsDeleteAsksAndTakesTheDayListActivityAlong)
     EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 1), 0);
     for (const char* table : {"TglTaet.DB", "TglObj.DB", "TglTour.DB"})
         EXPECT_EQ(CountRecordsWhere(MandantDataPath, QLatin1String(table), "A_TourID", 1), 0) << table;
+}
+
+TEST_F(TerminWindowTest, TheGridMenuOpensTheMultipleAppointments)
+{
+    addTermin(1, 12, inAWeek, false);
+    TF_TermEdit& w = editor();
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    QStringList titles;
+    ModalScript script{[&titles](QWidget* modal) {
+        titles << modal->windowTitle();
+        modal->close();
+    }};
+    w.Mehrfachtermin1->trigger();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Mehrfachtermine erzeugen")});
 }
