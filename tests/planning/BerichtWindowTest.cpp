@@ -1,4 +1,5 @@
 #include "BerichtFixture.h"
+#include "ModalTitle.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "planning/PlanningMenu.h"
@@ -133,13 +134,8 @@ TEST_F(BerichtWindowTest, FirstTextEditMakesTheSingleRow)
 
     // The window's button opens the text editor.
     TF_Bericht form;
-    QStringList titles;
-    ModalScript script{[&titles](QWidget* modal) {
-        titles << modal->windowTitle();
-        modal->close();
-    }};
-    form.btnEdTexte->click();
-    EXPECT_EQ(titles, QStringList{QStringLiteral("Berichts-Zusatztexte bearbeiten")});
+    EXPECT_EQ(ModalTitleOf([&form] { form.btnEdTexte->click(); }),
+        QStringLiteral("Berichts-Zusatztexte bearbeiten"));
 }
 
 TEST_F(BerichtWindowTest, CreationTakesTheDayListsOverAndThenRollsTheFixedDates)

@@ -2,6 +2,7 @@
 // day-list window's buttons, each after the check of its own right.
 #include "planning/PlanningMenu.h"
 
+#include "ModalTitle.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataWindowFixture.h"
@@ -11,14 +12,11 @@
 #include "shell/MainMenuTree.h"
 #include "shell/MenuRegistry.h"
 #include "shell/Tulomain.h"
-#include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QToolButton>
-
-#include <functional>
 
 namespace
 {
@@ -50,18 +48,6 @@ protected:
         MasterDataWindowFixture::TearDown();
     }
 
-    // The title of the modal window the trigger opens (closed again at once); empty when none.
-    static QString opened(const std::function<void()>& trigger)
-    {
-        QString title;
-        ModalScript script{[&title](QWidget* modal) {
-            title = modal->windowTitle();
-            modal->close();
-        }};
-        trigger();
-        return title;
-    }
-
     static QAction* item(const char* name) { return F_TuloMain->findChild<QAction*>(QLatin1String(name)); }
     static QToolButton* speedButton(const char* name)
     {
@@ -89,17 +75,17 @@ TEST_F(PlanningMenuTest, MenuItemsAndSpeedButtonsOpenTheirWindowsOnlyWithTheirRi
         QAction* action = item(c.item);
         ASSERT_NE(action, nullptr) << c.item;
         EXPECT_TRUE(action->isEnabled()) << c.item;
-        EXPECT_EQ(opened([action] { action->trigger(); }), QString::fromUtf8(c.title)) << c.item;
+        EXPECT_EQ(ModalTitleOf([action] { action->trigger(); }), QString::fromUtf8(c.title)) << c.item;
         if (c.button) {
             QToolButton* button = speedButton(c.button);
             ASSERT_NE(button, nullptr) << c.button;
             EXPECT_TRUE(button->isEnabled()) << c.button;
-            EXPECT_EQ(opened([button] { button->click(); }), QString::fromUtf8(c.title)) << c.button;
+            EXPECT_EQ(ModalTitleOf([button] { button->click(); }), QString::fromUtf8(c.title)) << c.button;
         }
         const int granted = CurrentUser.rights[c.function];
         CurrentUser.rights[c.function] = 0;
         boxes->clear();
-        EXPECT_EQ(opened([action] { action->trigger(); }), QString()) << c.item;
+        EXPECT_EQ(ModalTitleOf([action] { action->trigger(); }), QString()) << c.item;
         EXPECT_EQ(boxes->texts(), QStringList{kNoRight}) << c.item;
         CurrentUser.rights[c.function] = granted;
     }
@@ -132,12 +118,13 @@ TEST_F(PlanningMenuTest, TheDayListWindowsButtonsOpenTheGenerationTheMonthAndThe
     auto* uebersicht = FindChildNamed<QPushButton>(&window, "btnUebersicht");
     EXPECT_FALSE(erzeugen->isHidden());
     EXPECT_FALSE(uebersicht->isHidden());
-    EXPECT_EQ(opened([erzeugen] { erzeugen->click(); }), QStringLiteral("Datumsbereich wählen"));
-    EXPECT_TRUE(
-        opened([uebersicht] { uebersicht->click(); }).startsWith(QStringLiteral("Tourenübersicht für ")));
+    EXPECT_EQ(ModalTitleOf([erzeugen] { erzeugen->click(); }), QStringLiteral("Datumsbereich wählen"));
+    EXPECT_TRUE(ModalTitleOf([uebersicht] {
+        uebersicht->click();
+    }).startsWith(QStringLiteral("Tourenübersicht für ")));
     auto* openList = FindChildNamed<QAction>(&window, "OffenlisteAlleTouren");
-    EXPECT_EQ(
-        opened([openList] { openList->trigger(); }), QStringLiteral("Soforterledigung offener Tätigkeiten"));
+    EXPECT_EQ(ModalTitleOf([openList] { openList->trigger(); }),
+        QStringLiteral("Soforterledigung offener Tätigkeiten"));
     // The day list shows its date again afterwards.
     EXPECT_EQ(DataModule1->TabTglTour->recordCount(), 1);
 
@@ -152,6 +139,6 @@ TEST_F(PlanningMenuTest, TheDayListWindowsButtonsOpenTheGenerationTheMonthAndThe
 TEST_F(PlanningMenuTest, TheObjectWindowsPlanCheckOpensItsWindow)
 {
     ASSERT_TRUE(AppHooks().planning.ShowPlanCheckForm.isSet());
-    EXPECT_EQ(opened([] { AppHooks().planning.ShowPlanCheckForm(); }),
+    EXPECT_EQ(ModalTitleOf([] { AppHooks().planning.ShowPlanCheckForm(); }),
         QStringLiteral("Nicht planbare Objekttätigkeiten"));
 }

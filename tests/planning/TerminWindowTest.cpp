@@ -1,3 +1,4 @@
+#include "ModalTitle.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "masterdata/MasterDataWindowFixture.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "support/ModalScript.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -49,6 +49,15 @@ protected:
     }
 
     Table* termine() { return dm().TabTermObj; }
+
+    // Tour 3's day list a week from today holding the activity of appointment 1 at object 12.
+    void addDayListActivityOfTermin1() const
+    {
+        addRow("TglTour.DB", {{"A_TourID", 1}, {"A_TourNr", 3}, {"A_Date", inAWeek}});
+        addRow("TglObj.DB", {{"A_TOID", 1}, {"A_TourID", 1}, {"A_ObjektNr", 12}});
+        addRow("TglTaet.DB",
+            {{"A_TOTID", 1}, {"A_TourID", 1}, {"A_ObjNr", 12}, {"A_Source", 3}, {"A_TermID", 1}});
+    }
 
     static void addTermin(int id, int objekt, const QDate& date, bool done, int tglId = 0)
     {
@@ -119,10 +128,7 @@ TEST_F(TerminWindowTest, TheOptionsPutTheAppointmentOnTheDayListAndTheDoneKeysFo
 
 TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndLeavesNoDayListRowBehind)
 {
-    addRow("TglTour.DB", {{"A_TourID", 1}, {"A_TourNr", 3}, {"A_Date", inAWeek}});
-    addRow("TglObj.DB", {{"A_TOID", 1}, {"A_TourID", 1}, {"A_ObjektNr", 12}});
-    addRow(
-        "TglTaet.DB", {{"A_TOTID", 1}, {"A_TourID", 1}, {"A_ObjNr", 12}, {"A_Source", 3}, {"A_TermID", 1}});
+    addDayListActivityOfTermin1();
     addTermin(1, 12, inAWeek, true, 1);
     addTermin(2, 12, inAWeek, false);
     addTermin(3, 13, inAWeek.addDays(1), true);
@@ -145,10 +151,7 @@ TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndLeavesNoDayListRowBehind
 
 TEST_F(TerminWindowTest, TheNavigatorsDeleteAsksAndTakesTheDayListActivityAlong)
 {
-    addRow("TglTour.DB", {{"A_TourID", 1}, {"A_TourNr", 3}, {"A_Date", inAWeek}});
-    addRow("TglObj.DB", {{"A_TOID", 1}, {"A_TourID", 1}, {"A_ObjektNr", 12}});
-    addRow(
-        "TglTaet.DB", {{"A_TOTID", 1}, {"A_TourID", 1}, {"A_ObjNr", 12}, {"A_Source", 3}, {"A_TermID", 1}});
+    addDayListActivityOfTermin1();
     addTermin(1, 12, inAWeek, false, 1);
     TF_TermEdit& w = editor();
     auto* navigator = w.findChild<DbNavigator*>(QStringLiteral("DBNavigator"));
@@ -172,11 +175,6 @@ TEST_F(TerminWindowTest, TheGridMenuOpensTheMultipleAppointments)
     addTermin(1, 12, inAWeek, false);
     TF_TermEdit& w = editor();
     ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
-    QStringList titles;
-    ModalScript script{[&titles](QWidget* modal) {
-        titles << modal->windowTitle();
-        modal->close();
-    }};
-    w.Mehrfachtermin1->trigger();
-    EXPECT_EQ(titles, QStringList{QStringLiteral("Mehrfachtermine erzeugen")});
+    EXPECT_EQ(
+        ModalTitleOf([&w] { w.Mehrfachtermin1->trigger(); }), QStringLiteral("Mehrfachtermine erzeugen"));
 }
