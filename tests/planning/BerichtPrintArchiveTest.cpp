@@ -199,3 +199,35 @@ TEST_F(BerichtPrintArchiveTest, EachFormRefusesOnlyItsOwnSecondPrint)
     EXPECT_TRUE(allText().contains(QStringLiteral("Ausf.-Datum")));
     EXPECT_FALSE(allText().contains(QStringLiteral("Treppenhaus")));
 }
+
+TEST_F(BerichtPrintArchiveTest, EachFormPrintsTheLinesWithItsOwnColumn)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    const QString filter = BerichtLineFilter(1, june_);
+    const TDateTime date = DateValueFromDate(june_);
+    using PrintFn = void (*)(int, int, const QString&, TDateTime, bool, const QString&);
+    struct Case {
+        PrintFn print;
+        const char* title;
+        const char* column; // nullptr: none beside the text
+    };
+    const Case cases[] = {
+        {PrintKbericht01Report, "Druck Kontrollbericht summarisch", nullptr},
+        {PrintKBericht02Report, "Druck Kontrollbericht gezählt", "Anzahl"},
+        {PrintKBericht03Report, "Druck Kontrollbericht ausführlich", "Ausf.-Datum"},
+    };
+    for (const Case& c : cases) {
+        QString title;
+        onOutput = [&title](Report& report) { title = report.title; };
+        c.print(1, 1, filter, date, false, QString());
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        const QString text = allText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Kontrollbericht"))) << c.title;
+        EXPECT_TRUE(text.contains(QStringLiteral("LINDENHOF"))) << c.title;
+        EXPECT_TRUE(text.contains(QStringLiteral("Treppenhaus 7 gereinigt"))) << c.title;
+        for (const char* column : {"Anzahl", "Ausf.-Datum"})
+            EXPECT_EQ(text.contains(QLatin1String(column)), c.column && QLatin1String(column) == c.column)
+                << c.title << " " << column;
+    }
+    EXPECT_TRUE(allText().contains(QStringLiteral("04.05.2026"))) << "the complete form dates each line";
+}

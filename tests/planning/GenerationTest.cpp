@@ -1,9 +1,13 @@
 // The day-list generation over a month for objects on several tours: tour days, activities,
 // backlog, special functions, a second run that adds nothing, a hand-made tour day filled up, and
-// an interrupted run that leaves whole tour days only.
+// an interrupted run that leaves whole tour days only, and the activities locked only while a tour
+// day is written.
 #include "GenerationFixture.h"
 #include "core/base/InterruptionPoint.h"
+#include "core/startup/Globals.h"
 #include "planning/generation/CreateTaglisten.h"
+#include "platform/db/Errors.h"
+#include "support/TwoSessions.h"
 
 #include <stdexcept>
 
@@ -160,4 +164,23 @@ TEST_F(Generation, AProgressStopOrAnInterruptionLeavesWholeTourDaysOnly)
     EXPECT_EQ(CreateTaglisten(kGenFrom, kGenTo).tourDays, 5);
     EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 6);
     EXPECT_EQ(activities().size(), 10u);
+}
+
+TEST_F(Generation, OtherWorkstationsAreKeptFromTheActivitiesOnlyWhileATourDayIsWritten)
+{
+    TwoSessions sessions(NetdirPath);
+    const QString table = QStringLiteral("TglTaet.DB");
+    sessions.otherLocks.lockTable(MandantDataPath, table, false);
+    EXPECT_THROW(CreateTaglisten(kGenFrom, kGenTo), EDatabaseError);
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
+    sessions.otherLocks.unlockTable(MandantDataPath, table, false);
+
+    int calls = 0;
+    const TaglistRunResult run = CreateTaglisten(kGenFrom, kGenTo, [&](const TaglistProgress&) {
+        ++calls;
+        EXPECT_FALSE(sessions.otherLocks.isTableLockedByOther(MandantDataPath, table, true));
+        return true;
+    });
+    EXPECT_EQ(run.tourDays, 6);
+    EXPECT_GT(calls, 6);
 }

@@ -10,12 +10,15 @@
 #include "planning/daylist/TaglistMenu.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
 #include "shell/MenuRegistry.h"
 #include "shell/SelDaterange.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -323,6 +326,24 @@ TEST_F(TaglistWindow, DeletingATourDayAsksFirst)
     QTest::keyClick(grid("GridTour"), Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_FALSE(stored("TglTour.DB", "A_TourID", 100, "A_TourID").isValid());
     EXPECT_EQ(countWhere("TglTaet.DB", {"A_TourID"}, {100}), 0);
+}
+
+TEST_F(TaglistWindow, TheNavigatorsDeleteAsksAsTheKeyDoes)
+{
+    window->SetCurrentDate(today.addDays(-7));
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(grid("GridObjekt"), &focus);
+    auto* navigator = FindChildNamed<DbNavigator>(window.get(), "DBNavigator");
+    boxes->enqueue(MessageAnswer::No);
+    navigator->btnClick(DbNavigator::Delete);
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Objekt mit seinen erzeugten Tätigkeiten löschen?"));
+    EXPECT_TRUE(stored("TglObj.DB", "A_TOID", 202, "A_TOID").isValid());
+
+    boxes->enqueue(MessageAnswer::Yes);
+    navigator->btnClick(DbNavigator::Delete);
+    EXPECT_FALSE(stored("TglObj.DB", "A_TOID", 202, "A_TOID").isValid());
+    EXPECT_EQ(countWhere("TglTaet.DB", {"A_TourID"}, {102}), 0);
 }
 
 TEST_F(TaglistWindow, SettingOpenActivitiesDoneCoversTheObjectTheTourDayOrTheDate)
