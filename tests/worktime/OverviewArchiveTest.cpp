@@ -1,10 +1,15 @@
 #include "WorkTimeFixture.h"
+#include "core/base/InterruptionPoint.h"
+#include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "worktime/archive/ZeiterfArchiveMove.h"
 #include "worktime/entry/ZeiterfAppend.h"
 #include "worktime/overview/ZeitOverview.h"
+
+#include <cstring>
+#include <utility>
 
 // The monthly overviews per object and per employee and the move into the archive.
 
@@ -129,4 +134,68 @@ TEST_F(OverviewArchiveTest, MoveTakesTheRecordsAndOnlyTheirCostRows)
     sums.refresh();
     EXPECT_EQ(sums.recordCount(), sumRows);
     EXPECT_EQ(monthValue(7, 2008, 4, "ZS_StdGesamt"), 2.0);
+}
+
+namespace
+{
+
+// Thrown at an interruption point: like the end of the program it passes every handler of the move.
+struct ZeiterfMoveKilled {
+};
+
+} // namespace
+
+// A move cut short before or after the archive committed is finished from its journal by the next
+// start: every record is in exactly one of the two databases, and only a moved record's cost row
+// has left the cost journal.
+TEST_F(OverviewArchiveTest, AnInterruptedMoveIsFinishedByTheNextStart)
+{
+    const QString journal = ArchiveMoveJournalPath(MandantDataPath, kZeiterfMoveJournal);
+    for (const auto& [point, archived] :
+        {std::pair{"auslag-journal", false}, std::pair{"auslag-archived", true}}) {
+        SCOPED_TRACE(point);
+        for (const QString& db : {kTuloDB, QStringLiteral("AblageDB")})
+            for (const QString& table : {QStringLiteral("Zeiterf.DB"), QStringLiteral("Kosten.db")}) {
+                Table t(db, table);
+                if (!t.exists())
+                    continue;
+                t.open();
+                t.emptyTable();
+            }
+        auto c = cursor();
+        for (const auto& [date, hours] : {std::pair{QDate(2008, 4, 10), 3.0},
+                 std::pair{QDate(2008, 4, 30), 2.0}, std::pair{QDate(2008, 5, 1), 4.0}}) {
+            ZeitRecord r;
+            r.date = date;
+            r.personalNr = 7;
+            r.hours = hours;
+            r.rate = 40;
+            r.objektNr = 1;
+            AppendZeitRecord(c->table, r);
+        }
+        c.reset();
+        addRow(QStringLiteral("Kosten.db"),
+            {{"K_ID", 500}, {"K_Datum", QDate(2008, 4, 15)}, {"K_Betrag", 99.0}, {"K_ERID", 3},
+                {"K_KostArt", 10}});
+        ASSERT_EQ(rowCount(QStringLiteral("Kosten.db")), 4);
+
+        SetInterruptionHook([point](const char* reached) {
+            if (std::strcmp(point, reached) == 0)
+                throw ZeiterfMoveKilled{};
+        });
+        EXPECT_THROW(MoveZeiterfToArchive(QDate(2008, 4, 30)), ZeiterfMoveKilled);
+        SetInterruptionHook({});
+        EXPECT_TRUE(QFile::exists(journal));
+        freeModule();
+        createModule();
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(boxes->count(), 0);
+
+        const QStringList april{"10.04.2008 7 1 1 3.00 40.00 0", "30.04.2008 7 1 1 2.00 40.00 0"};
+        const QStringList may{"01.05.2008 7 1 1 4.00 40.00 0"};
+        EXPECT_EQ(records(), archived ? may : april + may);
+        EXPECT_EQ(records(QStringLiteral("AblageDB")), archived ? april : QStringList());
+        EXPECT_EQ(rowCount(QStringLiteral("Kosten.db")), archived ? 2 : 4);
+        EXPECT_EQ(rowCount(QStringLiteral("Kosten.db"), QStringLiteral("K_ID=500")), 1);
+    }
 }
