@@ -9,6 +9,7 @@
 #include "worktime/overview/ZeitOverview.h"
 
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 // The monthly overviews per object and per employee and the move into the archive.
@@ -145,15 +146,14 @@ struct ZeiterfMoveKilled {
 
 } // namespace
 
-// A move cut short before or after the archive committed is finished from its journal by the next
-// start: every record is in exactly one of the two databases, and only a moved record's cost row
-// has left the cost journal.
-TEST_F(OverviewArchiveTest, AnInterruptedMoveIsFinishedByTheNextStart)
+// Moves into the archive that an interruption or a refused commit cuts short.
+class ZeiterfMoveJournalTest : public OverviewArchiveTest
 {
-    const QString journal = ArchiveMoveJournalPath(MandantDataPath, kZeiterfMoveJournal);
-    for (const auto& [point, archived] :
-        {std::pair{"auslag-journal", false}, std::pair{"auslag-archived", true}}) {
-        SCOPED_TRACE(point);
+protected:
+    // Records of 10.04., 30.04. and 01.05.2008 with their cost rows, and a cost row an incoming
+    // invoice booked, in otherwise empty tables.
+    void addMoveRecords()
+    {
         for (const QString& db : {kTuloDB, QStringLiteral("AblageDB")})
             for (const QString& table : {QStringLiteral("Zeiterf.DB"), QStringLiteral("Kosten.db")}) {
                 Table t(db, table);
@@ -178,24 +178,81 @@ TEST_F(OverviewArchiveTest, AnInterruptedMoveIsFinishedByTheNextStart)
             {{"K_ID", 500}, {"K_Datum", QDate(2008, 4, 15)}, {"K_Betrag", 99.0}, {"K_ERID", 3},
                 {"K_KostArt", 10}});
         ASSERT_EQ(rowCount(QStringLiteral("Kosten.db")), 4);
+    }
 
-        SetInterruptionHook([point](const char* reached) {
-            if (std::strcmp(point, reached) == 0)
-                throw ZeiterfMoveKilled{};
-        });
-        EXPECT_THROW(MoveZeiterfToArchive(QDate(2008, 4, 30)), ZeiterfMoveKilled);
-        SetInterruptionHook({});
-        EXPECT_TRUE(QFile::exists(journal));
-        freeModule();
-        createModule();
-        EXPECT_FALSE(QFile::exists(journal));
-        EXPECT_EQ(boxes->count(), 0);
-
+    // Every record in one of the two databases; the moved ones without their cost rows.
+    void expectMoved(bool archived)
+    {
         const QStringList april{"10.04.2008 7 1 1 3.00 40.00 0", "30.04.2008 7 1 1 2.00 40.00 0"};
         const QStringList may{"01.05.2008 7 1 1 4.00 40.00 0"};
         EXPECT_EQ(records(), archived ? may : april + may);
         EXPECT_EQ(records(QStringLiteral("AblageDB")), archived ? april : QStringList());
         EXPECT_EQ(rowCount(QStringLiteral("Kosten.db")), archived ? 2 : 4);
         EXPECT_EQ(rowCount(QStringLiteral("Kosten.db"), QStringLiteral("K_ID=500")), 1);
+    }
+
+    const QDate cutoff_ = QDate(2008, 4, 30);
+    static QString journal() { return ArchiveMoveJournalPath(MandantDataPath, kZeiterfMoveJournal); }
+};
+
+// Cut short before or after the archive committed, the move is finished from its journal by the
+// next start.
+TEST_F(ZeiterfMoveJournalTest, AnInterruptedMoveIsFinishedByTheNextStart)
+{
+    for (const auto& [point, archived] :
+        {std::pair{"auslag-journal", false}, std::pair{"auslag-archived", true}}) {
+        SCOPED_TRACE(point);
+        addMoveRecords();
+        SetInterruptionHook([point](const char* reached) {
+            if (std::strcmp(point, reached) == 0)
+                throw ZeiterfMoveKilled{};
+        });
+        EXPECT_THROW(MoveZeiterfToArchive(cutoff_), ZeiterfMoveKilled);
+        SetInterruptionHook({});
+        EXPECT_TRUE(QFile::exists(journal()));
+        freeModule();
+        createModule();
+        EXPECT_FALSE(QFile::exists(journal()));
+        EXPECT_EQ(boxes->count(), 0);
+        expectMoved(archived);
+    }
+}
+
+// The working commit refused after the archive's: the journal deletes the sources at once or,
+// refused again, at the next start, which the user is told.
+TEST_F(ZeiterfMoveJournalTest, AWorkingCommitRefusedAfterTheArchiveIsFinishedFromTheJournal)
+{
+    for (const bool refusedAgain : {false, true}) {
+        SCOPED_TRACE(refusedAgain);
+        addMoveRecords();
+        bool committing = false;
+        SetInterruptionHook([&](const char* reached) {
+            const bool deleting = std::strcmp(reached, "auslag-delete") == 0;
+            if (std::strcmp(reached, "auslag-committing") == 0 || (committing && refusedAgain && deleting)) {
+                committing = true;
+                throw std::runtime_error("Platte voll");
+            }
+        });
+        if (refusedAgain) {
+            try {
+                MoveZeiterfToArchive(cutoff_);
+                ADD_FAILURE() << "no error";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(ExceptionText(e),
+                    "Platte voll\rDie Auslagerung wird beim nächsten Programmstart abgeschlossen.");
+            }
+            SetInterruptionHook({});
+            EXPECT_TRUE(QFile::exists(journal()));
+            freeModule();
+            createModule();
+        } else {
+            const ZeiterfArchiveResult result = MoveZeiterfToArchive(cutoff_);
+            SetInterruptionHook({});
+            EXPECT_EQ(result.moved, 2);
+            EXPECT_EQ(result.costRowsDeleted, 2);
+        }
+        EXPECT_FALSE(QFile::exists(journal()));
+        EXPECT_EQ(boxes->count(), 0);
+        expectMoved(true);
     }
 }

@@ -247,6 +247,7 @@ int CommitArchiveMove(const QString& workFolder, const QString& archiveFolder,
     archiveTx.commit();
     PassInterruptionPoint("auslag-archived");
     try {
+        PassInterruptionPoint("auslag-committing");
         workTx.commit();
     } catch (const std::exception& e) {
         const QString failure = ExceptionText(e);
