@@ -8,6 +8,8 @@
 #include "worktime/entry/ZeiterfAppend.h"
 #include "worktime/overview/ZeitOverview.h"
 
+#include <QList>
+
 #include <cstring>
 #include <stdexcept>
 #include <utility>
@@ -34,6 +36,26 @@ protected:
             RowValue::SetFloat(t, "Z_EkPreis", rate.toDouble());
         RowValue::SetInt(t, "Z_KostID", kostId);
         t.post();
+    }
+
+    // Records of employee 7 at object 1 (rate 40.00) through the record rules, which book their cost
+    // rows, and a cost row an incoming-invoice line booked in April: not the working time's.
+    void addBookedRecords(const QList<std::pair<QDate, double>>& days)
+    {
+        auto c = cursor();
+        for (const auto& [date, hours] : days) {
+            ZeitRecord r;
+            r.date = date;
+            r.personalNr = 7;
+            r.hours = hours;
+            r.rate = 40;
+            r.objektNr = 1;
+            AppendZeitRecord(c->table, r);
+        }
+        c.reset();
+        addRow(QStringLiteral("Kosten.db"),
+            {{"K_ID", 500}, {"K_Datum", QDate(2008, 4, 15)}, {"K_Betrag", 99.0}, {"K_ERID", 3},
+                {"K_KostArt", 10}});
     }
 
     static double scratchValue(const QString& scratch, int key, const QString& field)
@@ -100,21 +122,7 @@ TEST_F(OverviewArchiveTest, ProposedCutoffIsTheEndOfTheMonthBeforeLast)
 
 TEST_F(OverviewArchiveTest, MoveTakesTheRecordsAndOnlyTheirCostRows)
 {
-    auto c = cursor();
-    for (const QDate& date : {QDate(2008, 4, 30), QDate(2008, 5, 1)}) {
-        ZeitRecord r;
-        r.date = date;
-        r.personalNr = 7;
-        r.hours = 2;
-        r.rate = 40;
-        r.objektNr = 1;
-        AppendZeitRecord(c->table, r);
-    }
-    c.reset();
-    // A cost row an incoming-invoice line booked in April: not the working time's.
-    addRow(QStringLiteral("Kosten.db"),
-        {{"K_ID", 500}, {"K_Datum", QDate(2008, 4, 15)}, {"K_Betrag", 99.0}, {"K_ERID", 3},
-            {"K_KostArt", 10}});
+    addBookedRecords({{QDate(2008, 4, 30), 2.0}, {QDate(2008, 5, 1), 2.0}});
     Table sums(kTuloDB, QStringLiteral("KostSumH.db"));
     sums.open();
     const int sumRows = sums.recordCount();
@@ -150,8 +158,8 @@ struct ZeiterfMoveKilled {
 class ZeiterfMoveJournalTest : public OverviewArchiveTest
 {
 protected:
-    // Records of 10.04., 30.04. and 01.05.2008 with their cost rows, and a cost row an incoming
-    // invoice booked, in otherwise empty tables.
+    // Records of 10.04., 30.04. and 01.05.2008 with their cost rows and the incoming invoice's,
+    // in otherwise empty tables.
     void addMoveRecords()
     {
         for (const QString& db : {kTuloDB, QStringLiteral("AblageDB")})
@@ -162,21 +170,7 @@ protected:
                 t.open();
                 t.emptyTable();
             }
-        auto c = cursor();
-        for (const auto& [date, hours] : {std::pair{QDate(2008, 4, 10), 3.0},
-                 std::pair{QDate(2008, 4, 30), 2.0}, std::pair{QDate(2008, 5, 1), 4.0}}) {
-            ZeitRecord r;
-            r.date = date;
-            r.personalNr = 7;
-            r.hours = hours;
-            r.rate = 40;
-            r.objektNr = 1;
-            AppendZeitRecord(c->table, r);
-        }
-        c.reset();
-        addRow(QStringLiteral("Kosten.db"),
-            {{"K_ID", 500}, {"K_Datum", QDate(2008, 4, 15)}, {"K_Betrag", 99.0}, {"K_ERID", 3},
-                {"K_KostArt", 10}});
+        addBookedRecords({{QDate(2008, 4, 10), 3.0}, {QDate(2008, 4, 30), 2.0}, {QDate(2008, 5, 1), 4.0}});
         ASSERT_EQ(rowCount(QStringLiteral("Kosten.db")), 4);
     }
 
