@@ -7,8 +7,10 @@
 #include "masterdata/SelectTour.h"
 #include "planning/daylist/Taglist.h"
 #include "planning/daylist/TaglistAdd.h"
+#include "planning/daylist/TaglistMenu.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/MenuRegistry.h"
 #include "shell/SelDaterange.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
@@ -425,4 +427,23 @@ TEST_F(TaglistWindow, DayWithoutListsRefusesThePreviewAndListsTheDaysAppointment
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], QStringLiteral("Terminliste für den ") + today.toString("dd.MM.yyyy"));
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("    12 Haus Sonne")));
+}
+
+TEST_F(TaglistWindow, MainMenuItemOpensTheWindowOnlyWithTheViewRight)
+{
+    window.reset();
+    RegisterTaglistMenuActions();
+    ASSERT_TRUE(HasMenuAction(QStringLiteral("Tagesliste1Click")));
+    QStringList opened;
+    ModalScript script({[&](QWidget* w) {
+        opened << w->objectName();
+        w->close();
+    }});
+    MenuAction(QStringLiteral("Tagesliste1Click"))();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("F_Taglist")});
+    CurrentUser.rights[15] = 0;
+    boxes->clear();
+    MenuAction(QStringLiteral("Tagesliste1Click"))();
+    EXPECT_EQ(boxes->count(), 1);
+    EXPECT_EQ(opened.size(), 1);
 }
