@@ -13,8 +13,8 @@ class Transaction;
 // own, named "AUSLAG*.JRN".
 
 // One source in flight: its key in the working table, the key of a row the archive commit wrote
-// (the proof that its copy is there; 0 when nothing was copied, so the source stays) and the keys
-// of the rows of the dependent table that leave with it.
+// (the proof that its copy is there; 0 when it had nothing to copy, which an interrupted move then
+// keeps) and the keys of the rows of the dependent table that leave with it.
 struct ArchiveMoveItem {
     qint64 source = 0;
     qint64 target = 0;
