@@ -86,6 +86,9 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         targetHeaders.open();
         Table targetLines(kAuslagArchiveDB, names.targetLines);
         targetLines.open();
+        // A move cut short since the last start is finished first: this run replaces its journal.
+        FinishEarlierArchiveMove(
+            sourceHeaders.database()->folder(), targetHeaders.database()->folder(), kDocumentMoveJournal);
         // The working database is held from the first read to the deletions: nobody changes a
         // source in between, and its reads need no lock each. It commits after the archive.
         Transaction workTx(sourceHeaders.database());

@@ -130,6 +130,33 @@ TEST_F(AuslagMoveTest, TheStartFinishesOrUndoesAnInterruptedMove)
     }
 }
 
+// Without a restart the next run finishes the journal before it writes its own.
+TEST_F(AuslagMoveTest, TheNextRunFinishesAnInterruptedMoveFirst)
+{
+    const AuslagTableNames& names = kAuslagCases[1];
+    addDocument(names, 20, false, 2);
+    {
+        Table copy(MandantAblgPath, names.targetHeaders);
+        copy.open();
+        copy.appendRecord({90});
+        copy.edit();
+        copy.fieldByName(QStringLiteral("R_Nr"))->setAsString(QStringLiteral("R-20"));
+        copy.post();
+    }
+    ArchiveMoveJournal journal
+        = DocumentMoveJournal(names.sourceHeaders, names.sourceLines, names.targetHeaders);
+    journal.items.append(DocumentMoveItem(20, 90));
+    ASSERT_TRUE(WriteArchiveMoveJournal(MandantDataPath, journal, nullptr));
+    addDocument(names, 21, true, 1);
+    const AuslagRunResult result = RunAuslagerung(names, {});
+    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(result.moved, 1);
+    EXPECT_TRUE(documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines).isEmpty());
+    EXPECT_EQ(documentsIn(MandantAblgPath, names.targetHeaders, names.targetLines).keys(),
+        (QStringList{"R-20", "R-21"}));
+    EXPECT_FALSE(QFile::exists(ArchiveMoveJournalPath(MandantDataPath)));
+}
+
 TEST_F(AuslagMoveTest, ADamagedJournalStaysAndIsReported)
 {
     const AuslagTableNames& names = kAuslagCases[1];
