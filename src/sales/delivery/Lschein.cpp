@@ -239,6 +239,15 @@ void ShowLiefscheinForm()
     AutoRefreshGuard noRefresh;
     Table* h = DataModule1->TabLSKopf;
     const bool wasOpen = h->isActive();
+    auto closeIfOpened = [h, wasOpen] {
+        if (wasOpen)
+            return;
+        try {
+            h->close();
+        } catch (const std::exception&) {
+            // Closing errors are of no consequence here.
+        }
+    };
     if (!wasOpen) {
         try {
             h->setDatabaseName(kTuloDB);
@@ -251,15 +260,15 @@ void ShowLiefscheinForm()
             return;
         }
     }
+    // The data module opens the lines with the header and has reported their failure already;
+    // a list whose notes show no lines would mislead.
+    if (!DataModule1->TabLSSatz->isActive()) {
+        closeIfOpened();
+        return;
+    }
     {
         TF_Liefschein form;
         form.showModal();
     }
-    if (!wasOpen) {
-        try {
-            h->close();
-        } catch (const std::exception&) {
-            // Closing errors are of no consequence here.
-        }
-    }
+    closeIfOpened();
 }
