@@ -249,10 +249,14 @@ void ShowLiefscheinForm()
         }
     };
     if (!wasOpen) {
+        const bool linesWereOpen = DataModule1->TabLSSatz->isActive();
         try {
             h->setDatabaseName(kTuloDB);
             h->open();
         } catch (const std::exception& e) {
+            // The lines the data module opened for the header are not left behind.
+            if (!linesWereOpen)
+                DataModule1->TabLSSatz->close();
             const QString table = h->tableName();
             ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
                 + ExceptionText(e) + QStringLiteral("\r") + table);
