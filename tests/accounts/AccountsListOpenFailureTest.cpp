@@ -15,8 +15,6 @@ TEST_P(AccountsListOpenFailure, SaysSoInGermanAndOpensNoWindow)
 }
 
 using DM = TDataModule1;
-constexpr bool kHeaderFails = false;
-constexpr bool kLinesFail = true;
 
 INSTANTIATE_TEST_SUITE_P(Lists, AccountsListOpenFailure,
     ::testing::Values(ListOpenCase{"GutschriftKopfMissing", ShowGutschriftForm, &DM::TabGsKopf,

@@ -28,7 +28,7 @@ struct ListOpenCase {
     void (*show)();
     Table* TDataModule1::*header;
     Table* TDataModule1::*lines;
-    // Which of the two cannot be opened, and why.
+    // Which of the two cannot be opened (kHeaderFails, kLinesFail), and why.
     bool linesUnreadable;
     Unreadable how;
     // How the box begins: the list's own words, the data module's, or the engine's message.
@@ -36,6 +36,10 @@ struct ListOpenCase {
     // The failure is written to the log.
     bool logged;
 };
+
+// Which table of the case cannot be opened.
+inline constexpr bool kHeaderFails = false;
+inline constexpr bool kLinesFail = true;
 
 inline const char* const kListOwnOpening
     = "Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: Tabelle ";

@@ -19,8 +19,6 @@ TEST_P(SalesListOpenFailure, SaysSoInGermanAndOpensNoWindow)
 }
 
 using DM = TDataModule1;
-constexpr bool kHeaderFails = false;
-constexpr bool kLinesFail = true;
 
 INSTANTIATE_TEST_SUITE_P(Lists, SalesListOpenFailure,
     ::testing::Values(ListOpenCase{"AngebotKopfMissing", ShowAngebotForm, &DM::TabAngKopf, &DM::TabAngSatz,
