@@ -56,11 +56,17 @@ void TglAppender::setTourDay(const QDate& date, int tourId)
     TglRangeOn(*objects_, {tourId});
     TglRangeOn(*activities_, {tourId});
     TglRangeOn(*functions_, {date});
+    objectsOfDay_.clear();
+    for (objects_->first(); !objects_->eof(); objects_->next())
+        objectsOfDay_.insert(Int(*objects_, "A_ObjektNr"));
+    objectIds_ = IdSequence();
+    activityIds_ = IdSequence();
+    functionIds_ = IdSequence();
 }
 
 void TglAppender::setObject(int objektNr)
 {
-    objectFound = objects_->locate(QStringLiteral("A_ObjektNr"), objektNr);
+    objectFound = objectsOfDay_.count(objektNr) != 0;
 }
 
 bool TglAppender::AppendTglTaetigkeit(int tourNr, int objektNr, int taetigNr, int source, int state,
@@ -80,7 +86,7 @@ bool TglAppender::AppendTglTaetigkeit(int tourNr, int objektNr, int taetigNr, in
         return true;
     }
     t.append();
-    Set(t, "A_TOTID", NextFreeID(t, QStringLiteral("A_TOTID")));
+    Set(t, "A_TOTID", activityIds_.next(t, QStringLiteral("A_TOTID")));
     Set(t, "A_TourID", tourId_);
     Set(t, "A_ObjNr", objektNr);
     Set(t, "A_TaetigNr", taetigNr);
@@ -100,11 +106,15 @@ bool TglAppender::AppendTglTaetigkeit(int tourNr, int objektNr, int taetigNr, in
 
 bool TglAppender::addObject(int tourNr, int objektNr, int lsId)
 {
-    if (!objectLookup_)
-        return GetOrAddTglObjekt(tourNr, tourId_, objektNr, lsId) != 0;
+    if (!objectLookup_) {
+        if (GetOrAddTglObjekt(tourNr, tourId_, objektNr, lsId) == 0)
+            return false;
+        objectsOfDay_.insert(objektNr);
+        return true;
+    }
     Table& t = *objects_;
-    if (t.locate(QStringLiteral("A_ObjektNr"), objektNr)) {
-        if (lsId != 0 && Int(t, "A_LsID") == 0) {
+    if (objectsOfDay_.count(objektNr) != 0) {
+        if (lsId != 0 && t.locate(QStringLiteral("A_ObjektNr"), objektNr) && Int(t, "A_LsID") == 0) {
             t.edit();
             Set(t, "A_LsID", lsId);
             t.post();
@@ -115,7 +125,7 @@ bool TglAppender::addObject(int tourNr, int objektNr, int lsId)
     if (!objectLookup_(tourNr, objektNr, info))
         return false;
     t.append();
-    Set(t, "A_TOID", NextFreeID(t, QStringLiteral("A_TOID")));
+    Set(t, "A_TOID", objectIds_.next(t, QStringLiteral("A_TOID")));
     Set(t, "A_TourID", tourId_);
     Set(t, "A_ObjektNr", objektNr);
     Set(t, "A_ObjektBez", info.match);
@@ -124,6 +134,7 @@ bool TglAppender::addObject(int tourNr, int objektNr, int lsId)
     Set(t, "A_VonUhr", info.vonUhr.isValid() ? info.vonUhr : QVariant(QTime(0, 0)));
     Set(t, "A_BisUhr", info.bisUhr.isValid() ? info.bisUhr : QVariant(QTime(0, 0)));
     t.post();
+    objectsOfDay_.insert(objektNr);
     return true;
 }
 
@@ -133,7 +144,7 @@ bool TglAppender::AppendTglFunction(int tourNr, int objektNr, int taetigNr, int 
     if (t.findKey({date_, tourNr, objektNr, taetigNr}))
         return false;
     t.append();
-    Set(t, "FL_ID", NextFreeID(t, QStringLiteral("FL_ID")));
+    Set(t, "FL_ID", functionIds_.next(t, QStringLiteral("FL_ID")));
     t.fieldByName(QStringLiteral("FL_Date"))->setAsDate(date_);
     Set(t, "FL_TourNr", tourNr);
     Set(t, "FL_ObjNr", objektNr);
