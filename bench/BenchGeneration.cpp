@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -148,6 +149,11 @@ int FillPlan(const QDate& from)
     }
     tx.commit();
     return tsId;
+}
+
+double GenCpuMs(std::clock_t since)
+{
+    return double(std::clock() - since) * 1000.0 / CLOCKS_PER_SEC;
 }
 
 // A row as stored: its values in the table's column order.
@@ -270,7 +276,7 @@ void FreeWritten(GenWritten& w)
 
 // Replays the rows tour day by tour day, one transaction each; the rows written come back in
 // written.
-double RawReplay(const QString& file, const GenWritten& w, qint64& written)
+double RawReplay(const QString& file, const GenWritten& w, qint64& written, double& cpuMs)
 {
     sqlite3* db = nullptr;
     sqlite3_open(file.toUtf8().constData(), &db);
@@ -309,6 +315,7 @@ double RawReplay(const QString& file, const GenWritten& w, qint64& written)
     written = 0;
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpu = std::clock();
     for (const auto& [id, tourRows] : w.tourRows) {
         const GenRow& day = tourRows.front();
         const std::string dayKey
@@ -333,6 +340,7 @@ double RawReplay(const QString& file, const GenWritten& w, qint64& written)
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     const double ms = timer.nsecsElapsed() / 1e6;
+    cpuMs = GenCpuMs(cpu);
     for (sqlite3_stmt* st : {tour, object, activity, function, start})
         sqlite3_finalize(st);
     sqlite3_close(db);
@@ -385,6 +393,7 @@ int main(int argc, char** argv)
     QFile::copy(dataFile, raw + QStringLiteral("/Tables.sqlite"));
 
     double engine = 0;
+    double engineCpu = 0;
     TaglistRunResult result;
     {
         TDataModule1 dm;
@@ -393,14 +402,17 @@ int main(int argc, char** argv)
         dm.Timer1->stop();
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpu = std::clock();
         result = CreateTaglisten(from, to);
         engine = timer.nsecsElapsed() / 1e6;
+        engineCpu = GenCpuMs(cpu);
         DataModule1 = nullptr;
     }
     Session::instance().closeAll();
     GenWritten written = ReadWritten(dataFile, emptyStart);
     qint64 replayed = 0;
-    const double baseline = RawReplay(raw + QStringLiteral("/Tables.sqlite"), written, replayed);
+    double baselineCpu = 0;
+    const double baseline = RawReplay(raw + QStringLiteral("/Tables.sqlite"), written, replayed, baselineCpu);
     qint64 activities = 0;
     for (const auto& [key, rows] : written.activityRows)
         activities += qint64(rows.size());
@@ -409,10 +421,11 @@ int main(int argc, char** argv)
         kTours);
     std::printf("  %d tour days, %lld activities, %lld rows written in all\n", result.tourDays, activities,
         written.rows);
-    std::printf(
-        "  raw sqlite3 replay, one transaction per tour day : %9.1f ms  (%lld rows)\n", baseline, replayed);
-    std::printf("  CreateTaglisten                                  : %9.1f ms  ratio %5.2f (goal <= 3)\n",
-        engine, engine / baseline);
+    std::printf("  raw sqlite3 replay, one transaction per tour day : %9.1f ms  (cpu %9.1f ms, %lld rows)\n",
+        baseline, baselineCpu, replayed);
+    std::printf("  CreateTaglisten                                  : %9.1f ms  (cpu %9.1f ms)  ratio %5.2f "
+                "(goal <= 3)\n",
+        engine, engineCpu, engine / baseline);
     FreeWritten(written);
     SessionRegistry::instance().stop();
     return result.tourDays > 0 && activities == result.activities && replayed == written.rows ? 0 : 1;
