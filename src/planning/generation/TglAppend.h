@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 class Table;
 
@@ -79,12 +80,15 @@ private:
     QDate date_;
     int tourId_ = 0;
     std::set<int> objectsOfDay_; // A_ObjektNr of the tour day's object rows
+    std::set<std::pair<int, int>> activitiesOfDay_; // A_ObjNr, A_TaetigNr of its activities
     IdSequence objectIds_;
     IdSequence activityIds_;
     IdSequence functionIds_;
     std::unique_ptr<Table> objects_;
     std::unique_ptr<Table> activities_;
     std::unique_ptr<Table> functions_;
+    struct Fields;
+    std::unique_ptr<Fields> fields_;
 };
 
 // T_TextTour (kontroll false) or T_TextKontroll (kontroll true) of the service; empty when none.
