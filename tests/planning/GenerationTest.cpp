@@ -4,11 +4,14 @@
 // day is written.
 #include "GenerationFixture.h"
 #include "core/base/InterruptionPoint.h"
+#include "core/data/CommonDB.h"
 #include "core/startup/Globals.h"
 #include "planning/generation/CreateTaglisten.h"
 #include "platform/db/Errors.h"
 #include "support/TwoSessions.h"
 
+#include <map>
+#include <set>
 #include <stdexcept>
 
 namespace
@@ -137,6 +140,28 @@ TEST_F(Generation, AHandMadeTourDayIsFilledUpAndItsServiceRaisedNotDoubled)
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].source, 1);
     EXPECT_EQ(got[0].backlog, 1);
+}
+
+TEST_F(Generation, NewRowsPassOverIdsHeldByAnotherCursor)
+{
+    // Ids handed to new rows another window has not posted yet.
+    const std::map<QString, QString> keys{{QStringLiteral("TglTaet.DB"), QStringLiteral("A_TOTID")},
+        {QStringLiteral("TglObj.DB"), QStringLiteral("A_TOID")},
+        {QStringLiteral("TglFunc.DB"), QStringLiteral("FL_ID")}};
+    std::map<QString, int> held;
+    for (const auto& [table, key] : keys)
+        held[table] = NextFreeID(MandantDataPath, table, key);
+    EXPECT_EQ(CreateTaglisten(kGenFrom, kGenTo).tourDays, 6);
+    for (const auto& [table, key] : keys) {
+        Table t(MandantDataPath, table);
+        t.open();
+        std::set<int> ids;
+        for (t.first(); !t.eof(); t.next())
+            ids.insert(RowValue::Int(t, key));
+        EXPECT_EQ(int(ids.size()), t.recordCount()) << table.toStdString();
+        EXPECT_EQ(ids.count(held[table]), 0u) << table.toStdString();
+        EXPECT_GT(*ids.begin(), held[table]) << table.toStdString();
+    }
 }
 
 TEST_F(Generation, AProgressStopOrAnInterruptionLeavesWholeTourDaysOnly)

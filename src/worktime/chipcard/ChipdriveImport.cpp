@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"

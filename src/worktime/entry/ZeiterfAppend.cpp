@@ -4,12 +4,6 @@
 #include "core/data/RowValues.h"
 #include "platform/db/Table.h"
 
-int IdSequence::next(const Table& table, const QString& keyField)
-{
-    next_ = next_ == 0 ? NextFreeID(table, keyField) : next_ + 1;
-    return next_;
-}
-
 void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record, int id)
 {
     zeiterf.append();

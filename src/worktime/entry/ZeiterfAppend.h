@@ -21,17 +21,6 @@ struct ZeitRecord {
 // next free one when id is 0. A refused record is cancelled and its error reaches the caller.
 void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record, int id = 0);
 
-// Ids for many rows written inside one transaction, which holds the file's write lock: the next
-// free id once, then one more for each row.
-class IdSequence
-{
-public:
-    int next(const Table& table, const QString& keyField);
-
-private:
-    int next_ = 0;
-};
-
 // Deletes every record dated from..to (all employees) through the cursor's rules, so their cost
 // bookings are cancelled and their months recomputed. Returns the number deleted.
 int DeleteZeiterfRange(Table& zeiterf, const QDate& from, const QDate& to);
