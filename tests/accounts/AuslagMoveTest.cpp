@@ -98,6 +98,29 @@ TEST_F(AuslagMoveTest, NothingMarkedMovesNothing)
     EXPECT_FALSE(QFile::exists(ArchiveMoveJournalPath(MandantDataPath)));
 }
 
+namespace
+{
+
+// What an interruption leaves of moving document 20: its journal entry (archive id 90) and, when
+// the archive committed, the copy's header.
+bool leaveInterruptedMoveOf20(const AuslagTableNames& names, bool archived)
+{
+    if (archived) {
+        Table copy(MandantAblgPath, names.targetHeaders);
+        copy.open();
+        copy.appendRecord({90});
+        copy.edit();
+        copy.fieldByName(QStringLiteral("R_Nr"))->setAsString(QStringLiteral("R-20"));
+        copy.post();
+    }
+    ArchiveMoveJournal journal
+        = DocumentMoveJournal(names.sourceHeaders, names.sourceLines, names.targetHeaders);
+    journal.items.append(DocumentMoveItem(20, 90));
+    return WriteArchiveMoveJournal(MandantDataPath, journal, nullptr);
+}
+
+} // namespace
+
 // The journal as an interruption leaves it: the archive copies committed or not.
 TEST_F(AuslagMoveTest, TheStartFinishesOrUndoesAnInterruptedMove)
 {
@@ -106,19 +129,8 @@ TEST_F(AuslagMoveTest, TheStartFinishesOrUndoesAnInterruptedMove)
         SCOPED_TRACE(archived);
         addDocument(names, 20, true, 2);
         addDocument(names, 21, true, 1);
-        if (archived) {
-            Table copy(MandantAblgPath, names.targetHeaders);
-            copy.open();
-            copy.appendRecord({90});
-            copy.edit();
-            copy.fieldByName(QStringLiteral("R_Nr"))->setAsString(QStringLiteral("R-20"));
-            copy.post();
-        }
         // Document 21's copy failed: only 20 is in flight.
-        ArchiveMoveJournal journal
-            = DocumentMoveJournal(names.sourceHeaders, names.sourceLines, names.targetHeaders);
-        journal.items.append(DocumentMoveItem(20, 90));
-        ASSERT_TRUE(WriteArchiveMoveJournal(MandantDataPath, journal, nullptr));
+        ASSERT_TRUE(leaveInterruptedMoveOf20(names, archived));
         freeModule();
         createModule();
         const auto working = documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines);
@@ -135,18 +147,7 @@ TEST_F(AuslagMoveTest, TheNextRunFinishesAnInterruptedMoveFirst)
 {
     const AuslagTableNames& names = kAuslagCases[1];
     addDocument(names, 20, false, 2);
-    {
-        Table copy(MandantAblgPath, names.targetHeaders);
-        copy.open();
-        copy.appendRecord({90});
-        copy.edit();
-        copy.fieldByName(QStringLiteral("R_Nr"))->setAsString(QStringLiteral("R-20"));
-        copy.post();
-    }
-    ArchiveMoveJournal journal
-        = DocumentMoveJournal(names.sourceHeaders, names.sourceLines, names.targetHeaders);
-    journal.items.append(DocumentMoveItem(20, 90));
-    ASSERT_TRUE(WriteArchiveMoveJournal(MandantDataPath, journal, nullptr));
+    ASSERT_TRUE(leaveInterruptedMoveOf20(names, true));
     addDocument(names, 21, true, 1);
     const AuslagRunResult result = RunAuslagerung(names, {});
     EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
