@@ -311,9 +311,14 @@ void ExportRun::run()
                     }
                 }
             }
+            // The last lines reach the disk only now: a full disk shows here.
             file.close();
+            if (written && file.error() != QFileDevice::NoError) {
+                ShowErrorBox(QStringLiteral("Kann nicht in Datei %1 schreiben!").arg(dataPath_));
+                written = false;
+            }
             // A file that was not written whole counts nothing.
-            if (!written || file.error() != QFileDevice::NoError)
+            if (!written)
                 count = 0;
         }
         count_ = count;
