@@ -21,6 +21,11 @@ const NamedStatementDef kNamedStatements[] = {
         "SELECT \"R_Nr\" FROM \"Rechkopf\" WHERE \"R_Selected\" = ? ORDER BY \"R_Nr\"", "R_Selected"},
     {NamedStatement::OERKopfBalances, "OERKopfBalances", "OERkopf", false,
         "SELECT \"R_KundenNr\", \"O_ZahlSumme\", \"R_Brutto\" FROM \"OERkopf\" ORDER BY \"R_ID\"", ""},
+    {NamedStatement::ZeiterfMonthRows, "ZeiterfMonthRows", "Zeiterf", false,
+        "SELECT \"Z_PersNr\", \"Z_Art\", \"Z_Stunden\", \"Z_EkPreis\" FROM \"Zeiterf\" WHERE \"Z_Datum\" IS "
+        "NULL OR "
+        "(\"Z_Datum\" >= ? AND \"Z_Datum\" <= ?)",
+        "Z_Datum;Z_Datum"},
 };
 
 } // namespace

@@ -13,6 +13,8 @@ enum class NamedStatement {
     RechKopfMarkNumber, // R_Selected := value on the header whose R_Nr is the second value
     RechKopfMarkedNumbers, // R_Nr of the headers whose R_Selected is the value, in number order
     OERKopfBalances, // R_KundenNr, O_ZahlSumme, R_Brutto of every open payable, in id order
+    ZeiterfMonthRows, // Z_PersNr, Z_Art, Z_Stunden, Z_EkPreis of the time records dated from the first to
+                      // the second value or without a date
 };
 
 struct NamedStatementDef {

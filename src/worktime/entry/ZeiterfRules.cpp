@@ -1,13 +1,14 @@
 #include "worktime/entry/ZeiterfRules.h"
 
-#include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/DsTools.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "worktime/entry/RepeatedMoney.h"
 #include "worktime/entry/ZeitSums.h"
 
 QString UnknownObjektText()
@@ -45,8 +46,12 @@ void CheckZeiterfKostart(int kostart)
 }
 
 ZeiterfRules::ZeiterfRules(Table& table, TDataModule1& dm)
-    : table_(table)
-    , dm_(dm)
+    : dm_(dm)
+{
+    alsoFor(table);
+}
+
+void ZeiterfRules::alsoFor(Table& table)
 {
     table.beforePost = [this](Table& t) { beforePost(t); };
     table.afterPost = [this](Table& t) { afterPost(t); };
@@ -100,29 +105,55 @@ void ZeiterfRules::checkKostart(int kostart)
         kostarten_.insert(kostart);
 }
 
+// The cost journal while deferred: one cursor, its fields looked up once.
+struct ZeiterfRules::CostRowCursor {
+    Table table{kTuloDB, QStringLiteral("Kosten.db")};
+    Field* id = nullptr;
+    Field* datum = nullptr;
+    Field* menge = nullptr;
+    Field* betrag = nullptr;
+    Field* artNo = nullptr;
+    Field* matId = nullptr;
+    Field* objId = nullptr;
+    Field* kostArt = nullptr;
+
+    CostRowCursor()
+    {
+        table.open();
+        id = table.fieldByName(QStringLiteral("K_ID"));
+        datum = table.fieldByName(QStringLiteral("K_Datum"));
+        menge = table.fieldByName(QStringLiteral("K_Menge"));
+        betrag = table.fieldByName(QStringLiteral("K_Betrag"));
+        artNo = table.fieldByName(QStringLiteral("K_ArtNo"));
+        matId = table.fieldByName(QStringLiteral("K_MatID"));
+        objId = table.fieldByName(QStringLiteral("K_ObjID"));
+        kostArt = table.fieldByName(QStringLiteral("K_KostArt"));
+    }
+};
+
 int ZeiterfRules::bookCost(int objektId, const QDate& date, double hours, double amount, int kostart)
 {
     if (!deferTotals_)
         return BookKosten(dm_, QString(), 0, objektId, DateValueFromDate(date), hours, amount, kostart, true);
     // The row as BookKosten writes it; its sums wait for flushTotals().
-    if (!costRows_) {
-        costRows_ = std::make_unique<Table>(kTuloDB, QStringLiteral("Kosten.db"));
-        costRows_->open();
-    }
-    Table& rows = *costRows_;
+    if (!costRows_)
+        costRows_ = std::make_unique<CostRowCursor>();
+    CostRowCursor& c = *costRows_;
+    Table& rows = c.table;
     rows.append();
     try {
         const int id = costIds_.next(rows, QStringLiteral("K_ID"));
-        RowValue::SetInt(rows, "K_ID", id);
-        RowValue::SetDate(rows, "K_Datum", date);
-        RowValue::SetFloat(rows, "K_Menge", hours);
-        RowValue::SetMoney(rows, "K_Betrag", amount);
-        RowValue::SetStr(rows, "K_ArtNo", QString());
-        RowValue::SetInt(rows, "K_MatID", 0);
-        RowValue::SetInt(rows, "K_ObjID", objektId);
-        RowValue::SetInt(rows, "K_KostArt", kostart);
+        c.id->setAsInteger(id);
+        c.datum->setValue(date.isValid() ? QVariant(date) : QVariant());
+        c.menge->setAsFloat(hours);
+        c.betrag->setAsCurrency(RoundRepeatedMoney(amount));
+        c.artNo->setAsString(QString());
+        c.matId->setAsInteger(0);
+        c.objId->setAsInteger(objektId);
+        c.kostArt->setAsInteger(kostart);
         rows.post();
-        pendingCosts_[{objektId, kostart, date.year() * 12 + date.month() - 1}] += RoundMoney(amount);
+        // The amount comes rounded from beforePost.
+        pendingCosts_[{objektId, kostart, date.year() * 12 + date.month() - 1}] += amount;
         return id;
     } catch (...) {
         if (rows.state() == dsInsert)
@@ -179,7 +210,7 @@ void ZeiterfRules::beforePost(Table& t)
     if (!KostenAusZeiterf)
         return;
     const double hours = RowValue::Float(t, "Z_Stunden");
-    const double amount = RoundMoney(RowValue::Float(t, "Z_EkPreis") * hours);
+    const double amount = RoundRepeatedMoney(RowValue::Float(t, "Z_EkPreis") * hours);
     const int objektNr = RowValue::Int(t, "Z_ObjNr");
     const int objektId = objektIdOf(objektNr);
     const int kostart = RowValue::Int(t, "Z_Kostart");
