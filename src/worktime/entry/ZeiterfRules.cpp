@@ -194,34 +194,37 @@ void ZeiterfRules::dropPendingTotals()
 void ZeiterfRules::beforePost(Table& t)
 {
     touched_.clear();
-    const int checkedObjekt = RowValue::Int(t, "Z_ObjNr");
-    if (checkedObjekt != 0 && objektIdOf(checkedObjekt) == 0)
+    // Every post of a run comes here: the fields are named without building a name each time.
+    const Field* objNr = t.fieldByName(QStringLiteral("Z_ObjNr"));
+    const Field* kostartField = t.fieldByName(QStringLiteral("Z_Kostart"));
+    const Field* datum = t.fieldByName(QStringLiteral("Z_Datum"));
+    const Field* persNr = t.fieldByName(QStringLiteral("Z_PersNr"));
+    Field* kostIdField = t.fieldByName(QStringLiteral("Z_KostID"));
+    const int objektNr = FieldAsIntDef(objNr, 0);
+    const int objektId = objektIdOf(objektNr);
+    if (objektNr != 0 && objektId == 0)
         throw EDatabaseError(UnknownObjektText());
-    checkKostart(RowValue::Int(t, "Z_Kostart"));
-    const QDate date = RowValue::Date(t, "Z_Datum");
-    const int personalNr = RowValue::Int(t, "Z_PersNr");
+    const int kostart = FieldAsIntDef(kostartField, 0);
+    checkKostart(kostart);
+    const QDate date = datum->isNull() ? QDate() : datum->asDate();
+    const int personalNr = FieldAsIntDef(persNr, 0);
     // A changed record may leave a month or an employee: both months are recomputed.
-    if (t.state() == dsEdit) {
-        const QVariant oldDate = t.fieldByName(QStringLiteral("Z_Datum"))->oldValue();
-        const QVariant oldPers = t.fieldByName(QStringLiteral("Z_PersNr"))->oldValue();
-        touch(oldPers.toInt(), oldDate.toDate());
-    }
+    if (t.state() == dsEdit)
+        touch(persNr->oldValue().toInt(), datum->oldValue().toDate());
     touch(personalNr, date);
     if (!KostenAusZeiterf)
         return;
-    const double hours = RowValue::Float(t, "Z_Stunden");
-    const double amount = RoundRepeatedMoney(RowValue::Float(t, "Z_EkPreis") * hours);
-    const int objektNr = RowValue::Int(t, "Z_ObjNr");
-    const int objektId = objektIdOf(objektNr);
-    const int kostart = RowValue::Int(t, "Z_Kostart");
-    const int oldKostId = RowValue::Int(t, "Z_KostID");
+    const double hours = FieldAsFloatDef(t.fieldByName(QStringLiteral("Z_Stunden")), 0);
+    const double rate = FieldAsFloatDef(t.fieldByName(QStringLiteral("Z_EkPreis")), 0);
+    const double amount = RoundRepeatedMoney(rate * hours);
+    const int oldKostId = FieldAsIntDef(kostIdField, 0);
     if (oldKostId != 0)
         cancelCost(oldKostId);
     // The cost belongs to the day the record is for, whatever day a window shows.
     const int kostId
         = bookCost(objektId, date.isValid() ? date : QDate::currentDate(), hours, amount, kostart);
     if (kostId != 0)
-        RowValue::SetInt(t, "Z_KostID", kostId);
+        kostIdField->setAsInteger(kostId);
 }
 
 void ZeiterfRules::afterPost(Table&)
