@@ -28,11 +28,19 @@ QString MinutesText(int minutes)
     return IntToStrZero(minutes / 60, 2) + QLatin1Char(':') + IntToStrZero(minutes % 60, 2);
 }
 
-// "dd.mm.yyyy" without the locale's formatter, which costs more than the record it logs.
+// "dd.mm.yyyy" digit by digit: the log gets a line per record, and the locale's formatter costs
+// more than the record it logs.
 QString ChipLogDay(const QDate& day)
 {
-    return IntToStrZero(day.day(), 2) + QLatin1Char('.') + IntToStrZero(day.month(), 2) + QLatin1Char('.')
-        + IntToStrZero(day.year(), 4);
+    QString text(10, QLatin1Char('.'));
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QLatin1Char(char('0' + value % 10));
+    };
+    put(0, day.day(), 2);
+    put(3, day.month(), 2);
+    put(6, day.year(), 4);
+    return text;
 }
 
 } // namespace

@@ -255,11 +255,6 @@ void ZeiterfRules::flushTotals()
 {
     const auto costs = std::exchange(pendingCosts_, {});
     if (!costs.empty()) {
-        OpenKostSumTables(dm_);
-        struct Close {
-            TDataModule1& dm;
-            ~Close() { CloseKostSumTables(dm); }
-        } close{dm_};
         for (const auto& [key, amount] : costs) {
             const auto& [objektId, kostart, monthIndex] = key;
             const TDateTime date = DateValueFromDate(QDate(monthIndex / 12, monthIndex % 12 + 1, 1));
