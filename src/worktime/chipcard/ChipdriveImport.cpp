@@ -122,7 +122,6 @@ bool ChipdriveImport::run(int year, int month)
     QStringList logLines;
     try {
         zeiterf.open();
-        clearing.open();
         Transaction tx(zeiterf.database());
         RunState state{
             zeiterf, ZeitRecordWriter(zeiterf), clearing, rules, logLines, ZeitartCatalog(), {}, staff};
@@ -255,6 +254,9 @@ void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int 
     Table& clearing = run.clearing;
     clearing.setRange(
         {person.personalNr, first}, {person.personalNr, QDate(year, month, first.daysInMonth())});
+    // Opened on the first person's range: the view never holds the whole table.
+    if (!clearing.isActive())
+        clearing.open();
     for (clearing.first(); !clearing.eof();) {
         const QDate date = RowValue::Date(clearing, "Z_Datum");
         if (date.isValid() && byDay.contains(date.day()))
