@@ -1,7 +1,6 @@
 #include "worktime/chipcard/ChipdriveImport.h"
 
 #include "core/base/Common.h"
-#include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Errors.h"
