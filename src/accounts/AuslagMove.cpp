@@ -11,7 +11,8 @@
 #include "platform/db/Transaction.h"
 
 #include <QList>
-#include <QPair>
+
+#include <utility>
 
 namespace
 {
@@ -85,6 +86,9 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         targetHeaders.open();
         Table targetLines(kAuslagArchiveDB, names.targetLines);
         targetLines.open();
+        // A move cut short since the last start is finished first: this run replaces its journal.
+        FinishEarlierArchiveMove(
+            sourceHeaders.database()->folder(), targetHeaders.database()->folder(), kDocumentMoveJournal);
         // The working database is held from the first read to the deletions: nobody changes a
         // source in between, and its reads need no lock each. It commits after the archive.
         Transaction workTx(sourceHeaders.database());
@@ -92,8 +96,8 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         if (result.marked == 0)
             return result;
 
-        ArchiveMoveJournal journal{
-            names.sourceHeaders, names.sourceLines, names.targetHeaders, names.targetLines, {}};
+        ArchiveMoveJournal journal
+            = DocumentMoveJournal(names.sourceHeaders, names.sourceLines, names.targetHeaders);
         // One archive transaction for the run, a savepoint per document: a failed document leaves
         // nothing behind in the archive and the run goes on.
         Transaction archiveTx(targetHeaders.database());
@@ -110,7 +114,7 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
                 const qint64 targetId
                     = CopyAuslagDocument(sourceHeaders, sourceLines, targetHeaders, targetLines, ids);
                 documentTx.commit();
-                journal.documents.append({sourceId, targetId});
+                journal.items.append(DocumentMoveItem(sourceId, targetId));
             } catch (const std::exception& e) {
                 documentTx.rollback();
                 result.failed.append(
@@ -120,7 +124,7 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
             if (progress)
                 progress(++position, result.marked);
         }
-        if (journal.documents.isEmpty())
+        if (journal.items.isEmpty())
             return result;
         const QString workFolder = sourceHeaders.database()->folder();
         QString journalError;
@@ -139,9 +143,9 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         sourceHeaders.close();
         QList<qint64> sources;
         QList<qint64> copies;
-        for (const auto& [source, target] : journal.documents) {
-            sources.append(source);
-            copies.append(target);
+        for (const ArchiveMoveItem& item : std::as_const(journal.items)) {
+            sources.append(item.source);
+            copies.append(item.target);
         }
         try {
             DeleteDocumentsById(kTuloDB, names.sourceHeaders, names.sourceLines, sources);

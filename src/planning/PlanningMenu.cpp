@@ -1,6 +1,7 @@
 #include "planning/PlanningMenu.h"
 
 #include "planning/appointments/TermineMenu.h"
+#include "planning/dates/DatesHooks.h"
 #include "planning/daylist/TaglistMenu.h"
 #include "planning/generation/GenerationHooks.h"
 #include "planning/monplan/MonTourWiring.h"
@@ -16,4 +17,5 @@ void RegisterPlanningMenuActions()
     RegisterReportsMenuActions();
     RegisterTaglistMenuActions();
     RegisterMonTourHooks();
+    RegisterDatesHooks();
 }

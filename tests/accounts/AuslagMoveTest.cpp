@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <utility>
+
 namespace
 {
 
@@ -113,9 +115,10 @@ TEST_F(AuslagMoveTest, TheStartFinishesOrUndoesAnInterruptedMove)
             copy.post();
         }
         // Document 21's copy failed: only 20 is in flight.
-        ASSERT_TRUE(WriteArchiveMoveJournal(MandantDataPath,
-            {names.sourceHeaders, names.sourceLines, names.targetHeaders, names.targetLines, {{20, 90}}},
-            nullptr));
+        ArchiveMoveJournal journal
+            = DocumentMoveJournal(names.sourceHeaders, names.sourceLines, names.targetHeaders);
+        journal.items.append(DocumentMoveItem(20, 90));
+        ASSERT_TRUE(WriteArchiveMoveJournal(MandantDataPath, journal, nullptr));
         freeModule();
         createModule();
         const auto working = documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines);
@@ -125,6 +128,33 @@ TEST_F(AuslagMoveTest, TheStartFinishesOrUndoesAnInterruptedMove)
         DeleteDocumentsById(MandantDataPath, names.sourceHeaders, names.sourceLines, {20, 21});
         DeleteDocumentsById(MandantAblgPath, names.targetHeaders, names.targetLines, {90});
     }
+}
+
+// Without a restart the next run finishes the journal before it writes its own.
+TEST_F(AuslagMoveTest, TheNextRunFinishesAnInterruptedMoveFirst)
+{
+    const AuslagTableNames& names = kAuslagCases[1];
+    addDocument(names, 20, false, 2);
+    {
+        Table copy(MandantAblgPath, names.targetHeaders);
+        copy.open();
+        copy.appendRecord({90});
+        copy.edit();
+        copy.fieldByName(QStringLiteral("R_Nr"))->setAsString(QStringLiteral("R-20"));
+        copy.post();
+    }
+    ArchiveMoveJournal journal
+        = DocumentMoveJournal(names.sourceHeaders, names.sourceLines, names.targetHeaders);
+    journal.items.append(DocumentMoveItem(20, 90));
+    ASSERT_TRUE(WriteArchiveMoveJournal(MandantDataPath, journal, nullptr));
+    addDocument(names, 21, true, 1);
+    const AuslagRunResult result = RunAuslagerung(names, {});
+    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(result.moved, 1);
+    EXPECT_TRUE(documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines).isEmpty());
+    EXPECT_EQ(documentsIn(MandantAblgPath, names.targetHeaders, names.targetLines).keys(),
+        (QStringList{"R-20", "R-21"}));
+    EXPECT_FALSE(QFile::exists(ArchiveMoveJournalPath(MandantDataPath)));
 }
 
 TEST_F(AuslagMoveTest, ADamagedJournalStaysAndIsReported)
@@ -143,6 +173,36 @@ TEST_F(AuslagMoveTest, ADamagedJournalStaysAndIsReported)
         QStringList{"Eine unterbrochene Datenauslagerung konnte nicht abgeschlossen werden!\r"
                     "Bitte prüfen Sie die Ablage."});
     EXPECT_EQ(documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines).size(), 1);
+}
+
+// A journal the documents' move wrote before every move had one, and beside it a damaged journal of
+// another move: the first is finished, the second stays and is reported.
+TEST_F(AuslagMoveTest, AnOlderJournalIsFinishedBesideADamagedOne)
+{
+    const AuslagTableNames& names = kAuslagCases[1];
+    addDocument(names, 20, true, 2);
+    addDocument(names, 21, true, 1);
+    {
+        Table copy(MandantAblgPath, names.targetHeaders);
+        copy.open();
+        copy.appendRecord({90});
+    }
+    const QString damaged = ArchiveMoveJournalPath(MandantDataPath, QStringLiteral("AUSLAGZE.JRN"));
+    for (const auto& [path, text] :
+        {std::pair{ArchiveMoveJournalPath(MandantDataPath),
+             "VERIMO-AUSLAGERUNG 1\nLSkopf.DB\tLSsatz.DB\tLSkopf.DB\tLSsatz.DB\n20\t90\n"},
+            std::pair{damaged, "VERIMO-AUSLAGERUNG 2\nZeiterf.DB\tZ_ID\n"}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    freeModule();
+    createModule();
+    EXPECT_EQ(
+        documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines).keys(), QStringList{"R-21"});
+    EXPECT_FALSE(QFile::exists(ArchiveMoveJournalPath(MandantDataPath)));
+    EXPECT_TRUE(QFile::exists(damaged));
+    EXPECT_EQ(boxes->count(), 1);
 }
 
 } // namespace

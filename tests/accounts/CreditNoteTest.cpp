@@ -5,6 +5,7 @@
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/Nummern.h"
 #include "platform/db/Errors.h"
+#include "support/TwoSessions.h"
 
 #include <QPushButton>
 
@@ -128,6 +129,55 @@ TEST_F(CreditNoteTest, CreditingBeyondTheInvoiceAmountIsRefused)
     ASSERT_TRUE(h.locate(QStringLiteral("R_Nr"), QStringLiteral("GS-1")));
     EXPECT_NO_THROW(CheckCreditWithinInvoice(h));
     CloseGsTables(dm());
+}
+
+TEST_F(CreditNoteTest, ABookingRefusedMidwayLeavesNothingBookedAndSaysWhy)
+{
+    // Another workstation holds a table the booking writes late: the customer's monthly
+    // turnover (after the customer row), or the payments (after the cost summary as well).
+    for (const char* held : {"KUmsatz.DB", "OPZahl.db"}) {
+        SCOPED_TRACE(held);
+        TF_Gutschrift& w = list();
+        mark("GS-1");
+        boxes->clear();
+        {
+            TwoSessions sessions(NetdirPath);
+            sessions.otherLocks.lockTable(MandantDataPath, QString::fromLatin1(held), false);
+            DruckenMarked(w, boxes);
+            sessions.otherLocks.unlockTable(MandantDataPath, QString::fromLatin1(held), false);
+        }
+        EXPECT_EQ(note("GS-1", "R_Buchung").toInt(), 0);
+        EXPECT_FALSE(note("GS-1", "R_Selected").toBool());
+        EXPECT_TRUE(printed.isEmpty());
+        const QStringList texts = boxes->texts();
+        ASSERT_EQ(texts.size(), 3);
+        const QString& error = texts.at(2);
+        EXPECT_TRUE(
+            error.startsWith(QStringLiteral("Beim Drucken der Rechnung GS-1 ist ein Fehler aufgetreten!\r")))
+            << error.toStdString();
+        EXPECT_TRUE(
+            error.contains(QString::fromLatin1(held).section(QLatin1Char('.'), 0, 0), Qt::CaseInsensitive)
+            && error.contains(QStringLiteral("gesperrt")))
+            << error.toStdString();
+        EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), 0.0, 0.001);
+        EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 119.0, 0.001);
+        EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("KUmsatz.DB")), 0);
+        EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("KostSumH.db")), 0);
+        EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("OPZahl.db")), 0);
+        EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 119.0, 0.001);
+        EXPECT_NEAR(openItem("O_ZahlSumme").toDouble(), 0.0, 0.001);
+        window_.reset();
+        CloseGsTables(dm());
+    }
+    // Once the table is free the same note books whole.
+    TF_Gutschrift& w = list();
+    mark("GS-1");
+    DruckenMarked(w, boxes);
+    EXPECT_EQ(note("GS-1", "R_Buchung").toInt(), int(BuchungGebucht));
+    EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 59.50, 0.001);
+    EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 59.50, 0.001);
+    EXPECT_GT(rowsOf(MandantDataPath, QStringLiteral("KUmsatz.DB")), 0);
+    EXPECT_GT(rowsOf(MandantDataPath, QStringLiteral("KostSumH.db")), 0);
 }
 
 TEST_F(CreditNoteTest, DeletingABookedNoteTakesItsTurnoverBack)

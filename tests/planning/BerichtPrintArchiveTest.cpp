@@ -1,4 +1,6 @@
 #include "BerichtFixture.h"
+#include "core/base/InterruptionPoint.h"
+#include "core/data/ArchiveMoveJournal.h"
 #include "planning/reports/BerichtArchive.h"
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtMarks.h"
@@ -9,7 +11,11 @@
 #include "printforms/ReportEntries.h"
 #include "support/HookRestore.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 // Control reports printed from the working tables, moved into the archive (twice), printed from
 // there and purged up to a date.
@@ -198,4 +204,119 @@ TEST_F(BerichtPrintArchiveTest, EachFormRefusesOnlyItsOwnSecondPrint)
     EXPECT_TRUE(allText().contains(QStringLiteral("Vorspann der Berichte")));
     EXPECT_TRUE(allText().contains(QStringLiteral("Ausf.-Datum")));
     EXPECT_FALSE(allText().contains(QStringLiteral("Treppenhaus")));
+}
+
+TEST_F(BerichtPrintArchiveTest, EachFormPrintsTheLinesWithItsOwnColumn)
+{
+    book(7, QDate(2026, 5, 4), kBerStateDone, june_);
+    const QString filter = BerichtLineFilter(1, june_);
+    const TDateTime date = DateValueFromDate(june_);
+    using PrintFn = void (*)(int, int, const QString&, TDateTime, bool, const QString&);
+    struct Case {
+        PrintFn print;
+        const char* title;
+        const char* column; // nullptr: none beside the text
+    };
+    const Case cases[] = {
+        {PrintKbericht01Report, "Druck Kontrollbericht summarisch", nullptr},
+        {PrintKBericht02Report, "Druck Kontrollbericht gezählt", "Anzahl"},
+        {PrintKBericht03Report, "Druck Kontrollbericht ausführlich", "Ausf.-Datum"},
+    };
+    for (const Case& c : cases) {
+        QString title;
+        onOutput = [&title](Report& report) { title = report.title; };
+        c.print(1, 1, filter, date, false, QString());
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        const QString text = allText();
+        EXPECT_TRUE(text.contains(QStringLiteral("Kontrollbericht"))) << c.title;
+        EXPECT_TRUE(text.contains(QStringLiteral("LINDENHOF"))) << c.title;
+        EXPECT_TRUE(text.contains(QStringLiteral("Treppenhaus 7 gereinigt"))) << c.title;
+        for (const char* column : {"Anzahl", "Ausf.-Datum"})
+            EXPECT_EQ(text.contains(QLatin1String(column)), c.column && QLatin1String(column) == c.column)
+                << c.title << " " << column;
+    }
+    EXPECT_TRUE(allText().contains(QStringLiteral("04.05.2026"))) << "the complete form dates each line";
+}
+
+namespace
+{
+
+// Thrown at an interruption point: like the end of the program it passes every handler of the run.
+struct BerichtRunKilled {
+};
+
+struct BerichtKillAt {
+    explicit BerichtKillAt(const char* point)
+    {
+        SetInterruptionHook([point](const char* reached) {
+            if (std::strcmp(point, reached) == 0)
+                throw BerichtRunKilled{};
+        });
+    }
+    ~BerichtKillAt() { SetInterruptionHook({}); }
+};
+
+} // namespace
+
+// An archive run cut short before or after the archive committed is finished from its journal by
+// the next start, or by the next run before it copies anything: every line is in exactly one of the
+// two databases. June's report was archived before, so its archived head exists either way.
+TEST_F(BerichtPrintArchiveTest, AnInterruptedArchiveRunIsFinishedFromItsJournal)
+{
+    struct Case {
+        const char* point;
+        bool archived;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"auslag-journal", false, true},
+        {"auslag-archived", true, true},
+        {"auslag-archived", true, false},
+    };
+    const QString journal = ArchiveMoveJournalPath(MandantDataPath, kBerichtMoveJournal);
+    const QDate july(2026, 7, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.point) + (c.restart ? " restart" : " next run"));
+        for (const QString& db : {kTuloDB, kAblageDB})
+            for (const QString& table : {kBerKopf, kBerSatz}) {
+                Table t(db, table);
+                if (!t.exists())
+                    continue;
+                t.open();
+                t.emptyTable();
+            }
+        book(1, QDate(2026, 5, 4), kBerStateDone, june_);
+        SetAllBerichtMarks(kTuloDB, true);
+        ASSERT_EQ(RemoveMarkedBerichte(true), 1);
+        book(2, QDate(2026, 5, 20), kBerStateDone, june_);
+        book(3, QDate(2026, 6, 8), kBerStateDone, july);
+        book(4, QDate(2026, 6, 9), kBerStateDone, july);
+        SetAllBerichtMarks(kTuloDB, true);
+        book(5, QDate(2026, 7, 6), kBerStateDone, QDate(2026, 8, 1)); // not marked
+        {
+            BerichtKillAt kill(c.point);
+            EXPECT_THROW(RemoveMarkedBerichte(true), BerichtRunKilled);
+        }
+        EXPECT_TRUE(QFile::exists(journal));
+        if (c.restart) {
+            freeModule();
+            createModule();
+        } else {
+            EXPECT_EQ(RemoveMarkedBerichte(true), 0);
+        }
+        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(boxes->count(), 0);
+        for (int taetig = 1; taetig <= 5; ++taetig) {
+            const QString line = QStringLiteral("B_TaetigNr=%1").arg(taetig);
+            const bool archived = taetig == 1 || (c.archived && taetig < 5);
+            EXPECT_EQ(count(kTuloDB, kBerSatz, line), archived ? 0 : 1) << taetig;
+            EXPECT_EQ(count(kAblageDB, kBerSatz, line), archived ? 1 : 0) << taetig;
+        }
+        EXPECT_EQ(count(kTuloDB, kBerKopf), c.archived ? 1 : 3);
+        EXPECT_EQ(count(kAblageDB, kBerKopf), c.archived ? 2 : 1);
+        const QString juneHead = QStringLiteral("B_DruckDatum=01.06.2026");
+        EXPECT_EQ(value(kAblageDB, kBerKopf, juneHead, "B_Positionen").toInt(), c.archived ? 2 : 1);
+        EXPECT_EQ(value(kAblageDB, kBerKopf, juneHead, "B_TourLast").toDate(),
+            c.archived ? QDate(2026, 5, 20) : QDate(2026, 5, 4));
+    }
 }

@@ -1,4 +1,5 @@
 #include "BerichtFixture.h"
+#include "ModalTitle.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "planning/PlanningMenu.h"
@@ -130,6 +131,11 @@ TEST_F(BerichtWindowTest, FirstTextEditMakesTheSingleRow)
     EnsureBerTextRow();
     EXPECT_EQ(count(kTuloDB, QStringLiteral("BerText.db")), 1);
     EXPECT_EQ(value(kTuloDB, QStringLiteral("BerText.db"), QStringLiteral("ID=1"), "ID").toInt(), 1);
+
+    // The window's button opens the text editor.
+    TF_Bericht form;
+    EXPECT_EQ(ModalTitleOf([&form] { form.btnEdTexte->click(); }),
+        QStringLiteral("Berichts-Zusatztexte bearbeiten"));
 }
 
 TEST_F(BerichtWindowTest, CreationTakesTheDayListsOverAndThenRollsTheFixedDates)

@@ -1,10 +1,17 @@
 // The day-list generation over a month for objects on several tours: tour days, activities,
 // backlog, special functions, a second run that adds nothing, a hand-made tour day filled up, and
-// an interrupted run that leaves whole tour days only.
+// an interrupted run that leaves whole tour days only, and the activities locked only while a tour
+// day is written.
 #include "GenerationFixture.h"
 #include "core/base/InterruptionPoint.h"
+#include "core/data/CommonDB.h"
+#include "core/startup/Globals.h"
 #include "planning/generation/CreateTaglisten.h"
+#include "platform/db/Errors.h"
+#include "support/TwoSessions.h"
 
+#include <map>
+#include <set>
 #include <stdexcept>
 
 namespace
@@ -135,6 +142,28 @@ TEST_F(Generation, AHandMadeTourDayIsFilledUpAndItsServiceRaisedNotDoubled)
     EXPECT_EQ(got[0].backlog, 1);
 }
 
+TEST_F(Generation, NewRowsPassOverIdsHeldByAnotherCursor)
+{
+    // Ids handed to new rows another window has not posted yet.
+    const std::map<QString, QString> keys{{QStringLiteral("TglTaet.DB"), QStringLiteral("A_TOTID")},
+        {QStringLiteral("TglObj.DB"), QStringLiteral("A_TOID")},
+        {QStringLiteral("TglFunc.DB"), QStringLiteral("FL_ID")}};
+    std::map<QString, int> held;
+    for (const auto& [table, key] : keys)
+        held[table] = NextFreeID(MandantDataPath, table, key);
+    EXPECT_EQ(CreateTaglisten(kGenFrom, kGenTo).tourDays, 6);
+    for (const auto& [table, key] : keys) {
+        Table t(MandantDataPath, table);
+        t.open();
+        std::set<int> ids;
+        for (t.first(); !t.eof(); t.next())
+            ids.insert(RowValue::Int(t, key));
+        EXPECT_EQ(int(ids.size()), t.recordCount()) << table.toStdString();
+        EXPECT_EQ(ids.count(held[table]), 0u) << table.toStdString();
+        EXPECT_GT(*ids.begin(), held[table]) << table.toStdString();
+    }
+}
+
 TEST_F(Generation, AProgressStopOrAnInterruptionLeavesWholeTourDaysOnly)
 {
     const TaglistRunResult stopped
@@ -160,4 +189,23 @@ TEST_F(Generation, AProgressStopOrAnInterruptionLeavesWholeTourDaysOnly)
     EXPECT_EQ(CreateTaglisten(kGenFrom, kGenTo).tourDays, 5);
     EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 6);
     EXPECT_EQ(activities().size(), 10u);
+}
+
+TEST_F(Generation, OtherWorkstationsAreKeptFromTheActivitiesOnlyWhileATourDayIsWritten)
+{
+    TwoSessions sessions(NetdirPath);
+    const QString table = QStringLiteral("TglTaet.DB");
+    sessions.otherLocks.lockTable(MandantDataPath, table, false);
+    EXPECT_THROW(CreateTaglisten(kGenFrom, kGenTo), EDatabaseError);
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
+    sessions.otherLocks.unlockTable(MandantDataPath, table, false);
+
+    int calls = 0;
+    const TaglistRunResult run = CreateTaglisten(kGenFrom, kGenTo, [&](const TaglistProgress&) {
+        ++calls;
+        EXPECT_FALSE(sessions.otherLocks.isTableLockedByOther(MandantDataPath, table, true));
+        return true;
+    });
+    EXPECT_EQ(run.tourDays, 6);
+    EXPECT_GT(calls, 6);
 }

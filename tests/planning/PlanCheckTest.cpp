@@ -83,3 +83,21 @@ TEST_F(PlanCheckData, ListsEveryUnplannableServiceWithItsReason)
     EXPECT_TRUE(bytes.startsWith("Nicht planbare Objekt-T\xe4tigkeiten\r\n\r\nObjNr."));
     EXPECT_TRUE(bytes.endsWith("Keine Tour-Zuordnung\r\n"));
 }
+
+TEST_F(PlanCheckData, ObjectsInNumberOrderTheirServicesInIdOrder)
+{
+    // Stored out of order: object 5 before 4, the services of object 4 against their ids.
+    for (int nr : {5, 4})
+        addObjekt(nr);
+    addRow(QStringLiteral("ObjTaet.db"), {{"TS_ID", 100}, {"TS_Objekt", 4}, {"TS_Taetigkeit", 21}});
+    addRow(QStringLiteral("ObjTaet.db"), {{"TS_ID", 99}, {"TS_Objekt", 4}, {"TS_Taetigkeit", 20}});
+    addTourObjekt(9, 5); // tour 9 has no tour row
+    addService(5, 22, 1, {{"TS_Wtag", "*"}});
+    const QStringList report = BuildPlanCheckReport();
+    ASSERT_EQ(report.size(), 10);
+    EXPECT_EQ(report.mid(6),
+        (QStringList{QStringLiteral("     2    13 Keine Tour-Zuordnung"),
+            QStringLiteral("     4    20 Keine Tour-Zuordnung"),
+            QStringLiteral("     4    21 Keine Tour-Zuordnung"),
+            QStringLiteral("     5    22 Unpassende(r) Wochentag(e) [*]")}));
+}

@@ -7,13 +7,18 @@
 #include "masterdata/SelectTour.h"
 #include "planning/daylist/Taglist.h"
 #include "planning/daylist/TaglistAdd.h"
+#include "planning/daylist/TaglistMenu.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "shell/MenuRegistry.h"
 #include "shell/SelDaterange.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -323,6 +328,24 @@ TEST_F(TaglistWindow, DeletingATourDayAsksFirst)
     EXPECT_EQ(countWhere("TglTaet.DB", {"A_TourID"}, {100}), 0);
 }
 
+TEST_F(TaglistWindow, TheNavigatorsDeleteAsksAsTheKeyDoes)
+{
+    window->SetCurrentDate(today.addDays(-7));
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(grid("GridObjekt"), &focus);
+    auto* navigator = FindChildNamed<DbNavigator>(window.get(), "DBNavigator");
+    boxes->enqueue(MessageAnswer::No);
+    navigator->btnClick(DbNavigator::Delete);
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Objekt mit seinen erzeugten Tätigkeiten löschen?"));
+    EXPECT_TRUE(stored("TglObj.DB", "A_TOID", 202, "A_TOID").isValid());
+
+    boxes->enqueue(MessageAnswer::Yes);
+    navigator->btnClick(DbNavigator::Delete);
+    EXPECT_FALSE(stored("TglObj.DB", "A_TOID", 202, "A_TOID").isValid());
+    EXPECT_EQ(countWhere("TglTaet.DB", {"A_TourID"}, {102}), 0);
+}
+
 TEST_F(TaglistWindow, SettingOpenActivitiesDoneCoversTheObjectTheTourDayOrTheDate)
 {
     addActivity(304, 102, 13, 31, 0);
@@ -425,4 +448,23 @@ TEST_F(TaglistWindow, DayWithoutListsRefusesThePreviewAndListsTheDaysAppointment
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], QStringLiteral("Terminliste für den ") + today.toString("dd.MM.yyyy"));
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("    12 Haus Sonne")));
+}
+
+TEST_F(TaglistWindow, MainMenuItemOpensTheWindowOnlyWithTheViewRight)
+{
+    window.reset();
+    RegisterTaglistMenuActions();
+    ASSERT_TRUE(HasMenuAction(QStringLiteral("Tagesliste1Click")));
+    QStringList opened;
+    ModalScript script({[&](QWidget* w) {
+        opened << w->objectName();
+        w->close();
+    }});
+    MenuAction(QStringLiteral("Tagesliste1Click"))();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("F_Taglist")});
+    CurrentUser.rights[15] = 0;
+    boxes->clear();
+    MenuAction(QStringLiteral("Tagesliste1Click"))();
+    EXPECT_EQ(boxes->count(), 1);
+    EXPECT_EQ(opened.size(), 1);
 }

@@ -1,3 +1,4 @@
+#include "ModalTitle.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "masterdata/MasterDataWindowFixture.h"
@@ -7,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 
 #include <QPushButton>
@@ -47,6 +49,15 @@ protected:
     }
 
     Table* termine() { return dm().TabTermObj; }
+
+    // Tour 3's day list a week from today holding the activity of appointment 1 at object 12.
+    void addDayListActivityOfTermin1() const
+    {
+        addRow("TglTour.DB", {{"A_TourID", 1}, {"A_TourNr", 3}, {"A_Date", inAWeek}});
+        addRow("TglObj.DB", {{"A_TOID", 1}, {"A_TourID", 1}, {"A_ObjektNr", 12}});
+        addRow("TglTaet.DB",
+            {{"A_TOTID", 1}, {"A_TourID", 1}, {"A_ObjNr", 12}, {"A_Source", 3}, {"A_TermID", 1}});
+    }
 
     static void addTermin(int id, int objekt, const QDate& date, bool done, int tglId = 0)
     {
@@ -117,10 +128,7 @@ TEST_F(TerminWindowTest, TheOptionsPutTheAppointmentOnTheDayListAndTheDoneKeysFo
 
 TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndLeavesNoDayListRowBehind)
 {
-    addRow("TglTour.DB", {{"A_TourID", 1}, {"A_TourNr", 3}, {"A_Date", inAWeek}});
-    addRow("TglObj.DB", {{"A_TOID", 1}, {"A_TourID", 1}, {"A_ObjektNr", 12}});
-    addRow(
-        "TglTaet.DB", {{"A_TOTID", 1}, {"A_TourID", 1}, {"A_ObjNr", 12}, {"A_Source", 3}, {"A_TermID", 1}});
+    addDayListActivityOfTermin1();
     addTermin(1, 12, inAWeek, true, 1);
     addTermin(2, 12, inAWeek, false);
     addTermin(3, 13, inAWeek.addDays(1), true);
@@ -139,4 +147,34 @@ TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndLeavesNoDayListRowBehind
     EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 3), 1) << "later ones stay";
     for (const char* table : {"TglTaet.DB", "TglObj.DB", "TglTour.DB"})
         EXPECT_EQ(CountRecordsWhere(MandantDataPath, QLatin1String(table), "A_TourID", 1), 0) << table;
+}
+
+TEST_F(TerminWindowTest, TheNavigatorsDeleteAsksAndTakesTheDayListActivityAlong)
+{
+    addDayListActivityOfTermin1();
+    addTermin(1, 12, inAWeek, false, 1);
+    TF_TermEdit& w = editor();
+    auto* navigator = w.findChild<DbNavigator*>(QStringLiteral("DBNavigator"));
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    boxes->enqueue(MessageAnswer::No);
+    navigator->btnClick(DbNavigator::Delete);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Möchten Sie den Datensatz löschen?")});
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 1), 1);
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TglTaet.DB", "A_TOTID", 1), 1);
+
+    boxes->enqueue(MessageAnswer::Yes);
+    navigator->btnClick(DbNavigator::Delete);
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 1), 0);
+    for (const char* table : {"TglTaet.DB", "TglObj.DB", "TglTour.DB"})
+        EXPECT_EQ(CountRecordsWhere(MandantDataPath, QLatin1String(table), "A_TourID", 1), 0) << table;
+}
+
+TEST_F(TerminWindowTest, TheGridMenuOpensTheMultipleAppointments)
+{
+    addTermin(1, 12, inAWeek, false);
+    TF_TermEdit& w = editor();
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    EXPECT_EQ(
+        ModalTitleOf([&w] { w.Mehrfachtermin1->trigger(); }), QStringLiteral("Mehrfachtermine erzeugen"));
 }

@@ -1,10 +1,18 @@
 #include "WorkTimeFixture.h"
+#include "core/base/InterruptionPoint.h"
+#include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "worktime/archive/ZeiterfArchiveMove.h"
 #include "worktime/entry/ZeiterfAppend.h"
 #include "worktime/overview/ZeitOverview.h"
+
+#include <QList>
+
+#include <cstring>
+#include <stdexcept>
+#include <utility>
 
 // The monthly overviews per object and per employee and the move into the archive.
 
@@ -28,6 +36,26 @@ protected:
             RowValue::SetFloat(t, "Z_EkPreis", rate.toDouble());
         RowValue::SetInt(t, "Z_KostID", kostId);
         t.post();
+    }
+
+    // Records of employee 7 at object 1 (rate 40.00) through the record rules, which book their cost
+    // rows, and a cost row an incoming-invoice line booked in April: not the working time's.
+    void addBookedRecords(const QList<std::pair<QDate, double>>& days)
+    {
+        auto c = cursor();
+        for (const auto& [date, hours] : days) {
+            ZeitRecord r;
+            r.date = date;
+            r.personalNr = 7;
+            r.hours = hours;
+            r.rate = 40;
+            r.objektNr = 1;
+            AppendZeitRecord(c->table, r);
+        }
+        c.reset();
+        addRow(QStringLiteral("Kosten.db"),
+            {{"K_ID", 500}, {"K_Datum", QDate(2008, 4, 15)}, {"K_Betrag", 99.0}, {"K_ERID", 3},
+                {"K_KostArt", 10}});
     }
 
     static double scratchValue(const QString& scratch, int key, const QString& field)
@@ -94,21 +122,7 @@ TEST_F(OverviewArchiveTest, ProposedCutoffIsTheEndOfTheMonthBeforeLast)
 
 TEST_F(OverviewArchiveTest, MoveTakesTheRecordsAndOnlyTheirCostRows)
 {
-    auto c = cursor();
-    for (const QDate& date : {QDate(2008, 4, 30), QDate(2008, 5, 1)}) {
-        ZeitRecord r;
-        r.date = date;
-        r.personalNr = 7;
-        r.hours = 2;
-        r.rate = 40;
-        r.objektNr = 1;
-        AppendZeitRecord(c->table, r);
-    }
-    c.reset();
-    // A cost row an incoming-invoice line booked in April: not the working time's.
-    addRow(QStringLiteral("Kosten.db"),
-        {{"K_ID", 500}, {"K_Datum", QDate(2008, 4, 15)}, {"K_Betrag", 99.0}, {"K_ERID", 3},
-            {"K_KostArt", 10}});
+    addBookedRecords({{QDate(2008, 4, 30), 2.0}, {QDate(2008, 5, 1), 2.0}});
     Table sums(kTuloDB, QStringLiteral("KostSumH.db"));
     sums.open();
     const int sumRows = sums.recordCount();
@@ -129,4 +143,110 @@ TEST_F(OverviewArchiveTest, MoveTakesTheRecordsAndOnlyTheirCostRows)
     sums.refresh();
     EXPECT_EQ(sums.recordCount(), sumRows);
     EXPECT_EQ(monthValue(7, 2008, 4, "ZS_StdGesamt"), 2.0);
+}
+
+namespace
+{
+
+// Thrown at an interruption point: like the end of the program it passes every handler of the move.
+struct ZeiterfMoveKilled {
+};
+
+} // namespace
+
+// Moves into the archive that an interruption or a refused commit cuts short.
+class ZeiterfMoveJournalTest : public OverviewArchiveTest
+{
+protected:
+    // Records of 10.04., 30.04. and 01.05.2008 with their cost rows and the incoming invoice's,
+    // in otherwise empty tables.
+    void addMoveRecords()
+    {
+        for (const QString& db : {kTuloDB, QStringLiteral("AblageDB")})
+            for (const QString& table : {QStringLiteral("Zeiterf.DB"), QStringLiteral("Kosten.db")}) {
+                Table t(db, table);
+                if (!t.exists())
+                    continue;
+                t.open();
+                t.emptyTable();
+            }
+        addBookedRecords({{QDate(2008, 4, 10), 3.0}, {QDate(2008, 4, 30), 2.0}, {QDate(2008, 5, 1), 4.0}});
+        ASSERT_EQ(rowCount(QStringLiteral("Kosten.db")), 4);
+    }
+
+    // Every record in one of the two databases; the moved ones without their cost rows.
+    void expectMoved(bool archived)
+    {
+        const QStringList april{"10.04.2008 7 1 1 3.00 40.00 0", "30.04.2008 7 1 1 2.00 40.00 0"};
+        const QStringList may{"01.05.2008 7 1 1 4.00 40.00 0"};
+        EXPECT_EQ(records(), archived ? may : april + may);
+        EXPECT_EQ(records(QStringLiteral("AblageDB")), archived ? april : QStringList());
+        EXPECT_EQ(rowCount(QStringLiteral("Kosten.db")), archived ? 2 : 4);
+        EXPECT_EQ(rowCount(QStringLiteral("Kosten.db"), QStringLiteral("K_ID=500")), 1);
+    }
+
+    const QDate cutoff_ = QDate(2008, 4, 30);
+    static QString journal() { return ArchiveMoveJournalPath(MandantDataPath, kZeiterfMoveJournal); }
+};
+
+// Cut short before or after the archive committed, the move is finished from its journal by the
+// next start.
+TEST_F(ZeiterfMoveJournalTest, AnInterruptedMoveIsFinishedByTheNextStart)
+{
+    for (const auto& [point, archived] :
+        {std::pair{"auslag-journal", false}, std::pair{"auslag-archived", true}}) {
+        SCOPED_TRACE(point);
+        addMoveRecords();
+        SetInterruptionHook([point](const char* reached) {
+            if (std::strcmp(point, reached) == 0)
+                throw ZeiterfMoveKilled{};
+        });
+        EXPECT_THROW(MoveZeiterfToArchive(cutoff_), ZeiterfMoveKilled);
+        SetInterruptionHook({});
+        EXPECT_TRUE(QFile::exists(journal()));
+        freeModule();
+        createModule();
+        EXPECT_FALSE(QFile::exists(journal()));
+        EXPECT_EQ(boxes->count(), 0);
+        expectMoved(archived);
+    }
+}
+
+// The working commit refused after the archive's: the journal deletes the sources at once or,
+// refused again, at the next start, which the user is told.
+TEST_F(ZeiterfMoveJournalTest, AWorkingCommitRefusedAfterTheArchiveIsFinishedFromTheJournal)
+{
+    for (const bool refusedAgain : {false, true}) {
+        SCOPED_TRACE(refusedAgain);
+        addMoveRecords();
+        bool committing = false;
+        SetInterruptionHook([&](const char* reached) {
+            const bool deleting = std::strcmp(reached, "auslag-delete") == 0;
+            if (std::strcmp(reached, "auslag-committing") == 0 || (committing && refusedAgain && deleting)) {
+                committing = true;
+                throw std::runtime_error("Platte voll");
+            }
+        });
+        if (refusedAgain) {
+            try {
+                MoveZeiterfToArchive(cutoff_);
+                ADD_FAILURE() << "no error";
+            } catch (const std::exception& e) {
+                EXPECT_EQ(ExceptionText(e),
+                    "Platte voll\rDie Auslagerung wird beim nächsten Programmstart abgeschlossen.");
+            }
+            SetInterruptionHook({});
+            EXPECT_TRUE(QFile::exists(journal()));
+            freeModule();
+            createModule();
+        } else {
+            const ZeiterfArchiveResult result = MoveZeiterfToArchive(cutoff_);
+            SetInterruptionHook({});
+            EXPECT_EQ(result.moved, 2);
+            EXPECT_EQ(result.costRowsDeleted, 2);
+        }
+        EXPECT_FALSE(QFile::exists(journal()));
+        EXPECT_EQ(boxes->count(), 0);
+        expectMoved(true);
+    }
 }

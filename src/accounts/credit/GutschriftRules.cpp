@@ -276,10 +276,18 @@ void OpenGsTables(TDataModule1& dm)
     Table* header = dm.TabGsKopf;
     Table* lines = dm.TabGsSatz;
     if (header->tag() <= 0 || !header->isActive() || !lines->isActive()) {
-        if (!lines->isActive())
+        const bool linesWereOpen = lines->isActive();
+        if (!linesWereOpen)
             lines->open();
-        if (!header->isActive())
-            header->open();
+        try {
+            if (!header->isActive())
+                header->open();
+        } catch (...) {
+            // A failed opening leaves no table open that no count will close.
+            if (!linesWereOpen)
+                lines->close();
+            throw;
+        }
     }
     header->setTag(std::max(0, header->tag()) + 1);
 }

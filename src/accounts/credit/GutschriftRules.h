@@ -59,7 +59,8 @@ bool MoveGutschriftToAblage(TDataModule1& dm, Table& header,
     const std::function<void(const QString&, const QString&, const QString&, const QString&)>& move);
 
 // The credit-note tables of the data module are opened through a use count in the tag of
-// TabGsKopf: the first user opens lines and header, the last release closes them.
+// TabGsKopf: the first user opens lines and header, the last release closes them. An opening
+// that fails leaves both as they were and counts nothing.
 void OpenGsTables(TDataModule1& dm);
 void CloseGsTables(TDataModule1& dm);
 

@@ -146,10 +146,9 @@ void TDataModule1::OpenWorkDatabase(const QString& folder)
         DatabaseFatal(QStringLiteral("(Daten)"), kTuloDB, folder, ExceptionText(e));
     }
     OpenArchiveDatabase(MandantAblgPath);
-    // A move into the archive cut short is finished before anything reads the documents.
+    // Moves into the archive cut short are finished before anything reads the moved rows.
     if (!FinishInterruptedArchiveMove(folder, MandantAblgPath))
-        ShowErrorBox(QStringLiteral("Eine unterbrochene Datenauslagerung konnte nicht abgeschlossen werden!\r"
-                                    "Bitte prüfen Sie die Ablage."));
+        ShowErrorBox(InterruptedArchiveMoveText());
 }
 
 void TDataModule1::OpenArchiveDatabase(const QString& folder)

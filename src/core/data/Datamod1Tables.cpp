@@ -379,6 +379,8 @@ const SettingDef kSettings[] = {
     {&TDataModule1::TabTaetig, "T_Gruppe", Align, "right"},
     {&TDataModule1::TabTaetig, "T_SaisonVon", DisplayFormat, "dd.mm"},
     {&TDataModule1::TabTaetig, "T_SaisonBis", DisplayFormat, "dd/mm"},
+    {&TDataModule1::TabTglObjekt, "A_VonUhr", DisplayFormat, "hh:nn"},
+    {&TDataModule1::TabTglObjekt, "A_BisUhr", DisplayFormat, "hh:nn"},
     {&TDataModule1::TabTaetig, "T_KostArt", Maximum, "999999"},
     {&TDataModule1::TabObjTaetig, "TsTaetigname", DisplayWidth, "40"},
     {&TDataModule1::TabObjTaetig, "TsTaetigSaisonVon", DisplayFormat, "dd.mm"},

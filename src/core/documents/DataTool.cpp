@@ -2,6 +2,7 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
+#include "core/rules/ServiceDueTest.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/FieldTypes.h"
@@ -82,15 +83,8 @@ int MatchTourTaetig(
 
 bool MatchServiceCode(const QString& tourPattern, const QString& serviceCode)
 {
-    QString pattern = tourPattern.trimmed();
-    QString code = serviceCode.trimmed();
-    if (pattern.isEmpty())
-        pattern = QStringLiteral("*");
-    if (code.isEmpty())
-        code = QStringLiteral("*");
-    if (pattern == QLatin1String("*") || code == QLatin1String("*"))
-        return true;
-    return pattern.contains(code);
+    // The planner's reading of the code: it sees what the service-date planner sees.
+    return ServiceCodeFits(tourPattern, serviceCode, ServiceDuePolicy::CodeTest::WholeWildcard);
 }
 
 void SetTerminTagliste(int terminId, int tagListId, int tourNr, const QDate& date)

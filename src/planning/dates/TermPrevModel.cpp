@@ -24,11 +24,16 @@ QString TermPrevModel::cellText(int col, int row) const
 
 void TermPrevModel::mark(QChar letter, const QDate& date)
 {
-    if (!date.isValid() || date < start_ || date > end_)
-        return;
-    const int row = (date.year() - start_.year()) * 12 + date.month() - start_.month() + 1;
-    if (row >= 1 && row < Rows)
+    if (const int row = rowOf(date))
         marks_[row][date.day()] = letter;
+}
+
+int TermPrevModel::rowOf(const QDate& date) const
+{
+    if (!date.isValid() || date < start_ || date > end_)
+        return 0;
+    const int row = (date.year() - start_.year()) * 12 + date.month() - start_.month() + 1;
+    return row >= 1 && row < Rows ? row : 0;
 }
 
 QDate TermPrevModel::cellDate(int col, int row) const

@@ -23,6 +23,8 @@ public:
     QString cellText(int col, int row) const;
     // MarkTermPrevDay: the letter on the date's cell when the date lies in the range.
     void mark(QChar letter, const QDate& date);
+    // The row of the date's month; 0 when the date lies outside the range.
+    int rowOf(const QDate& date) const;
     // TermPrevCellDate: the day of a cell; invalid when the month has no such day.
     QDate cellDate(int col, int row) const;
 

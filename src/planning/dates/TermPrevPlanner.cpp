@@ -97,6 +97,7 @@ void PlanIntervalDates(const PlannerTour& tour, const PlannerContext& c, const T
     ServiceDuePolicy policy;
     policy.testWeekday = false;
     policy.fillsStartDate = false;
+    policy.codeTest = ServiceDuePolicy::CodeTest::WholeWildcard;
     for (QDate d = c.windowStart; d < c.windowEnd; d = d.addDays(1)) {
         QDate next = base;
         if (tour.weekday != 0 && next < d)

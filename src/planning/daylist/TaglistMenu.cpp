@@ -6,7 +6,7 @@
 
 void RegisterTaglistMenuActions()
 {
-    RegisterMenuAction(QStringLiteral("btnTaglistClick"), [] {
+    RegisterMenuAction(QStringLiteral("Tagesliste1Click"), [] {
         if (!CheckFunctionRight(15))
             return;
         ShowTaglistForm();

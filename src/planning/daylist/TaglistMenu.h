@@ -1,4 +1,4 @@
 #pragma once
 
-// The menu handler of the day-list window ("btnTaglistClick", view right of function 15).
+// The menu handler of the day-list window ("Tagesliste1Click", view right of function 15).
 void RegisterTaglistMenuActions();

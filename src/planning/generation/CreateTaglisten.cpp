@@ -170,7 +170,7 @@ QDate TourNextDate(const GenTour& tour, const QDate& day)
     return next;
 }
 
-// The write lock on the activities, released on every way out.
+// The write lock on the activities while one tour day is written, released on every way out.
 class ActivityWriteLock
 {
 public:
@@ -230,9 +230,11 @@ public:
         return count;
     }
 
-    // One tour day, whole or not at all; false when the tour day was skipped.
+    // One tour day, whole or not at all; false when the tour day was skipped. Other workstations
+    // are kept from the activities only while it is written, never between tour days.
     bool generateTourDay(const QDate& day, const GenTour& tour, int& activities)
     {
+        ActivityWriteLock lock;
         Transaction tx(tourDays_.database());
         int tourId = 0;
         if (!findOrCreateTglTour(day, tour.nr, tourId))
@@ -323,7 +325,6 @@ TaglistRunResult CreateTaglisten(const QDate& from, const QDate& to, const Tagli
     RollFixTermine();
     GenPlan plan;
     plan.load();
-    ActivityWriteLock lock;
     TaglistGenerator generator(plan);
     for (QDate day = from; day <= to; day = day.addDays(1)) {
         TaglistProgress p{day, 0, 0, result.tourDays};

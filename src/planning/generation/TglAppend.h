@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/data/IdSequence.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 
 class Table;
 
@@ -34,8 +38,9 @@ struct TglObjectInfo {
 using TglObjectLookup = std::function<bool(int tourNr, int objektNr, TglObjectInfo& info)>;
 
 // Writes activities and special-function rows into one tour day (TglTour.DB row). The cursors stay
-// open while the appender lives, so a run over many tour days opens them once; the caller owns the
-// transaction.
+// open while the appender lives, so a run over many tour days opens them once. The caller owns the
+// transaction and writes each tour day inside one: the ids of its new rows run on from the first
+// free one.
 class TglAppender
 {
 public:
@@ -45,7 +50,7 @@ public:
     TglAppender(const TglAppender&) = delete;
     TglAppender& operator=(const TglAppender&) = delete;
 
-    // The tour day written to; clears the object-found flag.
+    // The tour day written to; clears the object-found flag and reads which objects it holds.
     void setTourDay(const QDate& date, int tourId);
     QDate date() const { return date_; }
     int tourId() const { return tourId_; }
@@ -74,9 +79,16 @@ private:
     TglObjectLookup objectLookup_;
     QDate date_;
     int tourId_ = 0;
+    std::set<int> objectsOfDay_; // A_ObjektNr of the tour day's object rows
+    std::set<std::pair<int, int>> activitiesOfDay_; // A_ObjNr, A_TaetigNr of its activities
+    IdSequence objectIds_;
+    IdSequence activityIds_;
+    IdSequence functionIds_;
     std::unique_ptr<Table> objects_;
     std::unique_ptr<Table> activities_;
     std::unique_ptr<Table> functions_;
+    struct Fields;
+    std::unique_ptr<Fields> fields_;
 };
 
 // T_TextTour (kontroll false) or T_TextKontroll (kontroll true) of the service; empty when none.

@@ -2,6 +2,8 @@
 
 #include "core/data/RowValues.h"
 #include "core/documents/DataTool.h"
+#include "platform/db/NamedStatements.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include <algorithm>
@@ -44,30 +46,37 @@ QStringList BuildPlanCheckReport()
         tours.emplace(
             Int(tourRows, "TO_Nr"), CheckTour{Int(tourRows, "TO_Wochentag"), Str(tourRows, "TO_ServPatt")});
 
-    // An assignment to a tour number without a tour row still counts as an assignment that
-    // never fits.
+    // The object rows are wide and the services many: each is read in one statement of the few
+    // columns the check needs. An assignment to a tour number without a tour row still counts as
+    // an assignment that never fits.
     std::map<int, std::vector<CheckTour>> toursOfObject;
-    Table assignments(kTuloDB, QStringLiteral("TourObj.db"));
-    assignments.setIndexName(QStringLiteral("T_IObjNr"));
+    Query assignments(kTuloDB);
+    assignments.setStatement(NamedStatement::PlanCheckAssignments);
     assignments.open();
+    const QString objekt = QStringLiteral("TO_Objekt"), tourNr = QStringLiteral("TO_TourNr");
     for (assignments.first(); !assignments.eof(); assignments.next()) {
-        const auto t = tours.find(Int(assignments, "TO_TourNr"));
-        toursOfObject[Int(assignments, "TO_Objekt")].push_back(t != tours.end() ? t->second : CheckTour{});
+        const auto t = tours.find(int(assignments.asInteger(tourNr)));
+        toursOfObject[int(assignments.asInteger(objekt))].push_back(
+            t != tours.end() ? t->second : CheckTour{});
     }
 
     std::map<int, std::vector<CheckService>> servicesOfObject;
-    Table services(kTuloDB, QStringLiteral("ObjTaet.db"));
-    services.setIndexName(QStringLiteral("I_TsObjekt"));
+    Query services(kTuloDB);
+    services.setStatement(NamedStatement::PlanCheckServices);
     services.open();
+    const QString tsObjekt = QStringLiteral("TS_Objekt"), taetigkeit = QStringLiteral("TS_Taetigkeit"),
+                  wtag = QStringLiteral("TS_Wtag"), serviceId = QStringLiteral("TS_ServiceID");
     for (services.first(); !services.eof(); services.next())
-        servicesOfObject[Int(services, "TS_Objekt")].push_back(
-            {Int(services, "TS_Taetigkeit"), Str(services, "TS_Wtag"), Str(services, "TS_ServiceID")});
+        servicesOfObject[int(services.asInteger(tsObjekt))].push_back(
+            {int(services.asInteger(taetigkeit)), services.asString(wtag), services.asString(serviceId)});
 
     std::vector<int> objects;
-    Table objectRows(kTuloDB, QStringLiteral("Objekte.DB"));
+    Query objectRows(kTuloDB);
+    objectRows.setStatement(NamedStatement::PlanCheckObjects);
     objectRows.open();
+    const QString oNr = QStringLiteral("O_Nr");
     for (objectRows.first(); !objectRows.eof(); objectRows.next())
-        objects.push_back(Int(objectRows, "O_Nr"));
+        objects.push_back(int(objectRows.asInteger(oNr)));
     std::sort(objects.begin(), objects.end());
 
     static const std::vector<CheckTour> kNone;

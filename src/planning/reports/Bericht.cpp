@@ -178,8 +178,8 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     GridBerkopf->setReadOnly(true);
     GridBerkopf->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
     SetBerichtColumns(GridBerkopf,
-        {{"B_DruckDatum", "Drucktermin", 80}, {"B_TourFirst", "Zeitraum von", 80},
-            {"B_TourLast", "Zeitraum bis", 80}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50}});
+        {{"B_DruckDatum", "Drucktermin", 90}, {"B_TourFirst", "Zeitraum von", 90},
+            {"B_TourLast", "Zeitraum bis", 90}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50}});
     Vorschau = new QAction(QStringLiteral("Vorschau"), GridBerkopf);
     Vorschau->setObjectName(QStringLiteral("Vorschau"));
     GridBerkopf->addAction(Vorschau);

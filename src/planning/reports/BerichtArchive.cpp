@@ -1,15 +1,17 @@
 #include "planning/reports/BerichtArchive.h"
 
+#include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtMarks.h"
 #include "planning/reports/BerichtTables.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
-#include <optional>
+#include <memory>
 #include <set>
 
 namespace
@@ -19,11 +21,12 @@ using RowValue::Date;
 using RowValue::Int;
 using RowValue::SetDate;
 
-// Every field of the current row but the key into a new row of the target.
-void CopyBerichtRow(const Table& from, Table& to, const QString& keyField)
+// Every field of the current row but the key into a new row of the target; the new key.
+qint64 CopyBerichtRow(const Table& from, Table& to, const QString& keyField)
 {
     to.append();
     SetNextFreeID(to, keyField);
+    const qint64 key = Int(to, keyField);
     for (Field* f : from.fields()) {
         if (f->fieldName().compare(keyField, Qt::CaseInsensitive) == 0)
             continue;
@@ -31,6 +34,7 @@ void CopyBerichtRow(const Table& from, Table& to, const QString& keyField)
             target->setValue(f->value());
     }
     to.post();
+    return key;
 }
 
 // The archived head takes the period and line count of what was added to it.
@@ -52,69 +56,45 @@ QString AblageDateText(const QDate& d)
     return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
-} // namespace
-
-int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& progress)
+// The object numbers that exist; marked heads of other objects stay.
+std::set<int> ExistingBerichtObjects()
 {
-    if (toArchive) {
-        CreateAblageBerKopf();
-        CreateAblageBerSatz();
-    }
-    const std::shared_ptr<Database> work = Session::instance().database(kTuloDB);
-    const std::shared_ptr<Database> ablage = toArchive ? Session::instance().database(kAblageDB) : nullptr;
     Table objekte(kTuloDB, QStringLiteral("Objekte.DB"));
     objekte.setIndexName(QStringLiteral("O_INr"));
     objekte.open();
     std::set<int> known;
     for (objekte.first(); !objekte.eof(); objekte.next())
         known.insert(Int(objekte, "O_Nr"));
+    return known;
+}
 
+// Moves the heads cursor to the marked head when its object exists.
+bool LocateRemovableBericht(Table& heads, int id, const std::set<int>& known)
+{
+    return heads.locate(QStringLiteral("B_ID"), id) && known.count(Int(heads, "B_ObjektNr")) > 0;
+}
+
+// The lines of the heads cursor's current head into the lines cursor.
+void SelectBerichtLines(const Table& heads, Table& lines)
+{
+    lines.close();
+    lines.setFilter(BerichtLineFilter(Int(heads, "B_ObjektNr"), Date(heads, "B_DruckDatum")));
+    lines.setFiltered(true);
+    lines.open();
+}
+
+int DeleteMarkedBerichte(const std::function<void(int lines)>& progress)
+{
+    const std::shared_ptr<Database> work = Session::instance().database(kTuloDB);
+    const std::set<int> known = ExistingBerichtObjects();
     Table heads(kTuloDB, kBerKopf);
     heads.open();
     Table lines(kTuloDB, kBerSatz);
-    lines.open();
-    std::unique_ptr<Table> archHeads;
-    std::unique_ptr<Table> archLines;
-    if (toArchive) {
-        archHeads = std::make_unique<Table>(kAblageDB, kBerKopf);
-        archHeads->open();
-        archLines = std::make_unique<Table>(kAblageDB, kBerSatz);
-        archLines->open();
-    }
     int count = 0;
     for (const int id : MarkedBerichtIds(kTuloDB)) {
-        if (!heads.locate(QStringLiteral("B_ID"), id) || !known.count(Int(heads, "B_ObjektNr")))
+        if (!LocateRemovableBericht(heads, id, known))
             continue;
-        const int objektNr = Int(heads, "B_ObjektNr");
-        const QDate printDate = Date(heads, "B_DruckDatum");
-        lines.close();
-        lines.setFilter(BerichtLineFilter(objektNr, printDate));
-        lines.setFiltered(true);
-        lines.open();
-        // The working rows go in a transaction that commits right after the archive's, so an
-        // interruption leaves the report in one of the two databases.
-        std::optional<Transaction> archiveTx;
-        if (toArchive) {
-            archiveTx.emplace(ablage);
-            int copied = 0;
-            QDate first;
-            QDate last;
-            for (lines.first(); !lines.eof(); lines.next()) {
-                CopyBerichtRow(lines, *archLines, QStringLiteral("B_SID"));
-                const QDate d = Date(lines, "B_TourDatum");
-                if (d.isValid() && (!first.isValid() || d < first))
-                    first = d;
-                if (d.isValid() && (!last.isValid() || d > last))
-                    last = d;
-                ++copied;
-            }
-            if (copied > 0) {
-                if (archHeads->locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {objektNr, printDate}))
-                    WidenArchivedHead(*archHeads, first, last, copied);
-                else
-                    CopyBerichtRow(heads, *archHeads, QStringLiteral("B_ID"));
-            }
-        }
+        SelectBerichtLines(heads, lines);
         Transaction tx(work);
         int removed = 0;
         lines.first();
@@ -125,12 +105,101 @@ int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& p
                 progress(count + removed);
         }
         heads.deleteRecord();
-        if (archiveTx)
-            archiveTx->commit();
         tx.commit();
         count += removed;
     }
     return count;
+}
+
+// Copies the current head's lines (those no other head of the run took) and, when there were
+// any, the head into the archive; the head as an item of the move's journal.
+ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHeads, Table& archLines,
+    std::set<qint64>& taken, const std::function<void(int copied)>& copiedLine)
+{
+    ArchiveMoveItem item{Int(heads, "B_ID"), 0, {}};
+    QDate first;
+    QDate last;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        const qint64 lineId = Int(lines, "B_SID");
+        if (!taken.insert(lineId).second)
+            continue;
+        const qint64 copy = CopyBerichtRow(lines, archLines, QStringLiteral("B_SID"));
+        // A line of this head in the archive proves that the archive committed.
+        if (item.target == 0)
+            item.target = copy;
+        item.dependents.append(lineId);
+        const QDate d = Date(lines, "B_TourDatum");
+        if (d.isValid() && (!first.isValid() || d < first))
+            first = d;
+        if (d.isValid() && (!last.isValid() || d > last))
+            last = d;
+        copiedLine(int(item.dependents.size()));
+    }
+    if (item.dependents.isEmpty())
+        return item;
+    const int objektNr = Int(heads, "B_ObjektNr");
+    const QDate printDate = Date(heads, "B_DruckDatum");
+    if (archHeads.locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {objektNr, printDate}))
+        WidenArchivedHead(archHeads, first, last, int(item.dependents.size()));
+    else
+        CopyBerichtRow(heads, archHeads, QStringLiteral("B_ID"));
+    return item;
+}
+
+int ArchiveMarkedBerichte(const std::function<void(int lines)>& progress)
+{
+    CreateAblageBerKopf();
+    CreateAblageBerSatz();
+    const std::shared_ptr<Database> work = Session::instance().database(kTuloDB);
+    const std::shared_ptr<Database> ablage = Session::instance().database(kAblageDB);
+    FinishEarlierArchiveMove(work->folder(), ablage->folder(), kBerichtMoveJournal);
+    const std::set<int> known = ExistingBerichtObjects();
+    Table heads(kTuloDB, kBerKopf);
+    heads.open();
+    Table lines(kTuloDB, kBerSatz);
+    Table archHeads(kAblageDB, kBerKopf);
+    archHeads.open();
+    Table archLines(kAblageDB, kBerSatz);
+    archLines.open();
+    // The working database is held from the first read to its commit after the archive's, so the
+    // lines copied are the lines deleted.
+    Transaction workTx(work);
+    Transaction archiveTx(ablage);
+    ArchiveMoveJournal journal{kBerichtMoveJournal, kBerKopf, QStringLiteral("B_ID"), kBerSatz,
+        QStringLiteral("B_SID"), kBerSatz, QStringLiteral("B_SID"), {}};
+    std::set<qint64> taken; // two heads of one object and print date share their lines
+    int count = 0;
+    try {
+        for (const int id : MarkedBerichtIds(kTuloDB)) {
+            if (!LocateRemovableBericht(heads, id, known))
+                continue;
+            SelectBerichtLines(heads, lines);
+            const ArchiveMoveItem item
+                = CopyBerichtToArchive(heads, lines, archHeads, archLines, taken, [&](int copied) {
+                      if (progress)
+                          progress(count + copied);
+                  });
+            count += int(item.dependents.size());
+            journal.items.append(item);
+        }
+        // Done with reading: open cursors would follow every deletion.
+        lines.close();
+        heads.close();
+        CommitArchiveMove(work->folder(), ablage->folder(), journal, archiveTx, workTx);
+    } catch (...) {
+        // Nothing moved unless the archive committed; then the journal completes the move.
+        if (archiveTx.isActive() && progress)
+            progress(0);
+        throw;
+    }
+    return count;
+}
+
+} // namespace
+
+int RemoveMarkedBerichte(bool toArchive, const std::function<void(int lines)>& progress)
+{
+    return toArchive ? ArchiveMarkedBerichte(progress) : DeleteMarkedBerichte(progress);
 }
 
 int DeleteAblageBerichteBis(const QDate& lastDay)

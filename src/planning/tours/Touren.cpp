@@ -251,8 +251,11 @@ TF_Tour::TF_Tour(QWidget* parent)
     Terminvorschau1->setObjectName(QStringLiteral("Terminvorschau1"));
     connect(Fixtermine1, &QAction::triggered, this, &TF_Tour::EditFixTermine);
     connect(Terminvorschau1, &QAction::triggered, this, &TF_Tour::ShowTerminVorschau);
-    connect(
-        PopupTaetig, &QMenu::aboutToShow, this, [this] { Fixtermine1->setEnabled(taetigHasFixtermine()); });
+    connect(PopupTaetig, &QMenu::aboutToShow, this, [this] {
+        Fixtermine1->setEnabled(taetigHasFixtermine());
+        const Table* services = DataModule1->TabTourTaetig;
+        Terminvorschau1->setEnabled(services->isActive() && !services->isEmpty());
+    });
     connect(PopupObjekt, &QMenu::aboutToShow, this,
         [this] { ObjektHinzu1->setEnabled(CanCreate(RightFunction)); });
 

@@ -21,6 +21,14 @@ const NamedStatementDef kNamedStatements[] = {
         "SELECT \"R_Nr\" FROM \"Rechkopf\" WHERE \"R_Selected\" = ? ORDER BY \"R_Nr\"", "R_Selected"},
     {NamedStatement::OERKopfBalances, "OERKopfBalances", "OERkopf", false,
         "SELECT \"R_KundenNr\", \"O_ZahlSumme\", \"R_Brutto\" FROM \"OERkopf\" ORDER BY \"R_ID\"", ""},
+    {NamedStatement::PlanCheckObjects, "PlanCheckObjects", "Objekte", false,
+        "SELECT \"O_Nr\" FROM \"Objekte\" ORDER BY \"O_Nr\"", ""},
+    {NamedStatement::PlanCheckServices, "PlanCheckServices", "ObjTaet", false,
+        "SELECT \"TS_Objekt\", \"TS_Taetigkeit\", \"TS_Wtag\", \"TS_ServiceID\" FROM \"ObjTaet\" "
+        "ORDER BY \"TS_Objekt\", \"TS_ID\"",
+        ""},
+    {NamedStatement::PlanCheckAssignments, "PlanCheckAssignments", "TourObj", false,
+        "SELECT \"TO_Objekt\", \"TO_TourNr\" FROM \"TourObj\" ORDER BY \"TO_Objekt\", \"TO_TourNr\"", ""},
     {NamedStatement::ZeiterfMonthRows, "ZeiterfMonthRows", "Zeiterf", false,
         "SELECT \"Z_PersNr\", \"Z_Art\", \"Z_Stunden\", \"Z_EkPreis\" FROM \"Zeiterf\" WHERE \"Z_Datum\" IS "
         "NULL OR "

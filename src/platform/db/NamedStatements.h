@@ -13,6 +13,9 @@ enum class NamedStatement {
     RechKopfMarkNumber, // R_Selected := value on the header whose R_Nr is the second value
     RechKopfMarkedNumbers, // R_Nr of the headers whose R_Selected is the value, in number order
     OERKopfBalances, // R_KundenNr, O_ZahlSumme, R_Brutto of every open payable, in id order
+    PlanCheckObjects, // O_Nr of every object, in number order
+    PlanCheckServices, // TS_Objekt, TS_Taetigkeit, TS_Wtag, TS_ServiceID of every object service, by object
+    PlanCheckAssignments, // TO_Objekt, TO_TourNr of every tour assignment, by object
     ZeiterfMonthRows, // Z_PersNr, Z_Art, Z_Stunden, Z_EkPreis of the time records dated from the first to
                       // the second value or without a date
 };

@@ -404,7 +404,8 @@ QColor DbGrid::color() const
 void DbGrid::setColor(const QColor& color)
 {
     QPalette p = palette();
-    p.setColor(QPalette::Base, color);
+    // No colour: back to the style's base, never an invalid (black) one.
+    p.setColor(QPalette::Base, color.isValid() ? color : QApplication::palette(this).base().color());
     setPalette(p);
 }
 

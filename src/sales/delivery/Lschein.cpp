@@ -239,11 +239,24 @@ void ShowLiefscheinForm()
     AutoRefreshGuard noRefresh;
     Table* h = DataModule1->TabLSKopf;
     const bool wasOpen = h->isActive();
+    auto closeIfOpened = [h, wasOpen] {
+        if (wasOpen)
+            return;
+        try {
+            h->close();
+        } catch (const std::exception&) {
+            // Closing errors are of no consequence here.
+        }
+    };
     if (!wasOpen) {
+        const bool linesWereOpen = DataModule1->TabLSSatz->isActive();
         try {
             h->setDatabaseName(kTuloDB);
             h->open();
         } catch (const std::exception& e) {
+            // The lines the data module opened for the header are not left behind.
+            if (!linesWereOpen)
+                DataModule1->TabLSSatz->close();
             const QString table = h->tableName();
             ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
                 + ExceptionText(e) + QStringLiteral("\r") + table);
@@ -251,15 +264,15 @@ void ShowLiefscheinForm()
             return;
         }
     }
+    // The data module opens the lines with the header and has reported their failure already;
+    // a list whose notes show no lines would mislead.
+    if (!DataModule1->TabLSSatz->isActive()) {
+        closeIfOpened();
+        return;
+    }
     {
         TF_Liefschein form;
         form.showModal();
     }
-    if (!wasOpen) {
-        try {
-            h->close();
-        } catch (const std::exception&) {
-            // Closing errors are of no consequence here.
-        }
-    }
+    closeIfOpened();
 }

@@ -1,22 +1,21 @@
 #include "sales/run/CreateRgQuantity.h"
 
 #include "core/data/RowValues.h"
+#include "core/rules/ServiceDueTest.h"
+#include "core/startup/Hooks.h"
 #include "platform/db/Table.h"
 
 namespace
 {
 
-bool RecurringWeekdayMatches(const QString& wtag, int weekday)
+// The run offers no choice of service codes: only services for every tour count, and a service
+// without start date starts with the billing range.
+ServiceDuePolicy RecurringDuePolicy(const QDate& rangeStart)
 {
-    const QString t = wtag.trimmed();
-    return t.isEmpty() || t == QLatin1String("*") || t.contains(QChar(u'0' + weekday));
-}
-
-bool RecurringServiceIdMatches(const QString& serviceId)
-{
-    // A selection of service codes is not offered by the run: only "every service" rows count.
-    const QString t = serviceId.trimmed();
-    return t.isEmpty() || t.startsWith(QLatin1Char('*'));
+    ServiceDuePolicy policy;
+    policy.codeTest = ServiceDuePolicy::CodeTest::WildcardOnly;
+    policy.emptyStartDate = rangeStart;
+    return policy;
 }
 
 } // namespace
@@ -46,6 +45,9 @@ RecurringVisitCounter::RecurringVisitCounter()
     }
     int count = 0;
     LoadAusfIntervalle(intervals_, count);
+    if (AppHooks().planning.RollFixTermine.isSet())
+        AppHooks().planning.RollFixTermine();
+    marks_.load();
 }
 
 int RecurringVisitCounter::tourDays(int objektNr, const QDate& from, const QDate& to) const
@@ -62,40 +64,6 @@ int RecurringVisitCounter::tourDays(int objektNr, const QDate& from, const QDate
     return days;
 }
 
-QDate RecurringVisitCounter::nextExecution(
-    const QDate& start, int modus, int tourNr, int objektNr, int taetigNr, const QDate& d) const
-{
-    if (d <= start)
-        return start;
-    int weeks = 1;
-    for (const TLuIntervallItem& item : intervals_)
-        if (item.id == modus) {
-            weeks = item.weeks;
-            break;
-        }
-    if (weeks > 0) {
-        const qint64 step = 7LL * weeks;
-        const qint64 k = (start.daysTo(d) + step - 1) / step;
-        return start.addDays(k * step);
-    }
-    if (weeks < 0) {
-        const bool monthEnd = start.day() == start.daysInMonth() && start.day() >= 29;
-        QDate next = start;
-        for (int n = 1; next < d; ++n) {
-            next = start.addMonths(-weeks * n);
-            if (monthEnd)
-                next = QDate(next.year(), next.month(), next.daysInMonth());
-        }
-        return next;
-    }
-    Table fixed(kTuloDB, QStringLiteral("TglFterm.DB"));
-    fixed.open();
-    const QVariant marks = fixed.lookup(QStringLiteral("TF_TourNr;TF_ObjNr;TF_TaetigNr"),
-        {tourNr, objektNr, taetigNr}, QStringLiteral("TF_Termine%1").arg(d.month(), 2, 10, QLatin1Char('0')));
-    const QString text = marks.toString().leftJustified(31, QLatin1Char(' '));
-    return text.at(d.day() - 1) == QLatin1Char('+') ? d : QDate();
-}
-
 int RecurringVisitCounter::serviceWeeks(int objektNr, int taetigNr, const QDate& from, const QDate& to) const
 {
     const auto it = toursByObjekt_.find(objektNr);
@@ -105,6 +73,16 @@ int RecurringVisitCounter::serviceWeeks(int objektNr, int taetigNr, const QDate&
     services.setIndexName(QStringLiteral("I_TsObjekt"));
     services.open();
     services.setRange({objektNr}, {objektNr});
+    Table catalogue(kTuloDB, QStringLiteral("Taetig.DB"));
+    catalogue.open();
+    ServiceDueRow base;
+    base.objektNr = objektNr;
+    base.taetigNr = taetigNr;
+    if (catalogue.locate(QStringLiteral("T_Nr"), taetigNr)) {
+        base.seasonFrom = RowValue::Date(catalogue, "T_SaisonVon");
+        base.seasonTo = RowValue::Date(catalogue, "T_SaisonBis");
+    }
+    const ServiceDuePolicy policy = RecurringDuePolicy(from);
     int weeks = 0;
     for (const TourVisit& tour : it->second) {
         const QDate first = FirstWeekdayInRange(tour.weekday, from, to);
@@ -113,23 +91,23 @@ int RecurringVisitCounter::serviceWeeks(int objektNr, int taetigNr, const QDate&
         for (services.first(); !services.eof(); services.next()) {
             if (RowValue::Int(services, "TS_Taetigkeit") != taetigNr)
                 continue;
-            if (!RecurringWeekdayMatches(RowValue::Str(services, "TS_Wtag"), tour.weekday)
-                || !RecurringServiceIdMatches(RowValue::Str(services, "TS_ServiceID")))
-                continue;
-            if (RowValue::IsNull(services, "TS_StartDatum")) {
-                services.edit();
-                RowValue::SetDate(services, "TS_StartDatum", from);
-                services.post();
-            }
-            const QDate start = RowValue::Date(services, "TS_StartDatum");
+            ServiceDueRow row = base;
+            row.tourNr = tour.tourNr;
+            row.wtag = RowValue::Str(services, "TS_Wtag");
+            row.serviceId = RowValue::Str(services, "TS_ServiceID");
+            row.startDatum = RowValue::Date(services, "TS_StartDatum");
             const int modus
                 = RowValue::IsNull(services, "TS_Modus") ? 1 : RowValue::Int(services, "TS_Modus");
+            row.intervalWeeks = LookupIntervallWochen(intervals_, modus, 1);
             for (QDate d = first; d <= to; d = d.addDays(7)) {
-                if (start >= d.addDays(7))
-                    continue;
-                const QDate next = nextExecution(start, modus, tour.tourNr, objektNr, taetigNr, d);
-                if (next.isValid() && next >= d && next < d.addDays(7))
+                if (IsServiceDue(row, d, QString(), policy, &marks_))
                     ++weeks;
+                if (row.startDateFilled) {
+                    services.edit();
+                    RowValue::SetDate(services, "TS_StartDatum", row.startDatum);
+                    services.post();
+                    row.startDateFilled = false;
+                }
             }
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documents/DsTools.h"
+#include "core/rules/FixDateMarks.h"
 
 #include <QDate>
 
@@ -8,12 +9,13 @@
 #include <vector>
 
 // The quantity factors of service lines in a recurring invoice: tour days of the object and
-// weeks in which one of its services is due, over a billing range. Tours and their objects are
-// read once per run.
+// weeks in which one of its services is due, over a billing range. Tours and their objects, the
+// execution intervals and the fixed dates are read once per run.
 class RecurringVisitCounter
 {
 public:
-    // Reads tours, tour objects and the execution intervals.
+    // Reads tours, tour objects, the execution intervals and the fixed dates (rolled first, so no
+    // month string of a year gone by is read).
     RecurringVisitCounter();
 
     // Days in [from, to] on which a tour of the object runs; a tour without weekday, or whose
@@ -28,12 +30,9 @@ private:
         int tourNr = 0;
         int weekday = 0; // 1 Monday .. 7 Sunday, 0 none
     };
-    // Next execution of a service on or after d; invalid when none.
-    QDate nextExecution(
-        const QDate& start, int modus, int tourNr, int objektNr, int taetigNr, const QDate& d) const;
-
     std::map<int, std::vector<TourVisit>> toursByObjekt_;
     TLuIntervall intervals_;
+    FixDateMarks marks_;
 };
 
 // The first day in [from, to] with the weekday; invalid when the range holds none.

@@ -1,13 +1,14 @@
 #include "worktime/archive/ZeiterfArchiveMove.h"
 
+#include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
+#include "platform/db/Database.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "schema/ArchiveTables.h"
-
-#include <QList>
-#include <QSet>
 
 #include <utility>
 #include <vector>
@@ -29,12 +30,16 @@ ZeiterfArchiveResult MoveZeiterfToArchive(const QDate& cutoff, const std::functi
 {
     ZeiterfArchiveResult result;
     EnsureArchiveZeiterf(kMoveArchiveDB);
+    const QString workFolder = Session::instance().database(kTuloDB)->folder();
+    const QString archiveFolder = Session::instance().database(kMoveArchiveDB)->folder();
+    FinishEarlierArchiveMove(workFolder, archiveFolder, kZeiterfMoveJournal);
     Table source(kTuloDB, QStringLiteral("Zeiterf.DB"));
     source.setIndexName(QStringLiteral("I_DatPersObj"));
     source.open();
     Table target(kMoveArchiveDB, QStringLiteral("Zeiterf.DB"));
     target.open();
 
+    // The working database is held from the first read to its commit after the archive's.
     Transaction work(source.database());
     Transaction archive(target.database());
     // Every field but the id, by name.
@@ -46,35 +51,30 @@ ZeiterfArchiveResult MoveZeiterfToArchive(const QDate& cutoff, const std::functi
         if (Field* to = target.findField(f->fieldName()); to && to->fieldKind() == fkData)
             copied.emplace_back(f, to);
     }
+    // Only the cost rows these records booked leave the cost journal with them.
+    ArchiveMoveJournal journal{kZeiterfMoveJournal, QStringLiteral("Zeiterf.DB"), QStringLiteral("Z_ID"),
+        QStringLiteral("Kosten.db"), QStringLiteral("K_ID"), QStringLiteral("Zeiterf.DB"),
+        QStringLiteral("Z_ID"), {}};
     int nextId = NextFreeID(target, QStringLiteral("Z_ID"));
-    QList<int> kostIds;
-    for (source.first(); !source.isEmpty(); source.first()) {
+    for (source.first(); !source.eof(); source.next()) {
         const QDate date = RowValue::Date(source, "Z_Datum");
         if (date.isValid() && date > cutoff)
             break;
         target.append();
-        RowValue::SetInt(target, "Z_ID", nextId++);
+        RowValue::SetInt(target, "Z_ID", nextId);
         for (const auto& [from, to] : copied)
             to->setValue(from->value());
         target.post();
+        ArchiveMoveItem item{RowValue::Int(source, "Z_ID"), nextId++, {}};
         if (const int kostId = RowValue::Int(source, "Z_KostID"); kostId != 0)
-            kostIds.append(kostId);
-        source.deleteRecord();
+            item.dependents.append(kostId);
+        journal.items.append(item);
         ++result.moved;
         if (progress)
             progress(result.moved);
     }
-    // Only the cost rows these records booked leave the journal.
-    if (!kostIds.isEmpty()) {
-        Table costs(kTuloDB, QStringLiteral("Kosten.db"));
-        costs.open();
-        for (int kostId : std::as_const(kostIds))
-            if (costs.locate(QStringLiteral("K_ID"), kostId)) {
-                costs.deleteRecord();
-                ++result.costRowsDeleted;
-            }
-    }
-    archive.commit();
-    work.commit();
+    // Done with reading: an open cursor would follow every deletion.
+    source.close();
+    result.costRowsDeleted = CommitArchiveMove(workFolder, archiveFolder, journal, archive, work);
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 #include <functional>
 
@@ -14,9 +15,14 @@ struct ZeiterfArchiveResult {
     int costRowsDeleted = 0;
 };
 
+// The archive move's journal in the working folder.
+inline const QString kZeiterfMoveJournal = QStringLiteral("AUSLAGZE.JRN");
+
 // Moves every record dated up to the cut-off (inclusive) into the archive's Zeiterf.DB (created
 // when missing; archive ids continue after its highest) and deletes the cost-journal rows these
 // records booked (their Z_KostID); other cost rows, the cost sums and the monthly totals stay.
-// The archive commits first, then the working database; an error leaves both as they were.
+// The working database is held from the first read; the archive commits first, then the working
+// database. An error before the archive commits leaves both as they were; the move's journal
+// (kZeiterfMoveJournal) lets the next start finish a move interrupted after it.
 // progress gets the running count of moved records.
 ZeiterfArchiveResult MoveZeiterfToArchive(const QDate& cutoff, const std::function<void(int)>& progress = {});

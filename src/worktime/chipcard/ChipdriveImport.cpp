@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/data/Datamod1.h"
+#include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"

@@ -3,13 +3,13 @@
 #include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
+#include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
 #include "platform/db/NamedStatements.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "worktime/entry/RepeatedMoney.h"
-#include "worktime/entry/ZeiterfAppend.h"
 #include "worktime/kinds/ZeitartRules.h"
 
 #include <QHash>

@@ -5,12 +5,6 @@
 #include "platform/db/Table.h"
 #include "worktime/entry/RepeatedMoney.h"
 
-int IdSequence::next(const Table& table, const QString& keyField)
-{
-    next_ = next_ == 0 ? NextFreeID(table, keyField) : next_ + 1;
-    return next_;
-}
-
 ZeitRecordWriter::ZeitRecordWriter(Table& zeiterf)
     : table_(zeiterf)
     , id_(zeiterf.fieldByName(QStringLiteral("Z_ID")))

@@ -43,17 +43,6 @@ private:
     Field* kostId_;
 };
 
-// Ids for many rows written inside one transaction, which holds the file's write lock: the next
-// free id once, then one more for each row.
-class IdSequence
-{
-public:
-    int next(const Table& table, const QString& keyField);
-
-private:
-    int next_ = 0;
-};
-
 // Deletes every record dated from..to (all employees) through the cursor's rules, so their cost
 // bookings are cancelled and their months recomputed. Returns the number deleted.
 int DeleteZeiterfRange(Table& zeiterf, const QDate& from, const QDate& to);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worktime/entry/ZeiterfAppend.h"
+#include "core/data/IdSequence.h"
 
 #include <QDate>
 #include <QHash>

@@ -4,6 +4,7 @@
 #include "core/base/Money.h"
 #include "core/base/SmallFiles.h"
 #include "core/data/CommonDB.h"
+#include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Errors.h"

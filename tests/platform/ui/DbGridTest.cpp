@@ -328,3 +328,13 @@ TEST_F(DbGridTest, TypingInACellEditsTheCurrentRow)
     ASSERT_TRUE(check.locate("K_ID", 2));
     EXPECT_EQ(check.fieldByName("K_Match")->asString(), "Neu");
 }
+
+TEST(DbGridColor, NoColourRestoresTheStylesBaseInsteadOfBlack)
+{
+    DbGrid grid;
+    const QColor base = grid.palette().base().color();
+    grid.setColor(Qt::yellow);
+    EXPECT_EQ(grid.color(), QColor(Qt::yellow));
+    grid.setColor(QColor());
+    EXPECT_EQ(grid.color(), base);
+}

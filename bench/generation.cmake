@@ -1,0 +1,1 @@
+verimo_bench(bench_generation ${CMAKE_CURRENT_LIST_DIR}/BenchGeneration.cpp DEPS planning SQLite::SQLite3)

@@ -1,0 +1,1 @@
+verimo_bench(bench_plancheck ${CMAKE_CURRENT_LIST_DIR}/BenchPlanCheck.cpp DEPS planning)

@@ -1,0 +1,144 @@
+// The planning windows are reached from the main window's menu and tool bar, and from the
+// day-list window's buttons, each after the check of its own right.
+#include "planning/PlanningMenu.h"
+
+#include "ModalTitle.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
+#include "masterdata/MasterDataWindowFixture.h"
+#include "planning/daylist/Taglist.h"
+#include "planning/tours/Touren.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "shell/MainMenuTree.h"
+#include "shell/MenuRegistry.h"
+#include "shell/Tulomain.h"
+#include "support/WidgetFind.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace
+{
+
+const QString kNoRight = QStringLiteral("Sie haben keine Berechtigung für diese Funktion.");
+
+class PlanningMenuTest : public MasterDataWindowFixture
+{
+protected:
+    PlanningMenuTest()
+        : MasterDataWindowFixture({14, 15, 16, 17, 19, 20, 40, 46}, QStringLiteral("planung"))
+    {
+    }
+
+    void SetUp() override
+    {
+        MasterDataWindowFixture::SetUp();
+        ClearMenuActions();
+        RegisterPlanningMenuActions();
+        ASSERT_TRUE(CreateMainWindow(home.path(), false, nullptr));
+        BuildMainMenu(*F_TuloMain);
+    }
+
+    void TearDown() override
+    {
+        delete F_Tour.data();
+        FreeMainWindow();
+        ClearMenuActions();
+        MasterDataWindowFixture::TearDown();
+    }
+
+    static QAction* item(const char* name) { return F_TuloMain->findChild<QAction*>(QLatin1String(name)); }
+    static QToolButton* speedButton(const char* name)
+    {
+        return F_TuloMain->findChild<QToolButton*>(QLatin1String(name));
+    }
+};
+
+} // namespace
+
+TEST_F(PlanningMenuTest, MenuItemsAndSpeedButtonsOpenTheirWindowsOnlyWithTheirRights)
+{
+    struct Case {
+        const char* item;
+        const char* button; // nullptr: no speed button
+        TRightFunction function;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Tagesliste1", "btnTaglist", 15, "Tageslisten"},
+        {"Termine1", "sbtnTermine", 20, "Erfassung Terminaufträge"},
+        {"Kontrollberichte1", "btnBericht", 19, "Kontrollberichte"},
+        {"Kontrollberichte2", nullptr, 46, "Kontrollberichte [Ablage]"},
+    };
+    for (const Case& c : cases) {
+        QAction* action = item(c.item);
+        ASSERT_NE(action, nullptr) << c.item;
+        EXPECT_TRUE(action->isEnabled()) << c.item;
+        EXPECT_EQ(ModalTitleOf([action] { action->trigger(); }), QString::fromUtf8(c.title)) << c.item;
+        if (c.button) {
+            QToolButton* button = speedButton(c.button);
+            ASSERT_NE(button, nullptr) << c.button;
+            EXPECT_TRUE(button->isEnabled()) << c.button;
+            EXPECT_EQ(ModalTitleOf([button] { button->click(); }), QString::fromUtf8(c.title)) << c.button;
+        }
+        const int granted = CurrentUser.rights[c.function];
+        CurrentUser.rights[c.function] = 0;
+        boxes->clear();
+        EXPECT_EQ(ModalTitleOf([action] { action->trigger(); }), QString()) << c.item;
+        EXPECT_EQ(boxes->texts(), QStringList{kNoRight}) << c.item;
+        CurrentUser.rights[c.function] = granted;
+    }
+
+    // The tour window lives beside the main window and is only shown.
+    AppHooks().planning.CreateTourForm();
+    ASSERT_TRUE(F_Tour);
+    CurrentUser.rights[14] = 0;
+    boxes->clear();
+    speedButton("btnTouren")->click();
+    EXPECT_FALSE(F_Tour->isVisible());
+    EXPECT_EQ(boxes->texts(), QStringList{kNoRight});
+    CurrentUser.rights[14] = AllRightBits;
+    ASSERT_TRUE(item("Touren1")->isEnabled());
+    item("Touren1")->trigger();
+    EXPECT_TRUE(F_Tour->isVisible());
+    F_Tour->hide();
+    speedButton("btnTouren")->click();
+    EXPECT_TRUE(F_Tour->isVisible());
+    F_Tour->hide();
+}
+
+TEST_F(PlanningMenuTest, TheDayListWindowsButtonsOpenTheGenerationTheMonthAndTheOpenList)
+{
+    const QDate today = QDate::currentDate();
+    addRow(QStringLiteral("TglTour.DB"), {{"A_TourID", 1}, {"A_Date", today}, {"A_TourNr", 1}});
+    TF_Taglist window;
+    window.SetCurrentDate(today);
+    auto* erzeugen = FindChildNamed<QPushButton>(&window, "btnErzeugen");
+    auto* uebersicht = FindChildNamed<QPushButton>(&window, "btnUebersicht");
+    EXPECT_FALSE(erzeugen->isHidden());
+    EXPECT_FALSE(uebersicht->isHidden());
+    EXPECT_EQ(ModalTitleOf([erzeugen] { erzeugen->click(); }), QStringLiteral("Datumsbereich wählen"));
+    EXPECT_TRUE(ModalTitleOf([uebersicht] {
+        uebersicht->click();
+    }).startsWith(QStringLiteral("Tourenübersicht für ")));
+    auto* openList = FindChildNamed<QAction>(&window, "OffenlisteAlleTouren");
+    EXPECT_EQ(ModalTitleOf([openList] { openList->trigger(); }),
+        QStringLiteral("Soforterledigung offener Tätigkeiten"));
+    // The day list shows its date again afterwards.
+    EXPECT_EQ(DataModule1->TabTglTour->recordCount(), 1);
+
+    // Without their rights the buttons are not offered.
+    CurrentUser.rights[15] = RightView | RightChange;
+    CurrentUser.rights[17] = 0;
+    window.SetCurrentDate(today);
+    EXPECT_TRUE(erzeugen->isHidden());
+    EXPECT_TRUE(uebersicht->isHidden());
+}
+
+TEST_F(PlanningMenuTest, TheObjectWindowsPlanCheckOpensItsWindow)
+{
+    ASSERT_TRUE(AppHooks().planning.ShowPlanCheckForm.isSet());
+    EXPECT_EQ(ModalTitleOf([] { AppHooks().planning.ShowPlanCheckForm(); }),
+        QStringLiteral("Nicht planbare Objekttätigkeiten"));
+}
