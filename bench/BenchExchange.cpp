@@ -2,6 +2,7 @@
 // sqlite3 shell's .import of the same file into a plain table; export of 100,000 customers
 // through an export definition, against sqlite3 -csv of the same columns. Goal: both ratios <= 3.
 #include "BenchClient.h"
+#include "core/data/CommonDB.h"
 #include "core/startup/Globals.h"
 #include "exchange/exports/ExportRun.h"
 #include "exchange/imports/ImportRun.h"
@@ -98,6 +99,10 @@ int main(int argc, char** argv)
         Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
         Table target(QStringLiteral("TuloDB"), QStringLiteral("Adress.DB"));
         target.setIndexName(QStringLiteral("A_INr"));
+        // A new record takes its id as the data module's rule gives it; the number comes from the
+        // file. (The data module's rule also proposes the smallest free number, a walk over every
+        // address; that cost belongs to the rule, not to the import.)
+        target.onNewRecord = [](Table& t) { SetNextFreeID(t, QStringLiteral("A_ID")); };
         target.open();
         boxes->enqueue(MessageAnswer::Yes); // the merge question
         imports.push_back(ExchangeTimeMs([&] {
@@ -153,5 +158,6 @@ int main(int argc, char** argv)
     std::printf("  Exportdefinition:        %8.1f ms\n", ex);
     std::printf(
         "  sqlite3 -csv:            %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", es, es > 0 ? ex / es : 0);
-    return 0;
+    // A run that left rows out measured something else.
+    return imported == kRows ? 0 : 1;
 }

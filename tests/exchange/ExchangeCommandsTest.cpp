@@ -5,6 +5,7 @@
 #include "exchange/DataFilePolicy.h"
 #include "exchange/exports/ExportRun.h"
 #include "shell/MenuRegistry.h"
+#include "support/ModalScript.h"
 
 #include <QDir>
 
@@ -101,4 +102,28 @@ TEST_F(ExchangeCommandsTest, ImportAndExportNeedTheRightsOfTheirData)
         click(c.handler);
         EXPECT_EQ(boxes->texts(), QStringList{QString::fromUtf8(c.notice)}) << c.handler;
     }
+}
+
+TEST_F(ExchangeCommandsTest, ThePayrollExportWritesTheChosenMonthOnly)
+{
+    addRow("Zeitsum.DB",
+        {{"ZS_ID", 1}, {"ZS_PersNo", 7}, {"ZS_Monat", 3}, {"ZS_Jahr", 2008}, {"ZS_StdGesamt", 12.5}});
+    addRow("Zeitsum.DB",
+        {{"ZS_ID", 2}, {"ZS_PersNo", 7}, {"ZS_Monat", 4}, {"ZS_Jahr", 2008}, {"ZS_StdGesamt", 3.0}});
+    addRow("Zeitsum.DB",
+        {{"ZS_ID", 3}, {"ZS_PersNo", 8}, {"ZS_Monat", 3}, {"ZS_Jahr", 2009}, {"ZS_StdGesamt", 1.0}});
+    writeBytes(imex("Lohnlex.exp"), "NOHEADER=TRUE\r\n1:ZS_PersNo=Pers>\r\n2:ZS_StdGesamt=Std>0,00\r\n");
+    QString label;
+    ExchangeDialogs().selectMonthYear = [&](int& month, int& year, const QString& text) {
+        label = text;
+        month = 3;
+        year = 2008;
+        return true;
+    };
+    boxes->enqueue(MessageAnswer::No); // no backup first
+    ModalScript script{CloseWhenDone};
+    click("ArbeitszeitenLexwareLohnGehalt1Click");
+    EXPECT_EQ(label, "Lohndaten übergeben für Monat:");
+    EXPECT_EQ(readBytes(imex("Lohnlext.txt")), QByteArray("\"7\";\"12.50\"\r\n"));
+    EXPECT_EQ(boxes->texts().last(), "Es wurden 1 Datensätze übergeben.");
 }

@@ -3,9 +3,12 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
+#include "exchange/ExecDialog.h"
 #include "platform/db/Table.h"
 
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QVariantMap>
 
 // A client with every table and the data module open; files of the import/export folder written
@@ -50,6 +53,19 @@ protected:
         if (!t.locate(keyField, key))
             return {};
         return t.fieldByName(field)->value();
+    }
+
+    // A step of a ModalScript: clicks "&Schließen" of the progress window once its run has ended.
+    static void CloseWhenDone(QWidget* modal)
+    {
+        auto* dialog = qobject_cast<ExecDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* timer = new QTimer(dialog);
+        QObject::connect(timer, &QTimer::timeout, dialog, [dialog] {
+            if (dialog->finished())
+                dialog->BtnSchliessen->click();
+        });
+        timer->start(5);
     }
 
     static int rowCount(const QString& table)

@@ -156,6 +156,19 @@ TEST_F(ExportRunTest, AnOutputThatCannotBeWrittenIsAFailure)
     EXPECT_EQ(boxes->texts().first(), "Kann Datei " + home.file("fehlt/ordner/x.txt") + " nicht erzeugen!");
 }
 
+TEST_F(ExportRunTest, AWriteThatFailsIsAFailure)
+{
+    // Every write to /dev/full fails for want of space; the lines fail when they reach the disk.
+    boxes->enqueue(MessageAnswer::Yes); // the output lies outside the import/export folder
+    const ExportRun run = exportKunden("SFILE=/dev/full\r\n1:K_Nr=Nr>\r\n");
+    EXPECT_FALSE(run.succeeded());
+    EXPECT_EQ(run.status(), "fehlgeschlagen");
+    EXPECT_EQ(run.count(), 0);
+    EXPECT_TRUE(boxes->texts().contains("Kann nicht in Datei /dev/full schreiben!"))
+        << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(boxes->texts().last(), "Es wurden 0 Datensätze übergeben.");
+}
+
 TEST_F(ExportRunTest, AnOutputPathOutsideTheFolderNeedsTheUsersYes)
 {
     const QString outside = home.file("ziel.txt");

@@ -140,6 +140,20 @@ TEST_F(GeneralExportTest, RefusedFilterAndMissingDefinition)
     EXPECT_EQ(boxes->texts().last(), "Tabelle nicht gefunden!");
 }
 
+TEST_F(GeneralExportTest, AWriteThatFailsIsReportedAsAnError)
+{
+    const int id = addDefinition({}, true);
+    addLine(id, 1, "K_Nr", "");
+    Table defs("TuloDB", "ExpKopf.DB");
+    defs.open();
+    ASSERT_TRUE(defs.locate("EK_ID", id));
+    defs.edit();
+    defs.fieldByName("EK_ExpName")->setAsString("/dev/full");
+    defs.post();
+    EXPECT_FALSE(run(id));
+    EXPECT_EQ(boxes->texts(), QStringList{"Es ist ein Fehler aufgetreten!"});
+}
+
 TEST_F(GeneralExportTest, MovingLinesSwapsTheirNumbers)
 {
     const int id = addDefinition({}, false);

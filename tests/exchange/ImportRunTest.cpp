@@ -102,6 +102,35 @@ TEST_F(ImportRunTest, ARowTheTableRefusesStopsTheLoadAndLeavesTheTargetAlone)
     EXPECT_EQ(rowCount("Kunden.DB"), 1);
 }
 
+TEST_F(ImportRunTest, ARecordTheTargetRefusesAsksWhetherToGoOn)
+{
+    // Customer number 0 is refused by the customer rules; the rows before and after it are not.
+    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n4;Vier\r\n0;Null\r\n8;Acht\r\n");
+    const auto isQuestion = [](const QString& text) {
+        return text.startsWith("Beim Import ist ein Fehler aufgetreten:\r")
+            && text.endsWith("\rMöchten Sie den Import abbrechen?");
+    };
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // merge; go on after the error
+    const ImportRun goOn = runImport();
+    EXPECT_EQ(goOn.status(), "ist beendet");
+    EXPECT_EQ(goOn.merged(), 2); // the refused record is not counted
+    ASSERT_EQ(boxes->texts().size(), 2);
+    EXPECT_TRUE(isQuestion(boxes->texts().at(1))) << boxes->texts().at(1).toStdString();
+    EXPECT_EQ(kunde(4, "K_Name1").toString(), "Vier");
+    EXPECT_EQ(kunde(8, "K_Name1").toString(), "Acht");
+    EXPECT_EQ(rowCount("Kunden.DB"), 3);
+
+    // Stopping keeps what was merged before the refused record.
+    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n5;F\xfcnf\r\n0;Null\r\n9;Neun\r\n");
+    boxes->clear();
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
+    const ImportRun stop = runImport();
+    EXPECT_EQ(stop.status(), "wurde abgebrochen");
+    EXPECT_EQ(kunde(5, "K_Name1").toString(), QString::fromUtf8("Fünf"));
+    EXPECT_TRUE(kunde(9, "K_Name1").isNull());
+    EXPECT_EQ(rowCount("Kunden.DB"), 4);
+}
+
 TEST_F(ImportRunTest, NoToTheMergeQuestionLeavesTheTargetUnchanged)
 {
     boxes->enqueue(MessageAnswer::No);

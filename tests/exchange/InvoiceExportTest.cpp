@@ -1,5 +1,4 @@
 #include "ExchangeFixture.h"
-#include "exchange/ExecDialog.h"
 #include "exchange/commands/ExchangeCommands.h"
 #include "exchange/exports/InvoiceExportTable.h"
 #include "platform/db/Database.h"
@@ -7,26 +6,6 @@
 #include "support/ModalScript.h"
 
 #include <QDate>
-#include <QPushButton>
-#include <QTimer>
-
-namespace
-{
-
-// Clicks "&Schließen" of the progress window once its run has ended.
-void CloseWhenDone(QWidget* modal)
-{
-    auto* dialog = qobject_cast<ExecDialog*>(modal);
-    ASSERT_NE(dialog, nullptr);
-    auto* timer = new QTimer(dialog);
-    QObject::connect(timer, &QTimer::timeout, dialog, [dialog] {
-        if (dialog->finished())
-            dialog->BtnSchliessen->click();
-    });
-    timer->start(5);
-}
-
-} // namespace
 
 class InvoiceExportTest : public ExchangeFixture
 {

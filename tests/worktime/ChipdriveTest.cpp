@@ -170,6 +170,34 @@ TEST_F(ChipdriveTest, MonthIsImportedPersonByPerson)
     EXPECT_EQ(cents(monthCostSum()), cents(costs));
 }
 
+TEST_F(ChipdriveTest, OnlyThePersonsBookedDaysAreCleared)
+{
+    writeBookings42(BookingLine(3, "06:00", 2, "03:00"));
+    auto c = cursor();
+    const auto keep = [&](const QDate& day, int pers, double hours) {
+        ZeitRecord r;
+        r.date = day;
+        r.personalNr = pers;
+        r.hours = hours;
+        r.rate = 10;
+        r.text = QStringLiteral("von Hand");
+        AppendZeitRecord(c->table, r);
+    };
+    keep(QDate(2008, 3, 3), 7, 1); // a booked day of employee 7: replaced
+    keep(QDate(2008, 3, 10), 7, 2); // a day without bookings: stays
+    keep(QDate(2008, 4, 3), 7, 3); // another month: stays
+    keep(QDate(2008, 3, 3), 8, 4); // employee 8 has no booking that day: stays
+    c.reset();
+    ASSERT_TRUE(runImport());
+    EXPECT_EQ(sorted(records()),
+        sorted({"03.03.2008 7 2 1 3.00 40.00 0", "10.03.2008 7 0 1 2.00 10.00 0",
+            "03.04.2008 7 0 1 3.00 10.00 0", "03.03.2008 8 0 1 4.00 10.00 0",
+            "05.03.2008 8 1 1 2.00 30.00 0"}));
+    // The month of employee 7 holds the kept day and the import; the cleared record's cost is gone.
+    EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdGesamt"), 5.0);
+    EXPECT_EQ(cents(monthCostSum()), cents(journalSum() - 30.0)); // April's 3 hours are in another month
+}
+
 TEST_F(ChipdriveTest, UnsortedFileGivesTheSameRecords)
 {
     writeBookings42(sortedBookings());

@@ -150,6 +150,38 @@ TEST_F(EntryRulesTest, MonthRoundsHoursAndRateAndCountsUnknownKindsAsNormal)
     EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdGesamt"), 4.0);
 }
 
+TEST_F(EntryRulesTest, TheMonthsOfARunAreCountedAsEachRecordsOwnMonth)
+{
+    // Written straight into the table: no rule has computed a month yet.
+    const auto add = [](int id, const QVariant& date, int pers, int kind, double hours, double rate) {
+        addRow(QStringLiteral("Zeiterf.DB"),
+            {{"Z_ID", id}, {"Z_Datum", date}, {"Z_PersNr", pers}, {"Z_Art", kind}, {"Z_Stunden", hours},
+                {"Z_EkPreis", rate}});
+    };
+    add(1, QDate(2008, 3, 1), 7, 2, 2.004, 10.006);
+    add(2, QDate(2008, 3, 31), 7, 9, 1.5, 40);
+    add(3, QVariant(), 7, 1, 1, 20); // without a date: in every month
+    add(4, QDate(2008, 4, 1), 7, 1, 5, 10); // another month
+    add(5, QDate(2008, 2, 29), 7, 1, 5, 10);
+    add(6, QDate(2008, 3, 15), 8, 6, 2, 30);
+    add(7, QDate(2008, 3, 15), 9, 1, 3, 30); // nobody asked for employee 9
+
+    RecalcZeitsumMonths({7, 8}, 2008, 3);
+    EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdUeb1"), 2.0);
+    EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdNormal"), 2.5);
+    EXPECT_EQ(monthValue(7, 2008, 3, "ZS_StdGesamt"), 4.5);
+    EXPECT_EQ(cents(monthValue(7, 2008, 3, "ZS_EkGesamt")), 10002); // 2.00 x 10.01 + 1.5 x 40 + 1 x 20
+    EXPECT_EQ(cents(monthValue(8, 2008, 3, "ZS_EkUrlaub")), 6000);
+    EXPECT_TRUE(std::isnan(monthValue(9, 2008, 3, "ZS_StdGesamt")));
+
+    // The same sums as the entry window computes for one employee.
+    const ZeitSums one = ComputeMonthSums(7, QDate(2008, 3, 20));
+    for (int kind = 0; kind <= 8; ++kind) {
+        EXPECT_EQ(monthValue(7, 2008, 3, ZeitsumStdField(kind)), one.std[kind]) << kind;
+        EXPECT_EQ(cents(monthValue(7, 2008, 3, ZeitsumEkField(kind))), cents(one.ek[kind])) << kind;
+    }
+}
+
 TEST_F(EntryRulesTest, WeekAndDaySumsCountKindsOneToEight)
 {
     auto c = cursor();

@@ -2,7 +2,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/ui/DbGrid.h"
+#include "shell/MainMenuTree.h"
 #include "shell/MenuRegistry.h"
+#include "shell/Tulomain.h"
 #include "support/ModalScript.h"
 #include "worktime/WorkTimeMenu.h"
 #include "worktime/archive/ZeiterfView.h"
@@ -11,10 +13,12 @@
 #include "worktime/kinds/ZeitartEdit.h"
 #include "worktime/overview/ZeiterfOverviewWindow.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 // The working-time windows on the offscreen platform.
 
@@ -55,6 +59,49 @@ TEST_F(WindowsTest, MenuItemsOpenTheirWindows)
     boxes->clear();
     MenuAction(QStringLiteral("Zeiterfassung1Click"))();
     EXPECT_EQ(boxes->count(), 1);
+}
+
+TEST_F(WindowsTest, MainMenuAndSpeedButtonOpenTheWindowsAfterTheirRightCheck)
+{
+    ASSERT_TRUE(CreateMainWindow(home.path(), false, nullptr));
+    struct FreeMain {
+        ~FreeMain() { FreeMainWindow(); }
+    } freeMain;
+    BuildMainMenu(*F_TuloMain);
+    const auto item
+        = [](const char* name) { return F_TuloMain->findChild<QAction*>(QString::fromLatin1(name)); };
+    auto* button = F_TuloMain->findChild<QToolButton*>(QStringLiteral("sbtnZeiterfass"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isEnabled());
+    for (const char* name : {"Zeiterfassung1", "Zeitarten1", "Zeiterfassung2"}) {
+        ASSERT_NE(item(name), nullptr) << name;
+        EXPECT_TRUE(item(name)->isEnabled()) << name;
+    }
+
+    QStringList opened;
+    const auto closeIt = [&](QWidget* w) {
+        opened << w->objectName();
+        w->close();
+    };
+    {
+        ModalScript script({closeIt, closeIt, closeIt, closeIt});
+        button->click();
+        item("Zeiterfassung1")->trigger();
+        item("Zeitarten1")->trigger();
+        item("Zeiterfassung2")->trigger();
+    }
+    EXPECT_EQ(opened, (QStringList{"F_Zeiterf", "F_Zeiterf", "F_Zeitart", "F_Zeiterf1"}));
+
+    // Without the view rights every one of them stops at its notice.
+    CurrentUser.rights[29] = 0;
+    CurrentUser.rights[37] = 0;
+    boxes->clear();
+    button->click();
+    for (const char* name : {"Zeiterfassung1", "Zeitarten1", "Zeiterfassung2"})
+        item(name)->trigger();
+    EXPECT_EQ(
+        boxes->texts(), QStringList(4, QStringLiteral("Sie haben keine Berechtigung für diese Funktion.")));
+    EXPECT_EQ(opened.size(), 4);
 }
 
 TEST_F(WindowsTest, NewRecordTakesTheDayAndTheKindsRate)
@@ -119,6 +166,35 @@ TEST_F(WindowsTest, WithoutTheChangeRightTheTableIsReadOnly)
     EXPECT_TRUE(form.BitBtn1->isHidden());
     EXPECT_TRUE(form.btnObjekte->isHidden());
     EXPECT_TRUE(form.TabZeiterf->isReadOnly());
+}
+
+TEST_F(WindowsTest, FileImportsNeedTheCreateAndTheChangeRight)
+{
+    writeFile(MandantImexPath + QStringLiteral("Zeiterf.dat"), "2008/3\r\n14;7;1;1;8;200;Fenster\r\n");
+    TF_Zeiterf form;
+    form.openTables();
+    const struct {
+        quint8 rights;
+        const char* notice;
+    } cases[] = {
+        {RightView | RightChange, "Sie haben keine Berechtigung zum Neuanlegen von Datensätzen."},
+        {RightView | RightCreate, "Sie haben keine Berechtigung für diese Funktion."},
+    };
+    for (const auto& c : cases) {
+        CurrentUser.rights[29] = c.rights;
+        for (QPushButton* button : {form.sbtnImport, form.SpeedButton3}) {
+            boxes->clear();
+            button->click();
+            EXPECT_EQ(boxes->texts(), QStringList{QString::fromUtf8(c.notice)})
+                << button->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(records().isEmpty());
+
+    CurrentUser.rights[29] = RightView | RightChange | RightCreate;
+    boxes->enqueue(MessageAnswer::No); // keep existing records
+    form.sbtnImport->click();
+    EXPECT_EQ(records(), QStringList{"14.03.2008 7 1 1 8.00 25.00 0"});
 }
 
 TEST_F(WindowsTest, TimeKindsCanNeitherBeAddedNorDeleted)

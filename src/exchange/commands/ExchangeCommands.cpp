@@ -8,6 +8,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/Rights.h"
+#include "exchange/ExchangeRights.h"
 #include "exchange/commands/DefinitionFile.h"
 #include "exchange/commands/EditExport.h"
 #include "exchange/exports/ExecExport.h"
@@ -33,7 +34,6 @@
 namespace
 {
 
-constexpr TRightFunction kImportExportMenu = 54;
 constexpr TRightFunction kArtikelFunction = 1;
 constexpr TRightFunction kKundenFunction = 2;
 constexpr TRightFunction kPersonalFunction = 6;
@@ -184,7 +184,7 @@ const char* const kExportQuestion
 // own function.
 bool MayImport(TRightFunction function)
 {
-    if (!CheckFunctionRight(kImportExportMenu) || !CheckCreateRight(function))
+    if (!CheckFunctionRight(kImportExportRight) || !CheckCreateRight(function))
         return false;
     if (!CanChange(function)) {
         ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
@@ -195,7 +195,7 @@ bool MayImport(TRightFunction function)
 
 bool MayExport(TRightFunction function)
 {
-    return CheckFunctionRight(kImportExportMenu) && CheckExportRight(function);
+    return CheckFunctionRight(kImportExportRight) && CheckExportRight(function);
 }
 
 void RunImportCommand(const ImportRow& row)
@@ -254,7 +254,7 @@ void RunInvoiceExportCommand(InvoiceExportKind kind)
 
 void ChooseImportFile(const char* definition)
 {
-    if (!CheckFunctionRight(kImportExportMenu))
+    if (!CheckFunctionRight(kImportExportRight))
         return;
     const QString path = MandantImexPath + Text(definition);
     QStringList lines;
@@ -274,7 +274,7 @@ void ChooseImportFile(const char* definition)
 
 void ChooseExportFolder(const char* definition, const char* fileName)
 {
-    if (!CheckFunctionRight(kImportExportMenu))
+    if (!CheckFunctionRight(kImportExportRight))
         return;
     const QString path = MandantImexPath + Text(definition);
     QStringList lines;
@@ -298,7 +298,7 @@ void ChooseExportFolder(const char* definition, const char* fileName)
 
 void EditDefinitions(const char* definition, bool lower = false)
 {
-    if (!CheckFunctionRight(kImportExportMenu))
+    if (!CheckFunctionRight(kImportExportRight))
         return;
     QPoint at = BelowMain();
     if (lower && F_TuloMain)
@@ -410,7 +410,7 @@ void RegisterExchangeCommands()
             base + QStringLiteral("Definitionenbearbeiten1"), [&row] { EditDefinitions(row.definition); });
     }
     Register(QStringLiteral("AllgemeinerDatenexport1"), [] {
-        if (CheckFunctionRight(kImportExportMenu))
+        if (CheckFunctionRight(kImportExportRight))
             ShowGeneralExport();
     });
 }

@@ -8,17 +8,20 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <optional>
 #include <vector>
 
 namespace
 {
 
 const QString kExportFailed = QStringLiteral("fehlgeschlagen");
+constexpr qint64 kReadChunkMs = 200;
 
 enum class EntryKind { Ignored, FieldValue, Const, Var, Expr, Ctrl, IfVal, IfNul, EndIf };
 
@@ -290,7 +293,21 @@ void ExportRun::run()
                 BlockState blocks;
                 QElapsedTimer sinceTurn;
                 sinceTurn.start();
+                // Rows read outside a transaction lock the file one by one; a chunk of a fifth of
+                // a second shares one lock, and other users may write between the chunks.
+                std::optional<Transaction> chunk;
+                QElapsedTimer chunkAge;
+                const auto holdChunk = [&] {
+                    if (chunk && chunkAge.elapsed() < kReadChunkMs)
+                        return;
+                    if (chunk)
+                        chunk->commit();
+                    chunk.emplace(rows.database());
+                    chunkAge.start();
+                };
+                holdChunk();
                 for (rows.first(); !rows.eof(); rows.next()) {
+                    holdChunk();
                     QString text = RecordText(entries, delim, sep, blocks);
                     if (!sep.isEmpty() && text.endsWith(sep))
                         text.chop(sep.size());
@@ -310,10 +327,17 @@ void ExportRun::run()
                         break;
                     }
                 }
+                if (chunk)
+                    chunk->commit();
             }
+            // The last lines reach the disk only now: a full disk shows here.
             file.close();
+            if (written && file.error() != QFileDevice::NoError) {
+                ShowErrorBox(QStringLiteral("Kann nicht in Datei %1 schreiben!").arg(dataPath_));
+                written = false;
+            }
             // A file that was not written whole counts nothing.
-            if (!written || file.error() != QFileDevice::NoError)
+            if (!written)
                 count = 0;
         }
         count_ = count;

@@ -3,6 +3,8 @@
 #include "core/base/Common.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
+#include "core/startup/Rights.h"
+#include "exchange/ExchangeRights.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/general/GeneralExportRules.h"
 #include "exchange/general/GeneralExportRun.h"
@@ -362,6 +364,9 @@ void TF_Export::kopfDoubleClicked()
 void TF_Export::ausfuehrenClick()
 {
     if (TabExpKopf->isEmpty())
+        return;
+    // A definition may name any table of either database, master data and archive included.
+    if (!CheckExportRight(kImportExportRight))
         return;
     try {
         TabExpKopf->checkBrowseMode();

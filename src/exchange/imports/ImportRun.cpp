@@ -27,9 +27,10 @@ const QString kImportFailed = QStringLiteral("ist fehlgeschlagen");
 const QString kCancelled = QStringLiteral("wurde abgebrochen");
 const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
 
-// Merged records are committed in batches, so other users see them as the run goes on while
-// a record costs no commit of its own.
-constexpr int kMergeBatch = 500;
+// Merged records are committed in batches of a fifth of a second, so other users see them as the
+// run goes on and wait for the table no longer than that, while a record costs no commit (and no
+// flush to the disk) of its own.
+constexpr qint64 kMergeBatchMs = 200;
 
 bool IsEmptyValue(const Field& f)
 {
@@ -382,15 +383,17 @@ bool ImportRun::merge(const QString& tempName)
     KeyedTarget keyed(target_, indexField_);
     std::shared_ptr<Database> db = target_.database();
     std::unique_ptr<Transaction> batch;
-    int inBatch = 0;
+    QElapsedTimer batchAge;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     for (temp.first(); !temp.eof(); temp.next()) {
         if (IsEmptyValue(*tempIndex))
             continue;
         const QVariant key = tempIndex->value();
-        if (!batch)
+        if (!batch) {
             batch = std::make_unique<Transaction>(db);
+            batchAge.start();
+        }
         try {
             Transaction record(db);
             if (keyed.find(key))
@@ -412,7 +415,6 @@ bool ImportRun::merge(const QString& tempName)
             target_.post();
             record.commit();
             ++merged_;
-            ++inBatch;
         } catch (const EAbort&) {
             // A rule of the table refused the record without a message; it is left out.
             if (target_.state() != dsBrowse)
@@ -424,16 +426,14 @@ bool ImportRun::merge(const QString& tempName)
                 target_.cancel();
             batch->commit();
             batch.reset();
-            inBatch = 0;
             cancelFlag_
                 = AskYesNo(QStringLiteral("Beim Import ist ein Fehler aufgetreten:\r%1\rMöchten Sie den "
                                           "Import abbrechen?")
                                .arg(e.message()));
         }
-        if (batch && inBatch >= kMergeBatch) {
+        if (batch && batchAge.elapsed() >= kMergeBatchMs) {
             batch->commit();
             batch.reset();
-            inBatch = 0;
         }
         if (sinceTurn.elapsed() >= 50) {
             if (view_.progress)

@@ -29,6 +29,11 @@ const NamedStatementDef kNamedStatements[] = {
         ""},
     {NamedStatement::PlanCheckAssignments, "PlanCheckAssignments", "TourObj", false,
         "SELECT \"TO_Objekt\", \"TO_TourNr\" FROM \"TourObj\" ORDER BY \"TO_Objekt\", \"TO_TourNr\"", ""},
+    {NamedStatement::ZeiterfMonthRows, "ZeiterfMonthRows", "Zeiterf", false,
+        "SELECT \"Z_PersNr\", \"Z_Art\", \"Z_Stunden\", \"Z_EkPreis\" FROM \"Zeiterf\" WHERE \"Z_Datum\" IS "
+        "NULL OR "
+        "(\"Z_Datum\" >= ? AND \"Z_Datum\" <= ?)",
+        "Z_Datum;Z_Datum"},
 };
 
 } // namespace

@@ -16,6 +16,8 @@ enum class NamedStatement {
     PlanCheckObjects, // O_Nr of every object, in number order
     PlanCheckServices, // TS_Objekt, TS_Taetigkeit, TS_Wtag, TS_ServiceID of every object service, by object
     PlanCheckAssignments, // TO_Objekt, TO_TourNr of every tour assignment, by object
+    ZeiterfMonthRows, // Z_PersNr, Z_Art, Z_Stunden, Z_EkPreis of the time records dated from the first to
+                      // the second value or without a date
 };
 
 struct NamedStatementDef {

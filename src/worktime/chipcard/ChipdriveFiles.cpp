@@ -127,7 +127,8 @@ void ResetChipdriveMonthNames()
 bool ReadChipdriveLines(const QString& path, QStringList& lines)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Read whole at once: a buffer of the device's own would only copy it twice.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     lines = DecodeSettingsText(file.readAll()).split(QLatin1Char('\n'));
     for (QString& line : lines)

@@ -1,7 +1,6 @@
 #include "worktime/chipcard/ChipdriveImport.h"
 
 #include "core/base/Common.h"
-#include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
@@ -16,6 +15,11 @@
 #include <QDir>
 #include <QHash>
 
+#include <array>
+#include <optional>
+#include <tuple>
+#include <utility>
+
 namespace
 {
 
@@ -24,16 +28,35 @@ QString MinutesText(int minutes)
     return IntToStrZero(minutes / 60, 2) + QLatin1Char(':') + IntToStrZero(minutes % 60, 2);
 }
 
+// "dd.mm.yyyy" digit by digit: the log gets a line per record, and the locale's formatter costs
+// more than the record it logs.
+QString ChipLogDay(const QDate& day)
+{
+    QString text(10, QLatin1Char('.'));
+    const auto put = [&text](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = QLatin1Char(char('0' + value % 10));
+    };
+    put(0, day.day(), 2);
+    put(3, day.month(), 2);
+    put(6, day.year(), 4);
+    return text;
+}
+
 } // namespace
 
-// What the persons of one run share: the record cursor with its rules, the kinds, the ids.
+// What the persons of one run share: the cursors with their rules, the kinds, the staff, the ids.
+// New records go through a cursor without a range, so a post places its row without a query; the
+// records a person's booked days replace are deleted through a second cursor, one range per person.
 struct ChipdriveImport::RunState {
     Table& zeiterf;
+    ZeitRecordWriter writer;
+    Table& clearing;
     ZeiterfRules& rules;
     QStringList& log;
     ZeitartCatalog kinds;
     IdSequence ids;
-    QHash<int, StaffCostData> staff;
+    const QHash<int, StaffCostData>& staff;
 };
 
 ChipdriveImport::ChipdriveImport(
@@ -59,11 +82,11 @@ bool ChipdriveImport::run(int year, int month)
         ShowErrorBox(QStringLiteral("Es wurde keine externe Personaldatei gefunden!"));
         return false;
     }
+    // The staff in one read: who exists, cost prices and cost types.
+    const QHash<int, StaffCostData> staff = ReadAllStaffCostData();
     QVector<ChipPerson> persons;
     for (const ChipPerson& person : ParsePersonen(lines))
-        if (person.personalNr != 0
-            && RecordExistsInt(
-                kTuloDB, QStringLiteral("Personal.DB"), QStringLiteral("P_Nr"), person.personalNr))
+        if (person.personalNr != 0 && staff.contains(person.personalNr))
             persons.append(person);
     if (persons.isEmpty()) {
         ShowErrorBox(QStringLiteral("Es wurden keine Einträge in der externen Personaldatei gefunden!"));
@@ -91,14 +114,17 @@ bool ChipdriveImport::run(int year, int month)
     // One transaction for the month: a refused record or a database error leaves everything as it
     // was; a person whose files are faulty is passed over before anything of his is written.
     Table zeiterf(kTuloDB, QStringLiteral("Zeiterf.DB"));
+    Table clearing(kTuloDB, QStringLiteral("Zeiterf.DB"));
     ZeiterfRules rules(zeiterf, dm_);
+    rules.alsoFor(clearing);
     rules.setDeferTotals(true);
-    zeiterf.setIndexName(QStringLiteral("I_PersDatObj"));
+    clearing.setIndexName(QStringLiteral("I_PersDatObj"));
     QStringList logLines;
     try {
         zeiterf.open();
         Transaction tx(zeiterf.database());
-        RunState state{zeiterf, rules, logLines, ZeitartCatalog(), {}, ReadAllStaffCostData()};
+        RunState state{
+            zeiterf, ZeitRecordWriter(zeiterf), clearing, rules, logLines, ZeitartCatalog(), {}, staff};
         for (const ChipPerson& person : persons) {
             importPerson(state, person, year, month);
             QCoreApplication::processEvents();
@@ -173,23 +199,33 @@ void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int 
 
     const ZeitartCatalog& kinds = run.kinds;
     const StaffCostData staff = run.staff.value(person.personalNr);
-    Table& zeiterf = run.zeiterf;
+    // Rate and cost type of each kind for this person, worked out once.
+    std::array<std::optional<std::pair<double, int>>, kZeitartCount> costOfKind;
+    const auto costOf = [&](int kind) {
+        const auto work = [&] {
+            return std::pair{StundensatzOf(kinds, staff, kind), ZeitKostartOf(kinds, staff, kind)};
+        };
+        if (kind < 1 || kind > kZeitartCount)
+            return work();
+        auto& known = costOfKind[size_t(kind - 1)];
+        if (!known)
+            known = work();
+        return *known;
+    };
     const auto book = [&](const QDate& day, int minutes, int kind, int objektNr) {
         if (minutes < 1)
             return;
-        run.log << day.toString(QStringLiteral("dd.MM.yyyy")) + IntToStrWidth(person.personalNr, 5)
-                + IntToStrWidth(objektNr, 7) + QLatin1Char(' ') + MinutesText(minutes) + QLatin1Char(' ')
-                + kinds.langtext(kind);
+        run.log << ChipLogDay(day) + IntToStrWidth(person.personalNr, 5) + IntToStrWidth(objektNr, 7)
+                + QLatin1Char(' ') + MinutesText(minutes) + QLatin1Char(' ') + kinds.langtext(kind);
         ZeitRecord record;
         record.date = day;
         record.personalNr = person.personalNr;
         record.objektNr = objektNr;
         record.kind = kind;
         record.hours = minutes / 60.0;
-        record.rate = StundensatzOf(kinds, staff, kind);
-        record.kostart = ZeitKostartOf(kinds, staff, kind);
+        std::tie(record.rate, record.kostart) = costOf(kind);
         record.text = QStringLiteral("Objekt-Arbeitszeit");
-        AppendZeitRecord(zeiterf, record, run.ids.next(zeiterf, QStringLiteral("Z_ID")));
+        run.writer.append(record, run.ids.next(run.zeiterf, QStringLiteral("Z_ID")));
         ++written_;
     };
     const auto bookAbsence = [&](const QDate& day) {
@@ -214,15 +250,22 @@ void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int 
         }
     };
 
+    // The person's records of the booked days are replaced.
+    Table& clearing = run.clearing;
+    clearing.setRange(
+        {person.personalNr, first}, {person.personalNr, QDate(year, month, first.daysInMonth())});
+    // Opened on the first person's range: the view never holds the whole table.
+    if (!clearing.isActive())
+        clearing.open();
+    for (clearing.first(); !clearing.eof();) {
+        const QDate date = RowValue::Date(clearing, "Z_Datum");
+        if (date.isValid() && byDay.contains(date.day()))
+            clearing.deleteRecord();
+        else
+            clearing.next();
+    }
     for (int dayNr : days) {
         const QDate day(year, month, dayNr);
-        // The person's records of a booked day are replaced.
-        zeiterf.setRange({person.personalNr, day}, {person.personalNr, day});
-        while (!zeiterf.isEmpty()) {
-            zeiterf.first();
-            zeiterf.deleteRecord();
-        }
-        // The day's new records fall into the same range.
         const int dayType = ChipDayType(day, codes->at(dayNr - 1) == QLatin1Char('F'));
         for (const ChipBooking& booking : byDay.value(dayNr)) {
             int objektNr = booking.objektNr;

@@ -3,8 +3,13 @@
 #include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
+#include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
+#include "platform/db/NamedStatements.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
+#include "worktime/entry/RepeatedMoney.h"
 #include "worktime/kinds/ZeitartRules.h"
 
 #include <QHash>
@@ -27,12 +32,12 @@ void OpenStaffRecords(Table& records, int personalNr)
 namespace
 {
 
-void AddRecordToSums(const Table& records, ZeitSums& sums)
+// Hours and rate rounded to the cent before they are multiplied; a kind outside 1..8 counts as 1.
+void AddToZeitSums(ZeitSums& sums, double storedHours, double storedRate, int kind)
 {
-    const double hours = RoundMoney(RowValue::Float(records, "Z_Stunden"));
-    const double rate = RoundMoney(RowValue::Float(records, "Z_EkPreis"));
+    const double hours = RoundRepeatedMoney(storedHours);
+    const double rate = RoundRepeatedMoney(storedRate);
     const double cost = hours * rate;
-    int kind = RowValue::Int(records, "Z_Art");
     if (kind < 1 || kind > kZeitartCount)
         kind = 1;
     sums.std[kind] += hours;
@@ -41,13 +46,22 @@ void AddRecordToSums(const Table& records, ZeitSums& sums)
     sums.ek[0] += cost;
 }
 
-void WriteMonthRow(Table& totals, int personalNr, int year, int month, const ZeitSums& sums)
+void AddRecordToSums(const Table& records, ZeitSums& sums)
+{
+    AddToZeitSums(sums, RowValue::Float(records, "Z_Stunden"), RowValue::Float(records, "Z_EkPreis"),
+        RowValue::Int(records, "Z_Art"));
+}
+
+// New rows take their ids from the sequence when one is given (many rows in one transaction).
+void WriteMonthRow(
+    Table& totals, int personalNr, int year, int month, const ZeitSums& sums, IdSequence* ids = nullptr)
 {
     if (totals.locate(QStringLiteral("ZS_PersNo;ZS_Jahr;ZS_Monat"), {personalNr, year, month})) {
         totals.edit();
     } else {
         totals.append();
-        RowValue::SetInt(totals, "ZS_ID", NextFreeID(totals, QStringLiteral("ZS_ID")));
+        RowValue::SetInt(totals, "ZS_ID",
+            ids ? ids->next(totals, QStringLiteral("ZS_ID")) : NextFreeID(totals, QStringLiteral("ZS_ID")));
     }
     RowValue::SetInt(totals, "ZS_PersNo", personalNr);
     RowValue::SetInt(totals, "ZS_Monat", month);
@@ -100,26 +114,22 @@ void RecalcZeitsumMonths(const QSet<int>& personalNrs, int year, int month)
             sums.insert(personalNr, ZeitSums{});
     if (sums.isEmpty())
         return;
+    // The month's rows in one read; rows without a date count in every month.
     const QDate first(year, month, 1);
-    const QDate last(year, month, first.daysInMonth());
-    Table records(kTuloDB, QStringLiteral("Zeiterf.DB"));
-    records.setReadOnly(true);
-    records.setIndexName(QStringLiteral("I_DatPersObj"));
-    const auto add = [&] {
-        if (auto it = sums.find(RowValue::Int(records, "Z_PersNr")); it != sums.end())
-            AddRecordToSums(records, *it);
-    };
-    // Rows without a date sort first and count in every month.
-    records.open();
-    for (records.first(); !records.eof() && !RowValue::Date(records, "Z_Datum").isValid(); records.next())
-        add();
-    records.setRange({first}, {last});
-    for (records.first(); !records.eof(); records.next())
-        add();
+    Query rows(kTuloDB);
+    rows.setStatement(NamedStatement::ZeiterfMonthRows, {first, QDate(year, month, first.daysInMonth())});
+    rows.open();
+    for (rows.first(); !rows.eof(); rows.next())
+        if (auto it = sums.find(int(rows.asInteger(QStringLiteral("Z_PersNr")))); it != sums.end())
+            AddToZeitSums(*it, rows.asFloat(QStringLiteral("Z_Stunden")),
+                rows.asFloat(QStringLiteral("Z_EkPreis")), int(rows.asInteger(QStringLiteral("Z_Art"))));
     Table totals(kTuloDB, QStringLiteral("Zeitsum.DB"));
     totals.open();
+    Transaction tx(totals.database());
+    IdSequence ids;
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
-        WriteMonthRow(totals, it.key(), year, month, it.value());
+        WriteMonthRow(totals, it.key(), year, month, it.value(), &ids);
+    tx.commit();
 }
 
 QDate WeekMondayOf(const QDate& day)

@@ -56,6 +56,18 @@ QString DayText(const QDate& day)
     return day.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
+// The file imports write through cursors of their own, past the window's read-only switch: they
+// need the create and the change right of the working time.
+bool MayImportZeitFiles()
+{
+    if (!CheckCreateRight(kZeiterfRight))
+        return false;
+    if (CanChange(kZeiterfRight))
+        return true;
+    ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+    return false;
+}
+
 } // namespace
 
 ZeitsumPanel::ZeitsumPanel(QWidget* parent)
@@ -594,6 +606,8 @@ void TF_Zeiterf::BitBtn2Click()
 
 void TF_Zeiterf::sbtnImportClick()
 {
+    if (!MayImportZeitFiles())
+        return;
     const bool deleteExisting = AskYesNo(QStringLiteral("Möchten Sie vorhandene Datensätze löschen?"));
     RunDbAction([&] {
         TabZeiterf->checkBrowseMode();
@@ -604,6 +618,8 @@ void TF_Zeiterf::sbtnImportClick()
 
 void TF_Zeiterf::SpeedButton3Click()
 {
+    if (!MayImportZeitFiles())
+        return;
     const QDate first(day_.year(), day_.month(), 1);
     TDateTime from = DateValueFromDate(first);
     TDateTime to = DateValueFromDate(first.addDays(first.daysInMonth() - 1));

@@ -1,29 +1,50 @@
 #include "worktime/entry/ZeiterfAppend.h"
 
 #include "core/data/CommonDB.h"
-#include "core/data/RowValues.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "worktime/entry/RepeatedMoney.h"
+
+ZeitRecordWriter::ZeitRecordWriter(Table& zeiterf)
+    : table_(zeiterf)
+    , id_(zeiterf.fieldByName(QStringLiteral("Z_ID")))
+    , datum_(zeiterf.fieldByName(QStringLiteral("Z_Datum")))
+    , persNr_(zeiterf.fieldByName(QStringLiteral("Z_PersNr")))
+    , stunden_(zeiterf.fieldByName(QStringLiteral("Z_Stunden")))
+    , objNr_(zeiterf.fieldByName(QStringLiteral("Z_ObjNr")))
+    , art_(zeiterf.fieldByName(QStringLiteral("Z_Art")))
+    , text_(zeiterf.fieldByName(QStringLiteral("Z_Text")))
+    , ekPreis_(zeiterf.fieldByName(QStringLiteral("Z_EkPreis")))
+    , kostart_(zeiterf.fieldByName(QStringLiteral("Z_Kostart")))
+    , kostId_(zeiterf.fieldByName(QStringLiteral("Z_KostID")))
+{
+}
+
+void ZeitRecordWriter::append(const ZeitRecord& record, int id)
+{
+    table_.append();
+    try {
+        id_->setAsInteger(id != 0 ? id : NextFreeID(table_, QStringLiteral("Z_ID")));
+        datum_->setValue(record.date.isValid() ? QVariant(record.date) : QVariant());
+        persNr_->setAsInteger(record.personalNr);
+        stunden_->setAsFloat(record.hours);
+        objNr_->setAsInteger(record.objektNr);
+        art_->setAsInteger(record.kind);
+        text_->setAsString(record.text.left(40));
+        ekPreis_->setAsCurrency(RoundRepeatedMoney(record.rate));
+        kostart_->setAsInteger(record.kostart);
+        kostId_->setAsInteger(0);
+        table_.post();
+    } catch (...) {
+        if (table_.state() == dsInsert)
+            table_.cancel();
+        throw;
+    }
+}
 
 void AppendZeitRecord(Table& zeiterf, const ZeitRecord& record, int id)
 {
-    zeiterf.append();
-    try {
-        RowValue::SetInt(zeiterf, "Z_ID", id != 0 ? id : NextFreeID(zeiterf, QStringLiteral("Z_ID")));
-        RowValue::SetDate(zeiterf, "Z_Datum", record.date);
-        RowValue::SetInt(zeiterf, "Z_PersNr", record.personalNr);
-        RowValue::SetFloat(zeiterf, "Z_Stunden", record.hours);
-        RowValue::SetInt(zeiterf, "Z_ObjNr", record.objektNr);
-        RowValue::SetInt(zeiterf, "Z_Art", record.kind);
-        RowValue::SetStr(zeiterf, "Z_Text", record.text.left(40));
-        RowValue::SetMoney(zeiterf, "Z_EkPreis", record.rate);
-        RowValue::SetInt(zeiterf, "Z_Kostart", record.kostart);
-        RowValue::SetInt(zeiterf, "Z_KostID", 0);
-        zeiterf.post();
-    } catch (...) {
-        if (zeiterf.state() == dsInsert)
-            zeiterf.cancel();
-        throw;
-    }
+    ZeitRecordWriter(zeiterf).append(record, id);
 }
 
 int DeleteZeiterfRange(Table& zeiterf, const QDate& from, const QDate& to)

@@ -1,13 +1,14 @@
 #include "worktime/entry/ZeiterfRules.h"
 
-#include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/DsTools.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "worktime/entry/RepeatedMoney.h"
 #include "worktime/entry/ZeitSums.h"
 
 QString UnknownObjektText()
@@ -45,8 +46,12 @@ void CheckZeiterfKostart(int kostart)
 }
 
 ZeiterfRules::ZeiterfRules(Table& table, TDataModule1& dm)
-    : table_(table)
-    , dm_(dm)
+    : dm_(dm)
+{
+    alsoFor(table);
+}
+
+void ZeiterfRules::alsoFor(Table& table)
 {
     table.beforePost = [this](Table& t) { beforePost(t); };
     table.afterPost = [this](Table& t) { afterPost(t); };
@@ -100,29 +105,55 @@ void ZeiterfRules::checkKostart(int kostart)
         kostarten_.insert(kostart);
 }
 
+// The cost journal while deferred: one cursor, its fields looked up once.
+struct ZeiterfRules::CostRowCursor {
+    Table table{kTuloDB, QStringLiteral("Kosten.db")};
+    Field* id = nullptr;
+    Field* datum = nullptr;
+    Field* menge = nullptr;
+    Field* betrag = nullptr;
+    Field* artNo = nullptr;
+    Field* matId = nullptr;
+    Field* objId = nullptr;
+    Field* kostArt = nullptr;
+
+    CostRowCursor()
+    {
+        table.open();
+        id = table.fieldByName(QStringLiteral("K_ID"));
+        datum = table.fieldByName(QStringLiteral("K_Datum"));
+        menge = table.fieldByName(QStringLiteral("K_Menge"));
+        betrag = table.fieldByName(QStringLiteral("K_Betrag"));
+        artNo = table.fieldByName(QStringLiteral("K_ArtNo"));
+        matId = table.fieldByName(QStringLiteral("K_MatID"));
+        objId = table.fieldByName(QStringLiteral("K_ObjID"));
+        kostArt = table.fieldByName(QStringLiteral("K_KostArt"));
+    }
+};
+
 int ZeiterfRules::bookCost(int objektId, const QDate& date, double hours, double amount, int kostart)
 {
     if (!deferTotals_)
         return BookKosten(dm_, QString(), 0, objektId, DateValueFromDate(date), hours, amount, kostart, true);
     // The row as BookKosten writes it; its sums wait for flushTotals().
-    if (!costRows_) {
-        costRows_ = std::make_unique<Table>(kTuloDB, QStringLiteral("Kosten.db"));
-        costRows_->open();
-    }
-    Table& rows = *costRows_;
+    if (!costRows_)
+        costRows_ = std::make_unique<CostRowCursor>();
+    CostRowCursor& c = *costRows_;
+    Table& rows = c.table;
     rows.append();
     try {
         const int id = costIds_.next(rows, QStringLiteral("K_ID"));
-        RowValue::SetInt(rows, "K_ID", id);
-        RowValue::SetDate(rows, "K_Datum", date);
-        RowValue::SetFloat(rows, "K_Menge", hours);
-        RowValue::SetMoney(rows, "K_Betrag", amount);
-        RowValue::SetStr(rows, "K_ArtNo", QString());
-        RowValue::SetInt(rows, "K_MatID", 0);
-        RowValue::SetInt(rows, "K_ObjID", objektId);
-        RowValue::SetInt(rows, "K_KostArt", kostart);
+        c.id->setAsInteger(id);
+        c.datum->setValue(date.isValid() ? QVariant(date) : QVariant());
+        c.menge->setAsFloat(hours);
+        c.betrag->setAsCurrency(RoundRepeatedMoney(amount));
+        c.artNo->setAsString(QString());
+        c.matId->setAsInteger(0);
+        c.objId->setAsInteger(objektId);
+        c.kostArt->setAsInteger(kostart);
         rows.post();
-        pendingCosts_[{objektId, kostart, date.year() * 12 + date.month() - 1}] += RoundMoney(amount);
+        // The amount comes rounded from beforePost.
+        pendingCosts_[{objektId, kostart, date.year() * 12 + date.month() - 1}] += amount;
         return id;
     } catch (...) {
         if (rows.state() == dsInsert)
@@ -163,34 +194,37 @@ void ZeiterfRules::dropPendingTotals()
 void ZeiterfRules::beforePost(Table& t)
 {
     touched_.clear();
-    const int checkedObjekt = RowValue::Int(t, "Z_ObjNr");
-    if (checkedObjekt != 0 && objektIdOf(checkedObjekt) == 0)
+    // Every post of a run comes here: the fields are named without building a name each time.
+    const Field* objNr = t.fieldByName(QStringLiteral("Z_ObjNr"));
+    const Field* kostartField = t.fieldByName(QStringLiteral("Z_Kostart"));
+    const Field* datum = t.fieldByName(QStringLiteral("Z_Datum"));
+    const Field* persNr = t.fieldByName(QStringLiteral("Z_PersNr"));
+    Field* kostIdField = t.fieldByName(QStringLiteral("Z_KostID"));
+    const int objektNr = FieldAsIntDef(objNr, 0);
+    const int objektId = objektIdOf(objektNr);
+    if (objektNr != 0 && objektId == 0)
         throw EDatabaseError(UnknownObjektText());
-    checkKostart(RowValue::Int(t, "Z_Kostart"));
-    const QDate date = RowValue::Date(t, "Z_Datum");
-    const int personalNr = RowValue::Int(t, "Z_PersNr");
+    const int kostart = FieldAsIntDef(kostartField, 0);
+    checkKostart(kostart);
+    const QDate date = datum->isNull() ? QDate() : datum->asDate();
+    const int personalNr = FieldAsIntDef(persNr, 0);
     // A changed record may leave a month or an employee: both months are recomputed.
-    if (t.state() == dsEdit) {
-        const QVariant oldDate = t.fieldByName(QStringLiteral("Z_Datum"))->oldValue();
-        const QVariant oldPers = t.fieldByName(QStringLiteral("Z_PersNr"))->oldValue();
-        touch(oldPers.toInt(), oldDate.toDate());
-    }
+    if (t.state() == dsEdit)
+        touch(persNr->oldValue().toInt(), datum->oldValue().toDate());
     touch(personalNr, date);
     if (!KostenAusZeiterf)
         return;
-    const double hours = RowValue::Float(t, "Z_Stunden");
-    const double amount = RoundMoney(RowValue::Float(t, "Z_EkPreis") * hours);
-    const int objektNr = RowValue::Int(t, "Z_ObjNr");
-    const int objektId = objektIdOf(objektNr);
-    const int kostart = RowValue::Int(t, "Z_Kostart");
-    const int oldKostId = RowValue::Int(t, "Z_KostID");
+    const double hours = FieldAsFloatDef(t.fieldByName(QStringLiteral("Z_Stunden")), 0);
+    const double rate = FieldAsFloatDef(t.fieldByName(QStringLiteral("Z_EkPreis")), 0);
+    const double amount = RoundRepeatedMoney(rate * hours);
+    const int oldKostId = FieldAsIntDef(kostIdField, 0);
     if (oldKostId != 0)
         cancelCost(oldKostId);
     // The cost belongs to the day the record is for, whatever day a window shows.
     const int kostId
         = bookCost(objektId, date.isValid() ? date : QDate::currentDate(), hours, amount, kostart);
     if (kostId != 0)
-        RowValue::SetInt(t, "Z_KostID", kostId);
+        kostIdField->setAsInteger(kostId);
 }
 
 void ZeiterfRules::afterPost(Table&)
@@ -221,11 +255,6 @@ void ZeiterfRules::flushTotals()
 {
     const auto costs = std::exchange(pendingCosts_, {});
     if (!costs.empty()) {
-        OpenKostSumTables(dm_);
-        struct Close {
-            TDataModule1& dm;
-            ~Close() { CloseKostSumTables(dm); }
-        } close{dm_};
         for (const auto& [key, amount] : costs) {
             const auto& [objektId, kostart, monthIndex] = key;
             const TDateTime date = DateValueFromDate(QDate(monthIndex / 12, monthIndex % 12 + 1, 1));

@@ -26,6 +26,9 @@ public:
     ZeiterfRules(Table& table, TDataModule1& dm);
     ZeiterfRules(const ZeiterfRules&) = delete;
     ZeiterfRules& operator=(const ZeiterfRules&) = delete;
+    // Installs the same rules on a further cursor on Zeiterf.DB (a run that deletes through one
+    // cursor and appends through another); deferred costs and totals are collected together.
+    void alsoFor(Table& table);
 
     // While deferred (runs that write many records inside one transaction), the cost-journal rows
     // are written through one cursor, the cost sums and the months touched are collected and
@@ -49,12 +52,12 @@ private:
     int bookCost(int objektId, const QDate& date, double hours, double amount, int kostart);
     void cancelCost(int kostId);
 
-    Table& table_;
     TDataModule1& dm_;
     bool deferTotals_ = false;
     QSet<std::pair<int, int>> pending_; // (personnel number, year * 12 + month - 1)
     QList<std::pair<int, QDate>> touched_; // months of the post or delete under way
-    std::unique_ptr<Table> costRows_; // Kosten.db while deferred
+    struct CostRowCursor;
+    std::unique_ptr<CostRowCursor> costRows_; // Kosten.db while deferred
     IdSequence costIds_;
     std::map<std::tuple<int, int, int>, double>
         pendingCosts_; // (object id, cost type, month index) -> amount
