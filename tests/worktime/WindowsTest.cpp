@@ -197,6 +197,21 @@ TEST_F(WindowsTest, FileImportsNeedTheCreateAndTheChangeRight)
     EXPECT_EQ(records(), QStringList{"14.03.2008 7 1 1 8.00 25.00 0"});
 }
 
+TEST_F(WindowsTest, MovingToTheArchiveNeedsTheDeleteRight)
+{
+    CurrentUser.rights[29] = RightView | RightChange | RightCreate;
+    TF_Zeiterf form;
+    form.openTables();
+    EXPECT_FALSE(form.sbtnAuslag->isEnabled());
+    boxes->clear();
+    form.sbtnAuslagClick();
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_NE(boxes->last().text.indexOf(QStringLiteral("Berechtigung")), -1);
+    CurrentUser.rights[29] = RightView | RightDelete;
+    form.openTables();
+    EXPECT_TRUE(form.sbtnAuslag->isEnabled());
+}
+
 TEST_F(WindowsTest, TimeKindsCanNeitherBeAddedNorDeleted)
 {
     TF_Zeitart form;

@@ -417,6 +417,7 @@ void TF_Zeiterf::applyRights()
     btnObjekte->setVisible(CanView(kZeitOverviewRight));
     btnMitarbeiter->setVisible(CanView(kZeitOverviewRight));
     btnChipdrive->setVisible(CanView(kChipdriveRight));
+    sbtnAuslag->setEnabled(CanDelete(kZeiterfRight));
 }
 
 void TF_Zeiterf::setupFieldRules()
@@ -637,6 +638,9 @@ void TF_Zeiterf::SpeedButton3Click()
 
 void TF_Zeiterf::sbtnAuslagClick()
 {
+    // The move deletes the records here: it needs the right to delete working time.
+    if (!CheckDeleteRight(kZeiterfRight))
+        return;
     const QDate last = GetLastZeiterfDate();
     if (!last.isValid()) {
         ShowErrorBox(QStringLiteral("Es wurden noch keine Arbeitszeitdaten erfasst!"));
