@@ -106,6 +106,9 @@ int main(int argc, char** argv)
         module.Timer1->stop();
         for (int run = 0; run < kRuns; ++run) {
             Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
+            // Open as under the address window.
+            if (!module.TabAdress->isActive())
+                module.TabAdress->open();
             module.TabAdress->refresh();
             boxes->enqueue(MessageAnswer::Yes); // the merge question
             module.SetImportMode(true);
