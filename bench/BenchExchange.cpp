@@ -2,8 +2,9 @@
 // sqlite3 shell's .import of the same file into a plain table; export of 100,000 customers
 // through an export definition, against sqlite3 -csv of the same columns. Goal: both ratios <= 3.
 #include "BenchClient.h"
-#include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
+#include "core/startup/Rights.h"
 #include "exchange/exports/ExportRun.h"
 #include "exchange/imports/ImportRun.h"
 #include "platform/db/Database.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -95,21 +97,29 @@ int main(int argc, char** argv)
         "1:A_ID=ID\r\n2:A_Nr=Nr\r\n3:A_Match=Suchname\r\n4:A_Name1=Name\r\n5:A_Strasse=Strasse\r\n"
         "6:A_Plz=PLZ\r\n7:A_Ort=Ort\r\n8:A_Telefon=Telefon\r\n");
     std::vector<double> imports;
-    for (int run = 0; run < kRuns; ++run) {
-        Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
-        Table target(QStringLiteral("TuloDB"), QStringLiteral("Adress.DB"));
-        target.setIndexName(QStringLiteral("A_INr"));
-        // A new record takes its id as the data module's rule gives it; the number comes from the
-        // file. (The data module's rule also proposes the smallest free number, a walk over every
-        // address; that cost belongs to the rule, not to the import.)
-        target.onNewRecord = [](Table& t) { SetNextFreeID(t, QStringLiteral("A_ID")); };
-        target.open();
-        boxes->enqueue(MessageAnswer::Yes); // the merge question
-        imports.push_back(ExchangeTimeMs([&] {
-            ImportRun import(
-                target, MandantImexPath + QStringLiteral("Adress.imp"), csvPath, QStringLiteral("A_Nr"));
-            import.run();
-        }));
+    {
+        // The data module's address table, in import mode, as the import command runs it.
+        CurrentUser.rights.fill(AllRightBits);
+        TDataModule1 module;
+        DataModule1 = &module;
+        module.DataModuleCreate();
+        module.Timer1->stop();
+        for (int run = 0; run < kRuns; ++run) {
+            Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
+            // Open as under the address window.
+            if (!module.TabAdress->isActive())
+                module.TabAdress->open();
+            module.TabAdress->refresh();
+            boxes->enqueue(MessageAnswer::Yes); // the merge question
+            module.SetImportMode(true);
+            imports.push_back(ExchangeTimeMs([&] {
+                ImportRun import(*module.TabAdress, MandantImexPath + QStringLiteral("Adress.imp"), csvPath,
+                    QStringLiteral("A_Nr"));
+                import.run();
+            }));
+            module.SetImportMode(false);
+        }
+        DataModule1 = nullptr;
     }
     const int imported = int(Session::instance().database(QStringLiteral("TuloDB"))->rowCount("Adress.DB"));
     const QString rawDb = home.filePath(QStringLiteral("raw.sqlite"));

@@ -1,8 +1,10 @@
 #include "exchange/imports/ImportRun.h"
 
 #include "ExchangeFixture.h"
+#include "exchange/imports/ExecImport.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
+#include "support/ModalScript.h"
 
 #include <QDate>
 
@@ -89,6 +91,36 @@ TEST_F(ImportRunTest, MergesQuotedCodePageRowsByTheIndexField)
     EXPECT_EQ(rowCount("Kunden.DB"), 3);
     EXPECT_EQ(kunde(1, "K_Name1").toString(), QString::fromUtf8("Müller; Söhne"));
     EXPECT_FALSE(dm().GetImportMode());
+}
+
+TEST_F(ImportRunTest, NewAddressesKeepTheFilesNumbersAndTheWindowStillProposes)
+{
+    addRow("Adress.DB", {{"A_ID", 1}, {"A_Nr", 2}, {"A_Name1", "Alt"}});
+    writeBytes(imex("Adress.imp"), "1:A_Nr=Nr\r\n2:A_Name1=Name\r\n");
+    writeBytes(imex("Adress.asc"), "Nr;Name\r\n7;Sieben\r\n1;Eins\r\n2;Zwei\r\n");
+    boxes->enqueue(MessageAnswer::Yes);
+    {
+        ModalScript script{CloseWhenDone};
+        RunImport(dm().TabAdress, "Datenimport : Adressdaten", "Adress.imp", "A_Nr", "Adress.asc");
+    }
+    EXPECT_FALSE(dm().GetImportMode());
+    EXPECT_EQ(rowCount("Adress.DB"), 3);
+    EXPECT_EQ(valueOf("Adress.DB", "A_Nr", 7, "A_Name1").toString(), "Sieben");
+    EXPECT_EQ(valueOf("Adress.DB", "A_Nr", 1, "A_Name1").toString(), "Eins");
+    EXPECT_EQ(valueOf("Adress.DB", "A_Nr", 2, "A_Name1").toString(), "Zwei");
+    EXPECT_NE(valueOf("Adress.DB", "A_Nr", 7, "A_ID"), valueOf("Adress.DB", "A_Nr", 1, "A_ID"));
+
+    // In import mode a new address waits for the file's number; the window gets a proposal.
+    Table& adress = *dm().TabAdress;
+    adress.open();
+    dm().SetImportMode(true);
+    adress.append();
+    EXPECT_TRUE(adress.fieldByName("A_Nr")->isNull());
+    adress.cancel();
+    dm().SetImportMode(false);
+    adress.append();
+    EXPECT_EQ(adress.fieldByName("A_Nr")->asInteger(), 3);
+    adress.cancel();
 }
 
 TEST_F(ImportRunTest, ARowTheTableRefusesStopsTheLoadAndLeavesTheTargetAlone)

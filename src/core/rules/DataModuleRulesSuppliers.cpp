@@ -162,10 +162,12 @@ void ShowAdressPosition(Table& t)
         ui.ShowAdressRecordPosition(t.recNo(), t.recordCount());
 }
 
-void TabAdressNewRecord(Table& t)
+// The proposal walks every address; an import brings its own number, so it proposes none.
+void TabAdressNewRecord(const TDataModule1& dm, Table& t)
 {
     SetNextFreeID(t, QStringLiteral("A_ID"));
-    t.fieldByName(QStringLiteral("A_Nr"))->setAsInteger(NextFreeAdressNr());
+    if (!dm.ImportModeFlag)
+        t.fieldByName(QStringLiteral("A_Nr"))->setAsInteger(NextFreeAdressNr());
 }
 
 // The contact persons go with the address, in one transaction with it.
@@ -285,7 +287,7 @@ void InstallSupplierRules(TDataModule1& dm)
 
     Table* adress = dm.TabAdress;
     AttachMasterCascadeCleanup(dm, adress);
-    ChainHandler(adress->onNewRecord, [](Table& t) { TabAdressNewRecord(t); });
+    ChainHandler(adress->onNewRecord, [m](Table& t) { TabAdressNewRecord(*m, t); });
     for (Table::Notify* slot : {&adress->beforeEdit, &adress->afterPost, &adress->afterScroll})
         ChainHandler(*slot, [](Table& t) { ShowAdressPosition(t); });
     ChainHandler(adress->beforePost,

@@ -37,6 +37,11 @@ bool IsEmptyValue(const Field& f)
     return f.isNull() || (IsTextFieldType(f.dataType()) && f.asString().isEmpty());
 }
 
+QString RecordLine(int merged, int total, const QString& key)
+{
+    return QStringLiteral("Satz%1 von%2 : [%3]").arg(merged, 5).arg(total, 5).arg(key);
+}
+
 // Finds the target record of an index value. Through an index that begins with the index field
 // the target shows only the records of that value, so a look-up costs the same in a large
 // table as in a small one; the target's order comes back afterwards. Without such an index (or
@@ -394,17 +399,14 @@ bool ImportRun::merge(const QString& tempName)
             batch = std::make_unique<Transaction>(db);
             batchAge.start();
         }
+        // No savepoint per record: its write is one statement, and in import mode the master
+        // rules write nothing beside it, so a refused record leaves nothing behind.
+        const int before = merged_;
         try {
-            Transaction record(db);
             if (keyed.find(key))
                 target_.edit();
             else
                 target_.append();
-            show(view_.bottomLine,
-                QStringLiteral("Satz%1 von%2 : [%3]")
-                    .arg(merged_, 5)
-                    .arg(total, 5)
-                    .arg(tempIndex->asString()));
             for (int i = 1; i < fieldCount_; ++i) {
                 if (position[i] <= 0)
                     continue;
@@ -413,7 +415,6 @@ bool ImportRun::merge(const QString& tempName)
                     target_.field(position[i])->setValue(from->value());
             }
             target_.post();
-            record.commit();
             ++merged_;
         } catch (const EAbort&) {
             // A rule of the table refused the record without a message; it is left out.
@@ -435,7 +436,9 @@ bool ImportRun::merge(const QString& tempName)
             batch->commit();
             batch.reset();
         }
+        // The record's line is shown when the window gets its turn; in between nobody sees it.
         if (sinceTurn.elapsed() >= 50) {
+            show(view_.bottomLine, RecordLine(before, total, tempIndex->asString()));
             if (view_.progress)
                 view_.progress(total, merged_);
             turn();
