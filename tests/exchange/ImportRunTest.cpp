@@ -206,3 +206,26 @@ TEST_F(ImportRunTest, AMissingDefinitionTellsItsPath)
             + "\rist nicht vorhanden!\rDer Datenimport muss neu konfiguriert "
               "werden."});
 }
+
+// Every master table an import fills waits for the file's number instead of searching a free one.
+TEST_F(ImportRunTest, ImportedMasterRecordsProposeNoNumber)
+{
+    const struct {
+        Table* table;
+        const char* field;
+    } cases[] = {{dm().TabKunden, "K_Nr"}, {dm().TabObjekt, "O_Nr"}, {dm().TabTaetig, "T_Nr"},
+        {dm().TabPersonal, "P_Nr"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        Table& t = *c.table;
+        t.open();
+        dm().SetImportMode(true);
+        t.append();
+        EXPECT_TRUE(t.fieldByName(QString::fromLatin1(c.field))->isNull());
+        t.cancel();
+        dm().SetImportMode(false);
+        t.append();
+        EXPECT_GT(t.fieldByName(QString::fromLatin1(c.field))->asInteger(), 0);
+        t.cancel();
+    }
+}

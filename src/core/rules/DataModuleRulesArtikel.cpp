@@ -149,7 +149,8 @@ void TabPersonalNewRecord(TDataModule1& dm, Table& t)
         throw EAbort();
     NewRecordScope scope(dm);
     SetNextFreeID(t, QStringLiteral("P_ID"));
-    t.fieldByName(QStringLiteral("P_Nr"))->setAsInteger(GetNextPersonalNr());
+    if (!dm.ImportModeFlag) // an import brings its own number
+        t.fieldByName(QStringLiteral("P_Nr"))->setAsInteger(GetNextPersonalNr());
 }
 
 void TabPersonalAfterScroll(TDataModule1& dm, Table& t)

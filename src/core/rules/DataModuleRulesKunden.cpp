@@ -88,7 +88,8 @@ void TabKundenNewRecord(TDataModule1& dm)
     NewRecordScope filling(dm);
     Table* t = dm.TabKunden;
     SetNextFreeID(*t, QStringLiteral("K_ID"));
-    t->fieldByName(QStringLiteral("K_Nr"))->setAsInteger(GetNextKundenNr());
+    if (!dm.ImportModeFlag) // an import brings its own number
+        t->fieldByName(QStringLiteral("K_Nr"))->setAsInteger(GetNextKundenNr());
     t->fieldByName(QStringLiteral("K_RechBed"))->setAsInteger(0);
     t->fieldByName(QStringLiteral("K_Zahlart"))->setAsInteger(0);
 }

@@ -107,7 +107,8 @@ void TabObjektNewRecord(TDataModule1& dm)
     NewRecordScope filling(dm);
     Table* t = dm.TabObjekt;
     SetNextFreeID(*t, QStringLiteral("O_ID"));
-    Set(*t, "O_Nr", GetNextObjektNr());
+    if (!dm.ImportModeFlag) // an import brings its own number
+        Set(*t, "O_Nr", GetNextObjektNr());
     Set(*t, "O_FormZusatzpos", 1);
     for (const char* name : {"O_BerichtModus", "O_BerichtUnerledigt", "O_BerichtIntervall", "O_Zahlintervall",
              "O_Zahlintervall2", "O_Zahlintervall3", "O_KopienRG", "O_KopienKB"})

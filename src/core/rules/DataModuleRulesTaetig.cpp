@@ -61,7 +61,8 @@ void TabTaetigNewRecord(TDataModule1& dm)
     NewRecordScope filling(dm);
     Table* t = dm.TabTaetig;
     SetNextFreeID(*t, QStringLiteral("T_ID"));
-    t->fieldByName(QStringLiteral("T_Nr"))->setAsInteger(GetNextTaetigNr());
+    if (!dm.ImportModeFlag) // an import brings its own number
+        t->fieldByName(QStringLiteral("T_Nr"))->setAsInteger(GetNextTaetigNr());
 }
 
 void TabTaetigT_KostArtChange(TDataModule1& dm, Field& sender)
