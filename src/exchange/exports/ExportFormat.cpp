@@ -3,13 +3,13 @@
 #include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "platform/db/DisplayFormat.h"
-#include "platform/db/Field.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
 
-#include <cmath>
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -163,9 +163,4 @@ QString ExpFormatFloat(double value, const QString& format)
 QString ExpFormatValue(TFieldType type, const QVariant& value, const QString& format)
 {
     return ExpValueFormat(type, format).apply(value);
-}
-
-QString ExpFormatField(const Field& field, const QString& format)
-{
-    return ExpFormatValue(field.dataType(), field.value(), format);
 }

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVariant>
 
-class Field;
-
 // The value formats of export definitions (".exp"), German locale: "," decimal and "."
 // thousands separator.
 
@@ -15,7 +13,6 @@ class Field;
 QString ExpFormatFloat(double value, const QString& format);
 // The value of a field of the type by the format; a null value gives an empty text.
 QString ExpFormatValue(TFieldType type, const QVariant& value, const QString& format);
-QString ExpFormatField(const Field& field, const QString& format);
 
 // One format taken apart once for the field type it formats, so a run does not parse it again
 // for every record. Gives what ExpFormatValue gives.
