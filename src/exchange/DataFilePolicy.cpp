@@ -26,29 +26,56 @@ QString PolicyKey(const QString& path)
     return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
 }
 
-} // namespace
+// The key of a definition in the ini file: slashes would open sub-groups.
+QString ChosenKey(const QString& definitionPath)
+{
+    QString key = PolicyKey(definitionPath);
+    key.replace(QLatin1Char('/'), QLatin1Char('|'));
+    return key;
+}
 
-void RememberChosenDataFile(const QString& definitionPath, const QString& dataPath)
+// A general export definition has no file of its own: its row stands for it.
+QString GeneralExportKey(const QString& databaseFolder, int definitionId)
+{
+    return QDir(databaseFolder).filePath(QStringLiteral("ExpKopf.DB"))
+        + QStringLiteral("#%1").arg(definitionId);
+}
+
+void RememberChosen(const QString& key, const QString& dataPath)
 {
     if (WindowsFolder.isEmpty())
         return;
     QSettings ini(ChosenFilesIni(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ChosenFiles"));
-    // The definition path is the key; slashes would open sub-groups.
-    QString key = PolicyKey(definitionPath);
-    key.replace(QLatin1Char('/'), QLatin1Char('|'));
-    ini.setValue(key, PolicyKey(dataPath));
+    ini.setValue(ChosenKey(key), PolicyKey(dataPath));
 }
 
-bool IsChosenDataFile(const QString& definitionPath, const QString& dataPath)
+bool IsChosen(const QString& key, const QString& dataPath)
 {
     if (WindowsFolder.isEmpty())
         return false;
     QSettings ini(ChosenFilesIni(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ChosenFiles"));
-    QString key = PolicyKey(definitionPath);
-    key.replace(QLatin1Char('/'), QLatin1Char('|'));
-    return ini.value(key).toString() == PolicyKey(dataPath);
+    return ini.value(ChosenKey(key)).toString() == PolicyKey(dataPath);
+}
+
+bool ConfirmDataFile(const QString& key, const QString& dataPath, const QString& question)
+{
+    if (IsInImexFolder(dataPath) || IsChosen(key, dataPath))
+        return true;
+    return AskYesNo(question);
+}
+
+} // namespace
+
+void RememberChosenDataFile(const QString& definitionPath, const QString& dataPath)
+{
+    RememberChosen(definitionPath, dataPath);
+}
+
+bool IsChosenDataFile(const QString& definitionPath, const QString& dataPath)
+{
+    return IsChosen(definitionPath, dataPath);
 }
 
 bool IsInImexFolder(const QString& dataPath)
@@ -62,8 +89,6 @@ bool IsInImexFolder(const QString& dataPath)
 
 bool ConfirmDefinitionDataFile(const QString& definitionPath, const QString& dataPath, bool writing)
 {
-    if (IsInImexFolder(dataPath) || IsChosenDataFile(definitionPath, dataPath))
-        return true;
     const QString text = writing
         ? QStringLiteral(
             "Die Definitionsdatei %1\rschreibt in die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
@@ -71,5 +96,21 @@ bool ConfirmDefinitionDataFile(const QString& definitionPath, const QString& dat
         : QStringLiteral(
             "Die Definitionsdatei %1\rliest die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
             "Möchten Sie diese Datei einlesen?");
-    return AskYesNo(text.arg(DisplayPath(definitionPath), DisplayPath(dataPath)));
+    return ConfirmDataFile(
+        definitionPath, dataPath, text.arg(DisplayPath(definitionPath), DisplayPath(dataPath)));
+}
+
+void RememberChosenExportFile(const QString& databaseFolder, int definitionId, const QString& dataPath)
+{
+    RememberChosen(GeneralExportKey(databaseFolder, definitionId), dataPath);
+}
+
+bool ConfirmGeneralExportFile(
+    const QString& databaseFolder, int definitionId, const QString& title, const QString& dataPath)
+{
+    const QString text = QStringLiteral(
+        "Die Exportdefinition %1\rschreibt in die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
+        "Möchten Sie in diese Datei schreiben?");
+    return ConfirmDataFile(
+        GeneralExportKey(databaseFolder, definitionId), dataPath, text.arg(title, DisplayPath(dataPath)));
 }

@@ -15,3 +15,10 @@ bool IsInImexFolder(const QString& dataPath);
 // True when the run may use the path: without a question when one of the above holds, else
 // after "Ja" to the question naming the path.
 bool ConfirmDefinitionDataFile(const QString& definitionPath, const QString& dataPath, bool writing);
+
+// The same rule for the output file of a definition of the general export (`EK_ExpName`, a row
+// of a shared table that a restore may bring back): the definition is known by the folder of
+// its database and its id, and is named by its title in the question.
+void RememberChosenExportFile(const QString& databaseFolder, int definitionId, const QString& dataPath);
+bool ConfirmGeneralExportFile(
+    const QString& databaseFolder, int definitionId, const QString& title, const QString& dataPath);

@@ -1,7 +1,10 @@
 #include "ExchangeFixture.h"
+#include "exchange/DataFilePolicy.h"
 #include "exchange/general/GeneralExportFormat.h"
 #include "exchange/general/GeneralExportRules.h"
 #include "exchange/general/GeneralExportRun.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
 
 #include <QDate>
 
@@ -94,6 +97,16 @@ protected:
 
     bool run(int id) { return RunGeneralExport("TuloDB", "ExpKopf.DB", "ExpSatz.DB", id); }
 
+    static void setOutput(int id, const QString& path)
+    {
+        Table defs("TuloDB", "ExpKopf.DB");
+        defs.open();
+        ASSERT_TRUE(defs.locate("EK_ID", id));
+        defs.edit();
+        defs.fieldByName("EK_ExpName")->setAsString(path);
+        defs.post();
+    }
+
     int lastId_ = 0;
     int lastLine_ = 0;
 };
@@ -144,14 +157,42 @@ TEST_F(GeneralExportTest, AWriteThatFailsIsReportedAsAnError)
 {
     const int id = addDefinition({}, true);
     addLine(id, 1, "K_Nr", "");
-    Table defs("TuloDB", "ExpKopf.DB");
-    defs.open();
-    ASSERT_TRUE(defs.locate("EK_ID", id));
-    defs.edit();
-    defs.fieldByName("EK_ExpName")->setAsString("/dev/full");
-    defs.post();
+    setOutput(id, "/dev/full");
+    boxes->enqueue(MessageAnswer::Yes); // the output lies outside the import/export folder
     EXPECT_FALSE(run(id));
-    EXPECT_EQ(boxes->texts(), QStringList{"Es ist ein Fehler aufgetreten!"});
+    EXPECT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(boxes->texts().last(), "Es ist ein Fehler aufgetreten!");
+}
+
+TEST_F(GeneralExportTest, AnOutputOutsideTheFolderIsWrittenAfterYesOrAChoiceInTheDialog)
+{
+    const TempDir windows;
+    const QString savedWindows = WindowsFolder;
+    WindowsFolder = windows.path() + "/";
+    const int id = addDefinition({}, false);
+    addLine(id, 1, "K_Nr", "");
+    const QString outside = home.file("draussen.txt");
+    setOutput(id, outside);
+
+    boxes->enqueue(MessageAnswer::No);
+    EXPECT_FALSE(run(id));
+    EXPECT_FALSE(QFile::exists(outside));
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Die Exportdefinition Test\rschreibt in die Datei " + outside
+            + "\raußerhalb des Import/Export-Verzeichnisses.\rMöchten Sie in diese Datei schreiben?"});
+
+    // Chosen in the save dialog for this definition: no question, also in the next run.
+    RememberChosenExportFile(Session::instance().database("TuloDB")->folder(), id, outside);
+    boxes->clear();
+    EXPECT_TRUE(run(id));
+    EXPECT_EQ(readBytes(outside), QByteArray("7\r\n8\r\n"));
+    EXPECT_EQ(boxes->texts().size(), 1);
+    // Another definition with the same path was not chosen.
+    const int other = addDefinition({}, false);
+    setOutput(other, outside);
+    boxes->enqueue(MessageAnswer::No);
+    EXPECT_FALSE(run(other));
+    WindowsFolder = savedWindows;
 }
 
 TEST_F(GeneralExportTest, MovingLinesSwapsTheirNumbers)

@@ -8,31 +8,50 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QVariant>
+#include <QVector>
 
-#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
 {
 
 const QString kExportFailed = QStringLiteral("fehlgeschlagen");
-constexpr qint64 kReadChunkMs = 200;
+// Rows read per call; the store reads them a few hundred per statement.
+constexpr int kReadRows = 1000;
+constexpr qsizetype kWriteBytes = 1 << 16;
 
 enum class EntryKind { Ignored, FieldValue, Const, Var, Expr, Ctrl, IfVal, IfNul, EndIf };
 
+// The fields the entries use, each read once per record; an entry refers to its place in the row.
+struct UsedFields {
+    QVector<const Field*> fields;
+    int slotOf(const Field* f)
+    {
+        const qsizetype at = fields.indexOf(f);
+        if (at >= 0)
+            return int(at);
+        fields << f;
+        return int(fields.size()) - 1;
+    }
+};
+
 struct ResolvedEntry {
     EntryKind kind = EntryKind::Ignored;
-    const Field* field = nullptr; // of a field entry, IFVAL and IFNUL
+    int slot = -1; // of a field entry, IFVAL and IFNUL
+    TFieldType type = ftUnknown;
+    ExpValueFormat format{ftUnknown, {}}; // of a field entry and of EXPR
     QString b;
     QString c;
-    std::vector<std::pair<const Field*, QString>> parts; // VAR: fields with their formats
-    const Field* dateField = nullptr; // EXPR "#"
-    const Field* daysField = nullptr;
+    std::vector<std::pair<int, ExpValueFormat>> parts; // VAR: fields with their formats
+    int dateSlot = -1; // EXPR "#"
+    int daysSlot = -1;
 };
 
 bool IsIntegerType(TFieldType t)
@@ -46,35 +65,42 @@ bool IsDateType(TFieldType t)
 }
 
 // A condition's field has a value: a non-empty text, a number other than 0, a true boolean.
-bool HasValue(const Field* f)
+bool HasValue(TFieldType type, const QVariant& value)
 {
-    if (!f || f->isNull())
+    if (value.isNull())
         return false;
-    switch (f->dataType()) {
+    switch (type) {
     case ftString:
-        return !f->asString().isEmpty();
+        return !value.toString().isEmpty();
     case ftSmallint:
     case ftInteger:
     case ftAutoInc:
     case ftFloat:
     case ftCurrency:
-        return f->asFloat() != 0;
+        return value.toDouble() != 0;
     case ftBoolean:
-        return f->asBoolean();
+        return value.toBool();
     default:
         return false;
     }
 }
 
-ResolvedEntry Resolve(const Table& table, const ExpEntry& e)
+const Field* DataField(const Table& table, const QString& name)
+{
+    const Field* f = table.findField(name);
+    return f && f->fieldKind() == fkData ? f : nullptr;
+}
+
+ResolvedEntry Resolve(const Table& table, const ExpEntry& e, UsedFields& used)
 {
     ResolvedEntry r;
     r.b = e.b;
     r.c = e.c;
     // A field of the table takes precedence over a keyword of the same name.
-    if (const Field* f = table.findField(e.a); f && f->fieldKind() == fkData) {
+    if (const Field* f = DataField(table, e.a)) {
         r.kind = EntryKind::FieldValue;
-        r.field = f;
+        r.slot = used.slotOf(f);
+        r.format = ExpValueFormat(f->dataType(), e.c);
         return r;
     }
     const QString key = UpperText(e.a);
@@ -85,8 +111,8 @@ ResolvedEntry Resolve(const Table& table, const ExpEntry& e)
         const QStringList names = UpperText(e.b).split(QLatin1Char('|'));
         const QStringList formats = e.c.split(QLatin1Char('|'));
         for (int i = 0; i < names.size(); ++i)
-            if (const Field* f = table.findField(names.at(i)); f && f->fieldKind() == fkData)
-                r.parts.emplace_back(f, formats.value(i));
+            if (const Field* f = DataField(table, names.at(i)))
+                r.parts.emplace_back(used.slotOf(f), ExpValueFormat(f->dataType(), formats.value(i)));
     } else if (key == QLatin1String("EXPR")) {
         r.kind = EntryKind::Expr;
         // The first operator found in this order decides; only "#" (date plus days) has a value.
@@ -95,11 +121,13 @@ ResolvedEntry Resolve(const Table& table, const ExpEntry& e)
             if (at < 0)
                 continue;
             if (op == '#') {
-                const Field* date = table.findField(TrimText(e.b.left(at)));
-                const Field* days = table.findField(TrimText(e.b.mid(at + 1)));
+                const Field* date = DataField(table, TrimText(e.b.left(at)));
+                const Field* days = DataField(table, TrimText(e.b.mid(at + 1)));
                 if (date && days && IsDateType(date->dataType()) && IsIntegerType(days->dataType())) {
-                    r.dateField = date;
-                    r.daysField = days;
+                    r.dateSlot = used.slotOf(date);
+                    r.daysSlot = used.slotOf(days);
+                    r.type = date->dataType();
+                    r.format = ExpValueFormat(r.type, e.c);
                 }
             }
             break;
@@ -108,26 +136,29 @@ ResolvedEntry Resolve(const Table& table, const ExpEntry& e)
         r.kind = EntryKind::Ctrl;
     } else if (key == QLatin1String("IFVAL") || key == QLatin1String("IFNUL")) {
         r.kind = key == QLatin1String("IFVAL") ? EntryKind::IfVal : EntryKind::IfNul;
-        r.field = table.findField(e.b);
+        if (const Field* f = DataField(table, e.b)) {
+            r.slot = used.slotOf(f);
+            r.type = f->dataType();
+        }
     } else if (key == QLatin1String("ENDIF")) {
         r.kind = EntryKind::EndIf;
     }
     return r;
 }
 
-QString ExprValue(const ResolvedEntry& r)
+QString ExprValue(const ResolvedEntry& r, const QVector<QVariant>& values)
 {
-    if (!r.dateField)
+    if (r.dateSlot < 0)
         return {};
     // An empty date counts as day 0, 30.12.1899.
     const QDate epoch(1899, 12, 30);
-    const int days = r.daysField->isNull() ? 0 : r.daysField->asInteger();
-    if (r.dateField->dataType() == ftDate) {
-        const QDate base = r.dateField->isNull() ? epoch : r.dateField->asDate();
-        return ExpFormatValue(ftDate, base.addDays(days), r.c);
-    }
-    const QDateTime base = r.dateField->isNull() ? QDateTime(epoch, QTime(0, 0)) : r.dateField->asDateTime();
-    return ExpFormatValue(ftDateTime, base.addDays(days), r.c);
+    const QVariant& date = values.at(r.dateSlot);
+    const QVariant& days = values.at(r.daysSlot);
+    const int add = days.isNull() ? 0 : days.toInt();
+    if (r.type == ftDate)
+        return r.format.apply((date.isNull() ? epoch : date.toDate()).addDays(add));
+    const QDateTime base = date.isNull() ? QDateTime(epoch, QTime(0, 0)) : date.toDateTime();
+    return r.format.apply(base.addDays(add));
 }
 
 // The block nesting of IFVAL / IFNUL / ENDIF; the stack lives across records, the suppression
@@ -149,10 +180,10 @@ struct BlockState {
     }
 };
 
-QString RecordText(
-    const std::vector<ResolvedEntry>& entries, const QString& delim, const QString& sep, BlockState& blocks)
+// Appends the record's text to `text`.
+void AppendRecordText(QString& text, const std::vector<ResolvedEntry>& entries,
+    const QVector<QVariant>& values, const QString& delim, const QString& sep, BlockState& blocks)
 {
-    QString text;
     blocks.suppressed = false;
     for (const ResolvedEntry& r : entries) {
         if (blocks.suppressed) {
@@ -164,21 +195,28 @@ QString RecordText(
         }
         switch (r.kind) {
         case EntryKind::FieldValue:
-            text += delim + ExpFormatField(*r.field, r.c) + delim + sep;
+            text += delim;
+            text += r.format.apply(values.at(r.slot));
+            text += delim;
+            text += sep;
             break;
         case EntryKind::Const:
-            text += r.c + sep;
+            text += r.c;
+            text += sep;
             break;
         case EntryKind::Var: {
             text += delim;
-            for (const auto& [field, format] : r.parts)
-                if (!field->isNull())
-                    text += ExpFormatField(*field, format); // numbers come out trimmed
-            text += delim + sep;
+            for (const auto& [slot, format] : r.parts)
+                text += format.apply(values.at(slot)); // numbers come out trimmed
+            text += delim;
+            text += sep;
             break;
         }
         case EntryKind::Expr:
-            text += delim + ExprValue(r) + delim + sep;
+            text += delim;
+            text += ExprValue(r, values);
+            text += delim;
+            text += sep;
             break;
         case EntryKind::Ctrl:
             if (UpperText(r.c) == QLatin1String("&CRLF")) {
@@ -188,10 +226,10 @@ QString RecordText(
             }
             break;
         case EntryKind::IfVal:
-            blocks.push(!(r.field && HasValue(r.field)));
+            blocks.push(!(r.slot >= 0 && HasValue(r.type, values.at(r.slot))));
             break;
         case EntryKind::IfNul:
-            blocks.push(!r.field || HasValue(r.field));
+            blocks.push(r.slot < 0 || HasValue(r.type, values.at(r.slot)));
             break;
         case EntryKind::EndIf:
             blocks.close();
@@ -200,14 +238,34 @@ QString RecordText(
             break;
         }
     }
-    return text;
 }
 
-bool WriteLine(QFile& file, const QString& line)
+// The lines go out in blocks of some kilobytes.
+class LineWriter
 {
-    const QByteArray bytes = ExchangeTextToBytes(line) + "\r\n";
-    return file.write(bytes) == bytes.size();
-}
+public:
+    explicit LineWriter(QFile& file)
+        : file_(file)
+    {
+    }
+    // False when a block could not be written.
+    bool add(const QString& line)
+    {
+        buffer_ += ExchangeTextToBytes(line);
+        buffer_ += "\r\n";
+        return buffer_.size() < kWriteBytes || flush();
+    }
+    bool flush()
+    {
+        const bool ok = file_.write(buffer_) == buffer_.size();
+        buffer_.clear();
+        return ok;
+    }
+
+private:
+    QFile& file_;
+    QByteArray buffer_;
+};
 
 } // namespace
 
@@ -268,74 +326,66 @@ void ExportRun::run()
             rows.setFiltered(true);
         }
         rows.open();
+        UsedFields used;
         std::vector<ResolvedEntry> entries;
         for (const ExpEntry& e : def.entries)
-            entries.push_back(Resolve(rows, e));
+            entries.push_back(Resolve(rows, e, used));
 
         show(view_.topLine, QStringLiteral("Export in Datei %1").arg(dataPath_));
         int count = 0;
         QFile file(dataPath_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
             ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!").arg(dataPath_));
         } else {
+            LineWriter out(file);
             bool written = true;
             if (def.header) {
                 QString header;
                 for (const ExpEntry& e : def.entries)
                     if (UpperText(e.b) != QLatin1String("&CRLF"))
                         header += delim + e.b + delim + sep;
-                written = WriteLine(file, header);
-                if (!written)
-                    ShowErrorBox(QStringLiteral("Kann nicht in Datei %1 schreiben!").arg(dataPath_));
+                written = out.add(header) && out.flush();
             }
             if (written) {
                 show(view_.bottomLine, QStringLiteral("Exportiere..."));
                 BlockState blocks;
                 QElapsedTimer sinceTurn;
                 sinceTurn.start();
-                // Rows read outside a transaction lock the file one by one; a chunk of a fifth of
-                // a second shares one lock, and other users may write between the chunks.
-                std::optional<Transaction> chunk;
-                QElapsedTimer chunkAge;
-                const auto holdChunk = [&] {
-                    if (chunk && chunkAge.elapsed() < kReadChunkMs)
-                        return;
-                    if (chunk)
-                        chunk->commit();
-                    chunk.emplace(rows.database());
-                    chunkAge.start();
-                };
-                holdChunk();
-                for (rows.first(); !rows.eof(); rows.next()) {
-                    holdChunk();
-                    QString text = RecordText(entries, delim, sep, blocks);
-                    if (!sep.isEmpty() && text.endsWith(sep))
-                        text.chop(sep.size());
-                    if (!WriteLine(file, text)) {
-                        ShowErrorBox(QStringLiteral("Kann nicht in Datei %1 schreiben!").arg(dataPath_));
-                        written = false;
-                        break;
-                    }
-                    ++count;
-                    if (sinceTurn.elapsed() >= 50) {
-                        if (view_.processEvents)
-                            view_.processEvents();
-                        sinceTurn.restart();
-                    }
-                    if (cancelFlag_) {
-                        status_ = QStringLiteral("abgebrochen");
-                        break;
+                QString text;
+                bool stop = false;
+                const int total = rows.rowCount();
+                for (int from = 0; from < total && !stop; from += kReadRows) {
+                    for (const QVector<QVariant>& values : rows.readRows(from, kReadRows, used.fields)) {
+                        text.clear();
+                        AppendRecordText(text, entries, values, delim, sep, blocks);
+                        if (!sep.isEmpty() && text.endsWith(sep))
+                            text.chop(sep.size());
+                        if (!out.add(text)) {
+                            written = false;
+                            stop = true;
+                            break;
+                        }
+                        ++count;
+                        if (sinceTurn.elapsed() >= 50) {
+                            if (view_.processEvents)
+                                view_.processEvents();
+                            sinceTurn.restart();
+                        }
+                        if (cancelFlag_) {
+                            status_ = QStringLiteral("abgebrochen");
+                            stop = true;
+                            break;
+                        }
                     }
                 }
-                if (chunk)
-                    chunk->commit();
+                // A cancel keeps the lines built so far.
+                written = written && out.flush();
             }
-            // The last lines reach the disk only now: a full disk shows here.
             file.close();
-            if (written && file.error() != QFileDevice::NoError) {
-                ShowErrorBox(QStringLiteral("Kann nicht in Datei %1 schreiben!").arg(dataPath_));
+            if (written && file.error() != QFileDevice::NoError)
                 written = false;
-            }
+            if (!written)
+                ShowErrorBox(QStringLiteral("Kann nicht in Datei %1 schreiben!").arg(dataPath_));
             // A file that was not written whole counts nothing.
             if (!written)
                 count = 0;

@@ -4,6 +4,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Rights.h"
+#include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeRights.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/general/GeneralExportRules.h"
@@ -349,6 +350,8 @@ void TF_Export::kopfDoubleClicked()
             TabExpKopf->edit();
             RowValue::SetStr(*TabExpKopf, u"EK_ExpName", path);
             TabExpKopf->post();
+            RememberChosenExportFile(
+                TabExpKopf->database()->folder(), RowValue::Int(*TabExpKopf, u"EK_ID"), path);
         } else if (column == QLatin1String("EK_Headline")) {
             TabExpKopf->edit();
             RowValue::Set(*TabExpKopf, u"EK_Headline", !RowValue::Bool(*TabExpKopf, u"EK_Headline"));

@@ -2,8 +2,10 @@
 
 #include "core/base/Common.h"
 #include "core/data/RowValues.h"
+#include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/general/GeneralExportFormat.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -61,7 +63,12 @@ bool RunGeneralExport(
             header += delim + name + delim + sep;
         }
 
+        // The path comes from a row of a shared table: outside the folder the user confirms it.
         const QString path = RowValue::Str(defs, u"EK_ExpName");
+        if (!path.isEmpty()
+            && !ConfirmGeneralExportFile(
+                defs.database()->folder(), ekId, RowValue::Str(defs, u"EK_Bezeich"), path))
+            return false;
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!").arg(path));

@@ -139,6 +139,11 @@ public:
     virtual bool readColumns(
         const TableShape& shape, const QVector<int>& columns, qint64 rowId, QVector<QVariant>& values)
         = 0;
+    // The columns of many rows in one statement: `visit` gets every row found (in no set order)
+    // with its id and the columns' stored values; ids of rows that no longer exist are passed over.
+    virtual void readColumnsOfRows(const TableShape& shape, const QVector<int>& columns, const qint64* rowIds,
+        int count, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
+        = 0;
     // Inserts a row; autoIncColumns get one above the column's maximum. Returns the row id.
     virtual qint64 insertRow(
         const TableShape& shape, const QVector<QVariant>& values, const QVector<int>& autoIncColumns)

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -758,6 +759,37 @@ bool SqliteBackend::readColumns(
     for (int i = 0; i < columns.size(); ++i)
         values[i] = column(st, i);
     return true;
+}
+
+void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int>& columns,
+    const qint64* rowIds, int count, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
+{
+    // A fixed number of ids per statement keeps one cached text; a short last batch repeats its
+    // last id, which IN takes once.
+    constexpr int kIdsPerStatement = 250;
+    if (count <= 0)
+        return;
+    QString cols;
+    for (int c : columns)
+        cols += QStringLiteral(", ") + quoted(shape.columns.value(c));
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < kIdsPerStatement; ++i)
+        marks += QStringLiteral(", ?");
+    const QString sql = QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ")
+        + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" IN (") + marks
+        + QLatin1Char(')');
+    QVector<QVariant> values(columns.size());
+    for (int from = 0; from < count; from += kIdsPerStatement) {
+        Stmt st(*this, sql);
+        const int n = std::min(kIdsPerStatement, count - from);
+        for (int i = 0; i < kIdsPerStatement; ++i)
+            bindRowId(st, i + 1, rowIds[from + std::min(i, n - 1)]);
+        while (st.step()) {
+            for (int i = 0; i < columns.size(); ++i)
+                values[i] = column(st, i + 1);
+            visit(sqlite3_column_int64(st, 0), values);
+        }
+    }
 }
 
 qint64 SqliteBackend::insertRow(

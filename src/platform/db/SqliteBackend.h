@@ -43,6 +43,8 @@ public:
     bool readRow(const TableShape& shape, qint64 rowId, QVector<QVariant>& values) override;
     bool readColumns(const TableShape& shape, const QVector<int>& columns, qint64 rowId,
         QVector<QVariant>& values) override;
+    void readColumnsOfRows(const TableShape& shape, const QVector<int>& columns, const qint64* rowIds,
+        int count, const std::function<void(qint64, const QVector<QVariant>&)>& visit) override;
     qint64 insertRow(const TableShape& shape, const QVector<QVariant>& values,
         const QVector<int>& autoIncColumns) override;
     bool updateRow(const TableShape& shape, qint64 rowId, const QVector<int>& columns,

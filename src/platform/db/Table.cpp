@@ -6,6 +6,9 @@
 #include "platform/db/StoredValue.h"
 #include "platform/db/TablePrivate.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace
 {
 
@@ -757,4 +760,47 @@ void Table::moveToRow(int row)
     if (!isActive() || row == currentRow())
         return;
     setRecNo(row + 1);
+}
+
+std::vector<QVector<QVariant>> Table::readRows(int fromRow, int count, const QVector<const Field*>& fields)
+{
+    d->checkActive();
+    d->ensureView();
+    QVector<int> columns;
+    QVector<TFieldType> types;
+    for (const Field* f : fields) {
+        if (!f || f->table_ != this || f->kind_ != fkData || f->slot_ < 0 || f->slot_ >= d->columnCount)
+            throw EDatabaseError(QStringLiteral("Das Feld %1 ist kein Datenfeld der Tabelle %2.")
+                                     .arg(f ? f->fieldName() : QString(), d->tableName),
+                DbErrorCode::FieldNotFound);
+        columns << f->slot_;
+        types << d->store->def.fields[f->slot_].type;
+    }
+    const int first = qBound(0, fromRow, int(d->rids.size()));
+    const int n = qBound(0, count, int(d->rids.size()) - first);
+    // Where each id stands in the view's rows; the store hands the rows back in its own order.
+    std::vector<std::pair<qint64, int>> places;
+    places.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        places.emplace_back(d->rids[size_t(first + i)], i);
+    std::sort(places.begin(), places.end());
+    std::vector<QVector<QVariant>> rows(static_cast<size_t>(n));
+    std::vector<bool> found(static_cast<size_t>(n), false);
+    d->backend().readColumnsOfRows(d->store->shape, columns, d->rids.data() + first, n,
+        [&](qint64 rid, const QVector<QVariant>& stored) {
+            const auto at = std::lower_bound(places.begin(), places.end(), std::make_pair(rid, 0));
+            if (at == places.end() || at->first != rid)
+                return;
+            QVector<QVariant>& row = rows[size_t(at->second)];
+            row.resize(columns.size());
+            for (int i = 0; i < columns.size(); ++i)
+                row[i] = FromStored(types[i], stored[i]);
+            found[size_t(at->second)] = true;
+        });
+    std::vector<QVector<QVariant>> kept;
+    kept.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        if (found[size_t(i)])
+            kept.push_back(std::move(rows[size_t(i)]));
+    return kept;
 }

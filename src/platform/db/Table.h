@@ -9,9 +9,11 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Database;
 
@@ -191,6 +193,12 @@ public:
     QString displayTextAt(int row, int fieldIndex) const;
     bool isNullAt(int row, int fieldIndex) const;
     void moveToRow(int row);
+
+    // ---- Bulk reading (read-only, never moves the cursor) ----
+    // The values of some data fields of the view's rows fromRow .. fromRow + count - 1, in view
+    // order, read a few hundred rows per statement; a row deleted meanwhile is left out. For runs
+    // over many rows that need only a few of their fields.
+    std::vector<QVector<QVariant>> readRows(int fromRow, int count, const QVector<const Field*>& fields);
 
     // ---- Events ----
     Notify onNewRecord, beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost;
