@@ -44,7 +44,13 @@ constexpr TRightFunction kRechnungFunction = 24;
 constexpr TRightFunction kZeiterfFunction = 29;
 constexpr TRightFunction kAdressFunction = 62;
 
-using TableOf = Table* (*)();
+// A table of the data module, read when the command runs.
+using TableOf = Table* TDataModule1::*;
+
+Table* ModuleTable(TableOf table)
+{
+    return DataModule1 ? DataModule1->*table : nullptr;
+}
 
 struct ImportRow {
     const char* object;
@@ -57,52 +63,19 @@ struct ImportRow {
     TRightFunction function;
 };
 
-Table* Kunden()
-{
-    return DataModule1 ? DataModule1->TabKunden : nullptr;
-}
-Table* Objekte()
-{
-    return DataModule1 ? DataModule1->TabObjekt : nullptr;
-}
-Table* Taetig()
-{
-    return DataModule1 ? DataModule1->TabTaetig : nullptr;
-}
-Table* Personal()
-{
-    return DataModule1 ? DataModule1->TabPersonal : nullptr;
-}
-Table* Adressen()
-{
-    return DataModule1 ? DataModule1->TabAdress : nullptr;
-}
-Table* Artikel()
-{
-    return DataModule1 ? DataModule1->TabArtikel : nullptr;
-}
-Table* Lieferanten()
-{
-    return DataModule1 ? DataModule1->TabLieferant : nullptr;
-}
-Table* Zeitsummen()
-{
-    return DataModule1 ? DataModule1->TabZeitsumme : nullptr;
-}
-
 const ImportRow kImports[] = {
-    {"KundenASCII", Kunden, "Kunden.imp", "Kunden.asc", "K_Nr", "Datenimport : Kundendaten",
+    {"KundenASCII", &TDataModule1::TabKunden, "Kunden.imp", "Kunden.asc", "K_Nr", "Datenimport : Kundendaten",
         "Autosicherung vor Import der Kundendaten am ", kKundenFunction},
-    {"ObjektASCII", Objekte, "ObjImp.imp", "Objekt.asc", "O_Nr", "Datenimport : Objektdaten",
+    {"ObjektASCII", &TDataModule1::TabObjekt, "ObjImp.imp", "Objekt.asc", "O_Nr", "Datenimport : Objektdaten",
         "Autosicherung vor Import der Objektdaten am ", kObjektFunction},
-    {"LeistungASCII", Taetig, "TaetImp.imp", "Taetig.asc", "T_Nr", "Datenimport : Leistungsdaten",
-        "Autosicherung vor Import der Leistungsdaten am ", kTaetigFunction},
-    {"PersonalASCII", Personal, "Personal.imp", "Personal.asc", "P_Nr", "Datenimport : Personaldaten",
-        "Autosicherung vor Import der Personaldaten am ", kPersonalFunction},
-    {"AdressenASCII", Adressen, "Adress.imp", "Adress.asc", "A_Nr", "Datenimport : Adressdaten",
-        "Autosicherung vor Import der Adressdaten am ", kAdressFunction},
-    {"ArtikelASCII", Artikel, "Artikel.imp", "Artikel.asc", "A_ArtNo", "Datenimport : Artikeldaten",
-        "Autosicherung vor Import der Kundendaten am ", kArtikelFunction},
+    {"LeistungASCII", &TDataModule1::TabTaetig, "TaetImp.imp", "Taetig.asc", "T_Nr",
+        "Datenimport : Leistungsdaten", "Autosicherung vor Import der Leistungsdaten am ", kTaetigFunction},
+    {"PersonalASCII", &TDataModule1::TabPersonal, "Personal.imp", "Personal.asc", "P_Nr",
+        "Datenimport : Personaldaten", "Autosicherung vor Import der Personaldaten am ", kPersonalFunction},
+    {"AdressenASCII", &TDataModule1::TabAdress, "Adress.imp", "Adress.asc", "A_Nr",
+        "Datenimport : Adressdaten", "Autosicherung vor Import der Adressdaten am ", kAdressFunction},
+    {"ArtikelASCII", &TDataModule1::TabArtikel, "Artikel.imp", "Artikel.asc", "A_ArtNo",
+        "Datenimport : Artikeldaten", "Autosicherung vor Import der Kundendaten am ", kArtikelFunction},
 };
 
 struct ExportRow {
@@ -119,18 +92,19 @@ struct ExportRow {
 };
 
 const ExportRow kExports[] = {
-    {"KundenExport", Kunden, "Kunden.exp", "Kunden.out", nullptr, "Datenexport : Kundendaten",
-        "Autosicherung vor Export der Kundendaten am ", nullptr, "Kunden.txt", kKundenFunction},
-    {"DebitorenexportKHKFibu", Kunden, "DebitKHK.exp", "Opdebit.dif", "K_FibuKonto>0",
+    {"KundenExport", &TDataModule1::TabKunden, "Kunden.exp", "Kunden.out", nullptr,
+        "Datenexport : Kundendaten", "Autosicherung vor Export der Kundendaten am ", nullptr, "Kunden.txt",
+        kKundenFunction},
+    {"DebitorenexportKHKFibu", &TDataModule1::TabKunden, "DebitKHK.exp", "Opdebit.dif", "K_FibuKonto>0",
         "Datenexport : Debitoren -> KHK-Fibu", "Autosicherung vor Debitoren-Export am ",
         "Debitorenexport KHK", "Opdebit.dif", kKundenFunction},
-    {"DebitorenexportLexwareFibu", Kunden, "DebitLex.exp", "DebitLex.txt", "K_FibuKonto>0",
+    {"DebitorenexportLexwareFibu", &TDataModule1::TabKunden, "DebitLex.exp", "DebitLex.txt", "K_FibuKonto>0",
         "Datenexport : Debitoren -> Lexware-Fibu", "Autosicherung vor Debitoren-Export am ",
         "Debitorenexport Lexware", "DebitLex.txt", kKundenFunction},
-    {"KreditorenexportLexwareFibu", Lieferanten, "KreditLex.exp", "kreditLex.txt", "K_FibuKonto>0",
-        "Datenexport : Debitoren -> Lexware-Fibu", "Autosicherung vor Kreditoren-Export am ",
+    {"KreditorenexportLexwareFibu", &TDataModule1::TabLieferant, "KreditLex.exp", "kreditLex.txt",
+        "K_FibuKonto>0", "Datenexport : Debitoren -> Lexware-Fibu", "Autosicherung vor Kreditoren-Export am ",
         "Kreditorenexport Lexware", "kreditLex.txt", kLieferantFunction},
-    {"PersonaldatenLexwareLohnGehalt", Personal, "Perslex.exp", "Perslext.txt", "",
+    {"PersonaldatenLexwareLohnGehalt", &TDataModule1::TabPersonal, "Perslex.exp", "Perslext.txt", "",
         "Datenexport : Personaldaten -> Lexware-Lohn", "Autosicherung vor Kreditoren-Export am ",
         "Personaldatenexport Lexware", "Perslext.txt", kPersonalFunction},
 };
@@ -203,7 +177,8 @@ void RunImportCommand(const ImportRow& row)
     if (!MayImport(row.function))
         return;
     OfferBackup(kImportQuestion, row.backupLabel);
-    RunImport(row.table(), Text(row.title), Text(row.definition), Text(row.indexField), Text(row.data));
+    RunImport(
+        ModuleTable(row.table), Text(row.title), Text(row.definition), Text(row.indexField), Text(row.data));
 }
 
 void RunExportCommand(const ExportRow& row)
@@ -211,7 +186,7 @@ void RunExportCommand(const ExportRow& row)
     if (!MayExport(row.function))
         return;
     OfferBackup(kExportQuestion, row.backupLabel);
-    Table* table = row.table();
+    Table* table = ModuleTable(row.table);
     const QString filter = row.filter ? Text(row.filter) : (table ? table->filter() : QString());
     if (row.logText)
         WriteSyslog(Text(row.logText) + QStringLiteral(" in"));
@@ -234,8 +209,9 @@ void RunPayrollExport()
     OfferBackup(kExportQuestion, "Autosicherung vor Kreditoren-Export am ");
     WriteSyslog(QStringLiteral("Lohndatenexport Lexware in"));
     const QPoint corner = MainCorner() + QPoint(400, 200);
-    RunExport(Zeitsummen(), QStringLiteral("Datenexport : Lohndaten -> Lexware-Lohn"),
-        Text(kPayrollDefinition), corner.y(), corner.x(), filter, QStringLiteral("Lohnlext.txt"));
+    RunExport(ModuleTable(&TDataModule1::TabZeitsumme),
+        QStringLiteral("Datenexport : Lohndaten -> Lexware-Lohn"), Text(kPayrollDefinition), corner.y(),
+        corner.x(), filter, QStringLiteral("Lohnlext.txt"));
     WriteSyslog(QStringLiteral("Lohndatenexport Lexware out"));
 }
 
