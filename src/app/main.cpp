@@ -5,6 +5,8 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
+#include "platform/ui/FormPlacement.h"
+#include "platform/ui/GermanLanguage.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -54,6 +56,10 @@ int main(int argc, char** argv)
     QCoreApplication& app = *appHolder;
     QCoreApplication::setApplicationName(QStringLiteral("Verimo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.40"));
+    if (!InstallGermanLanguage())
+        QTextStream(stderr) << "Die deutschen Texte von Qt fehlen (" << GermanQtTranslationFile()
+                            << "); Qt-eigene Dialoge erscheinen englisch.\n";
+    FormPlacement::keepWindowsOnScreen();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption home(

@@ -51,6 +51,7 @@ MasterDataSpec AdressbuchSpec()
     s.placementSection = QStringLiteral("Adress");
     s.gridName = QStringLiteral("GridAdresse");
     s.sortLabelName = QStringLiteral("lbSortAdress");
+    s.postCancelActions = false;
     s.defaultSortField = QStringLiteral("A_Nr");
     s.source = DataModule1->DsAdress;
     s.width = 1100;

@@ -13,6 +13,7 @@
 #include "masterdata/DbYesNoBox.h"
 #include "masterdata/MasterDataFields.h"
 #include "masterdata/PartnerBankLists.h"
+#include "masterdata/SettledItemColours.h"
 #include "masterdata/TurnoverYearRow.h"
 #include "masterdata/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
@@ -387,6 +388,7 @@ void TF_Kunden::buildOposten()
         {QStringLiteral("O_Mahnungen"), QStringLiteral("Mahn"), 40}});
     GridOp->setReadOnly(true);
     GridOp->setRowSelect(true);
+    GridOp->setItemDelegate(new SettledItemColours(TabOP, GridOp));
     box->addWidget(GridOp);
     hiddenByOpenItems_ << TsOposten;
 }

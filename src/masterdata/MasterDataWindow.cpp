@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -251,6 +253,8 @@ void MasterDataWindow::bindNumberEdit(DbEdit* edit)
 
 void MasterDataWindow::finishSetup()
 {
+    // The detail pages are as high as the window's own measure, or as their controls need.
+    PageControl1->setFixedHeight(std::max(spec_.pagesHeight, PageControl1->minimumSizeHint().height()));
     PlaceBelowMainForm(this, 0, 0, 0);
     PageControl1->setCurrentIndex(0);
     placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);

@@ -13,6 +13,7 @@
 #include "core/startup/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/report/ReportMetrics.h"
 #include "printforms/PrintFormShellHooks.h"
 #include "printforms/ReportFormDesign.h"
 #include "printforms/ReportFormFrame.h"
@@ -243,6 +244,15 @@ void DocumentForm::connectEvents()
                            .arg(QLocale(QLocale::German).monthName(date.month()))
                            .arg(date.year());
         };
+    // A sender line longer than its place prints smaller rather than cut off.
+    for (const char* name : {"R_Absenderzeile", "R_Absenderzeile2"})
+        if (ReportElement* sender = findElement(nameOf(QString::fromLatin1(name))))
+            sender->onPrint = [](ReportElement& e, QString& text) {
+                constexpr int kSmallestPoints = 6;
+                while (e.font.size > kSmallestPoints
+                    && ReportMetrics::textWidth(text, e.font.toQFont()) > e.width)
+                    --e.font.size;
+            };
     for (int i = 1; i <= 3; ++i)
         if (ReportElement* e = findElement(QStringLiteral("A_AdressZweck%1").arg(i)))
             e->onPrint = [this, i](ReportElement&, QString& text) {
@@ -355,6 +365,10 @@ void DocumentForm::setVatCaptions()
         if (ReportElement* e = findElement(QString::fromLatin1(full[i])))
             e->caption = prefix[i] + caption(rate1);
     }
+    const double keyRates[] = {rate0, rate1, rate2};
+    for (int key = 0; key < 3; ++key)
+        if (ReportElement* e = findElement(nameOf(QStringLiteral("L_MwstSatz%1").arg(key))))
+            e->caption.replace(QLatin1Char('#'), FloatToStrLocal(1, 1, keyRates[key]) + QStringLiteral(" %"));
 
     ReportElement* sum = findElement(QStringLiteral("L_SummeMwst"));
     if (!sum || !spec_.vatSumCaption.isEmpty())
@@ -374,6 +388,15 @@ void DocumentForm::setVatCaptions()
         captions << caption(r);
     sum->caption = QStringLiteral("zzgl. %1 Mwst")
                        .arg(captions.isEmpty() ? caption(0) : captions.join(QStringLiteral(" / ")));
+}
+
+void DocumentForm::hideEmptyPeriod()
+{
+    ReportElement* label = findElement(nameOf(QStringLiteral("L_Zeitraum")));
+    const ReportElement* period = findElement(nameOf(QStringLiteral("R_Zeitraumtext")));
+    if (label && period && period->dataSet
+        && FieldAsStrDef(period->dataSet, period->dataField, QString()).trimmed().isEmpty())
+        label->enabled = false;
 }
 
 void DocumentForm::applyCopyMark()
@@ -397,6 +420,8 @@ void DocumentForm::RunReport(int rId, bool preview)
     afterLocate();
     ApplyCompanyLogo(findElement(QStringLiteral("F_Logo")));
     setVatCaptions();
+    layoutVatLines();
+    hideEmptyPeriod();
     applyCopyMark();
     // The column heading prints while lines remain, also when a sub-detail band holds them.
     TabRgSatz->first();

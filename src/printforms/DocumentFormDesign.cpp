@@ -263,6 +263,10 @@ void DocumentForm::design()
     Off(d.label(QStringLiteral("L_Mwst16Summe"), QStringLiteral("Mwst 16 Summe"), Mm(52, 7, 16, 4)));
     Off(d.label(QStringLiteral("L_Mwst8_2"), QStringLiteral("Mwst 8%"), Mm(0, 2, 20, 4)));
     Off(d.label(QStringLiteral("L_Mwst16_2"), QStringLiteral("Mwst 16%"), Mm(0, 7, 20, 4)));
+    // The rate of a VAT key takes the place of "#"; the program's own variant shows one line per key.
+    for (int key = 0; key < 3; ++key)
+        Off(d.label(QStringLiteral("L_MwstSatz%1").arg(key), QStringLiteral("zzgl. # Mwst auf"),
+            Mm(0, 17 + 5 * key, 40, 4)));
     const char* const terms2[][2] = {{"R_SkontoTage1", "R_ZahlBedTage"}, {"R_SkontoProz1", "R_ZahlBedSkonto"},
         {"R_SkontoTage2", "R_ZahlBedTage2"}, {"R_SkontoProz2", "R_ZahlBedSkonto2"},
         {"R_NettoZahltage", "R_ZahlBedNettoTage"}, {"R_Faelligdatum", "R_FaelligDatum"},

@@ -130,3 +130,20 @@ TEST_F(TourWindowTest, MovingAnObjectKeepsTheRowOnIt)
     EXPECT_EQ(objekte->fieldByName("T_TourID")->asInteger(), 1);
     EXPECT_EQ(boxes->count(), 0);
 }
+
+// Count and number follow the first tour and a further one without a scroll or a reopened window.
+TEST_F(TourWindowTest, RecordPositionFollowsNewTours)
+{
+    TF_Tour& w = window();
+    EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    0"));
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        touren()->append();
+        touren()
+            ->fieldByName(QStringLiteral("TO_Beschreibung"))
+            ->setAsString(QStringLiteral("Tour %1").arg(n));
+        touren()->post();
+        EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    %1").arg(n));
+        EXPECT_NE(w.lbRecordNo->text(), QStringLiteral("    0"));
+    }
+}

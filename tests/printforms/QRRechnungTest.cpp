@@ -2,6 +2,7 @@
 
 #include "ReportFormFixture.h"
 #include "core/base/Money.h"
+#include "platform/report/ReportMetrics.h"
 #include "printforms/PrintFormShellHooks.h"
 
 #include <QFile>
@@ -282,4 +283,87 @@ TEST_F(InvoiceTest, ArchiveSourceAndUnknownIdAndReentry)
     };
     PrintRechnungReport(6, false, true, layout);
     EXPECT_EQ(inner, 0) << "a second entry while one runs does nothing";
+}
+
+namespace
+{
+
+// A page's lines with their runs of blanks cut to one.
+QStringList TextLines(const QString& page)
+{
+    QStringList lines;
+    for (const QString& line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+} // namespace
+
+// The program's own variant prints each VAT rate in use on a line of its own with the net amount
+// it is charged on and its tax, between the net and the gross sum.
+TEST_F(InvoiceTest, DefaultVariantPrintsOneLinePerRateInUse)
+{
+    TQR_Rechnung design;
+    const QString layout
+        = writeLayout(design, 10001, [](Report& r) { static_cast<TQR_Rechnung&>(r).applyDefaultVariant(); });
+    struct Case {
+        const char* name;
+        QList<Line> lines;
+        QStringList rateLines;
+        const char* gross;
+    };
+    const Case cases[] = {
+        {"19 % and 7 %", {{0, 500, 1, {}}, {0, 167.43, 2, {}}},
+            {"zzgl. 19,0 % Mwst auf 500,00 € 95,00 €", "zzgl. 7,0 % Mwst auf 167,43 € 11,72 €"},
+            "Bruttosumme: 774,15 €"},
+        {"7 % only", {{0, 100, 2, {}}}, {"zzgl. 7,0 % Mwst auf 100,00 € 7,00 €"}, "Bruttosumme: 107,00 €"},
+        {"19 % only", {{0, 200, 1, {}}, {0, 100, 1, {}}}, {"zzgl. 19,0 % Mwst auf 300,00 € 57,00 €"},
+            "Bruttosumme: 357,00 €"},
+    };
+    int id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addInvoice(++id, c.lines);
+        PrintRechnungReport(id, false, false, layout);
+        const QStringList lines = TextLines(allText());
+        const qsizetype net = lines.indexOf(QRegularExpression(QStringLiteral("^Nettosumme: .*")));
+        ASSERT_GE(net, 0) << allText().toStdString();
+        for (int i = 0; i < c.rateLines.size(); ++i)
+            EXPECT_EQ(lines.value(net + 1 + i), c.rateLines[i]) << allText().toStdString();
+        EXPECT_EQ(lines.value(net + 1 + c.rateLines.size()), QString::fromUtf8(c.gross))
+            << "the gross sum follows the last rate in use";
+        EXPECT_FALSE(allText().contains("/ 19,0 %")) << "no line of all rates";
+        EXPECT_EQ(allText().count(" Mwst auf "), c.rateLines.size()) << "no line for a rate not in use";
+    }
+}
+
+// "Zeitraum:" prints only with a period after it; a sender line longer than its place prints
+// whole in a smaller size.
+TEST_F(InvoiceTest, PeriodLabelOnlyWithAPeriodAndTheSenderLineWhole)
+{
+    setCompanyTexts(
+        {{"F_AbsenderZeileRg", "Gebäudereinigung Mustermann GmbH · Königstraße 1 · 70173 Stuttgart"}});
+    addInvoice(31, mixedLines(2));
+    addInvoice(32, mixedLines(2));
+    Table head("TuloDB", "Rechkopf.DB");
+    head.open();
+    ASSERT_TRUE(head.locate("R_ID", 32));
+    head.edit();
+    head.fieldByName("R_ZeitraumTxt")->setAsString("März 2024");
+    head.post();
+    const QString layout = layoutShowing({});
+    bool senderFits = false;
+    onOutput = [&](Report& report) {
+        report.prepare(true);
+        for (const ReportDrawItem& item : report.pages().front().items)
+            if (item.text.startsWith(QStringLiteral("Gebäudereinigung")))
+                senderFits = ReportMetrics::textWidth(item.text, item.font) <= item.rect.width();
+    };
+    PrintRechnungReport(31, false, false, layout);
+    onOutput = nullptr;
+    EXPECT_FALSE(allText().contains("Zeitraum")) << allText().toStdString();
+    EXPECT_TRUE(senderFits);
+    PrintRechnungReport(32, false, false, layout);
+    EXPECT_TRUE(allText().simplified().contains("Zeitraum: März 2024")) << allText().toStdString();
 }
