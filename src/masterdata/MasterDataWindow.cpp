@@ -132,6 +132,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     });
     if (spec_.postCancelActions) {
         for (QAction* a : {ActionPost, ActionCancel}) {
+            if (!spec_.postCancelButtons)
+                break;
             auto* b = new QToolButton(ToolBar);
             b->setObjectName(a->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
             b->setDefaultAction(a);

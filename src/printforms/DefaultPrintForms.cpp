@@ -2,7 +2,6 @@
 
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/DocumentForm.h"
 #include "printforms/EditedReport.h"
 #include "printforms/FormLayout.h"
 #include "printforms/PrintFormTypes.h"
@@ -44,8 +43,6 @@ bool CreateDefaultPrintForms(const QString& folder)
         const std::unique_ptr<Report> report = CreateReportOfType(def.type);
         if (!report)
             continue;
-        if (auto* document = dynamic_cast<DocumentForm*>(report.get()))
-            document->applyDefaultVariant();
         FormLayoutDocument layout = LayoutDocumentOf(*report);
         // The application's current printer and the first bin, whatever the editor loaded last.
         layout.options = LayoutOptions{};

@@ -19,6 +19,9 @@
 #include "printforms/ReportFormFrame.h"
 
 #include <QLocale>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -244,6 +247,18 @@ void DocumentForm::connectEvents()
                            .arg(QLocale(QLocale::German).monthName(date.month()))
                            .arg(date.year());
         };
+    // Line texts come from several editors, each storing its own font and size: they print in
+    // the element's font and size, keeping bold, italics, underlining and colours.
+    if (ReportElement* lineText = findElement(nameOf(QStringLiteral("S_Bezeichnung"))))
+        lineText->onRichText = [](ReportElement& e, QTextDocument& doc) {
+            const QFont font = e.font.toQFont();
+            QTextCharFormat uniform;
+            uniform.setFontFamilies({font.family()});
+            uniform.setFontPointSize(font.pointSizeF());
+            QTextCursor all(&doc);
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(uniform);
+        };
     // A sender line longer than its place prints smaller rather than cut off.
     for (const char* name : {"R_Absenderzeile", "R_Absenderzeile2"})
         if (ReportElement* sender = findElement(nameOf(QString::fromLatin1(name))))
@@ -368,7 +383,7 @@ void DocumentForm::setVatCaptions()
     const double keyRates[] = {rate0, rate1, rate2};
     for (int key = 0; key < 3; ++key)
         if (ReportElement* e = findElement(nameOf(QStringLiteral("L_MwstSatz%1").arg(key))))
-            e->caption.replace(QLatin1Char('#'), FloatToStrLocal(1, 1, keyRates[key]) + QStringLiteral(" %"));
+            e->caption.replace(QLatin1Char('#'), caption(keyRates[key]));
 
     ReportElement* sum = findElement(QStringLiteral("L_SummeMwst"));
     if (!sum || !spec_.vatSumCaption.isEmpty())

@@ -105,10 +105,6 @@ public:
     // Prints or previews the document with that R_ID; nothing when there is none.
     void RunReport(int rId, bool preview);
 
-    // The program's own variant of the form: under the net sum one line per VAT key (rate, net
-    // amount, tax) in place of the one line of all VAT. A variant a user made keeps its file.
-    void applyDefaultVariant();
-
     const DocumentFormSpec& spec() const { return spec_; }
     // The form's name of an invoice element; empty when the form leaves it out.
     QString nameOf(const QString& invoiceName) const;
@@ -132,11 +128,12 @@ private:
     void closeDocumentTables();
     bool anyShownElementOn(const Table* table) const;
     void setVatCaptions();
-    // The shown elements of a VAT key's line (L_MwstSatz<key>, R_Netto<key>, R_Mwst<key> and the
-    // rate captions of keys 1 and 2).
+    // The elements of a VAT key's line (L_MwstSatz<key>, R_Netto<key>, R_Mwst<key> and the rate
+    // captions of keys 1 and 2).
     QList<ReportElement*> vatLine(int key) const;
-    // At print time: the lines of keys the document does not use are left out and the others
-    // close up, with what stands under them.
+    // At print time: the lines of keys the document does not use are left out, and the VAT of
+    // all lines where it would repeat a single one; the others close up with what stands under
+    // them. A layout that shows no key's tax keeps its place.
     void layoutVatLines();
     // "Zeitraum:" prints only with a period after it.
     void hideEmptyPeriod();

@@ -1,13 +1,12 @@
 #include "core/data/CommonDB.h"
 #include "platform/db/Table.h"
 #include "printforms/DocumentForm.h"
-#include "printforms/ReportFormDesign.h"
 
 #include <algorithm>
 #include <cmath>
 
-// The VAT lines of the totals: one line per VAT key (rate, net amount, tax) in the program's own
-// variant, and at print time only the keys the document uses, one under the other.
+// The VAT lines of the totals at print time: the line of each VAT key the document uses, one
+// under the other, and the VAT of all lines only where it sums more than one of them.
 
 namespace
 {
@@ -24,13 +23,12 @@ QStringList VatLineElements(int key)
     return names;
 }
 
-// Order of the lines: full rate, reduced rate, tax free.
-constexpr int kVatKeyOrder[] = {1, 2, 0};
-
-void MoveBy(ReportElement* e, int dy)
-{
-    e->top += dy;
-}
+struct VatLine {
+    QList<ReportElement*> shown;
+    bool used = true;
+    int top = 0;
+    int bottom = 0;
+};
 
 } // namespace
 
@@ -43,120 +41,75 @@ QList<ReportElement*> DocumentForm::vatLine(int key) const
     return line;
 }
 
-void DocumentForm::applyDefaultVariant()
-{
-    ReportElement* net = findElement(nameOf(QStringLiteral("R_SummeNetto")));
-    ReportElement* vatSum = findElement(nameOf(QStringLiteral("R_SummeMwst")));
-    ReportElement* vatCaption = findElement(nameOf(QStringLiteral("L_SummeMwst")));
-    if (!net || !vatSum || !vatCaption || !net->band)
-        return;
-    struct KeyLine {
-        ReportElement* label;
-        ReportElement* net;
-        ReportElement* vat;
-    };
-    KeyLine keyLines[3];
-    for (int key = 0; key < 3; ++key) {
-        keyLines[key] = {findElement(nameOf(QStringLiteral("L_MwstSatz%1").arg(key))),
-            findElement(nameOf(QStringLiteral("R_Netto%1").arg(key))),
-            findElement(nameOf(QStringLiteral("R_Mwst%1").arg(key)))};
-        if (!keyLines[key].label || !keyLines[key].net || !keyLines[key].vat)
-            return;
-    }
-    // Everything under the total's VAT line moves down by two lines; the three key lines take
-    // the room from the VAT line on.
-    const int lineTop = vatSum->top;
-    const int pitch = Mm(0, 5, 0, 0).top();
-    for (ReportElement* e : net->band->elements())
-        if (e->top > lineTop)
-            MoveBy(e, 2 * pitch);
-    net->band->height += 2 * pitch;
-    vatSum->enabled = false;
-    vatCaption->enabled = false;
-    const QRect caption = Mm(80, 0, 40, 0);
-    const QRect amount = Mm(120, 0, 25, 0);
-    for (int row = 0; row < 3; ++row) {
-        const int key = kVatKeyOrder[row];
-        const int top = lineTop + row * pitch;
-        for (ReportElement* e : vatLine(key))
-            e->enabled = false;
-        ReportElement* label = keyLines[key].label;
-        ReportElement* keyNet = keyLines[key].net;
-        ReportElement* keyVat = keyLines[key].vat;
-        label->setGeometry(QRect(caption.left(), top, caption.width(), vatCaption->height));
-        keyNet->setGeometry(QRect(amount.left(), top, amount.width(), vatSum->height));
-        keyVat->setGeometry(QRect(vatSum->left, top, vatSum->width, vatSum->height));
-        for (ReportElement* e : {label, keyNet, keyVat}) {
-            e->band = net->band;
-            e->font = vatSum->font;
-            e->enabled = true;
-        }
-        label->alignment = ReportAlignment::taLeftJustify;
-        keyNet->alignment = ReportAlignment::taRightJustify;
-        keyVat->alignment = ReportAlignment::taRightJustify;
-    }
-}
-
 void DocumentForm::layoutVatLines()
 {
-    struct Line {
-        int key;
+    auto shownOf = [](const QList<ReportElement*>& elements) {
         QList<ReportElement*> shown;
-        int top = 0;
-        int bottom = 0;
+        for (ReportElement* e : elements)
+            if (e && e->enabled && e->band)
+                shown << e;
+        return shown;
     };
-    QList<Line> lines;
-    ReportBand* band = nullptr;
+    auto amount = [this](const QString& field) {
+        return std::fabs(FieldAsFloatDef(TabRgKopf.get(), field, 0)) >= 0.005;
+    };
+    // A key's line counts as shown by its tax; without it the layout shows no line of the key.
+    QList<VatLine> lines;
+    int keysUsed = 0;
     for (int key = 0; key < 3; ++key) {
-        Line line{key, {}};
-        for (ReportElement* e : vatLine(key))
-            if (e->enabled && e->band)
-                line.shown << e;
-        if (line.shown.isEmpty())
+        const ReportElement* tax = findElement(nameOf(QStringLiteral("R_Mwst%1").arg(key)));
+        if (!tax || !tax->enabled)
             continue;
-        band = line.shown.first()->band;
-        line.top = line.shown.first()->top;
-        line.bottom = line.shown.first()->top + line.shown.first()->height;
-        for (const ReportElement* e : std::as_const(line.shown)) {
-            line.top = std::min(line.top, e->top);
-            line.bottom = std::max(line.bottom, e->top + e->height);
-        }
+        VatLine line{shownOf(vatLine(key))};
+        line.used
+            = amount(QStringLiteral("R_Netto%1").arg(key)) || amount(QStringLiteral("R_Mwst%1").arg(key));
+        keysUsed += line.used ? 1 : 0;
         lines << line;
     }
     if (lines.isEmpty())
         return;
-    std::sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.top < b.top; });
-    auto used = [this](int key) {
-        const Table* k = TabRgKopf.get();
-        return std::fabs(FieldAsFloatDef(k, QStringLiteral("R_Netto%1").arg(key), 0)) >= 0.005
-            || std::fabs(FieldAsFloatDef(k, QStringLiteral("R_Mwst%1").arg(key), 0)) >= 0.005;
-    };
-    // The lines of the keys in use take the places of the shown lines in their order.
+    // The VAT of all lines would repeat the one line of a single rate.
+    VatLine total{shownOf({findElement(nameOf(QStringLiteral("L_SummeMwst"))),
+        findElement(nameOf(QStringLiteral("R_SummeMwst")))})};
+    total.used = keysUsed > 1;
+    if (!total.shown.isEmpty())
+        lines << total;
+    ReportBand* band = lines.first().shown.first()->band;
+    for (VatLine& l : lines) {
+        l.top = l.shown.first()->top;
+        l.bottom = l.top;
+        for (const ReportElement* e : std::as_const(l.shown)) {
+            l.top = std::min(l.top, e->top);
+            l.bottom = std::max(l.bottom, e->top + e->height);
+        }
+    }
+    std::sort(lines.begin(), lines.end(), [](const VatLine& a, const VatLine& b) { return a.top < b.top; });
     QList<int> places;
-    for (const Line& l : std::as_const(lines))
+    int blockBottom = 0;
+    for (const VatLine& l : std::as_const(lines)) {
         places << l.top;
-    const int blockBottom = std::max_element(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
-        return a.bottom < b.bottom;
-    })->bottom;
+        blockBottom = std::max(blockBottom, l.bottom);
+    }
+    // The lines in use take the places of the shown lines in their order.
     int next = 0;
     int newBottom = lines.first().top;
     QList<ReportElement*> moved;
-    for (const Line& l : std::as_const(lines)) {
-        if (!used(l.key)) {
+    for (const VatLine& l : std::as_const(lines)) {
+        if (!l.used) {
             for (ReportElement* e : l.shown)
                 e->enabled = false;
             continue;
         }
         const int dy = places[next++] - l.top;
         for (ReportElement* e : l.shown)
-            MoveBy(e, dy);
+            e->top += dy;
         moved << l.shown;
         newBottom = std::max(newBottom, l.bottom + dy);
     }
     const int freed = blockBottom - newBottom;
-    if (freed <= 0 || !band)
+    if (freed <= 0)
         return;
-    // What stood under the lines moves up by the room they left, as far as nothing else is in the way.
+    // What stands under the lines moves up by the room they left, as far as nothing is in the way.
     QList<ReportElement*> below;
     int othersBottom = 0;
     int belowTop = band->height;
@@ -172,8 +125,8 @@ void DocumentForm::layoutVatLines()
     }
     const int gap = belowTop - blockBottom;
     const int shift = std::min(freed, belowTop - gap - othersBottom);
-    if (below.isEmpty() || shift <= 0)
+    if (shift <= 0)
         return;
     for (ReportElement* e : std::as_const(below))
-        MoveBy(e, -shift);
+        e->top -= shift;
 }

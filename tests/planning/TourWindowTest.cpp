@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/MenuRegistry.h"
 #include "support/ModalScript.h"
@@ -138,11 +139,8 @@ TEST_F(TourWindowTest, RecordPositionFollowsNewTours)
     EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    0"));
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
-        touren()->append();
-        touren()
-            ->fieldByName(QStringLiteral("TO_Beschreibung"))
-            ->setAsString(QStringLiteral("Tour %1").arg(n));
-        touren()->post();
+        ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert));
+        w.ActionPost->trigger();
         EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    %1").arg(n));
         EXPECT_NE(w.lbRecordNo->text(), QStringLiteral("    0"));
     }

@@ -6,6 +6,8 @@
 #include "printforms/PrintFormShellHooks.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
 
 // The invoice as printed: pages, carry-over, VAT rates, copy mark, number mask, line kinds and
 // amounts hidden by Suppress.txt; the stored lines stay untouched.
@@ -300,26 +302,23 @@ QStringList TextLines(const QString& page)
 
 } // namespace
 
-// The program's own variant prints each VAT rate in use on a line of its own with the net amount
-// it is charged on and its tax, between the net and the gross sum.
-TEST_F(InvoiceTest, DefaultVariantPrintsOneLinePerRateInUse)
+// The form as designed prints each VAT rate in use on a line of its own with the net amount it
+// is charged on and its tax, the VAT of all lines only where there are several rates.
+TEST_F(InvoiceTest, OneLinePerRateInUse)
 {
-    TQR_Rechnung design;
-    const QString layout
-        = writeLayout(design, 10001, [](Report& r) { static_cast<TQR_Rechnung&>(r).applyDefaultVariant(); });
+    const QString layout = layoutShowing({});
     struct Case {
         const char* name;
         QList<Line> lines;
-        QStringList rateLines;
-        const char* gross;
+        QStringList totalLines; // from the one after the net sum
     };
     const Case cases[] = {
         {"19 % and 7 %", {{0, 500, 1, {}}, {0, 167.43, 2, {}}},
-            {"zzgl. 19,0 % Mwst auf 500,00 € 95,00 €", "zzgl. 7,0 % Mwst auf 167,43 € 11,72 €"},
-            "Bruttosumme: 774,15 €"},
-        {"7 % only", {{0, 100, 2, {}}}, {"zzgl. 7,0 % Mwst auf 100,00 € 7,00 €"}, "Bruttosumme: 107,00 €"},
-        {"19 % only", {{0, 200, 1, {}}, {0, 100, 1, {}}}, {"zzgl. 19,0 % Mwst auf 300,00 € 57,00 €"},
-            "Bruttosumme: 357,00 €"},
+            {"zzgl. 19,0 % Mwst auf 500,00 € 95,00 €", "zzgl. 7,0 % Mwst auf 167,43 € 11,72 €",
+                "zzgl. 7,0 % / 19,0 % Mwst 106,72 €", "Bruttosumme: 774,15 €"}},
+        {"7 % only", {{0, 100, 2, {}}}, {"zzgl. 7,0 % Mwst auf 100,00 € 7,00 €", "Bruttosumme: 107,00 €"}},
+        {"19 % only", {{0, 200, 1, {}}, {0, 100, 1, {}}},
+            {"zzgl. 19,0 % Mwst auf 300,00 € 57,00 €", "Bruttosumme: 357,00 €"}},
     };
     int id = 20;
     for (const Case& c : cases) {
@@ -329,12 +328,7 @@ TEST_F(InvoiceTest, DefaultVariantPrintsOneLinePerRateInUse)
         const QStringList lines = TextLines(allText());
         const qsizetype net = lines.indexOf(QRegularExpression(QStringLiteral("^Nettosumme: .*")));
         ASSERT_GE(net, 0) << allText().toStdString();
-        for (int i = 0; i < c.rateLines.size(); ++i)
-            EXPECT_EQ(lines.value(net + 1 + i), c.rateLines[i]) << allText().toStdString();
-        EXPECT_EQ(lines.value(net + 1 + c.rateLines.size()), QString::fromUtf8(c.gross))
-            << "the gross sum follows the last rate in use";
-        EXPECT_FALSE(allText().contains("/ 19,0 %")) << "no line of all rates";
-        EXPECT_EQ(allText().count(" Mwst auf "), c.rateLines.size()) << "no line for a rate not in use";
+        EXPECT_EQ(lines.mid(net + 1, c.totalLines.size()), c.totalLines) << allText().toStdString();
     }
 }
 
@@ -366,4 +360,35 @@ TEST_F(InvoiceTest, PeriodLabelOnlyWithAPeriodAndTheSenderLineWhole)
     EXPECT_TRUE(senderFits);
     PrintRechnungReport(32, false, false, layout);
     EXPECT_TRUE(allText().simplified().contains("Zeitraum: März 2024")) << allText().toStdString();
+}
+
+// Line texts from different editors print in one font and size; bold stays bold.
+TEST_F(InvoiceTest, LineTextsPrintInOneFontAndSize)
+{
+    const QString rtf
+        = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Sans Serif;}}\\plain\\f0\\fs%1 %2\\par}");
+    addInvoice(41,
+        {{0, 10, 1, rtf.arg(20).arg("Zehn Punkt")}, {0, 20, 1, rtf.arg(32).arg("\\b Sechzehn fett")},
+            {0, 30, 2, QStringLiteral("Ohne Format")}});
+    QList<QTextCharFormat> formats;
+    onOutput = [&](Report& report) {
+        report.prepare(true);
+        for (const ReportDrawItem& item : report.pages().front().items) {
+            if (item.kind != ReportDrawItem::Kind::RichText || !item.document)
+                continue;
+            for (QTextBlock b = item.document->begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().text().contains(QRegularExpression("Punkt|fett|Format")))
+                        formats << it.fragment().charFormat();
+        }
+    };
+    PrintRechnungReport(41, false, false, layoutShowing({}));
+    onOutput = nullptr;
+    ASSERT_EQ(formats.size(), 3);
+    for (const QTextCharFormat& f : formats) {
+        EXPECT_EQ(f.font().pointSizeF(), formats.first().font().pointSizeF());
+        EXPECT_EQ(f.font().family(), formats.first().font().family());
+    }
+    EXPECT_EQ(formats.first().font().family(), QStringLiteral("Arial"));
+    EXPECT_TRUE(formats[1].font().bold()) << "bold stays bold";
 }

@@ -491,7 +491,7 @@ protected:
 TEST_F(WindowsOnScreen, EveryWindowOfTheMainMenuFitsTheScreen)
 {
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024))
-        << "run through ctest: the screen comes from Screen1280x1024.json";
+        << "the test main gives the offscreen platform the office screen";
     QHash<QString, QString> expected;
     for (const MenuWindows& m : kMenuWindows)
         expected.insert(QString::fromLatin1(m.item), QString::fromLatin1(m.windows));
