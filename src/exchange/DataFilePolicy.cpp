@@ -113,14 +113,11 @@ QString ConfirmDefinitionDataFile(const QString& definitionPath, const QString& 
 
 QString ConfirmDefaultDataFile(const QString& definitionPath, const QString& dataPath, bool writing)
 {
-    const QString named = QDir::cleanPath(QFileInfo(dataPath).absoluteFilePath());
-    const QString folder = QDir::cleanPath(QFileInfo(MandantImexPath).absoluteFilePath()) + QLatin1Char('/');
-    if (MandantImexPath.isEmpty() || !named.startsWith(folder)) {
-        // Put elsewhere by its caller.
-        const QString real = RealFilePath(dataPath);
-        return real.isEmpty() ? named : real;
-    }
-    return ConfirmDefinitionDataFile(definitionPath, dataPath, writing);
+    if (LeadsOutOfFolder(dataPath, MandantImexPath))
+        return ConfirmDefinitionDataFile(definitionPath, dataPath, writing);
+    // Inside the folder, or put elsewhere by its caller.
+    const QString real = RealFilePath(dataPath);
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(dataPath).absoluteFilePath()) : real;
 }
 
 void RememberChosenExportFile(const QString& databaseFolder, int definitionId, const QString& dataPath)

@@ -81,6 +81,18 @@ QString RealFilePath(const QString& path)
     return {};
 }
 
+bool LeadsOutOfFolder(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const auto inside = [](const QString& file, const QString& in) {
+        return !file.isEmpty() && !in.isEmpty() && file.startsWith(in + QLatin1Char('/'));
+    };
+    const QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString namedFolder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return inside(named, namedFolder) && !inside(RealFilePath(path), RealFilePath(folder));
+}
+
 bool OpenWithoutLinks(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
     const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);

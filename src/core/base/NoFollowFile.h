@@ -13,6 +13,10 @@
 // empty text.
 QString RealFilePath(const QString& path);
 
+// The path is named inside the folder, but a link on the way leads out of it: where it really
+// leads (RealFilePath) lies outside the folder's real path, or nowhere.
+bool LeadsOutOfFolder(const QString& path, const QString& folder);
+
 // Opens the file at an absolute path without following any link: each folder on the way is
 // opened by itself and a link anywhere makes the open fail. Reading (QIODevice::ReadOnly) or
 // writing (QIODevice::WriteOnly, which creates the file and empties it); a pipe or device
