@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <optional>
@@ -203,14 +204,16 @@ TEST_F(EditMahnungTest, ShippedLettersFillTheFiguresTheGermanWay)
         ModalScript script{[&](QWidget* modal) {
             auto* m = qobject_cast<TF_EditMahnung*>(modal);
             ASSERT_NE(m, nullptr);
-            letter = m->RichEditMahnung->toPlainText();
+            // The raw text keeps the non-breaking spaces.
+            letter = m->RichEditMahnung->document()->toRawText();
             m->btnClose->click();
         }};
         boxes->enqueue(MessageAnswer::Yes);
         w.btnMahnungClick();
         ASSERT_EQ(script.remaining(), 0);
-        for (const char* part :
-            {"Rechnung Nr. RG-1 vom 10.01.2026 über 1.234,50 €", "24.01.2026", "942,40 €", "292,10 €"})
+        // Amount and currency never part at a line end.
+        for (const char* part : {"Rechnung Nr. RG-1 vom 10.01.2026 über 1.234,50\u00A0€", "24.01.2026",
+                 "942,40\u00A0€", "292,10\u00A0€"})
             EXPECT_TRUE(letter.contains(QString::fromUtf8(part))) << part << "\n" << letter.toStdString();
         EXPECT_FALSE(letter.contains(QLatin1Char('@'))) << letter.toStdString();
         EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), level);

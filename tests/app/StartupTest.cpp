@@ -712,7 +712,7 @@ TEST_F(Startup, NewClientsGetTheDefaultDunningLettersAndKeepOwnOnes)
         for (const char* level : {"2", "3"}) {
             const QString name = QStringLiteral("Mahnung%1.rtf").arg(level);
             const QString shipped = ReadFile(QDir(ShippedResourcesFolder()).filePath("Word0000/" + name));
-            EXPECT_TRUE(shipped.contains("@RESTBETRAG[@.@,@@] \\'80")) << name.toStdString();
+            EXPECT_TRUE(shipped.contains("@RESTBETRAG[@.@,@@]\\~\\'80")) << name.toStdString();
             EXPECT_EQ(ReadFile(QDir(home.path()).filePath(QString(folder) + "/" + name)), shipped)
                 << folder << "/" << name.toStdString();
         }
