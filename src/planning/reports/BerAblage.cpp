@@ -46,11 +46,9 @@ const BerichtBrowserKind kAblageKind{kAblageDB, "F_BerAblage", "Kontrollberichte
 TF_BerAblage::TF_BerAblage(QWidget* parent)
     : BerichtBrowser(kAblageKind, parent)
 {
-    btnSelect = addButton("btnSelect", QStringLiteral("W&ählen"));
-    btnPrint = addButton("btnPrint", QStringLiteral("Dr&uck"));
-    btnDelete = addButton("btnDelete", QStringLiteral("&Löschen"));
-    btnInfo = addButton("btnInfo", QStringLiteral("&?Info?"));
-    btnClose = addButton("btnClose", QStringLiteral("S&chließen"));
+    addButtons({{&btnSelect, "btnSelect", "W&ählen"}, {&btnPrint, "btnPrint", "Dr&uck"},
+        {&btnDelete, "btnDelete", "&Löschen"}, {&btnInfo, "btnInfo", "&?Info?"},
+        {&btnClose, "btnClose", "S&chließen"}});
     connect(btnPrint, &QPushButton::clicked, this, &TF_BerAblage::btnPrintClick);
     connect(btnDelete, &QPushButton::clicked, this, &TF_BerAblage::btnDeleteClick);
     buildGrids();

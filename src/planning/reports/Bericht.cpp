@@ -82,20 +82,14 @@ public:
 TF_Bericht::TF_Bericht(QWidget* parent)
     : BerichtBrowser(kBerichtKind, parent)
 {
-    btnCreateBer = addButton("btnCreateBer", QStringLiteral("Er&zeugen"));
-    btnSelect = addButton("btnSelect", QStringLiteral("W&ählen"));
-    sbtnPrint = addButton("sbtnPrint", QStringLiteral("Dr&uck"));
-    sbtnDelete = addButton("sbtnDelete", QStringLiteral("&Löschen"));
-    sbtnPrintDel = addButton("sbtnPrintDel", QStringLiteral("Druck+L."));
-    sbtnAblage = addButton("sbtnAblage", QStringLiteral("Abla&ge"));
-    sbtnPrintAbl = addButton("sbtnPrintAbl", QStringLiteral("Druck+A."));
-    btnEdTexte = addButton("btnEdTexte", QStringLiteral("&Zusatztext"));
-    btnInfo = addButton("btnInfo", QStringLiteral("&?Info?"));
-    btnPost = addButton("btnPost", QStringLiteral("Überneh&men"));
+    addButtons({{&btnCreateBer, "btnCreateBer", "Er&zeugen"}, {&btnSelect, "btnSelect", "W&ählen"},
+        {&sbtnPrint, "sbtnPrint", "Dr&uck"}, {&sbtnDelete, "sbtnDelete", "&Löschen"},
+        {&sbtnPrintDel, "sbtnPrintDel", "Druck+L."}, {&sbtnAblage, "sbtnAblage", "Abla&ge"},
+        {&sbtnPrintAbl, "sbtnPrintAbl", "Druck+A."}, {&btnEdTexte, "btnEdTexte", "&Zusatztext"},
+        {&btnInfo, "btnInfo", "&?Info?"}, {&btnPost, "btnPost", "Überneh&men"},
+        {&btnCancel, "btnCancel", "&Abbrechen"}, {&btnClose, "btnClose", "S&chließen"}});
     btnPost->setShortcut(QKeySequence(Qt::Key_F10));
-    btnCancel = addButton("btnCancel", QStringLiteral("&Abbrechen"));
     btnCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    btnClose = addButton("btnClose", QStringLiteral("S&chließen"));
     connect(btnCreateBer, &QPushButton::clicked, this, &TF_Bericht::btnCreateBerClick);
     const QPushButton* printButtons[] = {sbtnPrint, sbtnDelete, sbtnPrintDel, sbtnAblage, sbtnPrintAbl};
     for (int tag = 0; tag < 5; ++tag)

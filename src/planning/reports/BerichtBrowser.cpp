@@ -29,17 +29,6 @@
 namespace
 {
 
-void SetBrowserColumns(DbGrid* grid, std::span<const BerichtColumn> columns)
-{
-    QVector<DbGridColumn> list;
-    for (const BerichtColumn& c : columns) {
-        DbGridColumn column{QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width};
-        column.readOnly = true;
-        list.append(column);
-    }
-    grid->setColumns(list);
-}
-
 const BerichtColumn kBrowserObjectColumns[]
     = {{"O_Nr", "Objekt", 60}, {"O_Match", "Objektbezeichnung", 180}, {"O_KundenMatch", "Kunde", 140}};
 const BerichtColumn kBrowserHeadColumns[]
@@ -83,12 +72,23 @@ BerichtBrowser::BerichtBrowser(const BerichtBrowserKind& kind, QWidget* parent)
 
 BerichtBrowser::~BerichtBrowser() = default;
 
-QPushButton* BerichtBrowser::addButton(const char* name, const QString& text)
+void BerichtBrowser::addButtons(std::initializer_list<Button> buttons)
 {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
+    for (const Button& b : buttons) {
+        *b.button = new QPushButton(QString::fromUtf8(b.text), this);
+        (*b.button)->setObjectName(QString::fromLatin1(b.name));
+        (*b.button)->setAutoDefault(false);
+    }
+}
+
+DbGrid* BerichtBrowser::addGrid(const char* name, DataSource* source, std::span<const BerichtColumn> columns)
+{
+    auto* grid = new DbGrid(this);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setDataSource(source);
+    grid->setReadOnly(true);
+    SetBerichtColumns(grid, columns);
+    return grid;
 }
 
 void BerichtBrowser::buildGrids()
@@ -108,22 +108,14 @@ void BerichtBrowser::buildGrids()
     Navigator->setVisibleButtons(BrowserNavigatorButtons(false));
     Navigator->setDataSource(objectSource_);
 
-    GridObjekt = new DbGrid(this);
-    GridObjekt->setObjectName(QStringLiteral("GridObjekt"));
-    GridObjekt->setDataSource(objectSource_);
-    GridObjekt->setReadOnly(true);
-    SetBrowserColumns(GridObjekt, kBrowserObjectColumns);
+    GridObjekt = addGrid("GridObjekt", objectSource_, kBrowserObjectColumns);
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridObjekt);
     // The navigator rests while the search box has the focus.
     EditSearch->installEventFilter(this);
 
-    GridBerkopf = new DbGrid(this);
-    GridBerkopf->setObjectName(QStringLiteral("GridBerkopf"));
-    GridBerkopf->setDataSource(headSource_);
-    GridBerkopf->setReadOnly(true);
+    GridBerkopf = addGrid("GridBerkopf", headSource_, kBrowserHeadColumns);
     GridBerkopf->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
-    SetBrowserColumns(GridBerkopf, kBrowserHeadColumns);
     Vorschau = new QAction(QStringLiteral("Vorschau"), GridBerkopf);
     Vorschau->setObjectName(QStringLiteral("Vorschau"));
     GridBerkopf->addAction(Vorschau);
@@ -131,12 +123,8 @@ void BerichtBrowser::buildGrids()
     connect(Vorschau, &QAction::triggered, this, &BerichtBrowser::PreviewCurrent);
     connect(GridBerkopf, &DbGrid::dblClick, this, &BerichtBrowser::PreviewCurrent);
 
-    GridBerSatz = new DbGrid(this);
-    GridBerSatz->setObjectName(QStringLiteral("GridBerSatz"));
-    GridBerSatz->setDataSource(lineSource_);
-    GridBerSatz->setReadOnly(true);
+    GridBerSatz = addGrid("GridBerSatz", lineSource_, kind_.lineColumns);
     GridBerSatz->setToolTip(QStringLiteral("Keine Änderungen möglich"));
-    SetBrowserColumns(GridBerSatz, kind_.lineColumns);
 }
 
 QWidget* BerichtBrowser::buildMarkArea(QWidget* content)

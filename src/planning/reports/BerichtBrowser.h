@@ -1,5 +1,7 @@
 #pragma once
 
+#include "planning/reports/BerichtColumns.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -20,13 +22,6 @@ class QLineEdit;
 class QPushButton;
 class Table;
 
-// One column of a grid of the control-report windows.
-struct BerichtColumn {
-    const char* field;
-    const char* title;
-    int width;
-};
-
 // What tells the working control reports from the archived ones.
 struct BerichtBrowserKind {
     QString databaseName; // TuloDB or AblageDB
@@ -45,7 +40,9 @@ struct BerichtBrowserKind {
 // The frame both control-report windows share: objects, their report heads and the lines of the
 // current head, the search box with the navigator, the mark panel over it all and the preview of
 // the current head. The windows add their buttons (before the grids, so Tab keeps their order),
-// the text panel and the layout.
+// the text panel and the layout. Their commands differ on purpose and stay in each window: the
+// working reports are created, printed, deleted and archived by marks, the archive prints again
+// and deletes by date.
 class BerichtBrowser : public QDialog
 {
     Q_OBJECT
@@ -74,7 +71,13 @@ public:
 protected:
     BerichtBrowser(const BerichtBrowserKind& kind, QWidget* parent);
 
-    QPushButton* addButton(const char* name, const QString& text);
+    // The window's buttons in the order Tab visits them: each made, named and stored.
+    struct Button {
+        QPushButton** button;
+        const char* name;
+        const char* text;
+    };
+    void addButtons(std::initializer_list<Button> buttons);
     // The search row and the three grids; btnSelect, btnInfo and btnClose exist by then.
     void buildGrids();
     // The mark panel stacked over the main area; returns the area.
@@ -89,6 +92,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+    DbGrid* addGrid(const char* name, DataSource* source, std::span<const BerichtColumn> columns);
 
     const BerichtBrowserKind& kind_;
     std::unique_ptr<Table> heads_;
