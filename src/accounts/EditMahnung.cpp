@@ -6,7 +6,7 @@
 #include "core/base/FileError.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DsTools.h"
+#include "core/data/ScratchTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"

@@ -1,6 +1,7 @@
 // Program entry: options, the wiring of every subsystem into the core's hooks, then the start-up.
 #include "AppWiring.h"
 #include "GuiApplication.h"
+#include "core/base/FileModes.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/ProgramStartup.h"
@@ -28,11 +29,13 @@ int InitRights()
         err << "VERIMO_ADMIN_USER und VERIMO_ADMIN_PASSWORD müssen gesetzt sein.\n";
         return 2;
     }
+    RestrictNewFileModes();
     QString message;
     // The rights file is scrambled with the start values of the program folder's crypt.ini.
     QDir().mkpath(GetProgramFolder());
     InstallShippedResources(GetProgramFolder());
     const bool ok = InitRightsFile(GetProgramFolder(), user, password, &message);
+    WithholdFromOthers(GetProgramFolder());
     err << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
     return ok ? 0 : 1;
 }

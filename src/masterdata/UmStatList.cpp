@@ -2,8 +2,8 @@
 
 #include "core/base/Money.h"
 #include "core/data/RowValues.h"
+#include "core/data/ScratchTables.h"
 #include "core/documents/DataTool.h"
-#include "core/documents/DsTools.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"

@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -51,6 +52,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -717,4 +719,49 @@ TEST_F(Startup, NewClientsGetTheDefaultDunningLettersAndKeepOwnOnes)
                 << folder << "/" << name.toStdString();
         }
     }
+}
+
+TEST_F(Startup, NothingItWritesIsForOthersAndSecretSettingsStayTheOwners)
+{
+    const auto mode = [](const QString& path) {
+        struct stat st {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    // What an earlier version left readable for everybody; crypt.ini comes with the shipped
+    // resources at the start.
+    const QString backups = QDir(home.path()).filePath("DTBU0001");
+    QDir().mkpath(backups);
+    const QString oldContainer = QDir(backups).filePath("FB01.01.2004v001.CCB");
+    QFile container(oldContainer);
+    ASSERT_TRUE(container.open(QIODevice::WriteOnly));
+    container.close();
+    for (const QString& path : {home.file("Rights.dat"), oldContainer})
+        ASSERT_TRUE(::chmod(QFile::encodeName(path).constData(), 0644) == 0) << path.toStdString();
+    ::chmod(QFile::encodeName(backups).constData(), 0755);
+    const mode_t savedMask = ::umask(022);
+
+    runOneSession([&] {
+        ASSERT_TRUE(WriteBackupFile(QStringLiteral("*.*"), MandantDataPath,
+            QDir(backups).filePath("FB02.01.2004v001.CCB"), QStringLiteral("Test"), 240));
+    });
+    ::umask(savedMask);
+
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    int seen = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isSymLink())
+            continue;
+        ++seen;
+        EXPECT_EQ(mode(path) & 07, 0) << path.toStdString() << " " << std::oct << mode(path);
+    }
+    EXPECT_GT(seen, 20);
+    // Copied from the shipped resources, whose mode a copy keeps.
+    EXPECT_TRUE(QFile::exists(home.file("crypt.ini")));
+    EXPECT_TRUE(QFile::exists(QDir(backups).filePath("FB02.01.2004v001.CCB")));
+    // The workstations of the office write the shared database through their group.
+    EXPECT_EQ(mode(QDir(home.path()).filePath("Data0001/Tables.sqlite")), 0660);
+    EXPECT_EQ(mode(home.file("Ftpcnf0001.ccf")), 0600);
 }

@@ -2,6 +2,7 @@
 // matching, look-ups, the supplier-article picker, the manual and cell drawing.
 #include "DocFixture.h"
 #include "core/base/FileError.h"
+#include "core/data/ScratchTables.h"
 #include "core/documents/DataTool.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "core/documents/DsTools.h"

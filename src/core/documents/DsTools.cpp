@@ -10,12 +10,10 @@
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 
 #include <QClipboard>
 #include <QColor>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -126,22 +124,6 @@ QString DocKindKopfTable(int docKind)
 QString DocKindSatzTable(int docKind)
 {
     return QString::fromLatin1(docKindInfo(docKind).satz);
-}
-
-QString GetTempTableName(const QString& extension)
-{
-    // Temporary tables live in the shared working database: the session's number keeps two
-    // workstations (or two programs) from choosing the same name.
-    int owner = SessionRegistry::instance().sessionNumber();
-    if (owner <= 0)
-        owner = int(QCoreApplication::applicationPid() % 1000000);
-    const QString prefix = QStringLiteral("Tmppr") + IntToStrZero(owner, 3) + QLatin1Char('_');
-    auto db = Session::instance().database(kTuloDB);
-    for (int i = 0;; ++i) {
-        const QString name = prefix + IntToStrZero(i, 3) + extension;
-        if (!db->tableExists(name))
-            return name;
-    }
 }
 
 bool RtfFileToClipboard(const QString& fileName, QWidget*, bool clearFirst)

@@ -1,8 +1,9 @@
 #include "exchange/imports/ImportRun.h"
 
 #include "core/base/Common.h"
+#include "core/base/NoFollowFile.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DsTools.h"
+#include "core/data/ScratchTables.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/imports/ImpDefinition.h"
@@ -157,12 +158,12 @@ void ImportRun::run()
             target_.open();
         if (!prepareTemp(temp.name)) {
             ShowErrorBox(QStringLiteral("Temporäre Datei kann nicht erzeugt werden"));
-        } else if (readDefinition() && readTitles(dataPath_)) {
+        } else if (readDefinition() && readTitles()) {
             show(view_.stageLine, QStringLiteral("Importiere Daten"));
             turn();
             if (cancelFlag_) {
                 ShowErrorBox(kAbortText);
-            } else if (load(temp.name, dataPath_)) {
+            } else if (load(temp.name)) {
                 target_.disableControls();
                 show(view_.stageLine, QStringLiteral("Führe Tabellen zusammen"));
                 turn();
@@ -245,27 +246,33 @@ bool ImportRun::readDefinition()
     hasDelimiter_ = def.hasDelimiter;
     delimiter_ = def.delimiter;
     separator_ = def.separator;
-    if (!def.dataFile.isEmpty()) {
-        if (!ConfirmDefinitionDataFile(definitionPath_, def.dataFile, false)) {
-            status_ = kImportFailed;
-            return false;
-        }
+    if (!def.dataFile.isEmpty())
         dataPath_ = def.dataFile;
+    realDataPath_ = def.dataFile.isEmpty() ? ConfirmDefaultDataFile(definitionPath_, dataPath_, false)
+                                           : ConfirmDefinitionDataFile(definitionPath_, dataPath_, false);
+    if (realDataPath_.isEmpty()) {
+        status_ = kImportFailed;
+        return false;
     }
     return true;
 }
 
-bool ImportRun::readTitles(const QString& dataPath)
+bool ImportRun::openData(QFile& file, const QString& failedText)
 {
-    show(view_.topLine, QStringLiteral("Import aus Datei %1").arg(dataPath));
-    QFile file(dataPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorBox(
-            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht ausgeführt werden.")
-                .arg(dataPath));
-        status_ = kImportFailed;
+    if (OpenWithoutLinks(file, realDataPath_, QIODevice::ReadOnly))
+        return true;
+    ShowErrorBox(failedText.arg(dataPath_));
+    status_ = kImportFailed;
+    return false;
+}
+
+bool ImportRun::readTitles()
+{
+    show(view_.topLine, QStringLiteral("Import aus Datei %1").arg(dataPath_));
+    QFile file;
+    if (!openData(file,
+            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht ausgeführt werden.")))
         return false;
-    }
     QByteArray first = file.readLine();
     while (first.endsWith('\n') || first.endsWith('\r'))
         first.chop(1);
@@ -310,16 +317,13 @@ void ImportRun::storeFields(Table& temp, const QStringList& values)
     }
 }
 
-bool ImportRun::load(const QString& tempName, const QString& dataPath)
+bool ImportRun::load(const QString& tempName)
 {
-    QFile file(dataPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorBox(
-            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht durchgeführt werden.")
-                .arg(dataPath));
-        status_ = kImportFailed;
+    QFile file;
+    if (!openData(file,
+            QStringLiteral(
+                "Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht durchgeführt werden.")))
         return false;
-    }
     const QStringList lines = ExchangeLinesFromBytes(file.readAll());
     file.close();
     Table temp(kTuloDB, tempName);

@@ -122,6 +122,7 @@ SmtpConnection MailServerConnection(const TMailCnfRec& settings)
     c.user = settings.MailUser;
     c.password = settings.MailPassword;
     c.tls = settings.MailTlsRequired ? SmtpConnection::Tls::Required : SmtpConnection::Tls::Try;
+    c.plainLoginAllowed = settings.MailPlainLoginAllowed;
     return c;
 }
 
