@@ -130,9 +130,8 @@ void TF_EditMahnung::Panel1Click()
 {
     if (!table_->isActive())
         return;
-    hide();
+    // The editor lies over the letter; hiding this window would end its exec() under the editor.
     EditDbRichText(this, RichEditMahnung, nullptr);
-    show();
 }
 
 void TF_EditMahnung::PrintClick(bool preview)

@@ -1,5 +1,6 @@
 // Program entry: options, the wiring of every subsystem into the core's hooks, then the start-up.
 #include "AppWiring.h"
+#include "GuiApplication.h"
 #include "core/base/FileModes.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
@@ -7,8 +8,8 @@
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
@@ -52,8 +53,11 @@ bool WantsInitRights(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<QCoreApplication> appHolder(
-        WantsInitRights(argc, argv) ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> appHolder;
+    if (WantsInitRights(argc, argv))
+        appHolder = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        appHolder = CreateGuiApplication(argc, argv);
     QCoreApplication& app = *appHolder;
     QCoreApplication::setApplicationName(QStringLiteral("Verimo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.40"));

@@ -17,7 +17,9 @@ class Table;
 
 // "Objekte": the objects the firm services (TabObjekt) in the master-data frame, with address,
 // contacts, site data, services, control-report settings, billing, emergency services, tenants
-// and open items on its pages.
+// and open items on its pages. The services page (ObjTaetigPage) is embedded and told of every
+// change of the current object and of the rights. Renumbering and deleting an object are left to
+// the core's master rules, each a cascade in one transaction.
 class TF_Objekt : public MasterDataWindow
 {
     Q_OBJECT

@@ -3,8 +3,10 @@
 #include <QString>
 
 // The default variant of a form type: the first user variant, written from the report's own
-// design. The template client's layout folder holds one for every form the program builds, so a
-// client made from it can print at once.
+// design. The template client's layout folder (QRFD0000) holds one for every form the program
+// builds, written at each start where missing, so a client made from it can print at once: a new
+// client copies them with the template's folders and takes them into its registry when it is
+// activated.
 constexpr int DefaultVariantOf(int formType)
 {
     return formType + 1;

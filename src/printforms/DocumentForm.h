@@ -77,7 +77,8 @@ QMap<QString, DocLineRule> InvoiceLineRules();
 // One business document (invoice, credit note, quotation, order, delivery note): letterhead and
 // address on page 1, the lines with a carry-over between pages, the totals with their VAT rates,
 // the payment terms and the letter footer, read from a header and its lines on
-// ReportDatabaseName. A form passes its DocumentFormSpec.
+// ReportDatabaseName. A form passes its DocumentFormSpec. The carry-over adds the lines' field
+// values in the band events, never the printed texts; printing writes nothing to the tables.
 class DocumentForm : public Report
 {
 public:

@@ -159,3 +159,43 @@ ReportBand* LineBelow(ReportBand* band)
     band->frame.drawBottom = true;
     return band;
 }
+
+void PlaceFormItems(FormDesigner& d, Table* table, std::span<const FormItem> items)
+{
+    for (const FormItem& i : items) {
+        const QString name = QString::fromLatin1(i.name);
+        const QString text = i.text ? QString::fromUtf8(i.text) : QString();
+        const QRect r = Mm(i.left, i.top, i.width, i.height);
+        ReportElement* e = nullptr;
+        if (i.flags & fiCompany)
+            e = d.companyText(name, text, r);
+        else if (i.flags & fiPageNumber)
+            e = d.sysData(name, SysDataKind::PageNumber, r);
+        else if (i.flags & fiData)
+            e = d.text(name, table, text, r);
+        else
+            e = d.label(name, text, r);
+        if (i.flags & fiTitle)
+            Size(Bold(e), 12);
+        if (i.flags & fiBold)
+            Bold(e);
+        if (i.flags & fiRight)
+            Right(e);
+        if (i.flags & fiDate)
+            Masked(e, QStringLiteral("dd.mm.yyyy"));
+        if (i.flags & fiOff)
+            Off(e);
+        if (i.flags & fiLineBelow)
+            e->frame.drawBottom = true;
+    }
+}
+
+void PlaceFormBands(FormDesigner& d, Table* table, std::span<const FormBand> bands)
+{
+    for (const FormBand& b : bands) {
+        ReportBand* band = d.band(QString::fromLatin1(b.name), b.type, b.height);
+        if (b.lineBelow)
+            LineBelow(band);
+        PlaceFormItems(d, table, b.items);
+    }
+}

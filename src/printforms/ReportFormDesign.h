@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QString>
 
+#include <span>
+
 class Table;
 
 // Building blocks of the print-form designs: geometry in millimetres, elements with the forms'
@@ -58,3 +60,41 @@ ReportElement* Size(ReportElement* e, int points);
 ReportElement* Masked(ReportElement* e, const QString& mask);
 // A line under the band.
 ReportBand* LineBelow(ReportBand* band);
+
+// One element of a design given as data: a label, a data text of the band's table, the company's
+// text or the page number, placed in millimetres, with its style.
+struct FormItem {
+    const char* name;
+    const char* text; // caption of a label (nullptr: none), field of a data or company text
+    double left;
+    double top;
+    double width;
+    double height;
+    unsigned flags = 0;
+};
+
+enum FormItemFlags : unsigned {
+    fiData = 1, // a data text
+    fiCompany = 2, // the company's text (companyText)
+    fiPageNumber = 4,
+    fiBold = 8,
+    fiTitle = 16, // bold, 12 point
+    fiRight = 32,
+    fiDate = 64, // "dd.mm.yyyy"
+    fiOff = 128,
+    fiLineBelow = 256, // a line under the element
+};
+
+// A band given as data, with its elements in order.
+struct FormBand {
+    const char* name;
+    BandType type;
+    double height; // millimetres
+    bool lineBelow;
+    std::span<const FormItem> items;
+};
+
+// Adds the items to the current band; data texts read table.
+void PlaceFormItems(FormDesigner& d, Table* table, std::span<const FormItem> items);
+// Adds the bands in order, each with its items.
+void PlaceFormBands(FormDesigner& d, Table* table, std::span<const FormBand> bands);

@@ -13,6 +13,9 @@ class Table;
 // second entry while one runs, the report is created, takes the variant's layout file, runs,
 // and is freed; the busy flag is cleared also after an error, which reaches the caller.
 template <typename R, typename Run> void RunReportEntry(bool& busy, const QString& layoutFile, Run run);
+// The same for a report that make() creates (a form configured by data).
+template <typename Make, typename Run>
+void RunReportEntryOf(bool& busy, const QString& layoutFile, Make make, Run run);
 
 // Applies the variant's layout file (and sets the report services up once).
 void PrepareReportForm(Report& report, const QString& layoutFile);
@@ -46,6 +49,13 @@ private:
 
 template <typename R, typename Run> void RunReportEntry(bool& busy, const QString& layoutFile, Run run)
 {
+    RunReportEntryOf(
+        busy, layoutFile, [] { return std::make_unique<R>(); }, run);
+}
+
+template <typename Make, typename Run>
+void RunReportEntryOf(bool& busy, const QString& layoutFile, Make make, Run run)
+{
     if (busy)
         return;
     struct Busy {
@@ -57,7 +67,7 @@ template <typename R, typename Run> void RunReportEntry(bool& busy, const QStrin
         }
         ~Busy() { flag = false; }
     } guard(busy);
-    auto report = std::make_unique<R>();
+    auto report = make();
     PrepareReportForm(*report, layoutFile);
     run(*report);
 }

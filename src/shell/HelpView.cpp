@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/SmallFiles.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "shell/HelpTree.h"
@@ -131,8 +132,9 @@ void TF_HelpView::TVClick()
 {
     const QTreeWidgetItem* item = TV->currentItem();
     if (!item) {
-        Memo1->clear();
-        Label3->clear();
+        // An empty tree says where the help topics are looked for and what makes one.
+        Memo1->setPlainText(TV->topLevelItemCount() == 0 ? NoHelpTopicsText(helpFolder_) : QString());
+        Label3->setText(TV->topLevelItemCount() == 0 ? DisplayPath(helpFolder_) : QString());
         Label4->clear();
         btnShow->setEnabled(false);
         return;
@@ -183,6 +185,15 @@ void TF_HelpView::showEvent(QShowEvent* event)
         TV->setCurrentItem(TV->topLevelItem(0));
     TVClick();
     TV->setFocus();
+}
+
+QString NoHelpTopicsText(const QString& helpFolder)
+{
+    return QStringLiteral(
+        "Es sind keine Hilfethemen vorhanden.\nSie werden im Ordner\n%1\ngesucht.\nJedes Thema ist "
+        "ein Unterordner mit einer gleichnamigen .txt-Datei daneben, deren Zeile \"TITLE:\" den "
+        "Titel nennt.")
+        .arg(DisplayPath(helpFolder));
 }
 
 void ShowHelpBrowser()

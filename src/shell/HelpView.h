@@ -40,4 +40,6 @@ private:
     QString helpFolder_;
 };
 
+// What the window shows when the help folder holds no topic.
+QString NoHelpTopicsText(const QString& helpFolder);
 void ShowHelpBrowser();

@@ -19,7 +19,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QStringList>
 
 #include <functional>
 
@@ -59,6 +61,17 @@ void RemoveEmptyWorkFolders()
 void EndProgram()
 {
     std::exit(1);
+}
+
+// The folders of client n's set that do not exist yet.
+QStringList MissingClientFolders(int n)
+{
+    QStringList missing;
+    for (const QString& folder : {GetMandantDataPath(n), GetMandantAblgPath(n), GetMandantDtbuPath(n),
+             GetMandantImexPath(n), GetMandantWordPath(n), GetMandantFormPath(n), GetMandantQrfdPath(n)})
+        if (!QFileInfo::exists(folder))
+            missing << folder;
+    return missing;
 }
 
 template <typename Fn> void CallIfSet(const Fn& hook)
@@ -172,10 +185,21 @@ bool InstallMandant(int n)
 {
     if (!CheckCreateRight(kMandantFunction))
         return false;
+    const QStringList newFolders = MissingClientFolders(n);
     CallIfSet(AppHooks().dataModule.DisableAutoRefresh);
     CallIfSet(AppHooks().dataModule.CloseDatabases);
     SetupMandantFolders(n);
     CloseClientDatabases();
+    // A failed installation leaves nothing of client n and the current client open as before.
+    const auto undo = [&] {
+        CloseClientDatabases();
+        for (const QString& folder : newFolders)
+            DeleteFolderTree(folder);
+        if (n == MandantNr)
+            OpenClientSession(MandantDataPath, MandantAblgPath);
+        else if (!OpenMandantDatabases())
+            EndProgram();
+    };
     bool ok = false;
     try {
         ShowMandantPanel(QStringLiteral("Datenbanken reorganisieren..."));
@@ -190,12 +214,16 @@ bool InstallMandant(int n)
         }
     } catch (...) {
         HideMandantPanel();
-        OpenClientSession(MandantDataPath, MandantAblgPath);
+        undo();
         throw;
     }
     HideMandantPanel();
+    if (!ok) {
+        undo();
+        return false;
+    }
     OpenClientSession(MandantDataPath, MandantAblgPath);
-    return ok;
+    return true;
 }
 
 namespace

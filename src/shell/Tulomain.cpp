@@ -222,6 +222,10 @@ void TF_TuloMain::closeEvent(QCloseEvent* e)
     QCoreApplication::processEvents();
     WriteSyslog(QStringLiteral("LOGOUT PROGEND"));
     QMainWindow::closeEvent(e);
+    // The program ends with its main window: the splash backdrop and the hidden pre-created
+    // windows must not keep the message loop running.
+    if (e->isAccepted())
+        QCoreApplication::exit(0);
 }
 
 bool GetRgKopieVermerk()

@@ -123,3 +123,20 @@ TEST_F(HelpViewTest, ShowsTheChosenEntryAndOpensOnlyDocumentsInTheHelpFolder)
         EXPECT_TRUE(boxes->texts().first().contains("liegt nicht im Hilfe-Verzeichnis"));
     }
 }
+
+// Without help topics the window says where they are looked for instead of staying empty.
+TEST_F(HelpViewTest, EmptyHelpFolderSaysWhereTheTopicsBelong)
+{
+    const QString missing = dir.file("Fehlt");
+    TF_HelpView view(missing);
+    view.BuildTree();
+    view.show();
+    EXPECT_EQ(view.TV->topLevelItemCount(), 0);
+    EXPECT_EQ(view.Label3->text(), missing);
+    const QString text = view.Memo1->toPlainText();
+    EXPECT_TRUE(text.startsWith(
+        "Es sind keine Hilfethemen vorhanden.\nSie werden im Ordner\n" + missing + "\ngesucht"))
+        << text.toStdString();
+    EXPECT_FALSE(view.btnShow->isEnabled());
+    EXPECT_TRUE(boxes->texts().isEmpty());
+}

@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
 #include "core/base/Money.h"
+#include "core/base/SmallFiles.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "core/startup/Globals.h"
@@ -14,6 +15,7 @@
 #include <QClipboard>
 #include <QColor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -79,11 +81,27 @@ bool isPlainName(const QString& name)
         && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
 }
 
+// The manual's file in its folder; the names the windows give come in mixed letter case, as on the
+// file system the manual was written for.
+QString manualFilePath(const QString& folder, const QString& name)
+{
+    const QStringList found = QDir(folder).entryList({name}, QDir::Files);
+    return QDir(folder).filePath(found.isEmpty() ? name : found.first());
+}
+
 void openManualFile(const QString& relativeFolder, const QString& name, const QString& parameters)
 {
-    if (!isPlainName(name))
+    if (!isPlainName(name)) {
+        ShowErrorBox(QStringLiteral("Zu dieser Funktion gibt es keine Hilfeseite."));
         return;
-    shellOpen()(ProgramFolder + relativeFolder + name, parameters);
+    }
+    const QString path = manualFilePath(ProgramFolder + relativeFolder, name);
+    if (!QFileInfo(path).isFile())
+        ShowErrorBox(FileMissingText(path));
+    else if (!shellOpen()(path, parameters))
+        ShowErrorBox(QStringLiteral(
+            "Die Datei\n%1\nkann nicht angezeigt werden: Es ist kein Programm dafür eingerichtet.")
+                         .arg(DisplayPath(path)));
 }
 
 } // namespace

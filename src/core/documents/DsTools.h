@@ -43,7 +43,8 @@ bool ClipboardToRtfFile(const QString& fileName, QWidget* parent);
 // Every "@" becomes two blanks.
 QString AtSignsToBlanks(const QString& text);
 
-// The manual under the program folder. Page and file names must be plain names.
+// The manual under the program folder. Page and file names must be plain names; they are found in
+// any letter case. A missing file is reported with the folder it is looked for in.
 void ShowHelpPage(const QString& pageName);
 void ShowHelpIndex();
 void OpenManualPdf(const QString& fileName);
