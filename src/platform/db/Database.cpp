@@ -198,6 +198,18 @@ void Database::rowDeleted(TableStore& store, qint64 rowId)
     touched(store.key, false);
 }
 
+void Database::rowsDeleted(TableStore& store, const QVector<qint64>& rowIds)
+{
+    if (rowIds.isEmpty())
+        return;
+    tableChanged(store.key);
+    const auto tables = tables_;
+    for (Table* t : tables) {
+        if (t->isActive() && tableKey(t->tableName()) == store.key)
+            t->rowsRolledBack();
+    }
+}
+
 void Database::registerTable(Table* table)
 {
     if (!tables_.contains(table))
