@@ -3,6 +3,9 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
+#include "platform/db/Database.h"
+#include "platform/db/RecordLockBatch.h"
+#include "platform/db/ScanLocks.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -29,7 +32,10 @@ void AuslagSetAll(const QString& tableName, const char* field, bool value)
     Table t(kTuloDB, tableName);
     t.open();
     Transaction tx(t.database());
+    ScanLocks locks(t, {t.fieldByName(QLatin1String(field))},
+        [value](const QVector<QVariant>& v) { return v.first().toBool() != value; });
     for (t.first(); !t.eof(); t.next()) {
+        locks.reach();
         if (RowValue::Bool(t, field) == value)
             continue;
         t.edit();
@@ -39,11 +45,54 @@ void AuslagSetAll(const QString& tableName, const char* field, bool value)
     tx.commit();
 }
 
-// The payments of one invoice, as the window's payment grid shows them.
-bool OpenAuslagPayments(Table& payments, const QString& rgNr)
+// Locks the settled items up to the cut-off of the window the scan reaches, with their payments.
+class SettledItemLocks
+{
+public:
+    SettledItemLocks(Table& items, TDateTime cutoff)
+        : items_(items,
+            {items.fieldByName(QStringLiteral("R_DatumDruck")),
+                items.fieldByName(QStringLiteral("O_Erledigt")), items.fieldByName(QStringLiteral("R_Nr"))},
+            [cutoff](const QVector<QVariant>& v) {
+                const QDate d = v[0].toDate();
+                return (!d.isValid() || DateValueFromDate(d) <= cutoff) && v[1].toBool();
+            })
+        , payments_(items.database()->folder(), QStringLiteral("OPZahl.db"))
+    {
+    }
+    void reach()
+    {
+        QVariantList numbers;
+        for (const QVector<QVariant>& item : items_.reach())
+            numbers.append(item[2]);
+        payments_.lockWhere(QStringLiteral("OZ_RgNo"), numbers);
+    }
+
+private:
+    ScanLocks items_;
+    RecordLockBatch payments_;
+};
+
+// The payments of the run, in the order of the window's payment grid; one cursor for every item.
+void OpenAuslagPayments(Table& payments)
 {
     payments.setIndexName(QStringLiteral("I_RgNo"));
-    return OpenStoredRows(payments, {QStringLiteral("OZ_RgNo")}, {rgNr});
+    payments.open();
+}
+
+// Moves the payments cursor to the range of one invoice's number. The index ignores letter case,
+// the number does not: a payment of another spelling is passed over by IsAuslagPayment.
+bool SelectAuslagPayments(Table& payments, const QString& rgNr)
+{
+    if (rgNr.isEmpty())
+        return false;
+    payments.setRange({rgNr}, {rgNr});
+    return !payments.isEmpty();
+}
+
+bool IsAuslagPayment(const Table& payments, const QString& rgNr)
+{
+    return RowValue::Str(payments, "OZ_RgNo") == rgNr;
 }
 
 } // namespace
@@ -78,7 +127,11 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
     const int total = items.recordCount();
     int position = 0;
     Transaction tx(items.database());
+    SettledItemLocks locks(items, cutoff);
+    Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
+    OpenAuslagPayments(payments);
     for (items.first(); !items.eof(); items.next()) {
+        locks.reach();
         if (progress && !progress(++position, total)) {
             tx.commit();
             return false;
@@ -86,9 +139,11 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
         if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
             continue;
         QString history;
-        Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
-        if (OpenAuslagPayments(payments, RowValue::Str(items, "R_Nr"))) {
+        const QString rgNr = RowValue::Str(items, "R_Nr");
+        if (SelectAuslagPayments(payments, rgNr)) {
             for (payments.first(); !payments.eof(); payments.next()) {
+                if (!IsAuslagPayment(payments, rgNr))
+                    continue;
                 history += RowValue::Date(payments, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
                     + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payments, "OZ_Betrag")) + u' '
                     + RowValue::Str(payments, "OZ_Comment") + u'\r';
@@ -108,28 +163,39 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
 
 int FinishOpostenAuslagerung(TDateTime cutoff)
 {
-    Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
-    items.open();
-    Transaction tx(items.database());
-    for (items.first(); !items.eof(); items.next()) {
-        if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
-            continue;
+    QString folder;
+    {
+        Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
+        items.open();
+        folder = items.database()->folder();
+        Transaction tx(items.database());
+        SettledItemLocks locks(items, cutoff);
         Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
-        if (OpenAuslagPayments(payments, RowValue::Str(items, "R_Nr"))) {
-            for (payments.first(); !payments.eof(); payments.next()) {
-                if (!RowValue::Bool(payments, "OZ_Selected"))
-                    continue;
-                payments.edit();
-                RowValue::Set(payments, "OZ_Selected", false);
-                payments.post();
+        OpenAuslagPayments(payments);
+        for (items.first(); !items.eof(); items.next()) {
+            locks.reach();
+            if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
+                continue;
+            const QString rgNr = RowValue::Str(items, "R_Nr");
+            if (SelectAuslagPayments(payments, rgNr)) {
+                for (payments.first(); !payments.eof(); payments.next()) {
+                    if (!IsAuslagPayment(payments, rgNr) || !RowValue::Bool(payments, "OZ_Selected"))
+                        continue;
+                    payments.edit();
+                    RowValue::Set(payments, "OZ_Selected", false);
+                    payments.post();
+                }
+            }
+            if (RowValue::Bool(items, "R_Selected")) {
+                items.edit();
+                RowValue::Set(items, "R_Selected", false);
+                items.post();
             }
         }
-        if (RowValue::Bool(items, "R_Selected")) {
-            items.edit();
-            RowValue::Set(items, "R_Selected", false);
-            items.post();
-        }
+        tx.commit();
     }
-    tx.commit();
+    // The marked payments' deletion locks them in one step, not one by one.
+    RecordLockBatch marked(folder, QStringLiteral("OPZahl.db"));
+    marked.lockWhere(QStringLiteral("OZ_Selected"), {true});
     return DeleteRecordsWhere(kTuloDB, QStringLiteral("OPZahl.db"), QStringLiteral("OZ_Selected"), true);
 }

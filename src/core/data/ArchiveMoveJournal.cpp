@@ -199,7 +199,7 @@ int DeleteArchiveMoveSources(
     const QString& databaseName, const ArchiveMoveJournal& journal, const QList<ArchiveMoveItem>& items)
 {
     // Sources and dependents go a batch of items at a time: their rows found by a few statements,
-    // locked and deleted with one registry transaction each way per batch.
+    // locked in one registry transaction per batch, deleted, and released in one.
     constexpr qsizetype kItemsPerBatch = BulkRows::BatchSize;
     BulkRows sources(databaseName, journal.sourceTable);
     BulkRows dependents(databaseName, journal.dependentTable);

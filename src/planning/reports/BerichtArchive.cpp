@@ -2,9 +2,11 @@
 
 #include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
+#include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtMarks.h"
 #include "planning/reports/BerichtTables.h"
+#include "platform/db/BulkRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
@@ -21,12 +23,13 @@ using RowValue::Date;
 using RowValue::Int;
 using RowValue::SetDate;
 
-// Every field of the current row but the key into a new row of the target; the new key.
-qint64 CopyBerichtRow(const Table& from, Table& to, const QString& keyField)
+// Every field of the current row but the key into a new row of the target; the new key. The
+// archive's transaction holds its file from the first key on, so the keys follow each other.
+qint64 CopyBerichtRow(const Table& from, Table& to, const QString& keyField, IdSequence& keys)
 {
     to.append();
-    SetNextFreeID(to, keyField);
-    const qint64 key = Int(to, keyField);
+    const qint64 key = keys.next(to, keyField);
+    RowValue::SetInt(to, keyField, int(key));
     for (Field* f : from.fields()) {
         if (f->fieldName().compare(keyField, Qt::CaseInsensitive) == 0)
             continue;
@@ -96,25 +99,29 @@ int DeleteMarkedBerichte(const std::function<void(int lines)>& progress)
             continue;
         SelectBerichtLines(heads, lines);
         Transaction tx(work);
-        int removed = 0;
-        lines.first();
-        while (!lines.eof()) {
-            lines.deleteRecord();
-            ++removed;
-            if (progress)
-                progress(count + removed);
-        }
+        // The head's lines go in one step: locked and deleted a batch at a time.
+        const std::vector<qint64> ids = lines.rowIdsAt(0, lines.recordCount());
+        lines.close();
+        const int removed = BulkRows(kTuloDB, kBerSatz).deleteRows(QVector<qint64>(ids.cbegin(), ids.cend()));
         heads.deleteRecord();
         tx.commit();
         count += removed;
+        if (progress && removed > 0)
+            progress(count);
     }
     return count;
 }
 
 // Copies the current head's lines (those no other head of the run took) and, when there were
 // any, the head into the archive; the head as an item of the move's journal.
+// The archive's new keys of heads and lines.
+struct BerichtArchiveKeys {
+    IdSequence heads;
+    IdSequence lines;
+};
+
 ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHeads, Table& archLines,
-    std::set<qint64>& taken, const std::function<void(int copied)>& copiedLine)
+    std::set<qint64>& taken, BerichtArchiveKeys& keys, const std::function<void(int copied)>& copiedLine)
 {
     ArchiveMoveItem item{Int(heads, "B_ID"), 0, {}};
     QDate first;
@@ -123,7 +130,7 @@ ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHead
         const qint64 lineId = Int(lines, "B_SID");
         if (!taken.insert(lineId).second)
             continue;
-        const qint64 copy = CopyBerichtRow(lines, archLines, QStringLiteral("B_SID"));
+        const qint64 copy = CopyBerichtRow(lines, archLines, QStringLiteral("B_SID"), keys.lines);
         // A line of this head in the archive proves that the archive committed.
         if (item.target == 0)
             item.target = copy;
@@ -142,7 +149,7 @@ ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHead
     if (archHeads.locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {objektNr, printDate}))
         WidenArchivedHead(archHeads, first, last, int(item.dependents.size()));
     else
-        CopyBerichtRow(heads, archHeads, QStringLiteral("B_ID"));
+        CopyBerichtRow(heads, archHeads, QStringLiteral("B_ID"), keys.heads);
     return item;
 }
 
@@ -168,6 +175,7 @@ int ArchiveMarkedBerichte(const std::function<void(int lines)>& progress)
     ArchiveMoveJournal journal{kBerichtMoveJournal, kBerKopf, QStringLiteral("B_ID"), kBerSatz,
         QStringLiteral("B_SID"), kBerSatz, QStringLiteral("B_SID"), {}};
     std::set<qint64> taken; // two heads of one object and print date share their lines
+    BerichtArchiveKeys keys;
     int count = 0;
     try {
         for (const int id : MarkedBerichtIds(kTuloDB)) {
@@ -175,7 +183,7 @@ int ArchiveMarkedBerichte(const std::function<void(int lines)>& progress)
                 continue;
             SelectBerichtLines(heads, lines);
             const ArchiveMoveItem item
-                = CopyBerichtToArchive(heads, lines, archHeads, archLines, taken, [&](int copied) {
+                = CopyBerichtToArchive(heads, lines, archHeads, archLines, taken, keys, [&](int copied) {
                       if (progress)
                           progress(count + copied);
                   });

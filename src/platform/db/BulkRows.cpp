@@ -45,14 +45,14 @@ int BulkRows::deleteRows(const QVector<qint64>& rowIds)
     if (!db_->inTransaction())
         own.emplace(*db_);
     qint64 deleted = 0;
+    RecordLockBatch locks(db_->folder(), store_->key);
     for (qsizetype from = 0; from < rowIds.size(); from += BatchSize) {
         const QVector<qint64> batch = rowIds.mid(from, BatchSize);
-        RecordLockBatch locks(db_->folder(), store_->key);
         locks.lockAll(batch);
         deleted += db_->backend().deleteRows(store_->shape, batch.constData(), int(batch.size()));
         db_->rowsDeleted(*store_, batch);
-        locks.release();
     }
+    locks.release();
     if (own)
         own->commit();
     return int(deleted);

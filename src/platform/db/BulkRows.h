@@ -16,8 +16,9 @@ struct TableStore;
 class BulkRows
 {
 public:
-    // Rows per batch of record locks: one registry transaction registers them, one releases.
-    static constexpr int BatchSize = 500;
+    // Rows per batch of record locks: one registry transaction registers them. A commit of the
+    // session list is a flush to the disk (milliseconds), so batches are large.
+    static constexpr int BatchSize = 5000;
 
     BulkRows(const QString& databaseName, const QString& tableName);
     ~BulkRows();
@@ -31,7 +32,8 @@ public:
     QVector<qint64> rowIdsWhere(const QString& field, const QVariantList& values);
     // Deletes the rows as a cursor's deleteRecord would (ids gone already are passed over),
     // without table events: refused with the engine's lock error, before anything of the batch
-    // is deleted, when another session holds the table or one of the rows. The rows deleted.
+    // is deleted, when another session holds the table or one of the rows. The locks are held to
+    // the end and released in one step. The rows deleted.
     int deleteRows(const QVector<qint64>& rowIds);
     int deleteWhere(const QString& field, const QVariantList& values);
 

@@ -296,70 +296,133 @@ bool LockManager::unlockInBatch(const QString& key, qint64 rowId)
     return true;
 }
 
-QHash<qint64, QString> LockManager::lockRecords(
-    const QString& dbFolder, const QString& table, const QVector<qint64>& rows)
+QHash<qint64, QString> LockManager::lockRecords(const QString& dbFolder, const QString& table,
+    const QVector<qint64>& rows, const QVector<qint64>& releasing)
 {
     QHash<qint64, QString> refused;
-    if (rows.isEmpty() || !registry_.isStarted())
+    if ((rows.isEmpty() && releasing.isEmpty()) || !registry_.isStarted())
         return refused;
     const QString folder = folderKey(dbFolder);
     const QString name = tableKey(table);
     const QString key = LocalKey(folder, name);
+    QHash<qint64, int> ending; // released rows no batch holds any more -> locks taken since
+    QVector<qint64> stillHeld; // released rows another batch still holds
     QVector<qint64> wanted; // rows no batch of this session holds yet
     QVector<qint64> counted; // rows another batch holds, counted once more
     {
         QMutexLocker lock(&local_->mutex);
-        if (local_->tableLocks.value(key) > 0)
-            return refused;
         syncBatches();
-        QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
-        QSet<qint64> seen;
-        wanted.reserve(rows.size());
-        for (const qint64 row : rows) {
-            if (seen.contains(row))
-                continue;
-            seen.insert(row);
-            const auto it = held.find(row);
-            if (it != held.end()) {
-                ++it->batches;
-                counted.append(row);
-            } else {
-                wanted.append(row);
+        takeEndingBatchRows(key, releasing, ending, stillHeld);
+        if (local_->tableLocks.value(key) == 0) {
+            QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
+            QSet<qint64> seen;
+            wanted.reserve(rows.size());
+            for (const qint64 row : rows) {
+                if (seen.contains(row))
+                    continue;
+                seen.insert(row);
+                const auto it = held.find(row);
+                if (it != held.end()) {
+                    ++it->batches;
+                    counted.append(row);
+                } else {
+                    wanted.append(row);
+                }
             }
+            if (held.isEmpty())
+                local_->batchRows.remove(key);
         }
-        if (held.isEmpty())
-            local_->batchRows.remove(key);
     }
-    if (wanted.isEmpty())
+    if (wanted.isEmpty() && ending.isEmpty())
         return refused;
     quint64 generation = 0;
     try {
-        storeBatch(folder, name, table, wanted, refused, generation);
+        storeBatch(folder, name, table, wanted, ending, refused, generation);
     } catch (...) {
+        // Nothing of it reached the store: the memory is put back as it was.
         QMutexLocker lock(&local_->mutex);
-        const auto held = local_->batchRows.find(key);
-        for (const qint64 row : std::as_const(counted))
-            if (held != local_->batchRows.end() && held->contains(row))
-                --(*held)[row].batches;
+        if (local_->batchGeneration == registry_.generation()) {
+            QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
+            for (const qint64 row : std::as_const(counted))
+                if (held.contains(row))
+                    --held[row].batches;
+            for (const qint64 row : std::as_const(stillHeld))
+                if (held.contains(row))
+                    ++held[row].batches;
+            for (auto it = ending.cbegin(); it != ending.cend(); ++it)
+                held.insert(it.key(), {1, it.value()});
+            if (held.isEmpty())
+                local_->batchRows.remove(key);
+        }
         throw;
     }
     QMutexLocker lock(&local_->mutex);
     syncBatches();
     if (local_->batchGeneration != generation)
         return refused; // the registry started anew meanwhile: nothing of it is held
-    QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
-    for (const qint64 row : std::as_const(wanted))
-        if (!refused.contains(row))
-            held.insert(row, {1, 0});
+    if (!wanted.isEmpty()) {
+        QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
+        for (const qint64 row : std::as_const(wanted))
+            if (!refused.contains(row))
+                held.insert(row, {1, 0});
+    }
     return refused;
 }
 
+void LockManager::takeEndingBatchRows(
+    const QString& key, const QVector<qint64>& rows, QHash<qint64, int>& ending, QVector<qint64>& stillHeld)
+{
+    const auto held = local_->batchRows.find(key);
+    if (held == local_->batchRows.end())
+        return;
+    QSet<qint64> seen;
+    for (const qint64 row : rows) {
+        if (seen.contains(row))
+            continue;
+        seen.insert(row);
+        const auto it = held->find(row);
+        if (it == held->end())
+            continue;
+        if (--it->batches > 0) {
+            stillHeld.append(row); // another batch still holds it
+            continue;
+        }
+        ending.insert(row, it->locks);
+        held->erase(it);
+    }
+    if (held->isEmpty())
+        local_->batchRows.erase(held);
+}
+
 void LockManager::storeBatch(const QString& folder, const QString& name, const QString& table,
-    const QVector<qint64>& wanted, QHash<qint64, QString>& refused, quint64& generation)
+    const QVector<qint64>& wanted, const QHash<qint64, int>& ending, QHash<qint64, QString>& refused,
+    quint64& generation)
 {
     registry_.runInStore([&](sqlite3* db) {
         const int self = registry_.sessionNumber();
         generation = registry_.generation();
+        if (!ending.isEmpty()) {
+            // A row locked again since its batch (an edit not posted yet) keeps that lock.
+            SessionRegistry::Query update(db,
+                "UPDATE Locks SET Count = Count + ?1 WHERE Folder = ?2 AND TableName = ?3 AND Kind = 0"
+                " AND RowId = ?4 AND SessionNo = ?5");
+            for (auto it = ending.cbegin(); it != ending.cend(); ++it) {
+                if (it.value() == 1)
+                    continue; // the batch's lock becomes the one taken since
+                update.bind(1, qint64(it.value() - 1)).bind(2, folder).bind(3, name).bind(4, it.key());
+                update.bind(5, self).exec();
+                update.reset();
+            }
+            SessionRegistry::Query(db,
+                "DELETE FROM Locks WHERE Folder = ?1 AND TableName = ?2 AND Kind = 0 AND SessionNo = ?3"
+                " AND Count <= 0")
+                .bind(1, folder)
+                .bind(2, name)
+                .bind(3, self)
+                .exec();
+        }
+        if (wanted.isEmpty())
+            return;
         // Other sessions' locks on the table: a few rows they edit, or their batches.
         QList<Conflict> tableLocks;
         QHash<qint64, Conflict> rowHolders;
@@ -410,67 +473,7 @@ void LockManager::storeBatch(const QString& folder, const QString& name, const Q
 
 void LockManager::unlockRecords(const QString& dbFolder, const QString& table, const QVector<qint64>& rows)
 {
-    if (rows.isEmpty() || !registry_.isStarted())
-        return;
-    const QString folder = folderKey(dbFolder);
-    const QString name = tableKey(table);
-    const QString key = LocalKey(folder, name);
-    QHash<qint64, int> ending; // row -> locks taken since the batch, which the store keeps
-    {
-        QMutexLocker lock(&local_->mutex);
-        syncBatches();
-        const auto held = local_->batchRows.find(key);
-        if (held == local_->batchRows.end())
-            return;
-        QSet<qint64> seen;
-        for (const qint64 row : rows) {
-            if (seen.contains(row))
-                continue;
-            seen.insert(row);
-            const auto it = held->find(row);
-            if (it == held->end())
-                continue;
-            if (--it->batches > 0)
-                continue; // another batch still holds it
-            ending.insert(row, it->locks);
-            held->erase(it);
-        }
-        if (held->isEmpty())
-            local_->batchRows.erase(held);
-    }
-    if (ending.isEmpty())
-        return;
-    try {
-        registry_.runInStore([&](sqlite3* db) {
-            const int self = registry_.sessionNumber();
-            SessionRegistry::Query update(db,
-                "UPDATE Locks SET Count = Count + ?1 WHERE Folder = ?2 AND TableName = ?3 AND Kind = 0"
-                " AND RowId = ?4 AND SessionNo = ?5");
-            for (auto it = ending.cbegin(); it != ending.cend(); ++it) {
-                if (it.value() == 1)
-                    continue; // the batch's lock becomes the one taken since
-                update.bind(1, qint64(it.value() - 1)).bind(2, folder).bind(3, name).bind(4, it.key());
-                update.bind(5, self).exec();
-                update.reset();
-            }
-            SessionRegistry::Query(db,
-                "DELETE FROM Locks WHERE Folder = ?1 AND TableName = ?2 AND Kind = 0 AND SessionNo = ?3"
-                " AND Count <= 0")
-                .bind(1, folder)
-                .bind(2, name)
-                .bind(3, self)
-                .exec();
-        });
-    } catch (...) {
-        // Still registered: kept for a later release, or for the session's end.
-        QMutexLocker lock(&local_->mutex);
-        if (local_->batchGeneration == registry_.generation()) {
-            QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
-            for (auto it = ending.cbegin(); it != ending.cend(); ++it)
-                held.insert(it.key(), {1, it.value()});
-        }
-        throw;
-    }
+    lockRecords(dbFolder, table, {}, rows);
 }
 
 void LockManager::lockTable(const QString& dbFolder, const QString& table, bool exclusive)

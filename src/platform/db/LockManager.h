@@ -47,9 +47,10 @@ public:
     // refuses it with the engine's message); a row already in a batch of this session is
     // counted, not stored again. Throws TableLocked, as lockRecord does, when another session
     // holds the table. Under this session's own write lock of the table nothing is registered:
-    // that lock covers the rows.
-    QHash<qint64, QString> lockRecords(
-        const QString& dbFolder, const QString& table, const QVector<qint64>& rows);
+    // that lock covers the rows. `releasing` are rows of earlier batches whose batch lock ends in
+    // the same store transaction, before the new ones are taken (as unlockRecords).
+    QHash<qint64, QString> lockRecords(const QString& dbFolder, const QString& table,
+        const QVector<qint64>& rows, const QVector<qint64>& releasing = {});
     // Ends one batch's lock of each of these rows (each row once), in one store transaction for
     // those no other batch holds; a row this session locked again meanwhile (lockRecord without
     // unlockRecord yet) stays locked until that ends.
@@ -97,10 +98,15 @@ private:
 
     void syncGeneration(quint64 generation); // with local_->mutex held
     void syncBatches(); // with local_->mutex held
-    // Checks the rows against other sessions' locks and registers the free ones, in one store
-    // transaction; the refused ones come back in `refused`.
+    // Ends one batch lock of each row in memory: the rows whose last batch lock ends go into
+    // `ending` (row -> locks taken since), the others into `stillHeld`; with local_->mutex held.
+    void takeEndingBatchRows(const QString& key, const QVector<qint64>& rows, QHash<qint64, int>& ending,
+        QVector<qint64>& stillHeld);
+    // In one store transaction: ends the batch locks of `ending`, then checks `wanted` against
+    // other sessions' locks and registers the free ones; the refused ones come back in `refused`.
     void storeBatch(const QString& folder, const QString& name, const QString& table,
-        const QVector<qint64>& wanted, QHash<qint64, QString>& refused, quint64& generation);
+        const QVector<qint64>& wanted, const QHash<qint64, int>& ending, QHash<qint64, QString>& refused,
+        quint64& generation);
     // True when the row is in a batch of this session and the lock is counted in memory;
     // throws SessionLost when the session was dropped.
     bool lockInBatch(const QString& key, qint64 rowId);

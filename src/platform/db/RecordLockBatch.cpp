@@ -72,6 +72,28 @@ QHash<qint64, QString> RecordLockBatch::lockWhere(const QString& field, const QV
     return lock(BulkRows(folder_, table_).rowIdsWhere(field, values));
 }
 
+QHash<qint64, QString> RecordLockBatch::relockWhere(const QString& field, const QVariantList& values)
+{
+    if (!SessionRegistry::instance().isStarted())
+        return {};
+    const QVector<qint64> rows
+        = values.isEmpty() ? QVector<qint64>() : BulkRows(folder_, table_).rowIdsWhere(field, values);
+    const QSet<qint64> previous = std::exchange(held_, {});
+    const QVector<qint64> fresh = newRows(rows);
+    QHash<qint64, QString> refused;
+    try {
+        refused = LockManager::instance().lockRecords(
+            folder_, table_, fresh, QVector<qint64>(previous.cbegin(), previous.cend()));
+    } catch (...) {
+        held_ = previous; // the store holds them still
+        throw;
+    }
+    for (const qint64 row : fresh)
+        if (!refused.contains(row))
+            held_.insert(row);
+    return refused;
+}
+
 void RecordLockBatch::release()
 {
     if (held_.isEmpty())

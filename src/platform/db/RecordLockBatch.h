@@ -34,6 +34,9 @@ public:
     // Locks (as lock) the rows of the table whose field holds one of the values exactly, found a
     // few hundred values per statement; for runs that know the keys of the rows they will write.
     QHash<qint64, QString> lockWhere(const QString& field, const QVariantList& values);
+    // Releases what is held and locks (as lockWhere) the next rows, in one registry transaction:
+    // a run that goes on batch by batch.
+    QHash<qint64, QString> relockWhere(const QString& field, const QVariantList& values);
     void release();
     bool isEmpty() const { return held_.isEmpty(); }
 
