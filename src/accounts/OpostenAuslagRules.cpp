@@ -45,11 +45,53 @@ void AuslagSetAll(const QString& tableName, const char* field, bool value)
     tx.commit();
 }
 
+// The payments of the run by invoice number, in the order of the window's payment grid (index
+// I_RgNo), read once: an item finds its payments without a query of its own.
+class AuslagPayments
+{
+public:
+    AuslagPayments()
+        : table_(kTuloDB, QStringLiteral("OPZahl.db"))
+    {
+        table_.setIndexName(QStringLiteral("I_RgNo"));
+        table_.open();
+        const int count = table_.recordCount();
+        const std::vector<qint64> ids = table_.rowIdsAt(0, count);
+        const std::vector<QVector<QVariant>> numbers
+            = table_.readRows(0, count, {table_.fieldByName(QStringLiteral("OZ_RgNo"))});
+        if (numbers.size() == ids.size()) {
+            for (size_t i = 0; i < ids.size(); ++i)
+                byNumber_[numbers[i].first().toString()].append(ids[i]);
+            return;
+        }
+        // A row deleted meanwhile: the cursor tells the rows as they are.
+        for (table_.first(); !table_.eof(); table_.next())
+            byNumber_[RowValue::Str(table_, "OZ_RgNo")].append(table_.rowId());
+    }
+
+    Table& table() { return table_; }
+    QVector<qint64> rowsOf(const QString& rgNr) const
+    {
+        return rgNr.isEmpty() ? QVector<qint64>() : byNumber_.value(rgNr);
+    }
+    // Visits each payment of the number on the cursor.
+    template <typename Visit> void forEach(const QString& rgNr, Visit visit)
+    {
+        for (const qint64 row : rowsOf(rgNr))
+            if (table_.gotoBookmark(row))
+                visit(table_);
+    }
+
+private:
+    Table table_;
+    QHash<QString, QVector<qint64>> byNumber_;
+};
+
 // Locks the settled items up to the cut-off of the window the scan reaches, with their payments.
 class SettledItemLocks
 {
 public:
-    SettledItemLocks(Table& items, TDateTime cutoff)
+    SettledItemLocks(Table& items, TDateTime cutoff, const AuslagPayments& payments)
         : items_(items,
             {items.fieldByName(QStringLiteral("R_DatumDruck")),
                 items.fieldByName(QStringLiteral("O_Erledigt")), items.fieldByName(QStringLiteral("R_Nr"))},
@@ -58,42 +100,22 @@ public:
                 return (!d.isValid() || DateValueFromDate(d) <= cutoff) && v[1].toBool();
             })
         , payments_(items.database()->folder(), QStringLiteral("OPZahl.db"))
+        , paymentRows_(payments)
     {
     }
     void reach()
     {
-        QVariantList numbers;
+        QVector<qint64> rows;
         for (const QVector<QVariant>& item : items_.reach())
-            numbers.append(item[2]);
-        payments_.lockWhere(QStringLiteral("OZ_RgNo"), numbers);
+            rows += paymentRows_.rowsOf(item[2].toString());
+        payments_.lock(rows);
     }
 
 private:
     ScanLocks items_;
     RecordLockBatch payments_;
+    const AuslagPayments& paymentRows_;
 };
-
-// The payments of the run, in the order of the window's payment grid; one cursor for every item.
-void OpenAuslagPayments(Table& payments)
-{
-    payments.setIndexName(QStringLiteral("I_RgNo"));
-    payments.open();
-}
-
-// Moves the payments cursor to the range of one invoice's number. The index ignores letter case,
-// the number does not: a payment of another spelling is passed over by IsAuslagPayment.
-bool SelectAuslagPayments(Table& payments, const QString& rgNr)
-{
-    if (rgNr.isEmpty())
-        return false;
-    payments.setRange({rgNr}, {rgNr});
-    return !payments.isEmpty();
-}
-
-bool IsAuslagPayment(const Table& payments, const QString& rgNr)
-{
-    return RowValue::Str(payments, "OZ_RgNo") == rgNr;
-}
 
 } // namespace
 
@@ -127,9 +149,8 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
     const int total = items.recordCount();
     int position = 0;
     Transaction tx(items.database());
-    SettledItemLocks locks(items, cutoff);
-    Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
-    OpenAuslagPayments(payments);
+    AuslagPayments payments;
+    SettledItemLocks locks(items, cutoff, payments);
     for (items.first(); !items.eof(); items.next()) {
         locks.reach();
         if (progress && !progress(++position, total)) {
@@ -139,19 +160,14 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
         if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
             continue;
         QString history;
-        const QString rgNr = RowValue::Str(items, "R_Nr");
-        if (SelectAuslagPayments(payments, rgNr)) {
-            for (payments.first(); !payments.eof(); payments.next()) {
-                if (!IsAuslagPayment(payments, rgNr))
-                    continue;
-                history += RowValue::Date(payments, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
-                    + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payments, "OZ_Betrag")) + u' '
-                    + RowValue::Str(payments, "OZ_Comment") + u'\r';
-                payments.edit();
-                RowValue::Set(payments, "OZ_Selected", true);
-                payments.post();
-            }
-        }
+        payments.forEach(RowValue::Str(items, "R_Nr"), [&](Table& payment) {
+            history += RowValue::Date(payment, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
+                + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payment, "OZ_Betrag")) + u' '
+                + RowValue::Str(payment, "OZ_Comment") + u'\r';
+            payment.edit();
+            RowValue::Set(payment, "OZ_Selected", true);
+            payment.post();
+        });
         items.edit();
         RowValue::SetStr(items, "R_Memo", history);
         RowValue::Set(items, "R_Selected", true);
@@ -169,23 +185,19 @@ int FinishOpostenAuslagerung(TDateTime cutoff)
         items.open();
         folder = items.database()->folder();
         Transaction tx(items.database());
-        SettledItemLocks locks(items, cutoff);
-        Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
-        OpenAuslagPayments(payments);
+        AuslagPayments payments;
+        SettledItemLocks locks(items, cutoff, payments);
         for (items.first(); !items.eof(); items.next()) {
             locks.reach();
             if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
                 continue;
-            const QString rgNr = RowValue::Str(items, "R_Nr");
-            if (SelectAuslagPayments(payments, rgNr)) {
-                for (payments.first(); !payments.eof(); payments.next()) {
-                    if (!IsAuslagPayment(payments, rgNr) || !RowValue::Bool(payments, "OZ_Selected"))
-                        continue;
-                    payments.edit();
-                    RowValue::Set(payments, "OZ_Selected", false);
-                    payments.post();
-                }
-            }
+            payments.forEach(RowValue::Str(items, "R_Nr"), [](Table& payment) {
+                if (!RowValue::Bool(payment, "OZ_Selected"))
+                    return;
+                payment.edit();
+                RowValue::Set(payment, "OZ_Selected", false);
+                payment.post();
+            });
             if (RowValue::Bool(items, "R_Selected")) {
                 items.edit();
                 RowValue::Set(items, "R_Selected", false);
