@@ -169,6 +169,12 @@ void SessionRegistry::Query::exec()
     while (step()) { }
 }
 
+void SessionRegistry::Query::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 qint64 SessionRegistry::Query::integer(int column) const
 {
     return sqlite3_column_int64(stmt_, column);
