@@ -219,7 +219,7 @@ public:
             tourId = Int(tourDays_, "A_TourID");
             return !HasGeneratedTaetigkeiten(tourId);
         }
-        tourId = GetOrAddTglTour(tourNr, day);
+        tourId = AddTglTour(tourDays_, tourNr, day);
         return tourId != 0;
     }
 
