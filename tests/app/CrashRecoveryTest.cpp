@@ -393,7 +393,7 @@ TEST_F(CrashRecovery, StagedFilesReachTheDiskBeforeTheJournalLetsTheRenamesBegin
         const qsizetype journal = events.indexOf(QStringLiteral("swap-journal"));
         ASSERT_GE(journal, 0);
         const QStringList beforeJournal = events.mid(0, journal);
-        for (const QString& name : {"/Stand", "/Tables.sqlite", ""}) {
+        for (const QString name : {"/Stand", "/Tables.sqlite", ""}) {
             EXPECT_TRUE(std::any_of(beforeJournal.begin(), beforeJournal.end(), [&](const QString& e) {
                 return e.startsWith(data + ".neu") && e.endsWith(name)
                     && e.count('/') == data.count('/') + name.count('/');
