@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Replace.h"
+#include "shell/texts/Replace.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "accounts/EditMahnungRules.h"
 #include "core/startup/ShippedResources.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/DbRtfDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 #include "support/ModalScript.h"
 
 #include <QDir>

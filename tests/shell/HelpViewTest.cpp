@@ -1,8 +1,8 @@
-#include "shell/HelpView.h"
+#include "shell/viewers/HelpView.h"
 
 #include "core/documents/DsTools.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/HelpTree.h"
+#include "shell/viewers/HelpTree.h"
 #include "support/TempDir.h"
 
 #include <QDir>

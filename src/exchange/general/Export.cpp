@@ -19,7 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormPlacement.h"
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -6,7 +6,7 @@
 #include "exchange/mail/MailAddress.h"
 #include "exchange/mail/MailMessage.h"
 #include "exchange/mail/MailSettings.h"
-#include "masterdata/Adressbuch.h"
+#include "masterdata/partners/Adressbuch.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"

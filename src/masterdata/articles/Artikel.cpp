@@ -1,4 +1,4 @@
-#include "masterdata/Artikel.h"
+#include "masterdata/articles/Artikel.h"
 
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
@@ -11,12 +11,12 @@
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
-#include "masterdata/ArtikelDualList.h"
-#include "masterdata/ArtikelStock.h"
 #include "masterdata/MasterDataFields.h"
 #include "masterdata/MasterDataPickers.h"
-#include "masterdata/TurnoverYearRow.h"
-#include "masterdata/UmsatzBarChart.h"
+#include "masterdata/articles/ArtikelDualList.h"
+#include "masterdata/articles/ArtikelStock.h"
+#include "masterdata/partners/TurnoverYearRow.h"
+#include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -28,8 +28,8 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/DbRtfDlg.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
 #include <QDate>

@@ -1,4 +1,4 @@
-#include "masterdata/ArtikelDualList.h"
+#include "masterdata/articles/ArtikelDualList.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
-#include "masterdata/ArtikelMenu.h"
+#include "masterdata/articles/ArtikelMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Artikel.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/articles/Artikel.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

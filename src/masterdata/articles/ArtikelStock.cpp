@@ -1,4 +1,4 @@
-#include "masterdata/ArtikelStock.h"
+#include "masterdata/articles/ArtikelStock.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"

@@ -1,4 +1,4 @@
-#include "masterdata/Fremdleist.h"
+#include "masterdata/articles/Fremdleist.h"
 
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReports.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
-#include "masterdata/FremdleistMenu.h"
+#include "masterdata/articles/FremdleistMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Fremdleist.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/articles/Fremdleist.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

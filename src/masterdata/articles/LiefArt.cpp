@@ -1,4 +1,4 @@
-#include "masterdata/LiefArt.h"
+#include "masterdata/articles/LiefArt.h"
 
 #include "core/base/Common.h"
 #include "core/data/AutoRefreshGuard.h"
@@ -19,7 +19,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReports.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,4 +1,4 @@
-#include "masterdata/Lieferant.h"
+#include "masterdata/articles/Lieferant.h"
 
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
@@ -11,12 +11,12 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/LiefArt.h"
 #include "masterdata/MasterDataFields.h"
-#include "masterdata/PartnerBankLists.h"
 #include "masterdata/RowDatePicker.h"
-#include "masterdata/TurnoverYearRow.h"
-#include "masterdata/UmsatzBarChart.h"
+#include "masterdata/articles/LiefArt.h"
+#include "masterdata/partners/PartnerBankLists.h"
+#include "masterdata/partners/TurnoverYearRow.h"
+#include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -25,9 +25,9 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QDate>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
-#include "masterdata/LieferantMenu.h"
+#include "masterdata/articles/LieferantMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Lieferant.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/articles/Lieferant.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

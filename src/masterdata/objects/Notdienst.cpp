@@ -1,4 +1,4 @@
-#include "masterdata/Notdienst.h"
+#include "masterdata/objects/Notdienst.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
@@ -7,8 +7,8 @@
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataFields.h"
-#include "masterdata/PartnerBankLists.h"
 #include "masterdata/RecordPositionLabels.h"
+#include "masterdata/partners/PartnerBankLists.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -18,8 +18,8 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/DbSelect.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/DbSelect.h"
 
 #include <QGridLayout>
 #include <QLabel>

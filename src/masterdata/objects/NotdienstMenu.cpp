@@ -1,9 +1,9 @@
-#include "masterdata/NotdienstMenu.h"
+#include "masterdata/objects/NotdienstMenu.h"
 
 #include "core/rules/MasterRulesHooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/Notdienst.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/objects/Notdienst.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
 #include "masterdata/MasterDataPickers.h"
-#include "masterdata/ObjTaetigPage.h"
+#include "masterdata/objects/ObjTaetigPage.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"

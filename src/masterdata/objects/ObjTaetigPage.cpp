@@ -1,4 +1,4 @@
-#include "masterdata/ObjTaetigPage.h"
+#include "masterdata/objects/ObjTaetigPage.h"
 
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
@@ -10,16 +10,16 @@
 #include "core/startup/Hooks.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/RowDatePicker.h"
-#include "masterdata/Taetig.h"
+#include "masterdata/objects/Taetig.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "shell/DbSelect.h"
-#include "shell/Kalender.h"
-#include "shell/RtfDlg.h"
+#include "shell/dialogs/DbSelect.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/RtfDlg.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>

@@ -2,7 +2,7 @@
 // order) and swap their contents.
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "masterdata/ObjTaetigPage.h"
+#include "masterdata/objects/ObjTaetigPage.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"

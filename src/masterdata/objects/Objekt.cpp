@@ -1,4 +1,4 @@
-#include "masterdata/Objekt.h"
+#include "masterdata/objects/Objekt.h"
 
 #include "core/base/Common.h"
 #include "core/base/DateValue.h"
@@ -11,9 +11,9 @@
 #include "core/rules/RulesNumberChange.h"
 #include "core/rules/RulesObjekt.h"
 #include "core/startup/Rights.h"
-#include "masterdata/AdressRec.h"
 #include "masterdata/MasterDataPickers.h"
-#include "masterdata/ObjTaetigPage.h"
+#include "masterdata/objects/ObjTaetigPage.h"
+#include "masterdata/partners/AdressRec.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -23,8 +23,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
-#include "shell/Kalender.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,9 +1,9 @@
-#include "masterdata/ObjektMenu.h"
+#include "masterdata/objects/ObjektMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Objekt.h"
-#include "shell/MenuRegistry.h"
-#include "shell/SyncFromAddress.h"
+#include "masterdata/objects/Objekt.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/texts/SyncFromAddress.h"
 
 namespace
 {

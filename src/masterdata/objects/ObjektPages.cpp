@@ -1,8 +1,8 @@
 // The detail pages of the object window.
 #include "core/data/Datamod1.h"
 #include "masterdata/MasterDataFields.h"
-#include "masterdata/ObjTaetigPage.h"
-#include "masterdata/Objekt.h"
+#include "masterdata/objects/ObjTaetigPage.h"
+#include "masterdata/objects/Objekt.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"

@@ -1,4 +1,4 @@
-#include "masterdata/Schluessel.h"
+#include "masterdata/objects/Schluessel.h"
 
 #include "core/base/Common.h"
 #include "core/base/DateValue.h"
@@ -18,8 +18,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

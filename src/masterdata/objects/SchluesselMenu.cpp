@@ -1,8 +1,8 @@
-#include "masterdata/SchluesselMenu.h"
+#include "masterdata/objects/SchluesselMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Schluessel.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/objects/Schluessel.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterSchluesselMenuActions()
 {

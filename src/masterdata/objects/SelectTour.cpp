@@ -1,4 +1,4 @@
-#include "masterdata/SelectTour.h"
+#include "masterdata/objects/SelectTour.h"
 
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridColumn.h"
 #include "platform/ui/DbNavigator.h"
-#include "shell/GridSearch.h"
+#include "shell/dialogs/GridSearch.h"
 
 #include <QEvent>
 #include <QFrame>

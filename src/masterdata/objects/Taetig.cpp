@@ -1,4 +1,4 @@
-#include "masterdata/Taetig.h"
+#include "masterdata/objects/Taetig.h"
 
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
@@ -18,9 +18,9 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,8 +1,8 @@
-#include "masterdata/TaetigMenu.h"
+#include "masterdata/objects/TaetigMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Taetig.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/objects/Taetig.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

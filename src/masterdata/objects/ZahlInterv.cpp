@@ -1,4 +1,4 @@
-#include "masterdata/ZahlInterv.h"
+#include "masterdata/objects/ZahlInterv.h"
 
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
@@ -9,9 +9,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/DefMonat.h"
-#include "shell/Defjahr.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/DefMonat.h"
+#include "shell/dialogs/Defjahr.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/RefTableWindow.h"
+#include "masterdata/reference/RefTableWindow.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
-#include "masterdata/ZahlIntervMenu.h"
+#include "masterdata/objects/ZahlIntervMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/ZahlInterv.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/objects/ZahlInterv.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

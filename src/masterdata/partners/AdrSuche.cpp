@@ -1,8 +1,8 @@
-#include "masterdata/AdrSuche.h"
+#include "masterdata/partners/AdrSuche.h"
 
 #include "core/base/Common.h"
 #include "core/startup/Globals.h"
-#include "masterdata/AdressTextFile.h"
+#include "masterdata/partners/AdressTextFile.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "masterdata/AdressFilter.h"
+#include "masterdata/partners/AdressFilter.h"
 
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"

@@ -1,4 +1,4 @@
-#include "masterdata/AdressRec.h"
+#include "masterdata/partners/AdressRec.h"
 
 #include "core/data/CommonDB.h"
 #include "platform/db/Field.h"

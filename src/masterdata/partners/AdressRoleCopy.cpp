@@ -1,4 +1,4 @@
-#include "masterdata/AdressRoleCopy.h"
+#include "masterdata/partners/AdressRoleCopy.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"

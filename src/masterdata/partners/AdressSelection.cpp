@@ -1,4 +1,4 @@
-#include "masterdata/AdressSelection.h"
+#include "masterdata/partners/AdressSelection.h"
 
 #include "core/base/Common.h"
 #include "core/base/SmallFiles.h"
@@ -6,7 +6,7 @@
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
-#include "masterdata/AdressTextFile.h"
+#include "masterdata/partners/AdressTextFile.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"

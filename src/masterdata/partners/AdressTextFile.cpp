@@ -1,4 +1,4 @@
-#include "masterdata/AdressTextFile.h"
+#include "masterdata/partners/AdressTextFile.h"
 
 #include "core/base/SmallFiles.h"
 #include "platform/rtf/Codepage1252.h"

@@ -1,11 +1,11 @@
-#include "masterdata/Adressbuch.h"
+#include "masterdata/partners/Adressbuch.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/startup/Hooks.h"
-#include "masterdata/AdrSuche.h"
 #include "masterdata/MasterDataFields.h"
+#include "masterdata/partners/AdrSuche.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"

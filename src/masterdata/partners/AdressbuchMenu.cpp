@@ -1,11 +1,11 @@
-#include "masterdata/AdressbuchMenu.h"
+#include "masterdata/partners/AdressbuchMenu.h"
 
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/AdressFilter.h"
-#include "masterdata/Adressbuch.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/partners/AdressFilter.h"
+#include "masterdata/partners/Adressbuch.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
-#include "masterdata/CustomerMenu.h"
+#include "masterdata/partners/CustomerMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Kunden.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/partners/Kunden.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

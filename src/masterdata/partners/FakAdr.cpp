@@ -1,4 +1,4 @@
-#include "masterdata/FakAdr.h"
+#include "masterdata/partners/FakAdr.h"
 
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDB.h"
@@ -6,15 +6,15 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolHeader.h"
-#include "masterdata/RechHead.h"
 #include "masterdata/TableEditActions.h"
+#include "masterdata/partners/RechHead.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/DbRtfDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "masterdata/Kunden.h"
+#include "masterdata/partners/Kunden.h"
 
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
@@ -12,9 +12,9 @@
 #include "core/startup/Rights.h"
 #include "masterdata/DbYesNoBox.h"
 #include "masterdata/MasterDataFields.h"
-#include "masterdata/PartnerBankLists.h"
-#include "masterdata/TurnoverYearRow.h"
-#include "masterdata/UmsatzBarChart.h"
+#include "masterdata/partners/PartnerBankLists.h"
+#include "masterdata/partners/TurnoverYearRow.h"
+#include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -23,8 +23,8 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QDate>
 #include <QGridLayout>

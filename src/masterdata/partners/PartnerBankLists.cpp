@@ -1,9 +1,9 @@
-#include "masterdata/PartnerBankLists.h"
+#include "masterdata/partners/PartnerBankLists.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
-#include "masterdata/ReferenceMenu.h"
+#include "masterdata/reference/ReferenceMenu.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbLookupComboBox.h"

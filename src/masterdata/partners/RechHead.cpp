@@ -1,4 +1,4 @@
-#include "masterdata/RechHead.h"
+#include "masterdata/partners/RechHead.h"
 
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDB.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/DbRtfDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,10 +1,10 @@
-#include "masterdata/RechHeadMenu.h"
+#include "masterdata/partners/RechHeadMenu.h"
 
 #include "core/documents/DocumentUiHooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/FakAdr.h"
-#include "masterdata/RechHead.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/partners/FakAdr.h"
+#include "masterdata/partners/RechHead.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterRechHeadMenuActions()
 {

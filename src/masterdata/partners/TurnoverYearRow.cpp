@@ -1,4 +1,4 @@
-#include "masterdata/TurnoverYearRow.h"
+#include "masterdata/partners/TurnoverYearRow.h"
 
 #include <QDate>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "masterdata/UmsatzBarChart.h"
+#include "masterdata/partners/UmsatzBarChart.h"
 
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"

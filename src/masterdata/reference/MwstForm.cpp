@@ -1,4 +1,4 @@
-#include "masterdata/MwstForm.h"
+#include "masterdata/reference/MwstForm.h"
 
 #include "core/base/DateValue.h"
 #include "core/data/CommonDB.h"
@@ -7,8 +7,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
 
 namespace
 {

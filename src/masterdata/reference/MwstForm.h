@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/RefTableWindow.h"
+#include "masterdata/reference/RefTableWindow.h"
 
 // "Mehrwertsteuer-Sätze": the VAT rates with their periods of validity (the data module's VAT
 // table), a configuration of TF_RefTable.

@@ -1,4 +1,4 @@
-#include "masterdata/RefTableWindow.h"
+#include "masterdata/reference/RefTableWindow.h"
 
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/RowValues.h"

@@ -6,13 +6,13 @@
 #include "core/rules/DataModuleRulesCosts.h"
 #include "core/rules/RulesNumberChange.h"
 #include "masterdata/MasterDataPickers.h"
-#include "masterdata/ReferenceTables.h"
+#include "masterdata/reference/ReferenceTables.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/DbSelect.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/DbSelect.h"
 
 #include <QItemSelectionModel>
 #include <QPointer>

@@ -2,14 +2,14 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "masterdata/MasterDataFields.h"
-#include "masterdata/ReferenceTables.h"
+#include "masterdata/reference/ReferenceTables.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReports.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "masterdata/ReferenceMenu.h"
+#include "masterdata/reference/ReferenceMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/MwstForm.h"
-#include "masterdata/ReferenceTables.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/reference/MwstForm.h"
+#include "masterdata/reference/ReferenceTables.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QString>
 

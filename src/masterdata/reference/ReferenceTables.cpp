@@ -1,4 +1,4 @@
-#include "masterdata/ReferenceTables.h"
+#include "masterdata/reference/ReferenceTables.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
@@ -7,7 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReports.h"
 
 #include <utility>
 

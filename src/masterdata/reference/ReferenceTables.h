@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/RefTableWindow.h"
+#include "masterdata/reference/RefTableWindow.h"
 
 // The small reference tables, each a configuration of TF_RefTable.
 enum class ReferenceTable { Banken, Zahlbed, Zahlart, MengEinh, Krankenkasse, Kostart };

@@ -1,4 +1,4 @@
-#include "masterdata/DocRegister.h"
+#include "masterdata/registers/DocRegister.h"
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
@@ -11,8 +11,8 @@
 #include "core/documents/DsTools.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/startup/Globals.h"
-#include "masterdata/DocRegisterTarget.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/registers/DocRegisterTarget.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -21,8 +21,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,8 +1,8 @@
-#include "masterdata/DocRegisterMenu.h"
+#include "masterdata/registers/DocRegisterMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/DocRegister.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/registers/DocRegister.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

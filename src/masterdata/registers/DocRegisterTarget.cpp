@@ -1,4 +1,4 @@
-#include "masterdata/DocRegisterTarget.h"
+#include "masterdata/registers/DocRegisterTarget.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "masterdata/Personal.h"
+#include "masterdata/staff/Personal.h"
 
 #include "core/base/DateValue.h"
 #include "core/data/CommonDB.h"
@@ -16,9 +16,9 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QDate>
 #include <QKeyEvent>

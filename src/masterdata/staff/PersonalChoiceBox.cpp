@@ -1,4 +1,4 @@
-#include "masterdata/PersonalChoiceBox.h"
+#include "masterdata/staff/PersonalChoiceBox.h"
 
 #include "platform/db/Field.h"
 #include "platform/ui/DbAction.h"

@@ -1,8 +1,8 @@
-#include "masterdata/PersonalMenu.h"
+#include "masterdata/staff/PersonalMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/Personal.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/staff/Personal.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

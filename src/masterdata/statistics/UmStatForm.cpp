@@ -1,4 +1,4 @@
-#include "masterdata/UmStatForm.h"
+#include "masterdata/statistics/UmStatForm.h"
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
@@ -12,11 +12,11 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
-#include "shell/Kalender.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/UmStatList.h"
+#include "masterdata/statistics/UmStatList.h"
 
 #include <QDate>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "masterdata/UmStatList.h"
+#include "masterdata/statistics/UmStatList.h"
 
 #include "core/base/Money.h"
 #include "core/data/RowValues.h"

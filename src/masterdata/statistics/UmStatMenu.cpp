@@ -1,9 +1,9 @@
-#include "masterdata/UmStatMenu.h"
+#include "masterdata/statistics/UmStatMenu.h"
 
 #include "core/startup/Rights.h"
-#include "masterdata/UmStatForm.h"
-#include "printforms/QRUmsStat.h"
-#include "shell/MenuRegistry.h"
+#include "masterdata/statistics/UmStatForm.h"
+#include "printforms/masterdata/QRUmsStat.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QString>
 

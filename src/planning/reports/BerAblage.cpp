@@ -22,7 +22,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/DateRange.h"
+#include "shell/dialogs/DateRange.h"
 
 #include <QAction>
 #include <QApplication>

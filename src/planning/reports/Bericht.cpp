@@ -26,8 +26,8 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
-#include "shell/DateRangeDlg.h"
-#include "shell/DbRtfDlg.h"
+#include "shell/dialogs/DateRangeDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -13,9 +13,9 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/SelForm.h"
-#include "shell/GridSearch.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/dialogs/GridSearch.h"
 
 #include <QAction>
 #include <QApplication>

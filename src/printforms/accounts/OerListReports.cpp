@@ -1,9 +1,9 @@
-#include "printforms/OerListReports.h"
+#include "printforms/accounts/OerListReports.h"
 
 #include "platform/report/ReportDesign.h"
-#include "printforms/EditedReport.h"
-#include "printforms/OpenItemForm.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/accounts/OpenItemForm.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/layout/EditedReport.h"
 
 // The forms of the open-payables window as data of OpenItemForm.
 

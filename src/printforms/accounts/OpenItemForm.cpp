@@ -1,10 +1,10 @@
-#include "printforms/OpenItemForm.h"
+#include "printforms/accounts/OpenItemForm.h"
 
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReport.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReport.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/report/ReportDesign.h"
-#include "printforms/AmountListParts.h"
-#include "printforms/ReportFormDesign.h"
+#include "printforms/frame/AmountListParts.h"
+#include "printforms/frame/ReportFormDesign.h"
 
 #include <QString>
 

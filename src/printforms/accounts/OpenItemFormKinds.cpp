@@ -1,5 +1,5 @@
-#include "printforms/DocumentListReports.h"
-#include "printforms/OpenItemForm.h"
+#include "printforms/accounts/OpenItemForm.h"
+#include "printforms/sales/DocumentListReports.h"
 
 // The forms of the open-receivables window as data of OpenItemForm: the invoice list with the
 // payments under each item (66000), the payments of the item the window shows (67000) and the

@@ -1,11 +1,11 @@
 #include "core/documents/KostSumFields.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/CostReports.h"
-#include "printforms/EditedReport.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/accounts/CostReports.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/EditedReport.h"
 
 // One design for both cost-sum lists: the head rows of KostSumH.db grouped by cost type (or by
 // object) with the KostSumD.db rows of the other key below each.

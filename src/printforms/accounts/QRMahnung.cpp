@@ -2,9 +2,9 @@
 #include "core/base/PackedDate.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/sales/DocumentListReports.h"
 
 #include <QDate>
 

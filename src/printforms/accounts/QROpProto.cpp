@@ -4,11 +4,11 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/AmountListParts.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/AmountListParts.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/sales/DocumentListReports.h"
 
 // The outgoing-document journal (form type 37000) of the marked rows of raliste.db, with its sums
 // in total and by VAT key; credit notes and incoming invoices count negative in the sums while

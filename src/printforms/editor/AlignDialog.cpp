@@ -1,7 +1,7 @@
-#include "printforms/AlignDialog.h"
+#include "printforms/editor/AlignDialog.h"
 
-#include "printforms/LayoutDialogs.h"
-#include "shell/OkCancelRow.h"
+#include "printforms/editor/LayoutDialogs.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

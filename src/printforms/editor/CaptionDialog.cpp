@@ -1,7 +1,7 @@
-#include "printforms/CaptionDialog.h"
+#include "printforms/editor/CaptionDialog.h"
 
-#include "printforms/LayoutDialogs.h"
-#include "shell/OkCancelRow.h"
+#include "printforms/editor/LayoutDialogs.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QLineEdit>
 #include <QPushButton>

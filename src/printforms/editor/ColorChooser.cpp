@@ -1,4 +1,4 @@
-#include "printforms/ColorChooser.h"
+#include "printforms/editor/ColorChooser.h"
 
 #include <QColorDialog>
 #include <QLabel>

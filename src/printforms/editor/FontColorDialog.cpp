@@ -1,6 +1,6 @@
-#include "printforms/FontColorDialog.h"
+#include "printforms/editor/FontColorDialog.h"
 
-#include "printforms/ColorChooser.h"
+#include "printforms/editor/ColorChooser.h"
 
 #include <QFontDialog>
 #include <QHBoxLayout>

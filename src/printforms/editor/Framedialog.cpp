@@ -1,8 +1,8 @@
-#include "printforms/Framedialog.h"
+#include "printforms/editor/Framedialog.h"
 
-#include "printforms/ColorChooser.h"
-#include "printforms/LayoutDialogs.h"
-#include "shell/OkCancelRow.h"
+#include "printforms/editor/ColorChooser.h"
+#include "printforms/editor/LayoutDialogs.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "printforms/LayoutDialogs.h"
+#include "printforms/editor/LayoutDialogs.h"
 
 #include <QDialog>
 

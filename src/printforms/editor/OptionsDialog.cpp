@@ -1,8 +1,8 @@
-#include "printforms/OptionsDialog.h"
+#include "printforms/editor/OptionsDialog.h"
 
-#include "printforms/FormLayout.h"
-#include "printforms/LayoutDialogs.h"
-#include "shell/OkCancelRow.h"
+#include "printforms/editor/LayoutDialogs.h"
+#include "printforms/layout/FormLayout.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,7 +1,7 @@
-#include "printforms/PictureDialog.h"
+#include "printforms/editor/PictureDialog.h"
 
-#include "printforms/LayoutDialogs.h"
-#include "shell/OkCancelRow.h"
+#include "printforms/editor/LayoutDialogs.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QCheckBox>
 #include <QPushButton>

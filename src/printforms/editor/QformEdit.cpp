@@ -1,4 +1,4 @@
-#include "printforms/QformEdit.h"
+#include "printforms/editor/QformEdit.h"
 
 #include "backup/BackupFrontEnd.h"
 #include "core/base/Common.h"
@@ -15,9 +15,9 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/RepGen.h"
+#include "printforms/editor/RepGen.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
 
 #include <QEvent>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "printforms/RepGen.h"
+#include "printforms/editor/RepGen.h"
 
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
@@ -6,15 +6,15 @@
 #include "core/startup/Globals.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/FormPlacement.h"
-#include "printforms/AlignDialog.h"
-#include "printforms/CaptionDialog.h"
-#include "printforms/FontColorDialog.h"
-#include "printforms/FormLayout.h"
-#include "printforms/Framedialog.h"
-#include "printforms/OptionsDialog.h"
-#include "printforms/PictureDialog.h"
-#include "printforms/RepGenMirrors.h"
-#include "shell/Tulomain.h"
+#include "printforms/editor/AlignDialog.h"
+#include "printforms/editor/CaptionDialog.h"
+#include "printforms/editor/FontColorDialog.h"
+#include "printforms/editor/Framedialog.h"
+#include "printforms/editor/OptionsDialog.h"
+#include "printforms/editor/PictureDialog.h"
+#include "printforms/editor/RepGenMirrors.h"
+#include "printforms/layout/FormLayout.h"
+#include "shell/main/Tulomain.h"
 
 #include <QApplication>
 #include <QFontDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printforms/EditedReport.h"
+#include "printforms/layout/EditedReport.h"
 
 #include <QDialog>
 #include <QList>

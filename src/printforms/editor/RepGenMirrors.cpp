@@ -1,6 +1,6 @@
-#include "printforms/RepGenMirrors.h"
+#include "printforms/editor/RepGenMirrors.h"
 
-#include "printforms/EditedReport.h"
+#include "printforms/layout/EditedReport.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,9 +1,9 @@
-#include "printforms/AmountListParts.h"
+#include "printforms/frame/AmountListParts.h"
 
 #include "core/base/Money.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/ReportFormDesign.h"
+#include "printforms/frame/ReportFormDesign.h"
 
 #include <QDateTime>
 

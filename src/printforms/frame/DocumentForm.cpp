@@ -1,4 +1,4 @@
-#include "printforms/DocumentForm.h"
+#include "printforms/frame/DocumentForm.h"
 
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
@@ -13,9 +13,9 @@
 #include "core/startup/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "printforms/PrintFormShellHooks.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/registry/PrintFormShellHooks.h"
 
 #include <QLocale>
 

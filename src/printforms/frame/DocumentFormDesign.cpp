@@ -1,6 +1,6 @@
 #include "platform/db/Table.h"
-#include "printforms/DocumentForm.h"
-#include "printforms/ReportFormDesign.h"
+#include "printforms/frame/DocumentForm.h"
+#include "printforms/frame/ReportFormDesign.h"
 
 // The bands and elements of the business documents with their default places; the names are
 // those the layout files use. Each form renames or leaves out some of the invoice's elements.

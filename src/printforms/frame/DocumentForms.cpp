@@ -1,13 +1,13 @@
-#include "printforms/DocumentForms.h"
+#include "printforms/frame/DocumentForms.h"
 
-#include "printforms/EditedReport.h"
-#include "printforms/QRAngebot.h"
-#include "printforms/QRAngebot2.h"
-#include "printforms/QRAuftrag.h"
-#include "printforms/QREinrech01.h"
-#include "printforms/QRGutschrift.h"
-#include "printforms/QRLieferschein.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/sales/QRAngebot.h"
+#include "printforms/sales/QRAngebot2.h"
+#include "printforms/sales/QRAuftrag.h"
+#include "printforms/sales/QREinrech01.h"
+#include "printforms/sales/QRGutschrift.h"
+#include "printforms/sales/QRLieferschein.h"
 
 void RegisterDocumentForms()
 {

@@ -1,4 +1,4 @@
-#include "printforms/ListColumnSets.h"
+#include "printforms/frame/ListColumnSets.h"
 
 // Columns that several lists share.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printforms/SimpleListReport.h"
+#include "printforms/frame/SimpleListReport.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "printforms/ReportFormDesign.h"
+#include "printforms/frame/ReportFormDesign.h"
 
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"

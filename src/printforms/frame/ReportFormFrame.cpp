@@ -1,11 +1,11 @@
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 #include "core/base/Money.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/rtf/RtfReader.h"
-#include "printforms/EditedReport.h"
-#include "printforms/FormLayout.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/layout/FormLayout.h"
 
 #include <QApplication>
 #include <QTextDocument>

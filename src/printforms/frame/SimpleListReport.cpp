@@ -1,10 +1,10 @@
-#include "printforms/SimpleListReport.h"
+#include "printforms/frame/SimpleListReport.h"
 
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportMetrics.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 #include <QDateTime>
 

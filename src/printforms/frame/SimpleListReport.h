@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/report/ReportDesign.h"
-#include "printforms/ReportFormDesign.h"
+#include "printforms/frame/ReportFormDesign.h"
 
 #include <QString>
 #include <QStringList>

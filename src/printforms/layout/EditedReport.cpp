@@ -1,11 +1,11 @@
-#include "printforms/EditedReport.h"
+#include "printforms/layout/EditedReport.h"
 
 #include "core/base/Common.h"
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/FormLayout.h"
-#include "printforms/PrintFormTypes.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/registry/PrintFormTypes.h"
 
 #include <QFile>
 #include <QHash>

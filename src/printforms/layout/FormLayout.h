@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printforms/FormLayoutFile.h"
+#include "printforms/layout/FormLayoutFile.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "printforms/FormLayoutFile.h"
+#include "printforms/layout/FormLayoutFile.h"
 
 #include "backup/BackupContainer.h"
 #include "core/base/Common.h"

@@ -1,9 +1,9 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ListColumnSets.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReport.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/ListColumnSets.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReport.h"
+#include "printforms/frame/SimpleListReports.h"
 
 // The address list (form type 22000) with the order and selection of the address book.
 

@@ -1,8 +1,8 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReports.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReport.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReport.h"
+#include "printforms/frame/SimpleListReports.h"
 
 // The list of cost types (form type 55000) in the order of the cost-type window.
 

@@ -1,6 +1,6 @@
 #include "platform/db/Table.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/SimpleListReports.h"
 
 #include <memory>
 

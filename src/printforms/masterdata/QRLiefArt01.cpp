@@ -1,8 +1,8 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReport.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReport.h"
+#include "printforms/frame/SimpleListReports.h"
 
 // The supplier's article range (form type 56000) as the supplier article window shows it.
 

@@ -1,9 +1,9 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReport.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReport.h"
+#include "printforms/frame/SimpleListReports.h"
 
 // The tenants of the data module's current object (form type 36000).
 

@@ -1,8 +1,8 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReport.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReport.h"
+#include "printforms/frame/SimpleListReports.h"
 
 // The staff list (form type 20000) in the order of the staff window.
 

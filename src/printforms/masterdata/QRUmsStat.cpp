@@ -1,14 +1,14 @@
-#include "printforms/QRUmsStat.h"
+#include "printforms/masterdata/QRUmsStat.h"
 
 #include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "platform/db/Table.h"
-#include "printforms/EditedReport.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/EditedReport.h"
 
 namespace
 {

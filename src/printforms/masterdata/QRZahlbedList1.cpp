@@ -1,5 +1,5 @@
-#include "printforms/SimpleListReport.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReport.h"
+#include "printforms/frame/SimpleListReports.h"
 
 // The list of payment terms (form type 53000).
 

@@ -3,11 +3,11 @@
 #include "core/documents/ReportSource.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/EditedReport.h"
-#include "printforms/KberichtReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/planning/KberichtReports.h"
 
 #include <QDate>
 

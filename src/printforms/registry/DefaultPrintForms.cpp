@@ -1,10 +1,10 @@
-#include "printforms/DefaultPrintForms.h"
+#include "printforms/registry/DefaultPrintForms.h"
 
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/EditedReport.h"
-#include "printforms/FormLayout.h"
-#include "printforms/PrintFormTypes.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/registry/PrintFormTypes.h"
 #include "schema/TableCatalog.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "printforms/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormRegistry.h"
 
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
@@ -6,8 +6,8 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Table.h"
-#include "printforms/FormLayoutFile.h"
-#include "printforms/PrintFormTypes.h"
+#include "printforms/layout/FormLayoutFile.h"
+#include "printforms/registry/PrintFormTypes.h"
 
 #include <QDir>
 #include <QFile>

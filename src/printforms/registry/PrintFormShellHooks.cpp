@@ -1,4 +1,4 @@
-#include "printforms/PrintFormShellHooks.h"
+#include "printforms/registry/PrintFormShellHooks.h"
 
 PrintFormShellHooks& PrintFormShell()
 {

@@ -1,4 +1,4 @@
-#include "printforms/PrintFormTypes.h"
+#include "printforms/registry/PrintFormTypes.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "printforms/SelForm.h"
+#include "printforms/registry/SelForm.h"
 
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/PrintFormTypes.h"
-#include "shell/OkCancelRow.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QHeaderView>
 #include <QPushButton>

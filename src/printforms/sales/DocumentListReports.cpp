@@ -1,7 +1,7 @@
-#include "printforms/DocumentListReports.h"
+#include "printforms/sales/DocumentListReports.h"
 
-#include "printforms/EditedReport.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/layout/EditedReport.h"
 
 void RegisterDocumentListReports()
 {

@@ -1,9 +1,9 @@
-#include "printforms/QRAngebot2.h"
+#include "printforms/sales/QRAngebot2.h"
 
 #include "core/documents/ReportSource.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {

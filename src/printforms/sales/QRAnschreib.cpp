@@ -1,8 +1,8 @@
 #include "core/data/Datamod1.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/sales/DocumentListReports.h"
 
 #include <QFile>
 

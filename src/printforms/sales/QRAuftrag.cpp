@@ -1,10 +1,10 @@
-#include "printforms/QRAuftrag.h"
+#include "printforms/sales/QRAuftrag.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {

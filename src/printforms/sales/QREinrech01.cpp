@@ -1,10 +1,10 @@
-#include "printforms/QREinrech01.h"
+#include "printforms/sales/QREinrech01.h"
 
 #include "core/data/Datamod1.h"
 #include "core/documents/ReportSource.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/AmountListParts.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/AmountListParts.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/sales/DocumentListReports.h"
 
 // The billing list (form type 81000): one line per marked header of the document table the
 // caller names (every incoming invoice), with net, VAT and gross and their sums.

@@ -7,11 +7,11 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/CalcReports.h"
-#include "printforms/EditedReport.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/sales/CalcReports.h"
 
 #include <QDateTime>
 

@@ -1,9 +1,9 @@
-#include "printforms/QRLieferschein.h"
+#include "printforms/sales/QRLieferschein.h"
 
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "printforms/QRRechnung.h"
+#include "printforms/sales/QRRechnung.h"
 
 #include "core/data/Datamod1.h"
 #include "core/documents/ReportSource.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {

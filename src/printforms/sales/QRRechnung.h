@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printforms/DocumentForm.h"
+#include "printforms/frame/DocumentForm.h"
 
 #include <QString>
 

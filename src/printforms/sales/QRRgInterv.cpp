@@ -1,9 +1,9 @@
 #include "core/base/PackedDate.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/CostReports.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/accounts/CostReports.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 // The billing calendars (form type 64000): each calendar of IvDefH.db in primary order with its
 // billing periods from IvDef.DB below it.

@@ -7,10 +7,10 @@
 #include "core/documents/ReportSource.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/PrintFormShellHooks.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/registry/PrintFormShellHooks.h"
+#include "printforms/sales/DocumentListReports.h"
 
 #include <QDate>
 

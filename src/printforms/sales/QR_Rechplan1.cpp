@@ -1,9 +1,9 @@
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/AmountListParts.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportFormDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/AmountListParts.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/sales/DocumentListReports.h"
 
 // The invoice plan of the recurring-invoice run (form type 74000), landscape: one line per planned
 // invoice of Rechplan.db.

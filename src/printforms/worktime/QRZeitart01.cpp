@@ -1,8 +1,8 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SimpleListReport.h"
-#include "printforms/WorkTimeReports.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/frame/SimpleListReport.h"
+#include "printforms/worktime/WorkTimeReports.h"
 
 // The list of time kinds (form type 65000), in the order the time kinds are shown.
 

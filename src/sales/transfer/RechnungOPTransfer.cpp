@@ -20,7 +20,7 @@
 #include "platform/db/ScanLocks.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "shell/DateRange.h"
+#include "shell/dialogs/DateRange.h"
 
 #include <QApplication>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "shell/DirectoryList.h"
+#include "shell/clients/DirectoryList.h"
 
 #include <QDir>
 #include <QFileInfo>

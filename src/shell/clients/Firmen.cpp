@@ -1,4 +1,4 @@
-#include "shell/Firmen.h"
+#include "shell/clients/Firmen.h"
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
@@ -14,11 +14,11 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
-#include "shell/FirmenCosts.h"
-#include "shell/FirmenHooks.h"
-#include "shell/Kalender.h"
-#include "shell/MandantSwitch.h"
-#include "shell/PrintFormChoiceHooks.h"
+#include "shell/clients/FirmenCosts.h"
+#include "shell/clients/FirmenHooks.h"
+#include "shell/clients/MandantSwitch.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/main/PrintFormChoiceHooks.h"
 
 #include <QAction>
 #include <QFile>

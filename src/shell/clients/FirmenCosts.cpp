@@ -1,4 +1,4 @@
-#include "shell/FirmenCosts.h"
+#include "shell/clients/FirmenCosts.h"
 
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"

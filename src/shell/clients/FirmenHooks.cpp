@@ -1,4 +1,4 @@
-#include "shell/FirmenHooks.h"
+#include "shell/clients/FirmenHooks.h"
 
 FirmenHooks& FirmenUi()
 {

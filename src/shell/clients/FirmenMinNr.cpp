@@ -1,4 +1,4 @@
-#include "shell/FirmenMinNr.h"
+#include "shell/clients/FirmenMinNr.h"
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"

@@ -1,4 +1,4 @@
-#include "shell/MandantSwitch.h"
+#include "shell/clients/MandantSwitch.h"
 
 #include "backup/DefUserFtp.h"
 #include "core/base/Common.h"
@@ -14,8 +14,8 @@
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/SessionRegistry.h"
-#include "shell/SplashForm.h"
-#include "shell/Tulomain.h"
+#include "shell/main/SplashForm.h"
+#include "shell/main/Tulomain.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "shell/PathForm.h"
+#include "shell/clients/PathForm.h"
 
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
-#include "shell/DirectoryList.h"
-#include "shell/PathSettings.h"
+#include "shell/clients/DirectoryList.h"
+#include "shell/clients/PathSettings.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "shell/PathSettings.h"
+#include "shell/clients/PathSettings.h"
 
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"

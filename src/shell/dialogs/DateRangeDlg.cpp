@@ -1,10 +1,10 @@
-#include "shell/DateRangeDlg.h"
+#include "shell/dialogs/DateRangeDlg.h"
 
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
-#include "shell/DialogDateText.h"
-#include "shell/Kalender.h"
-#include "shell/OkCancelRow.h"
+#include "shell/dialogs/DialogDateText.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "shell/DayChart.h"
+#include "shell/dialogs/DayChart.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -1,4 +1,4 @@
-#include "shell/DbSelect.h"
+#include "shell/dialogs/DbSelect.h"
 
 #include "core/base/Common.h"
 #include "core/data/AutoRefreshGuard.h"
@@ -8,9 +8,9 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "shell/GridSearch.h"
-#include "shell/RtfLayer.h"
-#include "shell/SplashForm.h"
+#include "shell/dialogs/GridSearch.h"
+#include "shell/main/SplashForm.h"
+#include "shell/texts/RtfLayer.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
-#include "shell/DefMonat.h"
+#include "shell/dialogs/DefMonat.h"
 
-#include "shell/DayChart.h"
-#include "shell/OkCancelRow.h"
+#include "shell/dialogs/DayChart.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QPushButton>
 #include <QTableWidget>

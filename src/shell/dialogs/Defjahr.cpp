@@ -1,9 +1,9 @@
-#include "shell/Defjahr.h"
+#include "shell/dialogs/Defjahr.h"
 
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
-#include "shell/DayChart.h"
-#include "shell/OkCancelRow.h"
+#include "shell/dialogs/DayChart.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QPushButton>
 #include <QTableWidget>

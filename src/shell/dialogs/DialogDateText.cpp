@@ -1,4 +1,4 @@
-#include "shell/DialogDateText.h"
+#include "shell/dialogs/DialogDateText.h"
 
 #include "core/base/PackedDate.h"
 

@@ -1,4 +1,4 @@
-#include "shell/GridSearch.h"
+#include "shell/dialogs/GridSearch.h"
 
 #include "core/data/CommonDBGrid.h"
 #include "platform/db/Field.h"

@@ -1,4 +1,4 @@
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 
 #include "core/base/Common.h"
 #include "core/base/Holidays.h"
@@ -7,7 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

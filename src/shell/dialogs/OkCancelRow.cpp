@@ -1,4 +1,4 @@
-#include "shell/OkCancelRow.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

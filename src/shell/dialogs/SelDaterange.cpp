@@ -1,8 +1,8 @@
-#include "shell/SelDaterange.h"
+#include "shell/dialogs/SelDaterange.h"
 
 #include "core/base/PackedDate.h"
-#include "shell/DayChart.h"
-#include "shell/Tulomain.h"
+#include "shell/dialogs/DayChart.h"
+#include "shell/main/Tulomain.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

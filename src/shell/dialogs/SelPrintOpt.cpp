@@ -1,9 +1,9 @@
-#include "shell/SelPrintOpt.h"
+#include "shell/dialogs/SelPrintOpt.h"
 
 #include "core/base/PackedDate.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/FormPlacement.h"
-#include "shell/PrintFormChoiceHooks.h"
+#include "shell/main/PrintFormChoiceHooks.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

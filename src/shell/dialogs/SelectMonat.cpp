@@ -1,4 +1,4 @@
-#include "shell/SelectMonat.h"
+#include "shell/dialogs/SelectMonat.h"
 
 #include "core/base/GermanFormat.h"
 

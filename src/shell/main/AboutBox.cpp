@@ -1,7 +1,7 @@
-#include "shell/AboutBox.h"
+#include "shell/main/AboutBox.h"
 
-#include "shell/MemoryStatus.h"
-#include "shell/Version.h"
+#include "shell/main/MemoryStatus.h"
+#include "shell/main/Version.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

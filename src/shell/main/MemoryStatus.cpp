@@ -1,4 +1,4 @@
-#include "shell/MemoryStatus.h"
+#include "shell/main/MemoryStatus.h"
 
 #include <QFile>
 #include <QList>

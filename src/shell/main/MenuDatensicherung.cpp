@@ -1,4 +1,4 @@
-#include "shell/MenuDatensicherung.h"
+#include "shell/main/MenuDatensicherung.h"
 
 #include "backup/BackupFrontEnd.h"
 #include "backup/DefUserFtp.h"
@@ -7,9 +7,9 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "schema/DbReorg.h"
-#include "shell/MandantSwitch.h"
-#include "shell/MenuRegistry.h"
-#include "shell/Tulomain.h"
+#include "shell/clients/MandantSwitch.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/main/Tulomain.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
-#include "shell/MenuImportExport.h"
+#include "shell/main/MenuImportExport.h"
 
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
-#include "shell/Tulomain.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/main/Tulomain.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,11 +1,11 @@
-#include "shell/MenuMandant.h"
+#include "shell/main/MenuMandant.h"
 
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/Rights.h"
-#include "shell/MandantSwitch.h"
-#include "shell/Tulomain.h"
+#include "shell/clients/MandantSwitch.h"
+#include "shell/main/Tulomain.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QHash>
 

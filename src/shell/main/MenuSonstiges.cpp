@@ -1,4 +1,4 @@
-#include "shell/MenuSonstiges.h"
+#include "shell/main/MenuSonstiges.h"
 
 #include "core/base/Common.h"
 #include "core/startup/Globals.h"
@@ -7,11 +7,11 @@
 #include "schema/CnvAdress.h"
 #include "schema/CnvRgv.h"
 #include "schema/Dbmm.h"
-#include "shell/AboutBox.h"
-#include "shell/LoginDialog.h"
-#include "shell/PendingCleanups.h"
-#include "shell/SplashForm.h"
-#include "shell/Tulomain.h"
+#include "shell/main/AboutBox.h"
+#include "shell/main/PendingCleanups.h"
+#include "shell/main/SplashForm.h"
+#include "shell/main/Tulomain.h"
+#include "shell/rights/LoginDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/MessageWithSound.h"
+#include "shell/main/MessageWithSound.h"
 
 #include "core/base/Common.h"
 #include "core/startup/SettingsFiles.h"

@@ -1,4 +1,4 @@
-#include "shell/PrintFormChoiceHooks.h"
+#include "shell/main/PrintFormChoiceHooks.h"
 
 PrintFormChoiceHooks& PrintFormChoice()
 {

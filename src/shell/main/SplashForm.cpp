@@ -1,7 +1,7 @@
-#include "shell/SplashForm.h"
+#include "shell/main/SplashForm.h"
 
-#include "shell/Tulomain.h"
-#include "shell/Version.h"
+#include "shell/main/Tulomain.h"
+#include "shell/main/Version.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 
 #include "core/base/Common.h"
 #include "core/base/Syslog.h"
@@ -9,9 +9,9 @@
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
-#include "shell/LoginComponent.h"
-#include "shell/SplashForm.h"
-#include "shell/Version.h"
+#include "shell/main/SplashForm.h"
+#include "shell/main/Version.h"
+#include "shell/rights/LoginComponent.h"
 
 #include <QAction>
 #include <QCheckBox>

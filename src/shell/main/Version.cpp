@@ -1,4 +1,4 @@
-#include "shell/Version.h"
+#include "shell/main/Version.h"
 
 QString ProgramVersion()
 {

@@ -1,7 +1,7 @@
-#include "shell/CheckPW.h"
+#include "shell/rights/CheckPW.h"
 
 #include "core/base/Common.h"
-#include "shell/OkCancelRow.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QDateTime>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "shell/EditUGroups.h"
+#include "shell/rights/EditUGroups.h"
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/startup/Rights.h"
-#include "shell/RightsEditRules.h"
-#include "shell/RightsFileUpdate.h"
-#include "shell/RightsGrid.h"
+#include "shell/rights/RightsEditRules.h"
+#include "shell/rights/RightsFileUpdate.h"
+#include "shell/rights/RightsGrid.h"
 
 #include <QHBoxLayout>
 #include <QInputDialog>

@@ -1,12 +1,12 @@
-#include "shell/EditURights.h"
+#include "shell/rights/EditURights.h"
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/startup/Rights.h"
-#include "shell/LoginDialog.h"
-#include "shell/RightsEditRules.h"
-#include "shell/RightsFileUpdate.h"
-#include "shell/RightsGrid.h"
+#include "shell/rights/LoginDialog.h"
+#include "shell/rights/RightsEditRules.h"
+#include "shell/rights/RightsFileUpdate.h"
+#include "shell/rights/RightsGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/startup/UserRecord.h"
-#include "shell/RightsEditorFrame.h"
+#include "shell/rights/RightsEditorFrame.h"
 
 class QTableWidget;
 

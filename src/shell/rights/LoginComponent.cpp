@@ -1,7 +1,7 @@
-#include "shell/LoginComponent.h"
+#include "shell/rights/LoginComponent.h"
 
 #include "core/base/Common.h"
-#include "shell/LoginDialog.h"
+#include "shell/rights/LoginDialog.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "shell/LoginDialog.h"
+#include "shell/rights/LoginDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

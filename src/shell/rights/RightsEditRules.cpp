@@ -1,4 +1,4 @@
-#include "shell/RightsEditRules.h"
+#include "shell/rights/RightsEditRules.h"
 
 #include "core/startup/Rights.h"
 

@@ -1,4 +1,4 @@
-#include "shell/RightsEditorFrame.h"
+#include "shell/rights/RightsEditorFrame.h"
 
 #include "core/base/Common.h"
 #include "core/documents/DsTools.h"

@@ -1,4 +1,4 @@
-#include "shell/RightsFileUpdate.h"
+#include "shell/rights/RightsFileUpdate.h"
 
 #include "core/base/Common.h"
 #include "core/base/SmallFiles.h"

@@ -1,4 +1,4 @@
-#include "shell/RightsGrid.h"
+#include "shell/rights/RightsGrid.h"
 
 #include "core/startup/Rights.h"
 
@@ -12,7 +12,7 @@
 namespace
 {
 
-const QString kMark = QStringLiteral("*");
+const QString kGridMark = QStringLiteral("*");
 
 class SpaceClicker : public QObject
 {
@@ -52,7 +52,7 @@ void RightsCellDelegate::paint(
 {
     const QString text = index.data().toString();
     const bool fixed = index.column() < firstDataColumn_;
-    const bool marked = !fixed && text == kMark;
+    const bool marked = !fixed && text == kGridMark;
     const bool selected = (option.state & QStyle::State_Selected) && !fixed && !marked;
     QColor background = fixed ? option.palette.color(QPalette::Button) : QColor(Qt::white);
     if (marked)
@@ -138,7 +138,7 @@ void FillRightsGrid(QTableWidget* grid, const TRightsBytes& rights)
 {
     for (int f = FirstRightFunction; f <= LastRightFunction; ++f) {
         for (int c = 1; c <= 6; ++c)
-            SetGridText(grid, f - 1, c, (rights[f] & (1u << (c - 1))) ? kMark : QString());
+            SetGridText(grid, f - 1, c, (rights[f] & (1u << (c - 1))) ? kGridMark : QString());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "shell/DbRtfDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include "core/base/Money.h"
 #include "core/data/CommonDBGrid.h"
@@ -8,7 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/TextAmountMarkers.h"
+#include "shell/texts/TextAmountMarkers.h"
 
 #include <QEvent>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RichTextEditorDialog.h"
+#include "shell/texts/RichTextEditorDialog.h"
 
 #include <QPointer>
 

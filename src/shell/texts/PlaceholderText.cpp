@@ -1,4 +1,4 @@
-#include "shell/PlaceholderText.h"
+#include "shell/texts/PlaceholderText.h"
 
 #include <QTextCharFormat>
 #include <QTextCursor>

@@ -1,10 +1,10 @@
-#include "shell/Replace.h"
+#include "shell/texts/Replace.h"
 
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
-#include "shell/PlaceholderFormat.h"
-#include "shell/PlaceholderText.h"
-#include "shell/RtfLayer.h"
+#include "shell/texts/PlaceholderFormat.h"
+#include "shell/texts/PlaceholderText.h"
+#include "shell/texts/RtfLayer.h"
 
 #include <QTextDocument>
 

@@ -1,11 +1,11 @@
-#include "shell/RichTextEditorDialog.h"
+#include "shell/texts/RichTextEditorDialog.h"
 
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/RichTextEdit.h"
-#include "shell/RichTextToolIcons.h"
+#include "shell/texts/RichTextToolIcons.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/RichTextToolIcons.h"
+#include "shell/texts/RichTextToolIcons.h"
 
 #include <QFont>
 #include <QPainter>

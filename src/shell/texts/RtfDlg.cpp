@@ -1,10 +1,10 @@
-#include "shell/RtfDlg.h"
+#include "shell/texts/RtfDlg.h"
 
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/RichTextEdit.h"
-#include "shell/TextFilePath.h"
+#include "shell/clients/TextFilePath.h"
 
 #include <QFile>
 #include <QFileDialog>

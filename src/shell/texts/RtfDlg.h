@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RichTextEditorDialog.h"
+#include "shell/texts/RichTextEditorDialog.h"
 
 // "Texteditor" for a rich-text file (form templates and the like): loads and saves it as a
 // text block and remembers which file was used last.

@@ -1,4 +1,4 @@
-#include "shell/RtfLayer.h"
+#include "shell/texts/RtfLayer.h"
 
 #include <QTextDocument>
 

@@ -1,4 +1,4 @@
-#include "shell/SyncFromAddress.h"
+#include "shell/texts/SyncFromAddress.h"
 
 #include "core/data/Datamod1.h"
 #include "platform/db/Field.h"

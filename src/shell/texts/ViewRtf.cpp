@@ -1,4 +1,4 @@
-#include "shell/ViewRtf.h"
+#include "shell/texts/ViewRtf.h"
 
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
@@ -10,7 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/rtf/DocumentLines.h"
 #include "platform/ui/RichTextEdit.h"
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/DateValue.h"
-#include "shell/Replace.h"
+#include "shell/texts/Replace.h"
 
 #include <QDialog>
 #include <QString>

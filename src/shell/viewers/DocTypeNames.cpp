@@ -1,4 +1,4 @@
-#include "shell/DocTypeNames.h"
+#include "shell/viewers/DocTypeNames.h"
 
 #include <QStringList>
 

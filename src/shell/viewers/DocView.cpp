@@ -1,10 +1,10 @@
-#include "shell/DocView.h"
+#include "shell/viewers/DocView.h"
 
 #include "core/data/CommonDB.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "shell/DocTypeNames.h"
+#include "shell/viewers/DocTypeNames.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "shell/DvGroups.h"
+#include "shell/viewers/DvGroups.h"
 
 #include "core/base/Filecopy.h"
 #include "core/data/AutoRefreshGuard.h"

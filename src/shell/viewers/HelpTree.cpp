@@ -1,4 +1,4 @@
-#include "shell/HelpTree.h"
+#include "shell/viewers/HelpTree.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "shell/HelpView.h"
+#include "shell/viewers/HelpView.h"
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/SmallFiles.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
-#include "shell/HelpTree.h"
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
+#include "shell/viewers/HelpTree.h"
 
 #include <QApplication>
 #include <QFileInfo>
