@@ -8,7 +8,7 @@
 #include "core/startup/ProgramFolder.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
-#include "printforms/QRRechnung.h"
+#include "printforms/sales/QRRechnung.h"
 
 #include "ReportFormFixture.h"
 #include "core/base/Money.h"
 #include "platform/report/ReportMetrics.h"
-#include "printforms/PrintFormShellHooks.h"
+#include "printforms/registry/PrintFormShellHooks.h"
 
 #include <QFile>
 #include <QTextBlock>

@@ -1,9 +1,9 @@
-#include "printforms/RepGen.h"
+#include "printforms/editor/RepGen.h"
 
 #include "LayoutEditorFixture.h"
 #include "core/startup/Globals.h"
-#include "printforms/FormLayout.h"
-#include "printforms/RepGenMirrors.h"
+#include "printforms/editor/RepGenMirrors.h"
+#include "printforms/layout/FormLayout.h"
 #include "support/ModalScript.h"
 #include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"

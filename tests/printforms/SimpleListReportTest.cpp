@@ -2,9 +2,9 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Field.h"
 #include "platform/report/ReportMetrics.h"
-#include "printforms/EditedReport.h"
-#include "printforms/ReportFormClasses.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/registry/ReportFormClasses.h"
 
 #include <QDate>
 

@@ -12,7 +12,7 @@
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 

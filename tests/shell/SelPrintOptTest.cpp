@@ -1,8 +1,8 @@
-#include "shell/SelPrintOpt.h"
+#include "shell/dialogs/SelPrintOpt.h"
 
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
-#include "shell/PrintFormChoiceHooks.h"
+#include "shell/main/PrintFormChoiceHooks.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
