@@ -1,12 +1,14 @@
 #include "platform/ui/FieldLink.h"
 
 #include "platform/db/Field.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 
 FieldLink::FieldLink(QObject* parent)
     : QObject(parent)
 {
+    DataEditGuard::install();
 }
 
 DataSource* FieldLink::dataSource() const
