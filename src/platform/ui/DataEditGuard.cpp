@@ -18,6 +18,8 @@
 namespace
 {
 
+constexpr const char* kGuarded = "dataEditGuard";
+
 int MasterDepth(const Table* t)
 {
     int depth = 0;
@@ -34,31 +36,55 @@ bool PostTable(Table* t)
     });
 }
 
+// On a window: a close posts first; a refused post keeps the window open.
+class CloseGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || busy_)
+            return false;
+        busy_ = true;
+        const bool posted = PostPendingEdits(static_cast<QWidget*>(watched));
+        busy_ = false;
+        if (posted)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    bool busy_ = false;
+};
+
 class Guard : public QObject
 {
 public:
     explicit Guard(QObject* parent)
         : QObject(parent)
+        , closing_(new CloseGuard(this))
     {
         connect(qApp, &QApplication::focusChanged, this, &Guard::focusMoved);
         qApp->installEventFilter(this);
     }
 
 protected:
+    // Every window gets the close guard on its own events when it is first shown: a dialog's
+    // accept or reject closes it through a filter of its own that swallows the close event
+    // before the guard sees it, so only a real close (close box, close()) posts.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Close || !watched->isWidgetType() || busy_)
-            return false;
-        auto* window = static_cast<QWidget*>(watched);
-        if (!window->isWindow())
-            return false;
-        busy_ = true;
-        const bool posted = PostPendingEdits(window);
-        busy_ = false;
-        if (posted)
-            return false;
-        event->ignore();
-        return true;
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* shown = static_cast<QWidget*>(watched);
+            if (shown->isWindow() && !shown->property(kGuarded).toBool()) {
+                shown->setProperty(kGuarded, true);
+                shown->installEventFilter(closing_);
+            }
+        }
+        return false;
     }
 
 private:
@@ -83,6 +109,7 @@ private:
         }
     }
 
+    CloseGuard* closing_;
     bool busy_ = false;
 };
 

@@ -313,6 +313,11 @@ void DbGrid::modelAboutToReset()
     // New rows (insert, append, cancel) make the rows anew: the cursor keeps its column.
     if (currentIndex().isValid() && !settingColumns_)
         keptColumn_ = currentIndex().column();
+    // The reset drops an open cell editor; Qt would pass its focus on with a Tab through the
+    // rows, which would move the table to the first row.
+    resetting_ = true;
+    const QWidget* focus = QApplication::focusWidget();
+    refocus_ = editor_ && focus && (focus == editor_ || editor_->isAncestorOf(focus));
 }
 
 void DbGrid::useCellEditor()
@@ -337,7 +342,12 @@ void DbGrid::modelWasReset()
         applyLayout(pendingLayout_);
         pendingLayout_.clear();
     }
+    resetting_ = false;
     followTable();
+    if (refocus_) {
+        refocus_ = false;
+        setFocus();
+    }
 }
 
 // ---- Current row and cell ----
@@ -405,7 +415,7 @@ void DbGrid::followTable()
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (syncing_ || !current.isValid())
+    if (syncing_ || resetting_ || !current.isValid())
         return;
     Table* t = model_->table();
     if (!t || current.row() == t->currentRow())
@@ -439,11 +449,11 @@ void DbGrid::setReadOnly(bool readOnly)
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : kEditTriggers);
 }
 
-void DbGrid::setEnterMoves(int wrapFrom, int returnTo)
+void DbGrid::setEnterMoves(const QString& wrapField, const QString& returnField)
 {
     enterMoves_ = true;
-    enterWrapFrom_ = wrapFrom;
-    enterReturnTo_ = returnTo;
+    enterWrapField_ = wrapField;
+    enterReturnField_ = returnField;
 }
 
 bool DbGrid::canAppend() const
@@ -483,6 +493,10 @@ void DbGrid::deleteCurrent()
 
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (resetting_ && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        event->accept();
+        return;
+    }
     int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (onKeyDown) {
@@ -558,24 +572,26 @@ void DbGrid::enterPressed()
     Table* t = model_->table();
     const int column = selectedIndex();
     const int next = nextVisibleColumn(column);
-    const bool wrap = next < 0 || (enterWrapFrom_ >= 0 && column >= enterWrapFrom_);
+    const int wrapFrom = enterWrapField_.isEmpty() ? -1 : columnIndexOfField(enterWrapField_);
+    const bool wrap = next < 0 || (wrapFrom >= 0 && column >= wrapFrom);
     if (!wrap) {
         setSelectedIndex(next);
         return;
     }
+    const int returnTo = qMax(0, columnIndexOfField(enterReturnField_));
     if (!t)
         return;
     const int rows = model_->rowCount();
     if (t->currentRow() < rows - 1) {
         if (RunDbAction([t] { t->next(); }))
-            setSelectedIndex(enterReturnTo_);
+            setSelectedIndex(returnTo);
         return;
     }
     // From the last row: a new row, unless this one is new and still untouched.
     if (canAppend() && !IsUntouchedNew(t))
-        appendRow(enterReturnTo_);
+        appendRow(returnTo);
     else if (RunDbAction([t] { t->checkBrowseMode(); }))
-        setSelectedIndex(enterReturnTo_);
+        setSelectedIndex(returnTo);
 }
 
 bool DbGrid::isChoiceColumn(int logicalColumn) const
@@ -691,8 +707,17 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
     return true;
 }
 
+void DbGrid::mousePressEvent(QMouseEvent* event)
+{
+    clickMove_ = true;
+    QTableView::mousePressEvent(event);
+    clickMove_ = false;
+}
+
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A double click is the window's (pickers), never the drop-down's.
+    popupOnOpen_ = false;
     QTableView::mouseDoubleClickEvent(event);
     emit dblClick();
 }

@@ -80,9 +80,12 @@ public:
     void setAutoSort(bool autoSort) { autoSort_ = autoSort; }
     // Whole rows are selected instead of single cells.
     void setRowSelect(bool rowSelect);
-    // Enter moves to the next column; from the column wrapFrom on (display index; -1: the last
-    // column) it moves to the next row at the column returnTo, appending after the last row.
-    void setEnterMoves(int wrapFrom, int returnTo);
+    // Enter moves to the next column; from the column of wrapField on (empty: the last column)
+    // it moves to the next row at the column of returnField, appending after the last row.
+    void setEnterMoves(const QString& wrapField, const QString& returnField);
+    // The current cell is being moved by a click (windows that act on entering a column by the
+    // keyboard leave a click alone).
+    bool isClickMove() const { return clickMove_; }
     bool enterMoves() const { return enterMoves_; }
     // Whether Down on the last row may append a row now (grid and table writable, auto edit on).
     bool canAppend() const;
@@ -99,6 +102,7 @@ signals:
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -143,10 +147,13 @@ private:
     bool syncing_ = false;
     bool inside_ = false;
     bool enterMoves_ = false;
-    int enterWrapFrom_ = -1;
-    int enterReturnTo_ = 0;
+    QString enterWrapField_;
+    QString enterReturnField_;
+    bool clickMove_ = false;
     bool popupOnOpen_ = false;
     int keptColumn_ = -1; // logical column of the cursor over a reset of the rows
+    bool resetting_ = false;
+    bool refocus_ = false; // the dropped cell editor had the focus
     DbGridEditor* cellEditor_;
     QPointer<QWidget> editor_; // the open cell editor
     QPersistentModelIndex editorIndex_;

@@ -246,7 +246,7 @@ TEST_F(DbGridHabitsTest, DownOnTheLastRowAppendsAndAnUntouchedNewRowGoesAgain)
 
 TEST_F(DbGridHabitsTest, EnterMovesOnAndWrapsToTheNextRow)
 {
-    tourGrid->setEnterMoves(1, 1);
+    tourGrid->setEnterMoves("TO_Beschreibung", "TO_Beschreibung");
     tourGrid->setSelectedIndex(0);
     QTest::keyClick(tourGrid, Qt::Key_Return);
     EXPECT_EQ(tourGrid->selectedIndex(), 1);

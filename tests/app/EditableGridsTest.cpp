@@ -1,0 +1,100 @@
+// Every editable grid of the program keeps the grid's habit: Down on the last row appends a row
+// after it, and Esc on that untouched row takes it away again, leaving the stored rows as they were.
+#include "ProgramWindowsFixture.h"
+#include "masterdata/Adressbuch.h"
+#include "masterdata/Artikel.h"
+#include "masterdata/Kunden.h"
+#include "masterdata/Lieferant.h"
+#include "masterdata/Notdienst.h"
+#include "masterdata/Objekt.h"
+#include "masterdata/Personal.h"
+#include "masterdata/ReferenceTables.h"
+#include "masterdata/Schluessel.h"
+#include "masterdata/Taetig.h"
+#include "planning/tours/Touren.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "sales/delivery/LSEdit.h"
+#include "sales/invoices/RgEdit.h"
+#include "sales/orders/AuftEdit.h"
+#include "sales/quotations/AngEdit.h"
+#include "worktime/kinds/ZeitartEdit.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
+namespace
+{
+
+class EditableGrids : public ProgramWindows
+{
+};
+
+struct GridCase {
+    const char* name;
+    const char* grid;
+    Open open;
+};
+
+} // namespace
+
+TEST_F(EditableGrids, DownOnTheLastRowAppendsAndEscTakesTheUntouchedRowAway)
+{
+    const GridCase cases[] = {
+        {"customers", "GridKunden", NonModal<TF_Kunden>([] { ShowKundenForm(); }, F_Kunden)},
+        {"objects", "GridObjekt", NonModal<TF_Objekt>([] { ShowObjektForm(); }, F_Objekt)},
+        {"services of an object", "GridOTaetig", NonModal<TF_Objekt>([] { ShowObjektForm(); }, F_Objekt)},
+        {"articles", "GridArtikel", NonModal<TF_Artikel>([] { ShowArtikelForm(0, 0); }, F_Artikel)},
+        {"suppliers", "GridLieferant", NonModal<TF_Lieferant>([] { ShowLieferantForm(); }, F_Lieferant)},
+        {"staff", "GridPersonal", NonModal<TF_Personal>([] { ShowPersonalForm(); }, F_Personal)},
+        {"emergency services", "GridNotdienst",
+            NonModal<TF_Notdienst>([] { ShowNotdienstForm(); }, F_Notdienst)},
+        {"services", "GridTaetig", NonModal<TF_Taetig>([] { ShowTaetigForm(); }, F_Taetig)},
+        {"addresses", "GridAdresse", NonModal<TF_Adress>([] { ShowAdressForm(); }, F_Adress)},
+        {"tours", "GridTour", NonModal<TF_Tour>([] { ShowTourForm(); }, F_Tour)},
+        {"objects of a tour", "GridTourObj", NonModal<TF_Tour>([] { ShowTourForm(); }, F_Tour)},
+        {"staff of a tour", "GridTourPers", NonModal<TF_Tour>([] { ShowTourForm(); }, F_Tour)},
+        {"keys", "GridSchluessel", Modal([] { ShowSchluesselForm(); })},
+        {"cost types", "GridKostart", Modal([] { ShowKostartForm(); })},
+        {"units", "GridMengEinh", Modal([] { ShowMengEinhForm(false); })},
+        {"quotation lines", "GridAngSatz", Modal([] { EditAngebot(QStringLiteral("AN1")); })},
+        {"order lines", "GridAuftSatz", Modal([] { EditAuftrag(QStringLiteral("AU1")); })},
+        {"delivery-note lines", "GridLSSatz",
+            Modal([] { EditLieferschein(QStringLiteral("LS1"), 0, false, 0, 0); })},
+        {"invoice lines", "GridRechSatz", Modal([] { EditRechnung(QStringLiteral("*000001")); })},
+        {"credit-note lines", "GridGsSatz", Modal([] { EditGutschrift(QStringLiteral("GS1")); })},
+        {"template lines", "GridRgvSatz", Modal([] { EditRgv(1); })},
+        {"incoming-invoice lines", "GridERSatz", Modal([] { EditER(QStringLiteral("ER1")); })},
+        {"time kinds", "DBGrid1", Modal([] { ShowZeitartEdit(); })},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes->clear();
+        c.open([&](QWidget* window) {
+            auto* grid = window->findChild<DbGrid*>(QLatin1String(c.grid));
+            ASSERT_NE(grid, nullptr) << c.grid;
+            ASSERT_TRUE(grid->dataSource() && grid->dataSource()->dataSet());
+            Table* t = grid->dataSource()->dataSet();
+            ASSERT_TRUE(t->isActive());
+            grid->setFocus();
+            QApplication::processEvents();
+            const int rows = grid->model()->rowCount();
+            const int stored = storedRows(t);
+            QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(grid, Qt::Key_Down);
+            QApplication::processEvents();
+            EXPECT_EQ(t->state(), dsInsert);
+            EXPECT_EQ(grid->model()->rowCount(), rows + 1);
+            EXPECT_EQ(t->currentRow(), rows) << "after the last row";
+            QTest::keyClick(grid, Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_EQ(t->state(), dsBrowse);
+            EXPECT_EQ(grid->model()->rowCount(), rows);
+            EXPECT_EQ(storedRows(t), stored);
+        });
+        EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    }
+}
