@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -37,6 +38,7 @@ struct GridCase {
     const char* name;
     const char* grid;
     Open open;
+    const char* refusal = nullptr; // the table's rule refuses new rows with this message
 };
 
 } // namespace
@@ -68,7 +70,8 @@ TEST_F(EditableGrids, DownOnTheLastRowAppendsAndEscTakesTheUntouchedRowAway)
         {"credit-note lines", "GridGsSatz", Modal([] { EditGutschrift(QStringLiteral("GS1")); })},
         {"template lines", "GridRgvSatz", Modal([] { EditRgv(1); })},
         {"incoming-invoice lines", "GridERSatz", Modal([] { EditER(QStringLiteral("ER1")); })},
-        {"time kinds", "DBGrid1", Modal([] { ShowZeitartEdit(); })},
+        {"time kinds", "DBGrid1", Modal([] { ShowZeitartEdit(); }),
+            "Sie können der Tabelle keine neuen Datensätze hinzufügen!"},
     };
     for (const GridCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,11 +84,29 @@ TEST_F(EditableGrids, DownOnTheLastRowAppendsAndEscTakesTheUntouchedRowAway)
             ASSERT_TRUE(t->isActive());
             grid->setFocus();
             QApplication::processEvents();
+            // A dialog the keys open is noted and closed: the grid's habit opens none.
+            QStringList opened;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&opened, window] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && modal != window) {
+                    opened << modal->windowTitle();
+                    modal->close();
+                }
+            });
+            watch.start(5);
             const int rows = grid->model()->rowCount();
             const int stored = storedRows(t);
             QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(grid, Qt::Key_Down);
             QApplication::processEvents();
+            if (c.refusal) {
+                EXPECT_EQ(boxes->texts(), QStringList{QString::fromUtf8(c.refusal)});
+                boxes->clear();
+                EXPECT_EQ(t->state(), dsBrowse);
+                EXPECT_EQ(grid->model()->rowCount(), rows);
+                return;
+            }
             EXPECT_EQ(t->state(), dsInsert);
             EXPECT_EQ(grid->model()->rowCount(), rows + 1);
             EXPECT_EQ(t->currentRow(), rows) << "after the last row";
@@ -94,6 +115,7 @@ TEST_F(EditableGrids, DownOnTheLastRowAppendsAndEscTakesTheUntouchedRowAway)
             EXPECT_EQ(t->state(), dsBrowse);
             EXPECT_EQ(grid->model()->rowCount(), rows);
             EXPECT_EQ(storedRows(t), stored);
+            EXPECT_TRUE(opened.isEmpty()) << opened.join('|').toStdString();
         });
         EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
     }

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -317,15 +318,21 @@ TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
 
     // ---- Marked in the list and printed ----
     TF_Rechnung& list = window();
+    backTo(&list);
     QTest::mouseClick(list.sbtnSelect, Qt::LeftButton);
     list.HeaderGrid->setFocus();
-    key(Qt::Key_Space);
+    QTest::keyClick(list.HeaderGrid, Qt::Key_Space);
     boxes->clear();
     boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // print them; no backup
     QTest::mouseClick(list.btnDrucken, Qt::LeftButton);
     ASSERT_EQ(printed.size(), 1) << boxes->texts().join('|').toStdString();
     const QString pdf = printed.at(0);
-    for (const char* expected : {"Reiniger", "GLAS", "Bitte Schlüssel abholen", "130,00", "151,10"})
-        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected << "\n" << pdf.toStdString();
+    // The priced lines with their numbers and quantities, and the totals.
+    const QRegularExpression first(QStringLiteral("\\n\\s*1\\s+3,00\\s+Reiniger\\s+10,00 €\\s+30,00 €"));
+    const QRegularExpression second(QStringLiteral("\\n\\s*2\\s+1,00\\s+Std\\s+100,00 €\\s+100,00 €"));
+    EXPECT_TRUE(pdf.contains(first)) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(second)) << pdf.toStdString();
+    for (const char* expected : {"Nettosumme:", "130,00 €", "21,10 €", "Bruttosumme:", "151,10 €"})
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(header(rgId, "R_Buchung").toInt(), 1);
 }

@@ -19,6 +19,7 @@ namespace
 {
 
 constexpr const char* kGuarded = "dataEditGuard";
+constexpr const char* kOwnClosing = "dataEditGuardOwnClosing";
 
 int MasterDepth(const Table* t)
 {
@@ -45,7 +46,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Close || busy_)
+        if (event->type() != QEvent::Close || busy_ || watched->property(kOwnClosing).toBool())
             return false;
         busy_ = true;
         const bool posted = PostPendingEdits(static_cast<QWidget*>(watched));
@@ -121,6 +122,11 @@ void DataEditGuard::install()
     if (guard || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     guard = new Guard(qApp);
+}
+
+void DataEditGuard::leaveClosingToWindow(QWidget* window)
+{
+    window->setProperty(kOwnClosing, true);
 }
 
 DataSource* BoundDataSource(const QWidget* widget)

@@ -14,6 +14,9 @@ namespace DataEditGuard
 {
 // Watches focus and closing from now on; the data-aware controls call it, later calls do nothing.
 void install();
+// A window that asks about its pending row itself when it closes keeps that question: the
+// guard posts nothing when it closes.
+void leaveClosingToWindow(QWidget* window);
 } // namespace DataEditGuard
 
 // The data source of the control (a grid's cell editor counts as its grid); nullptr for others.

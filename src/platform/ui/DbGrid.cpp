@@ -311,7 +311,7 @@ void DbGrid::modelAboutToReset()
     if (!settingColumns_ && horizontalHeader()->count() > 0)
         lastLayout_ = columnLayout();
     // New rows (insert, append, cancel) make the rows anew: the cursor keeps its column.
-    if (currentIndex().isValid() && !settingColumns_)
+    if (currentIndex().isValid() && !settingColumns_ && !columnPending_)
         keptColumn_ = currentIndex().column();
     // The reset drops an open cell editor; Qt would pass its focus on with a Tab through the
     // rows, which would move the table to the first row.
@@ -344,6 +344,7 @@ void DbGrid::modelWasReset()
     }
     resetting_ = false;
     followTable();
+    columnPending_ = false;
     if (refocus_) {
         refocus_ = false;
         setFocus();
@@ -365,10 +366,16 @@ void DbGrid::setSelectedIndex(int index)
     const int l = logical(index);
     if (l < 0)
         return;
+    if (appending_)
+        columnChosen_ = true;
     const Table* t = model_->table();
     const int row = t ? t->currentRow() : -1;
-    if (row < 0 || row >= model_->rowCount())
+    if (row < 0 || row >= model_->rowCount()) {
+        // A new row's rules choose its column before the grid has the row: kept for it.
+        keptColumn_ = l;
+        columnPending_ = true;
         return;
+    }
     syncing_ = true;
     setCurrentIndex(model_->index(row, l));
     syncing_ = false;
@@ -544,9 +551,15 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
 void DbGrid::appendRow(int column)
 {
     Table* t = model_->table();
-    if (!t || !RunDbAction([t] { t->append(); }))
+    if (!t)
         return;
-    setSelectedIndex(column);
+    // The column stays, unless the new row's rules choose one.
+    appending_ = true;
+    columnChosen_ = false;
+    const bool appended = RunDbAction([t] { t->append(); });
+    appending_ = false;
+    if (appended && !columnChosen_)
+        setSelectedIndex(column);
 }
 
 int DbGrid::nextVisibleColumn(int index) const

@@ -152,6 +152,9 @@ private:
     bool clickMove_ = false;
     bool popupOnOpen_ = false;
     int keptColumn_ = -1; // logical column of the cursor over a reset of the rows
+    bool columnPending_ = false; // keptColumn_ was chosen for a row the grid does not have yet
+    bool appending_ = false;
+    bool columnChosen_ = false; // the new row's rules chose its column
     bool resetting_ = false;
     bool refocus_ = false; // the dropped cell editor had the focus
     DbGridEditor* cellEditor_;
