@@ -1,13 +1,27 @@
-// Speed of the move into the archive: 10,000 marked delivery notes with three lines each go from
-// the working database into the archive (new ids, lines re-pointed, sources deleted, journal).
-// Baseline: the same rows copied and deleted with raw SQLite prepared statements, row by row in one
-// transaction per file, on copies of the same database files. Goal: ratio at most 3.
+// Speed of the moves into the archive, with the session list started as the program starts it:
+//  - 10,000 marked invoices with three lines each (new ids, lines re-pointed, sources deleted);
+//  - 5,000 settled open items with three lines and a payment each, as the open-item window runs
+//    it: the marks written, the move, the payments of the moved items deleted;
+//  - 2,000 marked control reports with five lines each;
+//  - 4,000 working-time records with the cost-journal rows they booked.
+// Baseline of each: raw sqlite3 prepared statements doing the same row writes, copies and deletes
+// on copies of the same database files, with the engine's durability and collation, one
+// transaction per file and step as the move has. Goal: every ratio at most 3, the working time
+// under a second.
+#include "BenchClient.h"
+#include "RawSqlite.h"
 #include "accounts/AuslagMove.h"
+#include "accounts/OpostenAuslagRules.h"
+#include "core/base/DateValue.h"
+#include "core/startup/ClientSession.h"
+#include "planning/reports/BerichtArchive.h"
+#include "planning/reports/BerichtTables.h"
 #include "platform/db/Session.h"
+#include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "schema/TableCatalog.h"
-#include "schema/TableCreation.h"
+#include "schema/ArchiveTables.h"
+#include "worktime/archive/ZeiterfArchiveMove.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -16,167 +30,337 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-constexpr int kAuslagDocs = 10'000;
-constexpr int kAuslagLinesPerDoc = 3;
+constexpr int kInvoices = 10'000;
+constexpr int kOpenItems = 5'000;
+constexpr int kReports = 2'000;
+constexpr int kReportLines = 5;
+constexpr int kTimeRecords = 4'000;
+const QDate kOldDate(2006, 3, 1);
 
-void FillAuslagSource(const QString& data)
+double AuslagTimeMs(const std::function<void()>& run)
 {
-    Table headers(data, QStringLiteral("LSkopf.DB"));
-    headers.open();
-    Table lines(data, QStringLiteral("LSsatz.DB"));
-    lines.open();
-    Transaction tx(headers.database());
-    for (int id = 1; id <= kAuslagDocs; ++id) {
-        headers.append();
-        headers.fieldByName("R_ID")->setAsInteger(id);
-        headers.fieldByName("R_Nr")->setAsString(QStringLiteral("LS-%1").arg(id));
-        headers.fieldByName("R_KMatch")->setAsString(QStringLiteral("Kunde %1").arg(id % 500));
-        headers.fieldByName("R_OMatch")->setAsString(QStringLiteral("Objekt %1").arg(id % 900));
-        headers.fieldByName("R_KundenNr")->setAsInteger(id % 500);
-        headers.fieldByName("R_ObjektNr")->setAsInteger(id % 900);
-        headers.fieldByName("R_DatumErstell")->setAsDate(QDate(2006, 1, 1).addDays(id % 365));
-        headers.fieldByName("R_Netto")->setAsFloat(id * 1.25);
-        headers.fieldByName("R_Selected")->setAsBoolean(true);
-        headers.post();
-        for (int i = 1; i <= kAuslagLinesPerDoc; ++i) {
-            lines.append();
-            lines.fieldByName("S_ID")->setAsInteger(id * 10 + i);
-            lines.fieldByName("S_Ref")->setAsInteger(id);
-            lines.fieldByName("S_PosNr")->setAsInteger(i * 1000000);
-            lines.fieldByName("S_Kurztext")->setAsString(QStringLiteral("Unterhaltsreinigung %1").arg(i));
-            lines.fieldByName("S_Menge")->setAsFloat(i);
-            lines.fieldByName("S_EPreis")->setAsFloat(12.5);
-            lines.fieldByName("S_Netto")->setAsFloat(12.5 * i);
-            lines.post();
-        }
+    QElapsedTimer timer;
+    timer.start();
+    run();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Appends rows to a table in one transaction; fill sets the fields of row i (1-based).
+void AuslagFill(const QString& table, int rows, const std::function<void(Table&, int)>& fill)
+{
+    Table t(QStringLiteral("TuloDB"), table);
+    t.open();
+    Transaction tx(t.database());
+    for (int i = 1; i <= rows; ++i) {
+        t.append();
+        fill(t, i);
+        t.post();
     }
     tx.commit();
 }
 
-std::string RawSqlName(sqlite3* db, const char* key)
+void SetField(Table& t, const char* name, const QVariant& value)
 {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"sqlName\" FROM \"__tables\" WHERE \"key\" = ?", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    std::string name;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return "\"" + name + "\"";
+    t.fieldByName(QLatin1String(name))->setValue(value);
 }
 
-// The columns of a stored table but the engine's row id (the first).
-std::vector<std::string> RawColumns(sqlite3* db, const std::string& table)
+// Headers 1..count numbered prefix + id, with three lines each (line ids id * 10 + 1..3).
+void FillDocuments(const QString& headers, const QString& lines, int count, const QString& prefix,
+    const std::function<void(Table&, int)>& header = {})
 {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &st, nullptr);
+    AuslagFill(headers, count, [&](Table& t, int id) {
+        SetField(t, "R_ID", id);
+        SetField(t, "R_Nr", prefix + QString::number(id));
+        SetField(t, "R_KMatch", QStringLiteral("Kunde %1").arg(id % 500));
+        SetField(t, "R_KundenNr", id % 500);
+        SetField(t, "R_ObjektNr", id % 900);
+        SetField(t, "R_DatumDruck", kOldDate.addDays(id % 300));
+        SetField(t, "R_Brutto", id * 1.25);
+        SetField(t, "R_Selected", true);
+        if (header)
+            header(t, id);
+    });
+    AuslagFill(lines, count * 3, [&](Table& t, int i) {
+        const int id = (i - 1) / 3 + 1;
+        const int n = (i - 1) % 3 + 1;
+        SetField(t, "S_ID", id * 10 + n);
+        SetField(t, "S_Ref", id);
+        SetField(t, "S_PosNr", n * 1000000);
+        SetField(t, "S_Kurztext", QStringLiteral("Unterhaltsreinigung %1").arg(n));
+        SetField(t, "S_Menge", n);
+        SetField(t, "S_EPreis", 12.5);
+        SetField(t, "S_Netto", 12.5 * n);
+    });
+}
+
+// ---- Raw baselines -----------------------------------------------------------------------
+
+struct RawFiles {
+    sqlite3* work = nullptr;
+    sqlite3* archive = nullptr;
+    RawFiles(const QString& folder)
+        : work(RawSqlite::Open(folder + QStringLiteral("/work.sqlite")))
+        , archive(RawSqlite::Open(folder + QStringLiteral("/archive.sqlite")))
+    {
+    }
+    ~RawFiles()
+    {
+        sqlite3_close(work);
+        sqlite3_close(archive);
+    }
+};
+
+// Copies of the working and archive files as they are now, for a baseline.
+void CopyForRaw(const QString& folder)
+{
+    Session::instance().closeAll();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    QFile::copy(MandantDataPath + QStringLiteral("/Tables.sqlite"), folder + QStringLiteral("/work.sqlite"));
+    QFile::copy(
+        MandantAblgPath + QStringLiteral("/Tables.sqlite"), folder + QStringLiteral("/archive.sqlite"));
+}
+
+// One table of a raw move: its rows read from the working file and inserted into the archive's.
+struct RawTable {
+    std::string work;
+    std::string archive;
     std::vector<std::string> columns;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        columns.push_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_stmt* insert = nullptr;
+    // The columns both tables have, in the working table's order (the key first), as the move
+    // copies fields by name.
+    RawTable(RawFiles& files, const char* workKey, const char* archiveKey)
+        : work(RawSqlite::TableName(files.work, workKey))
+        , archive(RawSqlite::TableName(files.archive, archiveKey))
+    {
+        const std::vector<std::string> archived = RawSqlite::Columns(files.archive, archive);
+        for (const std::string& c : RawSqlite::Columns(files.work, work))
+            if (std::find(archived.begin(), archived.end(), c) != archived.end())
+                columns.push_back(c);
+        insert = RawSqlite::Prepare(files.archive, RawSqlite::InsertSql(archive, columns));
+    }
+    ~RawTable() { sqlite3_finalize(insert); }
+    std::string select(const std::string& where) const
+    {
+        return "SELECT " + RawSqlite::ColumnList(columns) + " FROM " + work + " WHERE " + where;
+    }
+    // Inserts the current row of `from` with a new key (column 0) and, where given, a new head
+    // reference in column `refColumn`.
+    void copy(sqlite3_stmt* from, sqlite3_int64 key, int refColumn = -1, sqlite3_int64 ref = 0)
+    {
+        RawSqlite::BindRow(from, 0, insert, columns.size());
+        sqlite3_bind_int64(insert, 1, key);
+        if (refColumn >= 0)
+            sqlite3_bind_int64(insert, refColumn + 1, ref);
+        RawSqlite::StepReset(insert);
+    }
+    int column(const char* name) const
+    {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] == name)
+                return int(i);
+        return -1;
+    }
+};
+
+sqlite3_int64 RawNextKey(sqlite3* db, const std::string& table, const std::string& key)
+{
+    sqlite3_stmt* st = RawSqlite::Prepare(db, "SELECT ifnull(max(\"" + key + "\"), 0) + 1 FROM " + table);
+    sqlite3_step(st);
+    const sqlite3_int64 next = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
-    columns.erase(columns.begin());
-    return columns;
+    return next;
 }
 
-std::string RawInsertSql(const std::string& table, const std::vector<std::string>& columns)
+void RawDeleteByKeys(
+    sqlite3* db, const std::string& table, const char* key, const std::vector<sqlite3_int64>& keys)
 {
-    std::string names;
-    std::string values;
-    for (const std::string& c : columns) {
-        names += (names.empty() ? "\"" : ",\"") + c + "\"";
-        values += values.empty() ? "?" : ",?";
+    sqlite3_stmt* st = RawSqlite::Prepare(db, "DELETE FROM " + table + " WHERE \"" + key + "\" = ?");
+    for (const sqlite3_int64 k : keys) {
+        sqlite3_bind_int64(st, 1, k);
+        RawSqlite::StepReset(st);
     }
-    return "INSERT INTO " + table + "(" + names + ") VALUES(" + values + ")";
+    sqlite3_finalize(st);
 }
 
-// The same move on copies of the same files with prepared statements: every header with its lines
-// copied (new ids, lines re-pointed) in one transaction of the archive, then the sources deleted in
-// one transaction of the working file.
-double RawAuslagMs(const QString& srcFile, const QString& dstFile)
+// Headers selected by `where` with their lines (by S_Ref) into the archive, new ids, lines
+// re-pointed; then the sources deleted. `before` runs first in a transaction of its own.
+double RawDocumentMove(const QString& folder, const char* headerKey, const char* lineKey,
+    const char* archiveHeaderKey, const char* archiveLineKey, const std::string& where,
+    const std::function<void(RawFiles&)>& before = {}, const std::function<void(RawFiles&)>& after = {})
 {
-    sqlite3* src = nullptr;
-    sqlite3* dst = nullptr;
-    sqlite3_open(srcFile.toUtf8().constData(), &src);
-    sqlite3_open(dstFile.toUtf8().constData(), &dst);
-    for (sqlite3* db : {src, dst})
-        sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    const std::string srcK = RawSqlName(src, "lskopf");
-    const std::string srcS = RawSqlName(src, "lssatz");
-    const std::string dstK = RawSqlName(dst, "lskopf");
-    const std::string dstS = RawSqlName(dst, "lssatz");
-    const std::vector<std::string> headerColumns = RawColumns(src, srcK);
-    const std::vector<std::string> lineColumns = RawColumns(src, srcS);
+    RawFiles files(folder);
+    RawTable headers(files, headerKey, archiveHeaderKey);
+    RawTable lines(files, lineKey, archiveLineKey);
+    const int ref = lines.column("S_Ref");
+    return AuslagTimeMs([&] {
+        if (before) {
+            RawSqlite::Exec(files.work, "BEGIN IMMEDIATE");
+            before(files);
+            RawSqlite::Exec(files.work, "COMMIT");
+        }
+        sqlite3_stmt* readHeaders = RawSqlite::Prepare(files.work, headers.select(where));
+        sqlite3_stmt* readLines = RawSqlite::Prepare(files.work, lines.select("\"S_Ref\" = ?"));
+        sqlite3_int64 nextHeader = RawNextKey(files.archive, headers.archive, headers.columns[0]);
+        sqlite3_int64 nextLine = RawNextKey(files.archive, lines.archive, lines.columns[0]);
+        std::vector<sqlite3_int64> moved;
+        RawSqlite::Exec(files.work, "BEGIN IMMEDIATE");
+        RawSqlite::Exec(files.archive, "BEGIN IMMEDIATE");
+        while (sqlite3_step(readHeaders) == SQLITE_ROW) {
+            const sqlite3_int64 source = sqlite3_column_int64(readHeaders, 0);
+            const sqlite3_int64 target = nextHeader++;
+            headers.copy(readHeaders, target);
+            sqlite3_bind_int64(readLines, 1, source);
+            while (sqlite3_step(readLines) == SQLITE_ROW)
+                lines.copy(readLines, nextLine++, ref, target);
+            sqlite3_reset(readLines);
+            moved.push_back(source);
+        }
+        sqlite3_finalize(readHeaders);
+        sqlite3_finalize(readLines);
+        RawSqlite::Exec(files.archive, "COMMIT");
+        RawDeleteByKeys(files.work, lines.work, "S_Ref", moved);
+        RawDeleteByKeys(files.work, headers.work, "R_ID", moved);
+        RawSqlite::Exec(files.work, "COMMIT");
+        if (after) {
+            RawSqlite::Exec(files.work, "BEGIN IMMEDIATE");
+            after(files);
+            RawSqlite::Exec(files.work, "COMMIT");
+        }
+    });
+}
 
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* readHeaders = nullptr;
-    sqlite3_stmt* readLines = nullptr;
-    sqlite3_stmt* insertHeader = nullptr;
-    sqlite3_stmt* insertLine = nullptr;
-    sqlite3_stmt* deleteLines = nullptr;
-    sqlite3_stmt* deleteHeader = nullptr;
-    sqlite3_prepare_v2(
-        src, ("SELECT * FROM " + srcK + " ORDER BY \"R_ID\"").c_str(), -1, &readHeaders, nullptr);
-    sqlite3_prepare_v2(
-        src, ("SELECT * FROM " + srcS + " WHERE \"S_Ref\"=?").c_str(), -1, &readLines, nullptr);
-    sqlite3_prepare_v2(dst, RawInsertSql(dstK, headerColumns).c_str(), -1, &insertHeader, nullptr);
-    sqlite3_prepare_v2(dst, RawInsertSql(dstS, lineColumns).c_str(), -1, &insertLine, nullptr);
-    sqlite3_prepare_v2(
-        src, ("DELETE FROM " + srcS + " WHERE \"S_Ref\"=?").c_str(), -1, &deleteLines, nullptr);
-    sqlite3_prepare_v2(
-        src, ("DELETE FROM " + srcK + " WHERE \"R_ID\"=?").c_str(), -1, &deleteHeader, nullptr);
-    // Column 0 is the row id, 1 the key (R_ID, S_ID), and S_Ref the lines' second.
-    auto copyRow
-        = [](sqlite3_stmt* from, sqlite3_stmt* to, size_t columns, sqlite3_int64 id, sqlite3_int64 ref) {
-              for (size_t c = 0; c < columns; ++c)
-                  sqlite3_bind_value(to, int(c) + 1, sqlite3_column_value(from, int(c) + 1));
-              sqlite3_bind_int64(to, 1, id);
-              if (ref >= 0)
-                  sqlite3_bind_int64(to, 2, ref);
-              sqlite3_step(to);
-              sqlite3_reset(to);
-          };
-    std::vector<sqlite3_int64> moved;
-    sqlite3_int64 nextHeader = 1;
-    sqlite3_int64 nextLine = 1;
-    sqlite3_exec(src, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_exec(dst, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    while (sqlite3_step(readHeaders) == SQLITE_ROW) {
-        const sqlite3_int64 sourceId = sqlite3_column_int64(readHeaders, 1);
-        const sqlite3_int64 targetId = nextHeader++;
-        copyRow(readHeaders, insertHeader, headerColumns.size(), targetId, -1);
-        sqlite3_bind_int64(readLines, 1, sourceId);
-        while (sqlite3_step(readLines) == SQLITE_ROW)
-            copyRow(readLines, insertLine, lineColumns.size(), nextLine++, targetId);
-        sqlite3_reset(readLines);
-        moved.push_back(sourceId);
-    }
-    sqlite3_reset(readHeaders);
-    sqlite3_exec(dst, "COMMIT", nullptr, nullptr, nullptr);
-    for (const sqlite3_int64 id : moved) {
-        sqlite3_bind_int64(deleteLines, 1, id);
-        sqlite3_step(deleteLines);
-        sqlite3_reset(deleteLines);
-        sqlite3_bind_int64(deleteHeader, 1, id);
-        sqlite3_step(deleteHeader);
-        sqlite3_reset(deleteHeader);
-    }
-    sqlite3_exec(src, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    for (sqlite3_stmt* st : {readHeaders, readLines, insertHeader, insertLine, deleteLines, deleteHeader})
-        sqlite3_finalize(st);
-    sqlite3_close(src);
-    sqlite3_close(dst);
-    return ms;
+// The open items' marks: every payment of a settled item marked, the item marked with its
+// payment history; after the move the marked payments deleted.
+double RawOpenItemMove(const QString& folder)
+{
+    const auto mark = [](RawFiles& files) {
+        const std::string items = RawSqlite::TableName(files.work, "opkopf");
+        const std::string payments = RawSqlite::TableName(files.work, "opzahl");
+        sqlite3_stmt* read = RawSqlite::Prepare(files.work,
+            "SELECT \"__rid\", \"R_Nr\" FROM " + items + " WHERE \"O_Erledigt\" = 1 ORDER BY \"R_ID\"");
+        sqlite3_stmt* readPayments = RawSqlite::Prepare(files.work,
+            "SELECT \"__rid\", \"OZ_Datum\", \"OZ_Betrag\", \"OZ_Comment\" FROM " + payments
+                + " WHERE \"OZ_RgNo\" = ?");
+        sqlite3_stmt* markPayment = RawSqlite::Prepare(
+            files.work, "UPDATE " + payments + " SET \"OZ_Selected\" = 1 WHERE \"__rid\" = ?");
+        sqlite3_stmt* markItem = RawSqlite::Prepare(
+            files.work, "UPDATE " + items + " SET \"R_Memo\" = ?, \"R_Selected\" = 1 WHERE \"__rid\" = ?");
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            std::string history;
+            sqlite3_bind_value(readPayments, 1, sqlite3_column_value(read, 1));
+            while (sqlite3_step(readPayments) == SQLITE_ROW) {
+                history += reinterpret_cast<const char*>(sqlite3_column_text(readPayments, 1));
+                history += ":  " + std::to_string(sqlite3_column_double(readPayments, 2)) + "\r";
+                sqlite3_bind_int64(markPayment, 1, sqlite3_column_int64(readPayments, 0));
+                RawSqlite::StepReset(markPayment);
+            }
+            sqlite3_reset(readPayments);
+            sqlite3_bind_text(markItem, 1, history.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(markItem, 2, sqlite3_column_int64(read, 0));
+            RawSqlite::StepReset(markItem);
+        }
+        for (sqlite3_stmt* st : {read, readPayments, markPayment, markItem})
+            sqlite3_finalize(st);
+    };
+    const auto dropPayments = [](RawFiles& files) {
+        RawSqlite::Exec(files.work,
+            ("DELETE FROM " + RawSqlite::TableName(files.work, "opzahl") + " WHERE \"OZ_Selected\" = 1")
+                .c_str());
+    };
+    return RawDocumentMove(folder, "opkopf", "opsatz", "rechkopf", "rechsatz",
+        "\"R_Selected\" = 1 ORDER BY \"R_ID\"", mark, dropPayments);
+}
+
+// The marked heads with the lines of their object and print date, new ids; then the sources deleted.
+double RawReportMove(const QString& folder)
+{
+    RawFiles files(folder);
+    RawTable heads(files, "berkopf", "berkopf");
+    RawTable lines(files, "bersatz", "bersatz");
+    const int object = heads.column("B_ObjektNr");
+    const int printDate = heads.column("B_DruckDatum");
+    return AuslagTimeMs([&] {
+        sqlite3_stmt* readHeads = RawSqlite::Prepare(
+            files.work, heads.select("\"B_Selected\" = 1 ORDER BY \"B_DruckDatum\", \"B_ObjektNr\""));
+        sqlite3_stmt* readLines
+            = RawSqlite::Prepare(files.work, lines.select("\"B_ObjektNr\" = ? AND \"B_DruckTermin\" = ?"));
+        sqlite3_int64 nextHead = RawNextKey(files.archive, heads.archive, heads.columns[0]);
+        sqlite3_int64 nextLine = RawNextKey(files.archive, lines.archive, lines.columns[0]);
+        std::vector<sqlite3_int64> headIds;
+        std::vector<sqlite3_int64> lineIds;
+        RawSqlite::Exec(files.work, "BEGIN IMMEDIATE");
+        RawSqlite::Exec(files.archive, "BEGIN IMMEDIATE");
+        while (sqlite3_step(readHeads) == SQLITE_ROW) {
+            sqlite3_bind_value(readLines, 1, sqlite3_column_value(readHeads, object));
+            sqlite3_bind_value(readLines, 2, sqlite3_column_value(readHeads, printDate));
+            while (sqlite3_step(readLines) == SQLITE_ROW) {
+                lineIds.push_back(sqlite3_column_int64(readLines, 0));
+                lines.copy(readLines, nextLine++);
+            }
+            sqlite3_reset(readLines);
+            heads.copy(readHeads, nextHead++);
+            headIds.push_back(sqlite3_column_int64(readHeads, 0));
+        }
+        sqlite3_finalize(readHeads);
+        sqlite3_finalize(readLines);
+        RawDeleteByKeys(files.work, lines.work, "B_SID", lineIds);
+        RawDeleteByKeys(files.work, heads.work, "B_ID", headIds);
+        RawSqlite::Exec(files.archive, "COMMIT");
+        RawSqlite::Exec(files.work, "COMMIT");
+    });
+}
+
+// The records up to the cut-off in date order, new ids; then they and their cost rows deleted.
+double RawTimeMove(const QString& folder, const QDate& cutoff)
+{
+    RawFiles files(folder);
+    RawTable records(files, "zeiterf", "zeiterf");
+    const std::string costs = RawSqlite::TableName(files.work, "kosten");
+    const int costId = records.column("Z_KostID");
+    return AuslagTimeMs([&] {
+        sqlite3_stmt* read = RawSqlite::Prepare(
+            files.work, records.select("\"Z_Datum\" <= ? ORDER BY \"Z_Datum\", \"Z_PersNr\", \"Z_ObjNr\""));
+        const QByteArray day = cutoff.toString(Qt::ISODate).toUtf8();
+        sqlite3_bind_text(read, 1, day.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_int64 next = RawNextKey(files.archive, records.archive, records.columns[0]);
+        std::vector<sqlite3_int64> ids;
+        std::vector<sqlite3_int64> costIds;
+        RawSqlite::Exec(files.work, "BEGIN IMMEDIATE");
+        RawSqlite::Exec(files.archive, "BEGIN IMMEDIATE");
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            ids.push_back(sqlite3_column_int64(read, 0));
+            costIds.push_back(sqlite3_column_int64(read, costId));
+            records.copy(read, next++);
+        }
+        sqlite3_finalize(read);
+        RawDeleteByKeys(files.work, costs, "K_ID", costIds);
+        RawDeleteByKeys(files.work, records.work, "Z_ID", ids);
+        RawSqlite::Exec(files.archive, "COMMIT");
+        RawSqlite::Exec(files.work, "COMMIT");
+    });
+}
+
+void Report(const char* what, double engineMs, double rawMs, const char* extra = "",
+    const AuslagRunResult* run = nullptr)
+{
+    std::printf("%s\n", what);
+    if (run && !run->error.isEmpty())
+        std::printf("  error: %s\n", qPrintable(run->error));
+    if (run && !run->failed.isEmpty())
+        std::printf("  failed: %s\n", qPrintable(run->failed.first()));
+    std::printf("  raw sqlite3, same rows : %9.1f ms\n  move                   : %9.1f ms  ratio %5.2f (goal "
+                "<= 3)%s\n",
+        rawMs, engineMs, rawMs > 0 ? engineMs / rawMs : 0.0, extra);
 }
 
 } // namespace
@@ -184,38 +368,118 @@ double RawAuslagMs(const QString& srcFile, const QString& dstFile)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    const QString data = dir.filePath(QStringLiteral("data"));
-    const QString ablg = dir.filePath(QStringLiteral("ablg"));
-    const QString raw = dir.filePath(QStringLiteral("raw"));
-    for (const QString& folder : {data, ablg, raw})
-        QDir().mkpath(folder);
-    const TableSchema& headerSchema = TableCatalog::get(QStringLiteral("LSkopf"));
-    const TableSchema& lineSchema = TableCatalog::get(QStringLiteral("LSsatz"));
-    for (const QString& folder : {data, ablg}) {
-        CreateTableByDef(folder, headerSchema, true);
-        CreateTableByDef(folder, lineSchema, true);
-    }
-    Session::instance().addAlias(QStringLiteral("TuloDB"), data);
-    Session::instance().addAlias(QStringLiteral("AblageDB"), ablg);
-    FillAuslagSource(data);
-    // The baseline works on copies of the same files.
-    Session::instance().closeAll();
-    QFile::copy(data + "/Tables.sqlite", raw + "/src.sqlite");
-    QFile::copy(ablg + "/Tables.sqlite", raw + "/dst.sqlite");
+    QTemporaryDir home;
+    BenchClient::MakeCatalogueClient(home.path());
+    OpenClientSession(MandantDataPath, MandantAblgPath);
+    // The archive tables the moves would create, there before the copies for the baselines.
+    EnsureArchiveZeiterf(QStringLiteral("AblageDB"));
+    CreateAblageBerKopf();
+    CreateAblageBerSatz();
+    const QString raw = home.filePath(QStringLiteral("raw"));
+    int failures = 0;
 
-    QElapsedTimer timer;
-    timer.start();
-    const AuslagRunResult result = RunAuslagerung({"LSkopf.DB", "LSsatz.DB", "LSkopf.DB", "LSsatz.DB"});
-    const double moveMs = timer.nsecsElapsed() / 1e6;
-    const double baseMs = RawAuslagMs(raw + "/src.sqlite", raw + "/dst.sqlite");
+    // ---- Invoices ----
+    FillDocuments(
+        QStringLiteral("Rechkopf.DB"), QStringLiteral("RechSatz.DB"), kInvoices, QStringLiteral("R-"));
+    CopyForRaw(raw);
+    AuslagRunResult invoices;
+    const double invoiceMs = AuslagTimeMs([&] {
+        invoices = RunAuslagerung({"Rechkopf.DB", "RechSatz.DB", "Rechkopf.DB", "RechSatz.DB"});
+    });
+    const double invoiceRaw = RawDocumentMove(
+        raw, "rechkopf", "rechsatz", "rechkopf", "rechsatz", "\"R_Selected\" = 1 ORDER BY \"R_ID\"");
+    Report(qPrintable(
+               QStringLiteral("%1 invoices with 3 lines each (%2 moved)").arg(kInvoices).arg(invoices.moved)),
+        invoiceMs, invoiceRaw, "", &invoices);
+    failures += invoices.moved == kInvoices ? 0 : 1;
 
-    std::printf("Move into the archive: %d documents with %d lines each (%d moved, %d failed%s)\n",
-        kAuslagDocs, kAuslagLinesPerDoc, result.moved, int(result.failed.size()),
-        result.error.isEmpty() ? "" : ", error");
-    std::printf("  baseline: raw SQLite copy + delete : %9.1f ms\n", baseMs);
-    std::printf("  RunAuslagerung                     : %9.1f ms  ratio %5.2f (goal <= 3)\n", moveMs,
-        moveMs / baseMs);
+    // ---- Open items ----
+    FillDocuments(QStringLiteral("OpKopf.DB"), QStringLiteral("OPSatz.DB"), kOpenItems, QStringLiteral("OP-"),
+        [](Table& t, int) {
+            SetField(t, "O_Erledigt", true);
+            SetField(t, "R_Selected", false);
+        });
+    AuslagFill(QStringLiteral("OPZahl.DB"), kOpenItems, [](Table& t, int id) {
+        SetField(t, "OZ_ID", id);
+        SetField(t, "OZ_RgNo", QStringLiteral("OP-%1").arg(id));
+        SetField(t, "OZ_Datum", kOldDate.addDays(id % 300 + 20));
+        SetField(t, "OZ_Betrag", id * 1.25);
+        SetField(t, "OZ_Comment", QStringLiteral("Überweisung"));
+    });
+    CopyForRaw(raw);
+    AuslagRunResult items;
+    const double itemMs = AuslagTimeMs([&] {
+        const TDateTime cutoff = DateValueFromDate(QDate(2007, 1, 1));
+        ClearOpostenAuslagMarks();
+        if (CountSettledOpostenUpTo(cutoff) > 0 && MarkOpostenForAuslagerung(cutoff))
+            items = RunAuslagerung({"OpKopf.DB", "OPSatz.DB", "Rechkopf.DB", "RechSatz.DB"});
+        FinishOpostenAuslagerung(cutoff);
+    });
+    const double itemRaw = RawOpenItemMove(raw);
+    Report(qPrintable(QStringLiteral("%1 settled open items with 3 lines and a payment each (%2 moved)")
+                          .arg(kOpenItems)
+                          .arg(items.moved)),
+        itemMs, itemRaw, "", &items);
+    failures += items.moved == kOpenItems ? 0 : 1;
+
+    // ---- Control reports ----
+    AuslagFill(QStringLiteral("Objekte.DB"), kReports, [](Table& t, int i) {
+        SetField(t, "O_ID", i);
+        SetField(t, "O_Nr", i);
+    });
+    AuslagFill(QStringLiteral("BerKopf.DB"), kReports, [](Table& t, int i) {
+        SetField(t, "B_ID", i);
+        SetField(t, "B_ObjektNr", i);
+        SetField(t, "B_DruckDatum", kOldDate);
+        SetField(t, "B_Positionen", kReportLines);
+        SetField(t, "B_Selected", true);
+    });
+    AuslagFill(QStringLiteral("BerSatz.DB"), kReports * kReportLines, [](Table& t, int i) {
+        SetField(t, "B_SID", i);
+        SetField(t, "B_ObjektNr", (i - 1) / kReportLines + 1);
+        SetField(t, "B_DruckTermin", kOldDate);
+        SetField(t, "B_TourDatum", kOldDate.addDays(-(i % 20)));
+        SetField(t, "B_TaetigNr", i % kReportLines);
+        SetField(t, "B_ZusatzText", QStringLiteral("Treppenhaus"));
+    });
+    CopyForRaw(raw);
+    int reportLines = 0;
+    const double reportMs = AuslagTimeMs([&] { reportLines = RemoveMarkedBerichte(true, {}); });
+    const double reportRaw = RawReportMove(raw);
+    Report(qPrintable(QStringLiteral("%1 control reports with %2 lines each (%3 lines moved)")
+                          .arg(kReports)
+                          .arg(kReportLines)
+                          .arg(reportLines)),
+        reportMs, reportRaw);
+    failures += reportLines == kReports * kReportLines ? 0 : 1;
+
+    // ---- Working time ----
+    AuslagFill(QStringLiteral("Zeiterf.DB"), kTimeRecords, [](Table& t, int i) {
+        SetField(t, "Z_ID", i);
+        SetField(t, "Z_Datum", kOldDate.addDays(i % 200));
+        SetField(t, "Z_PersNr", i % 40 + 1);
+        SetField(t, "Z_ObjNr", i % 90 + 1);
+        SetField(t, "Z_Stunden", 4.5);
+        SetField(t, "Z_Text", QStringLiteral("Unterhaltsreinigung"));
+        SetField(t, "Z_KostID", i);
+    });
+    AuslagFill(QStringLiteral("Kosten.DB"), kTimeRecords, [](Table& t, int i) {
+        SetField(t, "K_ID", i);
+        SetField(t, "K_Menge", 4.5);
+        SetField(t, "K_Betrag", 81.0);
+    });
+    const QDate cutoff = kOldDate.addDays(400);
+    CopyForRaw(raw);
+    ZeiterfArchiveResult time;
+    const double timeMs = AuslagTimeMs([&] { time = MoveZeiterfToArchive(cutoff); });
+    const double timeRaw = RawTimeMove(raw, cutoff);
+    Report(qPrintable(QStringLiteral("%1 working-time records with their cost rows (%2 moved)")
+                          .arg(kTimeRecords)
+                          .arg(time.moved)),
+        timeMs, timeRaw, timeMs < 1000 ? ", under a second" : ", NOT under a second (goal)");
+    failures += time.moved == kTimeRecords ? 0 : 1;
+
     Session::instance().closeAll();
-    return 0;
+    SessionRegistry::instance().stop();
+    return failures == 0 ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include "core/documents/DataToolKosten.h"
 #include "core/startup/Rights.h"
 #include "platform/db/Session.h"
+#include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ScriptedMessageBackend.h"
@@ -240,12 +241,15 @@ int main(int argc, char** argv)
         Session::instance().closeAll();
         QFile::copy(data + QStringLiteral("/Tables.sqlite"), raw + QStringLiteral("/Tables.sqlite"));
         CurrentUser.rights[kKostenverteilungRight] = 63;
+        // With the session list started as the program starts it: every lock costs what it costs.
+        SessionRegistry::instance().start(dir.filePath(QStringLiteral("Netdir")), QStringLiteral("Bench"));
         QElapsedTimer timer;
         timer.start();
         error = DistributeOverhead(dm, kCostOverhead, kCostYear, kCostMonth, 1);
         engine = timer.nsecsElapsed() / 1e6;
     }
     Session::instance().closeAll();
+    SessionRegistry::instance().stop();
     const double baseline = RawCosts(raw + QStringLiteral("/Tables.sqlite")).distribute();
 
     std::printf("Overhead distribution over %d objects (12 cost-sum rows each, one transaction)%s\n",

@@ -1,5 +1,5 @@
 // Speed of the table engine against raw SQLite on the same rows, and navigation at 100,000 rows.
-// Prints figures; goals: insert ratio <= 3, open + last < 100 ms, findNearest < 1 ms.
+// Prints figures; goals: insert ratio <= 1.5, open + last < 100 ms, findNearest < 1 ms.
 #include "platform/db/Database.h"
 #include "platform/db/FilterParser.h"
 #include "platform/db/GermanCollation.h"
@@ -86,15 +86,18 @@ double rawInsert(const QString& folder, const std::vector<Row>& rows)
     sqlite3* db = nullptr;
     sqlite3_open(QDir(folder).filePath("raw.sqlite").toUtf8().constData(), &db);
     RegisterGermanCollation(db);
-    // The journal the engine keeps, so the ratio shows the engine's own cost.
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    // The journal and page cache the engine keeps, so the ratio shows the engine's own cost.
+    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; PRAGMA cache_size=-16000;",
+        nullptr, nullptr, nullptr);
     sqlite3_exec(db,
         "CREATE TABLE b(rid INTEGER PRIMARY KEY, c1 INTEGER, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 "
         "TEXT, "
         "c8 TEXT, c9 TEXT, c10 INTEGER, c11 INTEGER, c12 INTEGER, c13 INTEGER, c14 REAL, c15 REAL, c16 REAL, "
         "c17 TEXT, "
         "c18 TEXT, c19 INTEGER, c20 REAL);"
-        "CREATE UNIQUE INDEX b_pk ON b(c1); CREATE INDEX b_name ON b(c2 COLLATE DE);",
+        "CREATE UNIQUE INDEX b_pk ON b(c1); CREATE UNIQUE INDEX b_pk_null ON b((c1 IS NULL)) WHERE c1 IS "
+        "NULL; "
+        "CREATE INDEX b_name ON b(c2 COLLATE DE);",
         nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,
@@ -165,7 +168,7 @@ int main(int argc, char** argv)
     QTemporaryDir tmp;
     const std::vector<Row> rows = makeRows();
     // Alternating rounds on fresh files, so a busy disk or CPU hits both sides alike.
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     std::vector<double> raws;
     std::vector<double> engines;
     QString engineDir;
@@ -183,7 +186,7 @@ int main(int argc, char** argv)
         "bulk insert of %d rows x 20 fields in one transaction (median of %d rounds)\n", kRows, kRounds);
     std::printf("  raw sqlite3 prepared inserts : %8.1f ms\n", raw);
     std::printf("  Table append/post            : %8.1f ms\n", engine);
-    std::printf("  ratio engine / raw           : %8.2f (goal <= 3)\n", engine / raw);
+    std::printf("  ratio engine / raw           : %8.2f (goal <= 1.5)\n", engine / raw);
 
     // Open on a secondary text index and go to the last row.
     std::vector<double> opens;

@@ -1,16 +1,21 @@
-// Import of 100,000 addresses from a delimited text file through an import definition, against the
-// sqlite3 shell's .import of the same file into a plain table; export of 100,000 customers
-// through an export definition, against sqlite3 -csv of the same columns. Goal: both ratios <= 3.
+// Import of 100,000 new addresses from a delimited text file through an import definition, against
+// raw sqlite3 prepared inserts of the same rows into a copy of the address table with its indexes,
+// in one transaction (goal <= 3); the same file imported again, every record an update, against its
+// first import (goal <= 1.5); export of 100,000 customers through an export definition, against
+// sqlite3 -csv of the same columns (goal <= 3). The session list is started as the program starts
+// it, so every record lock costs what it costs a workstation.
 #include "BenchClient.h"
+#include "RawSqlite.h"
 #include "core/data/Datamod1.h"
+#include "core/startup/ClientSession.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "exchange/exports/ExportRun.h"
 #include "exchange/imports/ImportRun.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
+#include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 
 #include <QApplication>
@@ -78,6 +83,35 @@ double Sqlite3Shell(const QStringList& args, const QString& outputFile = {})
     });
 }
 
+// The imported rows (every column but the engine's row id, in row order) inserted with one
+// prepared statement into the empty address table of a copy of the database made before the
+// import, in one transaction.
+double RawAddressInserts(const QString& importedFile, const QString& emptyFile, const QString& rawFile)
+{
+    QFile::remove(rawFile);
+    QFile::copy(emptyFile, rawFile);
+    sqlite3* src = RawSqlite::Open(importedFile);
+    sqlite3* dst = RawSqlite::Open(rawFile);
+    const std::string table = RawSqlite::TableName(src, "adress");
+    const std::vector<std::string> columns = RawSqlite::Columns(src, table);
+    sqlite3_stmt* read = RawSqlite::Prepare(
+        src, "SELECT " + RawSqlite::ColumnList(columns) + " FROM " + table + " ORDER BY \"__rid\"");
+    sqlite3_stmt* insert = RawSqlite::Prepare(dst, RawSqlite::InsertSql(table, columns));
+    const double ms = ExchangeTimeMs([&] {
+        RawSqlite::Exec(dst, "BEGIN IMMEDIATE");
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            RawSqlite::BindRow(read, 0, insert, columns.size());
+            RawSqlite::StepReset(insert);
+        }
+        RawSqlite::Exec(dst, "COMMIT");
+    });
+    sqlite3_finalize(read);
+    sqlite3_finalize(insert);
+    sqlite3_close(src);
+    sqlite3_close(dst);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -86,7 +120,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir home;
     BenchClient::MakeCatalogueClient(home.path());
-    Session::instance().addAlias(QStringLiteral("TuloDB"), MandantDataPath);
     const auto boxes = std::make_shared<ScriptedMessageBackend>();
     InstallMessageBackend(boxes);
 
@@ -96,7 +129,15 @@ int main(int argc, char** argv)
     WriteFile(MandantImexPath + QStringLiteral("Adress.imp"),
         "1:A_ID=ID\r\n2:A_Nr=Nr\r\n3:A_Match=Suchname\r\n4:A_Name1=Name\r\n5:A_Strasse=Strasse\r\n"
         "6:A_Plz=PLZ\r\n7:A_Ort=Ort\r\n8:A_Telefon=Telefon\r\n");
+    // The database with its empty address table, for the baseline.
+    const QString dataFile = QDir(MandantDataPath).filePath(QStringLiteral("Tables.sqlite"));
+    const QString emptyFile = home.filePath(QStringLiteral("empty.sqlite"));
+    Session::instance().closeAll();
+    QFile::copy(dataFile, emptyFile);
+    OpenClientSession(MandantDataPath, MandantAblgPath);
     std::vector<double> imports;
+    std::vector<double> reimports;
+    int merged = 0;
     {
         // The data module's address table, in import mode, as the import command runs it.
         CurrentUser.rights.fill(AllRightBits);
@@ -104,35 +145,37 @@ int main(int argc, char** argv)
         DataModule1 = &module;
         module.DataModuleCreate();
         module.Timer1->stop();
-        for (int run = 0; run < kRuns; ++run) {
-            Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
+        const auto importOnce = [&] {
             // Open as under the address window.
             if (!module.TabAdress->isActive())
                 module.TabAdress->open();
             module.TabAdress->refresh();
             boxes->enqueue(MessageAnswer::Yes); // the merge question
             module.SetImportMode(true);
-            imports.push_back(ExchangeTimeMs([&] {
+            const double ms = ExchangeTimeMs([&] {
                 ImportRun import(*module.TabAdress, MandantImexPath + QStringLiteral("Adress.imp"), csvPath,
                     QStringLiteral("A_Nr"));
                 import.run();
-            }));
+                merged = import.merged();
+            });
             module.SetImportMode(false);
+            return ms;
+        };
+        for (int run = 0; run < kRuns; ++run) {
+            Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
+            imports.push_back(importOnce());
+            reimports.push_back(importOnce());
         }
         DataModule1 = nullptr;
     }
-    const int imported = int(Session::instance().database(QStringLiteral("TuloDB"))->rowCount("Adress.DB"));
-    const QString rawDb = home.filePath(QStringLiteral("raw.sqlite"));
-    std::vector<double> shellImports;
-    for (int run = 0; run < kRuns; ++run) {
-        QFile::remove(rawDb);
-        shellImports.push_back(
-            Sqlite3Shell({rawDb, QStringLiteral(".mode csv"), QStringLiteral(".separator ;"),
-                QStringLiteral(".import ") + csvPath + QStringLiteral(" adress")}));
-    }
+    const int rows = int(Session::instance().database(QStringLiteral("TuloDB"))->rowCount("Adress.DB"));
+    Session::instance().closeAll();
+    std::vector<double> rawInserts;
+    for (int run = 0; run < kRuns; ++run)
+        rawInserts.push_back(
+            RawAddressInserts(dataFile, emptyFile, home.filePath(QStringLiteral("raw.sqlite"))));
 
     // ---- Export ----
-    Session::instance().closeAll();
     BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Kunden.DB"), kRows);
     Session::instance().addAlias(QStringLiteral("TuloDB"), MandantDataPath);
     WriteFile(MandantImexPath + QStringLiteral("Kunden.exp"),
@@ -147,7 +190,6 @@ int main(int argc, char** argv)
             exportRun.run();
         }));
     }
-    const QString dataFile = QDir(MandantDataPath).filePath(QStringLiteral("Tables.sqlite"));
     std::vector<double> shellExports;
     for (int run = 0; run < kRuns; ++run)
         shellExports.push_back(
@@ -155,19 +197,23 @@ int main(int argc, char** argv)
                              QStringLiteral("SELECT K_Nr, K_Name1, K_Strasse, K_Plz, K_Ort, K_Kreditmax "
                                             "FROM kunden ORDER BY K_ID")},
                 home.filePath(QStringLiteral("kunden.csv"))));
+    SessionRegistry::instance().stop();
 
     const double im = ExchangeMedian(imports);
-    const double is = ExchangeMedian(shellImports);
+    const double re = ExchangeMedian(reimports);
+    const double ri = ExchangeMedian(rawInserts);
     const double ex = ExchangeMedian(exports);
     const double es = ExchangeMedian(shellExports);
-    std::printf("Import von %d Adressen (%d übernommen)\n", kRows, imported);
-    std::printf("  Importdefinition:        %8.1f ms\n", im);
+    std::printf("Import von %d Adressen (%d übernommen, %d in der Tabelle)\n", kRows, merged, rows);
+    std::printf("  sqlite3, vorbereitete Inserts: %8.1f ms\n", ri);
     std::printf(
-        "  sqlite3 .import:         %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", is, is > 0 ? im / is : 0);
+        "  Erstimport:                    %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", im, ri > 0 ? im / ri : 0);
+    std::printf("  Neuimport (nur Änderungen):    %8.1f ms, Verhältnis zum Erstimport %.2f (Ziel <= 1.5)\n",
+        re, im > 0 ? re / im : 0);
     std::printf("Export von %d Kunden\n", kRows);
     std::printf("  Exportdefinition:        %8.1f ms\n", ex);
     std::printf(
         "  sqlite3 -csv:            %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", es, es > 0 ? ex / es : 0);
     // A run that left rows out measured something else.
-    return imported == kRows ? 0 : 1;
+    return merged == kRows && rows == kRows ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 #include "core/data/Datamod1.h"
 #include "core/rules/RulesCascade.h"
 #include "core/startup/Rights.h"
-#include "masterdata/Objekt.h"
+#include "masterdata/objects/Objekt.h"
 #include "platform/db/Field.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/ui/DbGrid.h"

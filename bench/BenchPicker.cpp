@@ -12,7 +12,7 @@
 #include "platform/ui/DbGrid.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
-#include "shell/DbSelect.h"
+#include "shell/dialogs/DbSelect.h"
 
 #include <QApplication>
 #include <QKeyEvent>

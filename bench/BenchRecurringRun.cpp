@@ -1,12 +1,17 @@
 // Speed of the recurring-invoice run: 2,000 templates of 5 lines each over one month, every one
-// due, so 2,000 invoices with 10,000 lines. Baselines: the same header and line rows written as raw
-// SQLite inserts with the engine's journal settings, once in one transaction and once committed per
-// invoice, as the run must (an invoice is whole or absent after a crash). Goal: ratio <= 5.
+// due, so 2,000 invoices with 10,000 lines, with the session list started as the program starts
+// it. Baseline: the rows the run left (each invoice's header and lines, its template's new dates)
+// written by raw sqlite3 prepared statements into a copy of the database taken before the run,
+// with the same indexes, collation and durability, committed per invoice as the run must (an
+// invoice is whole or absent after a crash). Goal: ratio <= 2.
 #include "BenchClient.h"
+#include "RawSqlite.h"
 #include "core/data/Datamod1.h"
+#include "core/startup/ClientSession.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "platform/db/Session.h"
+#include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ScriptedMessageBackend.h"
@@ -18,6 +23,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -100,55 +106,61 @@ void MakeRunClient(const QString& home)
     tx.commit();
 }
 
-// The header and line rows of the run as plain inserts into tables of the same width; committed
-// once at the end, or after each invoice's header and lines.
-double RawInsertMs(const QString& folder, bool commitPerInvoice)
+// The run's rows read back from the working file: per invoice its header and its lines, and the
+// template it came from, written into the copy taken before the run, one transaction per invoice.
+double RawRunMs(const QString& runFile, const QString& copyFile)
 {
-    const TableSchema& head = TableCatalog::get(QStringLiteral("Rechkopf"));
-    const TableSchema& line = TableCatalog::get(QStringLiteral("RechSatz"));
-    sqlite3* db = nullptr;
-    const QString file = commitPerInvoice ? QStringLiteral("raw-each.sqlite") : QStringLiteral("raw.sqlite");
-    sqlite3_open(QDir(folder).filePath(file).toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
-    auto makeTable = [db](const char* name, int columns) {
-        QByteArray create = QByteArray("CREATE TABLE ") + name + " (c0 INTEGER PRIMARY KEY";
-        QByteArray insert = QByteArray("INSERT INTO ") + name + " VALUES (?";
-        for (int c = 1; c < columns; ++c) {
-            create += ", c" + QByteArray::number(c);
-            insert += ",?";
-        }
-        sqlite3_exec(db, (create + ")").constData(), nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, (insert + ")").constData(), -1, &st, nullptr);
-        return st;
-    };
-    sqlite3_stmt* headInsert = makeTable("head", head.fieldCount);
-    sqlite3_stmt* lineInsert = makeTable("line", line.fieldCount);
+    sqlite3* src = RawSqlite::Open(runFile);
+    sqlite3* dst = RawSqlite::Open(copyFile);
+    const std::string head = RawSqlite::TableName(src, "rechkopf");
+    const std::string line = RawSqlite::TableName(src, "rechsatz");
+    const std::string tpl = RawSqlite::TableName(src, "rgvkopf");
+    const std::vector<std::string> headColumns = RawSqlite::Columns(src, head);
+    const std::vector<std::string> lineColumns = RawSqlite::Columns(src, line);
+    const std::vector<std::string> tplColumns = RawSqlite::Columns(src, tpl);
+    sqlite3_stmt* readHeads = RawSqlite::Prepare(
+        src, "SELECT " + RawSqlite::ColumnList(headColumns) + " FROM " + head + " ORDER BY \"R_ID\"");
+    sqlite3_stmt* readLines = RawSqlite::Prepare(
+        src, "SELECT " + RawSqlite::ColumnList(lineColumns) + " FROM " + line + " WHERE \"S_Ref\" = ?");
+    sqlite3_stmt* readTpl = RawSqlite::Prepare(src,
+        "SELECT \"__rid\", " + RawSqlite::ColumnList(tplColumns) + " FROM " + tpl + " WHERE \"R_Nr\" = ?");
+    sqlite3_stmt* insertHead = RawSqlite::Prepare(dst, RawSqlite::InsertSql(head, headColumns));
+    sqlite3_stmt* insertLine = RawSqlite::Prepare(dst, RawSqlite::InsertSql(line, lineColumns));
+    std::string sets;
+    for (const std::string& c : tplColumns)
+        sets += (sets.empty() ? "\"" : ", \"") + c + "\" = ?";
+    sqlite3_stmt* updateTpl
+        = RawSqlite::Prepare(dst, "UPDATE " + tpl + " SET " + sets + " WHERE \"__rid\" = ?");
+    int templateColumn = 0;
+    for (size_t c = 0; c < headColumns.size(); ++c)
+        if (headColumns[c] == "R_ANr")
+            templateColumn = int(c);
     QElapsedTimer timer;
     timer.start();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    int lineId = 0;
-    for (int i = 1; i <= kBenchTemplates; ++i) {
-        if (commitPerInvoice && i > 1)
-            sqlite3_exec(db, "COMMIT; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_bind_int(headInsert, 1, i);
-        for (int c = 2; c <= head.fieldCount; ++c)
-            sqlite3_bind_text(headInsert, c, "Rechnung 2024-03-01", -1, SQLITE_STATIC);
-        sqlite3_step(headInsert);
-        sqlite3_reset(headInsert);
-        for (int l = 0; l < kBenchLines; ++l) {
-            sqlite3_bind_int(lineInsert, 1, ++lineId);
-            for (int c = 2; c <= line.fieldCount; ++c)
-                sqlite3_bind_double(lineInsert, c, 12.5);
-            sqlite3_step(lineInsert);
-            sqlite3_reset(lineInsert);
+    while (sqlite3_step(readHeads) == SQLITE_ROW) {
+        RawSqlite::Exec(dst, "BEGIN IMMEDIATE");
+        RawSqlite::BindRow(readHeads, 0, insertHead, headColumns.size());
+        RawSqlite::StepReset(insertHead);
+        sqlite3_bind_value(readLines, 1, sqlite3_column_value(readHeads, 0));
+        while (sqlite3_step(readLines) == SQLITE_ROW) {
+            RawSqlite::BindRow(readLines, 0, insertLine, lineColumns.size());
+            RawSqlite::StepReset(insertLine);
         }
+        sqlite3_reset(readLines);
+        sqlite3_bind_value(readTpl, 1, sqlite3_column_value(readHeads, templateColumn));
+        if (sqlite3_step(readTpl) == SQLITE_ROW) {
+            RawSqlite::BindRow(readTpl, 1, updateTpl, tplColumns.size());
+            sqlite3_bind_int64(updateTpl, int(tplColumns.size()) + 1, sqlite3_column_int64(readTpl, 0));
+            RawSqlite::StepReset(updateTpl);
+        }
+        sqlite3_reset(readTpl);
+        RawSqlite::Exec(dst, "COMMIT");
     }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const double ms = timer.nsecsElapsed() / 1e6;
-    sqlite3_finalize(headInsert);
-    sqlite3_finalize(lineInsert);
-    sqlite3_close(db);
+    for (sqlite3_stmt* st : {readHeads, readLines, readTpl, insertHead, insertLine, updateTpl})
+        sqlite3_finalize(st);
+    sqlite3_close(src);
+    sqlite3_close(dst);
     return ms;
 }
 
@@ -160,6 +172,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir home;
     MakeRunClient(home.path());
+    const QString dataFile = QDir(MandantDataPath).filePath(QStringLiteral("Tables.sqlite"));
+    const QString copyFile = home.filePath(QStringLiteral("before-run.sqlite"));
+    Session::instance().closeAll();
+    QFile::copy(dataFile, copyFile);
+    OpenClientSession(MandantDataPath, MandantAblgPath);
     ScopedMessageScript boxes;
     auto module = std::make_unique<TDataModule1>();
     DataModule1 = module.get();
@@ -171,16 +188,15 @@ int main(int argc, char** argv)
     timer.start();
     const RecurringRunResult result = run.run(QDate(2024, 3, 1), QDate(2024, 3, 31));
     const double runMs = timer.nsecsElapsed() / 1e6;
-    const double rawMs = RawInsertMs(home.path(), false);
-    const double rawEachMs = RawInsertMs(home.path(), true);
-    std::printf("recurring run, %d templates x %d lines: %d invoices, %d errors\n", kBenchTemplates,
-        kBenchLines, result.created, result.errors);
-    std::printf("  run                          : %10.1f ms\n", runMs);
-    std::printf("  raw SQLite, same rows        : %10.1f ms\n", rawMs);
-    std::printf("  raw SQLite, commit per invoice: %9.1f ms\n", rawEachMs);
-    std::printf("  ratio run / raw              : %10.2f (goal <= 5)\n", rawMs > 0 ? runMs / rawMs : 0.0);
-    std::printf("  ratio run / raw per invoice  : %10.2f\n", rawEachMs > 0 ? runMs / rawEachMs : 0.0);
     module.reset();
     DataModule1 = nullptr;
+    Session::instance().closeAll();
+    SessionRegistry::instance().stop();
+    const double rawMs = RawRunMs(dataFile, copyFile);
+    std::printf("recurring run, %d templates x %d lines: %d invoices, %d errors\n", kBenchTemplates,
+        kBenchLines, result.created, result.errors);
+    std::printf("  raw sqlite3, same rows, commit per invoice: %9.1f ms\n", rawMs);
+    std::printf("  run                                      : %9.1f ms  ratio %5.2f (goal <= 2)\n", runMs,
+        rawMs > 0 ? runMs / rawMs : 0.0);
     return result.created == kBenchTemplates ? 0 : 1;
 }

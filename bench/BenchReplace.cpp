@@ -4,7 +4,7 @@
 // find-and-replace of the same 40 names in the same document.
 // Goal: under 20 ms for the letter.
 #include "RatioReporter.h"
-#include "shell/Replace.h"
+#include "shell/texts/Replace.h"
 
 #include <QGuiApplication>
 #include <QTextCharFormat>

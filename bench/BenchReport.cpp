@@ -14,9 +14,9 @@
 #include "platform/report/ReportPage.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/FormLayout.h"
-#include "printforms/QRRechnung.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/sales/QRRechnung.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 

@@ -3,8 +3,8 @@
 // result table with its sum and chart, as a change of the range does. Baseline: appending the
 // same number of rows to a result table in one transaction, the least the copy can cost.
 // Goal: the year below 500 ms.
-#include "masterdata/UmStatForm.h"
-#include "masterdata/UmStatList.h"
+#include "masterdata/statistics/UmStatForm.h"
+#include "masterdata/statistics/UmStatList.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"

@@ -3,10 +3,13 @@
 // bookings and monthly totals.
 // Baseline: every row the import results in (time records, cost-journal rows, monthly totals and
 // cost sums) inserted as raw sqlite3 prepared statements into a copy of the database before the
-// import, in one transaction. Goal: ratio at most 3.
+// import, in one transaction, with the engine's durability and collation. The session list is
+// started as the program starts it. Goal: ratio at most 3.
+#include "RawSqlite.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "platform/db/Session.h"
+#include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/ScriptedMessageBackend.h"
@@ -132,27 +135,13 @@ TableRows ReadRows(const QString& folder, const char* key, const QVector<QVarian
     return result;
 }
 
-std::string SqlName(sqlite3* db, const char* key)
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT \"sqlName\" FROM \"__tables\" WHERE \"key\" = ?", -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-    std::string name;
-    if (sqlite3_step(st) == SQLITE_ROW)
-        name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    return "\"" + name + "\"";
-}
-
 // Inserts the rows in one transaction; the number of rows inserted comes back in inserted.
 double RawInsert(const QString& file, const std::vector<TableRows>& tables, qint64& inserted)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.toUtf8().constData(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3* db = RawSqlite::Open(file);
     std::vector<sqlite3_stmt*> statements;
     for (const TableRows& t : tables) {
-        std::string sql = "INSERT INTO " + SqlName(db, t.key) + "(";
+        std::string sql = "INSERT INTO " + RawSqlite::TableName(db, t.key) + "(";
         std::string marks;
         for (int i = 0; i < t.fields.size(); ++i) {
             sql += (i ? "," : "") + ("\"" + t.fields[i].toStdString() + "\"");
@@ -217,6 +206,7 @@ int main(int argc, char** argv)
     Session::instance().closeAll();
     QFile::copy(data + QStringLiteral("/Tables.sqlite"), raw + QStringLiteral("/Tables.sqlite"));
     Session::instance().addAlias(QStringLiteral("TuloDB"), data);
+    SessionRegistry::instance().start(dir.filePath(QStringLiteral("Netdir")), QStringLiteral("Bench"));
     KostenAusZeiterf = true;
     double engine = 0;
     int written = 0;
@@ -238,6 +228,7 @@ int main(int argc, char** argv)
     for (const TableRows& t : tables)
         rows += qint64(t.rows.size());
     Session::instance().closeAll();
+    SessionRegistry::instance().stop();
     qint64 inserted = 0;
     const double baseline = RawInsert(raw + QStringLiteral("/Tables.sqlite"), tables, inserted);
     std::printf("Chip-card import of %d employees, one month: %d time records, %lld rows in all\n", kStaff,

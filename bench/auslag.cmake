@@ -1,1 +1,1 @@
-verimo_bench(bench_auslag ${CMAKE_CURRENT_LIST_DIR}/BenchAuslag.cpp DEPS accounts schema core SQLite::SQLite3)
+verimo_bench(bench_auslag ${CMAKE_CURRENT_LIST_DIR}/BenchAuslag.cpp DEPS accounts planning worktime schema core SQLite::SQLite3)

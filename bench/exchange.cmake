@@ -1,1 +1,1 @@
-verimo_bench(bench_exchange ${CMAKE_CURRENT_LIST_DIR}/BenchExchange.cpp DEPS exchange)
+verimo_bench(bench_exchange ${CMAKE_CURRENT_LIST_DIR}/BenchExchange.cpp DEPS exchange SQLite::SQLite3)

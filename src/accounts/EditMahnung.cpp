@@ -6,18 +6,18 @@
 #include "core/base/FileError.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DsTools.h"
+#include "core/data/ScratchTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
-#include "shell/DbRtfDlg.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -130,9 +130,8 @@ void TF_EditMahnung::Panel1Click()
 {
     if (!table_->isActive())
         return;
-    hide();
+    // The editor lies over the letter; hiding this window would end its exec() under the editor.
     EditDbRichText(this, RichEditMahnung, nullptr);
-    show();
 }
 
 void TF_EditMahnung::PrintClick(bool preview)

@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -175,6 +176,8 @@ TMahnValues MahnValuesOf(const Table& row)
 QByteArray LoadMahnLetter(const QString& savedFile, const QString& templateFile)
 {
     const QString path = QFile::exists(savedFile) ? savedFile : templateFile;
+    if (!QFileInfo::exists(path))
+        throw EFileError(FileMissingText(path, QStringLiteral("Die Mahnbrief-Vorlage")));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw EFileError(FileNotReadableText(path));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Replace.h"
+#include "shell/texts/Replace.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,8 +42,8 @@ void FillMahnTable(TDataModule1& dm, const QString& tableName, const Table& item
 // The placeholder values of a print-table row; empty dates become today.
 TMahnValues MahnValuesOf(const Table& row);
 
-// The letter's RTF: the saved letter when it exists, else the template. A file that cannot be
-// read throws EFileError.
+// The letter's RTF: the saved letter when it exists, else the template. A missing template or a
+// file that cannot be read throws EFileError naming the file and its folder.
 QByteArray LoadMahnLetter(const QString& savedFile, const QString& templateFile);
 // Reads the letter into R_Text of the print table with its placeholders filled from the row; the
 // file's text is stored directly (the clipboard is left alone). False when the RTF cannot be read.

@@ -3,6 +3,9 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
+#include "platform/db/Database.h"
+#include "platform/db/RecordLockBatch.h"
+#include "platform/db/ScanLocks.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -29,7 +32,10 @@ void AuslagSetAll(const QString& tableName, const char* field, bool value)
     Table t(kTuloDB, tableName);
     t.open();
     Transaction tx(t.database());
+    ScanLocks locks(t, {t.fieldByName(QLatin1String(field))},
+        [value](const QVector<QVariant>& v) { return v.first().toBool() != value; });
     for (t.first(); !t.eof(); t.next()) {
+        locks.reach();
         if (RowValue::Bool(t, field) == value)
             continue;
         t.edit();
@@ -39,12 +45,77 @@ void AuslagSetAll(const QString& tableName, const char* field, bool value)
     tx.commit();
 }
 
-// The payments of one invoice, as the window's payment grid shows them.
-bool OpenAuslagPayments(Table& payments, const QString& rgNr)
+// The payments of the run by invoice number, in the order of the window's payment grid (index
+// I_RgNo), read once: an item finds its payments without a query of its own.
+class AuslagPayments
 {
-    payments.setIndexName(QStringLiteral("I_RgNo"));
-    return OpenStoredRows(payments, {QStringLiteral("OZ_RgNo")}, {rgNr});
-}
+public:
+    AuslagPayments()
+        : table_(kTuloDB, QStringLiteral("OPZahl.db"))
+    {
+        table_.setIndexName(QStringLiteral("I_RgNo"));
+        table_.open();
+        const int count = table_.recordCount();
+        const std::vector<qint64> ids = table_.rowIdsAt(0, count);
+        const std::vector<QVector<QVariant>> numbers
+            = table_.readRows(0, count, {table_.fieldByName(QStringLiteral("OZ_RgNo"))});
+        if (numbers.size() == ids.size()) {
+            for (size_t i = 0; i < ids.size(); ++i)
+                byNumber_[numbers[i].first().toString()].append(ids[i]);
+            return;
+        }
+        // A row deleted meanwhile: the cursor tells the rows as they are.
+        for (table_.first(); !table_.eof(); table_.next())
+            byNumber_[RowValue::Str(table_, "OZ_RgNo")].append(table_.rowId());
+    }
+
+    Table& table() { return table_; }
+    QVector<qint64> rowsOf(const QString& rgNr) const
+    {
+        return rgNr.isEmpty() ? QVector<qint64>() : byNumber_.value(rgNr);
+    }
+    // Visits each payment of the number on the cursor.
+    template <typename Visit> void forEach(const QString& rgNr, Visit visit)
+    {
+        for (const qint64 row : rowsOf(rgNr))
+            if (table_.gotoBookmark(row))
+                visit(table_);
+    }
+
+private:
+    Table table_;
+    QHash<QString, QVector<qint64>> byNumber_;
+};
+
+// Locks the settled items up to the cut-off of the window the scan reaches, with their payments.
+class SettledItemLocks
+{
+public:
+    SettledItemLocks(Table& items, TDateTime cutoff, const AuslagPayments& payments)
+        : items_(items,
+            {items.fieldByName(QStringLiteral("R_DatumDruck")),
+                items.fieldByName(QStringLiteral("O_Erledigt")), items.fieldByName(QStringLiteral("R_Nr"))},
+            [cutoff](const QVector<QVariant>& v) {
+                const QDate d = v[0].toDate();
+                return (!d.isValid() || DateValueFromDate(d) <= cutoff) && v[1].toBool();
+            })
+        , payments_(items.database()->folder(), QStringLiteral("OPZahl.db"))
+        , paymentRows_(payments)
+    {
+    }
+    void reach()
+    {
+        QVector<qint64> rows;
+        for (const QVector<QVariant>& item : items_.reach())
+            rows += paymentRows_.rowsOf(item[2].toString());
+        payments_.lock(rows);
+    }
+
+private:
+    ScanLocks items_;
+    RecordLockBatch payments_;
+    const AuslagPayments& paymentRows_;
+};
 
 } // namespace
 
@@ -78,7 +149,10 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
     const int total = items.recordCount();
     int position = 0;
     Transaction tx(items.database());
+    AuslagPayments payments;
+    SettledItemLocks locks(items, cutoff, payments);
     for (items.first(); !items.eof(); items.next()) {
+        locks.reach();
         if (progress && !progress(++position, total)) {
             tx.commit();
             return false;
@@ -86,17 +160,14 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
         if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
             continue;
         QString history;
-        Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
-        if (OpenAuslagPayments(payments, RowValue::Str(items, "R_Nr"))) {
-            for (payments.first(); !payments.eof(); payments.next()) {
-                history += RowValue::Date(payments, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
-                    + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payments, "OZ_Betrag")) + u' '
-                    + RowValue::Str(payments, "OZ_Comment") + u'\r';
-                payments.edit();
-                RowValue::Set(payments, "OZ_Selected", true);
-                payments.post();
-            }
-        }
+        payments.forEach(RowValue::Str(items, "R_Nr"), [&](Table& payment) {
+            history += RowValue::Date(payment, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
+                + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payment, "OZ_Betrag")) + u' '
+                + RowValue::Str(payment, "OZ_Comment") + u'\r';
+            payment.edit();
+            RowValue::Set(payment, "OZ_Selected", true);
+            payment.post();
+        });
         items.edit();
         RowValue::SetStr(items, "R_Memo", history);
         RowValue::Set(items, "R_Selected", true);
@@ -108,28 +179,35 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
 
 int FinishOpostenAuslagerung(TDateTime cutoff)
 {
-    Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
-    items.open();
-    Transaction tx(items.database());
-    for (items.first(); !items.eof(); items.next()) {
-        if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
-            continue;
-        Table payments(kTuloDB, QStringLiteral("OPZahl.db"));
-        if (OpenAuslagPayments(payments, RowValue::Str(items, "R_Nr"))) {
-            for (payments.first(); !payments.eof(); payments.next()) {
-                if (!RowValue::Bool(payments, "OZ_Selected"))
-                    continue;
-                payments.edit();
-                RowValue::Set(payments, "OZ_Selected", false);
-                payments.post();
+    QString folder;
+    {
+        Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
+        items.open();
+        folder = items.database()->folder();
+        Transaction tx(items.database());
+        AuslagPayments payments;
+        SettledItemLocks locks(items, cutoff, payments);
+        for (items.first(); !items.eof(); items.next()) {
+            locks.reach();
+            if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
+                continue;
+            payments.forEach(RowValue::Str(items, "R_Nr"), [](Table& payment) {
+                if (!RowValue::Bool(payment, "OZ_Selected"))
+                    return;
+                payment.edit();
+                RowValue::Set(payment, "OZ_Selected", false);
+                payment.post();
+            });
+            if (RowValue::Bool(items, "R_Selected")) {
+                items.edit();
+                RowValue::Set(items, "R_Selected", false);
+                items.post();
             }
         }
-        if (RowValue::Bool(items, "R_Selected")) {
-            items.edit();
-            RowValue::Set(items, "R_Selected", false);
-            items.post();
-        }
+        tx.commit();
     }
-    tx.commit();
+    // The marked payments' deletion locks them in one step, not one by one.
+    RecordLockBatch marked(folder, QStringLiteral("OPZahl.db"));
+    marked.lockWhere(QStringLiteral("OZ_Selected"), {true});
     return DeleteRecordsWhere(kTuloDB, QStringLiteral("OPZahl.db"), QStringLiteral("OZ_Selected"), true);
 }

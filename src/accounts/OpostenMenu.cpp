@@ -3,7 +3,7 @@
 #include "accounts/Oposten.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterOpostenMenuActions()
 {

@@ -1,13 +1,15 @@
 // Program entry: options, the wiring of every subsystem into the core's hooks, then the start-up.
 #include "AppWiring.h"
+#include "GuiApplication.h"
+#include "core/base/FileModes.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QTextStream>
 
@@ -27,11 +29,13 @@ int InitRights()
         err << "VERIMO_ADMIN_USER und VERIMO_ADMIN_PASSWORD müssen gesetzt sein.\n";
         return 2;
     }
+    RestrictNewFileModes();
     QString message;
     // The rights file is scrambled with the start values of the program folder's crypt.ini.
     QDir().mkpath(GetProgramFolder());
     InstallShippedResources(GetProgramFolder());
     const bool ok = InitRightsFile(GetProgramFolder(), user, password, &message);
+    WithholdFromOthers(GetProgramFolder());
     err << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
     return ok ? 0 : 1;
 }
@@ -49,8 +53,11 @@ bool WantsInitRights(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    std::unique_ptr<QCoreApplication> appHolder(
-        WantsInitRights(argc, argv) ? new QCoreApplication(argc, argv) : new QApplication(argc, argv));
+    std::unique_ptr<QCoreApplication> appHolder;
+    if (WantsInitRights(argc, argv))
+        appHolder = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        appHolder = CreateGuiApplication(argc, argv);
     QCoreApplication& app = *appHolder;
     QCoreApplication::setApplicationName(QStringLiteral("Verimo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.40"));

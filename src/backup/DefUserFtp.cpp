@@ -4,6 +4,7 @@
 #include "core/base/Common.h"
 #include "core/startup/Globals.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -148,6 +149,10 @@ TF_DefFtp::TF_DefFtp(QWidget* parent)
     quota->addStretch();
     fields->addWidget(new QLabel(QStringLiteral("Maximal verwendbarer Speicherplatz"), this), 5, 0);
     fields->addLayout(quota, 5, 1);
+    PlainLoginAllowed = new QCheckBox(QStringLiteral("Unverschlüsselte Anmeldung erlauben"), this);
+    PlainLoginAllowed->setObjectName(QStringLiteral("PlainLoginAllowed"));
+    PlainLoginAllowed->installEventFilter(this);
+    fields->addWidget(PlainLoginAllowed, 6, 1);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -184,6 +189,7 @@ void TF_DefFtp::fillFields()
     Edit4->setText(FtpCnfRec.password);
     Edit5->setText(FtpCnfRec.keyword);
     MaskEdit1->setText(QString::number(FtpCnfRec.quotaMB));
+    PlainLoginAllowed->setChecked(FtpCnfRec.plainLoginAllowed);
 }
 
 void TF_DefFtp::buildRecord()
@@ -197,6 +203,7 @@ void TF_DefFtp::buildRecord()
     bool ok = false;
     const int quota = MaskEdit1->text().trimmed().toInt(&ok);
     r.quotaMB = ok ? quota : 0;
+    r.plainLoginAllowed = PlainLoginAllowed->isChecked();
     FtpCnfRec = r;
 }
 
@@ -246,6 +253,11 @@ void TF_DefFtp::showHelp(QObject* field)
             QStringLiteral("Wenn Sie mehrere Tresore verwalten, müssen Sie den"),
             QStringLiteral("verfügbaren Speicherplatz durch die Anzahl der Tresore"),
             QStringLiteral("dividieren!")};
+    else if (field == PlainLoginAllowed)
+        lines = {QStringLiteral("Markieren Sie dieses Feld nur, wenn Ihr FTP-Server keine"),
+            QStringLiteral("verschlüsselte Verbindung anbietet. Benutzername und"),
+            QStringLiteral("Passwort werden dann unverschlüsselt übertragen und"),
+            QStringLiteral("können unterwegs mitgelesen werden.")};
     else
         return;
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));

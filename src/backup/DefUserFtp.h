@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -50,6 +51,7 @@ public:
     QLineEdit* Edit4; // password
     QLineEdit* Edit5; // keyword
     QLineEdit* MaskEdit1; // quota
+    QCheckBox* PlainLoginAllowed;
     QPlainTextEdit* Memo1;
     QPushButton* btnOK;
     QPushButton* btnAbort;

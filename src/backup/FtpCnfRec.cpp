@@ -17,6 +17,7 @@ constexpr Slot userSlot{122, FtpUserNameLength};
 constexpr Slot passwordSlot{203, FtpPasswordLength};
 constexpr Slot folderSlot{224, FtpVaultFolderLength};
 constexpr Slot keywordSlot{245, FtpKeywordLength};
+constexpr int plainLoginOffset = 286;
 constexpr int quotaOffset = 288;
 
 void putText(QByteArray& out, Slot slot, const QString& text)
@@ -42,6 +43,7 @@ QByteArray EncodeFtpCnfRec(const TFtpCnfRec& record)
     putText(out, passwordSlot, record.password);
     putText(out, folderSlot, record.vaultFolder);
     putText(out, keywordSlot, record.keyword);
+    out[plainLoginOffset] = record.plainLoginAllowed ? 1 : 0;
     qToLittleEndian<qint32>(record.quotaMB, out.data() + quotaOffset);
     return out;
 }
@@ -56,6 +58,7 @@ TFtpCnfRec DecodeFtpCnfRec(const QByteArray& bytes)
     record.password = getText(bytes, passwordSlot);
     record.vaultFolder = getText(bytes, folderSlot);
     record.keyword = getText(bytes, keywordSlot);
+    record.plainLoginAllowed = bytes[plainLoginOffset] != 0;
     record.quotaMB = qFromLittleEndian<qint32>(bytes.constData() + quotaOffset);
     return record;
 }

@@ -7,7 +7,8 @@
 // the file cipher and the quota. In the file it is one record of 292 bytes (strings with a
 // length byte, single-byte Windows text):
 //   0 reserved (41)  41 host (1 + 80)  122 user (1 + 80)  203 password (1 + 20)
-//   224 vault folder (1 + 20)  245 keyword (1 + 40)  286 reserved (2)  288 quota in MB (int32 LE)
+//   224 vault folder (1 + 20)  245 keyword (1 + 40)  286 unencrypted login allowed (1)
+//   287 reserved (1)  288 quota in MB (int32 LE)
 struct TFtpCnfRec {
     QString hostName;
     QString userName;
@@ -15,6 +16,8 @@ struct TFtpCnfRec {
     QString vaultFolder;
     QString keyword;
     qint32 quotaMB = 0;
+    // The password may go unencrypted to a server that offers no TLS (off in older files).
+    bool plainLoginAllowed = false;
 
     bool operator==(const TFtpCnfRec&) const = default;
 };

@@ -136,8 +136,10 @@ FtpConnection VaultConnection(const TFtpCnfRec& settings)
     }
     c.user = settings.userName;
     c.password = settings.password;
-    // Explicit TLS whenever the server offers it, so the password does not travel in clear.
+    // Explicit TLS whenever the server offers it; the password travels in clear only where the
+    // user allowed it.
     c.tls = FtpConnection::Tls::Try;
+    c.plainLoginAllowed = settings.plainLoginAllowed;
     return c;
 }
 
@@ -412,8 +414,12 @@ bool TF_Ftp::connectFtp()
     btnAbort->setEnabled(true);
     StatusBar1->clearMessage();
     protocol(Ftp.lastError());
-    ShowErrorBox(QStringLiteral("Keine FTP-Verbindung möglich!\nStellen Sie sicher, dass Ihr Internetzugang "
-                                "aktiv\noder auf \"automatisch verbinden\" eingestellt ist!"));
+    if (Ftp.plainLoginRefused())
+        ShowErrorBox(Ftp.lastError()); // the user's internet access is not the cause
+    else
+        ShowErrorBox(
+            QStringLiteral("Keine FTP-Verbindung möglich!\nStellen Sie sicher, dass Ihr Internetzugang "
+                           "aktiv\noder auf \"automatisch verbinden\" eingestellt ist!"));
     return false;
 }
 

@@ -1,12 +1,15 @@
 #include "exchange/DataFilePolicy.h"
 
 #include "core/base/Common.h"
+#include "core/base/NoFollowFile.h"
 #include "core/base/SmallFiles.h"
 #include "core/startup/Globals.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+
+#include <functional>
 
 namespace
 {
@@ -16,14 +19,12 @@ QString ChosenFilesIni()
     return QDir(WindowsFolder).filePath(QStringLiteral("VRImex.ini"));
 }
 
-// Paths compare as absolute, cleaned paths, links resolved as far as the path exists.
+// Paths compare by where they really lead; a path that leads nowhere (links in a circle) is kept as
+// written and so never counts as inside the folder or as chosen.
 QString PolicyKey(const QString& path)
 {
-    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
+    const QString real = RealFilePath(path);
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) + QLatin1Char('|') : real;
 }
 
 // The key of a definition in the ini file: slashes would open sub-groups.
@@ -59,11 +60,28 @@ bool IsChosen(const QString& key, const QString& dataPath)
     return ini.value(ChosenKey(key)).toString() == PolicyKey(dataPath);
 }
 
-bool ConfirmDataFile(const QString& key, const QString& dataPath, const QString& question)
+// The real path when the run may use it, empty after "Nein". A path whose links lead round in a
+// circle is asked about as written and then fails to open.
+QString ConfirmDataFile(
+    const QString& key, const QString& dataPath, const std::function<QString(const QString&)>& question)
 {
-    if (IsInImexFolder(dataPath) || IsChosen(key, dataPath))
-        return true;
-    return AskYesNo(question);
+    const QString real = RealFilePath(dataPath);
+    if (!real.isEmpty() && (IsInImexFolder(real) || IsChosen(key, real)))
+        return real;
+    const QString path = real.isEmpty() ? QDir::cleanPath(QFileInfo(dataPath).absoluteFilePath()) : real;
+    return AskYesNo(question(DisplayPath(path))) ? path : QString();
+}
+
+QString DataFileQuestion(const QString& definitionPath, bool writing, const QString& shownPath)
+{
+    const QString text = writing
+        ? QStringLiteral(
+            "Die Definitionsdatei %1\rschreibt in die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
+            "Möchten Sie in diese Datei schreiben?")
+        : QStringLiteral(
+            "Die Definitionsdatei %1\rliest die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
+            "Möchten Sie diese Datei einlesen?");
+    return text.arg(DisplayPath(definitionPath), shownPath);
 }
 
 } // namespace
@@ -87,17 +105,19 @@ bool IsInImexFolder(const QString& dataPath)
     return PolicyKey(dataPath).startsWith(folder);
 }
 
-bool ConfirmDefinitionDataFile(const QString& definitionPath, const QString& dataPath, bool writing)
+QString ConfirmDefinitionDataFile(const QString& definitionPath, const QString& dataPath, bool writing)
 {
-    const QString text = writing
-        ? QStringLiteral(
-            "Die Definitionsdatei %1\rschreibt in die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
-            "Möchten Sie in diese Datei schreiben?")
-        : QStringLiteral(
-            "Die Definitionsdatei %1\rliest die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
-            "Möchten Sie diese Datei einlesen?");
-    return ConfirmDataFile(
-        definitionPath, dataPath, text.arg(DisplayPath(definitionPath), DisplayPath(dataPath)));
+    return ConfirmDataFile(definitionPath, dataPath,
+        [&](const QString& shown) { return DataFileQuestion(definitionPath, writing, shown); });
+}
+
+QString ConfirmDefaultDataFile(const QString& definitionPath, const QString& dataPath, bool writing)
+{
+    if (LeadsOutOfFolder(dataPath, MandantImexPath))
+        return ConfirmDefinitionDataFile(definitionPath, dataPath, writing);
+    // Inside the folder, or put elsewhere by its caller.
+    const QString real = RealFilePath(dataPath);
+    return real.isEmpty() ? QDir::cleanPath(QFileInfo(dataPath).absoluteFilePath()) : real;
 }
 
 void RememberChosenExportFile(const QString& databaseFolder, int definitionId, const QString& dataPath)
@@ -105,12 +125,12 @@ void RememberChosenExportFile(const QString& databaseFolder, int definitionId, c
     RememberChosen(GeneralExportKey(databaseFolder, definitionId), dataPath);
 }
 
-bool ConfirmGeneralExportFile(
+QString ConfirmGeneralExportFile(
     const QString& databaseFolder, int definitionId, const QString& title, const QString& dataPath)
 {
     const QString text = QStringLiteral(
         "Die Exportdefinition %1\rschreibt in die Datei %2\raußerhalb des Import/Export-Verzeichnisses.\r"
         "Möchten Sie in diese Datei schreiben?");
-    return ConfirmDataFile(
-        GeneralExportKey(databaseFolder, definitionId), dataPath, text.arg(title, DisplayPath(dataPath)));
+    return ConfirmDataFile(GeneralExportKey(databaseFolder, definitionId), dataPath,
+        [&](const QString& shown) { return text.arg(title, shown); });
 }

@@ -9,7 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridColumn.h"
-#include "shell/DbSelect.h"
+#include "shell/dialogs/DbSelect.h"
 
 #include <QDate>
 #include <QVariant>

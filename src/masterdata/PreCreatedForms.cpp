@@ -1,13 +1,13 @@
 #include "masterdata/PreCreatedForms.h"
 
-#include "masterdata/Adressbuch.h"
-#include "masterdata/Artikel.h"
-#include "masterdata/Kunden.h"
-#include "masterdata/Lieferant.h"
-#include "masterdata/Notdienst.h"
-#include "masterdata/Objekt.h"
-#include "masterdata/Personal.h"
-#include "masterdata/Taetig.h"
+#include "masterdata/articles/Artikel.h"
+#include "masterdata/articles/Lieferant.h"
+#include "masterdata/objects/Notdienst.h"
+#include "masterdata/objects/Objekt.h"
+#include "masterdata/objects/Taetig.h"
+#include "masterdata/partners/Adressbuch.h"
+#include "masterdata/partners/Kunden.h"
+#include "masterdata/staff/Personal.h"
 
 void CreatePreCreatedMasterDataForms()
 {

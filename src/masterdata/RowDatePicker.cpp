@@ -5,7 +5,7 @@
 #include "core/data/RowValues.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QDate>
 #include <QDialog>

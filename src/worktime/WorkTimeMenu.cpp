@@ -1,7 +1,7 @@
 #include "worktime/WorkTimeMenu.h"
 
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/archive/ZeiterfView.h"
 #include "worktime/entry/Zeiterf.h"

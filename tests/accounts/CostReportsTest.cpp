@@ -1,9 +1,9 @@
-#include "printforms/CostReports.h"
+#include "printforms/accounts/CostReports.h"
 
 #include "core/base/PackedDate.h"
 #include "core/documents/DataToolKosten.h"
-#include "printforms/ReportEntries.h"
 #include "printforms/ReportFormFixture.h"
+#include "printforms/frame/ReportEntries.h"
 #include "support/HookRestore.h"
 
 // The cost-sum lists as printed (per cost type with its objects, per object with its cost types) and

@@ -8,7 +8,7 @@
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Table.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QDate>
 

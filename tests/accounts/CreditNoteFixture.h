@@ -10,8 +10,8 @@
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "printforms/ReportEntries.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/ReportEntries.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/TempDir.h"
 
 #include <QDate>

@@ -2,13 +2,20 @@
 
 #include "OpostenFixture.h"
 #include "accounts/EditMahnungRules.h"
+#include "core/startup/ShippedResources.h"
 #include "platform/ui/DbRichEdit.h"
+#include "shell/texts/DbRtfDlg.h"
 #include "support/ModalScript.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <optional>
 
 namespace
 {
@@ -132,5 +139,100 @@ TEST_F(EditMahnungTest, SavedLetterWinsAndCloseBoxLeavesTheLevel)
     w.btnMahnungClick();
     EXPECT_TRUE(letter.startsWith(QStringLiteral("Eigener Brief"))) << letter.toStdString();
     EXPECT_FALSE(letter.contains(QStringLiteral("@RGBETRAG")));
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 0);
+}
+
+// "Mahnen", "Ja", a click into the letter, a few words in the text editor and its ✓: the letter
+// window is back with the words and still answers, and "Schließen" counts the letter.
+TEST_F(EditMahnungTest, LetterEditedInTheTextEditorKeepsItsWindow)
+{
+    writeWordFile(QStringLiteral("Mahnung1.rtf"), QStringLiteral("Offen: @RESTBETRAG[@.@,@@]"));
+    TF_Oposten& w = window();
+    std::optional<ModalScript> editor;
+    bool shownAfterEditor = false;
+    QString letterAfterEditor;
+    ModalScript script{[&](QWidget* modal) {
+                           auto* m = qobject_cast<TF_EditMahnung*>(modal);
+                           ASSERT_NE(m, nullptr);
+                           // The text editor runs inside the click; its own script types and confirms.
+                           editor.emplace(std::initializer_list<ModalScript::Step>{[](QWidget* modal) {
+                               auto* dlg = qobject_cast<TF_DbRtf*>(modal);
+                               ASSERT_NE(dlg, nullptr);
+                               QTest::keyClick(dlg->Editor, Qt::Key_End, Qt::ControlModifier);
+                               QTest::keyClicks(dlg->Editor, QStringLiteral(" Bitte zahlen."));
+                               QTest::mouseClick(dlg->btnClose, Qt::LeftButton);
+                           }});
+                           QTest::mouseClick(m->RichEditMahnung->viewport(), Qt::LeftButton);
+                       },
+        [&](QWidget* modal) {
+            auto* m = qobject_cast<TF_EditMahnung*>(modal);
+            ASSERT_NE(m, nullptr);
+            shownAfterEditor = m->isVisible();
+            letterAfterEditor = m->RichEditMahnung->toPlainText();
+            QTest::mouseClick(m->btnClose, Qt::LeftButton);
+        }};
+    boxes->enqueue(MessageAnswer::Yes);
+    QTest::mouseClick(w.btnMahnung, Qt::LeftButton);
+    EXPECT_EQ(editor ? editor->remaining() : 1, 0);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(shownAfterEditor);
+    EXPECT_TRUE(letterAfterEditor.contains(QStringLiteral("Offen: 119,00 Bitte zahlen.")))
+        << letterAfterEditor.toStdString();
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 1);
+}
+
+// The three letters the installation ships fill in the item's figures the German way, every
+// placeholder of them.
+TEST_F(EditMahnungTest, ShippedLettersFillTheFiguresTheGermanWay)
+{
+    Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+    t.open();
+    t.locate(QStringLiteral("R_Nr"), QStringLiteral("RG-1"));
+    t.edit();
+    t.fieldByName(QStringLiteral("R_Brutto"))->setAsCurrency(1234.5);
+    t.fieldByName(QStringLiteral("O_ZahlSumme"))->setAsCurrency(942.4);
+    t.fieldByName(QStringLiteral("O_OffenSumme"))->setAsCurrency(292.1);
+    t.post();
+    QDir().mkpath(MandantWordPath);
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        const QString name = QStringLiteral("Mahnung%1.rtf").arg(level);
+        ASSERT_TRUE(QFile::copy(QDir(ShippedResourcesFolder()).filePath(QStringLiteral("Word0000/") + name),
+            QDir(MandantWordPath).filePath(name)));
+        TF_Oposten& w = window();
+        QString letter;
+        ModalScript script{[&](QWidget* modal) {
+            auto* m = qobject_cast<TF_EditMahnung*>(modal);
+            ASSERT_NE(m, nullptr);
+            // The raw text keeps the non-breaking spaces.
+            letter = m->RichEditMahnung->document()->toRawText();
+            m->btnClose->click();
+        }};
+        boxes->enqueue(MessageAnswer::Yes);
+        w.btnMahnungClick();
+        ASSERT_EQ(script.remaining(), 0);
+        // Amount and currency never part at a line end.
+        for (const char* part : {"Rechnung Nr. RG-1 vom 10.01.2026 über 1.234,50\u00A0€", "24.01.2026",
+                 "942,40\u00A0€", "292,10\u00A0€"})
+            EXPECT_TRUE(letter.contains(QString::fromUtf8(part))) << part << "\n" << letter.toStdString();
+        EXPECT_FALSE(letter.contains(QLatin1Char('@'))) << letter.toStdString();
+        EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), level);
+    }
+    EXPECT_EQ(boxes->texts().count(QStringLiteral("Möchten Sie wirklich eine Mahnung schreiben?")), 3);
+}
+
+// Without a template the user learns which file is missing and where it belongs.
+TEST_F(EditMahnungTest, MissingTemplateNamesTheFileAndItsFolder)
+{
+    QFile::remove(QDir(MandantWordPath).filePath(QStringLiteral("Mahnung1.rtf")));
+    TF_Oposten& w = window();
+    ModalScript script{[&](QWidget* modal) { modal->close(); }};
+    boxes->enqueue(MessageAnswer::Yes);
+    w.btnMahnungClick();
+    QString folder = QDir(MandantWordPath).absolutePath();
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Möchten Sie wirklich eine Mahnung schreiben?"),
+            QStringLiteral("Die Mahnbrief-Vorlage „Mahnung1.rtf“ fehlt.\nSie wird im Ordner\n") + folder
+                + QStringLiteral("\ngesucht.")}));
     EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 0);
 }

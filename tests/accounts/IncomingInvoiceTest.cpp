@@ -10,8 +10,8 @@
 #include "datamodule/IncomingInvoiceFixture.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/ReportEntries.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/ReportEntries.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/TempDir.h"
 
 #include <QLabel>

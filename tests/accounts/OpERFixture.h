@@ -8,7 +8,7 @@
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/TempDir.h"
 
 #include <QDate>

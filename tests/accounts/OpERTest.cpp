@@ -7,8 +7,8 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/SelForm.h"
 #include "support/HookRestore.h"
 
 #include <QApplication>

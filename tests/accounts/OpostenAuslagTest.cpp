@@ -3,7 +3,7 @@
 #include "core/base/Money.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/Hooks.h"
-#include "shell/DateRange.h"
+#include "shell/dialogs/DateRange.h"
 #include "support/ModalScript.h"
 
 #include <QLineEdit>

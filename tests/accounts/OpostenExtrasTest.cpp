@@ -7,7 +7,7 @@
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>

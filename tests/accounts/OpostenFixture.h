@@ -11,8 +11,8 @@
 #include "platform/rtf/RtfCodec.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
-#include "shell/MenuRegistry.h"
-#include "shell/RtfLayer.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/texts/RtfLayer.h"
 #include "support/TempDir.h"
 
 #include <QDate>

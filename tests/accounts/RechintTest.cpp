@@ -10,8 +10,8 @@
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/ReportEntries.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/ReportEntries.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 

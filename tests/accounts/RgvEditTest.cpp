@@ -12,7 +12,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormRegistry.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/WidgetFind.h"

@@ -5,6 +5,7 @@
 #include "backup/BackupWriter.h"
 #include "backup/ContainerCheck.h"
 #include "backup/DatabaseSnapshot.h"
+#include "core/base/DiskSync.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/base/JournaledFolderSwap.h"
 #include "core/base/PrivateWorkFolder.h"
@@ -16,6 +17,7 @@
 #include "schema/SwapInFolders.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -179,9 +183,11 @@ TEST_F(CrashRecovery, RestoreKilledAtEachStep)
     restoredWithSubfolders["Sub2/y.txt"] = "y";
 
     const std::vector<Crash> crashes = {
+        {"swap-journal-temp", 1, false}, // the first journal not named yet, the lock taken
         {"swap-staging", 1, false},
         {"restore-file", 1, false}, // while unpacking
         {"restore-file", 4, false}, // all unpacked
+        {"swap-journal-temp", 2, false}, // the journal still says the folders are being filled
         {"swap-journal", 1, true}, // before the first rename
         {"swap-subfolder", 1, true},
         {"swap-subfolder", 2, true},
@@ -221,9 +227,11 @@ TEST_F(CrashRecovery, UpgradeSwapKilledAtEachStep)
     newDataCarried["Sub/x.txt"] = "x";
 
     const std::vector<Crash> crashes = {
+        {"swap-journal-temp", 1, false},
         {"swap-staging", 1, false},
         {"upgrade-staged", 1, false},
         {"upgrade-staged", 2, false},
+        {"swap-journal-temp", 2, false},
         {"swap-journal", 1, true},
         {"swap-earlier-aside", 1, true},
         {"swap-old-aside", 1, true},
@@ -333,4 +341,68 @@ TEST_F(CrashRecovery, SnapshotIsForTheOwnerOnlyAndStaysWhileInUse)
     Session::instance().closeAll();
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(Entries(backups), QStringList{"FB03.05.2004v001.CCB"});
+}
+
+TEST_F(CrashRecovery, AnOwnerlessSwapLockIsRemovedAtStart)
+{
+    // A program killed between creating the lock file and writing its owner into it.
+    TempDir home;
+    const QString lock = home.file("DBSWAP.LCK");
+    WriteFile(lock, QByteArray());
+    QFile f(lock);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    f.close();
+    RecoverAsTheStartDoes(home.path());
+    EXPECT_FALSE(QFileInfo::exists(lock));
+
+    // One just being created is left alone.
+    WriteFile(lock, QByteArray());
+    RecoverAsTheStartDoes(home.path());
+    EXPECT_TRUE(QFileInfo::exists(lock));
+}
+
+TEST_F(CrashRecovery, StagedFilesReachTheDiskBeforeTheJournalLetsTheRenamesBegin)
+{
+    for (const char* scenario : {"restore", "upgrade"}) {
+        SCOPED_TRACE(scenario);
+        TempDir home;
+        const QString data = ClientFolder(home.path(), "Data");
+        WriteTree(data, {{"Stand", "alt"}, {"Tables.sqlite", "alt"}});
+        WriteTree(ClientFolder(home.path(), "Ablg"), {{"Stand", "alt"}});
+        const FileTree fresh{{"Stand", "neu"}, {"Tables.sqlite", "neue Tabellen"}};
+        WriteTree(home.file("DataTemp"), fresh);
+        WriteTree(home.file("AblgTemp"), {{"Stand", "neu"}});
+        QDir().mkpath(Backups(home.path()));
+        SetDatabaseSnapshotHook({});
+        ASSERT_TRUE(WriteBackupFile(
+            "*.*", home.file("DataTemp"), Backups(home.path()) + "/" + RestoreContainerName, "Test", 240));
+
+        ProgramFolder = home.path() + QLatin1Char('/');
+        ScopedMessageScript boxes;
+        QStringList events;
+        SetDiskSyncObserver([&](const QString& path) { events << QDir::cleanPath(path); });
+        SetInterruptionHook([&](const char* point) { events << QString::fromLatin1(point); });
+        RunScenario(QString::fromLatin1(scenario), home.path());
+        SetInterruptionHook({});
+        SetDiskSyncObserver({});
+        Session::instance().closeAll();
+        ASSERT_EQ(ReadTree(data), fresh) << boxes->texts().join(" | ").toStdString();
+
+        // Every staged file and folder before the journal says the renames may begin.
+        const qsizetype journal = events.indexOf(QStringLiteral("swap-journal"));
+        ASSERT_GE(journal, 0);
+        const QStringList beforeJournal = events.mid(0, journal);
+        for (const QString name : {"/Stand", "/Tables.sqlite", ""}) {
+            EXPECT_TRUE(std::any_of(beforeJournal.begin(), beforeJournal.end(), [&](const QString& e) {
+                return e.startsWith(data + ".neu") && e.endsWith(name)
+                    && e.count('/') == data.count('/') + name.count('/');
+            })) << name.toStdString();
+        }
+        EXPECT_TRUE(beforeJournal.contains(QDir::cleanPath(home.path()))) << "the staged folder's entry";
+        // The folders the renames changed after the last of them.
+        const QStringList afterRenames = events.mid(events.lastIndexOf(QStringLiteral("swap-new-in")));
+        EXPECT_TRUE(afterRenames.contains(QDir::cleanPath(home.path())));
+        EXPECT_TRUE(afterRenames.contains(data));
+    }
 }

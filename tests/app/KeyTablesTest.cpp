@@ -1,10 +1,10 @@
 // The keys of the windows' key tables: each opens the picker, dialog or menu it is bound to, and
 // none types a letter into the field or cell it was pressed in.
 #include "ProgramWindowsFixture.h"
-#include "masterdata/Artikel.h"
-#include "masterdata/Objekt.h"
-#include "masterdata/ReferenceTables.h"
-#include "masterdata/Taetig.h"
+#include "masterdata/articles/Artikel.h"
+#include "masterdata/objects/Objekt.h"
+#include "masterdata/objects/Taetig.h"
+#include "masterdata/reference/ReferenceTables.h"
 #include "planning/tours/Touren.h"
 #include "platform/ui/DbGrid.h"
 #include "sales/delivery/LSEdit.h"

@@ -9,6 +9,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/Rights.h"
 #include "core/startup/RightsInit.h"
+#include "core/startup/ShippedResources.h"
 #include "core/startup/SingleInstance.h"
 #include "core/startup/UserRecord.h"
 #include "platform/db/Database.h"
@@ -19,17 +20,17 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/QRRechnung.h"
-#include "printforms/ReportFormFrame.h"
-#include "printforms/SelForm.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/SelForm.h"
+#include "printforms/sales/QRRechnung.h"
 #include "schema/Dbmm.h"
 #include "schema/TableCreation.h"
-#include "shell/FirmenHooks.h"
-#include "shell/MenuMandant.h"
-#include "shell/PrintFormChoiceHooks.h"
-#include "shell/SplashForm.h"
-#include "shell/Tulomain.h"
+#include "shell/clients/FirmenHooks.h"
+#include "shell/main/MenuMandant.h"
+#include "shell/main/PrintFormChoiceHooks.h"
+#include "shell/main/SplashForm.h"
+#include "shell/main/Tulomain.h"
 #include "support/ModalScript.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
@@ -37,17 +38,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -622,4 +627,141 @@ TEST_F(Startup, RestoreKilledWithTheClientFolderAsideIsCompletedAtStart)
     EXPECT_EQ(text.count("DBMM: Update auf Version"), 1);
     EXPECT_EQ(QDir(home.path()).entryList({"*.neu*", "*.alt*", "DBSWAP.*"}, QDir::AllEntries | QDir::Hidden),
         QStringList());
+}
+
+// Closing the main window ends the message loop with 0 after its close handler, although the splash
+// backdrop and another window are still shown.
+TEST_F(Startup, ClosingTheMainWindowEndsTheLoopWhateverElseIsShown)
+{
+    ScopedMessageScript boxes;
+    QWidget other;
+    bool splashShown = false;
+    // A loop that does not end by itself is stopped with another code.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    AppHooks().shell.RunMessageLoop = [&] {
+        F_TuloMain->show();
+        other.show();
+        splashShown = SplashForm && SplashForm->isVisible();
+        QTimer::singleShot(0, F_TuloMain, [] { F_TuloMain->close(); });
+        guard.start(20000);
+        return QApplication::exec();
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_TRUE(splashShown);
+    EXPECT_TRUE(log().contains("LOGOUT PROGEND"));
+}
+
+// A client installation that fails leaves the client that was open open and whole, and nothing of
+// the new client's folders behind.
+TEST_F(Startup, FailedClientInstallationKeepsThePreviousClient)
+{
+    ScopedMessageScript boxes({MessageAnswer::Yes});
+    QString captionBefore, captionAfter;
+    int mandantAfter = 0, companies = 0;
+    bool customersOpen = false;
+    AppHooks().shell.RunMessageLoop = [&] {
+        captionBefore = F_TuloMain->windowTitle();
+        // The rebuild of the new client fails as on a full disk: its work folder cannot be made.
+        QFile blocker(QDir(home.path()).filePath("DataTemp"));
+        EXPECT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        F_TuloMain->findChild<QAction*>("Mandantenauswahl2")->trigger();
+        mandantAfter = MandantNr;
+        captionAfter = F_TuloMain->windowTitle();
+        customersOpen = DataModule1->TabKunden->isActive();
+        Table firmen("TuloDB", "Firmen.DB");
+        firmen.open();
+        companies = firmen.recordCount();
+        return 0;
+    };
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(mandantAfter, 1);
+    EXPECT_EQ(captionAfter, captionBefore);
+    EXPECT_TRUE(customersOpen);
+    EXPECT_EQ(companies, 1);
+    const QStringList texts = withoutRegistration(boxes->texts());
+    ASSERT_FALSE(texts.isEmpty());
+    EXPECT_EQ(texts.first(), "Möchten Sie wirklich einen neuen Mandanten anlegen?");
+    EXPECT_TRUE(texts.contains("Es sind Fehler aufgetreten!\rÄnderungen werden rückgängig gemacht."))
+        << texts.join(" | ").toStdString();
+    EXPECT_FALSE(texts.join(" | ").contains("existiert nicht")) << texts.join(" | ").toStdString();
+    for (const char* folder :
+        {"Data0002", "Ablg0002", "DTBU0002", "IMEX0002", "Word0002", "Form0002", "QRFD0002", "AblgTemp"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath(folder))) << folder;
+    EXPECT_TRUE(QFileInfo::exists(QDir(home.path()).filePath("Data0001/Tables.sqlite")));
+}
+
+// The installation gives the template client the three default dunning letters and new clients
+// copy them; a letter the user changed is never replaced.
+TEST_F(Startup, NewClientsGetTheDefaultDunningLettersAndKeepOwnOnes)
+{
+    const QByteArray own = "{\\rtf1\\ansi Eigene Zahlungserinnerung @RGNO}";
+    QDir().mkpath(QDir(home.path()).filePath("Word0000"));
+    QFile ownFile(QDir(home.path()).filePath("Word0000/Mahnung1.rtf"));
+    ASSERT_TRUE(ownFile.open(QIODevice::WriteOnly));
+    ownFile.write(own);
+    ownFile.close();
+    ScopedMessageScript boxes;
+    ModalScript user({Login("Chef", "geheim")});
+    ASSERT_EQ(ProgramStartup(), StartupOk);
+    for (const char* folder : {"Word0000", "Word0001"}) {
+        EXPECT_EQ(ReadFile(QDir(home.path()).filePath(QString(folder) + "/Mahnung1.rtf")).toUtf8(), own)
+            << folder;
+        for (const char* level : {"2", "3"}) {
+            const QString name = QStringLiteral("Mahnung%1.rtf").arg(level);
+            const QString shipped = ReadFile(QDir(ShippedResourcesFolder()).filePath("Word0000/" + name));
+            EXPECT_TRUE(shipped.contains("@RESTBETRAG[@.@,@@]\\~\\'80")) << name.toStdString();
+            EXPECT_EQ(ReadFile(QDir(home.path()).filePath(QString(folder) + "/" + name)), shipped)
+                << folder << "/" << name.toStdString();
+        }
+    }
+}
+
+TEST_F(Startup, NothingItWritesIsForOthersAndSecretSettingsStayTheOwners)
+{
+    const auto mode = [](const QString& path) {
+        struct stat st {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    // What an earlier version left readable for everybody; crypt.ini comes with the shipped
+    // resources at the start.
+    const QString backups = QDir(home.path()).filePath("DTBU0001");
+    QDir().mkpath(backups);
+    const QString oldContainer = QDir(backups).filePath("FB01.01.2004v001.CCB");
+    QFile container(oldContainer);
+    ASSERT_TRUE(container.open(QIODevice::WriteOnly));
+    container.close();
+    for (const QString& path : {home.file("Rights.dat"), oldContainer})
+        ASSERT_TRUE(::chmod(QFile::encodeName(path).constData(), 0644) == 0) << path.toStdString();
+    ::chmod(QFile::encodeName(backups).constData(), 0755);
+    const mode_t savedMask = ::umask(022);
+
+    runOneSession([&] {
+        ASSERT_TRUE(WriteBackupFile(QStringLiteral("*.*"), MandantDataPath,
+            QDir(backups).filePath("FB02.01.2004v001.CCB"), QStringLiteral("Test"), 240));
+    });
+    ::umask(savedMask);
+
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    int seen = 0;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isSymLink())
+            continue;
+        ++seen;
+        EXPECT_EQ(mode(path) & 07, 0) << path.toStdString() << " " << std::oct << mode(path);
+    }
+    EXPECT_GT(seen, 20);
+    // Copied from the shipped resources, whose mode a copy keeps.
+    EXPECT_TRUE(QFile::exists(home.file("crypt.ini")));
+    EXPECT_TRUE(QFile::exists(QDir(backups).filePath("FB02.01.2004v001.CCB")));
+    // The workstations of the office write the shared database through their group.
+    EXPECT_EQ(mode(QDir(home.path()).filePath("Data0001/Tables.sqlite")), 0660);
+    EXPECT_EQ(mode(home.file("Ftpcnf0001.ccf")), 0600);
 }

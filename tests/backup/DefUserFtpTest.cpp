@@ -2,11 +2,14 @@
 
 #include "BackupTestKit.h"
 #include "BackupUiKit.h"
+#include "backup/FtpIndy.h"
 #include "backup/ScrambledSettingsFile.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -115,6 +118,38 @@ TEST_F(DefUserFtpTest, ReadOnlyFileIsReplacedOnlyWithConsent)
     EXPECT_TRUE(SaveFtpSettings());
     ASSERT_TRUE(LoadFtpSettings());
     EXPECT_EQ(FtpCnfRec.hostName, QStringLiteral("neu"));
+}
+
+TEST_F(DefUserFtpTest, UnencryptedLoginIsOffUntilTheUserTicksItsBox)
+{
+    // Files of earlier versions hold 0 in the reserved byte.
+    FtpCnfRec = fullRecord();
+    ASSERT_TRUE(SaveFtpSettings());
+    ASSERT_TRUE(LoadFtpSettings());
+    EXPECT_FALSE(FtpCnfRec.plainLoginAllowed);
+    EXPECT_FALSE(VaultConnection(FtpCnfRec).plainLoginAllowed);
+
+    ModalDriver driver;
+    driver.when([](QWidget* w) { return w->objectName() == QLatin1String("F_DefFtp"); },
+        [](QWidget* w) {
+            auto* box = ModalDriver::find<QCheckBox>(w, "PlainLoginAllowed");
+            EXPECT_EQ(box->text(), QStringLiteral("Unverschlüsselte Anmeldung erlauben"));
+            EXPECT_FALSE(box->isChecked());
+            box->setFocus();
+            QApplication::processEvents();
+            EXPECT_TRUE(ModalDriver::find<QPlainTextEdit>(w, "Memo1")
+                            ->toPlainText()
+                            .contains(QStringLiteral("unverschlüsselt übertragen")));
+            QTest::mouseClick(box, Qt::LeftButton);
+            ModalDriver::find<QAbstractButton>(w, "btnOK")->click();
+        });
+    EditFtpSettings();
+    ASSERT_TRUE(LoadFtpSettings());
+    EXPECT_TRUE(FtpCnfRec.plainLoginAllowed);
+    EXPECT_TRUE(VaultConnection(FtpCnfRec).plainLoginAllowed);
+    const QByteArray plain = EncodeFtpCnfRec(FtpCnfRec);
+    EXPECT_EQ(quint8(plain[286]), 1);
+    EXPECT_EQ(quint8(plain[287]), 0);
 }
 
 TEST_F(DefUserFtpTest, DialogEditsTheRecordAndOnlyOkWritesTheFile)

@@ -51,6 +51,8 @@ protected:
         FtpCnfRec.vaultFolder = QStringLiteral("tresor");
         FtpCnfRec.keyword = QStringLiteral("Geheimes Wort 42");
         FtpCnfRec.quotaMB = 10;
+        // The test server offers no TLS.
+        FtpCnfRec.plainLoginAllowed = true;
     }
     void TearDown() override
     {
@@ -287,6 +289,36 @@ TEST_F(FtpVaultTest, AbortStopsTheRunningTransferAndLeavesNoHalfFile)
             QStringLiteral("Beim DatenTransfer ist ein Fehler aufgetreten!")}));
     EXPECT_FALSE(QFileInfo::exists(slow.root() + QStringLiteral("/tresor/") + name));
     EXPECT_FALSE(QFileInfo::exists(ProgramFolder + QStringLiteral("Ftptemp") + name));
+}
+
+TEST_F(FtpVaultTest, ThePasswordGoesUnencryptedOnlyWhereTheUserAllowedIt)
+{
+    const QString path = writeContainer(QStringLiteral("FB03.05.2004v000.CCN"), "Notiz");
+    const qsizetype seen = server->passwordsSeen().size();
+    FtpCnfRec.plainLoginAllowed = false;
+    {
+        ModalDriver driver;
+        closeWhenDone(driver);
+        EXPECT_FALSE(UploadToTresor(path));
+    }
+    ASSERT_FALSE(boxes->texts().isEmpty());
+    EXPECT_EQ(boxes->texts().first(),
+        QStringLiteral(
+            "Der FTP-Server 127.0.0.1 bietet keine verschlüsselte Verbindung an.\nDas Passwort wird "
+            "nicht unverschlüsselt gesendet. Wenn Sie das trotzdem wollen, schalten Sie unter "
+            "\"FTP-Zugang einrichten\" die Einstellung \"Unverschlüsselte Anmeldung erlauben\" ein."));
+    EXPECT_EQ(server->passwordsSeen().size(), seen);
+    EXPECT_FALSE(QFileInfo::exists(vault(QStringLiteral("FB03.05.2004v000.CCN"))));
+
+    FtpCnfRec.plainLoginAllowed = true;
+    boxes->clear();
+    {
+        ModalDriver driver;
+        closeWhenDone(driver);
+        EXPECT_TRUE(UploadToTresor(path));
+    }
+    EXPECT_FALSE(server->passwordsSeen().mid(seen).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(vault(QStringLiteral("FB03.05.2004v000.CCN"))));
 }
 
 TEST_F(FtpVaultTest, WithoutKeywordNothingIsSent)

@@ -2,6 +2,7 @@
 // matching, look-ups, the supplier-article picker, the manual and cell drawing.
 #include "DocFixture.h"
 #include "core/base/FileError.h"
+#include "core/data/ScratchTables.h"
 #include "core/documents/DataTool.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "core/documents/DsTools.h"
@@ -9,7 +10,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/SessionRegistry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -282,6 +285,11 @@ TEST_F(DocToolsDb, RichTextThroughTheClipboard)
 
 TEST_F(DocToolsDb, ManualPages)
 {
+    for (const char* file : {"Handbuch/Html/kunden.html", "Handbuch/Index.html", "Handbuch/FirstSteps.pdf"}) {
+        QDir().mkpath(QFileInfo(ProgramFolder + QLatin1String(file)).absolutePath());
+        QFile f(ProgramFolder + QLatin1String(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
     QStringList opened;
     const ShellOpenHandler previous
         = SetShellOpenHandler([&](const QString& path, const QString& parameters) {
@@ -297,4 +305,37 @@ TEST_F(DocToolsDb, ManualPages)
         (QStringList{ProgramFolder + QStringLiteral("Handbuch/Html/kunden.html|"),
             ProgramFolder + QStringLiteral("Handbuch/Index.html|"),
             ProgramFolder + QStringLiteral("Handbuch/FirstSteps.pdf|-g24")}));
+}
+
+// A page the manual lacks is named with the folder it is looked for in; one written in another
+// letter case is found; a desktop without a program for it is reported too.
+TEST_F(DocToolsDb, ManualFilesThatAreMissingAreNamed)
+{
+    QDir().mkpath(ProgramFolder + QStringLiteral("Handbuch/Html"));
+    QFile page(ProgramFolder + QStringLiteral("Handbuch/Html/Dauerrechnungen.html"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    QStringList opened;
+    bool openerWorks = true;
+    const ShellOpenHandler previous = SetShellOpenHandler([&](const QString& path, const QString&) {
+        opened << path;
+        return openerWorks;
+    });
+    ShowHelpPage(QStringLiteral("dauerrechnungen.html"));
+    ShowHelpIndex();
+    OpenManualPdf(QStringLiteral("Handbuchv2x.pdf"));
+    openerWorks = false;
+    ShowHelpPage(QStringLiteral("Dauerrechnungen.html"));
+    SetShellOpenHandler(previous);
+    const QString folder = QDir(ProgramFolder + QStringLiteral("Handbuch")).absolutePath();
+    EXPECT_EQ(opened, QStringList(2, ProgramFolder + QStringLiteral("Handbuch/Html/Dauerrechnungen.html")));
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{QStringLiteral("Die Datei „Index.html“ fehlt.\nSie wird im Ordner\n") + folder
+                + QStringLiteral("\ngesucht."),
+            QStringLiteral("Die Datei „Handbuchv2x.pdf“ fehlt.\nSie wird im Ordner\n") + folder
+                + QStringLiteral("\ngesucht."),
+            QStringLiteral("Die Datei\n") + ProgramFolder
+                + QStringLiteral(
+                    "Handbuch/Html/Dauerrechnungen.html\nkann nicht angezeigt werden: Es ist kein "
+                    "Programm dafür eingerichtet.")}));
 }

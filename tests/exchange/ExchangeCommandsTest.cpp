@@ -4,7 +4,7 @@
 #include "core/startup/Rights.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/exports/ExportRun.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 
 #include <QDir>

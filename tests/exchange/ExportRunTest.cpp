@@ -1,9 +1,11 @@
 #include "exchange/exports/ExportRun.h"
 
 #include "ExchangeFixture.h"
+#include "exchange/FormatWidth.h"
 #include "exchange/exports/ExportFormat.h"
 
 #include <QDate>
+#include <QDir>
 
 TEST(ExportFormat, NumbersByTheirFormat)
 {
@@ -176,4 +178,78 @@ TEST_F(ExportRunTest, AnOutputPathOutsideTheFolderNeedsTheUsersYes)
     const ExportRun refused = exportKunden("SFILE=" + outside.toUtf8() + "\r\n1:K_Nr=Nr>\r\n");
     EXPECT_FALSE(refused.succeeded());
     EXPECT_FALSE(QFile::exists(outside));
+}
+
+TEST_F(ExportRunTest, AFormatWiderThanTheBoundIsRefusedWithItsLine)
+{
+    const QByteArray wideZeros(MaxFormatWidth + 1, '0');
+    const struct {
+        QByteArray entry;
+        bool refused;
+    } cases[] = {
+        {"K_Name1=Name>L2147483647", true}, {"K_Name1=Name>R4097", true}, {"K_Nr=Nr>" + wideZeros, true},
+        {"VAR=K_Plz|K_Ort>L5|L99999", true}, {"EXPR=K_UmsLetztDat#K_Zahlart>" + wideZeros, true},
+        {"K_Name1=Name>L" + QByteArray::number(MaxFormatWidth), false},
+        {"CONST=Text>" + wideZeros, false}, // a constant is its own text, no width
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry.left(40).toStdString());
+        QFile::remove(imex("Kunden.out"));
+        boxes->clear();
+        const ExportRun run = exportKunden("SEPAR=;\r\n1:K_Nr=Nr>\r\n2:" + c.entry + "\r\n");
+        EXPECT_EQ(run.succeeded(), !c.refused);
+        if (c.refused) {
+            ASSERT_EQ(boxes->texts().size(), 1);
+            EXPECT_TRUE(boxes->texts().first().startsWith("Die Definitionsdatei " + imex("Kunden.exp")
+                + "\renthält in Zeile 3 ein Format, das breiter als 4096 Zeichen ist:\r2:"))
+                << boxes->texts().first().left(200).toStdString();
+            EXPECT_FALSE(QFile::exists(imex("Kunden.out")));
+        } else {
+            EXPECT_EQ(boxes->texts(), QStringList{"Es wurden 2 Datensätze übergeben."});
+        }
+    }
+}
+
+TEST_F(ExportRunTest, LinksOutOfTheFolderNeedTheUsersYes)
+{
+    const QString outside = QDir(home.path()).canonicalPath() + "/draussen";
+    const struct {
+        const char* what;
+        const char* sfile; // in the import/export folder; empty: the run's default output file
+        const char* link; // made in the import/export folder
+        const char* target; // the link's target below outside
+        const char* real; // where the output would go, below outside
+    } cases[] = {
+        {"dangling link", "raus.txt", "raus.txt", "/neu.txt", "/neu.txt"},
+        {"link to an existing file", "raus.txt", "raus.txt", "/da.txt", "/da.txt"},
+        {"link to a folder", "weg/x.txt", "weg", "", "/x.txt"},
+        {"default output file", "", "Kunden.out", "/neu.txt", "/neu.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(outside).removeRecursively();
+        QDir().mkpath(outside);
+        writeBytes(outside + "/da.txt", "alt");
+        QFile::remove(imex(c.link));
+        ASSERT_TRUE(QFile::link(outside + c.target, imex(c.link)));
+        const QByteArray sfile = *c.sfile ? "SFILE=" + imex(c.sfile).toUtf8() + "\r\n" : QByteArray();
+        const QString real = outside + c.real;
+        const QByteArray before = readBytes(real);
+
+        boxes->clear();
+        boxes->enqueue(MessageAnswer::No);
+        const ExportRun refused = exportKunden(sfile + "1:K_Nr=Nr>\r\n");
+        EXPECT_FALSE(refused.succeeded());
+        EXPECT_EQ(boxes->texts(),
+            QStringList{"Die Definitionsdatei " + imex("Kunden.exp") + "\rschreibt in die Datei " + real
+                + "\raußerhalb des Import/Export-Verzeichnisses.\rMöchten Sie in diese Datei schreiben?"});
+        EXPECT_EQ(readBytes(real), before);
+        EXPECT_EQ(QFile::exists(real), QByteArray(c.real) == "/da.txt");
+
+        // The user's yes still lets the run write there.
+        boxes->enqueue(MessageAnswer::Yes);
+        EXPECT_TRUE(exportKunden(sfile + "1:K_Nr=Nr>\r\n").succeeded());
+        EXPECT_EQ(readBytes(real), QByteArray("\"Nr\";\r\n\"1\"\r\n\"2\"\r\n"));
+        QFile::remove(imex(c.link));
+    }
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Session.h"
 
 #include <QDate>
+#include <QDir>
 
 TEST(GeneralExportFormat, Numbers)
 {
@@ -153,6 +154,18 @@ TEST_F(GeneralExportTest, RefusedFilterAndMissingDefinition)
     EXPECT_EQ(boxes->texts().last(), "Tabelle nicht gefunden!");
 }
 
+TEST_F(GeneralExportTest, AFormatWiderThanTheBoundIsRefusedWithItsLine)
+{
+    const int id = addDefinition({}, false);
+    addLine(id, 1, "K_Nr", "");
+    addLine(id, 2, "K_Name1", "L2147483647");
+    EXPECT_FALSE(run(id));
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Die Exportdefinition Test\renthält in Zeile 2 ein Format, das breiter als 4096 Zeichen "
+                    "ist:\rK_Name1>L2147483647"});
+    EXPECT_FALSE(QFile::exists(imex("Kunden.TXT")));
+}
+
 TEST_F(GeneralExportTest, AWriteThatFailsIsReportedAsAnError)
 {
     const int id = addDefinition({}, true);
@@ -193,6 +206,22 @@ TEST_F(GeneralExportTest, AnOutputOutsideTheFolderIsWrittenAfterYesOrAChoiceInTh
     boxes->enqueue(MessageAnswer::No);
     EXPECT_FALSE(run(other));
     WindowsFolder = savedWindows;
+}
+
+TEST_F(GeneralExportTest, AnOutputLinkedOutOfTheFolderNeedsTheUsersYes)
+{
+    const QString outside = QDir(home.path()).canonicalPath() + "/draussen";
+    QDir().mkpath(outside);
+    ASSERT_TRUE(QFile::link(outside + "/neu.txt", imex("Kunden.TXT")));
+    const int id = addDefinition({}, false);
+    addLine(id, 1, "K_Nr", "");
+    boxes->enqueue(MessageAnswer::No);
+    EXPECT_FALSE(run(id));
+    EXPECT_EQ(boxes->texts(),
+        QStringList{"Die Exportdefinition Test\rschreibt in die Datei " + outside
+            + "/neu.txt\raußerhalb des Import/Export-Verzeichnisses.\rMöchten Sie in diese Datei "
+              "schreiben?"});
+    EXPECT_FALSE(QFile::exists(outside + "/neu.txt"));
 }
 
 TEST_F(GeneralExportTest, MovingLinesSwapsTheirNumbers)

@@ -1,8 +1,8 @@
 #include "ExchangeFixture.h"
 #include "exchange/ExchangeMenu.h"
-#include "shell/MainMenuTree.h"
-#include "shell/MenuRegistry.h"
-#include "shell/Tulomain.h"
+#include "shell/main/MainMenuTree.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/main/Tulomain.h"
 #include "support/ModalScript.h"
 
 #include <QAction>

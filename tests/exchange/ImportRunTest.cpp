@@ -7,6 +7,7 @@
 #include "support/ModalScript.h"
 
 #include <QDate>
+#include <QDir>
 
 namespace
 {
@@ -195,6 +196,40 @@ TEST_F(ImportRunTest, ADataFileOutsideTheFolderIsReadOnlyAfterTheUserAgrees)
     boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
     runImport();
     EXPECT_EQ(kunde(9, "K_Name1").toString(), "Fremd");
+}
+
+TEST_F(ImportRunTest, ADataFileLinkedOutOfTheFolderIsReadOnlyAfterTheUserAgrees)
+{
+    const QString outside = QDir(home.path()).canonicalPath() + "/draussen";
+    QDir().mkpath(outside);
+    writeBytes(outside + "/fremd.csv", "Nr;Name\r\n9;Fremd\r\n");
+    const struct {
+        const char* what;
+        const char* sfile; // empty: the run's default data file
+        const char* link;
+        const char* target;
+    } cases[] = {
+        {"link to a file", "fremd.csv", "fremd.csv", "/fremd.csv"},
+        {"link to a folder", "weg/fremd.csv", "weg", ""},
+        {"default data file", "", "Kunden.asc", "/fremd.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(imex(c.link));
+        ASSERT_TRUE(QFile::link(outside + c.target, imex(c.link)));
+        const QByteArray sfile = *c.sfile ? "SFILE=" + imex(c.sfile).toUtf8() + "\r\n" : QByteArray();
+        writeBytes(imex("Kunden.imp"), sfile + "1:K_Nr=Nr\r\n2:K_Name1=Name\r\n");
+        boxes->clear();
+        boxes->enqueue(MessageAnswer::No);
+        ImportRun refused = runImport();
+        EXPECT_EQ(refused.status(), "ist fehlgeschlagen");
+        EXPECT_EQ(boxes->texts(),
+            QStringList{"Die Definitionsdatei " + imex("Kunden.imp") + "\rliest die Datei " + outside
+                + "/fremd.csv\raußerhalb des Import/Export-Verzeichnisses.\rMöchten Sie diese Datei "
+                  "einlesen?"});
+        EXPECT_TRUE(kunde(9, "K_Name1").isNull());
+        QFile::remove(imex(c.link));
+    }
 }
 
 TEST_F(ImportRunTest, AMissingDefinitionTellsItsPath)

@@ -13,7 +13,7 @@ namespace
 
 const char* smtpServerScript = R"PY(
 import asyncio, json, os, sys
-outdir, tls, login, user, password, cert = sys.argv[1:7]
+outdir, tls, login, user, password, cert, plainauth = sys.argv[1:8]
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 context = None
@@ -43,6 +43,9 @@ if tls == "1":
     context.load_cert_chain(cert, keyfile)
 
 def authenticator(server, session, envelope, mechanism, auth_data):
+    # Notes how each login arrived.
+    with open(os.path.join(os.path.dirname(outdir), "logins.log"), "a") as f:
+        f.write("tls\n" if session.ssl is not None else "plain\n")
     ok = (isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user
           and auth_data.password.decode() == password)
     return AuthResult(success=ok, handled=False, auth_data=auth_data.login if ok else None)
@@ -62,7 +65,7 @@ class Handler:
 
 def factory():
     return SMTP(Handler(), hostname="mail.test", tls_context=context, require_starttls=False,
-                authenticator=authenticator, auth_required=(login == "1"), auth_require_tls=True)
+                authenticator=authenticator, auth_required=(login == "1"), auth_require_tls=(plainauth != "1"))
 
 loop = asyncio.new_event_loop()
 server = loop.run_until_complete(loop.create_server(factory, "127.0.0.1", 0))
@@ -90,7 +93,8 @@ MailServerFixture::MailServerFixture(Options options)
     process_.start(python,
         {script, dir_.filePath(QStringLiteral("mails")),
             options.tls ? QStringLiteral("1") : QStringLiteral("0"),
-            options.login ? QStringLiteral("1") : QStringLiteral("0"), user(), password_, certificateFile()});
+            options.login ? QStringLiteral("1") : QStringLiteral("0"), user(), password_, certificateFile(),
+            options.plainLogin ? QStringLiteral("1") : QStringLiteral("0")});
     if (!process_.waitForStarted(10000)) {
         failure_ = QStringLiteral("python3 does not start");
         return;
@@ -120,6 +124,14 @@ MailServerFixture::~MailServerFixture()
 QString MailServerFixture::certificateFile() const
 {
     return dir_.filePath(QStringLiteral("server.pem"));
+}
+
+QStringList MailServerFixture::loginsSeen() const
+{
+    QFile log(dir_.filePath(QStringLiteral("logins.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QList<MailServerFixture::Received> MailServerFixture::messages() const

@@ -17,6 +17,8 @@ public:
         bool tls = false;
         // AUTH demanded before a message is taken (offered only after STARTTLS).
         bool login = false;
+        // AUTH offered without STARTTLS as well.
+        bool plainLogin = false;
     };
 
     // One message as the server took it.
@@ -45,6 +47,8 @@ public:
     QString certificateFile() const;
 
     QList<Received> messages() const;
+    // How each login attempt came: "tls" or "plain", in order.
+    QStringList loginsSeen() const;
 
 private:
     QTemporaryDir dir_;

@@ -1,5 +1,6 @@
 #include "MailSettingsFixture.h"
 #include "exchange/mail/DefMail.h"
+#include "exchange/mail/MailingSend.h"
 #include "support/ModalScript.h"
 #include "support/TestFiles.h"
 
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -141,4 +143,31 @@ TEST_F(MailSettingsTest, DialogEditsTheRecordAndOnlyOkWritesTheFile)
     EXPECT_EQ(MailCnfRec.MailHost, longHost.left(80));
     EXPECT_FALSE(MailCnfRec.MailAuth);
     EXPECT_EQ(MailCnfRec.MailPassword, fullRecord().MailPassword);
+}
+
+TEST_F(MailSettingsTest, UnencryptedLoginIsOffUntilTheUserTicksItsBox)
+{
+    // Files of earlier versions hold 0 in the reserved bytes.
+    MailCnfRec = fullRecord();
+    ASSERT_TRUE(SaveMailSettings());
+    ASSERT_TRUE(LoadMailSettings());
+    EXPECT_FALSE(MailCnfRec.MailPlainLoginAllowed);
+    EXPECT_FALSE(MailServerConnection(MailCnfRec).plainLoginAllowed);
+
+    ModalScript script({[](QWidget* w) {
+        auto* box = w->findChild<QCheckBox*>(QStringLiteral("MailPlainLoginAllowed"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Unverschlüsselte Anmeldung erlauben"));
+        EXPECT_FALSE(box->isChecked());
+        QTest::mouseClick(box, Qt::LeftButton);
+        w->findChild<QAbstractButton*>(QStringLiteral("btnOK"))->click();
+    }});
+    EditMailSettings();
+    EXPECT_EQ(script.remaining(), 0);
+    ASSERT_TRUE(LoadMailSettings());
+    EXPECT_TRUE(MailCnfRec.MailPlainLoginAllowed);
+    EXPECT_TRUE(MailServerConnection(MailCnfRec).plainLoginAllowed);
+    const QByteArray plain = EncodeMailCnfRec(MailCnfRec);
+    EXPECT_EQ(quint8(plain[387]), 1);
+    EXPECT_EQ(plain.mid(388, 19), QByteArray(19, '\0'));
 }

@@ -248,6 +248,40 @@ TEST_F(MailingSendTest, EncryptsWhenOfferedAndLogsInWithoutShowingThePassword)
     }
 }
 
+TEST_F(MailingSendTest, TheLoginGoesUnencryptedOnlyWhereTheUserAllowedIt)
+{
+    MailServerFixture::Options plain;
+    plain.login = true;
+    plain.plainLogin = true; // offers AUTH but no STARTTLS
+    MailServerFixture server(plain);
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    setMarks({1});
+    MailCnfRec.MailAuth = true;
+    MailCnfRec.MailUser = server.user();
+    MailCnfRec.MailPassword = server.password();
+    MailingInput input;
+    input.subject = QStringLiteral("Info");
+
+    RecordedProgress refused;
+    EXPECT_FALSE(SendMailing(input, false, serverOf(server), refused));
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Verbindungsversuch ist fehlgeschlagen")});
+    EXPECT_EQ(refused.lines,
+        QStringList{QStringLiteral(
+            "Der Mail-Server 127.0.0.1 bietet keine verschlüsselte Verbindung an.\nDas Passwort wird nicht "
+            "unverschlüsselt gesendet. Wenn Sie das trotzdem wollen, schalten Sie unter \"Mail-Zugang "
+            "einrichten\" die Einstellung \"Unverschlüsselte Anmeldung erlauben\" ein.")});
+    EXPECT_EQ(server.loginsSeen(), QStringList());
+    EXPECT_TRUE(server.messages().isEmpty());
+
+    MailCnfRec.MailPlainLoginAllowed = true;
+    boxes->clear();
+    RecordedProgress allowed;
+    EXPECT_TRUE(SendMailing(input, false, serverOf(server), allowed));
+    EXPECT_EQ(server.loginsSeen(), QStringList{QStringLiteral("plain")});
+    ASSERT_EQ(server.messages().size(), 1);
+    EXPECT_EQ(server.messages().first().user, server.user());
+}
+
 TEST_F(MailingSendTest, AProtocolThatCannotBeWrittenDoesNotTurnASentMessageIntoAFailure)
 {
     MailServerFixture server;

@@ -1,4 +1,4 @@
-#include "masterdata/AdressDocList.h"
+#include "masterdata/partners/AdressDocList.h"
 
 #include "AdressToolsFixture.h"
 #include "core/base/Money.h"

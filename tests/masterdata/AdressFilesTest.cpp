@@ -1,8 +1,8 @@
 #include "AdressToolsFixture.h"
 #include "core/startup/Globals.h"
-#include "masterdata/AdrSuche.h"
-#include "masterdata/AdressSelection.h"
-#include "masterdata/AdressTextFile.h"
+#include "masterdata/partners/AdrSuche.h"
+#include "masterdata/partners/AdressSelection.h"
+#include "masterdata/partners/AdressTextFile.h"
 
 #include <QComboBox>
 #include <QDir>

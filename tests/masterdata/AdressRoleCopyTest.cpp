@@ -1,7 +1,7 @@
-#include "masterdata/AdressRoleCopy.h"
+#include "masterdata/partners/AdressRoleCopy.h"
 
 #include "AdressToolsFixture.h"
-#include "masterdata/AdressRec.h"
+#include "masterdata/partners/AdressRec.h"
 
 class AdressRoleCopy : public AdressToolsFixture
 {

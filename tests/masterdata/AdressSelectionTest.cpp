@@ -1,4 +1,4 @@
-#include "masterdata/AdressSelection.h"
+#include "masterdata/partners/AdressSelection.h"
 
 #include "AdressToolsFixture.h"
 #include "core/startup/Globals.h"

@@ -2,7 +2,7 @@
 
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "datamodule/RulesMasterFixture.h"
-#include "masterdata/AdressFilter.h"
+#include "masterdata/partners/AdressFilter.h"
 #include "support/TestFiles.h"
 
 #include <QVariantMap>

@@ -1,16 +1,16 @@
-#include "masterdata/DocRegister.h"
+#include "masterdata/registers/DocRegister.h"
 
 #include "core/base/Filecopy.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
-#include "masterdata/DocRegisterTarget.h"
 #include "masterdata/MasterDataMenu.h"
+#include "masterdata/registers/DocRegisterTarget.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 
 #include <QAction>

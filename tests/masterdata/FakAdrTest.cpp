@@ -1,10 +1,10 @@
-#include "masterdata/FakAdr.h"
+#include "masterdata/partners/FakAdr.h"
 
 #include "RechHeadFixture.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/documents/DocumentUiHooks.h"
-#include "masterdata/RechHead.h"
+#include "masterdata/partners/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"

@@ -2,12 +2,12 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesCosts.h"
-#include "masterdata/Fremdleist.h"
-#include "masterdata/FremdleistMenu.h"
+#include "masterdata/articles/Fremdleist.h"
+#include "masterdata/articles/FremdleistMenu.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QLabel>
 

@@ -3,8 +3,8 @@
 // stays a choice after the picker.
 #include "MasterDataWindowFixture.h"
 #include "core/data/Datamod1.h"
-#include "masterdata/Artikel.h"
-#include "masterdata/Taetig.h"
+#include "masterdata/articles/Artikel.h"
+#include "masterdata/objects/Taetig.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"

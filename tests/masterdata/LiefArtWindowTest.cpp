@@ -5,7 +5,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReports.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 

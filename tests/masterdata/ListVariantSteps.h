@@ -4,9 +4,9 @@
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/FormLayout.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/SelForm.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/SelForm.h"
 #include "support/ModalScript.h"
 
 #include <QPushButton>

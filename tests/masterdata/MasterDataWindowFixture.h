@@ -4,7 +4,7 @@
 #include "core/startup/UserRecord.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormFrame.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 

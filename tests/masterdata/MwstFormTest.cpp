@@ -1,12 +1,12 @@
-#include "masterdata/MwstForm.h"
+#include "masterdata/reference/MwstForm.h"
 
 #include "RefTableFixture.h"
 #include "core/base/DateValue.h"
 #include "core/data/Datamod1.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QDate>
 #include <QPushButton>

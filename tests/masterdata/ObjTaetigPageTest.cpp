@@ -1,16 +1,16 @@
-#include "masterdata/ObjTaetigPage.h"
+#include "masterdata/objects/ObjTaetigPage.h"
 
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
-#include "masterdata/Taetig.h"
+#include "masterdata/objects/Taetig.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/DbSelect.h"
+#include "shell/dialogs/DbSelect.h"
 #include "support/ModalScript.h"
 
 #include <QAction>

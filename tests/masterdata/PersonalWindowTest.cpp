@@ -7,9 +7,9 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 

@@ -1,10 +1,10 @@
 #include "core/documents/DsTools.h"
 #include "datamodule/DataModuleFixture.h"
 #include "masterdata/MasterDataPickers.h"
-#include "masterdata/SelectTour.h"
+#include "masterdata/objects/SelectTour.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DataSource.h"
-#include "shell/DbSelect.h"
+#include "shell/dialogs/DbSelect.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 

@@ -1,4 +1,4 @@
-#include "masterdata/RechHead.h"
+#include "masterdata/partners/RechHead.h"
 
 #include "RechHeadFixture.h"
 #include "core/data/MasterDataLookups.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QAction>
 #include <QPushButton>

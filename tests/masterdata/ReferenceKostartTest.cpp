@@ -1,7 +1,7 @@
 #include "RefTableFixture.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "masterdata/ReferenceTables.h"
+#include "masterdata/reference/ReferenceTables.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"

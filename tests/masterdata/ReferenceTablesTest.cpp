@@ -1,12 +1,12 @@
-#include "masterdata/ReferenceTables.h"
+#include "masterdata/reference/ReferenceTables.h"
 
 #include "RefTableFixture.h"
 #include "masterdata/MasterDataMenu.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QComboBox>
 #include <QPushButton>

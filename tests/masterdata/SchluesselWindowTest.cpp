@@ -5,9 +5,9 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/SelForm.h"
-#include "shell/Kalender.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/UmStatList.h"
+#include "masterdata/statistics/UmStatList.h"
 #include "platform/db/Table.h"
 #include "printforms/ReportFormFixture.h"
 

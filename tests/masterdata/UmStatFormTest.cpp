@@ -1,12 +1,12 @@
-#include "masterdata/UmStatForm.h"
+#include "masterdata/statistics/UmStatForm.h"
 
 #include "UmStatFixture.h"
 #include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "core/startup/Rights.h"
-#include "masterdata/UmStatMenu.h"
+#include "masterdata/statistics/UmStatMenu.h"
 #include "platform/ui/DbGrid.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 

@@ -1,10 +1,10 @@
 #include "UmStatFixture.h"
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
-#include "masterdata/UmStatForm.h"
-#include "printforms/QRUmsStat.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
+#include "masterdata/statistics/UmStatForm.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/masterdata/QRUmsStat.h"
+#include "printforms/registry/SelForm.h"
 #include "support/ModalScript.h"
 
 #include <QPushButton>

@@ -1,13 +1,13 @@
 #include "LieferantWindowFixture.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
-#include "masterdata/ZahlInterv.h"
-#include "masterdata/ZahlIntervMenu.h"
+#include "masterdata/objects/ZahlInterv.h"
+#include "masterdata/objects/ZahlIntervMenu.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/DefMonat.h"
-#include "shell/Defjahr.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/DefMonat.h"
+#include "shell/dialogs/Defjahr.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,9 +6,9 @@
 #include "planning/reports/BerichtMarks.h"
 #include "planning/reports/BerichtPrint.h"
 #include "platform/rtf/RtfCodec.h"
-#include "printforms/KberichtReports.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/planning/KberichtReports.h"
+#include "printforms/registry/PrintFormRegistry.h"
 #include "support/HookRestore.h"
 
 #include <QFile>

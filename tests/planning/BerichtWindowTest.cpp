@@ -11,9 +11,9 @@
 #include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtMarks.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/KberichtReports.h"
-#include "printforms/ReportEntries.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/planning/KberichtReports.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/HookRestore.h"
 #include "support/ModalScript.h"
 

@@ -1,4 +1,4 @@
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 #include "support/CoreHookRestore.h"
 #include "support/HookRestore.h"
 

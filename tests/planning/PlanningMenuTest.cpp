@@ -9,9 +9,9 @@
 #include "planning/daylist/Taglist.h"
 #include "planning/tours/Touren.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/MainMenuTree.h"
-#include "shell/MenuRegistry.h"
-#include "shell/Tulomain.h"
+#include "shell/main/MainMenuTree.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/main/Tulomain.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>

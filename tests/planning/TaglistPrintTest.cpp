@@ -6,10 +6,10 @@
 #include "planning/daylist/TaglistPrintRun.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/DayListReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormClasses.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/planning/DayListReports.h"
+#include "printforms/registry/ReportFormClasses.h"
 #include "support/PdfText.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 // window's services page (every tour), its range edge, cell colours, and a failed fill.
 #include "core/startup/Hooks.h"
 #include "masterdata/MasterDataWindowFixture.h"
-#include "masterdata/ObjTaetigPage.h"
-#include "masterdata/Objekt.h"
+#include "masterdata/objects/ObjTaetigPage.h"
+#include "masterdata/objects/Objekt.h"
 #include "planning/dates/DatesHooks.h"
 #include "planning/dates/TermPrev.h"
 #include "planning/tours/Touren.h"

@@ -8,7 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 
 #include <QAction>

@@ -1,13 +1,13 @@
-#include "printforms/DefaultPrintForms.h"
+#include "printforms/registry/DefaultPrintForms.h"
 
 #include "PrintFormRegistryFixture.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/EditedReport.h"
-#include "printforms/FormLayout.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportFormClasses.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/ReportFormClasses.h"
 
 // The default variants the program writes into a layout folder: one per built form, its design
 // as it stands, its type's title; files that are there stay as they are.

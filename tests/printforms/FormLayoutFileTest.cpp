@@ -1,4 +1,4 @@
-#include "printforms/FormLayoutFile.h"
+#include "printforms/layout/FormLayoutFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "printforms/FormLayout.h"
+#include "printforms/layout/FormLayout.h"
 
 #include "LayoutEditorFixture.h"
 

@@ -1,8 +1,8 @@
 #include "ReportFormFixture.h"
 #include "core/base/Money.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormClasses.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/ReportFormClasses.h"
+#include "printforms/sales/DocumentListReports.h"
 
 // The outgoing-invoice journal over the marked rows of raliste.db and the billing list over the
 // marked headers of a document table.

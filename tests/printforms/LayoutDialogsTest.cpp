@@ -1,6 +1,6 @@
-#include "printforms/CaptionDialog.h"
-#include "printforms/FormLayout.h"
-#include "printforms/OptionsDialog.h"
+#include "printforms/editor/CaptionDialog.h"
+#include "printforms/editor/OptionsDialog.h"
+#include "printforms/layout/FormLayout.h"
 #include "support/ModalScript.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "PrintFormRegistryFixture.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/EditedReport.h"
-#include "printforms/FormLayout.h"
-#include "printforms/PrintFormRegistry.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/registry/PrintFormRegistry.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormClasses.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/ReportFormClasses.h"
+#include "printforms/sales/DocumentListReports.h"
 #include "support/TempDir.h"
 
 #include <QFile>

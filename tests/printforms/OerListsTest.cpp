@@ -1,9 +1,9 @@
 #include "ReportFormFixture.h"
 #include "core/base/Money.h"
 #include "core/data/Datamod1.h"
-#include "printforms/OerListReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormClasses.h"
+#include "printforms/accounts/OerListReports.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/ReportFormClasses.h"
 #include "support/HookRestore.h"
 
 // The lists of the open payables as printed: the invoice list over a filter with its sums, the

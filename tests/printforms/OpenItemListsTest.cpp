@@ -2,9 +2,9 @@
 #include "core/base/Money.h"
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
-#include "printforms/DocumentListReports.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/ReportFormClasses.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/ReportFormClasses.h"
+#include "printforms/sales/DocumentListReports.h"
 #include "support/HookRestore.h"
 
 // The open-item lists as printed: the invoice list with its payments and the statements per

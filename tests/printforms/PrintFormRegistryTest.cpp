@@ -1,8 +1,8 @@
-#include "printforms/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormRegistry.h"
 
 #include "PrintFormRegistryFixture.h"
 #include "core/documents/DMFakturaPrint.h"
-#include "printforms/PrintFormTypes.h"
+#include "printforms/registry/PrintFormTypes.h"
 
 TEST(PrintFormTypes, FamiliesGroupsAndTheCatalogue)
 {

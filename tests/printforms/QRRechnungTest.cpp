@@ -1,8 +1,8 @@
-#include "printforms/QRRechnung.h"
+#include "printforms/sales/QRRechnung.h"
 
 #include "ReportFormFixture.h"
 #include "core/base/Money.h"
-#include "printforms/PrintFormShellHooks.h"
+#include "printforms/registry/PrintFormShellHooks.h"
 
 #include <QFile>
 

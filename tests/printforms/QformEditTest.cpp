@@ -1,9 +1,9 @@
-#include "printforms/QformEdit.h"
+#include "printforms/editor/QformEdit.h"
 
 #include "LayoutEditorFixture.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/FormLayoutFile.h"
-#include "printforms/RepGen.h"
+#include "printforms/editor/RepGen.h"
+#include "printforms/layout/FormLayoutFile.h"
 #include "support/ModalScript.h"
 
 #include <QDir>

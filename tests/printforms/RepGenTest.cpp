@@ -1,8 +1,8 @@
-#include "printforms/RepGen.h"
+#include "printforms/editor/RepGen.h"
 
 #include "LayoutEditorFixture.h"
-#include "printforms/FormLayout.h"
-#include "printforms/RepGenMirrors.h"
+#include "printforms/editor/RepGenMirrors.h"
+#include "printforms/layout/FormLayout.h"
 #include "support/ModalScript.h"
 
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 
 #include <gtest/gtest.h>
 

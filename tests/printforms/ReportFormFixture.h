@@ -8,8 +8,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/FormLayout.h"
-#include "printforms/ReportFormFrame.h"
+#include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/FormLayout.h"
 #include "support/PdfText.h"
 
 #include <QDate>

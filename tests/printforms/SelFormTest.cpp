@@ -1,4 +1,4 @@
-#include "printforms/SelForm.h"
+#include "printforms/registry/SelForm.h"
 
 #include "PrintFormRegistryFixture.h"
 #include "platform/ui/DbGrid.h"

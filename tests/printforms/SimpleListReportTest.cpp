@@ -1,9 +1,9 @@
 #include "ReportFormFixture.h"
 #include "core/data/Datamod1.h"
 #include "platform/db/Field.h"
-#include "printforms/EditedReport.h"
-#include "printforms/ReportFormClasses.h"
-#include "printforms/SimpleListReports.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/registry/ReportFormClasses.h"
 
 #include <QDate>
 

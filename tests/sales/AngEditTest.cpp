@@ -5,8 +5,8 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/SelForm.h"
 #include "sales/quotations/EditAnschreib.h"
 
 #include <QApplication>

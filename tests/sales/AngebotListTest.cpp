@@ -3,10 +3,10 @@
 #include "core/startup/Hooks.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 #include "sales/quotations/Angebot.h"
 #include "sales/quotations/AngebotMenu.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Hooks.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 #include "sales/orders/Auftrag.h"
 #include "sales/orders/AuftragWiring.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QToolButton>
 

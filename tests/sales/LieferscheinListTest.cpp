@@ -2,11 +2,11 @@
 // notes refused, planning entries released) and archiving, each with and without its right.
 #include "LieferscheinFixture.h"
 #include "core/startup/Hooks.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 #include "sales/delivery/DeliveryWiring.h"
 #include "sales/delivery/LieferscheinRules.h"
 #include "sales/delivery/Lschein.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QToolButton>
 

@@ -2,7 +2,7 @@
 #include "core/documents/DataToolRechBooking.h"
 #include "core/startup/Hooks.h"
 #include "platform/ui/DbGrid.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 

@@ -1,5 +1,5 @@
-#include "printforms/PrintFormShellHooks.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormShellHooks.h"
 #include "support/CoreHookRestore.h"
 #include "support/HookRestore.h"
 

@@ -1,4 +1,4 @@
-#include "shell/AboutBox.h"
+#include "shell/main/AboutBox.h"
 
 #include "support/ModalScript.h"
 

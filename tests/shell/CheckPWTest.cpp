@@ -1,4 +1,4 @@
-#include "shell/CheckPW.h"
+#include "shell/rights/CheckPW.h"
 
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/ModalScript.h"

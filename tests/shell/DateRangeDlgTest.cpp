@@ -1,7 +1,7 @@
-#include "shell/DateRangeDlg.h"
+#include "shell/dialogs/DateRangeDlg.h"
 
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 #include "support/TestDates.h"
 

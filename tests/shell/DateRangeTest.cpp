@@ -1,8 +1,8 @@
-#include "shell/DateRange.h"
+#include "shell/dialogs/DateRange.h"
 
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/DialogDateText.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/DialogDateText.h"
+#include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 #include "support/TestDates.h"
 #include "support/WidgetFind.h"

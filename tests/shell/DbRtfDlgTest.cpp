@@ -1,5 +1,5 @@
 // The pop-up editor over a data-bound rich-text control.
-#include "shell/DbRtfDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include "core/startup/Globals.h"
 #include "platform/db/Database.h"

@@ -1,10 +1,10 @@
-#include "shell/DbSelect.h"
+#include "shell/dialogs/DbSelect.h"
 
 #include "CustomerTableFixture.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DataSource.h"
-#include "shell/GridSearch.h"
+#include "shell/dialogs/GridSearch.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 

@@ -1,6 +1,6 @@
-#include "shell/DefMonat.h"
+#include "shell/dialogs/DefMonat.h"
 
-#include "shell/DayChart.h"
+#include "shell/dialogs/DayChart.h"
 #include "support/ModalScript.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
-#include "shell/Defjahr.h"
+#include "shell/dialogs/Defjahr.h"
 
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/DayChart.h"
+#include "shell/dialogs/DayChart.h"
 #include "support/ModalScript.h"
 
 #include <QPushButton>

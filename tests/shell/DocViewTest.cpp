@@ -1,11 +1,11 @@
-#include "shell/DocView.h"
+#include "shell/viewers/DocView.h"
 
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/DocTypeNames.h"
+#include "shell/viewers/DocTypeNames.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "shell/DvGroups.h"
+#include "shell/viewers/DvGroups.h"
 
 #include "datamodule/RulesMasterFixture.h"
 #include "support/ModalScript.h"

@@ -1,4 +1,4 @@
-#include "shell/EditUGroups.h"
+#include "shell/rights/EditUGroups.h"
 
 #include "RightsEditorFixture.h"
 #include "support/ModalScript.h"

@@ -1,7 +1,7 @@
-#include "shell/EditURights.h"
+#include "shell/rights/EditURights.h"
 
 #include "RightsEditorFixture.h"
-#include "shell/LoginDialog.h"
+#include "shell/rights/LoginDialog.h"
 #include "support/ModalScript.h"
 
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // The company record window on a real client; the lock tests run this binary a second time as the
 // other workstation.
-#include "shell/Firmen.h"
+#include "shell/clients/Firmen.h"
 
 #include "datamodule/RulesMasterFixture.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
-#include "shell/FirmenHooks.h"
-#include "shell/FirmenMinNr.h"
-#include "shell/PrintFormChoiceHooks.h"
+#include "shell/clients/FirmenHooks.h"
+#include "shell/clients/FirmenMinNr.h"
+#include "shell/main/PrintFormChoiceHooks.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
 

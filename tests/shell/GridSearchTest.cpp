@@ -1,4 +1,4 @@
-#include "shell/GridSearch.h"
+#include "shell/dialogs/GridSearch.h"
 
 #include "CustomerTableFixture.h"
 #include "platform/db/Field.h"

@@ -1,4 +1,4 @@
-#include "shell/Gridsel.h"
+#include "shell/dialogs/Gridsel.h"
 
 #include "support/ModalScript.h"
 

@@ -1,8 +1,8 @@
-#include "shell/HelpView.h"
+#include "shell/viewers/HelpView.h"
 
 #include "core/documents/DsTools.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/HelpTree.h"
+#include "shell/viewers/HelpTree.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -122,4 +122,21 @@ TEST_F(HelpViewTest, ShowsTheChosenEntryAndOpensOnlyDocumentsInTheHelpFolder)
         ASSERT_EQ(boxes->texts().size(), 1);
         EXPECT_TRUE(boxes->texts().first().contains("liegt nicht im Hilfe-Verzeichnis"));
     }
+}
+
+// Without help topics the window says where they are looked for instead of staying empty.
+TEST_F(HelpViewTest, EmptyHelpFolderSaysWhereTheTopicsBelong)
+{
+    const QString missing = dir.file("Fehlt");
+    TF_HelpView view(missing);
+    view.BuildTree();
+    view.show();
+    EXPECT_EQ(view.TV->topLevelItemCount(), 0);
+    EXPECT_EQ(view.Label3->text(), missing);
+    const QString text = view.Memo1->toPlainText();
+    EXPECT_TRUE(text.startsWith(
+        "Es sind keine Hilfethemen vorhanden.\nSie werden im Ordner\n" + missing + "\ngesucht"))
+        << text.toStdString();
+    EXPECT_FALSE(view.btnShow->isEnabled());
+    EXPECT_TRUE(boxes->texts().isEmpty());
 }

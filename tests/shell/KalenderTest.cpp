@@ -1,4 +1,4 @@
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 
 #include "core/base/Holidays.h"
 #include "platform/db/Database.h"

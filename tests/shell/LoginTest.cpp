@@ -1,7 +1,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/LoginComponent.h"
-#include "shell/LoginDialog.h"
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
+#include "shell/rights/LoginComponent.h"
+#include "shell/rights/LoginDialog.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 

@@ -1,11 +1,11 @@
-#include "shell/MainMenuTree.h"
+#include "shell/main/MainMenuTree.h"
 
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "core/startup/RightsInit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/MenuRegistry.h"
-#include "shell/Tulomain.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/main/Tulomain.h"
 #include "support/TempDir.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "shell/Memcheck.h"
+#include "shell/main/Memcheck.h"
 
-#include "shell/MemoryStatus.h"
-#include "shell/Tulomain.h"
+#include "shell/main/MemoryStatus.h"
+#include "shell/main/Tulomain.h"
 #include "support/TempDir.h"
 
 #include <QLabel>

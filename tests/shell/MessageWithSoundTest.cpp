@@ -1,4 +1,4 @@
-#include "shell/MessageWithSound.h"
+#include "shell/main/MessageWithSound.h"
 
 #include "core/startup/Globals.h"
 #include "core/startup/SettingsFiles.h"

@@ -1,8 +1,8 @@
-#include "shell/PathForm.h"
+#include "shell/clients/PathForm.h"
 
 #include "core/startup/Globals.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "shell/DirectoryList.h"
+#include "shell/clients/DirectoryList.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/PathSettings.h"
+#include "shell/clients/PathSettings.h"
 
 #include "core/startup/Globals.h"
 #include "platform/ui/ScriptedMessageBackend.h"

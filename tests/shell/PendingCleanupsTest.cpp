@@ -1,4 +1,4 @@
-#include "shell/PendingCleanups.h"
+#include "shell/main/PendingCleanups.h"
 
 #include "core/startup/Globals.h"
 #include "platform/ui/ScriptedMessageBackend.h"

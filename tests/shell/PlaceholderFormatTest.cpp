@@ -1,4 +1,4 @@
-#include "shell/PlaceholderFormat.h"
+#include "shell/texts/PlaceholderFormat.h"
 
 #include <gtest/gtest.h>
 

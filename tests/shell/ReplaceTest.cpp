@@ -1,6 +1,6 @@
-#include "shell/Replace.h"
+#include "shell/texts/Replace.h"
 
-#include "shell/RtfLayer.h"
+#include "shell/texts/RtfLayer.h"
 
 #include <QTextBlock>
 #include <QTextCharFormat>

@@ -1,5 +1,5 @@
 // The rich-text file editor.
-#include "shell/RtfDlg.h"
+#include "shell/texts/RtfDlg.h"
 
 #include "core/startup/Globals.h"
 #include "platform/rtf/RtfCodec.h"

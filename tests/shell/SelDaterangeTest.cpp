@@ -1,4 +1,4 @@
-#include "shell/SelDaterange.h"
+#include "shell/dialogs/SelDaterange.h"
 
 #include "support/ModalScript.h"
 #include "support/TestDates.h"

@@ -1,7 +1,7 @@
-#include "shell/SelPrintOpt.h"
+#include "shell/dialogs/SelPrintOpt.h"
 
 #include "core/startup/Globals.h"
-#include "shell/PrintFormChoiceHooks.h"
+#include "shell/main/PrintFormChoiceHooks.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 

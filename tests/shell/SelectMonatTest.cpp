@@ -1,4 +1,4 @@
-#include "shell/SelectMonat.h"
+#include "shell/dialogs/SelectMonat.h"
 
 #include "support/ModalScript.h"
 

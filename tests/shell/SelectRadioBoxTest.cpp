@@ -1,4 +1,4 @@
-#include "shell/SelectRadioBox.h"
+#include "shell/dialogs/SelectRadioBox.h"
 
 #include "support/ModalScript.h"
 

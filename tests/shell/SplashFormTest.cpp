@@ -1,6 +1,6 @@
-#include "shell/SplashForm.h"
+#include "shell/main/SplashForm.h"
 
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/TextAmountMarkers.h"
+#include "shell/texts/TextAmountMarkers.h"
 
 #include <gtest/gtest.h>
 

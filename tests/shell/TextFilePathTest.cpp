@@ -1,4 +1,4 @@
-#include "shell/TextFilePath.h"
+#include "shell/clients/TextFilePath.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedMessageBackend.h"

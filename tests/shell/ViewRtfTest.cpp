@@ -1,5 +1,5 @@
 // The filled rich-text view over the data module's current object, tour and day-list rows.
-#include "shell/ViewRtf.h"
+#include "shell/texts/ViewRtf.h"
 
 #include "core/base/FileError.h"
 #include "core/base/PackedDate.h"

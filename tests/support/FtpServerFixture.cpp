@@ -56,6 +56,16 @@ else:
     class Handler(FTPHandler):
         pass
 
+import os
+passwords = os.path.join(os.path.dirname(root), "passwords.log")
+class Recording(Handler):
+    # Notes how each password arrived.
+    def ftp_PASS(self, line):
+        with open(passwords, "a") as f:
+            f.write("tls\n" if getattr(self, "_ssl_established", False) else "plain\n")
+        return super().ftp_PASS(line)
+Handler = Recording
+
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm="elradfmwMT")
 Handler.authorizer = authorizer
@@ -125,6 +135,14 @@ FtpServerFixture::~FtpServerFixture()
 QString FtpServerFixture::root() const
 {
     return dir_.filePath(QStringLiteral("root"));
+}
+
+QStringList FtpServerFixture::passwordsSeen() const
+{
+    QFile log(dir_.filePath(QStringLiteral("passwords.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(log.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString FtpServerFixture::certificateFile() const

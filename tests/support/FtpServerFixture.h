@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A real FTP server (pyftpdlib) on a free loopback port, serving a fresh temporary folder to one
@@ -36,6 +37,8 @@ public:
     QString root() const;
     // The server's certificate, to be trusted by the client (TLS only).
     QString certificateFile() const;
+    // How each password the server received came: "tls" or "plain", in order.
+    QStringList passwordsSeen() const;
 
 private:
     QTemporaryDir dir_;

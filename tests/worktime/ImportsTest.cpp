@@ -186,3 +186,30 @@ TEST_F(ImportsTest, ZewtagDatWritesEveryMatchingWeekday)
     EXPECT_FALSE(ImportZewtagDat(dm(), file("fehlt.dat"), QDate(2008, 3, 3), QDate(2008, 3, 9), false).ran);
     EXPECT_TRUE(boxes->last().text.startsWith(QStringLiteral("Die Arbeitszeit-Importdatei ")));
 }
+
+TEST_F(ImportsTest, AFileLinkedOutOfTheImportFolderIsNotRead)
+{
+    // Another workstation put links into the shared import/export folder.
+    QDir().mkpath(file("draussen"));
+    writeFile(file("draussen/Zeiterf.dat"), "2008/3\r\n14;7;1;2;8;200;Fenster\r\n");
+    writeFile(file("draussen/Zewtag.dat"), "1;7;2;1;3;120;Treppenhaus\r\n");
+    const QString zeiterf = QDir(MandantImexPath).filePath("Zeiterf.dat");
+    const QString zewtag = QDir(MandantImexPath).filePath("Zewtag.dat");
+    ASSERT_TRUE(QFile::link(file("draussen/Zeiterf.dat"), zeiterf));
+    ASSERT_TRUE(QFile::link(file("draussen/Zewtag.dat"), zewtag));
+
+    EXPECT_FALSE(ImportZeiterfDat(dm(), zeiterf, false).ran);
+    EXPECT_FALSE(ImportZewtagDat(dm(), zewtag, QDate(2008, 3, 3), QDate(2008, 3, 9), false).ran);
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{"Die Datei " + zeiterf
+                + "\rführt aus dem Import/Export-Verzeichnis hinaus und wird nicht "
+                  "eingelesen.",
+            "Die Datei " + zewtag
+                + "\rführt aus dem Import/Export-Verzeichnis hinaus und wird nicht eingelesen."}));
+    EXPECT_TRUE(records().isEmpty());
+
+    // Real files in the folder are read as before.
+    QFile::remove(zeiterf);
+    writeFile(zeiterf, "2008/3\r\n14;7;1;2;8;200;Fenster\r\n");
+    EXPECT_TRUE(ImportZeiterfDat(dm(), zeiterf, false).committed);
+}

@@ -1,9 +1,9 @@
-#include "printforms/WorkTimeReports.h"
+#include "printforms/worktime/WorkTimeReports.h"
 
 #include "core/data/RowValues.h"
 #include "platform/report/ReportDesign.h"
-#include "printforms/ReportEntries.h"
 #include "printforms/ReportFormFixture.h"
+#include "printforms/frame/ReportEntries.h"
 #include "support/HookRestore.h"
 #include "worktime/overview/ZeitOverview.h"
 

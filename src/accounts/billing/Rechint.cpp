@@ -9,11 +9,11 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
-#include "shell/MenuRegistry.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/main/MenuRegistry.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "accounts/costs/KostSumK.h"
 #include "accounts/costs/KostsumO.h"
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

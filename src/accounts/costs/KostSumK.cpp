@@ -14,7 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 
 #include <QBoxLayout>
 #include <QHash>

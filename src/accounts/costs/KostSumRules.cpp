@@ -7,6 +7,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/startup/Rights.h"
+#include "platform/db/RunTableLock.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -203,6 +204,11 @@ QString DistributeOverhead(TDataModule1& dm, int kostart, int jahr, int monat, i
         }
         ~KostSumOpen() { CloseKostSumTables(dm); }
     } open(dm);
+    // The thousands of sum and turnover rows the run books are held as tables while it lasts, not
+    // row by row (its transaction holds the file anyway), and given back after its commit.
+    const RunTableLock headSums(kTuloDB, QStringLiteral("KostSumH.db"));
+    const RunTableLock detailSums(kTuloDB, QStringLiteral("KostSumD.db"));
+    const RunTableLock turnover(kTuloDB, QStringLiteral("KUmsatz.DB"));
     // Read and book under one write lock: a second distribution waits and then finds nothing.
     Transaction tx(Session::instance().database(kTuloDB));
     const std::optional<OverheadAmounts> amounts = MainStoreOverhead(jahr, monat, kostart);

@@ -4,7 +4,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "platform/ui/DbAction.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 
 namespace
 {

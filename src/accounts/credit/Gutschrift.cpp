@@ -21,9 +21,9 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/ReportEntries.h"
-#include "shell/Tulomain.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "shell/main/Tulomain.h"
 
 #include <QApplication>
 #include <QCheckBox>

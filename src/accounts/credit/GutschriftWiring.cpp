@@ -5,7 +5,7 @@
 #include "accounts/credit/Gutschrift.h"
 #include "accounts/credit/GutschriftRules.h"
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void WireGutschriften()
 {

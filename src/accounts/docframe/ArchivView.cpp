@@ -15,7 +15,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 
 #include <QLabel>
 #include <QMenu>

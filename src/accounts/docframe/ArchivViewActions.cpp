@@ -6,16 +6,16 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Rights.h"
-#include "masterdata/FakAdr.h"
+#include "masterdata/partners/FakAdr.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/QRRechnung.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/sales/QRRechnung.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,13 +3,13 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Rights.h"
-#include "masterdata/RechHead.h"
+#include "masterdata/partners/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
-#include "shell/DbRtfDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -7,8 +7,8 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
 
 #include <QDateTime>
 

@@ -3,7 +3,7 @@
 #include "accounts/incoming/RechEin.h"
 #include "accounts/incoming/RecheinView.h"
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterIncomingMenuActions()
 {

@@ -16,8 +16,8 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/ReportEntries.h"
-#include "shell/DbRtfDlg.h"
+#include "printforms/frame/ReportEntries.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -4,9 +4,9 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
 
 int ERPrintVariant(QWidget* at, Table& header, bool storeChoice)
 {

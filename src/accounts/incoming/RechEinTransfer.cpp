@@ -10,7 +10,9 @@
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/documents/Nummern.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RecordLockBatch.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -82,6 +84,12 @@ bool TransferERToOP(TDataModule1& dm, int rId)
         return false;
 
     try {
+        // The header and lines the transfer rewrites and deletes are locked in one step each,
+        // and released after the commit.
+        RecordLockBatch headerLock(header);
+        RecordLockBatch lineLocks(header.database()->folder(), kERSatz);
+        headerLock.lockWhere(QStringLiteral("R_ID"), {rId});
+        lineLocks.lockWhere(QStringLiteral("S_Ref"), {rId});
         Transaction tx(header.database());
         // Without an invoice date the invoice goes over on its creation date.
         QDate date = RowValue::Date(header, u"R_DatumDruck");

@@ -24,10 +24,10 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
-#include "printforms/PrintFormTypes.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/DbSelect.h"
-#include "shell/Kalender.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "shell/dialogs/DbSelect.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

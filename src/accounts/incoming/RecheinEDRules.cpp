@@ -10,7 +10,7 @@
 #include "core/documents/Nummern.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
-#include "printforms/DefaultPrintForms.h"
+#include "printforms/registry/DefaultPrintForms.h"
 
 #include <QCoreApplication>
 #include <QDate>

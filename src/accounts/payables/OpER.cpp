@@ -22,12 +22,12 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/FormPlacement.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
-#include "shell/GridSearch.h"
-#include "shell/Kalender.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/dialogs/GridSearch.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -3,7 +3,7 @@
 #include "accounts/payables/OpER.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterOpERMenuActions()
 {

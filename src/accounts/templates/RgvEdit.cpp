@@ -24,9 +24,9 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -18,7 +18,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "printforms/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormRegistry.h"
 
 #include <QDate>
 #include <QScopeGuard>

@@ -4,7 +4,7 @@
 #include "accounts/templates/RgvListRules.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void WireRgvList()
 {

@@ -1,17 +1,25 @@
 #include "core/base/JournaledFolderSwap.h"
 
 #include "core/base/Common.h"
+#include "core/base/DiskSync.h"
 #include "core/base/Filecopy.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRandomGenerator>
 #include <QUrl>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace
 {
@@ -78,12 +86,31 @@ QString LockPath()
     return ProgramFolder + QStringLiteral("DBSWAP.LCK");
 }
 
-// Waits a moment for another program's swap; false with the reason when it goes on.
-bool TakeLock(QLockFile& lock, QString* error)
+// The lock file of a program killed between creating it and writing its owner into it: nobody
+// can tell it from a lock being taken this moment but by its age.
+bool RemoveOwnerlessLock(QLockFile& lock, int waitedMs)
+{
+    qint64 pid = 0;
+    const QFileInfo file(LockPath());
+    if (lock.getLockInfo(&pid, nullptr, nullptr) || !file.exists()
+        || file.lastModified().msecsTo(QDateTime::currentDateTime()) < waitedMs)
+        return false;
+    // Refused while a program still holds the file's own lock.
+    if (!lock.removeStaleLockFile())
+        return false;
+    WriteSyslog(QStringLiteral("Verwaiste Sperrdatei entfernt: ") + LockPath());
+    return true;
+}
+
+// Waits a moment for another program's swap; false with the reason when it goes on. A lock left
+// by a program that has ended goes on the way.
+bool TakeLock(QLockFile& lock, QString* error, int waitMs = kLockWaitMs)
 {
     // A restore may hold the lock for minutes: only an owner that has ended frees it.
     lock.setStaleLockTime(0);
-    if (lock.tryLock(kLockWaitMs))
+    if (lock.tryLock(waitMs)
+        || (lock.error() == QLockFile::LockFailedError
+            && RemoveOwnerlessLock(lock, std::max(waitMs, kLockWaitMs)) && lock.tryLock(0)))
         return true;
     if (lock.error() == QLockFile::LockFailedError) {
         qint64 pid = 0;
@@ -111,6 +138,26 @@ QString Decode(const QString& field)
     return QUrl::fromPercentEncoding(field.toLatin1());
 }
 
+// What the journal writer leaves when it is ended before the journal takes its name.
+QStringList JournalLeftovers()
+{
+    const QFileInfo journal(FolderSwapJournalPath());
+    return QDir(journal.absolutePath())
+        .entryList({journal.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Only with the lock held: then no other program is writing its journal.
+void RemoveJournalLeftovers()
+{
+    const QDir folder(QFileInfo(FolderSwapJournalPath()).absolutePath());
+    for (const QString& name : JournalLeftovers()) {
+        if (QFile::remove(folder.filePath(name)))
+            WriteSyslog(QStringLiteral("Unvollständiges Journal entfernt: ") + folder.filePath(name));
+    }
+}
+
+// The journal is written beside its place, flushed, and renamed into it; the folder is flushed
+// as well, so after a power cut the journal is there whole or as it was before.
 bool WriteJournal(const Journal& journal, QString* error)
 {
     QByteArray text = QByteArray(kHeader.data()) + '\n';
@@ -122,7 +169,26 @@ bool WriteJournal(const Journal& journal, QString* error)
             fields << Encode(name);
         text += fields.join('\t') + '\n';
     }
-    return WriteFileReplacing(FolderSwapJournalPath(), text, error);
+    const QString path = FolderSwapJournalPath();
+    const QString temp
+        = path + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 36);
+    QFile file(temp);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(text) == text.size()
+        && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    PassInterruptionPoint("swap-journal-temp");
+    ok = ok && file.error() == QFileDevice::NoError
+        && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) {
+        QFile::remove(temp);
+        *error = FileNotWritableText(path);
+        return false;
+    }
+    if (!SyncFolder(QFileInfo(path).absolutePath())) {
+        *error = FileNotWritableText(path);
+        return false;
+    }
+    return true;
 }
 
 enum class JournalRead { Missing, Ok, Damaged };
@@ -246,6 +312,29 @@ bool Undo(const Plan& p)
     return ok;
 }
 
+// The folders whose entries the renames changed reach the disk: the parents of every folder
+// involved and the folders that took in subfolders. A failure cannot undo the renames; it is
+// logged.
+void SyncRenamedFolders(const QList<Plan>& plans)
+{
+    QStringList folders;
+    for (const Plan& p : plans) {
+        for (const QString& path : {p.folder, p.staged, p.aside, p.earlier}) {
+            if (!path.isEmpty())
+                folders << QFileInfo(path).absolutePath();
+        }
+        for (const QString& path : {p.folder, p.staged, p.aside})
+            if (QFileInfo(path).isDir())
+                folders << path;
+    }
+    folders.removeDuplicates();
+    for (const QString& folder : folders) {
+        if (QFileInfo(folder).isDir() && !SyncFolder(folder))
+            WriteSyslog(
+                QStringLiteral("Verzeichnis kann nicht auf den Datenträger geschrieben werden: ") + folder);
+    }
+}
+
 bool CompleteAll(const QList<Plan>& plans, QString& error)
 {
     for (const Plan& p : plans) {
@@ -301,6 +390,7 @@ enum class Recovery { Nothing, Completed, Undone, Failed };
 // Finishes a journaled swap; the caller holds the lock.
 Recovery FinishPending(QString& error)
 {
+    RemoveJournalLeftovers();
     Journal journal;
     switch (ReadJournal(journal)) {
     case JournalRead::Missing:
@@ -321,11 +411,14 @@ Recovery FinishPending(QString& error)
         return Recovery::Undone;
     }
     if (CompleteAll(journal.plans, error)) {
+        SyncRenamedFolders(journal.plans);
         DropOldAndJournal(journal.plans);
         WriteSyslog(QStringLiteral("Unterbrochener Verzeichnistausch abgeschlossen"));
         return Recovery::Completed;
     }
-    if (!UndoAll(journal.plans))
+    const bool undone = UndoAll(journal.plans);
+    SyncRenamedFolders(journal.plans);
+    if (!undone)
         return Recovery::Failed; // the journal stays for the next try
     DropStagingAndJournal(journal.plans);
     WriteSyslog(QStringLiteral("Unterbrochener Verzeichnistausch rückgängig gemacht"));
@@ -409,6 +502,16 @@ FolderSwapResult JournaledFolderSwap::commit(QString* error)
             }
         }
     }
+    // The staged folders are on the disk before the journal lets the renames begin: after a power
+    // cut the next start completes the swap with whole folders only.
+    for (const Plan& p : d_->plans) {
+        QString failed;
+        if (!SyncFolderTree(p.staged, &failed)) {
+            *error = FileNotWritableText(failed);
+            abandon();
+            return FolderSwapResult::Unchanged;
+        }
+    }
     if (!WriteJournal({Phase::Swapping, d_->plans}, error)) {
         abandon();
         return FolderSwapResult::Unchanged;
@@ -417,12 +520,15 @@ FolderSwapResult JournaledFolderSwap::commit(QString* error)
     PassInterruptionPoint("swap-journal");
     QString text;
     if (CompleteAll(d_->plans, text)) {
+        SyncRenamedFolders(d_->plans);
         DropOldAndJournal(d_->plans);
         release();
         return FolderSwapResult::Done;
     }
     *error = text;
-    if (UndoAll(d_->plans)) {
+    const bool undone = UndoAll(d_->plans);
+    SyncRenamedFolders(d_->plans);
+    if (undone) {
         DropStagingAndJournal(d_->plans);
         release();
         return FolderSwapResult::Unchanged;
@@ -455,11 +561,15 @@ QString FolderSwapJournalPath()
 
 bool FinishInterruptedFolderSwap()
 {
-    if (!QFileInfo::exists(FolderSwapJournalPath()))
+    const bool journal = QFileInfo::exists(FolderSwapJournalPath());
+    if (!journal && JournalLeftovers().isEmpty() && !QFileInfo::exists(LockPath()))
         return true;
     QLockFile lock(LockPath());
     QString error;
-    if (!TakeLock(lock, &error)) {
+    // Without a journal a swap of another program may be running; its files are its own.
+    if (!TakeLock(lock, &error, journal ? kLockWaitMs : 0)) {
+        if (!journal)
+            return true;
         ShowErrorBox(error);
         return false;
     }

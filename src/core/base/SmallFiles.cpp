@@ -75,6 +75,13 @@ QString FileNotReadableText(const QString& path)
     return QStringLiteral("Die Datei\n%1\nkann nicht gelesen werden.").arg(DisplayPath(path));
 }
 
+QString FileMissingText(const QString& path, const QString& what)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("%1 „%2“ fehlt.\nSie wird im Ordner\n%3\ngesucht.")
+        .arg(what, file.fileName(), DisplayPath(file.absolutePath()));
+}
+
 QString FileNotWritableText(const QString& path)
 {
     return QStringLiteral("Die Datei\n%1\nkann nicht geschrieben werden.").arg(DisplayPath(path));

@@ -23,6 +23,9 @@ bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* er
 // German messages shared by the folder and settings code.
 QString FolderNotCreatedText(const QString& folder);
 QString FileNotReadableText(const QString& path);
+// A file the program looks for and does not find, with the folder it is looked for in: what names it
+// ("Die Datei", "Die Mahnbrief-Vorlage").
+QString FileMissingText(const QString& path, const QString& what = QStringLiteral("Die Datei"));
 QString FileNotWritableText(const QString& path);
 QString FileReadOnlyText(const QString& path);
 // A path as the user knows it (native separators).

@@ -4,6 +4,7 @@
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
+#include "platform/db/BulkRows.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -106,17 +107,6 @@ ArchiveJournalRead ReadArchiveMoveJournal(
     return ArchiveJournalRead::Ok;
 }
 
-// Deletes every row of the open table whose order field holds the key; how many.
-int DeleteRowsWithKey(Table& rows, qint64 key)
-{
-    // A range reads only the key's rows; a search would read the rows it passes.
-    rows.setRange({key}, {key});
-    int deleted = 0;
-    for (rows.first(); !rows.eof(); ++deleted)
-        rows.deleteRecord();
-    return deleted;
-}
-
 // The sources whose copies the archive holds are deleted, the others stay; then the journal goes.
 // Throws when the working database refuses (the journal stays). The dependent rows deleted.
 int FinishArchiveMoveJournal(
@@ -208,19 +198,26 @@ void RemoveArchiveMoveJournal(const QString& workFolder, const QString& fileName
 int DeleteArchiveMoveSources(
     const QString& databaseName, const ArchiveMoveJournal& journal, const QList<ArchiveMoveItem>& items)
 {
-    Table sources(databaseName, journal.sourceTable);
-    sources.setIndexFieldNames(journal.sourceKey);
-    sources.open();
-    Table dependents(databaseName, journal.dependentTable);
-    dependents.setIndexFieldNames(journal.dependentKey);
-    dependents.open();
+    // Sources and dependents go a batch of items at a time: their rows found by a few statements,
+    // locked in one registry transaction per batch, deleted, and released in one.
+    constexpr qsizetype kItemsPerBatch = BulkRows::BatchSize;
+    BulkRows sources(databaseName, journal.sourceTable);
+    BulkRows dependents(databaseName, journal.dependentTable);
     Transaction tx(sources.database());
     int removed = 0;
-    for (const ArchiveMoveItem& item : items) {
-        for (const qint64 key : item.dependents)
-            removed += DeleteRowsWithKey(dependents, key);
-        DeleteRowsWithKey(sources, item.source);
-        PassInterruptionPoint("auslag-delete");
+    for (qsizetype from = 0; from < items.size(); from += kItemsPerBatch) {
+        const QList<ArchiveMoveItem> batch = items.mid(from, kItemsPerBatch);
+        QVariantList sourceKeys;
+        QVariantList dependentKeys;
+        for (const ArchiveMoveItem& item : batch) {
+            sourceKeys.append(item.source);
+            for (const qint64 key : item.dependents)
+                dependentKeys.append(key);
+        }
+        removed += dependents.deleteWhere(journal.dependentKey, dependentKeys);
+        sources.deleteWhere(journal.sourceKey, sourceKeys);
+        for (qsizetype i = 0; i < batch.size(); ++i)
+            PassInterruptionPoint("auslag-delete");
     }
     tx.commit();
     return removed;

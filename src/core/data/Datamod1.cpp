@@ -8,6 +8,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
 #include "core/data/RowValues.h"
+#include "core/data/ScratchTables.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/startup/ClientSession.h"
 #include "core/startup/Globals.h"
@@ -149,6 +150,9 @@ void TDataModule1::OpenWorkDatabase(const QString& folder)
     // Moves into the archive cut short are finished before anything reads the moved rows.
     if (!FinishInterruptedArchiveMove(folder, MandantAblgPath))
         ShowErrorBox(InterruptedArchiveMoveText());
+    // Scratch tables of runs that were killed hold copies of their input (whole import files).
+    if (auto db = Session::instance().openedDatabase(kTuloDB))
+        DropOrphanedScratchTables(*db);
 }
 
 void TDataModule1::OpenArchiveDatabase(const QString& folder)

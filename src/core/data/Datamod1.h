@@ -41,7 +41,8 @@ public:
     // the timer.
     void DataModuleCreate();
     void DataModule1Destroy();
-    // (Re)opens TuloDB on the folder and AblageDB on the client's archive folder. A database
+    // (Re)opens TuloDB on the folder and AblageDB on the client's archive folder, first finishing
+    // a move into the archive an interruption left (FinishInterruptedArchiveMove). A database
     // that cannot be opened is reported and ends the program.
     void OpenWorkDatabase(const QString& folder);
     void OpenArchiveDatabase(const QString& folder);

@@ -3,19 +3,19 @@
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
 #include "core/base/Money.h"
+#include "core/base/SmallFiles.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 
 #include <QClipboard>
 #include <QColor>
-#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -81,11 +81,27 @@ bool isPlainName(const QString& name)
         && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(QLatin1Char(':'));
 }
 
+// The manual's file in its folder; the names the windows give come in mixed letter case, as on the
+// file system the manual was written for.
+QString manualFilePath(const QString& folder, const QString& name)
+{
+    const QStringList found = QDir(folder).entryList({name}, QDir::Files);
+    return QDir(folder).filePath(found.isEmpty() ? name : found.first());
+}
+
 void openManualFile(const QString& relativeFolder, const QString& name, const QString& parameters)
 {
-    if (!isPlainName(name))
+    if (!isPlainName(name)) {
+        ShowErrorBox(QStringLiteral("Zu dieser Funktion gibt es keine Hilfeseite."));
         return;
-    shellOpen()(ProgramFolder + relativeFolder + name, parameters);
+    }
+    const QString path = manualFilePath(ProgramFolder + relativeFolder, name);
+    if (!QFileInfo(path).isFile())
+        ShowErrorBox(FileMissingText(path));
+    else if (!shellOpen()(path, parameters))
+        ShowErrorBox(QStringLiteral(
+            "Die Datei\n%1\nkann nicht angezeigt werden: Es ist kein Programm dafür eingerichtet.")
+                         .arg(DisplayPath(path)));
 }
 
 } // namespace
@@ -108,22 +124,6 @@ QString DocKindKopfTable(int docKind)
 QString DocKindSatzTable(int docKind)
 {
     return QString::fromLatin1(docKindInfo(docKind).satz);
-}
-
-QString GetTempTableName(const QString& extension)
-{
-    // Temporary tables live in the shared working database: the session's number keeps two
-    // workstations (or two programs) from choosing the same name.
-    int owner = SessionRegistry::instance().sessionNumber();
-    if (owner <= 0)
-        owner = int(QCoreApplication::applicationPid() % 1000000);
-    const QString prefix = QStringLiteral("Tmppr") + IntToStrZero(owner, 3) + QLatin1Char('_');
-    auto db = Session::instance().database(kTuloDB);
-    for (int i = 0;; ++i) {
-        const QString name = prefix + IntToStrZero(i, 3) + extension;
-        if (!db->tableExists(name))
-            return name;
-    }
 }
 
 bool RtfFileToClipboard(const QString& fileName, QWidget*, bool clearFirst)

@@ -35,11 +35,6 @@ QString DocKindDatabase(int docKind); // "TuloDB" or "AblageDB"
 QString DocKindKopfTable(int docKind);
 QString DocKindSatzTable(int docKind);
 
-// A table name that no table of the working database has yet: "Tmppr", this session's number (the
-// process id without a session), "_", a counter of three or more digits and the extension. The
-// caller creates the table in TuloDB under that name.
-QString GetTempTableName(const QString& extension);
-
 // Rich text of a file to the clipboard and back (as "text/rtf"). Errors of file access throw
 // EFileError.
 bool RtfFileToClipboard(const QString& fileName, QWidget* parent, bool clearFirst);
@@ -48,7 +43,8 @@ bool ClipboardToRtfFile(const QString& fileName, QWidget* parent);
 // Every "@" becomes two blanks.
 QString AtSignsToBlanks(const QString& text);
 
-// The manual under the program folder. Page and file names must be plain names.
+// The manual under the program folder. Page and file names must be plain names; they are found in
+// any letter case. A missing file is reported with the folder it is looked for in.
 void ShowHelpPage(const QString& pageName);
 void ShowHelpIndex();
 void OpenManualPdf(const QString& fileName);

@@ -246,14 +246,19 @@ int GetOrAddTglTour(int tourNr, const QDate& date)
     Table rows(kTuloDB, kTglTour);
     if (OpenFirstStoredRow(rows, {QStringLiteral("A_TourNr"), QStringLiteral("A_Date")}, {tourNr, date}))
         return Int(&rows, "A_TourID");
+    Table add(kTuloDB, kTglTour);
+    add.open();
+    return AddTglTour(add, tourNr, date);
+}
+
+int AddTglTour(Table& add, int tourNr, const QDate& date)
+{
     Table tour(kTuloDB, QStringLiteral("Touren.DB"));
     if (!OpenFirstStoredRow(tour, {QStringLiteral("TO_Nr")}, {tourNr}))
         return 0;
     const int person = Int(&tour, "TO_Person");
     const QVariant personName = StoredValue(
         QStringLiteral("Personal.DB"), QStringLiteral("P_Nr"), person, QStringLiteral("P_Match"));
-    Table add(kTuloDB, kTglTour);
-    add.open();
     add.append();
     const int id = NextFreeID(add, QStringLiteral("A_TourID"));
     Set(add, "A_TourID", id);

@@ -6,6 +6,7 @@
 #include <QString>
 
 class TDataModule1;
+class Table;
 
 // Rules of the day lists (tour of a date, its objects, their activities, the function list) and of
 // the appointments, which keep their day-list activity in step (InstallDayListRules in
@@ -28,6 +29,9 @@ DayListUiHooks& DayListUi();
 // The A_TourID of the tour's day list on that date, made from the tour when there is none yet; 0
 // when the number is no tour.
 int GetOrAddTglTour(int tourNr, const QDate& date);
+// Appends the tour's day list on that date through an open cursor on TglTour.DB (the caller knows
+// there is none yet); its A_TourID, 0 when the number is no tour.
+int AddTglTour(Table& rows, int tourNr, const QDate& date);
 // The A_TOID of the object's row in that day list, made from the object when there is none yet
 // (a delivery note given is noted on a row without one); 0 when the number is no object.
 int GetOrAddTglObjekt(int tourNr, int tourId, int objektNr, int lsId);

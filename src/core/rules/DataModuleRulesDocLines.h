@@ -43,7 +43,8 @@ void LinePostError(TDataModule1& dm, Table& lines, const EDatabaseError& error, 
 // transaction, and a line that cannot go keeps the header and every line.
 void AttachHeaderDelete(TDataModule1& dm, Table* header, Table* lines);
 
-// Recalculates every line of the current quotation from its basis sales price, then the totals.
+// Recalculates every line of the current quotation from its basis sales price, then the totals:
+// the lines in one transaction, the totals once at the end.
 void RecalcAngebot(TDataModule1& dm);
 // R_Brutto of the delivery note with that R_ID; 0 when there is none.
 double GetLieferscheinBrutto(TDataModule1& dm, int lieferscheinId);

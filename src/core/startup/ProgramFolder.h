@@ -6,6 +6,12 @@
 
 // The program folder, the per-user configuration folder ("Windows folder") and the folder set of
 // each client company. Every path ends with "/".
+//
+// The program folder holds Rights.dat, Syslog.txt, the settings files, Netdir/ (the session
+// registry) and per client n the folders Data000n (the working database, alias TuloDB), Ablg000n
+// (the archive, AblageDB), DTBU000n, Word000n, Form000n, IMEX000n and QRFD000n (layout files);
+// client 0 is the template new clients are made from. Window placements (VRPlan0x.ini) and the
+// clean-up markers live in the Windows folder.
 
 // The folder given on the command line (--home); empty: VERIMO_HOME, else ~/Verimo.
 void SetProgramFolderOverride(const QString& folder);

@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
+#include "core/base/FileModes.h"
 #include "core/base/Filecopy.h"
 #include "core/base/GermanFormat.h"
 #include "core/base/JournaledFolderSwap.h"
@@ -65,6 +66,8 @@ void UpgradeDatabases()
 
 int RunStartup(SingleInstanceGuard& guard)
 {
+    // Nothing the program writes is for users outside the office's group.
+    RestrictNewFileModes();
     // 1. One copy per user and machine; a second one touches nothing.
     if (!guard.acquire()) {
         MessageRequest box;
@@ -79,6 +82,8 @@ int RunStartup(SingleInstanceGuard& guard)
     InitWindowsFolder();
     InitProgramFolder();
     const bool resourcesInstalled = InstallShippedResources(ProgramFolder);
+    // Copies keep the modes of their sources; earlier versions wrote files for everybody.
+    WithholdFromOthers(QDir::cleanPath(ProgramFolder));
     // An interrupted swap (upgrade, restore) is finished before anything looks at the client's folders.
     if (!FinishInterruptedFolderSwap())
         return StartupFatal;

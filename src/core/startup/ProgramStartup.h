@@ -16,6 +16,8 @@ enum StartupExit {
     StartupNoRights = 5,
     StartupFatal = 6,
     StartupLoginFailed = 7,
+    // Started without a graphical session.
+    StartupNoDisplay = 8,
 };
 
 // Ends the program at once from anywhere (a failed client switch that cannot go back): during the

@@ -17,12 +17,12 @@
 #include "exchange/imports/ExecImport.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
-#include "shell/MenuRegistry.h"
-#include "shell/SelectMonat.h"
-#include "shell/Tulomain.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/dialogs/SelectMonat.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/main/Tulomain.h"
 
 #include <QDate>
 #include <QDateTime>

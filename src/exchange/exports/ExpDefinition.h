@@ -22,5 +22,7 @@ struct ExpDefinition {
     bool header = true;
 };
 
-void ReadExpLine(ExpDefinition& definition, const QString& line);
+// False for an entry whose format (each "|" part of C) is wider than MaxFormatWidth; the entry
+// is not taken.
+bool ReadExpLine(ExpDefinition& definition, const QString& line);
 ExpDefinition ParseExpDefinition(const QStringList& lines);

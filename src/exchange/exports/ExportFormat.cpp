@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/Money.h"
+#include "exchange/FormatWidth.h"
 #include "platform/db/DisplayFormat.h"
 
 #include <QDate>
@@ -13,19 +14,6 @@
 
 namespace
 {
-
-// The width of a text format: the number after "L" or "R" ("L5" is five characters), else the
-// format's length ("xxx" is three).
-int ExpTextFormatWidth(const QString& format)
-{
-    if (format.startsWith(QLatin1Char('L')) || format.startsWith(QLatin1Char('R'))) {
-        bool ok = false;
-        const int width = format.mid(1).toInt(&ok);
-        if (ok && width > 0)
-            return width;
-    }
-    return int(format.size());
-}
 
 QString ExpFormatDate(TFieldType type, const QVariant& value, const QString& format)
 {
@@ -77,7 +65,7 @@ ExpValueFormat::ExpValueFormat(TFieldType type, const QString& format)
     case ftString:
         kind_ = Kind::Text;
         if (!format.isEmpty()) {
-            width_ = ExpTextFormatWidth(format);
+            width_ = FormatWidth(format);
             if (format.startsWith(QLatin1Char('L')) || format.startsWith(QLatin1Char('R')))
                 align_ = format.at(0);
         }

@@ -1,8 +1,10 @@
 #include "exchange/exports/ExportRun.h"
 
 #include "core/base/Common.h"
+#include "core/base/NoFollowFile.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/FormatWidth.h"
 #include "exchange/exports/ExpDefinition.h"
 #include "exchange/exports/ExportFormat.h"
 #include "platform/db/Errors.h"
@@ -297,19 +299,27 @@ void ExportRun::run()
         return;
     }
     ExpDefinition def;
-    for (const QString& line : lines) {
-        ReadExpLine(def, line);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!ReadExpLine(def, lines.at(i))) {
+            ShowErrorBox(FormatTooWideText(
+                QStringLiteral("Die Definitionsdatei %1").arg(definitionPath_), i + 1, lines.at(i)));
+            status_ = kExportFailed;
+            return;
+        }
         if (cancelFlag_) {
             status_ = QStringLiteral("abgebrochen");
             return;
         }
     }
-    if (!def.dataFile.isEmpty()) {
-        if (!ConfirmDefinitionDataFile(definitionPath_, def.dataFile, true)) {
-            status_ = kExportFailed;
-            return;
-        }
+    if (!def.dataFile.isEmpty())
         dataPath_ = def.dataFile;
+    // Decided on once, where the file really lies; opened there without following a link.
+    const QString target = def.dataFile.isEmpty()
+        ? ConfirmDefaultDataFile(definitionPath_, dataPath_, true)
+        : ConfirmDefinitionDataFile(definitionPath_, dataPath_, true);
+    if (target.isEmpty()) {
+        status_ = kExportFailed;
+        return;
     }
 
     const QString delim = def.hasDelimiter ? QString(def.delimiter) : QString();
@@ -333,8 +343,8 @@ void ExportRun::run()
 
         show(view_.topLine, QStringLiteral("Export in Datei %1").arg(dataPath_));
         int count = 0;
-        QFile file(dataPath_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        QFile file;
+        if (!OpenWithoutLinks(file, target, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!").arg(dataPath_));
         } else {
             LineWriter out(file);

@@ -2,7 +2,7 @@
 
 #include "core/base/Money.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DsTools.h"
+#include "core/data/ScratchTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"

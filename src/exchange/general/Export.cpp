@@ -1,6 +1,7 @@
 #include "exchange/general/Export.h"
 
 #include "core/base/Common.h"
+#include "core/base/NoFollowFile.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Rights.h"
@@ -18,7 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormPlacement.h"
-#include "shell/Tulomain.h"
+#include "shell/main/Tulomain.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -379,12 +380,14 @@ void TF_Export::ausfuehrenClick()
         return;
     }
     MemoOutput->clear();
+    QString written;
     RunGeneralExport(TabExpKopf->databaseName(), TabExpKopf->tableName(), TabExpSatz->tableName(),
-        RowValue::Int(*TabExpKopf, u"EK_ID"));
-    const QString path = RowValue::Str(*TabExpKopf, u"EK_ExpName");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorBox(QStringLiteral("Datei %1 kann nicht gelesen werden.").arg(path));
+        RowValue::Int(*TabExpKopf, u"EK_ID"), &written);
+    if (written.isEmpty())
+        return; // refused by the user: nothing to show
+    QFile file;
+    if (!OpenWithoutLinks(file, QFileInfo(written).absoluteFilePath(), QIODevice::ReadOnly)) {
+        ShowErrorBox(QStringLiteral("Datei %1 kann nicht gelesen werden.").arg(written));
         return;
     }
     MemoOutput->setPlainText(ExchangeTextFromBytes(file.readAll()));

@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/FormatWidth.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/rtf/RtfReader.h"
 
@@ -21,24 +22,11 @@ int DecimalsFrom(int p, int n)
     return decimals >= n || decimals <= 0 ? 0 : decimals;
 }
 
-// The width of a text format: the number after "L" or "R" ("L5" is five characters), else the
-// format's length ("xxx" is three).
-int GeneralTextFormatWidth(const QString& format)
-{
-    if (format.startsWith(QLatin1Char('L')) || format.startsWith(QLatin1Char('R'))) {
-        bool ok = false;
-        const int width = format.mid(1).toInt(&ok);
-        if (ok && width > 0)
-            return width;
-    }
-    return int(format.size());
-}
-
 QString GeneralFormatString(const QString& text, const QString& format)
 {
     if (format.isEmpty())
         return text;
-    const int n = GeneralTextFormatWidth(format);
+    const int n = FormatWidth(format);
     if (format.startsWith(QLatin1Char('L')))
         return text.left(n).leftJustified(n, QLatin1Char(' '));
     if (format.startsWith(QLatin1Char('R')))

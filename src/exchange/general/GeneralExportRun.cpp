@@ -1,9 +1,11 @@
 #include "exchange/general/GeneralExportRun.h"
 
 #include "core/base/Common.h"
+#include "core/base/NoFollowFile.h"
 #include "core/data/RowValues.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
+#include "exchange/FormatWidth.h"
 #include "exchange/general/GeneralExportFormat.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -24,9 +26,11 @@ struct GeneralLine {
 
 } // namespace
 
-bool RunGeneralExport(
-    const QString& databaseName, const QString& definitionsTable, const QString& linesTable, int ekId)
+bool RunGeneralExport(const QString& databaseName, const QString& definitionsTable, const QString& linesTable,
+    int ekId, QString* writtenPath)
 {
+    if (writtenPath)
+        writtenPath->clear();
     try {
         Table defs(databaseName, definitionsTable);
         defs.setReadOnly(true);
@@ -59,18 +63,32 @@ bool RunGeneralExport(
         QString header;
         for (lines.first(); !lines.eof(); lines.next()) {
             const QString name = RowValue::Str(lines, u"ES_FieldName");
-            columns.push_back({source.fieldByName(name), RowValue::Str(lines, u"ES_Format")});
+            const QString format = RowValue::Str(lines, u"ES_Format");
+            if (FormatWidth(format) > MaxFormatWidth) {
+                ShowErrorBox(FormatTooWideText(
+                    QStringLiteral("Die Exportdefinition %1").arg(RowValue::Str(defs, u"EK_Bezeich")),
+                    RowValue::Int(lines, u"ES_Sort"), name + QLatin1Char('>') + format));
+                return false;
+            }
+            columns.push_back({source.fieldByName(name), format});
             header += delim + name + delim + sep;
         }
 
         // The path comes from a row of a shared table: outside the folder the user confirms it.
         const QString path = RowValue::Str(defs, u"EK_ExpName");
-        if (!path.isEmpty()
-            && !ConfirmGeneralExportFile(
-                defs.database()->folder(), ekId, RowValue::Str(defs, u"EK_Bezeich"), path))
-            return false;
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (writtenPath)
+            *writtenPath = path;
+        QString target;
+        if (!path.isEmpty()) {
+            target = ConfirmGeneralExportFile(
+                defs.database()->folder(), ekId, RowValue::Str(defs, u"EK_Bezeich"), path);
+            if (writtenPath)
+                *writtenPath = target;
+            if (target.isEmpty())
+                return false;
+        }
+        QFile file;
+        if (path.isEmpty() || !OpenWithoutLinks(file, target, QIODevice::WriteOnly)) {
             ShowErrorBox(QStringLiteral("Kann Datei %1 nicht erzeugen!").arg(path));
             ShowErrorBox(QStringLiteral("Es ist ein Fehler aufgetreten!"));
             return false;

@@ -1,8 +1,9 @@
 #include "exchange/imports/ImportRun.h"
 
 #include "core/base/Common.h"
+#include "core/base/NoFollowFile.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DsTools.h"
+#include "core/data/ScratchTables.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/imports/ImpDefinition.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/RecordLockBatch.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -31,6 +33,9 @@ const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
 // run goes on and wait for the table no longer than that, while a record costs no commit (and no
 // flush to the disk) of its own.
 constexpr qint64 kMergeBatchMs = 200;
+// The target records of so many scratch rows ahead are locked in one step of the session list
+// (a flush to the disk each), which also releases the records of the rows before.
+constexpr int kMergeLockAhead = 5000;
 
 bool IsEmptyValue(const Field& f)
 {
@@ -107,6 +112,23 @@ private:
     bool ranged_ = false;
 };
 
+// Locks the target records whose index value one of the scratch rows from `from` on holds (records
+// to be updated) and releases those locked before, in one step; a record another user holds stays
+// unlocked, so its own edit refuses it with the engine's message. The scratch row up to which the
+// records are locked.
+int LockMergeAhead(
+    Table& temp, const Field* tempIndex, const QString& indexField, RecordLockBatch& locks, int from)
+{
+    QVariantList keys;
+    for (const QVector<QVariant>& row : temp.readRows(from, kMergeLockAhead, {tempIndex})) {
+        const QVariant& key = row.first();
+        if (!key.isNull() && !(key.typeId() == QMetaType::QString && key.toString().isEmpty()))
+            keys.append(key);
+    }
+    locks.relockWhere(indexField, keys);
+    return from + kMergeLockAhead;
+}
+
 // The scratch table goes with the run.
 struct DropTempTable {
     QString name;
@@ -157,12 +179,12 @@ void ImportRun::run()
             target_.open();
         if (!prepareTemp(temp.name)) {
             ShowErrorBox(QStringLiteral("Temporäre Datei kann nicht erzeugt werden"));
-        } else if (readDefinition() && readTitles(dataPath_)) {
+        } else if (readDefinition() && readTitles()) {
             show(view_.stageLine, QStringLiteral("Importiere Daten"));
             turn();
             if (cancelFlag_) {
                 ShowErrorBox(kAbortText);
-            } else if (load(temp.name, dataPath_)) {
+            } else if (load(temp.name)) {
                 target_.disableControls();
                 show(view_.stageLine, QStringLiteral("Führe Tabellen zusammen"));
                 turn();
@@ -245,27 +267,33 @@ bool ImportRun::readDefinition()
     hasDelimiter_ = def.hasDelimiter;
     delimiter_ = def.delimiter;
     separator_ = def.separator;
-    if (!def.dataFile.isEmpty()) {
-        if (!ConfirmDefinitionDataFile(definitionPath_, def.dataFile, false)) {
-            status_ = kImportFailed;
-            return false;
-        }
+    if (!def.dataFile.isEmpty())
         dataPath_ = def.dataFile;
+    realDataPath_ = def.dataFile.isEmpty() ? ConfirmDefaultDataFile(definitionPath_, dataPath_, false)
+                                           : ConfirmDefinitionDataFile(definitionPath_, dataPath_, false);
+    if (realDataPath_.isEmpty()) {
+        status_ = kImportFailed;
+        return false;
     }
     return true;
 }
 
-bool ImportRun::readTitles(const QString& dataPath)
+bool ImportRun::openData(QFile& file, const QString& failedText)
 {
-    show(view_.topLine, QStringLiteral("Import aus Datei %1").arg(dataPath));
-    QFile file(dataPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorBox(
-            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht ausgeführt werden.")
-                .arg(dataPath));
-        status_ = kImportFailed;
+    if (OpenWithoutLinks(file, realDataPath_, QIODevice::ReadOnly))
+        return true;
+    ShowErrorBox(failedText.arg(dataPath_));
+    status_ = kImportFailed;
+    return false;
+}
+
+bool ImportRun::readTitles()
+{
+    show(view_.topLine, QStringLiteral("Import aus Datei %1").arg(dataPath_));
+    QFile file;
+    if (!openData(file,
+            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht ausgeführt werden.")))
         return false;
-    }
     QByteArray first = file.readLine();
     while (first.endsWith('\n') || first.endsWith('\r'))
         first.chop(1);
@@ -310,16 +338,13 @@ void ImportRun::storeFields(Table& temp, const QStringList& values)
     }
 }
 
-bool ImportRun::load(const QString& tempName, const QString& dataPath)
+bool ImportRun::load(const QString& tempName)
 {
-    QFile file(dataPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorBox(
-            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht durchgeführt werden.")
-                .arg(dataPath));
-        status_ = kImportFailed;
+    QFile file;
+    if (!openData(file,
+            QStringLiteral(
+                "Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht durchgeführt werden.")))
         return false;
-    }
     const QStringList lines = ExchangeLinesFromBytes(file.readAll());
     file.close();
     Table temp(kTuloDB, tempName);
@@ -388,13 +413,27 @@ bool ImportRun::merge(const QString& tempName)
     KeyedTarget keyed(target_, indexField_);
     std::shared_ptr<Database> db = target_.database();
     std::unique_ptr<Transaction> batch;
+    RecordLockBatch locks(target_);
+    int lockedUpTo = 0; // scratch rows whose target records are locked
+    int row = 0; // of the scratch table
+    const auto commitBatch = [&] {
+        if (batch) {
+            batch->commit();
+            batch.reset();
+        }
+    };
     QElapsedTimer batchAge;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
-    for (temp.first(); !temp.eof(); temp.next()) {
+    for (temp.first(); !temp.eof(); temp.next(), ++row) {
         if (IsEmptyValue(*tempIndex))
             continue;
         const QVariant key = tempIndex->value();
+        if (row >= lockedUpTo) {
+            // What was merged is committed before its records' locks end.
+            commitBatch();
+            lockedUpTo = LockMergeAhead(temp, tempIndex, indexField_, locks, row);
+        }
         if (!batch) {
             batch = std::make_unique<Transaction>(db);
             batchAge.start();
@@ -425,17 +464,14 @@ bool ImportRun::merge(const QString& tempName)
             // merged before is committed before the question waits for the user.
             if (target_.state() != dsBrowse)
                 target_.cancel();
-            batch->commit();
-            batch.reset();
+            commitBatch();
             cancelFlag_
                 = AskYesNo(QStringLiteral("Beim Import ist ein Fehler aufgetreten:\r%1\rMöchten Sie den "
                                           "Import abbrechen?")
                                .arg(e.message()));
         }
-        if (batch && batchAge.elapsed() >= kMergeBatchMs) {
-            batch->commit();
-            batch.reset();
-        }
+        if (batch && batchAge.elapsed() >= kMergeBatchMs)
+            commitBatch();
         // The record's line is shown when the window gets its turn; in between nobody sees it.
         if (sinceTurn.elapsed() >= 50) {
             show(view_.bottomLine, RecordLine(before, total, tempIndex->asString()));
@@ -449,8 +485,8 @@ bool ImportRun::merge(const QString& tempName)
             break;
         }
     }
-    if (batch)
-        batch->commit();
+    commitBatch();
+    locks.release();
     if (view_.progress)
         view_.progress(total, merged_);
     show(view_.bottomLine,

@@ -2,6 +2,7 @@
 
 #include "platform/db/FieldTypes.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -52,8 +53,10 @@ public:
 private:
     bool prepareTemp(const QString& tempName);
     bool readDefinition();
-    bool readTitles(const QString& dataPath);
-    bool load(const QString& tempName, const QString& dataPath);
+    bool readTitles();
+    bool load(const QString& tempName);
+    // The data file opened where it really lies, without following a link.
+    bool openData(QFile& file, const QString& failedText);
     bool merge(const QString& tempName);
     void storeFields(Table& temp, const QStringList& values);
     void show(const std::function<void(const QString&)>& line, const QString& text) const;
@@ -62,6 +65,7 @@ private:
     Table& target_;
     QString definitionPath_;
     QString dataPath_;
+    QString realDataPath_; // decided on by readDefinition
     QString indexField_;
     ImportRunView view_;
     TImportArray entries_;

@@ -45,6 +45,8 @@ TF_DefMail::TF_DefMail(QWidget* parent)
     };
     MailAuth = check("MailAuth", QStringLiteral("Authentifizierung erforderlich"));
     MailTlsRequired = check("MailTlsRequired", QStringLiteral("Verschlüsselung (STARTTLS) erforderlich"));
+    MailPlainLoginAllowed
+        = check("MailPlainLoginAllowed", QStringLiteral("Unverschlüsselte Anmeldung erlauben"));
 
     auto* fields = new QGridLayout;
     auto row = [&](int r, const QString& caption, QWidget* field) {
@@ -60,6 +62,7 @@ TF_DefMail::TF_DefMail(QWidget* parent)
     row(4, QStringLiteral("Passwort"), MailPassword);
     fields->addWidget(MailAuth, 5, 1);
     fields->addWidget(MailTlsRequired, 6, 1);
+    fields->addWidget(MailPlainLoginAllowed, 7, 1);
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -97,6 +100,7 @@ void TF_DefMail::fillFields()
     MailPassword->setText(MailCnfRec.MailPassword);
     MailAuth->setChecked(MailCnfRec.MailAuth);
     MailTlsRequired->setChecked(MailCnfRec.MailTlsRequired);
+    MailPlainLoginAllowed->setChecked(MailCnfRec.MailPlainLoginAllowed);
 }
 
 void TF_DefMail::buildRecord()
@@ -109,6 +113,7 @@ void TF_DefMail::buildRecord()
     r.MailPassword = MailPassword->text().left(MailPasswordLength);
     r.MailAuth = MailAuth->isChecked();
     r.MailTlsRequired = MailTlsRequired->isChecked();
+    r.MailPlainLoginAllowed = MailPlainLoginAllowed->isChecked();
     MailCnfRec = r;
 }
 
@@ -159,6 +164,11 @@ void TF_DefMail::showHint(QObject* field)
             QStringLiteral("Mailserver immer verschlüsselt sein muss (STARTTLS)."),
             QStringLiteral("Ohne diese Markierung wird verschlüsselt, sobald der"),
             QStringLiteral("Mailserver es anbietet.")};
+    else if (field == MailPlainLoginAllowed)
+        lines = {QStringLiteral("Markieren Sie dieses Feld nur, wenn Ihr Mailserver keine"),
+            QStringLiteral("verschlüsselte Verbindung (STARTTLS) anbietet. Benutzername"),
+            QStringLiteral("und Passwort werden dann unverschlüsselt übertragen und"),
+            QStringLiteral("können unterwegs mitgelesen werden.")};
     else
         return;
     Memo1->setPlainText(lines.join(QLatin1Char('\n')));

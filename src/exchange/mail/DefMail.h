@@ -28,6 +28,7 @@ public:
     QLineEdit* MailPassword;
     QCheckBox* MailAuth;
     QCheckBox* MailTlsRequired;
+    QCheckBox* MailPlainLoginAllowed;
     QPlainTextEdit* Memo1;
     QPushButton* btnOK;
     QPushButton* btnAbort;

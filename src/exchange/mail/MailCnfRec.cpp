@@ -16,6 +16,7 @@ constexpr MailSlot mailSenderNameSlot{203, MailTextLength};
 constexpr MailSlot mailSenderAddressSlot{284, MailTextLength};
 constexpr MailSlot mailPasswordSlot{365, MailPasswordLength};
 constexpr int mailTlsOffset = 386;
+constexpr int mailPlainLoginOffset = 387;
 constexpr int mailAuthOffset = 407;
 
 void putMailText(QByteArray& out, MailSlot slot, const QString& text)
@@ -42,6 +43,7 @@ QByteArray EncodeMailCnfRec(const TMailCnfRec& record)
     putMailText(out, mailSenderAddressSlot, record.MailSenderAddress);
     putMailText(out, mailPasswordSlot, record.MailPassword);
     out[mailTlsOffset] = record.MailTlsRequired ? 1 : 0;
+    out[mailPlainLoginOffset] = record.MailPlainLoginAllowed ? 1 : 0;
     out[mailAuthOffset] = record.MailAuth ? 1 : 0;
     return out;
 }
@@ -57,6 +59,7 @@ TMailCnfRec DecodeMailCnfRec(const QByteArray& bytes)
     record.MailSenderAddress = getMailText(bytes, mailSenderAddressSlot);
     record.MailPassword = getMailText(bytes, mailPasswordSlot);
     record.MailTlsRequired = bytes[mailTlsOffset] != 0;
+    record.MailPlainLoginAllowed = bytes[mailPlainLoginOffset] != 0;
     record.MailAuth = bytes[mailAuthOffset] != 0;
     return record;
 }

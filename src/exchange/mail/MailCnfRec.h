@@ -7,7 +7,7 @@
 // with a length byte in single-byte Windows text, the bytes after a text zero:
 //   0 reserved (41)  41 host (1 + 80)  122 user (1 + 80)  203 sender name (1 + 80)
 //   284 sender address (1 + 80)  365 password (1 + 20)  386 STARTTLS required (1)
-//   387 reserved (20)  407 login required (1)
+//   387 unencrypted login allowed (1)  388 reserved (19)  407 login required (1)
 struct TMailCnfRec {
     QString MailHost;
     QString MailUser;
@@ -17,6 +17,8 @@ struct TMailCnfRec {
     bool MailAuth = false;
     // Without it the connection is encrypted whenever the server offers it.
     bool MailTlsRequired = false;
+    // The login may go unencrypted to a server that offers no STARTTLS (off in older files).
+    bool MailPlainLoginAllowed = false;
 
     bool operator==(const TMailCnfRec&) const = default;
 };

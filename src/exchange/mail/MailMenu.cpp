@@ -1,7 +1,7 @@
 #include "exchange/mail/MailMenu.h"
 
 #include "exchange/mail/Mailing.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterMailActions()
 {

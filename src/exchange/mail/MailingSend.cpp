@@ -6,7 +6,7 @@
 #include "exchange/mail/MailAddress.h"
 #include "exchange/mail/MailMessage.h"
 #include "exchange/mail/MailSettings.h"
-#include "masterdata/Adressbuch.h"
+#include "masterdata/partners/Adressbuch.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -122,6 +122,7 @@ SmtpConnection MailServerConnection(const TMailCnfRec& settings)
     c.user = settings.MailUser;
     c.password = settings.MailPassword;
     c.tls = settings.MailTlsRequired ? SmtpConnection::Tls::Required : SmtpConnection::Tls::Try;
+    c.plainLoginAllowed = settings.MailPlainLoginAllowed;
     return c;
 }
 

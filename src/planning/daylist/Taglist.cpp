@@ -12,7 +12,7 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
-#include "masterdata/SelectTour.h"
+#include "masterdata/objects/SelectTour.h"
 #include "planning/daylist/TaglistAdd.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/db/Errors.h"
@@ -24,10 +24,10 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "sales/delivery/LSEdit.h"
-#include "shell/DateRange.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
-#include "shell/MenuSonstiges.h"
+#include "shell/dialogs/DateRange.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/main/MenuSonstiges.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/startup/Rights.h"
 #include "planning/daylist/Taglist.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterTaglistMenuActions()
 {

@@ -11,14 +11,14 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/RichTextEdit.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
-#include "shell/RtfDlg.h"
-#include "shell/SelDaterange.h"
-#include "shell/SelPrintOpt.h"
-#include "shell/ViewRtf.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/dialogs/SelDaterange.h"
+#include "shell/dialogs/SelPrintOpt.h"
+#include "shell/texts/RtfDlg.h"
+#include "shell/texts/ViewRtf.h"
 
 #include <QApplication>
 #include <QBoxLayout>

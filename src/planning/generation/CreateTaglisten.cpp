@@ -170,14 +170,15 @@ QDate TourNextDate(const GenTour& tour, const QDate& day)
     return next;
 }
 
-// The write lock on the activities while one tour day is written, released on every way out.
+// The write lock on the activities while one tour day is written, released on every way out. It
+// is taken through a cursor the run keeps open: opening one per tour day would read the row ids
+// of every activity each time.
 class ActivityWriteLock
 {
 public:
-    ActivityWriteLock()
-        : table_(kTuloDB, QStringLiteral("TglTaet.DB"))
+    explicit ActivityWriteLock(Table& activities)
+        : table_(activities)
     {
-        table_.open();
         table_.lockTable(ltWriteLock);
     }
     ~ActivityWriteLock()
@@ -192,7 +193,7 @@ public:
     ActivityWriteLock& operator=(const ActivityWriteLock&) = delete;
 
 private:
-    Table table_;
+    Table& table_;
 };
 
 class TaglistGenerator
@@ -202,10 +203,12 @@ public:
         : plan_(plan)
         , tourDays_(kTuloDB, QStringLiteral("TglTour.DB"))
         , serviceRows_(kTuloDB, QStringLiteral("ObjTaet.db"))
+        , lockedActivities_(kTuloDB, QStringLiteral("TglTaet.DB"))
     {
         tourDays_.setIndexName(QStringLiteral("I_DateTour"));
         tourDays_.open();
         serviceRows_.open();
+        lockedActivities_.open();
     }
 
     // FindOrCreateTglTour: the tour day of (day, tour) to fill; false when it holds generated
@@ -216,7 +219,7 @@ public:
             tourId = Int(tourDays_, "A_TourID");
             return !HasGeneratedTaetigkeiten(tourId);
         }
-        tourId = GetOrAddTglTour(tourNr, day);
+        tourId = AddTglTour(tourDays_, tourNr, day);
         return tourId != 0;
     }
 
@@ -234,7 +237,7 @@ public:
     // are kept from the activities only while it is written, never between tour days.
     bool generateTourDay(const QDate& day, const GenTour& tour, int& activities)
     {
-        ActivityWriteLock lock;
+        ActivityWriteLock lock(lockedActivities_);
         Transaction tx(tourDays_.database());
         int tourId = 0;
         if (!findOrCreateTglTour(day, tour.nr, tourId))
@@ -291,6 +294,7 @@ private:
     GenPlan& plan_;
     Table tourDays_;
     Table serviceRows_;
+    Table lockedActivities_; // only for the write lock, never moved
     std::unique_ptr<TglAppender> appender_;
 };
 

@@ -1,15 +1,15 @@
 #include "planning/monplan/MonTourPrint.h"
 
 #include "core/data/RowValues.h"
-#include "core/documents/DsTools.h"
+#include "core/data/ScratchTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/ReportEntries.h"
-#include "printforms/SelForm.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/SelForm.h"
 
 namespace
 {

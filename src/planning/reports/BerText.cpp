@@ -8,7 +8,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
-#include "shell/DbRtfDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -18,21 +18,16 @@
 #include "planning/reports/BerichtCreate.h"
 #include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtMarks.h"
-#include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtPrint.h"
 #include "planning/reports/BerichtTables.h"
 #include "platform/db/Table.h"
-#include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/SelForm.h"
-#include "shell/DateRangeDlg.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/GridSearch.h"
+#include "shell/dialogs/DateRangeDlg.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
 #include <QApplication>
@@ -46,7 +41,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
-#include <QStackedLayout>
 
 namespace
 {
@@ -67,22 +61,11 @@ bool BerichtCompanyFlag(const char* field)
     return FieldAsBoolDef(RequireDataModule().TabFirmen, QString::fromLatin1(field), false);
 }
 
-struct BerichtColumn {
-    const char* field;
-    const char* title;
-    int width;
-};
+const BerichtColumn kBerichtLineColumns[] = {{"B_TaetigNr", "T.-Nr", 50}, {"B_ZusatzText", "Tätigkeit", 220},
+    {"B_WieOft", "Ausf.", 45}, {"B_TourDatum", "Datum", 80}};
 
-void SetBerichtColumns(DbGrid* grid, std::initializer_list<BerichtColumn> columns)
-{
-    QVector<DbGridColumn> list;
-    for (const BerichtColumn& c : columns) {
-        DbGridColumn column{QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width};
-        column.readOnly = true;
-        list.append(column);
-    }
-    grid->setColumns(list);
-}
+const BerichtBrowserKind kBerichtKind{kTuloDB, "F_Bericht", "Kontrollberichte", "TabBerKopf", "TabBerSatz",
+    true, false, "berichte.html", kBerichtLineColumns, false};
 
 // Shows the hourglass for its lifetime.
 class BerichtWaitCursor
@@ -97,104 +80,25 @@ public:
 } // namespace
 
 TF_Bericht::TF_Bericht(QWidget* parent)
-    : QDialog(parent)
-    , heads_(std::make_unique<Table>(kTuloDB, kBerKopf))
-    , lines_(std::make_unique<Table>(kTuloDB, kBerSatz))
+    : BerichtBrowser(kBerichtKind, parent)
 {
-    setObjectName(QStringLiteral("F_Bericht"));
-    setWindowTitle(QStringLiteral("Kontrollberichte"));
-    TDataModule1& dm = RequireDataModule();
-
-    heads_->setObjectName(QStringLiteral("TabBerKopf"));
-    heads_->setIndexName(QStringLiteral("B_IObjekt"));
-    heads_->setMasterSource(dm.TabObjekt);
-    heads_->setMasterFields(QStringLiteral("O_Nr"));
-    heads_->setReadOnly(true);
-    lines_->setObjectName(QStringLiteral("TabBerSatz"));
-    lines_->setIndexName(QStringLiteral("B_IObjekt"));
-    lines_->setMasterSource(heads_.get());
-    lines_->setMasterFields(QStringLiteral("B_ObjektNr;B_DruckDatum"));
-    objectSource_ = new DataSource(dm.TabObjekt, this);
-    headSource_ = new DataSource(heads_.get(), this);
-    lineSource_ = new DataSource(lines_.get(), this);
-
-    auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    btnCreateBer = button("btnCreateBer", QStringLiteral("Er&zeugen"));
-    btnSelect = button("btnSelect", QStringLiteral("W&ählen"));
-    btnSelect->setCheckable(true);
-    sbtnPrint = button("sbtnPrint", QStringLiteral("Dr&uck"));
-    sbtnDelete = button("sbtnDelete", QStringLiteral("&Löschen"));
-    sbtnPrintDel = button("sbtnPrintDel", QStringLiteral("Druck+L."));
-    sbtnAblage = button("sbtnAblage", QStringLiteral("Abla&ge"));
-    sbtnPrintAbl = button("sbtnPrintAbl", QStringLiteral("Druck+A."));
-    btnEdTexte = button("btnEdTexte", QStringLiteral("&Zusatztext"));
-    btnInfo = button("btnInfo", QStringLiteral("&?Info?"));
-    btnPost = button("btnPost", QStringLiteral("Überneh&men"));
+    addButtons({{&btnCreateBer, "btnCreateBer", "Er&zeugen"}, {&btnSelect, "btnSelect", "W&ählen"},
+        {&sbtnPrint, "sbtnPrint", "Dr&uck"}, {&sbtnDelete, "sbtnDelete", "&Löschen"},
+        {&sbtnPrintDel, "sbtnPrintDel", "Druck+L."}, {&sbtnAblage, "sbtnAblage", "Abla&ge"},
+        {&sbtnPrintAbl, "sbtnPrintAbl", "Druck+A."}, {&btnEdTexte, "btnEdTexte", "&Zusatztext"},
+        {&btnInfo, "btnInfo", "&?Info?"}, {&btnPost, "btnPost", "Überneh&men"},
+        {&btnCancel, "btnCancel", "&Abbrechen"}, {&btnClose, "btnClose", "S&chließen"}});
     btnPost->setShortcut(QKeySequence(Qt::Key_F10));
-    btnCancel = button("btnCancel", QStringLiteral("&Abbrechen"));
     btnCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
-    btnClose = button("btnClose", QStringLiteral("S&chließen"));
     connect(btnCreateBer, &QPushButton::clicked, this, &TF_Bericht::btnCreateBerClick);
-    connect(btnSelect, &QPushButton::clicked, this, &TF_Bericht::btnSelectClick);
     const QPushButton* printButtons[] = {sbtnPrint, sbtnDelete, sbtnPrintDel, sbtnAblage, sbtnPrintAbl};
     for (int tag = 0; tag < 5; ++tag)
         connect(printButtons[tag], &QPushButton::clicked, this, [this, tag] { sbtnPrintClick(tag); });
     connect(btnEdTexte, &QPushButton::clicked, this, &TF_Bericht::btnEdTexteClick);
-    connect(btnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("berichte.html")); });
     connect(
         btnPost, &QPushButton::clicked, this, [this] { RunDbAction([this] { lines_->checkBrowseMode(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { RunDbAction([this] { lines_->cancel(); }); });
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
-
-    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
-    EditSearch = new QLineEdit(this);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    searchLabel->setBuddy(EditSearch);
-    Navigator = new DbNavigator(this);
-    Navigator->setObjectName(QStringLiteral("Navigator"));
-    Navigator->setVisibleButtons(
-        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Refresh});
-    Navigator->setDataSource(objectSource_);
-
-    GridObjekt = new DbGrid(this);
-    GridObjekt->setObjectName(QStringLiteral("GridObjekt"));
-    GridObjekt->setDataSource(objectSource_);
-    GridObjekt->setReadOnly(true);
-    SetBerichtColumns(GridObjekt,
-        {{"O_Nr", "Objekt", 60}, {"O_Match", "Objektbezeichnung", 180}, {"O_KundenMatch", "Kunde", 140}});
-    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
-    search_->setGrid(GridObjekt);
-    // The navigator rests while the search box has the focus.
-    EditSearch->installEventFilter(this);
-
-    GridBerkopf = new DbGrid(this);
-    GridBerkopf->setObjectName(QStringLiteral("GridBerkopf"));
-    GridBerkopf->setDataSource(headSource_);
-    GridBerkopf->setReadOnly(true);
-    GridBerkopf->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
-    SetBerichtColumns(GridBerkopf,
-        {{"B_DruckDatum", "Drucktermin", 90}, {"B_TourFirst", "Zeitraum von", 90},
-            {"B_TourLast", "Zeitraum bis", 90}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50}});
-    Vorschau = new QAction(QStringLiteral("Vorschau"), GridBerkopf);
-    Vorschau->setObjectName(QStringLiteral("Vorschau"));
-    GridBerkopf->addAction(Vorschau);
-    GridBerkopf->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(Vorschau, &QAction::triggered, this, &TF_Bericht::PreviewCurrent);
-    connect(GridBerkopf, &DbGrid::dblClick, this, &TF_Bericht::PreviewCurrent);
-
-    GridBerSatz = new DbGrid(this);
-    GridBerSatz->setObjectName(QStringLiteral("GridBerSatz"));
-    GridBerSatz->setDataSource(lineSource_);
-    GridBerSatz->setReadOnly(true);
-    GridBerSatz->setToolTip(QStringLiteral("Keine Änderungen möglich"));
-    SetBerichtColumns(GridBerSatz,
-        {{"B_TaetigNr", "T.-Nr", 50}, {"B_ZusatzText", "Tätigkeit", 220}, {"B_WieOft", "Ausf.", 45},
-            {"B_TourDatum", "Datum", 80}});
+    buildGrids();
 
     auto* textPanel = new QFrame(this);
     textPanel->setObjectName(QStringLiteral("PanelKontrollText"));
@@ -225,7 +129,7 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     split->addWidget(right);
     split->setSizes({400, 540});
 
-    PanelMark = new BerichtMarkPanel(kTuloDB, this);
+    QWidget* mainArea = buildMarkArea(split);
     auto* markMenu = new QMenu(PanelMark->DBGridMark);
     const auto addMark = [&](const char* name, const char* text, auto&& run) {
         QAction* a = markMenu->addAction(QString::fromUtf8(text));
@@ -244,14 +148,6 @@ TF_Bericht::TF_Bericht(QWidget* parent)
         PanelMark->DBGridMark, &QWidget::customContextMenuRequested, this, [this, markMenu](const QPoint& p) {
             markMenu->exec(PanelMark->DBGridMark->viewport()->mapToGlobal(p));
         });
-    connect(PanelMark, &BerichtMarkPanel::leaveRequested, this, [this] { setMarkMode(false); });
-
-    mainArea_ = new QWidget(this);
-    auto* stack = new QStackedLayout(mainArea_);
-    stack->setStackingMode(QStackedLayout::StackAll);
-    stack->addWidget(split);
-    stack->addWidget(PanelMark);
-    PanelMark->hide();
 
     PanelState = new QFrame(this);
     PanelState->setObjectName(QStringLiteral("PanelState"));
@@ -272,7 +168,7 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     bar->addStretch(1);
     bar->addWidget(btnClose);
     auto* searchBar = new QHBoxLayout;
-    searchBar->addWidget(searchLabel);
+    searchBar->addWidget(searchLabel_);
     searchBar->addWidget(EditSearch);
     searchBar->addWidget(Navigator);
     searchBar->addStretch(1);
@@ -281,16 +177,11 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addLayout(searchBar);
-    layout->addWidget(mainArea_, 1);
+    layout->addWidget(mainArea, 1);
     layout->addWidget(PanelState);
 
-    for (DbGrid* g : {GridObjekt, GridBerkopf, GridBerSatz})
-        connect(g, &DbGrid::entered, this, [this, g] {
-            Navigator->setDataSource(g->dataSource());
-            g->setColor(QApplication::palette().toolTipBase().color());
-        });
-    for (DbGrid* g : {GridObjekt, GridBerkopf, GridBerSatz})
-        connect(g, &DbGrid::exited, this, [g] { g->setColor(QColor()); });
+    connectGridFocus();
+    restWhileMarking({btnEdTexte, btnCreateBer});
 
     setTabOrder(EditSearch, GridObjekt);
     setTabOrder(GridObjekt, GridBerkopf);
@@ -313,16 +204,8 @@ TF_Bericht::~TF_Bericht() = default;
 
 void TF_Bericht::openTables()
 {
-    heads_->open();
-    lines_->open();
+    BerichtBrowser::openTables();
     PanelMark->openTable();
-}
-
-void TF_Bericht::closeTables()
-{
-    PanelMark->closeTable();
-    lines_->close();
-    heads_->close();
 }
 
 void TF_Bericht::applyRights()
@@ -348,28 +231,25 @@ void TF_Bericht::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     WriteSyslog(QStringLiteral("Berichte IN"));
-    if (search_->sortedField().isEmpty())
-        search_->sortByColumn(1);
-    GridObjekt->setFocus();
+    focusObjects();
 }
 
 void TF_Bericht::closeEvent(QCloseEvent* event)
 {
     setMarkMode(false);
     place_->save();
-    QDialog::closeEvent(event);
+    BerichtBrowser::closeEvent(event);
 }
 
 bool TF_Bericht::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == EditSearch && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        Navigator->setEnabled(event->type() == QEvent::FocusOut);
+    // A click on the text panel edits the control text.
     if (event->type() == QEvent::MouseButtonPress
         && (watched == LabelKontrollText || watched == DBREKontrollText->parent())) {
         EditKontrollText();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return BerichtBrowser::eventFilter(watched, event);
 }
 
 void TF_Bericht::showState(const QString& text, int counter)
@@ -383,15 +263,6 @@ void TF_Bericht::showState(const QString& text, int counter)
 void TF_Bericht::hideState()
 {
     PanelState->hide();
-}
-
-void TF_Bericht::refreshAll()
-{
-    RunDbAction([this] {
-        heads_->refresh();
-        lines_->refresh();
-        PanelMark->refresh();
-    });
 }
 
 void TF_Bericht::btnCreateBerClick()
@@ -436,34 +307,6 @@ void TF_Bericht::btnCreateBerClick()
         }
     }
     btnCreateBer->setEnabled(true);
-}
-
-void TF_Bericht::setMarkMode(bool on)
-{
-    if (markMode_ == on)
-        return;
-    markMode_ = on;
-    btnSelect->setChecked(on);
-    btnEdTexte->setEnabled(!on);
-    btnCreateBer->setEnabled(!on);
-    if (on) {
-        RunDbAction([this] {
-            PanelMark->openTable();
-            PanelMark->refresh();
-            PanelMark->TabMark()->first();
-        });
-        PanelMark->show();
-        PanelMark->raise();
-        PanelMark->DBGridMark->setFocus();
-    } else {
-        PanelMark->hide();
-        GridObjekt->setFocus();
-    }
-}
-
-void TF_Bericht::btnSelectClick()
-{
-    setMarkMode(!markMode_);
 }
 
 void TF_Bericht::sbtnPrintClick(int tag)
@@ -554,27 +397,6 @@ void TF_Bericht::btnEdTexteClick()
     ShowBerTextForm();
 }
 
-void TF_Bericht::PreviewCurrent()
-{
-    RunDbAction([this] {
-        if (!heads_->isActive() || heads_->isEmpty() || lines_->isEmpty()) {
-            ShowErrorBox(QStringLiteral("Es wurden keine passenden Datensätze gefunden!"));
-            return;
-        }
-        const int objektNr = RowValue::Int(*heads_, "B_ObjektNr");
-        const QDate printDate = RowValue::Date(*heads_, "B_DruckDatum");
-        const BerichtObjekt o = ReadBerichtObjekt(objektNr);
-        const int type = BerichtFormType(o.modus);
-        int variant = SelectPrintForm(type, 0, x() + 100, y() + 140);
-        if (variant == 0)
-            return;
-        if (!PrintFormExists(variant))
-            variant = DefaultPrintForm(type);
-        PrintBerichtReport(
-            kTuloDB, objektNr, printDate, 1, true, variant > 0 ? PrintFormPath(variant) : QString());
-    });
-}
-
 void TF_Bericht::EditKontrollText()
 {
     if (!canChange_ || !lines_->isActive() || lines_->isEmpty())
@@ -628,18 +450,6 @@ void ShowBerichtForm()
 {
     if (!CheckFunctionRight(kBerichtFunction))
         return;
-    TDataModule1& dm = RequireDataModule();
-    Table* objects = dm.TabObjekt;
-    const bool wasFiltered = objects->isFiltered();
     TF_Bericht form(FindMainForm());
-    if (!RunDbAction([&] {
-            objects->setFiltered(false);
-            form.openTables();
-        })) {
-        objects->setFiltered(wasFiltered);
-        return;
-    }
-    form.exec();
-    RunDbAction([&] { form.closeTables(); });
-    RunDbAction([&] { objects->setFiltered(wasFiltered); });
+    ExecBerichtBrowser(form);
 }

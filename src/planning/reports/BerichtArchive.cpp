@@ -2,9 +2,11 @@
 
 #include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
+#include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtMarks.h"
 #include "planning/reports/BerichtTables.h"
+#include "platform/db/BulkRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
@@ -12,7 +14,10 @@
 #include "platform/db/Transaction.h"
 
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -21,18 +26,37 @@ using RowValue::Date;
 using RowValue::Int;
 using RowValue::SetDate;
 
-// Every field of the current row but the key into a new row of the target; the new key.
-qint64 CopyBerichtRow(const Table& from, Table& to, const QString& keyField)
+// The fields a row takes into the target, by name, but the key: found once for the run.
+class BerichtFieldCopy
+{
+public:
+    BerichtFieldCopy(const Table& from, const Table& to, const QString& keyField)
+    {
+        for (Field* f : from.fields()) {
+            if (f->fieldName().compare(keyField, Qt::CaseInsensitive) == 0)
+                continue;
+            if (Field* target = to.findField(f->fieldName()))
+                pairs_.emplace_back(f, target);
+        }
+    }
+    void copy() const
+    {
+        for (const auto& [from, to] : pairs_)
+            to->setValue(from->value());
+    }
+
+private:
+    std::vector<std::pair<const Field*, Field*>> pairs_;
+};
+
+// The current row into a new row of the target with the next key; the new key. The archive's
+// transaction holds its file from the first key on, so the keys follow each other.
+qint64 CopyBerichtRow(Table& to, const QString& keyField, const BerichtFieldCopy& fields, IdSequence& keys)
 {
     to.append();
-    SetNextFreeID(to, keyField);
-    const qint64 key = Int(to, keyField);
-    for (Field* f : from.fields()) {
-        if (f->fieldName().compare(keyField, Qt::CaseInsensitive) == 0)
-            continue;
-        if (Field* target = to.findField(f->fieldName()))
-            target->setValue(f->value());
-    }
+    const qint64 key = keys.next(to, keyField);
+    RowValue::SetInt(to, keyField, int(key));
+    fields.copy();
     to.post();
     return key;
 }
@@ -63,8 +87,9 @@ std::set<int> ExistingBerichtObjects()
     objekte.setIndexName(QStringLiteral("O_INr"));
     objekte.open();
     std::set<int> known;
-    for (objekte.first(); !objekte.eof(); objekte.next())
-        known.insert(Int(objekte, "O_Nr"));
+    for (const QVector<QVariant>& row :
+        objekte.readRows(0, objekte.recordCount(), {objekte.fieldByName(QStringLiteral("O_Nr"))}))
+        known.insert(row.first().toInt());
     return known;
 }
 
@@ -74,13 +99,14 @@ bool LocateRemovableBericht(Table& heads, int id, const std::set<int>& known)
     return heads.locate(QStringLiteral("B_ID"), id) && known.count(Int(heads, "B_ObjektNr")) > 0;
 }
 
-// The lines of the heads cursor's current head into the lines cursor.
+// The lines of the heads cursor's current head into the lines cursor (opened by the first call).
 void SelectBerichtLines(const Table& heads, Table& lines)
 {
-    lines.close();
     lines.setFilter(BerichtLineFilter(Int(heads, "B_ObjektNr"), Date(heads, "B_DruckDatum")));
-    lines.setFiltered(true);
-    lines.open();
+    if (!lines.isActive()) {
+        lines.setFiltered(true);
+        lines.open();
+    }
 }
 
 int DeleteMarkedBerichte(const std::function<void(int lines)>& progress)
@@ -96,25 +122,30 @@ int DeleteMarkedBerichte(const std::function<void(int lines)>& progress)
             continue;
         SelectBerichtLines(heads, lines);
         Transaction tx(work);
-        int removed = 0;
-        lines.first();
-        while (!lines.eof()) {
-            lines.deleteRecord();
-            ++removed;
-            if (progress)
-                progress(count + removed);
-        }
+        // The head's lines go in one step: locked and deleted a batch at a time.
+        const std::vector<qint64> ids = lines.rowIdsAt(0, lines.recordCount());
+        const int removed = BulkRows(kTuloDB, kBerSatz).deleteRows(QVector<qint64>(ids.cbegin(), ids.cend()));
         heads.deleteRecord();
         tx.commit();
         count += removed;
+        if (progress && removed > 0)
+            progress(count);
     }
     return count;
 }
 
 // Copies the current head's lines (those no other head of the run took) and, when there were
 // any, the head into the archive; the head as an item of the move's journal.
+// The archive's new keys of heads and lines, and the fields they take.
+struct BerichtArchiveCopy {
+    IdSequence heads;
+    IdSequence lines;
+    std::optional<BerichtFieldCopy> headFields;
+    std::optional<BerichtFieldCopy> lineFields;
+};
+
 ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHeads, Table& archLines,
-    std::set<qint64>& taken, const std::function<void(int copied)>& copiedLine)
+    std::set<qint64>& taken, BerichtArchiveCopy& copy, const std::function<void(int copied)>& copiedLine)
 {
     ArchiveMoveItem item{Int(heads, "B_ID"), 0, {}};
     QDate first;
@@ -123,10 +154,13 @@ ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHead
         const qint64 lineId = Int(lines, "B_SID");
         if (!taken.insert(lineId).second)
             continue;
-        const qint64 copy = CopyBerichtRow(lines, archLines, QStringLiteral("B_SID"));
+        if (!copy.lineFields)
+            copy.lineFields.emplace(lines, archLines, QStringLiteral("B_SID"));
+        const qint64 copied
+            = CopyBerichtRow(archLines, QStringLiteral("B_SID"), *copy.lineFields, copy.lines);
         // A line of this head in the archive proves that the archive committed.
         if (item.target == 0)
-            item.target = copy;
+            item.target = copied;
         item.dependents.append(lineId);
         const QDate d = Date(lines, "B_TourDatum");
         if (d.isValid() && (!first.isValid() || d < first))
@@ -141,8 +175,11 @@ ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHead
     const QDate printDate = Date(heads, "B_DruckDatum");
     if (archHeads.locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {objektNr, printDate}))
         WidenArchivedHead(archHeads, first, last, int(item.dependents.size()));
-    else
-        CopyBerichtRow(heads, archHeads, QStringLiteral("B_ID"));
+    else {
+        if (!copy.headFields)
+            copy.headFields.emplace(heads, archHeads, QStringLiteral("B_ID"));
+        CopyBerichtRow(archHeads, QStringLiteral("B_ID"), *copy.headFields, copy.heads);
+    }
     return item;
 }
 
@@ -168,6 +205,7 @@ int ArchiveMarkedBerichte(const std::function<void(int lines)>& progress)
     ArchiveMoveJournal journal{kBerichtMoveJournal, kBerKopf, QStringLiteral("B_ID"), kBerSatz,
         QStringLiteral("B_SID"), kBerSatz, QStringLiteral("B_SID"), {}};
     std::set<qint64> taken; // two heads of one object and print date share their lines
+    BerichtArchiveCopy copy;
     int count = 0;
     try {
         for (const int id : MarkedBerichtIds(kTuloDB)) {
@@ -175,7 +213,7 @@ int ArchiveMarkedBerichte(const std::function<void(int lines)>& progress)
                 continue;
             SelectBerichtLines(heads, lines);
             const ArchiveMoveItem item
-                = CopyBerichtToArchive(heads, lines, archHeads, archLines, taken, [&](int copied) {
+                = CopyBerichtToArchive(heads, lines, archHeads, archLines, taken, copy, [&](int copied) {
                       if (progress)
                           progress(count + copied);
                   });

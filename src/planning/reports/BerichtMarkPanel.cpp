@@ -2,6 +2,7 @@
 
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "planning/reports/BerichtColumns.h"
 #include "planning/reports/BerichtTables.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -29,21 +30,11 @@ BerichtMarkPanel::BerichtMarkPanel(const QString& databaseName, QWidget* parent)
     DBGridMark->setReadOnly(true);
     DBGridMark->setAutoSort(false);
     DBGridMark->setRowSelect(true);
-    const struct {
-        const char* field;
-        const char* title;
-        int width;
-    } columns[] = {{"B_ObjektNr", "Objekt-Nr", 70}, {"Objektname", "Objekt-Bezeichnung", 220},
-        {"B_DruckDatum", "Drucktermin", 90}, {"B_TourFirst", "Zeitraum von", 90},
-        {"B_TourLast", "Zeitraum bis", 90}, {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50},
-        {"B_Selected", "Wahl", 50}};
-    QVector<DbGridColumn> list;
-    for (const auto& c : columns) {
-        DbGridColumn column{QString::fromLatin1(c.field), QString::fromUtf8(c.title), c.width};
-        column.readOnly = true;
-        list.append(column);
-    }
-    DBGridMark->setColumns(list);
+    const BerichtColumn columns[] = {{"B_ObjektNr", "Objekt-Nr", 70},
+        {"Objektname", "Objekt-Bezeichnung", 220}, {"B_DruckDatum", "Drucktermin", 90},
+        {"B_TourFirst", "Zeitraum von", 90}, {"B_TourLast", "Zeitraum bis", 90},
+        {"B_Positionen", "Sätze", 50}, {"B_Gedruckt", "Drucke", 50}, {"B_Selected", "Wahl", 50}};
+    SetBerichtColumns(DBGridMark, columns);
     DBGridMark->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
         switch (key) {
         case Qt::Key_Return:

@@ -9,8 +9,8 @@
 #include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtTables.h"
 #include "platform/db/Table.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
 
 namespace
 {

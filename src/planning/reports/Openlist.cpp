@@ -6,7 +6,7 @@
 #include "core/data/CommonDB.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/RichTextEdit.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -4,7 +4,7 @@
 #include "planning/reports/BerAblage.h"
 #include "planning/reports/Bericht.h"
 #include "planning/reports/Openlist.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterReportsMenuActions()
 {

@@ -23,11 +23,11 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/SelForm.h"
-#include "printforms/SimpleListReports.h"
-#include "shell/Kalender.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/registry/SelForm.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "planning/tours/Touren.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterTourActions()
 {

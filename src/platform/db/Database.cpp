@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QSet>
 
+#include <utility>
+
 namespace
 {
 
@@ -196,6 +198,18 @@ void Database::rowDeleted(TableStore& store, qint64 rowId)
 {
     store.changes->rowDeleted(rowId);
     touched(store.key, false);
+}
+
+void Database::rowsDeleted(TableStore& store, const QVector<qint64>& rowIds)
+{
+    if (rowIds.isEmpty())
+        return;
+    tableChanged(store.key);
+    const auto tables = tables_;
+    for (Table* t : tables) {
+        if (t->isActive() && tableKey(t->tableName()) == store.key)
+            t->rowsRolledBack();
+    }
 }
 
 void Database::registerTable(Table* table)
@@ -536,14 +550,37 @@ qint64 Database::nextFreeId(const QString& table, const QString& field)
     const int col = s->columnOf(field);
     if (col < 0)
         ThrowFieldNotFound(field);
+    const QString fieldName = s->def.fields[col].name;
+    const QString drawnKey = s->key + QLatin1Char('|') + fieldName.toLower();
+    if (txDepth_ > 0) {
+        const auto drawn = drawn_.find(drawnKey);
+        if (drawn != drawn_.end() && drawn->txSerial == txSerial_) {
+            // Later ids of a transaction: it holds the file, so no one else draws before it ends;
+            // its own rows are in the store. The reservation is written once, at its commit.
+            const QVariant max = backend().maxValue(s->shape, col);
+            const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
+            drawn->last = qMax(stored, drawn->last) + 1;
+            return drawn->last;
+        }
+    }
     Transaction tx(*this);
     const QVariant max = backend().maxValue(s->shape, col);
     const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
-    const qint64 reserved = backend().reservedId(s->key, s->def.fields[col].name);
+    const qint64 reserved = backend().reservedId(s->key, fieldName);
     const qint64 next = qMax(stored, reserved) + 1;
-    backend().setReservedId(s->key, s->def.fields[col].name, next);
+    backend().setReservedId(s->key, fieldName, next);
     tx.commit();
+    if (txDepth_ > 0)
+        drawn_.insert(drawnKey, {txSerial_, next, s->key, fieldName});
     return next;
+}
+
+void Database::writeDrawnIds()
+{
+    const auto drawn = std::exchange(drawn_, {});
+    for (const DrawnIds& d : drawn)
+        if (d.txSerial == txSerial_ && backend().table(d.table))
+            backend().setReservedId(d.table, d.field, d.last);
 }
 
 qint64 Database::incrementCounter(const QString& table, const QString& field, qint64 rowId, qint64 by)
@@ -685,6 +722,7 @@ void Database::commitTransaction(int level)
     if (level == 1) {
         // Locks the writes relied on are gone when another program dropped this session.
         SessionRegistry::instance().ensureAlive();
+        writeDrawnIds();
         backend().commit();
     } else {
         backend().release(level);
@@ -706,9 +744,10 @@ void Database::rollbackTransaction(int level)
     if (level > txDepth_ || level < 1)
         return;
     // Inner levels still open are undone with this one.
-    if (level == 1)
+    if (level == 1) {
+        drawn_.clear();
         backend().rollback();
-    else
+    } else
         backend().rollbackTo(level);
     txDepth_ = level - 1;
     QSet<QString> rows;

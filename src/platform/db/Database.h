@@ -122,6 +122,8 @@ public:
     void rowInserted(TableStore& store, qint64 rowId);
     void rowUpdated(TableStore& store, qint64 rowId, const QVector<int>& columns);
     void rowDeleted(TableStore& store, qint64 rowId);
+    // Many rows deleted at once by a run: the table's cursors read their views again.
+    void rowsDeleted(TableStore& store, const QVector<qint64>& rowIds);
 
 private:
     friend class Session;
@@ -147,6 +149,16 @@ private:
     // Per open transaction level: tables whose rows, or whose structure, it wrote.
     QVector<QSet<QString>> txRows_;
     QVector<QSet<QString>> txStructure_;
+    // Ids drawn inside the running transaction, by table key and field: their reservation is
+    // written once, at the commit.
+    struct DrawnIds {
+        quint64 txSerial = 0;
+        qint64 last = 0;
+        QString table;
+        QString field;
+    };
+    QHash<QString, DrawnIds> drawn_;
+    void writeDrawnIds();
     int txDepth_ = 0;
     quint64 txSerial_ = 0;
 };

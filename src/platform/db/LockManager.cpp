@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -59,6 +60,18 @@ QList<Conflict> readConflicts(
     return list;
 }
 
+// The engine's error for a request of `kind` that another session's entry stands against.
+[[noreturn]] void throwConflict(int kind, const Conflict& conflict, const QString& table)
+{
+    if (kind == 0 && conflict.kind == 0)
+        throw LockManager::recordLockedError(conflict.user);
+    if (conflict.kind == 2 || conflict.kind == 3)
+        throw EDatabaseError(QStringLiteral("Tabelle %1 ist gesperrt von %2.").arg(table, conflict.user),
+            DbErrorCode::TableLocked);
+    throw EDatabaseError(QStringLiteral("Tabelle %1 wird von %2 benutzt.").arg(table, conflict.user),
+        DbErrorCode::TableLocked);
+}
+
 // The first conflict held by a live session; stale holders are dropped on the way.
 std::optional<Conflict> liveConflict(SessionRegistry& registry, sqlite3* db, const QList<Conflict>& conflicts)
 {
@@ -76,6 +89,12 @@ struct LockManager::Local {
     QHash<QString, QString> folderKeys; // as given -> canonical
     QHash<QString, int> tableLocks; // folder|table -> write and exclusive locks held
     QHash<QString, QHash<qint64, int>> recordLocks; // folder|table -> row -> count kept in memory
+    struct BatchRow {
+        int batches = 0; // batches holding the row; the store holds one lock for all of them
+        int locks = 0; // lockRecord calls on it since, kept in memory
+    };
+    QHash<QString, QHash<qint64, BatchRow>> batchRows; // folder|table -> row
+    quint64 batchGeneration = 0; // of the registry that holds the batch registrations
     struct Use {
         QString folder;
         QString table;
@@ -154,17 +173,8 @@ void LockManager::acquire(const QString& dbFolder, const QString& table, Kind ki
         const int self = registry_.sessionNumber();
         const auto conflict
             = liveConflict(registry_, db, readConflicts(db, conflictSql(kind), folder, name, self, rowId));
-        if (conflict) {
-            if (kind == RecordLock && conflict->kind == RecordLock)
-                throw EDatabaseError(QStringLiteral("Datensatz ist gesperrt von %1.").arg(conflict->user),
-                    DbErrorCode::RecordLocked);
-            if (conflict->kind == WriteLock || conflict->kind == ExclusiveLock)
-                throw EDatabaseError(
-                    QStringLiteral("Tabelle %1 ist gesperrt von %2.").arg(table, conflict->user),
-                    DbErrorCode::TableLocked);
-            throw EDatabaseError(QStringLiteral("Tabelle %1 wird von %2 benutzt.").arg(table, conflict->user),
-                DbErrorCode::TableLocked);
-        }
+        if (conflict)
+            throwConflict(kind, *conflict, table);
         SessionRegistry::Query(db,
             "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?, ?, ?, ?, ?, 1)"
             " ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + 1")
@@ -200,15 +210,25 @@ void LockManager::release(const QString& dbFolder, const QString& table, Kind ki
     });
 }
 
+EDatabaseError LockManager::recordLockedError(const QString& holder)
+{
+    return EDatabaseError(
+        QStringLiteral("Datensatz ist gesperrt von %1.").arg(holder), DbErrorCode::RecordLocked);
+}
+
 void LockManager::lockRecord(const QString& dbFolder, const QString& table, qint64 rowId)
 {
     if (registry_.isStarted()) {
         const QString key = LocalKey(folderKey(dbFolder), tableKey(table));
-        QMutexLocker lock(&local_->mutex);
-        if (local_->tableLocks.value(key) > 0) {
-            ++local_->recordLocks[key][rowId];
-            return;
+        {
+            QMutexLocker lock(&local_->mutex);
+            if (local_->tableLocks.value(key) > 0) {
+                ++local_->recordLocks[key][rowId];
+                return;
+            }
         }
+        if (lockInBatch(key, rowId))
+            return;
     }
     acquire(dbFolder, table, RecordLock, rowId);
 }
@@ -226,8 +246,234 @@ void LockManager::unlockRecord(const QString& dbFolder, const QString& table, qi
                 local_->recordLocks.erase(rows);
             return;
         }
+        if (unlockInBatch(key, rowId))
+            return;
     }
     release(dbFolder, table, RecordLock, rowId);
+}
+
+void LockManager::syncBatches()
+{
+    // Registrations of an earlier start of the registry are gone from the store.
+    if (local_->batchGeneration != registry_.generation()) {
+        local_->batchRows.clear();
+        local_->batchGeneration = registry_.generation();
+    }
+}
+
+bool LockManager::lockInBatch(const QString& key, qint64 rowId)
+{
+    {
+        QMutexLocker lock(&local_->mutex);
+        syncBatches();
+        const auto rows = local_->batchRows.find(key);
+        if (rows == local_->batchRows.end())
+            return false;
+        const auto row = rows->find(rowId);
+        if (row == rows->end())
+            return false;
+        if (!registry_.isLost()) {
+            ++row->locks;
+            return true;
+        }
+    }
+    // A dropped session has lost its registrations: an edit fails at once, not at the post.
+    registry_.ensureAlive();
+    return false;
+}
+
+bool LockManager::unlockInBatch(const QString& key, qint64 rowId)
+{
+    syncBatches();
+    const auto rows = local_->batchRows.find(key);
+    if (rows == local_->batchRows.end())
+        return false;
+    const auto row = rows->find(rowId);
+    // None taken since the batch: the lock to end is one from before it, in the store.
+    if (row == rows->end() || row->locks == 0)
+        return false;
+    --row->locks;
+    return true;
+}
+
+QHash<qint64, QString> LockManager::lockRecords(const QString& dbFolder, const QString& table,
+    const QVector<qint64>& rows, const QVector<qint64>& releasing)
+{
+    QHash<qint64, QString> refused;
+    if ((rows.isEmpty() && releasing.isEmpty()) || !registry_.isStarted())
+        return refused;
+    const QString folder = folderKey(dbFolder);
+    const QString name = tableKey(table);
+    const QString key = LocalKey(folder, name);
+    QHash<qint64, int> ending; // released rows no batch holds any more -> locks taken since
+    QVector<qint64> stillHeld; // released rows another batch still holds
+    QVector<qint64> wanted; // rows no batch of this session holds yet
+    QVector<qint64> counted; // rows another batch holds, counted once more
+    {
+        QMutexLocker lock(&local_->mutex);
+        syncBatches();
+        takeEndingBatchRows(key, releasing, ending, stillHeld);
+        if (local_->tableLocks.value(key) == 0) {
+            QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
+            QSet<qint64> seen;
+            wanted.reserve(rows.size());
+            for (const qint64 row : rows) {
+                if (seen.contains(row))
+                    continue;
+                seen.insert(row);
+                const auto it = held.find(row);
+                if (it != held.end()) {
+                    ++it->batches;
+                    counted.append(row);
+                } else {
+                    wanted.append(row);
+                }
+            }
+            if (held.isEmpty())
+                local_->batchRows.remove(key);
+        }
+    }
+    if (wanted.isEmpty() && ending.isEmpty())
+        return refused;
+    quint64 generation = 0;
+    try {
+        storeBatch(folder, name, table, wanted, ending, refused, generation);
+    } catch (...) {
+        // Nothing of it reached the store: the memory is put back as it was.
+        QMutexLocker lock(&local_->mutex);
+        if (local_->batchGeneration == registry_.generation()) {
+            QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
+            for (const qint64 row : std::as_const(counted))
+                if (held.contains(row))
+                    --held[row].batches;
+            for (const qint64 row : std::as_const(stillHeld))
+                if (held.contains(row))
+                    ++held[row].batches;
+            for (auto it = ending.cbegin(); it != ending.cend(); ++it)
+                held.insert(it.key(), {1, it.value()});
+            if (held.isEmpty())
+                local_->batchRows.remove(key);
+        }
+        throw;
+    }
+    QMutexLocker lock(&local_->mutex);
+    syncBatches();
+    if (local_->batchGeneration != generation)
+        return refused; // the registry started anew meanwhile: nothing of it is held
+    if (!wanted.isEmpty()) {
+        QHash<qint64, Local::BatchRow>& held = local_->batchRows[key];
+        for (const qint64 row : std::as_const(wanted))
+            if (!refused.contains(row))
+                held.insert(row, {1, 0});
+    }
+    return refused;
+}
+
+void LockManager::takeEndingBatchRows(
+    const QString& key, const QVector<qint64>& rows, QHash<qint64, int>& ending, QVector<qint64>& stillHeld)
+{
+    const auto held = local_->batchRows.find(key);
+    if (held == local_->batchRows.end())
+        return;
+    QSet<qint64> seen;
+    for (const qint64 row : rows) {
+        if (seen.contains(row))
+            continue;
+        seen.insert(row);
+        const auto it = held->find(row);
+        if (it == held->end())
+            continue;
+        if (--it->batches > 0) {
+            stillHeld.append(row); // another batch still holds it
+            continue;
+        }
+        ending.insert(row, it->locks);
+        held->erase(it);
+    }
+    if (held->isEmpty())
+        local_->batchRows.erase(held);
+}
+
+void LockManager::storeBatch(const QString& folder, const QString& name, const QString& table,
+    const QVector<qint64>& wanted, const QHash<qint64, int>& ending, QHash<qint64, QString>& refused,
+    quint64& generation)
+{
+    registry_.runInStore([&](sqlite3* db) {
+        const int self = registry_.sessionNumber();
+        generation = registry_.generation();
+        if (!ending.isEmpty()) {
+            // A row locked again since its batch (an edit not posted yet) keeps that lock.
+            SessionRegistry::Query update(db,
+                "UPDATE Locks SET Count = Count + ?1 WHERE Folder = ?2 AND TableName = ?3 AND Kind = 0"
+                " AND RowId = ?4 AND SessionNo = ?5");
+            for (auto it = ending.cbegin(); it != ending.cend(); ++it) {
+                if (it.value() == 1)
+                    continue; // the batch's lock becomes the one taken since
+                update.bind(1, qint64(it.value() - 1)).bind(2, folder).bind(3, name).bind(4, it.key());
+                update.bind(5, self).exec();
+                update.reset();
+            }
+            SessionRegistry::Query(db,
+                "DELETE FROM Locks WHERE Folder = ?1 AND TableName = ?2 AND Kind = 0 AND SessionNo = ?3"
+                " AND Count <= 0")
+                .bind(1, folder)
+                .bind(2, name)
+                .bind(3, self)
+                .exec();
+        }
+        if (wanted.isEmpty())
+            return;
+        // Other sessions' locks on the table: a few rows they edit, or their batches.
+        QList<Conflict> tableLocks;
+        QHash<qint64, Conflict> rowHolders;
+        {
+            SessionRegistry::Query q(db,
+                "SELECT l.SessionNo, l.Kind, l.RowId, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo "
+                "= "
+                "l.SessionNo WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3 AND l.Kind IN "
+                "(0, 2, 3)");
+            q.bind(1, folder).bind(2, name).bind(3, self);
+            const QSet<qint64> wantedSet(wanted.cbegin(), wanted.cend());
+            while (q.step()) {
+                const Conflict c{int(q.integer(0)), int(q.integer(1)), q.text(3)};
+                if (c.kind != RecordLock)
+                    tableLocks.append(c);
+                else if (wantedSet.contains(q.integer(2)))
+                    rowHolders.insert(q.integer(2), c);
+            }
+        }
+        // Stale holders are dropped with their locks; each session is asked once.
+        QHash<int, bool> alive;
+        const auto isAlive = [&](int session) {
+            const auto known = alive.constFind(session);
+            if (known != alive.cend())
+                return *known;
+            const bool live = !registry_.dropIfStale(db, session);
+            alive.insert(session, live);
+            return live;
+        };
+        for (const Conflict& c : std::as_const(tableLocks))
+            if (isAlive(c.session))
+                throwConflict(RecordLock, c, table);
+        SessionRegistry::Query insert(db,
+            "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?1, ?2, 0, ?3, ?4, "
+            "1)"
+            " ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + 1");
+        for (const qint64 row : std::as_const(wanted)) {
+            const auto holder = rowHolders.constFind(row);
+            if (holder != rowHolders.cend() && isAlive(holder->session)) {
+                refused.insert(row, holder->user);
+                continue;
+            }
+            insert.bind(1, folder).bind(2, name).bind(3, row).bind(4, self).exec();
+            insert.reset();
+        }
+    });
+}
+
+void LockManager::unlockRecords(const QString& dbFolder, const QString& table, const QVector<qint64>& rows)
+{
+    lockRecords(dbFolder, table, {}, rows);
 }
 
 void LockManager::lockTable(const QString& dbFolder, const QString& table, bool exclusive)
@@ -403,6 +649,7 @@ void LockManager::releaseAll()
         QMutexLocker lock(&local_->mutex);
         local_->tableLocks.clear();
         local_->recordLocks.clear();
+        local_->batchRows.clear();
         for (auto it = local_->uses.begin(); it != local_->uses.end();) {
             it->written = 0;
             it = it->open > 0 ? std::next(it) : local_->uses.erase(it);

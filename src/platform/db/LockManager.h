@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/db/Errors.h"
+
+#include <QHash>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -19,6 +23,10 @@ struct sqlite3;
 // no other session can lock such a row meanwhile, and bulk writes then cost no store commit per
 // row. Record locks still held when the table lock ends are written to the store then.
 //
+// Runs over many rows lock them a batch at a time (lockRecords): one store transaction checks
+// and registers the batch, one releases it (unlockRecords). Meanwhile lockRecord and unlockRecord
+// of these rows by this session cost no store write either.
+//
 // Tables are named without case and without a ".db" extension; folders compare as canonical
 // absolute paths.
 class LockManager
@@ -33,6 +41,22 @@ public:
     // another session holds a write lock or an exclusive open of the table.
     void lockRecord(const QString& dbFolder, const QString& table, qint64 rowId);
     void unlockRecord(const QString& dbFolder, const QString& table, qint64 rowId);
+
+    // Record locks of many rows (each row once) in one store transaction. Rows another session
+    // holds are left out and returned with the holder's user name (a lockRecord of such a row
+    // refuses it with the engine's message); a row already in a batch of this session is
+    // counted, not stored again. Throws TableLocked, as lockRecord does, when another session
+    // holds the table. Under this session's own write lock of the table nothing is registered:
+    // that lock covers the rows. `releasing` are rows of earlier batches whose batch lock ends in
+    // the same store transaction, before the new ones are taken (as unlockRecords).
+    QHash<qint64, QString> lockRecords(const QString& dbFolder, const QString& table,
+        const QVector<qint64>& rows, const QVector<qint64>& releasing = {});
+    // Ends one batch's lock of each of these rows (each row once), in one store transaction for
+    // those no other batch holds; a row this session locked again meanwhile (lockRecord without
+    // unlockRecord yet) stays locked until that ends.
+    void unlockRecords(const QString& dbFolder, const QString& table, const QVector<qint64>& rows);
+    // The engine's error for a row another session holds.
+    static EDatabaseError recordLockedError(const QString& holder);
 
     // exclusive = false: a write lock (others read but do not write); refused while another
     // session holds a write lock, an exclusive open or a record lock of the table.
@@ -73,6 +97,20 @@ private:
     void release(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
 
     void syncGeneration(quint64 generation); // with local_->mutex held
+    void syncBatches(); // with local_->mutex held
+    // Ends one batch lock of each row in memory: the rows whose last batch lock ends go into
+    // `ending` (row -> locks taken since), the others into `stillHeld`; with local_->mutex held.
+    void takeEndingBatchRows(const QString& key, const QVector<qint64>& rows, QHash<qint64, int>& ending,
+        QVector<qint64>& stillHeld);
+    // In one store transaction: ends the batch locks of `ending`, then checks `wanted` against
+    // other sessions' locks and registers the free ones; the refused ones come back in `refused`.
+    void storeBatch(const QString& folder, const QString& name, const QString& table,
+        const QVector<qint64>& wanted, const QHash<qint64, int>& ending, QHash<qint64, QString>& refused,
+        quint64& generation);
+    // True when the row is in a batch of this session and the lock is counted in memory;
+    // throws SessionLost when the session was dropped.
+    bool lockInBatch(const QString& key, qint64 rowId);
+    bool unlockInBatch(const QString& key, qint64 rowId); // with local_->mutex held
 
     struct Local;
     SessionRegistry& registry_;

@@ -3,6 +3,7 @@
 #include "platform/db/EngineLog.h"
 #include "platform/db/Errors.h"
 #include "platform/db/SessionBeat.h"
+#include "platform/db/SharedFileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -168,6 +169,12 @@ void SessionRegistry::Query::exec()
     while (step()) { }
 }
 
+void SessionRegistry::Query::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 qint64 SessionRegistry::Query::integer(int column) const
 {
     return sqlite3_column_int64(stmt_, column);
@@ -260,6 +267,7 @@ void SessionRegistry::openStore(const QString& netDir)
             QStringLiteral("Das Netzverzeichnis „%1“ kann nicht angelegt werden.").arg(netDir),
             DbErrorCode::Io);
     const QString file = QDir(netDir).filePath(QStringLiteral("Sessions.sqlite"));
+    CreateDatabaseFileForGroup(file);
     if (sqlite3_open_v2(file.toUtf8().constData(), &db_,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
         != SQLITE_OK) {

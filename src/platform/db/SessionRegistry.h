@@ -109,6 +109,8 @@ public:
         int parameterCount() const;
         bool step(); // true while a row is there
         void exec(); // steps to the end
+        // Ready to run again with new values (a statement prepared once for many rows).
+        void reset();
         qint64 integer(int column) const;
         QString text(int column) const;
 

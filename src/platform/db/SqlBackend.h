@@ -159,6 +159,13 @@ public:
         const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
         = 0;
 
+    // Runs over many rows. The ids of the rows whose column holds one of the stored values
+    // (exactly as stored), in no set order, a few hundred values per statement.
+    virtual std::vector<qint64> rowIdsWhereIn(const TableShape& shape, int column, const QVariantList& values)
+        = 0;
+    // Deletes the rows with one prepared statement; the number deleted (ids gone are passed over).
+    virtual qint64 deleteRows(const TableShape& shape, const qint64* rowIds, int count) = 0;
+
     // Copies the rows in one pass when this store can read `source` and convert every value as
     // the field conversion would. nullopt when it cannot: rows may already have been inserted,
     // and the caller rolls them back and copies row by row. Inside a transaction of the caller.

@@ -3,6 +3,7 @@
 #include "platform/db/EngineLog.h"
 #include "platform/db/Errors.h"
 #include "platform/db/GermanCollation.h"
+#include "platform/db/SharedFileMode.h"
 
 #include <QFile>
 
@@ -135,6 +136,7 @@ void SqliteBackend::open(const QString& filePath)
 {
     close();
     path_ = filePath;
+    CreateDatabaseFileForGroup(filePath);
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db_,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

@@ -55,6 +55,11 @@ public:
     void forEachRow(
         const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit) override;
 
+    // Runs over many rows (SqliteBulk.cpp).
+    std::vector<qint64> rowIdsWhereIn(
+        const TableShape& shape, int column, const QVariantList& values) override;
+    qint64 deleteRows(const TableShape& shape, const qint64* rowIds, int count) override;
+
     std::optional<qint64> copyRowsFrom(SqlBackend& source, const RowCopy& copy) override;
 
     StatementRows selectStatement(const QString& sql, const QVariantList& params) override;

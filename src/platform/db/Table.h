@@ -199,6 +199,9 @@ public:
     // order, read a few hundred rows per statement; a row deleted meanwhile is left out. For runs
     // over many rows that need only a few of their fields.
     std::vector<QVector<QVariant>> readRows(int fromRow, int count, const QVector<const Field*>& fields);
+    // The engine ids of the view's rows fromRow .. fromRow + count - 1 (fewer at the end), for
+    // runs that lock the rows ahead of their scan (RecordLockBatch).
+    std::vector<qint64> rowIdsAt(int fromRow, int count);
 
     // ---- Events ----
     Notify onNewRecord, beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost;

@@ -314,11 +314,20 @@ void Table::Private::placeRow(qint64 rid, bool inserted, const QVector<int>& cha
             loadCurrent();
         return;
     }
-    if (!inserted)
-        removeRid(rid);
+    // A row whose order fields stayed as they were keeps its place in the order.
+    int kept = -1;
+    if (!inserted) {
+        kept = indexOfRid(rid);
+        if (kept >= 0)
+            rids.erase(rids.begin() + kept);
+        for (int c : changedColumns) {
+            for (const auto& t : order)
+                kept = t.column == c ? -1 : kept;
+        }
+    }
     const bool belongs = passesView(rid, &cur);
     const QVector<QVariant> key = keyOfRecord(cur);
-    const int p = lowerBound(key, int(order.size()), false, rid);
+    const int p = kept >= 0 ? kept : lowerBound(key, int(order.size()), false, rid);
     if (belongs) {
         rids.insert(rids.begin() + p, rid);
         pos = p;

@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One row as a cursor holds it: field values of the data fields (by column), then the values
@@ -139,7 +140,9 @@ struct Table::Private {
     QVector<QVariant> keyOfRecord(const TableRecord& rec) const;
     int compareKeys(const QVector<QVariant>& a, const QVector<QVariant>& b, int count, bool coarse) const;
     int lowerBound(const QVector<QVariant>& key, int count, bool coarse, qint64 ridTie) const;
+    // rec, when given, holds the row's values as stored.
     bool passesView(qint64 rid, TableRecord* rec);
+    std::optional<bool> keysAdmit(const TableRecord& rec) const;
     bool acceptByFilterRecord(TableRecord& rec);
     int indexOfRid(qint64 rid) const;
     QVariant storedKeyValue(int column, const QVariant& value) const;

@@ -456,12 +456,42 @@ int Table::Private::lowerBound(const QVector<QVariant>& key, int count, bool coa
     return lo;
 }
 
+// Whether the stored values of the record meet the view's range and master link, as the store's
+// comparisons decide it (a null never meets a comparison); nullopt when a filter or a match needs
+// the store.
+std::optional<bool> Table::Private::keysAdmit(const TableRecord& rec) const
+{
+    if (!query.filterWhere.isEmpty() || !query.matches.isEmpty() || rec.values.size() < columnCount)
+        return std::nullopt;
+    for (const KeyCondition& k : query.keys) {
+        for (int i = 0; i < k.terms.size(); ++i) {
+            const KeyTerm& t = k.terms[i];
+            const QVariant row = ToStored(store->def.fields[t.column].type, rec.values[t.column]);
+            if (row.isNull())
+                return false;
+            const int c = CompareStored(row, k.values.value(i), t.german, t.german);
+            if (k.op == KeyCondition::Equal) {
+                if (c != 0)
+                    return false;
+                continue;
+            }
+            if (c != 0) {
+                if ((k.op == KeyCondition::AtLeast) != (c > 0))
+                    return false;
+                break; // the leading terms decide, as in a comparison of row values
+            }
+        }
+    }
+    return true;
+}
+
 bool Table::Private::passesView(qint64 rid, TableRecord* rec)
 {
     if (masterBlocked)
         return false;
     if (!query.keys.isEmpty() || !query.filterWhere.isEmpty()) {
-        if (!backend().rowMatches(query, rid))
+        const std::optional<bool> admitted = rec ? keysAdmit(*rec) : std::nullopt;
+        if (admitted ? !*admitted : !backend().rowMatches(query, rid))
             return false;
     }
     if (filtered && q->onFilterRecord && rec)

@@ -116,6 +116,7 @@ bool FtpClient::connectToServer(const FtpConnection& connection)
 {
     disconnect();
     abortRequested_ = false;
+    plainLoginRefused_ = false;
     if (!validHost(connection.host) || connection.port < 1 || connection.port > 65535
         || hasLineBreakOrNul(connection.user) || hasLineBreakOrNul(connection.password)) {
         lastError_ = arg("Ungültige Angaben für den FTP-Server %1.", connection.host);
@@ -205,17 +206,10 @@ bool FtpClient::perform(FtpRequest& r)
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(connection_.stallTimeoutSeconds));
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
-    switch (connection_.tls) {
-    case FtpConnection::Tls::Off:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
-        break;
-    case FtpConnection::Tls::Try:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
-        break;
-    case FtpConnection::Tls::Required:
-        curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
-        break;
-    }
+    // The password goes out after the TLS negotiation: without the user's consent a server that
+    // refuses TLS never sees it.
+    const bool plainAllowed = connection_.tls == FtpConnection::Tls::Try && connection_.plainLoginAllowed;
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
@@ -264,6 +258,13 @@ bool FtpClient::perform(FtpRequest& r)
         break;
     case CURLE_USE_SSL_FAILED:
         lastError_ = arg("Der FTP-Server %1 bietet keine verschlüsselte Verbindung an.", host);
+        if (connection_.tls == FtpConnection::Tls::Try) {
+            plainLoginRefused_ = true;
+            lastError_ += QStringLiteral(
+                "\nDas Passwort wird nicht unverschlüsselt gesendet. Wenn Sie das trotzdem wollen, schalten "
+                "Sie unter \"FTP-Zugang einrichten\" die Einstellung \"Unverschlüsselte Anmeldung "
+                "erlauben\" ein.");
+        }
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
         lastError_ = arg("Das Zertifikat des FTP-Servers %1 ist nicht vertrauenswürdig.", host);

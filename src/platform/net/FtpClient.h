@@ -12,15 +12,16 @@ struct FtpRequest;
 // or put into a URL or an error text.
 struct FtpConnection {
     enum class Tls {
-        Off, // plain FTP
-        Try, // explicit TLS when the server offers it, plain otherwise
+        Try, // explicit TLS when the server offers it; without it only with plainLoginAllowed
         Required, // explicit TLS or no connection
     };
     QString host;
     int port = 21;
     QString user;
     QString password;
-    Tls tls = Tls::Off;
+    Tls tls = Tls::Try;
+    // The user allowed the password to travel unencrypted to a server that offers no TLS.
+    bool plainLoginAllowed = false;
     // Extra certificate file to trust (a server with its own certificate); empty: the system's.
     QString caFile;
     int connectTimeoutSeconds = 30;
@@ -70,6 +71,9 @@ public:
     void abort() { abortRequested_ = true; }
 
     QString lastError() const { return lastError_; }
+    // The last connection was refused because the server offers no TLS and the password may
+    // not travel unencrypted.
+    bool plainLoginRefused() const { return plainLoginRefused_; }
 
 private:
     bool perform(FtpRequest& request);
@@ -85,4 +89,5 @@ private:
     bool connected_ = false;
     std::atomic<bool> abortRequested_{false};
     QString lastError_;
+    bool plainLoginRefused_ = false;
 };

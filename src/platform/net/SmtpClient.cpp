@@ -135,6 +135,14 @@ bool SmtpClient::send(const QString& from, const QStringList& recipients, const 
     return perform(from, recipients, &message);
 }
 
+bool SmtpClient::plainAllowed() const
+{
+    // Without a login no password travels; with one it waits for STARTTLS unless the user
+    // allowed otherwise.
+    return connection_.tls == SmtpConnection::Tls::Try
+        && (!connection_.login || connection_.plainLoginAllowed);
+}
+
 bool SmtpClient::perform(const QString& from, const QStringList& recipients, const QByteArray* message)
 {
     if (!curl_)
@@ -167,8 +175,7 @@ bool SmtpClient::perform(const QString& from, const QStringList& recipients, con
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(connection_.stallTimeoutSeconds));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(connection_.stallTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_USE_SSL,
-        long(connection_.tls == SmtpConnection::Tls::Required ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    curl_easy_setopt(h, CURLOPT_USE_SSL, long(plainAllowed() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!caFile.isEmpty())
         curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discardReply);
@@ -216,6 +223,11 @@ bool SmtpClient::perform(const QString& from, const QStringList& recipients, con
         break;
     case CURLE_USE_SSL_FAILED:
         lastError_ = smtpText("Der Mail-Server %1 bietet keine verschlüsselte Verbindung an.", name);
+        if (connection_.tls == SmtpConnection::Tls::Try)
+            lastError_ += QStringLiteral(
+                "\nDas Passwort wird nicht unverschlüsselt gesendet. Wenn Sie das trotzdem wollen, schalten "
+                "Sie unter \"Mail-Zugang einrichten\" die Einstellung \"Unverschlüsselte Anmeldung "
+                "erlauben\" ein.");
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
         lastError_ = smtpText("Das Zertifikat des Mail-Servers %1 ist nicht vertrauenswürdig.", name);

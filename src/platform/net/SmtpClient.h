@@ -8,7 +8,7 @@
 // library, never logged or put into a URL or an error text.
 struct SmtpConnection {
     enum class Tls {
-        Try, // STARTTLS when the server offers it, plain otherwise
+        Try, // STARTTLS when the server offers it; a login without it only with plainLoginAllowed
         Required, // STARTTLS or no connection
     };
     QString host;
@@ -18,6 +18,8 @@ struct SmtpConnection {
     QString user;
     QString password;
     Tls tls = Tls::Try;
+    // The user allowed the login to go unencrypted to a server that offers no STARTTLS.
+    bool plainLoginAllowed = false;
     // Extra certificate file to trust (a server with its own certificate); empty: the system's.
     QString caFile;
     int connectTimeoutSeconds = 30;
@@ -49,6 +51,8 @@ public:
     QString lastError() const { return lastError_; }
 
 private:
+    // A connection without encryption is acceptable.
+    bool plainAllowed() const;
     bool perform(const QString& from, const QStringList& recipients, const QByteArray* message);
 
     void* curl_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include "accounts/docframe/ArchivView.h"
 #include "core/startup/Rights.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterArchivViewMenuActions()
 {

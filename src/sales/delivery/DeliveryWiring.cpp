@@ -3,7 +3,7 @@
 #include "core/startup/Rights.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/delivery/Lschein.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterDeliveryMenuActions()
 {

@@ -27,11 +27,11 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
 #include "sales/delivery/LieferscheinRules.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QDate>
 #include <QEvent>

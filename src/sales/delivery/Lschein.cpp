@@ -9,7 +9,7 @@
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/RechHead.h"
+#include "masterdata/partners/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -17,7 +17,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/delivery/LieferscheinRules.h"
 

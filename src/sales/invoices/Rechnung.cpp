@@ -18,9 +18,9 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/ReportEntries.h"
-#include "shell/MenuRegistry.h"
-#include "shell/Tulomain.h"
+#include "printforms/frame/ReportEntries.h"
+#include "shell/main/MenuRegistry.h"
+#include "shell/main/Tulomain.h"
 
 #include <QCheckBox>
 #include <QLabel>

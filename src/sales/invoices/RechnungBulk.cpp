@@ -10,7 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "sales/invoices/Rechnung.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
 
 #include <QDate>
 #include <QInputDialog>

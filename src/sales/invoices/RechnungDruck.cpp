@@ -13,10 +13,10 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/PrintFormTypes.h"
-#include "printforms/QRRechnung.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
+#include "printforms/sales/QRRechnung.h"
 #include "sales/invoices/Rechnung.h"
 
 #include <QApplication>

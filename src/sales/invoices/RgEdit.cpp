@@ -30,9 +30,9 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "printforms/DefaultPrintForms.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
+#include "printforms/registry/DefaultPrintForms.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QEvent>
 #include <QMenu>

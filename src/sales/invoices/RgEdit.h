@@ -67,6 +67,7 @@ private:
 extern TF_RgEdit* F_RgEdit;
 
 // Edits the invoice with that number, or a new one for an empty number; true when the editor ran.
+// A booked invoice has its turnover taken back before the editor and booked again after it.
 bool EditRechnung(const QString& rechNr);
 // Marks the delivery note (R_ID of LSkopf.DB) as billed by the current invoice.
 void LinkLieferscheinToRechnung(int lieferscheinId);

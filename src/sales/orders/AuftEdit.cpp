@@ -26,10 +26,10 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormRegistry.h"
 #include "sales/orders/AuftragVorlage.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
 #include <QDate>

@@ -12,7 +12,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
 #include "sales/orders/AuftEdit.h"
 
 #include <QEvent>

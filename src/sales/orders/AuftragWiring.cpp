@@ -3,7 +3,7 @@
 #include "core/startup/Rights.h"
 #include "sales/orders/AuftEdit.h"
 #include "sales/orders/Auftrag.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 void RegisterAuftragMenuActions()
 {

@@ -27,11 +27,11 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "printforms/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormRegistry.h"
 #include "sales/quotations/AngebotVorlage.h"
 #include "sales/quotations/EditAnschreib.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/Kalender.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

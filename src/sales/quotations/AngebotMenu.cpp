@@ -3,7 +3,7 @@
 #include "core/startup/Rights.h"
 #include "sales/quotations/AngEdit.h"
 #include "sales/quotations/Angebot.h"
-#include "shell/MenuRegistry.h"
+#include "shell/main/MenuRegistry.h"
 
 namespace
 {

@@ -20,10 +20,10 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
-#include "printforms/SelForm.h"
+#include "printforms/registry/SelForm.h"
 #include "sales/quotations/CalcSheetRules.h"
-#include "shell/DbRtfDlg.h"
-#include "shell/DbSelect.h"
+#include "shell/dialogs/DbSelect.h"
+#include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
 #include <QBoxLayout>

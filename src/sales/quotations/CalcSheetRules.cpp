@@ -5,8 +5,8 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "platform/db/Table.h"
-#include "printforms/PrintFormRegistry.h"
-#include "printforms/ReportEntries.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
 
 namespace
 {

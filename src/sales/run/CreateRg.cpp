@@ -7,7 +7,7 @@
 #include "core/data/Datamod1.h"
 #include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgEngine.h"
-#include "shell/DateRangeDlg.h"
+#include "shell/dialogs/DateRangeDlg.h"
 
 #include <QApplication>
 #include <QFontDatabase>

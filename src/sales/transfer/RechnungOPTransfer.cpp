@@ -13,10 +13,14 @@
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/Nummern.h"
 #include "core/startup/Hooks.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/RecordLockBatch.h"
+#include "platform/db/ScanLocks.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
-#include "shell/DateRange.h"
+#include "shell/dialogs/DateRange.h"
 
 #include <QApplication>
 #include <QList>
@@ -28,17 +32,45 @@ namespace
 const QString kRgKopf = QStringLiteral("Rechkopf.DB");
 const QString kRgSatz = QStringLiteral("Rechsatz.db");
 
-// Sets R_Selected of every header through an instance of its own; mark decides per row.
+// What a mark of an invoice is decided by.
+struct RechnungMarkRow {
+    int id = 0;
+    int buchung = 0;
+    QDate druck;
+    bool selected = false;
+};
+
+const char* const kRechnungMarkFields[] = {"R_ID", "R_Buchung", "R_DatumDruck", "R_Selected"};
+
+RechnungMarkRow RechnungMarkRowOf(const QVector<QVariant>& values)
+{
+    return {values[0].toInt(), values[1].toInt(), values[2].toDate(), values[3].toBool()};
+}
+
+// Sets R_Selected of every header through an instance of its own; mark decides per row. The
+// headers whose mark changes are locked a window ahead of the scan, in one step each.
 template <typename Decide> int SetRechnungMarks(Decide mark)
 {
     Table headers(kTuloDB, kRgKopf);
     headers.open();
+    QVector<const Field*> fields;
+    for (const char* name : kRechnungMarkFields)
+        fields.append(headers.fieldByName(QLatin1String(name)));
     int marked = 0;
     Transaction tx(headers.database());
+    ScanLocks locks(headers, fields, [&](const QVector<QVariant>& values) {
+        const RechnungMarkRow row = RechnungMarkRowOf(values);
+        return mark(row) != row.selected;
+    });
+    QVector<QVariant> values(fields.size());
     for (headers.first(); !headers.eof(); headers.next()) {
-        const bool want = mark(headers);
+        locks.reach();
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            values[i] = fields[i]->value();
+        const RechnungMarkRow row = RechnungMarkRowOf(values);
+        const bool want = mark(row);
         marked += want ? 1 : 0;
-        if (RowValue::Bool(headers, u"R_Selected") != want) {
+        if (row.selected != want) {
             headers.edit();
             RowValue::Set(headers, u"R_Selected", want);
             headers.post();
@@ -93,6 +125,39 @@ void DropTransferredRechnung(int rId, const QString& nr)
         throw EDatabaseError(QStringLiteral("Rechnung %1 konnte nicht gelöscht werden.").arg(nr));
 }
 
+// The rows a window of invoices deletes or rewrites (headers, lines, bought-in services), locked in
+// one step per table before the first of them and released after the last, each invoice being
+// committed on its own in between.
+class TransferLocks
+{
+public:
+    static constexpr int Window = 200;
+
+    explicit TransferLocks(const QString& folder)
+        : headers_(folder, kRgKopf)
+        , lines_(folder, kRgSatz)
+        , services_(folder, QStringLiteral("FremdLst.db"))
+    {
+    }
+    // Called with the position of the invoice about to be transferred.
+    void reach(const QList<int>& marked, qsizetype position)
+    {
+        if (position % Window != 0)
+            return;
+        QVariantList ids;
+        for (const int id : marked.mid(position, Window))
+            ids.append(id);
+        headers_.relockWhere(QStringLiteral("R_ID"), ids);
+        lines_.relockWhere(QStringLiteral("S_Ref"), ids);
+        services_.relockWhere(QStringLiteral("S_Gebucht"), ids);
+    }
+
+private:
+    RecordLockBatch headers_;
+    RecordLockBatch lines_;
+    RecordLockBatch services_;
+};
+
 void CancelTransferRow(Table& t)
 {
     if (t.state() == dsInsert || t.state() == dsEdit) {
@@ -107,24 +172,22 @@ void CancelTransferRow(Table& t)
 
 void ClearRechnungMarks()
 {
-    SetRechnungMarks([](const Table&) { return false; });
+    SetRechnungMarks([](const RechnungMarkRow&) { return false; });
 }
 
 int MarkBookedRechnungenUntil(const QDate& cutoff, const QDate& today)
 {
-    return SetRechnungMarks([&](const Table& header) {
-        if ((RowValue::Int(header, u"R_Buchung") & BuchungGebucht) == 0)
+    return SetRechnungMarks([&](const RechnungMarkRow& header) {
+        if ((header.buchung & BuchungGebucht) == 0)
             return false;
-        QDate date = RowValue::Date(header, u"R_DatumDruck");
-        if (!date.isValid())
-            date = today;
+        const QDate date = header.druck.isValid() ? header.druck : today;
         return date <= cutoff;
     });
 }
 
 void MarkOnlyRechnung(int rId)
 {
-    SetRechnungMarks([rId](const Table& header) { return RowValue::Int(header, u"R_ID") == rId; });
+    SetRechnungMarks([rId](const RechnungMarkRow& header) { return header.id == rId; });
 }
 
 RechnungOPTransferResult TransferMarkedRechnungen(TDataModule1& dm)
@@ -142,7 +205,10 @@ RechnungOPTransferResult TransferMarkedRechnungen(TDataModule1& dm)
     Table itemLines(kTuloDB, QStringLiteral("OPSatz.db"));
     itemLines.open();
 
-    for (const int rId : marked) {
+    TransferLocks locks(headers.database()->folder());
+    for (qsizetype position = 0; position < marked.size(); ++position) {
+        const int rId = marked[position];
+        locks.reach(marked, position);
         if (!headers.findKey({rId}))
             continue;
         const QString nr = RowValue::Str(headers, u"R_Nr");

@@ -4,7 +4,10 @@
 #include "core/data/Datamod1.h"
 #include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
+#include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RecordLockBatch.h"
+#include "platform/db/RunTableLock.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "worktime/entry/ZeiterfAppend.h"
@@ -113,6 +116,11 @@ bool ChipdriveImport::run(int year, int month)
     ReadChipdriveLines(QDir(folder_).filePath(ChipdriveTargetTimeFile()), targetLines_);
     // One transaction for the month: a refused record or a database error leaves everything as it
     // was; a person whose files are faulty is passed over before anything of his is written.
+    // The sums and totals the month's bookings rewrite are held as tables while it lasts.
+    const RunTableLock headSums(kTuloDB, QStringLiteral("KostSumH.db"));
+    const RunTableLock detailSums(kTuloDB, QStringLiteral("KostSumD.db"));
+    const RunTableLock turnover(kTuloDB, QStringLiteral("KUmsatz.DB"));
+    const RunTableLock totals(kTuloDB, QStringLiteral("Zeitsum.DB"));
     Table zeiterf(kTuloDB, QStringLiteral("Zeiterf.DB"));
     Table clearing(kTuloDB, QStringLiteral("Zeiterf.DB"));
     ZeiterfRules rules(zeiterf, dm_);
@@ -257,6 +265,28 @@ void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int 
     // Opened on the first person's range: the view never holds the whole table.
     if (!clearing.isActive())
         clearing.open();
+    // The records of the booked days and their cost rows are locked in one step each.
+    RecordLockBatch recordLocks(clearing);
+    RecordLockBatch costLocks(clearing.database()->folder(), QStringLiteral("Kosten.db"));
+    {
+        const int count = clearing.recordCount();
+        const std::vector<qint64> ids = clearing.rowIdsAt(0, count);
+        const std::vector<QVector<QVariant>> rows = clearing.readRows(0, count,
+            {clearing.fieldByName(QStringLiteral("Z_Datum")),
+                clearing.fieldByName(QStringLiteral("Z_KostID"))});
+        QVector<qint64> cleared;
+        QVariantList costIds;
+        for (size_t i = 0; i < rows.size() && rows.size() == ids.size(); ++i) {
+            const QDate date = rows[i][0].toDate();
+            if (!date.isValid() || !byDay.contains(date.day()))
+                continue;
+            cleared.append(ids[i]);
+            if (rows[i][1].toInt() != 0)
+                costIds.append(rows[i][1]);
+        }
+        recordLocks.lock(cleared);
+        costLocks.lockWhere(QStringLiteral("K_ID"), costIds);
+    }
     for (clearing.first(); !clearing.eof();) {
         const QDate date = RowValue::Date(clearing, "Z_Datum");
         if (date.isValid() && byDay.contains(date.day()))

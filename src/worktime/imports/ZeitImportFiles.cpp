@@ -2,10 +2,12 @@
 
 #include "core/base/Common.h"
 #include "core/base/Money.h"
+#include "core/base/NoFollowFile.h"
 #include "core/base/SmallFiles.h"
 #include "core/data/CommonDB.h"
 #include "core/data/IdSequence.h"
 #include "core/data/RowValues.h"
+#include "core/startup/Globals.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
@@ -182,10 +184,23 @@ ZeitImportResult RunInTransaction(ZeitImportRun& run, const std::function<bool(i
     return result;
 }
 
+// Every workstation writes the import/export folder: a link there must not lead the import to a
+// file elsewhere. True (and the user told) when it would.
+bool LeadsOutOfImexFolder(const QString& path)
+{
+    if (!LeadsOutOfFolder(path, MandantImexPath))
+        return false;
+    ShowErrorBox(QStringLiteral(
+        "Die Datei %1\rführt aus dem Import/Export-Verzeichnis hinaus und wird nicht eingelesen.")
+                     .arg(DisplayPath(path)));
+    return true;
+}
+
+// The file where it really lies, opened without following a link.
 bool ReadLines(const QString& path, QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenWithoutLinks(file, RealFilePath(path), QIODevice::ReadOnly))
         return false;
     const QString text = DecodeSettingsText(file.readAll());
     lines = text.split(QLatin1Char('\n'));
@@ -234,7 +249,8 @@ QString ZewtagDatFileName()
 ZeitImportResult ImportZeiterfDat(TDataModule1& dm, const QString& path, bool deleteExisting)
 {
     QStringList lines;
-    if (!ReadLines(path, lines) || lines.isEmpty() || (lines.size() == 1 && lines[0].trimmed().isEmpty()))
+    if (LeadsOutOfImexFolder(path) || !ReadLines(path, lines) || lines.isEmpty()
+        || (lines.size() == 1 && lines[0].trimmed().isEmpty()))
         return {};
     const QString header = lines.takeFirst();
     const ZeitImportMonth month = ParseZeitImportHeader(header.trimmed());
@@ -275,6 +291,8 @@ ZeitImportResult ImportZeiterfDat(TDataModule1& dm, const QString& path, bool de
 ZeitImportResult ImportZewtagDat(
     TDataModule1& dm, const QString& path, const QDate& from, const QDate& to, bool deleteExisting)
 {
+    if (LeadsOutOfImexFolder(path))
+        return {};
     if (!QFileInfo::exists(path)) {
         ShowErrorBox(
             QStringLiteral("Die Arbeitszeit-Importdatei %1 wurde nicht gefunden").arg(DisplayPath(path)));

@@ -162,6 +162,25 @@ TEST_F(EngineTest, CountersNeverHandOutANumberTwice)
     t.emptyTable();
     EXPECT_TRUE(t.isEmpty());
     EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 1);
+
+    // Inside a transaction the numbers after the first are handed out without a write each:
+    // still above every row written meanwhile, and reserved for good when it commits.
+    {
+        Transaction tx(db);
+        EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 2);
+        EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 3);
+        t.appendRecord({10, QStringLiteral("10"), 0.0});
+        EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 11);
+        EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 12);
+        tx.commit();
+    }
+    EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 13);
+    {
+        Transaction tx(db);
+        EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 14);
+        EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 15);
+    }
+    EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 14); // what the rolled-back run drew is free again
 }
 
 TEST_F(EngineTest, CopyRowsMatchesFieldsByName)

@@ -268,3 +268,63 @@ TEST_F(LockManagerTwoSessions, CursorsRegisterOnceAndLeaveWithTheNextBeat)
     anna.heartbeat();
     EXPECT_EQ(berndExclusive(), Ok);
 }
+
+// A run's rows locked a batch at a time: one registry commit registers the batch and one ends
+// it, rows in it cost nothing more, and every row keeps its meaning for the other session.
+TEST_F(LockManagerTwoSessions, BatchLocksKeepOthersOutAtOneCommitEachWay)
+{
+    const QString t = QStringLiteral("Adress");
+    const QVector<qint64> rows{1, 2, 3, 4, 5, 6};
+    berndLocks.lockRecord(folder, t, 5); // Bernd edits one of the run's rows
+
+    const quint32 before = RegistryChangeCounter(net.path());
+    const QHash<qint64, QString> refused = annaLocks.lockRecords(folder, t, rows);
+    EXPECT_EQ(refused, (QHash<qint64, QString>{{5, QStringLiteral("Bernd")}}));
+    EXPECT_EQ(RegistryChangeCounter(net.path()), before + 1);
+    // The run edits and posts its rows in memory; the row Bernd holds is refused as ever.
+    for (const qint64 row : rows) {
+        if (row == 5)
+            continue;
+        annaLocks.lockRecord(folder, t, row);
+        annaLocks.unlockRecord(folder, t, row);
+    }
+    EXPECT_EQ(RegistryChangeCounter(net.path()), before + 1);
+    try {
+        annaLocks.lockRecord(folder, t, 5);
+        ADD_FAILURE() << "row locked twice";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), RecordLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Bernd."));
+    }
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 3); }), RecordLocked);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 7); }), Ok); // outside the run
+    EXPECT_EQ(codeOf([&] { berndLocks.lockTable(folder, t, false); }), TableLocked);
+
+    // A row still being edited when the batch ends stays locked until its post.
+    annaLocks.lockRecord(folder, t, 4);
+    const quint32 beforeRelease = RegistryChangeCounter(net.path());
+    annaLocks.unlockRecords(folder, t, rows);
+    EXPECT_EQ(RegistryChangeCounter(net.path()), beforeRelease + 1);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 3); }), Ok);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 4); }), RecordLocked);
+    annaLocks.unlockRecord(folder, t, 4);
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 4); }), Ok);
+
+    // Two batches on one row: it stays held until both are done.
+    annaLocks.lockRecords(folder, t, {8, 9});
+    annaLocks.lockRecords(folder, t, {9, 10});
+    annaLocks.unlockRecords(folder, t, {8, 9});
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 9); }), RecordLocked);
+    annaLocks.unlockRecords(folder, t, {9, 10});
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, t, 9); }), Ok);
+
+    // Bernd's write lock refuses a batch as it refuses one row.
+    berndLocks.lockTable(folder, QStringLiteral("Kunden"), false);
+    EXPECT_EQ(codeOf([&] { annaLocks.lockRecords(folder, QStringLiteral("Kunden"), {1, 2}); }), TableLocked);
+    berndLocks.unlockTable(folder, QStringLiteral("Kunden"), false);
+    EXPECT_TRUE(annaLocks.lockRecords(folder, QStringLiteral("Kunden"), {1, 2}).isEmpty());
+
+    // Ended with the session: stop and releaseAll leave nothing behind.
+    annaLocks.releaseAll();
+    EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Kunden"), 1); }), Ok);
+}

@@ -1,9 +1,11 @@
 #include "platform/db/SessionRegistry.h"
 
+#include "platform/db/BulkRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/LockManager.h"
+#include "platform/db/RecordLockBatch.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -421,12 +423,34 @@ TEST(SessionRegistry, DroppedSessionLosesItsNextWrite)
         t.fieldByName(QStringLiteral("K_Nr"))->setAsInteger(2);
         t.fieldByName(QStringLiteral("K_Name"))->setAsString(QStringLiteral("Bernd"));
     };
+    // A run's batch of record locks goes with the session: the watcher may take the row, and
+    // the run's own edit of it fails at the latest at its post.
+    std::optional<RecordLockBatch> batch;
+    LockManager watcherLocks(watcher.registry);
+    const auto editUnderBatch = [&](Table& t, auto&) {
+        EXPECT_NO_THROW(watcherLocks.lockRecord(data.path(), QStringLiteral("Kunden"), t.rowId()));
+        watcherLocks.unlockRecord(data.path(), QStringLiteral("Kunden"), t.rowId());
+        t.edit();
+        t.fieldByName(QStringLiteral("K_Name"))->setAsString(QStringLiteral("Lauf"));
+        t.post();
+    };
     const struct {
         const char* what;
         Step before;
         Step write;
     } cases[] = {
         {"post", [&](Table& t, auto&) { newRow(t); }, [](Table& t, auto&) { t.post(); }},
+        {"edit under a batch lock",
+            [&](Table& t, auto&) {
+                t.first();
+                batch.emplace(t);
+                EXPECT_TRUE(batch->lock({t.rowId()}).isEmpty());
+            },
+            editUnderBatch},
+        {"bulk delete", [](Table& t, auto&) { t.first(); },
+            [&](Table& t, auto&) {
+                BulkRows(data.path(), QStringLiteral("Kunden")).deleteRows({t.rowId()});
+            }},
         {"edit (record lock)", [](Table& t, auto&) { t.first(); }, [](Table& t, auto&) { t.edit(); }},
         {"delete", [](Table& t, auto&) { t.first(); }, [](Table& t, auto&) { t.deleteRecord(); }},
         {"commit",
@@ -454,6 +478,7 @@ TEST(SessionRegistry, DroppedSessionLosesItsNextWrite)
                 EXPECT_EQ(e.message(), LostMessage);
             }
             t.cancel();
+            batch.reset();
         }
         me.stop();
     }

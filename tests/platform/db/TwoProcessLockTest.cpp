@@ -1,5 +1,7 @@
 // Record and table locks between two programs: the second program is this test binary again.
 #include "EngineFixture.h"
+#include "platform/db/BulkRows.h"
+#include "platform/db/RecordLockBatch.h"
 #include "platform/db/SessionRegistry.h"
 #include "support/PeerProcess.h"
 
@@ -155,4 +157,70 @@ TEST_F(EngineTest, TwoProgramsShareRowsThroughLocks)
     EXPECT_EQ(mine, 4);
     EXPECT_EQ(theirs, "OK 5");
     EXPECT_EQ(db->nextFreeId("Kunden", "K_ID"), 6);
+}
+
+// A run that locks its rows a batch at a time: the other program cannot take a row of the batch,
+// works on the rest, and a row it holds is refused to the run with the engine's message.
+TEST_F(EngineTest, BatchLocksOfARunHoldAgainstAnotherProgram)
+{
+    if (!qEnvironmentVariableIsEmpty(LockPeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    for (int id = 1; id <= 4; ++id)
+        addCustomer(t, id, id, QStringLiteral("Kunde %1").arg(id));
+    RegistryGuard guard;
+    SessionRegistry::instance().start(net.path(), QStringLiteral("Anna"));
+    const auto rowOf = [&](int id) {
+        t.refresh();
+        EXPECT_TRUE(t.locate("K_ID", id));
+        return t.rowId();
+    };
+    const auto codeOfEdit = [&](int id) {
+        rowOf(id);
+        try {
+            t.edit();
+            t.cancel();
+        } catch (const EDatabaseError& e) {
+            return e.code();
+        }
+        return DbErrorCode::General;
+    };
+
+    LockPeer peer(net.path(), dir.path());
+    ASSERT_EQ(peer.answer(), "READY");
+    EXPECT_EQ(peer.ask("edit 3"), "OK"); // the other program edits a row of the run
+    RecordLockBatch batch(t);
+    const QHash<qint64, QString> refused = batch.lock({rowOf(1), rowOf(2), rowOf(3)});
+    EXPECT_EQ(refused, (QHash<qint64, QString>{{rowOf(3), QStringLiteral("Bernd")}}));
+    // The run's edit of that row is refused with the lock message.
+    rowOf(3);
+    try {
+        t.edit();
+        ADD_FAILURE() << "edited a row the other program holds";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Bernd."));
+    }
+    EXPECT_EQ(peer.ask("cancel"), "OK");
+    EXPECT_EQ(peer.ask("edit 1"), errorAnswer(DbErrorCode::RecordLocked));
+    EXPECT_EQ(peer.ask("edit 4"), "OK"); // a row outside the run is free
+    EXPECT_EQ(peer.ask("cancel"), "OK");
+    EXPECT_EQ(peer.ask("edit 3"), "OK");
+
+    // A bulk delete that meets the held row deletes nothing of its batch.
+    BulkRows bulk(dir.path(), QStringLiteral("Kunden"));
+    EXPECT_THROW(bulk.deleteWhere(QStringLiteral("K_ID"), {2, 3}), EDatabaseError);
+    EXPECT_EQ(t.recordCount(), 4);
+    EXPECT_EQ(codeOfEdit(1), DbErrorCode::General);
+
+    batch.release();
+    EXPECT_EQ(peer.ask("cancel"), "OK");
+    EXPECT_EQ(peer.ask("edit 1"), "OK");
+    EXPECT_EQ(peer.ask("cancel"), "OK");
+    EXPECT_EQ(bulk.deleteWhere(QStringLiteral("K_ID"), {2, 3}), 2);
+    t.refresh();
+    EXPECT_EQ(t.recordCount(), 2);
 }

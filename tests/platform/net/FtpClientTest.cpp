@@ -26,6 +26,8 @@ FtpConnection connectionTo(const FtpServerFixture& server)
     c.password = server.password();
     c.connectTimeoutSeconds = 10;
     c.stallTimeoutSeconds = 20;
+    // The test server offers no TLS unless asked to.
+    c.plainLoginAllowed = true;
     return c;
 }
 
@@ -303,6 +305,39 @@ TEST(FtpClientTls, ExplicitTlsTriedOrRequired)
     c.tls = FtpConnection::Tls::Try;
     ASSERT_TRUE(client.connectToServer(c)) << client.lastError().toStdString();
     EXPECT_TRUE(client.store(source, QStringLiteral("p.bin"))) << client.lastError().toStdString();
+}
+
+TEST(FtpClientTls, ThePasswordWaitsForTlsUnlessTheUserAllowedItInClear)
+{
+    FtpServerFixture plainServer;
+    ASSERT_TRUE(plainServer.isRunning()) << plainServer.failure().toStdString();
+    FtpClient client;
+    FtpConnection c = connectionTo(plainServer);
+    c.plainLoginAllowed = false;
+    EXPECT_FALSE(client.connectToServer(c));
+    EXPECT_TRUE(client.plainLoginRefused());
+    EXPECT_EQ(client.lastError(),
+        QStringLiteral(
+            "Der FTP-Server 127.0.0.1 bietet keine verschlüsselte Verbindung an.\nDas Passwort wird "
+            "nicht unverschlüsselt gesendet. Wenn Sie das trotzdem wollen, schalten Sie unter "
+            "\"FTP-Zugang einrichten\" die Einstellung \"Unverschlüsselte Anmeldung erlauben\" ein."));
+    EXPECT_EQ(plainServer.passwordsSeen(), QStringList());
+
+    c.plainLoginAllowed = true;
+    ASSERT_TRUE(client.connectToServer(c)) << client.lastError().toStdString();
+    EXPECT_FALSE(client.plainLoginRefused());
+    EXPECT_EQ(plainServer.passwordsSeen(), QStringList{QStringLiteral("plain")});
+
+    FtpServerFixture::Options withTls;
+    withTls.tls = true;
+    FtpServerFixture tlsServer(withTls);
+    if (!tlsServer.isRunning())
+        GTEST_SKIP() << "FTP server without TLS support: " << tlsServer.failure().toStdString();
+    c = connectionTo(tlsServer);
+    c.plainLoginAllowed = false;
+    c.caFile = tlsServer.certificateFile();
+    ASSERT_TRUE(client.connectToServer(c)) << client.lastError().toStdString();
+    EXPECT_EQ(tlsServer.passwordsSeen(), QStringList{QStringLiteral("tls")});
 }
 
 } // namespace

@@ -1,0 +1,187 @@
+#include "masterdata/objects/SelectTour.h"
+
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDB.h"
+#include "core/data/CommonDBGrid.h"
+#include "core/data/Datamod1.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbGridColumn.h"
+#include "platform/ui/DbNavigator.h"
+#include "shell/dialogs/GridSearch.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace
+{
+
+QFrame* selTourPanel(QWidget* parent, const char* name, int height)
+{
+    auto* p = new QFrame(parent);
+    p->setObjectName(QLatin1String(name));
+    p->setFrameShape(QFrame::StyledPanel);
+    if (height > 0)
+        p->setFixedHeight(height);
+    return p;
+}
+
+DbGridColumn tourColumn(const char* field, const char* title, int width = 0)
+{
+    DbGridColumn c;
+    c.fieldName = QLatin1String(field);
+    c.title = QString::fromUtf8(title);
+    c.width = width;
+    return c;
+}
+
+} // namespace
+
+TF_SelTour::TF_SelTour(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("F_SelTour"));
+    setWindowTitle(QStringLiteral("Tourenauswahl"));
+    setModal(true);
+    resize(613, 410);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = selTourPanel(this, "Panel1", 52);
+    auto* top = new QHBoxLayout(Panel1);
+    DBNavigator = new DbNavigator(Panel1);
+    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator->setVisibleButtons(
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last});
+    LbEdSearch = new QLabel(QStringLiteral("&Suchen"), Panel1);
+    LbEdSearch->setObjectName(QStringLiteral("LbEdSearch"));
+    EditSearch = new QLineEdit(Panel1);
+    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    LbEdSearch->setBuddy(EditSearch);
+    top->addWidget(DBNavigator);
+    top->addSpacing(16);
+    top->addWidget(LbEdSearch);
+    top->addWidget(EditSearch);
+    top->addStretch();
+    layout->addWidget(Panel1);
+
+    GridTour = new DbGrid(this);
+    GridTour->setObjectName(QStringLiteral("GridTour"));
+    GridTour->setMinimumHeight(200);
+    GridTour->setReadOnly(true);
+    GridTour->setRowSelect(true);
+    GridTour->setColumns({tourColumn("TO_Nr", "Tour-Nr.", 63),
+        tourColumn("TO_Beschreibung", "Tour-Benennung"), tourColumn("TO_WochentagName", "Wochentag", 90),
+        tourColumn("TO_PersonName", "Mitarbeiter", 171)});
+    layout->addWidget(GridTour, 1);
+
+    Panel2 = selTourPanel(this, "Panel2", 45);
+    auto* bottom = new QHBoxLayout(Panel2);
+    btnOK = new QPushButton(QStringLiteral("&OK"), Panel2);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    Panel3 = selTourPanel(Panel2, "Panel3", 0);
+    Panel3->setFrameShape(QFrame::NoFrame);
+    auto* right = new QHBoxLayout(Panel3);
+    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), Panel3);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    right->addWidget(btnCancel);
+    bottom->addWidget(btnOK);
+    bottom->addStretch();
+    bottom->addWidget(Panel3);
+    layout->addWidget(Panel2);
+
+    if (DataModule1) {
+        GridTour->setDataSource(DataModule1->DsLUTour);
+        DBNavigator->setDataSource(DataModule1->DsLUTour);
+    }
+    Search = new GridSearch(EditSearch, GridSearch::PickerKeys, this);
+    Search->setGrid(GridTour);
+
+    connect(btnOK, &QPushButton::clicked, this, &TF_SelTour::btnOKClick);
+    connect(GridTour, &DbGrid::dblClick, this, &TF_SelTour::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TF_SelTour::btnCancelClick);
+}
+
+TF_SelTour::~TF_SelTour() = default;
+
+void TF_SelTour::btnOKClick()
+{
+    ChosenNr = FieldAsIntDef(DataModule1->TabLUTour, QStringLiteral("TO_Nr"), 0);
+    accept();
+}
+
+void TF_SelTour::btnCancelClick()
+{
+    ChosenNr = -1;
+    reject();
+}
+
+void TF_SelTour::SortByTourNr()
+{
+    Table* tours = DataModule1->TabLUTour;
+    Search->setSortedColumn(
+        SortTableByColumn(QStringLiteral("TO_Nr"), GridTour, tours, tours->indexDefs(), true));
+}
+
+void TF_SelTour::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        GridTour->setFocus();
+}
+
+namespace
+{
+
+int runSelTour(TF_SelTour& dlg)
+{
+    // Hidden again also when an error ends the run.
+    auto hide = qScopeGuard([&] { dlg.hide(); });
+    dlg.exec();
+    return dlg.ChosenNr;
+}
+
+} // namespace
+
+int SelectTour(int startNr, int left, int top, const QString& caption)
+{
+    AutoRefreshGuard noRefresh;
+    auto dlg = std::make_unique<TF_SelTour>();
+    dlg->ChosenNr = -1;
+    dlg->setWindowTitle(caption);
+    dlg->move(left, top);
+    dlg->SortByTourNr();
+    Table* tours = DataModule1->TabLUTour;
+    tours->setFilter(DataModule1->TabTour->filter());
+    tours->setFiltered(DataModule1->TabTour->isFiltered());
+    tours->locate(QStringLiteral("TO_Nr"), startNr);
+    return runSelTour(*dlg);
+}
+
+int SelectOtherTour(int currentNr, int weekday, int left, int top, const QString& caption)
+{
+    AutoRefreshGuard noRefresh;
+    auto dlg = std::make_unique<TF_SelTour>();
+    dlg->ChosenNr = -1;
+    dlg->setWindowTitle(caption);
+    dlg->move(left, top);
+    Table* tours = DataModule1->TabLUTour;
+    auto unfilter = qScopeGuard([tours] { tours->setFiltered(false); });
+    tours->setFilter(QStringLiteral("TO_Wochentag=%1 AND TO_Nr<>%2").arg(weekday).arg(currentNr));
+    tours->setFiltered(true);
+    dlg->SortByTourNr();
+    tours->locate(QStringLiteral("TO_Nr"), currentNr + 1);
+    return runSelTour(*dlg);
+}

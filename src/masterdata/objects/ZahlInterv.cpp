@@ -1,0 +1,155 @@
+#include "masterdata/objects/ZahlInterv.h"
+
+#include "core/data/AutoRefreshGuard.h"
+#include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
+#include "core/startup/Rights.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "printforms/frame/SimpleListReports.h"
+#include "shell/dialogs/DefMonat.h"
+#include "shell/dialogs/Defjahr.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+
+QPointer<TF_ZahlInterv> F_ZahlInterv;
+
+namespace
+{
+
+// The settings menu's function covers the interval patterns.
+constexpr TRightFunction kZahlIntervRight = 33;
+
+RefTableConfig ZahlIntervConfig()
+{
+    RefTableConfig c;
+    MasterDataSpec& s = c.spec;
+    s.objectName = QStringLiteral("F_ZahlInterv");
+    s.caption = QStringLiteral("Berichtsintervalle");
+    s.function = kZahlIntervRight;
+    s.listFormType = 54000;
+    s.helpPage = QStringLiteral("berichtsintervalle.html");
+    s.placementFile = QStringLiteral("VRPlan01.ini");
+    s.placementSection = QStringLiteral("ZahlInterv");
+    s.gridName = QStringLiteral("GridEdit");
+    s.postCancelActions = false;
+    s.width = 760;
+    s.height = 420;
+    s.minWidth = 710;
+    s.minHeight = 300;
+    c.tableName = QStringLiteral("ZahlIV.DB");
+    DbGridColumn text;
+    text.fieldName = QStringLiteral("ZI_Text");
+    text.title = QStringLiteral("Bezeichnung");
+    text.width = 300;
+    DbGridColumn pattern;
+    pattern.fieldName = QStringLiteral("ZI_Pattern");
+    pattern.title = QStringLiteral("Definition");
+    pattern.width = 300;
+    pattern.readOnly = true;
+    c.columns = {text, pattern};
+    c.fullNavigator = true;
+    c.newRecord = ZahlIntervNewRecord;
+    c.beforeDelete = ZahlIntervBeforeDelete;
+    c.print = PrintZahlInterv01Report;
+    return c;
+}
+
+} // namespace
+
+void ZahlIntervNewRecord(Table& t)
+{
+    if (!CheckCreateRight(kZahlIntervRight))
+        throw EAbort();
+    // An auto-increment key is the database's.
+    if (t.fieldByName(QStringLiteral("ZI_ID"))->dataType() == ftInteger)
+        SetNextFreeID(t, QStringLiteral("ZI_ID"));
+    RowValue::SetStr(t, "ZI_Text", QString());
+    RowValue::SetStr(t, "ZI_Pattern", QString());
+}
+
+void ZahlIntervBeforeDelete(Table& t)
+{
+    // Only the report interval names a pattern; O_Zahlintervall is the billing calendar of the
+    // invoicing set-up (IvDefH.DB) and counting it would lock patterns no object uses.
+    const int id = RowValue::Int(&t, "ZI_ID");
+    if (CountRecordsWhere(kTuloDB, QStringLiteral("Objekte.DB"), QStringLiteral("O_BerichtIntervall"), id)
+        > 0)
+        throw EDatabaseError(QStringLiteral("Datensatz wird von der Objektdatei verwendet!\r\r"
+                                            "Sie können diesen Datensatz erst löschen,\r"
+                                            "nachdem Sie alle Referenzen in der Objektdatei\r"
+                                            "gelöscht haben"));
+}
+
+TF_ZahlInterv::TF_ZahlInterv(QWidget* parent)
+    : TF_RefTable(ZahlIntervConfig(), parent)
+{
+    sbtnPrint->setText(QStringLiteral("Dr&uck"));
+    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
+    sbtnClose->setDefault(true);
+
+    btnSmallerMonth = new QPushButton(QStringLiteral("&< Monat"), Panel2);
+    btnSmallerMonth->setObjectName(QStringLiteral("btnSmallerMonth"));
+    btnGreaterMonth = new QPushButton(QStringLiteral("&>= Monat"), Panel2);
+    btnGreaterMonth->setObjectName(QStringLiteral("btnGreaterMonth"));
+    sidePanelLayout()->insertWidget(0, btnSmallerMonth);
+    sidePanelLayout()->insertWidget(1, btnGreaterMonth);
+    sidePanelLayout()->insertSpacing(2, 12);
+    connect(btnSmallerMonth, &QPushButton::clicked, this, &TF_ZahlInterv::btnSmallerMonthClick);
+    connect(btnGreaterMonth, &QPushButton::clicked, this, &TF_ZahlInterv::btnGreaterMonthClick);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction* smaller = PopupMenu1->addAction(QStringLiteral("Intervall < 1 Monat"));
+    smaller->setObjectName(QStringLiteral("Intervall1Monat1"));
+    QAction* greater = PopupMenu1->addAction(QStringLiteral("Intervall >=1 Monat"));
+    greater->setObjectName(QStringLiteral("Intervall1Monat2"));
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(QStringLiteral("Abbruch"))->setObjectName(QStringLiteral("Abbruch1"));
+    connect(smaller, &QAction::triggered, this, &TF_ZahlInterv::btnSmallerMonthClick);
+    connect(greater, &QAction::triggered, this, &TF_ZahlInterv::btnGreaterMonthClick);
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Grid, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupMenu1->popup(Grid->viewport()->mapToGlobal(at)); });
+}
+
+void TF_ZahlInterv::btnSmallerMonthClick()
+{
+    editPattern(false);
+}
+
+void TF_ZahlInterv::btnGreaterMonthClick()
+{
+    editPattern(true);
+}
+
+void TF_ZahlInterv::editPattern(bool longInterval)
+{
+    Table* t = table();
+    if (!t || !t->isActive() || t->isEmpty())
+        return;
+    QString pattern = RowValue::Str(t, "ZI_Pattern");
+    const bool ok = longInterval ? EditIntervalPatternLong(pattern) : EditIntervalPatternShort(pattern);
+    if (!ok)
+        return;
+    RunDbAction([&] {
+        EnsureEditState(t);
+        RowValue::SetStr(*t, "ZI_Pattern", pattern);
+        t->post();
+    });
+}
+
+void ShowZahlIntervForm()
+{
+    AutoRefreshGuard noRefresh;
+    TF_ZahlInterv form;
+    F_ZahlInterv = &form;
+    form.openTable(false);
+    form.showModal();
+}

@@ -1,0 +1,53 @@
+#include "printforms/frame/AmountListParts.h"
+
+#include "core/base/Money.h"
+#include "platform/db/DisplayFormat.h"
+#include "platform/report/ReportDesign.h"
+#include "printforms/frame/ReportFormDesign.h"
+
+#include <QDateTime>
+
+void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, Table* table,
+    std::span<const AmountColumn> columns, double captionTop)
+{
+    ReportBand* before = d.current();
+    for (const AmountColumn& c : columns) {
+        const bool off = c.flags & acOff;
+        if (header && c.label) {
+            d.setCurrent(header);
+            ReportElement* l = Bold(d.label(QString::fromLatin1(c.label), QString::fromUtf8(c.caption),
+                Mm(c.left, captionTop + c.top, c.width - 1, 4)));
+            if (c.flags & acRight)
+                Right(l);
+            l->enabled = !off;
+        }
+        if (rows && c.text) {
+            d.setCurrent(rows);
+            ReportElement* e = d.text(QString::fromLatin1(c.text), table, QString::fromLatin1(c.field),
+                Mm(c.left, c.top, c.width - 1, 4));
+            if (c.flags & acRight)
+                Right(e);
+            if (c.flags & acDate)
+                Masked(e, QStringLiteral("dd.mm.yyyy"));
+            e->enabled = !off;
+        }
+    }
+    d.setCurrent(before);
+}
+
+void AddPrintedAmount(ReportElement* e, double* sum)
+{
+    e->onPrint
+        = [sum](ReportElement&, QString& text) { *sum = RoundMoney(*sum + RoundMoney(AmountToFloat(text))); };
+}
+
+void PrintSum(ReportElement* e, const double* sum)
+{
+    e->onPrint = [sum](ReportElement&, QString& text) { text = MoneyToStr(1, RoundMoney(*sum)); };
+}
+
+QString PrintDateTimeText()
+{
+    return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), QDateTime::currentDateTime())
+        + QStringLiteral(" Uhr");
+}

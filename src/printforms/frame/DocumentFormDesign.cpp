@@ -1,0 +1,290 @@
+#include "platform/db/Table.h"
+#include "printforms/frame/DocumentForm.h"
+#include "printforms/frame/ReportFormDesign.h"
+
+// The bands and elements of the business documents with their default places; the names are
+// those the layout files use. Each form renames or leaves out some of the invoice's elements.
+
+namespace
+{
+
+// A designer that places the invoice's elements under the form's names and skips those the form
+// leaves out (their styling then passes a null element through).
+class DocDesigner
+{
+public:
+    DocDesigner(FormDesigner& d, DocumentForm& form)
+        : d_(d)
+        , form_(form)
+    {
+    }
+
+    ReportElement* label(const QString& name, const QString& caption, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.label(n, caption, r);
+    }
+    ReportElement* text(const QString& name, Table* table, const QString& field, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.text(n, table, field, r);
+    }
+    ReportElement* rich(const QString& name, Table* table, const QString& field, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.rich(n, table, field, r);
+    }
+    ReportElement* companyText(const QString& name, const QString& field, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.companyText(n, field, r);
+    }
+    ReportElement* sysData(const QString& name, SysDataKind kind, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.sysData(n, kind, r);
+    }
+    ReportElement* image(const QString& name, const QRect& r)
+    {
+        const QString n = form_.nameOf(name);
+        return n.isEmpty() ? nullptr : d_.image(n, r);
+    }
+    // Reserve labels in rows from the first place, as FormDesigner lays them out.
+    void reserves(int from, int to, const QRect& first)
+    {
+        const int perRow = qMax(1, int(Mm(0, 0, 180, 0).width() / qMax(1, first.width())));
+        for (int n = from, i = 0; n <= to; ++n, ++i) {
+            QRect r = first;
+            r.moveTo(
+                first.left() + (i % perRow) * first.width(), first.top() + (i / perRow) * first.height());
+            if (!form_.nameOf(QStringLiteral("L_Reserve%1").arg(n)).isEmpty())
+                d_.reserves(n, n, r);
+        }
+    }
+    ReportElement* el(const char* name) const
+    {
+        return form_.findElement(form_.nameOf(QString::fromLatin1(name)));
+    }
+
+private:
+    FormDesigner& d_;
+    DocumentForm& form_;
+};
+
+} // namespace
+
+void DocumentForm::design()
+{
+    FormDesigner base(*this);
+    DocDesigner d(base, *this);
+    Table* kopf = TabRgKopf.get();
+    Table* satz = TabRgSatz.get();
+
+    // Continuation header of pages 2 and following.
+    LineBelow(base.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 12));
+    Bold(d.label(QStringLiteral("L_RechNr2"), QStringLiteral("RgNo."), Mm(0, 2, 14, 4)));
+    Right(d.text(QStringLiteral("R_RgNr2"), kopf, QStringLiteral("R_Nr"), Mm(14, 2, 24, 4)));
+    d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
+    d.sysData(QStringLiteral("QRSeiten_Nr"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+    Bold(d.label(QStringLiteral("L_ObjektSuch2"), QStringLiteral("Objekt:"), Mm(44, 2, 14, 4)));
+    d.text(QStringLiteral("R_Suchbegriff2"), kopf, QStringLiteral("R_OMatch"), Mm(58, 2, 80, 4));
+    Off(d.companyText(QStringLiteral("R_Firmenkopf2"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 180, 6)));
+    Off(Bold(Size(d.label(QStringLiteral("L_Titel2"), spec().docTitle, Mm(0, 7, 60, 6)), 14)));
+    Off(d.label(QStringLiteral("L_Uebertrag"), QStringLiteral("Übertrag"), Mm(115, 7, 25, 4)));
+    Off(Right(d.label(QStringLiteral("lb_Uebertrag"), QString(), Mm(140, 7, 40, 4))));
+    Off(d.companyText(QStringLiteral("R_Listenkopf2"), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 6)));
+    Off(d.text(QStringLiteral("R_Memo2"), kopf, QStringLiteral("R_Memo"), Mm(0, 13, 60, 4)));
+    Off(d.text(QStringLiteral("R_ObjektNr2"), kopf, QStringLiteral("R_ObjektNr"), Mm(60, 13, 20, 4)));
+    Off(d.text(QStringLiteral("R_Sachbearbeiter2"), kopf, QStringLiteral("R_Betreuer"), Mm(80, 13, 50, 4)));
+    Off(d.text(
+        QStringLiteral("R_Beschreibung2"), kopf, QStringLiteral("R_Beschreibung"), Mm(130, 13, 50, 4)));
+    d.reserves(1, 10, Mm(0, 18, 36, 4));
+
+    addElements(QStringLiteral("PageHeader"), base);
+
+    // Page 1: letterhead, address window, document data.
+    base.band(QStringLiteral("TitleBand1"), BandType::Title, 100);
+    d.companyText(QStringLiteral("R_Firmenkopf"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 130, 25));
+    d.image(QStringLiteral("F_Logo"), Mm(135, 0, 45, 25));
+    d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
+        QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4));
+    const char* const address[][2] = {{"R_Name1", "R_OName1"}, {"R_Name", "R_OName2"},
+        {"R_Name3", "R_OName3"}, {"R_Strasse", "R_OStrasse"}};
+    for (int i = 0; i < 4; ++i)
+        Size(d.text(QString::fromLatin1(address[i][0]), kopf, QString::fromLatin1(address[i][1]),
+                 Mm(0, 41 + 5 * i, 85, 5)),
+            10);
+    Size(d.text(QStringLiteral("R_Plz"), kopf, QStringLiteral("R_OPlz"), Mm(0, 63, 14, 5)), 10);
+    Size(d.text(QStringLiteral("R_Ort"), kopf, QStringLiteral("R_OOrt"), Mm(15, 63, 70, 5)), 10);
+    d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
+    Bold(Size(d.label(QStringLiteral("L_Titel"), spec().docTitle, Mm(0, 78, 60, 7)), 14));
+    Off(Bold(Size(d.label(QStringLiteral("L_Kopie"), QStringLiteral("Kopie"), Mm(62, 78, 40, 7)), 14)));
+    struct InfoRow {
+        const char* label;
+        const char* caption;
+        const char* element;
+        const char* field;
+        bool bold;
+    };
+    const InfoRow info[] = {
+        {"L_RechNr1", "RgNr:", "R_RgNr1", "R_Nr", false},
+        {"L_KundenNr", "Kunden-Nr.", "R_KundenNr", "R_KundenNr", false},
+        {"L_ObjektNr1", "Objekt-Nr.", "R_ObjektNr", "R_ObjektNr", false},
+        {"L_ObjekSuch1", "Objekt:", "R_Suchbegriff1", "R_OMatch", true},
+        {"L_DruckDatum", "Datum:", "R_Druckdatum", "R_DatumDruck", false},
+    };
+    for (int i = 0; i < 5; ++i) {
+        ReportElement* l = d.label(QString::fromLatin1(info[i].label), QString::fromUtf8(info[i].caption),
+            Mm(110, 41 + 5 * i, 28, 4));
+        if (info[i].bold)
+            Bold(l);
+        Right(d.text(QString::fromLatin1(info[i].element), kopf, QString::fromLatin1(info[i].field),
+            Mm(138, 41 + 5 * i, 42, 4)));
+    }
+    Masked(d.el("R_Druckdatum"), QStringLiteral("dd.mm.yyyy"));
+    Bold(d.label(QStringLiteral("L_Zeitraum"), QStringLiteral("Zeitraum:"), Mm(0, 88, 18, 4)));
+    d.text(QStringLiteral("R_Zeitraumtext"), kopf, QStringLiteral("R_ZeitraumTxt"), Mm(18, 88, 162, 4));
+    Size(d.rich(QStringLiteral("R_Kopfzeile"), kopf, QStringLiteral("R_KopfText"), Mm(0, 94, 180, 5)), 10);
+    const char* const customer[][2] = {{"R_KName1", "R_Kname1"}, {"R_KName2", "R_Kname2"},
+        {"R_KName3", "R_Kname3"}, {"R_KStrasse", "R_KStrasse"}, {"R_KPlz", "R_KPlz"}, {"R_KOrt", "R_KOrt"}};
+    for (int i = 0; i < 6; ++i)
+        Off(d.text(QString::fromLatin1(customer[i][0]), kopf, QString::fromLatin1(customer[i][1]),
+            Mm(110 + 35 * (i / 3), 70 + 4 * (i % 3), 35, 4)));
+    const char* const hidden[][2] = {{"R_Erstelldatum", "R_DatumErstell"}, {"R_Plandatum", "R_PlanDatum"},
+        {"R_KFibukonto", "R_FKontoNr"}, {"R_Fibukonto2", "R_FibuKonto2"}, {"R_Rechnungsjahr", "R_Jahr"},
+        {"R_Rechnungsmonat", "R_Monat"}, {"R_Positionen2", "R_Anzpos"}, {"R_Ausdrucke", "R_Drucke"},
+        {"R_RgDatumLang", "R_DatumDruck"}, {"R_Sachbearbeiter", "R_Betreuer"}, {"R_Auiftragsnummer", "R_ANr"},
+        {"R_Beschreibung", "R_Beschreibung"}, {"R_Buchungstext", "R_Buchtext"}, {"R_Memo", "R_Memo"}};
+    for (int i = 0; i < 14; ++i)
+        Off(d.text(QString::fromLatin1(hidden[i][0]), kopf, QString::fromLatin1(hidden[i][1]),
+            Mm(36 * (i % 5), 100 + 4 * (i / 5), 35, 4)));
+    Masked(d.el("R_Erstelldatum"), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("R_Plandatum"), QStringLiteral("dd.mm.yyyy"));
+    Masked(d.el("R_RgDatumLang"), QStringLiteral("dd.mm.yyyy"));
+    Off(Size(d.rich(QStringLiteral("R_Vorspann"), kopf, QStringLiteral("R_VorspannText"), Mm(0, 113, 180, 5)),
+        10));
+    Off(d.companyText(QStringLiteral("R_Listenkopf"), QStringLiteral("F_REListenKopf"), Mm(0, 0, 130, 6)));
+    Off(d.text(QStringLiteral("R_Absenderzeile2"), FormDesigner::companyTable(),
+        QStringLiteral("F_AbsenderZeileMahn"), Mm(0, 31, 85, 4)));
+    Off(d.label(QStringLiteral("L_Seite_Titel"), QStringLiteral("Seite"), Mm(150, 28, 12, 4)));
+    Off(d.sysData(QStringLiteral("QR_Seite_Titel"), SysDataKind::PageNumber, Mm(162, 28, 18, 4)));
+    // Element names carry the block number where the # stands.
+    const char* const adrFields[][2] = {{"A_Nr#", "A_Nr"}, {"A_Match#", "A_Match"}, {"A_Name#1", "A_Name1"},
+        {"A_Name#2", "A_Name2"}, {"A_Name#3", "A_Name3"}, {"A_Strasse#", "A_Strasse"}, {"A_Plz#", "A_Plz"},
+        {"A_Ort#", "A_Ort"}, {"A_Telefon#", "A_Telefon"}, {"A_Fax#", "A_Fax"}, {"A_Handy#", "A_Handy"},
+        {"A_Email#", "A_Email"}, {"A_WebSite#", "A_Website"}, {"A_Sachbearbeiter#", "A_Sachbearbeiter"}};
+    Table* refs[] = {TabAdrRef0.get(), TabAdrRef1.get(), TabAdrRef2.get()};
+    for (int block = 0; block < 3; ++block)
+        for (int i = 0; i < 14; ++i)
+            Off(Size(d.text(QString::fromLatin1(adrFields[i][0])
+                                .replace(QLatin1Char('#'), QString::number(block + 1)),
+                         refs[block], QString::fromLatin1(adrFields[i][1]),
+                         Mm(60 * block, 120 + 4.5 * i, 59, 4.5)),
+                10));
+    for (int i = 1; i <= 3; ++i)
+        Off(d.label(QStringLiteral("A_AdressZweck%1").arg(i), QString(), Mm(60 * (i - 1), 116, 59, 4)));
+    d.reserves(11, 17, Mm(0, 186, 25, 4));
+    d.reserves(41, 46, Mm(0, 191, 30, 4));
+
+    // Column headings.
+    addElements(QStringLiteral("Title"), base);
+
+    LineBelow(base.band(QStringLiteral("QRBand1"), BandType::ColumnHeader, 6));
+    Bold(d.label(QStringLiteral("L_Pos"), QStringLiteral("Pos."), Mm(0, 1, 12, 4)));
+    Right(Bold(d.label(QStringLiteral("L_Menge"), QStringLiteral("Menge"), Mm(12, 1, 16, 4))));
+    Centre(Bold(d.label(QStringLiteral("L_MgEinh"), QStringLiteral("Einheit"), Mm(29, 1, 14, 4))));
+    Bold(d.label(QStringLiteral("L_Bezeich"), QStringLiteral("Bezeichnung"), Mm(44, 1, 80, 4)));
+    Right(Bold(d.label(QStringLiteral("L_Epreis"), QStringLiteral("Einzelpreis"), Mm(125, 1, 25, 4))));
+    Right(Bold(d.label(QStringLiteral("L_Gpreis"), QStringLiteral("Gesamtpreis"), Mm(151, 1, 29, 4))));
+    Off(Bold(d.label(QStringLiteral("L_Mwst8"), QStringLiteral("Mwst 7%"), Mm(44, 6, 20, 4))));
+    Off(Bold(d.label(QStringLiteral("L_Mwst16"), QStringLiteral("Mwst 16%"), Mm(64, 6, 20, 4))));
+    Off(Bold(d.label(QStringLiteral("L_ProvisID"), QStringLiteral("ProvisID"), Mm(84, 6, 20, 4))));
+    Off(Bold(d.label(QStringLiteral("L_ProvisName"), QStringLiteral("ProvisName"), Mm(104, 6, 25, 4))));
+    Off(Bold(d.label(QStringLiteral("L_ProvisDatum"), QStringLiteral("ProvisDatum"), Mm(129, 6, 25, 4))));
+    d.reserves(20, 23, Mm(0, 11, 30, 4));
+
+    // One band per line: the first row shown, the second and third for the layout editor.
+    addElements(QStringLiteral("ColumnHeader"), base);
+
+    if (spec().linesInSubDetail)
+        base.setCurrent(addSubDetail(QStringLiteral("QRSubDetail1"), satz, Mm(0, 0, 0, 4.5).height()));
+    else
+        base.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
+    d.text(QStringLiteral("S_Pos"), satz, QStringLiteral("S_PosNr"), Mm(0, 0, 12, 4));
+    Right(Masked(d.text(QStringLiteral("S_Menge"), satz, QStringLiteral("S_Menge"), Mm(12, 0, 16, 4)),
+        QStringLiteral("####0.00")));
+    Centre(d.text(QStringLiteral("S_Mgeinh"), satz, QStringLiteral("S_MengBez"), Mm(29, 0, 14, 4)));
+    d.rich(QStringLiteral("S_Bezeichnung"), satz, QStringLiteral("S_Text"), Mm(44, 0, 80, 4));
+    Right(d.text(QStringLiteral("S_Epreis"), satz, QStringLiteral("S_EPreis"), Mm(125, 0, 25, 4)));
+    Right(d.text(QStringLiteral("S_Netto"), satz, QStringLiteral("S_Netto"), Mm(151, 0, 29, 4)));
+    const char* const row2[][2]
+        = {{"S_MwstKz", "S_MwstKz"}, {"S_MwstSatz", "S_Mwst"}, {"S_MwstBetrag", "S_MwstBetrag"},
+            {"S_Brutto", "S_Brutto"}, {"S_MwstBetrag8", "S_MwstBetrag"}, {"S_MwstBetrag16", "S_MwstBetrag"},
+            {"S_Art", "PosartText"}, {"PosartKz", "S_PosArt"}, {"S_Kurztext", "S_Kurztext"}};
+    const double row2x[] = {44, 52, 66, 86, 106, 126, 146, 166, 44};
+    for (int i = 0; i < 9; ++i)
+        Off(d.text(QString::fromLatin1(row2[i][0]), satz, QString::fromLatin1(row2[i][1]),
+            Mm(row2x[i], i < 8 ? 5 : 10, i < 8 ? 19 : 60, 4)));
+    Masked(d.el("S_MwstSatz"), QStringLiteral("####0.00"));
+    Centre(d.el("S_MwstBetrag"));
+    const char* const row3[][2] = {{"S_ProvisID", "S_ProvisID"}, {"S_ProvisName", "ProvisName"},
+        {"S_ErfassDatum", "S_ProvisDate"}, {"S_Kostenart", "S_ErloesKonto"}, {"S_ArtLeistNr", "S_SrcNr"}};
+    for (int i = 0; i < 5; ++i)
+        Off(d.text(QString::fromLatin1(row3[i][0]), satz, QString::fromLatin1(row3[i][1]),
+            Mm(106 + 15 * i, 10, 14, 4)));
+    Masked(d.el("S_ErfassDatum"), QStringLiteral("dd.mm.yyyy"));
+    d.reserves(30, 33, Mm(0, 15, 30, 4));
+
+    // Totals, payment terms, foot text.
+    addElements(QStringLiteral("Lines"), base);
+
+    base.band(spec().linesInSubDetail ? QStringLiteral("QRBand2") : QStringLiteral("SummaryBand1"),
+        BandType::Summary, 24);
+    d.label(QStringLiteral("L_SummeNetto"), QStringLiteral("Nettosumme:"), Mm(100, 2, 45, 4));
+    Right(d.text(QStringLiteral("R_SummeNetto"), kopf, QStringLiteral("R_Netto"), Mm(145, 2, 35, 4)));
+    d.label(QStringLiteral("L_SummeMwst"), QStringLiteral("zzgl. 16 % Mwst"), Mm(100, 7, 45, 4));
+    Right(d.text(QStringLiteral("R_SummeMwst"), kopf, QStringLiteral("R_Mwst"), Mm(145, 7, 35, 4)));
+    d.label(QStringLiteral("L_SummeBrutto"), QStringLiteral("Bruttosumme:"), Mm(100, 12, 45, 4));
+    Right(d.text(QStringLiteral("R_SummeBrutto"), kopf, QStringLiteral("R_Brutto"), Mm(145, 12, 35, 4)));
+    if (ReportElement* terms
+        = d.text(QStringLiteral("R_Zahlungsbed"), kopf, QStringLiteral("R_ZahlBed"), Mm(0, 18, 180, 4))) {
+        terms->wordWrap = true;
+        terms->autoStretch = true;
+    }
+    Size(d.rich(QStringLiteral("R_Fusszeile"), kopf, QStringLiteral("R_FussText"), Mm(0, 23, 180, 5)), 10);
+    // Sums per VAT key: key 2 (reduced rate) and key 1 (full rate) with their rates, key 0.
+    const char* const vat[][2] = {{"R_Mwst0", "R_Mwst0"}, {"R_Mwst1", "R_Mwst1"}, {"R_Mwst2", "R_Mwst2"},
+        {"R_Netto0", "R_Netto0"}, {"R_Netto1", "R_Netto1"}, {"R_Netto2", "R_Netto2"}};
+    const double vatY[] = {12, 7, 2};
+    for (int i = 0; i < 6; ++i)
+        Off(Right(d.text(QString::fromLatin1(vat[i][0]), kopf, QString::fromLatin1(vat[i][1]),
+            Mm(i < 3 ? 68 : 20, vatY[i % 3], 28, 4))));
+    Off(d.label(QStringLiteral("L_Mwst8Summe"), QStringLiteral("Mwst 8 Summe"), Mm(52, 2, 16, 4)));
+    Off(d.label(QStringLiteral("L_Mwst16Summe"), QStringLiteral("Mwst 16 Summe"), Mm(52, 7, 16, 4)));
+    Off(d.label(QStringLiteral("L_Mwst8_2"), QStringLiteral("Mwst 8%"), Mm(0, 2, 20, 4)));
+    Off(d.label(QStringLiteral("L_Mwst16_2"), QStringLiteral("Mwst 16%"), Mm(0, 7, 20, 4)));
+    const char* const terms2[][2] = {{"R_SkontoTage1", "R_ZahlBedTage"}, {"R_SkontoProz1", "R_ZahlBedSkonto"},
+        {"R_SkontoTage2", "R_ZahlBedTage2"}, {"R_SkontoProz2", "R_ZahlBedSkonto2"},
+        {"R_NettoZahltage", "R_ZahlBedNettoTage"}, {"R_Faelligdatum", "R_FaelligDatum"},
+        {"R_Positionen1", "R_Anzpos"}};
+    for (int i = 0; i < 7; ++i)
+        Off(d.text(QString::fromLatin1(terms2[i][0]), kopf, QString::fromLatin1(terms2[i][1]),
+            Mm(25 * i, 29, 24, 4)));
+    Masked(d.el("R_Faelligdatum"), QStringLiteral("dd.mm.yyyy"));
+    Off(Size(
+        d.rich(QStringLiteral("R_Nachspann"), kopf, QStringLiteral("R_NachspannText"), Mm(0, 34, 180, 5)),
+        10));
+    Off(d.label(QStringLiteral("L_Seite_Fuss"), QStringLiteral("Seite"), Mm(150, 40, 12, 4)));
+    Off(d.sysData(QStringLiteral("QR_Seite_Fuss"), SysDataKind::PageNumber, Mm(162, 40, 18, 4)));
+    d.reserves(26, 29, Mm(0, 40, 30, 4));
+
+    // Letter footer on every page.
+    addElements(QStringLiteral("Summary"), base);
+
+    base.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
+    d.companyText(QStringLiteral("R_Firmenfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 6, 180, 14));
+    Off(d.companyText(QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 6, 180, 14)));
+    Off(d.label(QStringLiteral("L_Uebertrag0"), QStringLiteral("Übertrag"), Mm(115, 1, 25, 4)));
+    Off(Right(d.label(QStringLiteral("lb_Uebertrag0"), QString(), Mm(140, 1, 40, 4))));
+    addElements(QStringLiteral("PageFooter"), base);
+}

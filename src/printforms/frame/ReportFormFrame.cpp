@@ -1,0 +1,89 @@
+#include "printforms/frame/ReportFormFrame.h"
+
+#include "core/base/Money.h"
+#include "platform/db/Table.h"
+#include "platform/report/ReportDesign.h"
+#include "platform/rtf/RtfReader.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/layout/FormLayout.h"
+
+#include <QApplication>
+#include <QTextDocument>
+
+namespace
+{
+
+// Formatted memos hold RTF; older rows may hold plain text.
+void LoadStoredRichText(const QString& stored, QTextDocument& doc)
+{
+    if (!stored.trimmed().startsWith(QLatin1String("{\\rtf"))) {
+        doc.setPlainText(stored);
+        return;
+    }
+    // RTF is 7-bit text with escapes; anything else in it is taken as Latin-1.
+    ReadRtf(stored.toLatin1(), doc);
+}
+
+void SetUpReportServices()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    SetRichTextLoader(LoadStoredRichText);
+    SetMoneyFormatter([](double amount) { return MoneyToStr(1, amount); });
+}
+
+ReportOutputHandler& OutputHandler()
+{
+    static ReportOutputHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void PrepareReportForm(Report& report, const QString& layoutFile)
+{
+    SetUpReportServices();
+    ApplyFormLayout(&report, layoutFile);
+}
+
+ReportOutputHandler SetReportOutputHandler(ReportOutputHandler handler)
+{
+    std::swap(OutputHandler(), handler);
+    return handler;
+}
+
+void OutputReportForm(Report& report, bool preview)
+{
+    if (OutputHandler())
+        OutputHandler()(report, preview);
+    else if (preview)
+        report.preview(QApplication::activeWindow());
+    else
+        report.print();
+    QApplication::processEvents();
+}
+
+void ApplyCompanyLogo(ReportElement* logo)
+{
+    if (!logo || !logo->enabled)
+        return;
+    QImage picture;
+    logo->enabled = AssignCompanyLogo(picture);
+    logo->picture = picture;
+}
+
+CloseTablesGuard::CloseTablesGuard(std::initializer_list<Table*> tables)
+{
+    for (Table* t : tables)
+        if (count_ < 8)
+            list_[count_++] = t;
+}
+
+CloseTablesGuard::~CloseTablesGuard()
+{
+    for (int i = count_ - 1; i >= 0; --i)
+        if (list_[i])
+            list_[i]->close();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Report;
+class ReportElement;
+class Table;
+
+// What every entry of a report unit does around its report: the unit's busy flag refuses a
+// second entry while one runs, the report is created, takes the variant's layout file, runs,
+// and is freed; the busy flag is cleared also after an error, which reaches the caller.
+template <typename R, typename Run> void RunReportEntry(bool& busy, const QString& layoutFile, Run run);
+// The same for a report that make() creates (a form configured by data).
+template <typename Make, typename Run>
+void RunReportEntryOf(bool& busy, const QString& layoutFile, Make make, Run run);
+
+// Applies the variant's layout file (and sets the report services up once).
+void PrepareReportForm(Report& report, const QString& layoutFile);
+
+// Shows the preview (returns when it is closed) or prints on the report's printer; afterwards
+// the application processes its pending window messages once.
+void OutputReportForm(Report& report, bool preview);
+
+// Where the entries' output goes instead of the preview window or the printer (tests write PDF
+// files); returns the previous handler. Empty: preview window and printer.
+using ReportOutputHandler = std::function<void(Report& report, bool preview)>;
+ReportOutputHandler SetReportOutputHandler(ReportOutputHandler handler);
+
+// The company logo into the image element, when the layout shows the element: it stays shown
+// only with a logo.
+void ApplyCompanyLogo(ReportElement* logo);
+
+// Closes the tables when it goes out of scope, also after an error.
+class CloseTablesGuard
+{
+public:
+    CloseTablesGuard(std::initializer_list<Table*> tables);
+    ~CloseTablesGuard();
+    CloseTablesGuard(const CloseTablesGuard&) = delete;
+    CloseTablesGuard& operator=(const CloseTablesGuard&) = delete;
+
+private:
+    Table* list_[8] = {};
+    int count_ = 0;
+};
+
+template <typename R, typename Run> void RunReportEntry(bool& busy, const QString& layoutFile, Run run)
+{
+    RunReportEntryOf(
+        busy, layoutFile, [] { return std::make_unique<R>(); }, run);
+}
+
+template <typename Make, typename Run>
+void RunReportEntryOf(bool& busy, const QString& layoutFile, Make make, Run run)
+{
+    if (busy)
+        return;
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~Busy() { flag = false; }
+    } guard(busy);
+    auto report = make();
+    PrepareReportForm(*report, layoutFile);
+    run(*report);
+}

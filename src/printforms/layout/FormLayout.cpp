@@ -1,0 +1,164 @@
+#include "printforms/layout/FormLayout.h"
+
+#include "core/base/Common.h"
+#include "platform/report/ReportDesign.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+int LayoutPrinterIndex = -1;
+int LayoutFirstBin = 0;
+int LayoutNextBin = 0;
+
+namespace
+{
+
+LayoutControl layoutControlOf(const ReportComponent& c, const Report& report)
+{
+    LayoutControl l;
+    l.name = c.name();
+    l.cls = c.componentClass();
+    l.enabled = c.enabled;
+    l.left = c.left;
+    l.top = c.top;
+    l.width = c.width;
+    l.height = c.height;
+    l.frame = c.frame;
+    if (c.isBand()) {
+        l.parent = report.name();
+        return l;
+    }
+    const auto& e = static_cast<const ReportElement&>(c);
+    l.parent = e.band ? e.band->name() : QString();
+    l.color = e.color;
+    l.caption = e.caption;
+    l.mask = e.mask;
+    l.alignment = e.alignment;
+    l.font = e.font;
+    l.transparent = e.transparent;
+    l.center = e.center;
+    l.stretch = e.stretch;
+    return l;
+}
+
+void applyControl(Report& report, ReportComponent& c, const LayoutControl& l)
+{
+    c.enabled = l.enabled;
+    c.left = l.left;
+    c.top = l.top;
+    c.width = l.width;
+    c.height = l.height;
+    c.frame = l.frame;
+    if (c.isBand())
+        return;
+    auto& e = static_cast<ReportElement&>(c);
+    e.band = l.parent.isEmpty() ? nullptr : report.findBand(l.parent);
+    e.color = l.color;
+    e.caption = l.caption;
+    e.mask = l.mask;
+    e.alignment = l.alignment;
+    e.font = l.font;
+    e.transparent = l.transparent;
+    e.center = l.center;
+    e.stretch = l.stretch;
+}
+
+} // namespace
+
+QStringList LayoutPrinterNames()
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QList<ReportComponent*> LayoutOrder(const Report& report)
+{
+    QList<ReportComponent*> order;
+    for (ReportComponent* c : report.components())
+        if (!c->isBand() && !static_cast<ReportElement*>(c)->band)
+            order << c;
+    for (ReportComponent* c : report.components()) {
+        if (!c->isBand())
+            continue;
+        order << c;
+        for (ReportComponent* e : report.components())
+            if (!e->isBand() && static_cast<ReportElement*>(e)->band == c)
+                order << e;
+    }
+    return order;
+}
+
+FormLayoutDocument LayoutDocumentOf(const Report& report)
+{
+    FormLayoutDocument d;
+    d.reportName = report.name();
+    d.marginsMm = {report.leftMargin, report.topMargin, report.rightMargin, report.bottomMargin};
+    d.options = {LayoutPrinterIndex, LayoutFirstBin, LayoutNextBin};
+    for (const ReportComponent* c : LayoutOrder(report))
+        d.controls << layoutControlOf(*c, report);
+    return d;
+}
+
+void ApplyLayoutDocument(Report& report, const FormLayoutDocument& layout)
+{
+    report.leftMargin = layout.marginsMm[MarginLeft];
+    report.topMargin = layout.marginsMm[MarginTop];
+    report.rightMargin = layout.marginsMm[MarginRight];
+    report.bottomMargin = layout.marginsMm[MarginBottom];
+    for (const LayoutControl& l : layout.controls) {
+        ReportComponent* c = report.findComponent(l.name);
+        // Memos and shapes keep their design: the file never changes them.
+        if (c && c->componentClass() != ComponentClass::Memo && c->componentClass() != ComponentClass::Shape)
+            applyControl(report, *c, l);
+    }
+}
+
+void ApplyFormLayout(Report* report, const QString& fileName)
+{
+    LayoutPrinterIndex = -1;
+    LayoutFirstBin = 0;
+    LayoutNextBin = 0;
+    if (!report)
+        return;
+    QByteArray content;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        content = file.readAll();
+    if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+        content.clear();
+        ShowNoticeBox(QStringLiteral("Formularlayout konnte nicht aus\n") + fileName
+            + QStringLiteral("\ngeladen werden!\nVoreinstellungen werden verwendet"));
+    }
+    FormLayoutDocument layout = LayoutDocumentOf(*report);
+    ReadFormLayout(layout, content);
+    ApplyLayoutDocument(*report, layout);
+    LayoutPrinterIndex = layout.options.printerIndex;
+    LayoutFirstBin = layout.options.firstBin;
+    LayoutNextBin = layout.options.nextBin;
+    const QStringList printers = LayoutPrinterNames();
+    report->printerName = LayoutPrinterIndex >= 0 && LayoutPrinterIndex < printers.size()
+        ? printers.at(LayoutPrinterIndex)
+        : QString();
+    report->paperBin = LayoutFirstBin;
+}
+
+bool WriteFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
+{
+    const QByteArray content = WriteFormLayout(layout);
+    QSaveFile file(fileName);
+    // Unbuffered, so that a failing write shows at once and the old file is kept.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size()
+        || !file.commit()) {
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
+{
+    if (WriteFormLayoutFile(fileName, layout))
+        return true;
+    ShowErrorBox(QStringLiteral("Kann Datei\n") + fileName + QStringLiteral("\nnicht erstellen!"));
+    return false;
+}

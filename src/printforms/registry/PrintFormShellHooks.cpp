@@ -1,0 +1,12 @@
+#include "printforms/registry/PrintFormShellHooks.h"
+
+PrintFormShellHooks& PrintFormShell()
+{
+    static PrintFormShellHooks hooks;
+    return hooks;
+}
+
+bool CopyMarkSwitchOn()
+{
+    return PrintFormShell().GetRgKopieVermerk.isSet() && PrintFormShell().GetRgKopieVermerk();
+}

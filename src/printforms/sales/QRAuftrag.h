@@ -1,0 +1,30 @@
+#pragma once
+
+#include "printforms/frame/DocumentForm.h"
+
+#include <QString>
+
+#include <memory>
+
+// The order (form type 13000, "Druck Aufträge"): the invoice's design on Auftkopf.DB and
+// Auftsatz.DB of ReportDatabaseName, with the contact data of the order's object at hand.
+class TQR_Auftrag : public DocumentForm
+{
+public:
+    TQR_Auftrag();
+    ~TQR_Auftrag() override;
+
+    std::unique_ptr<Table> TabObjekt;
+
+protected:
+    void addElements(const QString& band, FormDesigner& d) override;
+    void openExtraTables() override;
+    void closeExtraTables() override;
+    void afterLocate() override;
+
+private:
+    bool objectFound_ = false;
+};
+
+// Prints (preview false) or previews the order with that R_ID.
+void RunAuftragReport(int rId, bool preview, const QString& layoutFile);

@@ -1,7 +1,0 @@
-#include "shell/FirmenHooks.h"
-
-FirmenHooks& FirmenUi()
-{
-    static FirmenHooks hooks;
-    return hooks;
-}

@@ -1,7 +1,0 @@
-#include "shell/PrintFormChoiceHooks.h"
-
-PrintFormChoiceHooks& PrintFormChoice()
-{
-    static PrintFormChoiceHooks hooks;
-    return hooks;
-}

@@ -1,6 +1,0 @@
-#include "shell/Version.h"
-
-QString ProgramVersion()
-{
-    return QStringLiteral(VERIMO_PROGRAM_VERSION);
-}

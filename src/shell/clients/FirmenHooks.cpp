@@ -1,0 +1,7 @@
+#include "shell/clients/FirmenHooks.h"
+
+FirmenHooks& FirmenUi()
+{
+    static FirmenHooks hooks;
+    return hooks;
+}

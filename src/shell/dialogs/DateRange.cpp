@@ -1,0 +1,128 @@
+#include "shell/dialogs/DateRange.h"
+
+#include "core/base/Common.h"
+#include "core/base/PackedDate.h"
+#include "shell/dialogs/DialogDateText.h"
+#include "shell/dialogs/Kalender.h"
+#include "shell/dialogs/OkCancelRow.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+TF_DateRange::TF_DateRange(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_DateRange"));
+    setWindowTitle(QStringLiteral("Grenzdatum eingeben"));
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    lbDoneDatum = new QLabel(QStringLiteral("Rechnungen sind übergeben bis einschl."), this);
+    lbDoneDatum->setObjectName(QStringLiteral("lbDoneDatum"));
+    lbDoneDatum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setReadOnly(true);
+    Edit1->setFixedWidth(81);
+    lbRgBisdatum = new QLabel(QStringLiteral("An &OP-Verwaltung übergeben bis einschl."), this);
+    lbRgBisdatum->setObjectName(QStringLiteral("lbRgBisdatum"));
+    lbRgBisdatum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    EditBisDatum = new QLineEdit(this);
+    EditBisDatum->setObjectName(QStringLiteral("EditBisDatum"));
+    EditBisDatum->setFixedWidth(81);
+    lbRgBisdatum->setBuddy(EditBisDatum);
+    grid->addWidget(lbDoneDatum, 0, 0);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(lbRgBisdatum, 1, 0);
+    grid->addWidget(EditBisDatum, 1, 1);
+    layout->addLayout(grid);
+    layout->addStretch();
+
+    AddOkCancelRow(this, layout, OKBtn, CancelBtn);
+    connect(OKBtn, &QPushButton::clicked, this, &TF_DateRange::accept);
+
+    Edit1->installEventFilter(this);
+    EditBisDatum->installEventFilter(this);
+    setMinimumSize(319, 138);
+    EditBisDatum->setFocus();
+}
+
+void TF_DateRange::accept()
+{
+    if (FormCloseQuery())
+        QDialog::accept();
+}
+
+bool TF_DateRange::FormCloseQuery()
+{
+    const QString text = EditBisDatum->text();
+    if (!DialogTextToDate(text)) {
+        ShowErrorBox(NoValidDateMessage(text));
+        EditBisDatum->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TF_DateRange::EditBisDatumDblClick()
+{
+    if (F_Kalender) {
+        F_Kalender->SetPos(x() + 32, y() + 128);
+        F_Kalender->SetDate(BisDatum);
+        if (F_Kalender->ShowModal() == QDialog::Accepted)
+            BisDatum = F_Kalender->GetDate();
+    }
+    EditBisDatum->setText(DateToText(BisDatum));
+}
+
+void TF_DateRange::FormActivate()
+{
+    move(FormLeft, FormTop);
+}
+
+void TF_DateRange::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+bool TF_DateRange::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == Edit1 || watched == EditBisDatum)) {
+        EditBisDatumDblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool AskGrenzdatum(
+    TDateTime& date, int left, int top, TDateTime doneDate, const QString& bisLabel, const QString& doneLabel)
+{
+    auto dlg = std::make_unique<TF_DateRange>();
+    dlg->FormLeft = left;
+    dlg->FormTop = top;
+    dlg->move(left, top);
+    if (doneDate != NoDate) {
+        dlg->Edit1->setText(DateToText(doneDate));
+        dlg->lbDoneDatum->setText(doneLabel);
+    } else {
+        dlg->Edit1->hide();
+        dlg->lbDoneDatum->hide();
+    }
+    dlg->BisDatum = date;
+    dlg->EditBisDatum->setText(DateToText(date));
+    dlg->lbRgBisdatum->setText(bisLabel);
+    if (dlg->exec() != QDialog::Accepted)
+        return false;
+    dlg->BisDatum = *DialogTextToDate(dlg->EditBisDatum->text());
+    date = dlg->BisDatum;
+    return true;
+}

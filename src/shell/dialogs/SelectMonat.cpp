@@ -1,0 +1,98 @@
+#include "shell/dialogs/SelectMonat.h"
+
+#include "core/base/GermanFormat.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+TF_SelectMonat::TF_SelectMonat(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_SelectMonat"));
+    setWindowTitle(QStringLiteral("Monat bestimmen"));
+    setModal(true);
+    resize(354, 158);
+
+    auto* layout = new QVBoxLayout(this);
+    Label1 = new QLabel(QStringLiteral("Daten an Fibu übergeben für: "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    layout->addWidget(Label1);
+
+    auto* grid = new QGridLayout;
+    CbMonth = new QComboBox(this);
+    CbMonth->setObjectName(QStringLiteral("CbMonth"));
+    for (int m = 1; m <= 12; ++m)
+        CbMonth->addItem(GermanMonthName(m));
+    CbYear = new QComboBox(this);
+    CbYear->setObjectName(QStringLiteral("CbYear"));
+    auto* monthLabel = new QLabel(QStringLiteral("Monat"), this);
+    monthLabel->setBuddy(CbMonth);
+    auto* yearLabel = new QLabel(QStringLiteral("Jahr"), this);
+    yearLabel->setBuddy(CbYear);
+    grid->addWidget(monthLabel, 0, 0);
+    grid->addWidget(CbMonth, 1, 0);
+    grid->addWidget(yearLabel, 0, 1);
+    grid->addWidget(CbYear, 1, 1);
+    layout->addLayout(grid);
+    layout->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setDefault(true);
+    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(CancelBtn);
+    layout->addLayout(buttons);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        BitBtn1Click();
+        accept();
+    });
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_SelectMonat::Prepare(int month, int year, int firstYear, int lastYear)
+{
+    Month = month;
+    Year = year;
+    FirstYear = firstYear;
+    LastYear = lastYear;
+    CbYear->clear();
+    for (int y = firstYear; y <= lastYear; ++y)
+        CbYear->addItem(QString::number(y));
+    int index = CbYear->findText(QString::number(year));
+    // A year outside the list starts on the third entry (or the last of a shorter list).
+    if (index < 0)
+        index = std::min(2, CbYear->count() - 1);
+    CbYear->setCurrentIndex(index);
+    CbMonth->setCurrentIndex(std::clamp(month, 1, 12) - 1);
+}
+
+void TF_SelectMonat::BitBtn1Click()
+{
+    bool ok = false;
+    const int y = CbYear->currentText().toInt(&ok);
+    Year = ok ? y : 0;
+    Month = CbMonth->currentIndex() + 1;
+}
+
+bool SelectMonthYear(int& month, int& year, int firstYear, int lastYear, const QString& label)
+{
+    auto dlg = std::make_unique<TF_SelectMonat>();
+    dlg->Prepare(month, year, firstYear, lastYear);
+    dlg->Label1->setText(label);
+    if (dlg->exec() != QDialog::Accepted)
+        return false;
+    month = dlg->Month;
+    year = dlg->Year;
+    return true;
+}

@@ -1,0 +1,76 @@
+#include "shell/dialogs/SelectRadioBox.h"
+
+#include "core/base/Common.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+TF_SelRB::TF_SelRB(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_SelRB"));
+    setWindowTitle(QStringLiteral("Optionen..."));
+    setModal(true);
+    setMinimumSize(192, 164);
+
+    auto* layout = new QVBoxLayout(this);
+    rg1 = new QGroupBox(QStringLiteral("Optionsauswahl"), this);
+    rg1->setObjectName(QStringLiteral("rg1"));
+    new QVBoxLayout(rg1);
+    group_ = new QButtonGroup(this);
+    layout->addWidget(rg1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_SelRB::SetItems(const QString& items)
+{
+    QString rest = items;
+    while (rest.contains(QLatin1Char('|'))) {
+        auto* button = new QRadioButton(SplitPipeToken(rest), rg1);
+        button->setObjectName(QStringLiteral("rg1Item%1").arg(items_.size()));
+        group_->addButton(button, int(items_.size()));
+        rg1->layout()->addWidget(button);
+        items_.append(button);
+    }
+}
+
+int TF_SelRB::ItemIndex() const
+{
+    return group_->checkedId();
+}
+
+void TF_SelRB::SetItemIndex(int index)
+{
+    if (index >= 0 && index < items_.size())
+        items_.at(index)->setChecked(true);
+}
+
+int SelectRadioOption(int left, int top, int startIndex, const QString& items, const QString& caption)
+{
+    auto dlg = std::make_unique<TF_SelRB>();
+    dlg->move(left, top);
+    dlg->SetItems(items);
+    dlg->SetItemIndex(startIndex);
+    dlg->rg1->setTitle(caption);
+    if (dlg->exec() != QDialog::Accepted)
+        return -1;
+    return dlg->ItemIndex();
+}

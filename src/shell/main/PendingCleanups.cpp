@@ -1,0 +1,62 @@
+#include "shell/main/PendingCleanups.h"
+
+#include "core/base/Filecopy.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+
+QString MarkerPath(const char* name)
+{
+    return WindowsFolder + QString::fromLatin1(name);
+}
+
+void CreateEmptyMarker(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.close(); // a marker that cannot be written leaves the request undone, silently
+}
+
+} // namespace
+
+void DeleteFormPlacementFiles()
+{
+    for (int i = 0; i <= 4; ++i) {
+        const QString path = WindowsFolder + QStringLiteral("VRPlan0%1.ini").arg(i);
+        if (QFileInfo::exists(path))
+            DeleteFileForced(path);
+    }
+    const QString marker = MarkerPath("DELDEF.DSF");
+    if (QFileInfo::exists(marker))
+        DeleteFileForced(marker);
+}
+
+void RequestFormPlacementReset()
+{
+    DeleteFormPlacementFiles();
+    CreateEmptyMarker(MarkerPath("DELDEF.DSF"));
+}
+
+void DeleteUpgradeFolders(const QString& markerPath)
+{
+    const QString data = GetDataTempPath();
+    const QString ablg = GetAblgTempPath();
+    for (const QString& folder : {data, ablg, data + QStringLiteral("_Sav"), ablg + QStringLiteral("_Sav")})
+        if (QFileInfo::exists(folder))
+            DeleteFolderTree(folder);
+    DeleteFileForced(markerPath);
+}
+
+void RunPendingCleanups()
+{
+    const QString upgradeMarker = MarkerPath("DELDEPP.DSF");
+    if (QFileInfo::exists(upgradeMarker))
+        DeleteUpgradeFolders(upgradeMarker);
+    if (QFileInfo::exists(MarkerPath("DELDEF.DSF")))
+        DeleteFormPlacementFiles();
+}

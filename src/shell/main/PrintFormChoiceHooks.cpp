@@ -1,0 +1,7 @@
+#include "shell/main/PrintFormChoiceHooks.h"
+
+PrintFormChoiceHooks& PrintFormChoice()
+{
+    static PrintFormChoiceHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,368 @@
+#include "shell/main/Tulomain.h"
+
+#include "core/base/Common.h"
+#include "core/base/Syslog.h"
+#include "core/data/Datamod1.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Globals.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/SettingsFiles.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Table.h"
+#include "shell/main/SplashForm.h"
+#include "shell/main/Version.h"
+#include "shell/rights/LoginComponent.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
+
+TF_TuloMain* F_TuloMain = nullptr;
+
+namespace
+{
+
+const char* cancelMarker = "verimoCancelItem";
+
+QLabel* clockLabel(const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPixelSize(15);
+    label->setFont(f);
+    return label;
+}
+
+// Items go above the separator that leads to "Abbrechen".
+QAction* insertPoint(QMenu* menu)
+{
+    const QList<QAction*> actions = menu->actions();
+    for (int i = 0; i < actions.size(); ++i)
+        if (actions[i]->property(cancelMarker).toBool())
+            return actions[i];
+    return nullptr;
+}
+
+void endWithCancel(QMenu* menu)
+{
+    QAction* separator = menu->addSeparator();
+    separator->setProperty(cancelMarker, true);
+    QAction* cancel = menu->addAction(QStringLiteral("Abbrechen"));
+    cancel->setObjectName(menu->objectName() + QStringLiteral("Abbrechen"));
+}
+
+} // namespace
+
+TF_TuloMain::TF_TuloMain(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("F_TuloMain"));
+    setMinimumSize(960, 100);
+    setMaximumHeight(116);
+    resize(960, 100);
+
+    RxLoginDialog1 = new LoginComponent(this);
+    RxLoginDialog1->setIniFileName(QDir(programFolder).filePath(QStringLiteral("VRPlan01.ini")));
+    RxLoginDialog1->setOnCheckUser([this](const QString& user, const QString& password, bool& allow) {
+        RxLoginDialog1CheckUser(user, password, allow);
+    });
+
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
+    auto* panelRow = new QHBoxLayout(Panel1);
+    panelRow->setContentsMargins(4, 3, 4, 3);
+    buttonGrid_ = new QGridLayout;
+    buttonGrid_->setHorizontalSpacing(7);
+    buttonGrid_->setVerticalSpacing(2);
+    panelRow->addLayout(buttonGrid_);
+    panelRow->addStretch(1);
+
+    Panel4 = new QFrame(Panel1);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    // The designed 85 x 54; wider where the platform's font needs more room for the date.
+    Panel4->setFixedHeight(54);
+    Panel4->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    Panel4->setFrameShape(QFrame::Panel);
+    Panel4->setFrameShadow(QFrame::Sunken);
+    Panel4->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
+    Panel4->setStyleSheet(QStringLiteral("#Panel4 { background-color: #f0faff; }"));
+    auto* clock = new QVBoxLayout(Panel4);
+    clock->setContentsMargins(1, 1, 1, 1);
+    lbDatum = clockLabel(QStringLiteral("lbDatum"), Panel4);
+    lbUhrzeit = clockLabel(QStringLiteral("lbUhrzeit"), Panel4);
+    lbDatum->setMinimumWidth(
+        qMax(83, lbDatum->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000")) + 4));
+    clock->addWidget(lbDatum, 0, Qt::AlignTop);
+    clock->addWidget(lbUhrzeit, 0, Qt::AlignBottom);
+    panelRow->addWidget(Panel4);
+    row->addWidget(Panel1, 1);
+
+    Panel3 = new QFrame(central);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3->setFixedWidth(48);
+    auto* pictureBox = new QVBoxLayout(Panel3);
+    pictureBox->setContentsMargins(0, 0, 0, 0);
+    Image1 = new QLabel(Panel3);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setScaledContents(true);
+    Image1->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
+    pictureBox->addWidget(Image1);
+    row->addWidget(Panel3);
+    setCentralWidget(central);
+
+    RgKopieVermerk = new QCheckBox(QStringLiteral("Kopie"), central);
+    RgKopieVermerk->setObjectName(QStringLiteral("RgKopieVermerk"));
+    RgKopieVermerk->hide();
+
+    for (QWidget* clickable :
+        {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Panel3), static_cast<QWidget*>(Image1),
+            static_cast<QWidget*>(Panel4), static_cast<QWidget*>(lbDatum), static_cast<QWidget*>(lbUhrzeit)})
+        clickable->installEventFilter(this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TF_TuloMain::Timer1Timer);
+}
+
+void TF_TuloMain::RxLoginDialog1CheckUser(const QString& userName, const QString& password, bool& allow)
+{
+    allow = userChecker_ ? userChecker_(userName, password) : false;
+}
+
+void TF_TuloMain::FormCreate()
+{
+    SetSplashStatus(QStringLiteral("TuloMain"));
+    move(0, 0);
+    resize(960, height());
+    setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
+    AktJahr = QDate::currentDate().year();
+    ServiceMode = QCoreApplication::arguments().contains(QStringLiteral("+SM"));
+    fitWidth();
+    UpdateClock();
+    Timer1->start();
+}
+
+void TF_TuloMain::FormActivate()
+{
+    if (SplashForm) {
+        SplashForm->resize(width(), SplashForm->height());
+        SplashForm->Label2->clear();
+    }
+    Panel4->setVisible(!ServiceMode);
+    if (DataModule1 && DataModule1->TabKostart) {
+        // Read through a cursor of its own: the cost-type window's row does not move.
+        QList<QPair<int, int>> rows;
+        Table kostart(QStringLiteral("TuloDB"), DataModule1->TabKostart->tableName());
+        try {
+            kostart.open();
+            for (kostart.first(); !kostart.eof(); kostart.next())
+                rows.append({kostart.fieldByName(QStringLiteral("A_RubrikNr"))->asInteger(),
+                    kostart.fieldByName(QStringLiteral("A_Nr"))->asInteger()});
+        } catch (const EDatabaseError&) {
+            // A client without its cost types keeps the rubrics empty.
+        }
+        InitRubrikKostart(rows);
+        LoadKostenAusZeiterfFlag();
+    }
+    // Once per run, as soon as the tour window exists.
+    if (!tourDatesDone_ && AppHooks().planning.UpdateAllNextDates.isSet())
+        tourDatesDone_ = AppHooks().planning.UpdateAllNextDates();
+}
+
+void TF_TuloMain::setAddressClick(std::function<void()> action)
+{
+    addressClick_ = std::move(action);
+}
+
+bool TF_TuloMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonRelease && addressClick_
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        runGuarded(addressClick_);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TF_TuloMain::closeEvent(QCloseEvent* e)
+{
+    QCoreApplication::processEvents();
+    WriteSyslog(QStringLiteral("LOGOUT PROGEND"));
+    QMainWindow::closeEvent(e);
+    // The program ends with its main window: the splash backdrop and the hidden pre-created
+    // windows must not keep the message loop running.
+    if (e->isAccepted())
+        QCoreApplication::exit(0);
+}
+
+bool GetRgKopieVermerk()
+{
+    return F_TuloMain && F_TuloMain->RgKopieVermerk->isChecked();
+}
+
+void SetRgKopieVermerk(bool value)
+{
+    if (F_TuloMain)
+        F_TuloMain->RgKopieVermerk->setChecked(value);
+}
+
+bool TF_TuloMain::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    const bool done = QMainWindow::event(e);
+    if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
+        fitWidth();
+    return done;
+}
+
+void TF_TuloMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    // The splash background keeps the main window's width.
+    if (SplashForm)
+        SplashForm->resize(width(), SplashForm->height());
+}
+
+void TF_TuloMain::Timer1Timer()
+{
+    UpdateClock();
+}
+
+void TF_TuloMain::UpdateClock()
+{
+    lbUhrzeit->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    if (lbDatum->text() != today)
+        lbDatum->setText(today);
+}
+
+void TF_TuloMain::fitWidth()
+{
+    // At least 960 wide; wider when the platform's fonts need more room for buttons and clock.
+    const int needed = qMax(960, layout()->totalMinimumSize().width());
+    setMinimumWidth(needed);
+    if (width() < needed)
+        resize(needed, height());
+}
+
+QMenu* TF_TuloMain::addMainMenu(const QString& objectName, const QString& caption)
+{
+    QMenu* menu = MainMenu1->addMenu(caption);
+    menu->setObjectName(objectName);
+    menu->menuAction()->setObjectName(objectName);
+    endWithCancel(menu);
+    return menu;
+}
+
+QMenu* TF_TuloMain::addSubMenu(QMenu* menu, const QString& objectName, const QString& caption)
+{
+    auto* sub = new QMenu(caption, menu);
+    sub->setObjectName(objectName);
+    sub->menuAction()->setObjectName(objectName);
+    menu->insertMenu(insertPoint(menu), sub);
+    endWithCancel(sub);
+    return sub;
+}
+
+QAction* TF_TuloMain::addMenuItem(
+    QMenu* menu, const QString& objectName, const QString& caption, std::function<void()> action)
+{
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(objectName);
+    menu->insertAction(insertPoint(menu), item);
+    if (action)
+        connect(item, &QAction::triggered, this, [action = std::move(action)] { runGuarded(action); });
+    return item;
+}
+
+void TF_TuloMain::addMenuSeparator(QMenu* menu)
+{
+    menu->insertSeparator(insertPoint(menu));
+}
+
+QToolButton* TF_TuloMain::addSpeedButton(const QString& objectName, const QString& caption,
+    const QString& hint, int row, int column, const QColor& fontColor, std::function<void()> action)
+{
+    auto* button = new QToolButton(Panel1);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setAutoRaise(true);
+    QFont f = button->font();
+    f.setBold(true);
+    f.setPixelSize(11);
+    button->setFont(f);
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::ButtonText, fontColor);
+    button->setPalette(pal);
+    // The designed 83 x 26; wider only when the caption would be cut.
+    button->setFixedSize(qMax(83, button->sizeHint().width()), 26);
+    buttonGrid_->addWidget(button, row, column);
+    if (action)
+        connect(button, &QToolButton::clicked, this, [action = std::move(action)] { runGuarded(action); });
+    return button;
+}
+
+void TF_TuloMain::runGuarded(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const EAbort&) {
+    } catch (const EDatabaseError& e) {
+        ShowErrorBox(e.message());
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+    }
+}
+
+bool CreateMainWindow(const QString& programFolder, bool loginAtLoad, TF_TuloMain::UserChecker checker)
+{
+    if (!F_TuloMain)
+        F_TuloMain = new TF_TuloMain(programFolder);
+    F_TuloMain->setUserChecker(std::move(checker));
+    if (loginAtLoad && !F_TuloMain->RxLoginDialog1->login())
+        return false;
+    F_TuloMain->FormCreate();
+    return true;
+}
+
+void FreeMainWindow()
+{
+    delete F_TuloMain;
+    F_TuloMain = nullptr;
+}

@@ -1,0 +1,52 @@
+#include "shell/rights/LoginComponent.h"
+
+#include "core/base/Common.h"
+#include "shell/rights/LoginDialog.h"
+
+#include <QSettings>
+
+namespace
+{
+
+// Section "Login Dialog", key "Last Logged User", as earlier versions wrote it.
+const QString lastUserKey = QStringLiteral("Login Dialog/Last Logged User");
+
+} // namespace
+
+LoginComponent::LoginComponent(QObject* parent)
+    : QObject(parent)
+{
+    setObjectName(QStringLiteral("RxLoginDialog1"));
+}
+
+QString LoginComponent::lastUserName() const
+{
+    if (iniFileName_.isEmpty())
+        return QString();
+    QSettings ini(iniFileName_, QSettings::IniFormat);
+    return ini.value(lastUserKey).toString();
+}
+
+bool LoginComponent::login(QWidget* parent)
+{
+    LoginDialog dialog(parent);
+    dialog.setMaxAttempts(attemptNumber_);
+    dialog.setUserName(lastUserName());
+    dialog.setChecker([this](const QString& user, const QString& password) {
+        bool allow = false;
+        if (onCheckUser_)
+            onCheckUser_(user, password, allow);
+        return allow;
+    });
+    if (dialog.exec() == QDialog::Accepted) {
+        if (!iniFileName_.isEmpty()) {
+            QSettings ini(iniFileName_, QSettings::IniFormat);
+            ini.setValue(lastUserKey, dialog.userName());
+            ini.sync();
+        }
+        return true;
+    }
+    if (dialog.failedAttempts() >= dialog.maxAttempts())
+        ShowErrorBox(QStringLiteral("Die Anmeldung ist fehlgeschlagen. Das Programm wird beendet."));
+    return false;
+}

@@ -1,0 +1,184 @@
+#include "shell/texts/DbRtfDlg.h"
+
+#include "core/base/Money.h"
+#include "core/data/CommonDBGrid.h"
+#include "core/startup/Globals.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbRichEdit.h"
+#include "shell/texts/TextAmountMarkers.h"
+
+#include <QEvent>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include <memory>
+
+namespace
+{
+
+Table* tableOf(const DbRichEdit* editor)
+{
+    return editor->dataSource() ? editor->dataSource()->dataSet() : nullptr;
+}
+
+bool isEditing(const Table* table)
+{
+    return table->state() == dsEdit || table->state() == dsInsert;
+}
+
+} // namespace
+
+TF_DbRtf::TF_DbRtf(QWidget* owner, Field* amountField)
+    : RichTextEditorDialog(owner)
+    , owner_(owner)
+    , amountField_(amountField)
+{
+    setObjectName(QStringLiteral("F_DbRtf"));
+    setEditor(new DbRichEdit(this));
+    Berechnen1 = new QAction(QStringLiteral("Berechnen"), this);
+    Berechnen1->setObjectName(QStringLiteral("Berechnen1"));
+    Berechnen1->setVisible(amountField != nullptr);
+    PopupCalc->insertAction(Textbausteinladen1, Berechnen1);
+    connect(Berechnen1, &QAction::triggered, this, &TF_DbRtf::Berechnen1Click);
+    // Every key and mouse release in the editor puts the table into edit state.
+    dbEditor()->viewport()->installEventFilter(this);
+    connect(dbEditor(), &QTextEdit::selectionChanged, this, [this] { updateStyleButtons(); });
+}
+
+bool TF_DbRtf::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease)
+        enterEditState();
+    return RichTextEditorDialog::eventFilter(watched, event);
+}
+
+bool TF_DbRtf::enterEditState()
+{
+    // The editor edits whether or not the caller's data source edits on typing.
+    Table* table = tableOf(dbEditor());
+    if (!table || !table->isActive())
+        return false;
+    if (isEditing(table))
+        return true;
+    return RunDbAction([&] { table->edit(); }) && isEditing(table);
+}
+
+DbRichEdit* TF_DbRtf::dbEditor() const
+{
+    return static_cast<DbRichEdit*>(Editor);
+}
+
+void TF_DbRtf::attachTo(DbRichEdit* control)
+{
+    // The tool bar sits just above the control and the editor covers it.
+    const QPoint p = control->mapToGlobal(QPoint(0, 0));
+    setSmallGeometry(QRect(
+        p.x(), p.y() - kToolBarHeight + 1, control->width() - 3, control->height() + kToolBarHeight - 6));
+    dbEditor()->setDataSource(control->dataSource());
+    dbEditor()->setDataField(control->dataField());
+}
+
+void TF_DbRtf::prepare()
+{
+    DbRichEdit* editor = dbEditor();
+    Table* table = tableOf(editor);
+    if (table && table->isActive() && isEditing(table))
+        RunDbAction([&] { table->post(); });
+    editor->changeQuietly([&] {
+        if (DefaultFont)
+            editor->setFont(*DefaultFont);
+        applyDefaultFontIfEmpty();
+    });
+    if (table && table->isActive()) {
+        enterEditState();
+        // Without configured tab stops the text keeps its own.
+        if (!TabStops.isEmpty())
+            editor->changeQuietly([&] { ApplyTabStops(editor); });
+    }
+}
+
+void TF_DbRtf::detach()
+{
+    dbEditor()->setDataSource(nullptr);
+}
+
+bool TF_DbRtf::beforeChange()
+{
+    return enterEditState();
+}
+
+QString TF_DbRtf::blockFolder() const
+{
+    return TextbstPath;
+}
+
+QWidget* TF_DbRtf::blockOwner()
+{
+    return owner_;
+}
+
+QRect TF_DbRtf::largeGeometry() const
+{
+    const QWidget* window = owner_ ? owner_->window() : nullptr;
+    return window ? window->geometry() : geometry();
+}
+
+void TF_DbRtf::Berechnen1Click()
+{
+    DbRichEdit* editor = dbEditor();
+    Table* table = tableOf(editor);
+    if (!table || !table->isActive() || !amountField_)
+        return;
+    const QTextCursor selection = editor->textCursor();
+    if (editor->document()->isModified() && isEditing(table)) {
+        if (!RunDbAction([&] { table->post(); }))
+            return;
+    }
+    const TextAmount amount
+        = SumTextAmountMarkers(editor->document()->toPlainText().split(QLatin1Char('\n')));
+    if (amount.pairs > 0) {
+        RunDbAction([&] {
+            table->edit();
+            amountField_->setAsCurrency(RoundMoney(amount.sum));
+        });
+    }
+    enterEditState();
+    editor->setTextCursor(selection);
+}
+
+void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField)
+{
+    if (!control)
+        return;
+    auto dialog = std::make_unique<TF_DbRtf>(owner, amountField);
+    dialog->attachTo(control);
+    dialog->prepare();
+    dialog->runModal();
+    Table* table = tableOf(control);
+    if (table && table->isActive()) {
+        // A pending change is posted first, then the data are read anew.
+        RunDbAction([&] {
+            table->checkBrowseMode();
+            table->refresh();
+        });
+    }
+    dialog->detach();
+}
+
+void EditDbRichTextOver(QWidget* owner, QTextEdit* view, Field* field)
+{
+    if (!view || !field || !field->dataSet() || !field->dataSet()->isActive())
+        return;
+    DataSource source(field->dataSet());
+    // A child of the view's parent at the view's place, so the editor lies exactly over the view.
+    auto control = std::make_unique<DbRichEdit>(view->parentWidget());
+    control->setGeometry(view->geometry());
+    control->setDataSource(&source);
+    control->setDataField(field->fieldName());
+    EditDbRichText(owner, control.get(), nullptr);
+}

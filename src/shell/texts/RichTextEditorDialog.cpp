@@ -1,0 +1,373 @@
+#include "shell/texts/RichTextEditorDialog.h"
+
+#include "core/base/Common.h"
+#include "core/base/FileError.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Globals.h"
+#include "platform/ui/RichTextEdit.h"
+#include "shell/texts/RichTextToolIcons.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Texteditor"));
+    EditToolBar = new QToolBar(this);
+    EditToolBar->setObjectName(QStringLiteral("EditToolBar"));
+    EditToolBar->setFixedHeight(kToolBarHeight);
+    EditToolBar->setIconSize(QSize(24, 24));
+    // The tool bar is the tab stop after the editor: reaching it ends the editing.
+    EditToolBar->setFocusPolicy(Qt::TabFocus);
+
+    btnClose = addButton("btnClose", QStringLiteral("Bearbeitung beenden"), int(RichTextTool::Close));
+    btnSize = addButton("btnSize", QStringLiteral("Editierfenster groß/klein"), int(RichTextTool::Enlarge));
+    EditToolBar->addSeparator();
+    btnLoad = addButton("btnLoad", QStringLiteral("Datei/Block laden"), int(RichTextTool::Load));
+    btnSave = addButton("btnSave", QStringLiteral("Datei/Block speichern"), int(RichTextTool::Save));
+    btnPrint = addButton("btnPrint", QStringLiteral("Text drucken"), int(RichTextTool::Print));
+    EditToolBar->addSeparator();
+    btnSelectfont = addButton("btnSelectfont", QStringLiteral("Schrift auswählen"), int(RichTextTool::Font));
+    BoldButton = addButton("BoldButton", QStringLiteral("Fett"), int(RichTextTool::Bold));
+    ItalicButton = addButton("ItalicButton", QStringLiteral("Kursiv"), int(RichTextTool::Italic));
+    UnderlineButton
+        = addButton("UnderlineButton", QStringLiteral("Unterstrichen"), int(RichTextTool::Underline));
+    EditToolBar->addSeparator();
+    LeftAlign = addButton("LeftAlign", QStringLiteral("linksbündig"), int(RichTextTool::AlignLeft));
+    CenterAlign = addButton("CenterAlign", QStringLiteral("zentriert"), int(RichTextTool::AlignCenter));
+    RightAlign = addButton("RightAlign", QStringLiteral("rechtsbündig"), int(RichTextTool::AlignRight));
+    EditToolBar->addSeparator();
+    CutButton = addButton("CutButton", QStringLiteral("Auswahl löschen"), int(RichTextTool::Cut));
+    CopyButton = addButton("CopyButton", QStringLiteral("Auswahl kopieren"), int(RichTextTool::Copy));
+    PasteButton
+        = addButton("PasteButton", QStringLiteral("Zwischenablage einfügen"), int(RichTextTool::Paste));
+    UndoButton = addButton("UndoButton", QStringLiteral("Widerrufen"), int(RichTextTool::Undo));
+
+    // The buttons follow their actions: the actions hold the down state.
+    for (QToolButton* b : {BoldButton, ItalicButton, UnderlineButton, LeftAlign, CenterAlign, RightAlign})
+        b->defaultAction()->setCheckable(true);
+    auto* alignGroup = new QActionGroup(this);
+    alignGroup->setExclusive(true);
+    const std::pair<QToolButton*, int> aligns[] = {{LeftAlign, 0}, {CenterAlign, 2}, {RightAlign, 1}};
+    for (const auto& [button, tag] : aligns) {
+        alignGroup->addAction(button->defaultAction());
+        button->setProperty("Tag", tag);
+        const int t = tag;
+        connect(button, &QToolButton::clicked, this, [this, t] { AlignButtonClick(t); });
+    }
+    LeftAlign->defaultAction()->setChecked(true);
+
+    connect(btnClose, &QToolButton::clicked, this, &RichTextEditorDialog::btnCloseClick);
+    connect(btnSize, &QToolButton::clicked, this, &RichTextEditorDialog::btnSizeClick);
+    connect(btnLoad, &QToolButton::clicked, this, &RichTextEditorDialog::btnLoadClick);
+    connect(btnSave, &QToolButton::clicked, this, &RichTextEditorDialog::btnSaveClick);
+    connect(btnPrint, &QToolButton::clicked, this, &RichTextEditorDialog::btnPrintClick);
+    connect(btnSelectfont, &QToolButton::clicked, this, &RichTextEditorDialog::btnSelectfontClick);
+    for (QToolButton* b : {BoldButton, ItalicButton, UnderlineButton})
+        connect(b, &QToolButton::clicked, this, &RichTextEditorDialog::StyleButtonClick);
+    connect(CutButton, &QToolButton::clicked, this, [this] {
+        if (beforeChange())
+            Editor->cut();
+    });
+    connect(CopyButton, &QToolButton::clicked, this, [this] { Editor->copy(); });
+    connect(PasteButton, &QToolButton::clicked, this, [this] {
+        if (beforeChange())
+            Editor->paste();
+    });
+    connect(UndoButton, &QToolButton::clicked, this, [this] {
+        if (beforeChange())
+            Editor->undo();
+    });
+
+    PopupCalc = new QMenu(this);
+    PopupCalc->setObjectName(QStringLiteral("PopupCalc"));
+    Textbausteinladen1 = new QAction(QStringLiteral("Textbaustein laden"), this);
+    Textbausteinladen1->setObjectName(QStringLiteral("Textbausteinladen1"));
+    Textbausteinspeichern1 = new QAction(QStringLiteral("Textbaustein speichern"), this);
+    Textbausteinspeichern1->setObjectName(QStringLiteral("Textbausteinspeichern1"));
+    PopupCalc->addAction(Textbausteinladen1);
+    PopupCalc->addAction(Textbausteinspeichern1);
+    PopupCalc->addSeparator();
+    QAction* cancel = PopupCalc->addAction(QStringLiteral("Abbrechen"));
+    cancel->setObjectName(QStringLiteral("Abbrechen1"));
+    connect(Textbausteinladen1, &QAction::triggered, this, &RichTextEditorDialog::btnLoadClick);
+    connect(Textbausteinspeichern1, &QAction::triggered, this, &RichTextEditorDialog::btnSaveClick);
+
+    connect(qApp, &QApplication::focusChanged, this, &RichTextEditorDialog::focusChanged);
+}
+
+QToolButton* RichTextEditorDialog::addButton(const char* name, const QString& hint, int icon)
+{
+    auto* action = new QAction(RichTextToolIcon(RichTextTool(icon)), hint, this);
+    EditToolBar->addAction(action);
+    auto* button = qobject_cast<QToolButton*>(EditToolBar->widgetForAction(action));
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    // A click on a button keeps the focus in the editor.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void RichTextEditorDialog::setEditor(RichTextEdit* editor)
+{
+    Editor = editor;
+    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor->setParent(this);
+    Editor->setFrameShape(QFrame::NoFrame);
+    Editor->setTabChangesFocus(true);
+    Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    Editor->installEventFilter(this);
+    connect(Editor, &QWidget::customContextMenuRequested, this, &RichTextEditorDialog::showPopup);
+    connect(Editor, &QTextEdit::currentCharFormatChanged, this, &RichTextEditorDialog::updateStyleButtons);
+    connect(Editor, &QTextEdit::cursorPositionChanged, this, [this] {
+        applyDefaultFontIfEmpty();
+        updateStyleButtons();
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(EditToolBar);
+    layout->addWidget(Editor, 1);
+    setTabOrder(Editor, EditToolBar);
+}
+
+int RichTextEditorDialog::runModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    applySize(true);
+    Editor->setFocus();
+    loop.exec(QEventLoop::DialogExec);
+    return result();
+}
+
+void RichTextEditorDialog::applySize(bool small)
+{
+    smallMode_ = small;
+    Qt::WindowFlags flags = Qt::Dialog;
+    if (small && !smallWindowFramed())
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    // Changing the frame hides the window; the own event loop of runModal keeps running.
+    setWindowFlags(flags);
+    const QRect geometry = small ? smallGeometry_ : largeGeometry();
+    if (small && smallWindowFramed()) {
+        setFixedSize(geometry.size());
+    } else {
+        setMinimumSize(200, kToolBarHeight + 40);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    setGeometry(geometry);
+    btnSize->defaultAction()->setIcon(RichTextToolIcon(small ? RichTextTool::Enlarge : RichTextTool::Shrink));
+    if (!closing_) {
+        show();
+        activateWindow();
+    }
+    Editor->setFocus();
+}
+
+bool RichTextEditorDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Editor && event->type() == QEvent::FocusIn) {
+        editorEntered();
+        updateStyleButtons();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void RichTextEditorDialog::applyDefaultFontIfEmpty()
+{
+    if (!DefaultFont || !Editor->document()->isEmpty())
+        return;
+    const QSignalBlocker block(Editor);
+    Editor->document()->setDefaultFont(*DefaultFont);
+    Editor->setCurrentFont(*DefaultFont);
+}
+
+void RichTextEditorDialog::updateStyleButtons()
+{
+    updating_ = true;
+    const QTextCharFormat format = Editor->currentCharFormat();
+    BoldButton->defaultAction()->setChecked(format.fontWeight() > QFont::Medium);
+    ItalicButton->defaultAction()->setChecked(format.fontItalic());
+    UnderlineButton->defaultAction()->setChecked(format.fontUnderline());
+    updating_ = false;
+}
+
+void RichTextEditorDialog::focusChanged(QWidget* old, QWidget* now)
+{
+    if (closing_ || old != Editor || !now || now == Editor || now->window() != this)
+        return;
+    // Deferred: the focus change itself must finish first (the editor writes its text on it).
+    QMetaObject::invokeMethod(this, &RichTextEditorDialog::finishEditing, Qt::QueuedConnection);
+}
+
+void RichTextEditorDialog::finishEditing()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    if (Editor->hasFocus())
+        EditToolBar->setFocus();
+    aboutToClose();
+    done(QDialog::Accepted);
+}
+
+void RichTextEditorDialog::closeEvent(QCloseEvent* event)
+{
+    finishEditing();
+    event->accept();
+}
+
+void RichTextEditorDialog::reject()
+{
+    finishEditing();
+}
+
+void RichTextEditorDialog::btnCloseClick()
+{
+    finishEditing();
+}
+
+void RichTextEditorDialog::btnSizeClick()
+{
+    applySize(!smallMode_);
+}
+
+void RichTextEditorDialog::showPopup(const QPoint& pos)
+{
+    PopupCalc->popup(Editor->viewport()->mapToGlobal(pos));
+}
+
+void RichTextEditorDialog::btnSelectfontClick()
+{
+    if (!beforeChange())
+        return;
+    QFontDialog dialog(Editor->currentCharFormat().font(), this);
+    dialog.setObjectName(QStringLiteral("FontDialog1"));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (dialog.exec() == QDialog::Accepted) {
+        const QFont font = dialog.selectedFont();
+        QTextCharFormat format;
+        format.setFontFamilies({font.family()});
+        if (font.pointSizeF() > 0)
+            format.setFontPointSize(font.pointSizeF());
+        format.setFontWeight(font.weight());
+        format.setFontItalic(font.italic());
+        format.setFontUnderline(font.underline());
+        format.setFontStrikeOut(font.strikeOut());
+        Editor->mergeCurrentCharFormat(format);
+    }
+    Editor->setFocus();
+}
+
+void RichTextEditorDialog::StyleButtonClick()
+{
+    if (updating_)
+        return;
+    if (!beforeChange()) {
+        updateStyleButtons();
+        return;
+    }
+    QTextCharFormat format;
+    format.setFontWeight(BoldButton->isChecked() ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(ItalicButton->isChecked());
+    format.setFontUnderline(UnderlineButton->isChecked());
+    Editor->mergeCurrentCharFormat(format);
+}
+
+void RichTextEditorDialog::AlignButtonClick(int tag)
+{
+    if (updating_ || !beforeChange())
+        return;
+    static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+    Editor->setAlignment(kAlign[qBound(0, tag, 2)]);
+}
+
+void RichTextEditorDialog::btnPrintClick()
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printer.setDocName(QString());
+    Editor->document()->print(&printer);
+}
+
+void RichTextEditorDialog::btnLoadClick()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDirectory(blockFolder());
+    const QString rtfFilter = QStringLiteral("Rich-Text-Dateien (*.rtf)");
+    dialog.setNameFilters({QStringLiteral("Textdateien (*.txt)"), rtfFilter});
+    dialog.selectNameFilter(rtfFilter);
+    dialog.selectFile(QStringLiteral("*.rtf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString file = dialog.selectedFiles().constFirst();
+    try {
+        RtfFileToClipboard(file, blockOwner(), true);
+    } catch (const EFileError& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
+    // The block goes in at the cursor; the text around it stays.
+    if (!beforeChange())
+        return;
+    Editor->paste();
+    blockLoaded(file);
+}
+
+void RichTextEditorDialog::btnSaveClick()
+{
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDirectory(blockFolder());
+    dialog.setNameFilter(QStringLiteral("Rich-Text-Datei (*.rtf)"));
+    prepareSaveDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    QString file = dialog.selectedFiles().constFirst();
+    QTextCursor cursor = Editor->textCursor();
+    if (cursor.hasSelection()) {
+        Editor->copy();
+    } else {
+        const QTextCursor kept = cursor;
+        cursor.select(QTextCursor::Document);
+        Editor->setTextCursor(cursor);
+        Editor->copy();
+        Editor->setTextCursor(kept);
+    }
+    const QFileInfo info(file);
+    if (info.suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0)
+        file = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".rtf");
+    try {
+        ClipboardToRtfFile(file, blockOwner());
+    } catch (const EFileError& e) {
+        ShowErrorBox(e.message());
+        return;
+    }
+    blockSaved(file);
+}

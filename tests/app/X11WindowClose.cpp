@@ -1,0 +1,21 @@
+#include "X11WindowClose.h"
+
+#include <X11/Xlib.h>
+
+bool SendWindowClose(const QByteArray& display, unsigned long window)
+{
+    ::Display* connection = XOpenDisplay(display.constData());
+    if (!connection)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(connection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(connection, window, False, NoEventMask, &event) != 0;
+    XFlush(connection);
+    XCloseDisplay(connection);
+    return sent;
+}
