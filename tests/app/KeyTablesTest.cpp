@@ -155,7 +155,7 @@ TEST_F(KeyTables, EveryBoundKeyOpensWhatItIsBoundToAndTypesNothing)
         {"incoming invoice F5", IncomingInvoice(), "GridERSatz", "S_Menge", Qt::Key_F5, none, costType},
         // Master data.
         {"article Alt+W cost type", NonModal<TF_Artikel>([] { ShowArtikelForm(0, 0); }, F_Artikel),
-            "DBEditKostart", nullptr, Qt::Key_W, alt, costType},
+            "DBEditA_Kostart", nullptr, Qt::Key_W, alt, costType},
         {"article Alt+W cost-type text", NonModal<TF_Artikel>([] { ShowArtikelForm(0, 0); }, F_Artikel),
             "DBEditKostartText", nullptr, Qt::Key_W, alt, costType},
         {"service Alt+W cost type", NonModal<TF_Taetig>([] { ShowTaetigForm(); }, F_Taetig), "DBEdKostart",
@@ -177,17 +177,23 @@ TEST_F(KeyTables, EveryBoundKeyOpensWhatItIsBoundToAndTypesNothing)
         c.open([&c](QWidget* window) {
             auto* control = window->findChild<QWidget*>(QLatin1String(c.control));
             ASSERT_NE(control, nullptr) << c.control;
+            // Keys reach shortcuts only in the active window, as at a real desk; the window's own
+            // activation settles before the column is chosen.
+            QApplication::setActiveWindow(window);
+            control->setFocus();
+            QApplication::processEvents();
             if (auto* grid = qobject_cast<DbGrid*>(control); grid && c.column) {
                 ASSERT_GE(grid->columnIndexOfField(QLatin1String(c.column)), 0) << c.column;
                 grid->setSelectedIndex(grid->columnIndexOfField(QLatin1String(c.column)));
+                QApplication::processEvents();
+                ASSERT_EQ(grid->selectedFieldName(), QLatin1String(c.column));
             }
-            control->setFocus();
-            QApplication::processEvents();
             const QString before = Shown(control);
             EXPECT_EQ(Press(window, control, c.key, c.modifiers), QString::fromUtf8(c.opens));
             EXPECT_EQ(Shown(control), before) << "nothing typed";
             if (auto* grid = qobject_cast<DbGrid*>(control)) {
-                EXPECT_EQ(QApplication::focusWidget(), grid) << "no cell editor open";
+                const QWidget* focus = QApplication::focusWidget();
+                EXPECT_FALSE(focus && focus != grid && grid->isAncestorOf(focus)) << "no cell editor open";
             }
         });
     }

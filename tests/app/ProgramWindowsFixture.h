@@ -6,10 +6,12 @@
 #include "app/AppWiring.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
+#include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -55,6 +57,8 @@ protected:
     {
         DataModuleFixture::SetUp();
         qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        // The program's calendar exists from the start on, as in the program.
+        CreateKalenderForm();
         addRow("Kunden.DB", {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
         addRow("Objekte.DB",
             {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"}});
@@ -98,9 +102,14 @@ protected:
 
     void TearDown() override
     {
+        // Deleting one window deletes the windows it owns: the list is held by guarded pointers.
+        QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName().startsWith(QStringLiteral("F_")))
-                delete w;
+            windows.append(w);
+        for (const QPointer<QWidget>& w : windows)
+            if (w && w->objectName().startsWith(QStringLiteral("F_")))
+                delete w.data();
+        FreeKalenderForm();
         CurrentUser = TUserRecord();
         qunsetenv("VERIMO_WINDIR");
         DataModuleFixture::TearDown();

@@ -200,6 +200,7 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     // Line text under the grid.
     MemoText = addLineTextMemo(2, [this] { editLineText(); });
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
+    bindGridAltW([this] { gridDblClick(); });
     bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
         if (!textEditing_)
             editLineText();

@@ -698,6 +698,20 @@ void DocumentEditorWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers
     }
 }
 
+void DocumentEditorWindow::bindGridAltW(const std::function<void()>& command)
+{
+    Grid->onKeyDown = [command, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers m) {
+        if (key == Qt::Key_W
+            && (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::AltModifier) {
+            key = 0;
+            command();
+            return;
+        }
+        if (frameKeys)
+            frameKeys(key, m);
+    };
+}
+
 void DocumentEditorWindow::bindColumnEntry(const QString& field, const std::function<void()>& command)
 {
     // Entered by the keyboard only: a click into the cell is for typing into it.

@@ -169,6 +169,8 @@ public:
     int currentPosArt() const;
     // Grid keys as typed (tests and the grid's key handler).
     void gridKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    // Alt+W in the grid runs the command (what a double click in the column does).
+    void bindGridAltW(const std::function<void()>& command);
     // Runs the command when the grid's cursor enters the field's column by the keyboard.
     void bindColumnEntry(const QString& field, const std::function<void()>& command);
 

@@ -498,6 +498,16 @@ void DbGrid::deleteCurrent()
     RunDbAction([t] { t->deleteRecord(); });
 }
 
+bool DbGrid::event(QEvent* event)
+{
+    // The grid's own picker keys come before a mnemonic of the window with the same letter.
+    if (event->type() == QEvent::ShortcutOverride && IsPickerKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
     if (resetting_ && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {

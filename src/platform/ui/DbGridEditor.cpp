@@ -4,6 +4,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/TextKeys.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -123,6 +124,10 @@ void DbGridEditor::markWritten(QWidget* editor)
 
 bool DbGridEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && IsPickerKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* editor = qobject_cast<QWidget*>(watched);
         if (editor && grid_->editorKey(editor, static_cast<QKeyEvent*>(event)))

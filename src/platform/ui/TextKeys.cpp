@@ -32,3 +32,10 @@ bool IsAltCommandKey(const QKeyEvent* e)
     return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)
         || (!e->text().isEmpty() && e->text().at(0).isPrint());
 }
+
+bool IsPickerKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return mods == Qt::AltModifier && (event->key() == Qt::Key_W || event->key() == Qt::Key_K);
+}

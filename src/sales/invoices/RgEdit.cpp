@@ -212,6 +212,7 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     MemoText = addLineTextMemo(2, [this] { editLineText(); });
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
+    bindGridAltW([this] { gridDblClick(); });
     bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
         if (!textEditing_)
             editLineText();
