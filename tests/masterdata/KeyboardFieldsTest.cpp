@@ -11,6 +11,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "support/ModalScript.h"
+#include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QApplication>
@@ -36,20 +37,6 @@ protected:
         MasterDataWindowFixture::TearDown();
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    static void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::keyClicks(focused(), QString(c));
-    }
-
-    static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(focused(), Qt::Key(k), m);
-        QApplication::processEvents();
-    }
-
     static QVariant stored(
         const QString& table, const QString& keyField, const QVariant& key, const char* field)
     {
@@ -70,22 +57,22 @@ TEST_F(KeyboardFieldsTest, AServiceGetsTheFunctionFormulardruckFromTheGridsDropD
     QApplication::setActiveWindow(F_Taetig);
     F_Taetig->FormActivate();
     DbGrid* grid = F_Taetig->Grid;
-    ASSERT_EQ(focused(), grid);
+    ASSERT_EQ(Focused(), grid);
 
     // A new service after the last one: its search key, then the function by its first letters.
-    key(Qt::Key_Down);
+    PressFocused(Qt::Key_Down);
     ASSERT_EQ(dm().TabTaetig->state(), dsInsert);
     const int nr = dm().TabTaetig->fieldByName("T_Nr")->asInteger();
     grid->setSelectedIndex(grid->columnIndexOfField("T_Match"));
-    type("DRUCK");
-    key(Qt::Key_Return);
+    TypeFocused("DRUCK");
+    PressFocused(Qt::Key_Return);
     grid->setSelectedIndex(grid->columnIndexOfField("Funcname"));
-    type("F");
-    auto* function = qobject_cast<QComboBox*>(focused());
+    TypeFocused("F");
+    auto* function = qobject_cast<QComboBox*>(Focused());
     ASSERT_NE(function, nullptr);
     EXPECT_EQ(function->currentText(), "Formulardruck");
     // Up leaves the new row for the one before: posted.
-    key(Qt::Key_Up);
+    PressFocused(Qt::Key_Up);
     EXPECT_EQ(dm().TabTaetig->state(), dsBrowse);
     EXPECT_EQ(stored("Taetig.DB", "T_Nr", nr, "T_Func").toInt(), 1);
     EXPECT_EQ(stored("Taetig.DB", "T_Nr", nr, "T_Match").toString(), "DRUCK");
@@ -112,7 +99,7 @@ TEST_F(KeyboardFieldsTest, AnArticlesCostTypeIsPickedWithAltWAndItsVatRateStaysA
         QTest::keyClicks(search, "4711");
         QTest::keyClick(search, Qt::Key_Return);
     }};
-    key(Qt::Key_W, Qt::AltModifier);
+    PressFocused(Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(pick.remaining(), 0);
     QApplication::setActiveWindow(F_Artikel);
     QApplication::processEvents();
@@ -125,9 +112,9 @@ TEST_F(KeyboardFieldsTest, AnArticlesCostTypeIsPickedWithAltWAndItsVatRateStaysA
     EXPECT_GE(w.DBLuCbMwst->count(), 3);
     w.DBLuCbMwst->setFocus();
     EXPECT_EQ(w.DBLuCbMwst->currentText(), "Mwst 19 %");
-    key(Qt::Key_Down);
+    PressFocused(Qt::Key_Down);
     EXPECT_EQ(w.DBLuCbMwst->currentText(), "Mwst 7 %");
-    key(Qt::Key_F10);
+    PressFocused(Qt::Key_F10);
     EXPECT_EQ(dm().TabArtikel->state(), dsBrowse);
     EXPECT_EQ(stored("Artikel.DB", "A_ID", 5, "A_Kostart").toInt(), 4711);
     EXPECT_EQ(stored("Artikel.DB", "A_ID", 5, "A_Mwst").toInt(), 2);

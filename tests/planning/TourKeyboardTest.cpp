@@ -12,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 #include "shell/dialogs/SelDaterange.h"
 #include "support/ModalScript.h"
+#include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
@@ -55,21 +56,6 @@ protected:
         MasterDataWindowFixture::TearDown();
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    // Keys as typed: each to the widget that has the focus.
-    static void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::keyClicks(focused(), QString(c));
-    }
-
-    static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QTest::keyClick(focused(), Qt::Key(k), m);
-        QApplication::processEvents();
-    }
-
     TF_Tour& openWindow()
     {
         if (!F_Tour)
@@ -98,24 +84,24 @@ protected:
 TEST_F(TourKeyboardTest, AWeeklyTourWithTwoObjectsKeepsThemAndGetsADayListEveryMonday)
 {
     TF_Tour& w = openWindow();
-    ASSERT_EQ(focused(), w.Grid);
+    ASSERT_EQ(Focused(), w.Grid);
 
     // A new tour by Down in the empty grid; its description, then "Montag" by its first letters.
-    key(Qt::Key_Down);
+    PressFocused(Qt::Key_Down);
     ASSERT_EQ(dm().TabTour->state(), dsInsert);
     const int tourNr = dm().TabTour->fieldByName("TO_Nr")->asInteger();
     w.Grid->setFocus();
-    key(Qt::Key_Right);
-    type("Nordtour");
-    key(Qt::Key_Return);
-    key(Qt::Key_Right);
+    PressFocused(Qt::Key_Right);
+    TypeFocused("Nordtour");
+    PressFocused(Qt::Key_Return);
+    PressFocused(Qt::Key_Right);
     EXPECT_EQ(w.Grid->selectedFieldName(), "TO_WochentagName");
-    type("Mo");
-    auto* weekday = qobject_cast<QComboBox*>(focused());
+    TypeFocused("Mo");
+    auto* weekday = qobject_cast<QComboBox*>(Focused());
     ASSERT_NE(weekday, nullptr) << "the weekday edits through a drop-down";
     EXPECT_EQ(weekday->currentText(), "Montag");
-    key(Qt::Key_Return);
-    key(Qt::Key_F10);
+    PressFocused(Qt::Key_Return);
+    PressFocused(Qt::Key_F10);
     EXPECT_EQ(dm().TabTour->state(), dsBrowse);
     Table tours(MandantDataPath, QStringLiteral("Touren.db"));
     tours.open();
@@ -124,13 +110,13 @@ TEST_F(TourKeyboardTest, AWeeklyTourWithTwoObjectsKeepsThemAndGetsADayListEveryM
     EXPECT_EQ(tours.fieldByName("TO_Beschreibung")->asString(), "Nordtour");
 
     // The first object typed into a new row of the object grid.
-    key(Qt::Key_PageDown, Qt::ControlModifier);
-    ASSERT_EQ(focused(), w.GridTourObj);
-    key(Qt::Key_Down);
+    PressFocused(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(Focused(), w.GridTourObj);
+    PressFocused(Qt::Key_Down);
     ASSERT_EQ(dm().TabTourObj->state(), dsInsert);
     EXPECT_EQ(w.GridTourObj->selectedFieldName(), "TO_Objekt");
-    type("11");
-    key(Qt::Key_Return);
+    TypeFocused("11");
+    PressFocused(Qt::Key_Return);
 
     // The second through "Objekt hinzufügen" and the picker, found by typing its number.
     w.GridTourObj->setFocus();

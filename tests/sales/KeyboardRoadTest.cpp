@@ -57,27 +57,11 @@ protected:
         RegisterRgEditHooks();
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    static void key(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
-    {
-        QWidget* target = focused();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, Qt::Key(k), m);
-        QApplication::processEvents();
-    }
-
     // The window manager gives the editor the focus back when a picker closes.
     static void backTo(QWidget* editor)
     {
         QApplication::setActiveWindow(editor);
         QApplication::processEvents();
-    }
-
-    static void type(const QString& text)
-    {
-        for (const QChar c : text)
-            TypeText(focused(), QString(c));
     }
 
     // The editor's work runs inside its own event loop once the step has returned, so that the
@@ -101,6 +85,21 @@ protected:
                 },
                 Qt::QueuedConnection);
         };
+    }
+
+    // The object picked with Alt+W, the earlier document taken over from the F6 menu, then F10.
+    static ModalScript::Step objectThenTakeOver(const char* editor, const char* menuEntry)
+    {
+        return inEditor(editor, [menuEntry](DocumentEditorWindow* ed) {
+            FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
+            PressFocused(Qt::Key_W, Qt::AltModifier);
+            backTo(ed);
+            ASSERT_EQ(Focused(), ed->Grid);
+            PressFocused(Qt::Key_F6);
+            chooseFromMenu(ed->findChild<QMenu*>("PopupVorlage"), menuEntry);
+            backTo(ed);
+            PressFocused(Qt::Key_F10);
+        });
     }
 
     // Every record picker that opens holds a single row: Enter in its search box takes it.
@@ -205,47 +204,48 @@ protected:
 TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
 {
     // ---- The quotation, typed ----
-    ModalScript quotation{inEditor("F_AngEdit",
-                              [](DocumentEditorWindow* ed) {
-                                  auto* object = FindChildNamed<QWidget>(ed, "EditObjektNr");
-                                  object->setFocus();
-                                  key(Qt::Key_W, Qt::AltModifier);
-                                  // Back in the editor the lines have the focus: the empty grid
-                                  // starts the first line.
-                                  backTo(ed);
-                                  ASSERT_EQ(focused(), ed->Grid);
-                                  key(Qt::Key_F3);
-                                  backTo(ed);
-                                  key(Qt::Key_Down);
-                                  key(Qt::Key_F4);
-                                  backTo(ed);
-                                  key(Qt::Key_Down);
-                                  // The third line becomes a text line: its kind from the drop-down.
-                                  ed->Grid->setFocus();
-                                  while (ed->Grid->selectedFieldName() != QStringLiteral("PosartText"))
-                                      key(Qt::Key_Left);
-                                  key(Qt::Key_F2);
-                                  auto* kind = qobject_cast<QComboBox*>(focused());
-                                  ASSERT_NE(kind, nullptr);
-                                  key(Qt::Key_Down, Qt::AltModifier);
-                                  ASSERT_TRUE(kind->view()->isVisible());
-                                  for (int i = kind->currentIndex(); i < 3; ++i)
-                                      QTest::keyClick(kind->view(), Qt::Key_Down);
-                                  QTest::keyClick(kind->view(), Qt::Key_Return);
-                                  QApplication::processEvents();
-                                  auto* text = FindChildNamed<QLineEdit>(ed, "EditKurztext");
-                                  QTest::mouseClick(text, Qt::LeftButton);
-                                  type(QStringLiteral("Bitte Schlüssel abholen"));
-                                  key(Qt::Key_Return);
-                                  // Line 1's quantity, with a click on its cell.
-                                  const int column = ed->Grid->horizontalHeader()->logicalIndex(
-                                      ed->Grid->columnIndexOfField(QStringLiteral("S_Menge")));
-                                  QTest::mouseClick(ed->Grid->viewport(), Qt::LeftButton, {},
-                                      ed->Grid->visualRect(ed->Grid->model()->index(0, column)).center());
-                                  type(QStringLiteral("3"));
-                                  key(Qt::Key_Return);
-                                  key(Qt::Key_F10);
-                              }),
+    ModalScript quotation{
+        inEditor("F_AngEdit",
+            [](DocumentEditorWindow* ed) {
+                auto* object = FindChildNamed<QWidget>(ed, "EditObjektNr");
+                object->setFocus();
+                PressFocused(Qt::Key_W, Qt::AltModifier);
+                // Back in the editor the lines have the focus: the empty grid
+                // starts the first line.
+                backTo(ed);
+                ASSERT_EQ(Focused(), ed->Grid);
+                PressFocused(Qt::Key_F3);
+                backTo(ed);
+                PressFocused(Qt::Key_Down);
+                PressFocused(Qt::Key_F4);
+                backTo(ed);
+                PressFocused(Qt::Key_Down);
+                // The third line becomes a text line: its kind from the drop-down.
+                ed->Grid->setFocus();
+                while (ed->Grid->selectedFieldName() != QStringLiteral("PosartText"))
+                    PressFocused(Qt::Key_Left);
+                PressFocused(Qt::Key_F2);
+                auto* kind = qobject_cast<QComboBox*>(Focused());
+                ASSERT_NE(kind, nullptr);
+                PressFocused(Qt::Key_Down, Qt::AltModifier);
+                ASSERT_TRUE(kind->view()->isVisible());
+                for (int i = kind->currentIndex(); i < 3; ++i)
+                    QTest::keyClick(kind->view(), Qt::Key_Down);
+                QTest::keyClick(kind->view(), Qt::Key_Return);
+                QApplication::processEvents();
+                auto* text = FindChildNamed<QLineEdit>(ed, "EditKurztext");
+                QTest::mouseClick(text, Qt::LeftButton);
+                TypeFocused(QStringLiteral("Bitte Schlüssel abholen"));
+                PressFocused(Qt::Key_Return);
+                // Line 1's quantity, with a click on its cell.
+                const int column = ed->Grid->horizontalHeader()->logicalIndex(
+                    ed->Grid->columnIndexOfField(QStringLiteral("S_Menge")));
+                QTest::mouseClick(ed->Grid->viewport(), Qt::LeftButton, {},
+                    ed->Grid->visualRect(ed->Grid->model()->index(0, column)).center());
+                TypeFocused(QStringLiteral("3"));
+                PressFocused(Qt::Key_Return);
+                PressFocused(Qt::Key_F10);
+            }),
     };
     Pickers pickers;
     ASSERT_TRUE(EditAngebot(QString()));
@@ -261,14 +261,15 @@ TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 
     // ---- The order from the quotation ----
-    ModalScript order{inEditor("F_AuftEdit",
-                          [](DocumentEditorWindow* ed) {
-                              FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
-                              key(Qt::Key_F6);
-                              chooseFromMenu(ed->findChild<QMenu*>("PopupVorlage"), "Vorlage0");
-                              backTo(ed);
-                              key(Qt::Key_F10);
-                          }),
+    ModalScript order{
+        inEditor("F_AuftEdit",
+            [](DocumentEditorWindow* ed) {
+                FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
+                PressFocused(Qt::Key_F6);
+                chooseFromMenu(ed->findChild<QMenu*>("PopupVorlage"), "Vorlage0");
+                backTo(ed);
+                PressFocused(Qt::Key_F10);
+            }),
     };
     EditAuftrag(QString());
     EXPECT_EQ(order.remaining(), 0);
@@ -278,17 +279,8 @@ TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
     expectRoadTotals(QStringLiteral("AuftKopf.DB"), auftId);
 
     // ---- The delivery note from the order ----
-    ModalScript note{inEditor("F_LSEdit",
-                         [](DocumentEditorWindow* ed) {
-                             FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
-                             key(Qt::Key_W, Qt::AltModifier);
-                             backTo(ed);
-                             ASSERT_EQ(focused(), ed->Grid);
-                             key(Qt::Key_F6);
-                             chooseFromMenu(ed->findChild<QMenu*>("PopupVorlage"), "Vorlage1");
-                             backTo(ed);
-                             key(Qt::Key_F10);
-                         }),
+    ModalScript note{
+        objectThenTakeOver("F_LSEdit", "Vorlage1"),
     };
     EditLieferschein(QString(), 0, false, 0, 0);
     EXPECT_EQ(note.remaining(), 0);
@@ -297,17 +289,8 @@ TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
     expectRoadLines(QStringLiteral("LSsatz.DB"), lsId);
 
     // ---- The invoice from the delivery note ----
-    ModalScript invoice{inEditor("F_RgEdit",
-                            [](DocumentEditorWindow* ed) {
-                                FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
-                                key(Qt::Key_W, Qt::AltModifier);
-                                backTo(ed);
-                                ASSERT_EQ(focused(), ed->Grid);
-                                key(Qt::Key_F6);
-                                chooseFromMenu(ed->findChild<QMenu*>("PopupVorlage"), "Vorlage3");
-                                backTo(ed);
-                                key(Qt::Key_F10);
-                            }),
+    ModalScript invoice{
+        objectThenTakeOver("F_RgEdit", "Vorlage3"),
     };
     ASSERT_TRUE(EditRechnung(QString()));
     EXPECT_EQ(invoice.remaining(), 0);

@@ -13,6 +13,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
+#include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -147,15 +148,6 @@ protected:
         settle();
     }
 
-    static QWidget* focused() { return QApplication::focusWidget(); }
-
-    // Keys as typed: each goes to the widget that has the focus (the first opens a cell editor).
-    static void type(const QString& text)
-    {
-        for (const QChar c : text)
-            QTest::keyClicks(focused(), QString(c));
-    }
-
     ScopedMessageScript boxes;
     TempDir dir;
     std::unique_ptr<Table> weekdays, tourTable, objectTable;
@@ -217,8 +209,8 @@ TEST_F(DbGridHabitsTest, DownOnTheLastRowAppendsAndAnUntouchedNewRowGoesAgain)
     tourGrid->setFocus();
     tourTable->last();
     QTest::keyClick(tourGrid, Qt::Key_Down);
-    type("Neu");
-    QTest::keyClick(focused(), Qt::Key_Down);
+    TypeFocused("Neu");
+    QTest::keyClick(Focused(), Qt::Key_Down);
     settle();
     EXPECT_EQ(storedTours(), 4);
     EXPECT_EQ(tourTable->state(), dsInsert);
@@ -258,13 +250,13 @@ TEST_F(DbGridHabitsTest, EnterMovesOnAndWrapsToTheNextRow)
     EXPECT_EQ(tourGrid->selectedIndex(), 1);
 
     // Typed text and Enter in the cell's editor: written, then on to the next row.
-    type("Lang");
-    ASSERT_NE(focused(), tourGrid);
-    QTest::keyClick(focused(), Qt::Key_Return);
+    TypeFocused("Lang");
+    ASSERT_NE(Focused(), tourGrid);
+    QTest::keyClick(Focused(), Qt::Key_Return);
     settle();
     EXPECT_EQ(stored("Touren.DB", "TO_ID", 2, "TO_Beschreibung").toString(), "Lang");
     EXPECT_EQ(tourTable->recNo(), 3);
-    EXPECT_EQ(focused(), tourGrid);
+    EXPECT_EQ(Focused(), tourGrid);
 
     // From the last row Enter appends; the untouched new row takes no second Enter.
     QTest::keyClick(tourGrid, Qt::Key_Return);
@@ -291,23 +283,23 @@ TEST_F(DbGridHabitsTest, KeysInACellEditorReachTheGridAfterTheValueIsWritten)
         }
     };
     tourGrid->setSelectedIndex(1);
-    type("Abc");
-    QWidget* editor = focused();
+    TypeFocused("Abc");
+    QWidget* editor = Focused();
     ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
     QTest::keyClick(editor, Qt::Key_W, Qt::AltModifier);
     settle();
     EXPECT_EQ(seen, QVector<int>{Qt::Key_W});
     EXPECT_EQ(fieldAtKey, "Abc") << "Alt+W types nothing and finds the value written";
 
-    type("Xy");
-    QTest::keyClick(focused(), Qt::Key_F3);
+    TypeFocused("Xy");
+    QTest::keyClick(Focused(), Qt::Key_F3);
     settle();
     EXPECT_EQ(seen.last(), Qt::Key_F3);
     EXPECT_EQ(fieldAtKey, "Xy");
 
     // Down in the editor writes, posts and moves.
-    type("Zz");
-    QTest::keyClick(focused(), Qt::Key_Down);
+    TypeFocused("Zz");
+    QTest::keyClick(Focused(), Qt::Key_Down);
     settle();
     EXPECT_EQ(tourTable->recNo(), 2);
     EXPECT_EQ(stored("Touren.DB", "TO_ID", 1, "TO_Beschreibung").toString(), "Zz");
@@ -315,8 +307,8 @@ TEST_F(DbGridHabitsTest, KeysInACellEditorReachTheGridAfterTheValueIsWritten)
     // Esc drops a changed value first, the next Esc the row's edit.
     tourTable->edit();
     tourTable->fieldByName("TO_Nr")->setAsInteger(99);
-    type("Weg");
-    QTest::keyClick(focused(), Qt::Key_Escape);
+    TypeFocused("Weg");
+    QTest::keyClick(Focused(), Qt::Key_Escape);
     settle();
     EXPECT_EQ(tourTable->state(), dsEdit);
     EXPECT_EQ(tourTable->fieldByName("TO_Beschreibung")->asString(), "Tour 2");
@@ -329,7 +321,7 @@ TEST_F(DbGridHabitsTest, KeysInACellEditorReachTheGridAfterTheValueIsWritten)
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     clickCell(tourGrid, 1, "TO_Beschreibung");
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    EXPECT_EQ(focused(), tourGrid) << "no editor opened";
+    EXPECT_EQ(Focused(), tourGrid) << "no editor opened";
     clickCell(tourGrid, 2, "TO_Beschreibung");
     EXPECT_EQ(tourTable->recNo(), 3);
 
@@ -349,8 +341,8 @@ TEST_F(DbGridHabitsTest, LookupColumnsAndFieldsChooseATextAndWriteTheKey)
 
     // Typing the first letters in the column chooses the row and writes its key.
     tourGrid->setSelectedIndex(tourGrid->columnIndexOfField(column));
-    type("Mi");
-    auto* box = qobject_cast<QComboBox*>(focused());
+    TypeFocused("Mi");
+    auto* box = qobject_cast<QComboBox*>(Focused());
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->count(), 4);
     EXPECT_EQ(box->currentText(), "Mittwoch");
@@ -379,7 +371,7 @@ TEST_F(DbGridHabitsTest, LookupColumnsAndFieldsChooseATextAndWriteTheKey)
     EXPECT_EQ(dayBox->count(), 4);
     EXPECT_EQ(dayBox->currentText(), "Mittwoch");
     dayBox->setFocus();
-    type("D");
+    TypeFocused("D");
     EXPECT_EQ(tourTable->state(), dsEdit);
     EXPECT_EQ(tourTable->fieldByName("TO_Wochentag")->asInteger(), 2);
     QTest::keyClick(dayBox, Qt::Key_W, Qt::AltModifier);
@@ -393,8 +385,8 @@ TEST_F(DbGridHabitsTest, PendingRowsArePostedWhenTheFocusOrTheWindowLeaves)
 {
     // The tour's edit is posted when the focus moves to its objects.
     tourGrid->setSelectedIndex(1);
-    type("Geaendert");
-    QTest::keyClick(focused(), Qt::Key_Return);
+    TypeFocused("Geaendert");
+    QTest::keyClick(Focused(), Qt::Key_Return);
     EXPECT_EQ(tourTable->state(), dsEdit);
     objectGrid->setFocus();
     settle();
@@ -403,8 +395,8 @@ TEST_F(DbGridHabitsTest, PendingRowsArePostedWhenTheFocusOrTheWindowLeaves)
 
     // A new object row with its number, then the focus back to the tours: posted as well.
     QTest::keyClick(objectGrid, Qt::Key_Down);
-    type("7");
-    QTest::keyClick(focused(), Qt::Key_Return);
+    TypeFocused("7");
+    QTest::keyClick(Focused(), Qt::Key_Return);
     tourGrid->setFocus();
     settle();
     EXPECT_EQ(stored("TourObj.DB", "T_TourID", 1, "TO_Objekt").toInt(), 7);
@@ -422,7 +414,7 @@ TEST_F(DbGridHabitsTest, PendingRowsArePostedWhenTheFocusOrTheWindowLeaves)
     settle();
     EXPECT_EQ(boxes->texts(), QStringList{"Bitte eine Beschreibung eingeben!"});
     EXPECT_EQ(tourTable->state(), dsEdit);
-    EXPECT_EQ(focused(), tourGrid);
+    EXPECT_EQ(Focused(), tourGrid);
 
     // Closing the window: refused, it stays open with the row; corrected, the row is stored.
     boxes->clear();
