@@ -123,8 +123,15 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    // Details being entered go with the window's row.
-    connect(ActionPost, &QAction::triggered, this, [this] { PostPendingEdits(this); });
+    // Details being entered go with the window's row. A new row nobody typed into is posted as
+    // asked (its defaults are a record of their own), not dropped as on leaving it.
+    connect(ActionPost, &QAction::triggered, this, [this] {
+        Table* t = table();
+        if (t && t->state() == dsInsert && !t->isModified())
+            RunDbAction([t] { t->post(); });
+        else
+            PostPendingEdits(this);
+    });
     connect(ActionCancel, &QAction::triggered, this, [this] {
         if (Table* t = table(); IsEditing(t))
             RunDbAction([t] { t->cancel(); });
