@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/main/Tulomain.h"
+#include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -462,29 +463,7 @@ void Login(QWidget* dialog)
     dialog->findChild<QAbstractButton*>("btnOk")->click();
 }
 
-class WindowsOnScreen : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetGlobals();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        SetProgramFolderOverride(home.path());
-        SetSingleInstanceFolder(locks.path());
-        SetPasswordCostForTests(10);
-        ASSERT_TRUE(InitRightsFile(home.path(), "Chef", "geheim"));
-        WireSubsystems();
-    }
-    void TearDown() override
-    {
-        FreeMainWindow();
-        Session::instance().closeAll();
-        SessionRegistry::instance().stop();
-        qunsetenv("VERIMO_WINDIR");
-    }
-
-    TempDir home, windir, locks;
-};
+using WindowsOnScreen = FreshProgramFolder;
 
 } // namespace
 
