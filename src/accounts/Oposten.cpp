@@ -2,6 +2,7 @@
 
 #include "accounts/EditMahnung.h"
 #include "accounts/EditMahnungRules.h"
+#include "accounts/OpenItemWindowParts.h"
 #include "accounts/OpostenAuslagRules.h"
 #include "accounts/OpostenListColours.h"
 #include "accounts/OpostenPaymentList.h"
@@ -68,18 +69,6 @@ namespace
 {
 
 QPointer<TF_Oposten> CurrentOpostenWindow;
-
-QPushButton* OpostenButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QString OpostenSaldoText(double amount)
-{
-    return MoneyToStr(0, amount).rightJustified(17);
-}
 
 QColor OpostenFocusColour()
 {
@@ -173,9 +162,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     EditSearch->setObjectName(QStringLiteral("EditSearch"));
     searchLabel->setBuddy(EditSearch);
     top->addWidget(EditSearch);
-    btnSuchen = OpostenButton(QStringLiteral("Suchen"), "btnSuchen", this);
+    btnSuchen = OpenItemButton(QStringLiteral("Suchen"), "btnSuchen", this);
     top->addWidget(btnSuchen);
-    btnInfo = OpostenButton(QStringLiteral("&?Info?"), "btnInfo", this);
+    btnInfo = OpenItemButton(QStringLiteral("&?Info?"), "btnInfo", this);
     top->addWidget(btnInfo);
     root->addLayout(top);
     lbSort = new QLabel(this);
@@ -257,51 +246,33 @@ TF_Oposten::TF_Oposten(QWidget* parent)
 
     auto* right = new QVBoxLayout;
     const auto saldo = [this, right](const QString& caption, const char* name) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(caption, this));
-        auto* value = new QLabel(this);
-        value->setObjectName(QLatin1String(name));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(value);
-        right->addLayout(row);
-        return value;
+        return AddOpenItemSaldo(this, right, caption, name);
     };
     LabelObjektSaldo = saldo(QStringLiteral("Objekt Saldo"), "LabelObjektSaldo");
     LabelKundeSaldo = saldo(QStringLiteral("Kunde Saldo"), "LabelKundeSaldo");
     LabelGesamtSaldo = saldo(QStringLiteral("Gesamtsaldo"), "LabelGesamtSaldo");
-    BitBtnRecalc = OpostenButton(QStringLiteral("Rechnen"), "BitBtnRecalc", this);
-    Button1 = OpostenButton(QStringLiteral("Ändern"), "Button1", this);
-    btnErledigen = OpostenButton(QStringLiteral("Erledigen"), "btnErledigen", this);
-    btnMahnung = OpostenButton(QStringLiteral("Mahnen"), "btnMahnung", this);
-    sbtnAuslag = OpostenButton(QStringLiteral("Auslagern"), "sbtnAuslag", this);
-    btnPost = OpostenButton(QStringLiteral("Überneh&men"), "btnPost", this);
-    btnCancel = OpostenButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
+    BitBtnRecalc = OpenItemButton(QStringLiteral("Rechnen"), "BitBtnRecalc", this);
+    Button1 = OpenItemButton(QStringLiteral("Ändern"), "Button1", this);
+    btnErledigen = OpenItemButton(QStringLiteral("Erledigen"), "btnErledigen", this);
+    btnMahnung = OpenItemButton(QStringLiteral("Mahnen"), "btnMahnung", this);
+    sbtnAuslag = OpenItemButton(QStringLiteral("Auslagern"), "sbtnAuslag", this);
+    btnPost = OpenItemButton(QStringLiteral("Überneh&men"), "btnPost", this);
+    btnCancel = OpenItemButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
     for (QPushButton* b : {BitBtnRecalc, Button1, btnErledigen, btnMahnung, sbtnAuslag, btnPost, btnCancel})
         right->addWidget(b);
     // They act on the grid that had the focus, so they do not take it.
     btnPost->setFocusPolicy(Qt::NoFocus);
     btnCancel->setFocusPolicy(Qt::NoFocus);
-    const auto group
-        = [this, right](const QString& title, const char* name, QPushButton*& print, QPushButton*& preview,
-              const char* printName, const char* previewName, const QString& previewText) {
-              auto* box = new QGroupBox(title, this);
-              box->setObjectName(QLatin1String(name));
-              auto* l = new QHBoxLayout(box);
-              print = OpostenButton(QStringLiteral("Druck"), printName, box);
-              preview = OpostenButton(previewText, previewName, box);
-              l->addWidget(print);
-              l->addWidget(preview);
-              right->addWidget(box);
-              return box;
-          };
-    group(QStringLiteral("OP-Liste"), "GroupOPListe", sbtnOPListPrint, sbtnOPListPreview, "sbtnOPListPrint",
-        "sbtnOPListPreview", QStringLiteral("Vorsc&hau"));
-    group(QStringLiteral("Zahlung"), "GroupZahlung", sbtnZahlPrint, sbtnZahlPreview, "sbtnZahlPrint",
-        "sbtnZahlPreview", QStringLiteral("Vorschau"));
-    GroupKtoAusz = group(QStringLiteral("Kto-Ausz."), "GroupKtoAusz", sbtnKtoPrint, sbtnKtoPreview,
-        "sbtnKtoPrint", "sbtnKtoPreview", QStringLiteral("Vorschau"));
-    group(QStringLiteral("Rechnung"), "GroupRechnung", sbtnRechPrint, sbtnRechPreview, "sbtnRechPrint",
-        "sbtnRechPreview", QStringLiteral("Vorschau"));
+    const OpenItemPrintButtons prints = AddOpenItemPrintGroups(this, right);
+    sbtnOPListPrint = prints.opListPrint;
+    sbtnOPListPreview = prints.opListPreview;
+    sbtnZahlPrint = prints.zahlPrint;
+    sbtnZahlPreview = prints.zahlPreview;
+    sbtnKtoPrint = prints.ktoPrint;
+    sbtnKtoPreview = prints.ktoPreview;
+    sbtnRechPrint = prints.rechPrint;
+    sbtnRechPreview = prints.rechPreview;
+    GroupKtoAusz = prints.ktoGroup;
     detail->addLayout(right, 1);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
@@ -344,10 +315,10 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     listLayout->addWidget(MemoZahlListe, 1);
     auto* listButtons = new QHBoxLayout;
     btnZahlListeSpeichern
-        = OpostenButton(QStringLiteral("Speichern"), "btnZahlListeSpeichern", PanelZahlListe);
-    btnZahlListeDrucken = OpostenButton(QStringLiteral("Drucken"), "btnZahlListeDrucken", PanelZahlListe);
+        = OpenItemButton(QStringLiteral("Speichern"), "btnZahlListeSpeichern", PanelZahlListe);
+    btnZahlListeDrucken = OpenItemButton(QStringLiteral("Drucken"), "btnZahlListeDrucken", PanelZahlListe);
     btnZahlListeSchliessen
-        = OpostenButton(QStringLiteral("Schließen"), "btnZahlListeSchliessen", PanelZahlListe);
+        = OpenItemButton(QStringLiteral("Schließen"), "btnZahlListeSchliessen", PanelZahlListe);
     listButtons->addStretch(1);
     for (QPushButton* b : {btnZahlListeSpeichern, btnZahlListeDrucken, btnZahlListeSchliessen})
         listButtons->addWidget(b);
@@ -366,7 +337,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
     ProgressBar = new QProgressBar(PanelProgress);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    btnAbbruch = OpostenButton(QStringLiteral("Abbruch"), "btnAbbruch", PanelProgress);
+    btnAbbruch = OpenItemButton(QStringLiteral("Abbruch"), "btnAbbruch", PanelProgress);
     progressLayout->addWidget(LabelProgress);
     progressLayout->addWidget(ProgressBar);
     progressLayout->addWidget(btnAbbruch, 0, Qt::AlignHCenter);
@@ -742,9 +713,9 @@ void TF_Oposten::ApplyFilter(int kind, const QString& searchText)
 
 void TF_Oposten::showSalden(const TOPSalden& s)
 {
-    LabelObjektSaldo->setText(OpostenSaldoText(s.objekt));
-    LabelKundeSaldo->setText(OpostenSaldoText(s.kunde));
-    LabelGesamtSaldo->setText(OpostenSaldoText(s.gesamt));
+    LabelObjektSaldo->setText(OpenItemSaldoText(s.objekt));
+    LabelKundeSaldo->setText(OpenItemSaldoText(s.kunde));
+    LabelGesamtSaldo->setText(OpenItemSaldoText(s.gesamt));
 }
 
 void TF_Oposten::RecalcOPosten(bool recount)

@@ -64,16 +64,9 @@ DocumentEditorSpec GsEditSpec()
     s.gridName = QStringLiteral("GridGsSatz");
     s.headerSource = DataModule1->DsGsKopf;
     s.lineSource = DataModule1->DsGsSatz;
-    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Art"), 50},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Rechnungstext"), 220},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
-        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), 40},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_QuellNr"), QStringLiteral("Herkunft"), 90}};
+    s.lineColumns = StandardDocumentLineColumns(
+        QStringLiteral("Art"), 50, QStringLiteral("Rechnungstext"), 220, 40, false);
+    s.lineColumns.append({QStringLiteral("S_QuellNr"), QStringLiteral("Herkunft"), 90});
     s.initNewHeader = [](Table& h) { InitGutschriftHeader(h, GsDefaultPrintForm()); };
     s.beforeDropEmpty = [](Table&) { ReturnGutschriftNr(); };
     s.onObjectChosen = [](Table& h, int) { SetInt(h, "R_PrintFormNo", GsDefaultPrintForm()); };
@@ -104,30 +97,14 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     EditANr = addHeaderEdit(
         1, 2, QStringLiteral("zu Rg-Nr."), QStringLiteral("EditANr"), QStringLiteral("R_ANr"));
 
-    EditObjektNr = addHeaderEdit(
-        1, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
+    const PartyEdits parties = addPartyEdits(1, 2, QStringLiteral("&Kunde"), QStringLiteral("R_KMatch"));
+    EditObjektNr = parties.object;
     EditObjektNr->setDataReadOnly(true);
-    bindCommand(EditObjektNr, [this] { pickObject(); });
-    addHeaderEdit(1, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"))->setDataReadOnly(true);
-    EditKundenNr = addHeaderEdit(
-        2, 0, QStringLiteral("&Kunde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
-    bindCommand(EditKundenNr, [this] { pickCustomer(); });
-    EditKMatch = addHeaderEdit(2, 1, {}, QStringLiteral("EditKMatch"), QStringLiteral("R_KMatch"));
+    parties.objectMatch->setDataReadOnly(true);
+    EditKundenNr = parties.customer;
+    EditKMatch = parties.customerMatch;
     bindCommand(EditKMatch, [this] { pickCustomer(); });
-
-    const struct {
-        const char* field;
-        const char* label;
-    } address[] = {{"R_OName1", "Name &1"}, {"R_OName2", "Name &2"}, {"R_OName3", "Name &3"},
-        {"R_OStrasse", "&Straße"}, {"R_OPlz", "&Plz/Ort"}, {"R_OOrt", ""}};
-    int row = 3;
-    for (const auto& a : address) {
-        const QString field = QString::fromLatin1(a.field);
-        DbEdit* e
-            = addHeaderEdit(row, 0, QString::fromUtf8(a.label), QStringLiteral("Edit") + field.mid(2), field);
-        addAddressMenu(e);
-        ++row;
-    }
+    addAddressEdits(3, AddressLayout::Labelled);
 
     EditZahlBed = addHeaderEdit(
         2, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBed"));
@@ -139,22 +116,14 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     } terms[] = {{"R_ZahlBedTage", "Skonto &Tage"}, {"R_ZahlBedSkonto", "Skonto &%"},
         {"R_ZahlBedTage2", "Skonto Tage 2"}, {"R_ZahlBedSkonto2", "Skonto % 2"},
         {"R_ZahlBedNettoTage", "Netto Tage"}};
-    row = 3;
+    int row = 3;
     for (const auto& t : terms) {
         const QString field = QString::fromLatin1(t.field);
         addHeaderEdit(row++, 1, QString::fromUtf8(t.label), QStringLiteral("Edit") + field.mid(2), field);
     }
-    EditBetreuer = addHeaderEdit(
-        3, 2, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
-    bindCommand(EditBetreuer,
-        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
-    EditPrintForm = addHeaderEdit(4, 2, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
-        QStringLiteral("R_PrintFormNo"));
+    EditBetreuer = addClerkEdit(3, 2);
+    EditPrintForm = addPrintFormEdit(4, 2, kGutschriftFormType);
     EditPrintForm->setDataReadOnly(true);
-    bindCommand(EditPrintForm, [this] {
-        SelectPrintFormNo(
-            EditPrintForm, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kGutschriftFormType, true);
-    });
     EditBeschreibung = addHeaderEdit(5, 2, QStringLiteral("Beschreibung"), QStringLiteral("EditBeschreibung"),
         QStringLiteral("R_Beschreibung"));
     addHeaderEdit(
@@ -172,45 +141,30 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage(F6)"), QStringLiteral("btnVorlage"), [this] {
         SetPosNrInsertKey(0);
         updateVorlageMenu();
-        const QWidget* b = findChild<QPushButton*>(QStringLiteral("btnVorlage"));
-        VorlageMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
+        popupTakeOverMenu(findChild<QPushButton*>(QStringLiteral("btnVorlage")));
     });
 
-    VorlageMenu = new QMenu(this);
-    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
-    const auto addItem = [this](const QString& text, int kind) {
-        QAction* a = VorlageMenu->addAction(text);
-        a->setObjectName(QStringLiteral("Vorlage%1").arg(kind));
-        connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
-        return a;
-    };
-    ActionRechnung = addItem(QStringLiteral("&Rechnung übernehmen"), DocKindRechnung);
-    ActionOPRechnung = addItem(QStringLiteral("OP-Rechnung übernehmen"), DocKindOPRechnung);
-    addItem(QStringLiteral("Rechnung aus Ablage übernehmen"), DocKindRechnung + DocKindArchive);
-    addItem(QStringLiteral("Rechnungs&vorlage übernehmen"), DocKindRgVorlage);
-    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
+    addTakeOverMenu({{"&Rechnung übernehmen", DocKindRechnung}, {"OP-Rechnung übernehmen", DocKindOPRechnung},
+                        {"Rechnung aus Ablage übernehmen", DocKindRechnung + DocKindArchive},
+                        {"Rechnungs&vorlage übernehmen", DocKindRgVorlage}},
+        [this](int kind) { vorlage(kind); });
+    ActionRechnung = takeOverAction(DocKindRechnung);
+    ActionOPRechnung = takeOverAction(DocKindOPRechnung);
     connect(VorlageMenu, &QMenu::aboutToShow, this, [this] { updateVorlageMenu(); });
-    for (QWidget* w : {static_cast<QWidget*>(EditObjektNr), static_cast<QWidget*>(EditKundenNr),
-             static_cast<QWidget*>(EditBeschreibung)}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-            [this, w](const QPoint& at) { VorlageMenu->popup(w->mapToGlobal(at)); });
-    }
+    offerTakeOverMenu({EditObjektNr, EditKundenNr, EditBeschreibung});
 
     // Line text under the grid.
-    MemoText = addLineTextMemo(2, [this] { editLineText(); });
+    addLineTextMemo(2, [this] { editLineText(); });
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     bindGridAltW([this] { gridDblClick(); });
-    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
-        if (!textEditing_)
-            editLineText();
-    });
+    bindLineTextEntry([this] { editLineText(); });
 
     // Extra texts, long description and extra addresses.
-    addTextsPage({QStringLiteral("Vorspanntext individuell"), QStringLiteral("R_VorspannText")},
-        {QStringLiteral("Nachspanntext individuell"), QStringLiteral("R_NachspannText")},
+    addTextsPage({{QStringLiteral("Vorspanntext individuell"), QStringLiteral("R_VorspannText")},
+                     {QStringLiteral("Nachspanntext individuell"), QStringLiteral("R_NachspannText")}},
         QStringLiteral("Langbez."));
     addExtraAddressEdits();
+    lockOnActivation(EditRNr, {EditKundenNr, EditKMatch});
 
     // A number typed in service mode passes the same checks as the renumbering dialog.
     Table* h = header();
@@ -234,28 +188,8 @@ TF_GsEdit::~TF_GsEdit()
 
 void TF_GsEdit::prepareExisting()
 {
-    Table* h = header();
-    changeable_ = Int(*h, "R_Creator") == 1;
-    updateObjectId();
-    if (Int(*h, "R_PrintFormNo") < 1) {
-        h->edit();
-        SetInt(*h, "R_PrintFormNo", GsDefaultPrintForm());
-        h->post();
-    }
-    Table* l = lines();
-    if (!l->isEmpty() && Int(*l, "S_PosNr") < PosNrFirst)
-        NormalizeAllPosNr(*l);
-    l->first();
-}
-
-bool TF_GsEdit::event(QEvent* e)
-{
-    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditRNr) {
-        EditRNr->setDataReadOnly(!IsServiceMode());
-        EditKundenNr->setDataReadOnly(!changeable_);
-        EditKMatch->setDataReadOnly(!changeable_);
-    }
-    return DocumentEditorWindow::event(e);
+    changeable_ = Int(*header(), "R_Creator") == 1;
+    prepareExistingDocument(GsDefaultPrintForm());
 }
 
 void TF_GsEdit::updateVorlageMenu()
@@ -266,30 +200,22 @@ void TF_GsEdit::updateVorlageMenu()
 
 void TF_GsEdit::lineArticle()
 {
-    Table& l = *lines();
-    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+    if (currentPosArt() >= PosArtText)
         return;
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Artikel"));
-    const int id = SelectArtikelID(current, DataModule1->GetArtikelObjId(current), 400, 100, 100, sort);
-    keepPickerSortField(QStringLiteral("Artikel"), sort);
+    const int current = currentLineInt("S_MatID");
+    const int id = pickArticle(-1, 400, QPoint(100, 100));
     // An article that is gone changes nothing.
     if (id != current && id != 0)
-        FillDocLineFromArticle(*DataModule1, l, id);
+        FillDocLineFromArticle(*DataModule1, *lines(), id);
 }
 
 void TF_GsEdit::lineService()
 {
-    Table& l = *lines();
-    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+    if (currentPosArt() >= PosArtText)
         return;
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Taetig"));
-    const int id
-        = SelectTaetigID(current, 400, 100, 100, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
-    keepPickerSortField(QStringLiteral("Taetig"), sort);
-    if (id != 0 && !FillDocLineFromService(*DataModule1, l, id, DefaultMwstKz))
-        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+    const int id = pickService(400, QPoint(100, 100));
+    if (id != 0)
+        fillLineFromService(id, DefaultMwstKz);
 }
 
 void TF_GsEdit::lineCostType()
@@ -362,53 +288,21 @@ void TF_GsEdit::rnrCommand()
 
 void TF_GsEdit::editLineText()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || textEditing_)
-        return;
-    textEditing_ = true;
-    setRowColouring(false);
-    Grid->setRowSelect(true);
-    DBNavigator->setEnabled(false);
-    auto restore = qScopeGuard([this] {
-        textEditing_ = false;
-        setRowColouring(true);
-        Grid->setRowSelect(false);
-        DBNavigator->setEnabled(true);
-    });
-    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
-    Grid->setSelectedIndex(Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+    editLineTextPopup(QStringLiteral("S_EPreis"));
 }
 
 void TF_GsEdit::gridDblClick()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
         return;
     const QString field = Grid->selectedFieldName();
-    RunDbAction([this, &l, field] {
-        if (field == QStringLiteral("S_Menge")) {
-            if (Int(l, "S_PosTyp", PosTypManuell) == PosTypTaetig)
-                lineService();
-            else
-                lineArticle();
-        } else if (field == QStringLiteral("S_Mwst")) {
-            int kz = Int(l, "S_MwstKz");
-            double rate = 0;
-            QString shortText, longText;
-            if (SelectMwst(kz, rate, shortText, longText, 100, 100)) {
-                DocLineEditState(l);
-                SetInt(l, "S_MwstKz", kz);
-            }
-        } else if (field == QStringLiteral("S_MengBez")) {
-            QString unit;
-            const QString old = Str(l, "S_MengBez");
-            SelectMengEinh(old, 240, 100, 100, {}, unit);
-            if (unit != old) {
-                DocLineEditState(l);
-                SetStr(l, "S_MengBez", unit);
-                l.post();
-            }
-        }
+    RunDbAction([this, field] {
+        if (field == QStringLiteral("S_Menge"))
+            pickByLineType([this] { lineArticle(); }, [this] { lineService(); });
+        else if (field == QStringLiteral("S_Mwst"))
+            pickLineVat(QPoint(100, 100));
+        else if (field == QStringLiteral("S_MengBez"))
+            pickLineUnit(240, QPoint(100, 100));
     });
 }
 

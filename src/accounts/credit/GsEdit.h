@@ -35,8 +35,6 @@ public:
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm"
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
     DbEdit* EditBeschreibung = nullptr; // "EditBeschreibung"
-    DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
-    QMenu* VorlageMenu = nullptr; // "PopupVorlage"
     QAction* ActionRechnung = nullptr; // "&Rechnung übernehmen"
     QAction* ActionOPRechnung = nullptr; // "OP-Rechnung übernehmen"
 
@@ -55,7 +53,6 @@ public:
 
 protected:
     bool headerChangeable() const override { return changeable_; }
-    bool event(QEvent* e) override;
 
 private:
     void gridDblClick();
@@ -63,7 +60,6 @@ private:
 
     bool changeable_;
     bool fresh_; // opened for a new note and nothing taken over yet
-    bool textEditing_ = false;
     std::function<void(Table&)> savedBeforePost_;
 };
 

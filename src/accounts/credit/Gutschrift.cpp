@@ -23,6 +23,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/PrintFormTypes.h"
 #include "shell/main/Tulomain.h"
 
 #include <QApplication>

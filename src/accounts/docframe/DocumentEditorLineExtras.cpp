@@ -1,4 +1,5 @@
-// The line text under the editors' grid, the price menu over it and the extra address page.
+// The line columns most kinds share, the line text under the editors' grid, the price menu over
+// it and the extra address page.
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "core/base/Common.h"
 #include "core/data/RowValues.h"
@@ -18,6 +19,23 @@
 
 #include <utility>
 
+QVector<DbGridColumn> StandardDocumentLineColumns(const QString& kindCaption, int kindWidth,
+    const QString& textCaption, int textWidth, int vatWidth, bool vatAmount)
+{
+    QVector<DbGridColumn> columns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
+        {QStringLiteral("PosartText"), kindCaption, kindWidth},
+        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
+        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
+        {QStringLiteral("S_Kurztext"), textCaption, textWidth},
+        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
+        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), vatWidth}};
+    if (vatAmount)
+        columns.append({QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70, {}, true, {}, true});
+    columns.append({QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true});
+    columns.append({QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true});
+    return columns;
+}
+
 DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index, const std::function<void()>& onPress)
 {
     auto* memo = new DbRichEdit(TsPositionen);
@@ -29,6 +47,7 @@ DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index, const std::function
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(index, memo);
     if (onPress)
         bindPress(memo->viewport(), onPress);
+    MemoText = memo;
     return memo;
 }
 

@@ -11,6 +11,7 @@
 #include "core/documents/DsTools.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
+#include "core/startup/Globals.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -265,26 +266,27 @@ Table* DocumentEditorWindow::lines() const
     return spec_.lineSource ? spec_.lineSource->dataSet() : nullptr;
 }
 
-void DocumentEditorWindow::addTextsPage(
-    const TextField& first, const TextField& second, const QString& memoCaption)
+void DocumentEditorWindow::addTextsPage(std::initializer_list<TextField> texts, const QString& memoCaption)
 {
-    auto* texts = new QGridLayout(TsZusatztexte);
+    auto* page = new QGridLayout(TsZusatztexte);
     int row = 0;
-    for (const TextField* text : {&first, &second}) {
-        texts->addWidget(new QLabel(text->caption, TsZusatztexte), row, 0);
+    for (const TextField& text : texts) {
+        page->addWidget(new QLabel(text.caption, TsZusatztexte), row, 0);
         auto* e = new DbRichEdit(TsZusatztexte);
-        e->setObjectName(QStringLiteral("Memo") + text->field.mid(2));
+        e->setObjectName(QStringLiteral("Memo") + text.field.mid(2));
         e->setDataSource(spec_.headerSource);
-        e->setDataField(text->field);
-        texts->addWidget(e, row++, 1);
+        e->setDataField(text.field);
+        page->addWidget(e, row++, 1);
     }
-    texts->addWidget(new QLabel(memoCaption, TsZusatztexte), row, 0);
+    if (memoCaption.isEmpty())
+        return;
+    page->addWidget(new QLabel(memoCaption, TsZusatztexte), row, 0);
     auto* memo = new DbMemo(TsZusatztexte);
     memo->setObjectName(QStringLiteral("MemoMemo"));
     memo->setDataSource(spec_.headerSource);
     memo->setDataField(QStringLiteral("R_Memo"));
     addAddressMenu(memo);
-    texts->addWidget(memo, row, 1);
+    page->addWidget(memo, row, 1);
 }
 
 QString DocumentEditorWindow::pickerSortField(const QString& picker) const
@@ -826,6 +828,12 @@ void DocumentEditorWindow::pasteLine()
 
 bool DocumentEditorWindow::event(QEvent* e)
 {
+    if (e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) {
+        if (lockedNumber_)
+            lockedNumber_->setDataReadOnly(!IsServiceMode());
+        for (DbEdit* party : std::as_const(lockedParties_))
+            party->setDataReadOnly(!headerChangeable());
+    }
     // The first show counts as the first activation; the platform's activation that follows it
     // is the same one.
     if (e->type() == QEvent::Show && !shown_) {

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 
 class DataSource;
 class DbRichEdit;
@@ -22,6 +23,7 @@ class DbText;
 class QAction;
 class QGridLayout;
 class QMenu;
+class QPoint;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -79,6 +81,11 @@ struct DocumentEditorSpec {
     int height = 700;
 };
 
+// The line columns most kinds share: position, kind, quantity, unit, short text, unit price, VAT
+// rate, the VAT amount (when vatAmount), net and gross; a kind appends its own after them.
+QVector<DbGridColumn> StandardDocumentLineColumns(const QString& kindCaption, int kindWidth,
+    const QString& textCaption, int textWidth, int vatWidth, bool vatAmount);
+
 // The shared frame of the document editors: a tool bar (line navigator, post and cancel of the
 // header, help), a header panel whose fields the editor adds, and the pages "Positionen" (the line
 // grid with its line buttons, text panel and totals by VAT key), "Zusatztexte" and "Zusatzadr.".
@@ -113,6 +120,8 @@ public:
     QWidget* LineButtons = nullptr; // "PanelButtons"
     QWidget* TotalsPanel = nullptr; // "PanelSummen": net and VAT per key, totals
     QMenu* PosMenu = nullptr; // "PopupPosNr"
+    QMenu* VorlageMenu = nullptr; // "PopupVorlage": the take-over menu, when the kind has one
+    DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
 
     // ---- Building (by the editor) ----
     // A header edit with its label in the header panel's grid.
@@ -143,6 +152,80 @@ public:
     void priceAsSpecial();
     // Restores what was stored, once the editor has added its controls.
     void finishSetup();
+
+    // ---- Header blocks the kinds share (DocumentEditorHeader.cpp) ----
+    // Object ("EditObjektNr", "EditOMatch") and customer ("EditKundenNr" and the entry of
+    // customerMatchField beside it); double clicks pick object and customer.
+    struct PartyEdits {
+        DbEdit* object;
+        DbEdit* objectMatch;
+        DbEdit* customer;
+        DbEdit* customerMatch;
+    };
+    PartyEdits addPartyEdits(
+        int objectRow, int customerRow, const QString& customerLabel, const QString& customerMatchField);
+    // The document address R_OName1 .. R_OOrt from firstRow on, each with the address menu.
+    enum class AddressLayout {
+        TwoColumns, // "Anschrift" over two columns beside and below the parties
+        Labelled, // a labelled line each, the town on a line of its own
+        TownBesidePostcode, // a labelled line each, the town beside the postcode
+    };
+    void addAddressEdits(int firstRow, AddressLayout layout, bool mnemonics = true);
+    // "Sachbearb." (R_Betreuer) with the staff picker.
+    DbEdit* addClerkEdit(int row, int column);
+    // "Druckformular" (R_PrintFormNo); a double click runs command, or picks a form of formType.
+    DbEdit* addPrintFormEdit(int row, int column, int formType, const std::function<void()>& command = {});
+    // Set again at each activation: the number read-only outside service mode, the party
+    // entries read-only once the header may no longer change.
+    void lockOnActivation(DbEdit* number, const QVector<DbEdit*>& parties);
+    // Before an existing document is edited: its object, a print form when it has none, position
+    // numbers from the first one on, the lines at their first.
+    void prepareExistingDocument(int defaultPrintForm);
+
+    // ---- Take-over menu ----
+    struct TakeOverItem {
+        const char* text;
+        int kind;
+    };
+    // "PopupVorlage": an item "Vorlage<kind>" per document kind that runs takeOver(kind), then
+    // "A&bbruch"; defaultKind (-1 none) is the item Enter picks.
+    void addTakeOverMenu(const QVector<TakeOverItem>& items, const std::function<void(int kind)>& takeOver,
+        int defaultKind = -1);
+    // The items of quotations and orders: they copy a quotation, order, invoice or template.
+    static QVector<TakeOverItem> CopyFromDocumentItems();
+    QAction* takeOverAction(int kind) const;
+    // The take-over menu as pop-up menu of the controls too, while offered() says so.
+    void offerTakeOverMenu(
+        std::initializer_list<QWidget*> controls, const std::function<bool()>& offered = {});
+    // Opens the take-over menu below the button.
+    void popupTakeOverMenu(const QWidget* button);
+
+    // ---- Line pickers (DocumentEditorLinePickers.cpp) ----
+    // The article picker (its sort kept per window) from the current line's article, over the
+    // stock's articles (-1: the current article's stock); 0 when none was chosen.
+    int pickArticle(int stock, int listHeight, const QPoint& at);
+    // The service picker from the current line's service; 0 when none was chosen.
+    int pickService(int listHeight, const QPoint& at);
+    // The VAT-code picker on the current line (an unset code counts as nullKz); left in edit.
+    void pickLineVat(const QPoint& at, int nullKz = 0);
+    // The unit picker on the current line; another unit is posted (an empty one only when emptyTakes).
+    void pickLineUnit(int listHeight, const QPoint& at, bool emptyTakes = true);
+    // The line's own picker by its type: services, bought-in services (when given) or articles.
+    void pickByLineType(const std::function<void()>& article, const std::function<void()>& service,
+        const std::function<void()>& boughtIn = {});
+    // The current line from the article or service (VAT code mwstKz); false, with "Datenbank-Eintrag
+    // nicht gefunden!", when it is gone.
+    bool fillLineFromArticle(int artikelId);
+    bool fillLineFromService(int taetigId, int mwstKz);
+    // The current line's value of an integer field; 0 without lines.
+    int currentLineInt(const char* field) const;
+    // Opens the line's long text in the pop-up editor, once at a time: meanwhile the row stays
+    // selected and uncoloured and lock(true) holds what must wait (without lock: the navigator);
+    // afterwards the grid goes to nextField when one is given.
+    void editLineTextPopup(const QString& nextField, const std::function<void(bool locked)>& lock = {});
+    bool lineTextEditing() const { return textEditing_; }
+    // A keyboard entry into the short text opens the long text (edit), unless it is open already.
+    void bindLineTextEntry(const std::function<void()>& edit);
 
     // ---- The standard header commands ----
     // The object picker; on another object its address, payment terms and customer go into the
@@ -191,13 +274,14 @@ public:
     static QColor PosArtColor(int posArt);
 
 protected:
-    // The page "Zusatztexte": two rich texts of the header, each a caption and its field, and the
+    // The page "Zusatztexte": rich texts of the header, each a caption and its field, and the
     // header memo with the address menu under its caption.
     struct TextField {
         QString caption;
         QString field;
     };
-    void addTextsPage(const TextField& first, const TextField& second, const QString& memoCaption);
+    // Without memoCaption the page has no memo.
+    void addTextsPage(std::initializer_list<TextField> texts, const QString& memoCaption = {});
 
     // The sort field a record picker ("Artikel", "Taetig", "Objekt", "Kunde") was last left in,
     // kept in the window's settings section so the next pick opens sorted alike.
@@ -229,6 +313,9 @@ private:
     bool shown_ = false;
     bool skipActivation_ = false;
     bool colouring_ = true;
+    bool textEditing_ = false;
+    DbEdit* lockedNumber_ = nullptr;
+    QVector<DbEdit*> lockedParties_;
     int objectId_ = 0;
     int copiedLine_ = 0;
     int newId_ = 0;

@@ -96,8 +96,37 @@ bool FillDocLineFromService(TDataModule1& dm, Table& l, int taetigId, int mwstKz
     return true;
 }
 
+bool FillDocLineFromBoughtIn(TDataModule1& dm, Table& l, int fremdLeistId, bool lockCalc)
+{
+    Table f(kTuloDB, QStringLiteral("Fremdlst.DB"));
+    if (!OpenLineFillSource(f, "S_ID", fremdLeistId))
+        return false;
+    const bool lock = dm.GetLineCalcLock();
+    if (lockCalc)
+        dm.SetLineCalcLock(true);
+    auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
+    DocLineEditState(l);
+    const QList<Field*>& fields = f.fields();
+    for (int i = 1; i < fields.size(); ++i) {
+        const Field* from = fields[i];
+        Field* to = l.findField(from->fieldName());
+        if (!from->isNull() && to && to->fieldNo() > 0)
+            to->setValue(from->value());
+    }
+    if (HasLineField(l, "S_ErloesKonto"))
+        SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(f, "S_KostArt")));
+    SetInt(l, "S_PosTyp", PosTypFremdleistung);
+    SetInt(l, "S_Origin", 13);
+    SetInt(l, "S_Quelle", 5);
+    SetStr(l, "S_QuellNr", Str(f, "R_Nr"));
+    SetStr(l, "S_SrcNr", Str(f, "S_LiefArtNr"));
+    SetInt(l, "S_RefID", fremdLeistId);
+    l.post();
+    return true;
+}
+
 int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sourceId, const QString& nr,
-    const std::function<int(int docKind)>& quelleOf)
+    const std::function<int(int docKind)>& quelleOf, bool resetDelivered)
 {
     l.checkBrowseMode();
     const int offset = LastMainPosNr(l);
@@ -125,6 +154,8 @@ int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sou
         SetInt(l, "S_RefID", Int(source, "S_ID"));
         if (quelle >= 0)
             SetInt(l, "S_Quelle", quelle);
+        if (resetDelivered)
+            RowValue::SetFloat(l, "S_MengeGeliefert", 0);
         RowValue::SetFloat(l, "S_Menge", open);
         for (const char* f : {"S_OldQuelle", "S_OldMatID", "S_OldRefID", "S_OldPosTyp"})
             SetInt(l, f, 0);

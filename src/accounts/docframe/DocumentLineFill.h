@@ -21,11 +21,17 @@ bool FillDocLineFromArticle(TDataModule1& dm, Table& lines, int artikelId);
 // A service line from Taetig.DB (T_ID) with the VAT code given; false when the service is absent.
 bool FillDocLineFromService(TDataModule1& dm, Table& lines, int taetigId, int mwstKz);
 
+// A bought-in service line from Fremdlst.DB (S_ID): its fields, then source and type; the revenue
+// account where the lines have one. With lockCalc the line's change rules wait until it is
+// posted. False when the entry is absent.
+bool FillDocLineFromBoughtIn(TDataModule1& dm, Table& lines, int fremdLeistId, bool lockCalc);
+
 // Appends the lines of the source document (id sourceId, number nr, kind docKind, +16 archive) in
 // position order after the last main position: alternatives and on-demand lines are skipped;
 // orders and delivery notes give their undelivered rest; a normal line with nothing left is
 // skipped. Each copy gets S_QuellNr := nr, S_RefID := the source line, S_Quelle := quelle(docKind)
 // unless that is negative, and zero stock-booking shadows, so its first post books its stock.
-// Stops at the first line that cannot be appended. The number of lines taken.
+// With resetDelivered nothing of a copy counts as delivered yet. Stops at the first line that
+// cannot be appended. The number of lines taken.
 int TakeOverDocLines(TDataModule1& dm, Table& lines, int docId, int docKind, int sourceId, const QString& nr,
-    const std::function<int(int docKind)>& quelle);
+    const std::function<int(int docKind)>& quelle, bool resetDelivered = false);

@@ -197,7 +197,7 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
     auto* memoLabel = new QLabel(QStringLiteral("Positionstext"), TsPositionen);
     memoLabel->setObjectName(QStringLiteral("LabelPositionstext"));
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, memoLabel);
-    MemoText = addLineTextMemo(3);
+    addLineTextMemo(3);
 
     connect(Grid, &DbGrid::dblClick, this, [this] { RunDbAction([this] { columnPicker(); }); });
     // Alt+W opens the column's picker; Ctrl+PgDn the line text; the rest is the frame's.

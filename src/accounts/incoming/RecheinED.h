@@ -29,7 +29,6 @@ public:
     DbEdit* EditZahlBed = nullptr; // "EditZahlBed": R_ZahlBed
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm": R_PrintFormNo
     QPushButton* btnBerechnen = nullptr; // "Berechnen"
-    DbRichEdit* MemoText = nullptr; // "MemoText": "Positionstext"
     QMenu* LineMenu = nullptr; // "PopupER"
 
     // Header commands.

@@ -1,5 +1,6 @@
 #include "accounts/payables/OpER.h"
 
+#include "accounts/OpenItemWindowParts.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/Money.h"
@@ -49,18 +50,6 @@ QPointer<TF_OpER> CurrentOpERWindow;
 
 // The list's sort column lives as long as the program runs; -1: none yet.
 int OpERSortColumn = -1;
-
-QPushButton* OpERButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-QString OpERSaldoText(double amount)
-{
-    return MoneyToStr(0, amount).rightJustified(17);
-}
 
 // Settled rows and overdue open amounts in their colours.
 class OpERColorDelegate : public QStyledItemDelegate
@@ -206,46 +195,28 @@ TF_OpER::TF_OpER(QWidget* parent)
     shown(QStringLiteral("Skonto Tage"), "DBTextSkontoTage2", "R_ZahlBedTage2", 1, 1);
     right->addLayout(values);
     const auto saldo = [this, right](const QString& caption, const char* name) {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(caption, this));
-        auto* value = new QLabel(this);
-        value->setObjectName(QLatin1String(name));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(value);
-        right->addLayout(row);
-        return value;
+        return AddOpenItemSaldo(this, right, caption, name);
     };
     LabelLieferantSaldo = saldo(QStringLiteral("Saldo Lieferant"), "LabelLieferantSaldo");
     LabelGesamtSaldo = saldo(QStringLiteral("Gesamtsaldo"), "LabelGesamtSaldo");
-    BitBtnRecalc = OpERButton(QStringLiteral("Rechnen"), "BitBtnRecalc", this);
-    sbtnAuslag = OpERButton(QStringLiteral("Auslagern"), "sbtnAuslag", this);
-    btnInfo = OpERButton(QStringLiteral("&?Info?"), "btnInfo", this);
+    BitBtnRecalc = OpenItemButton(QStringLiteral("Rechnen"), "BitBtnRecalc", this);
+    sbtnAuslag = OpenItemButton(QStringLiteral("Auslagern"), "sbtnAuslag", this);
+    btnInfo = OpenItemButton(QStringLiteral("&?Info?"), "btnInfo", this);
     for (QPushButton* b : {BitBtnRecalc, sbtnAuslag, btnInfo})
         right->addWidget(b);
-    const auto group
-        = [this, right](const QString& title, const char* name, QPushButton*& print, QPushButton*& preview,
-              const char* printName, const char* previewName, const QString& previewText) {
-              auto* box = new QGroupBox(title, this);
-              box->setObjectName(QLatin1String(name));
-              auto* l = new QHBoxLayout(box);
-              print = OpERButton(QStringLiteral("Druck"), printName, box);
-              preview = OpERButton(previewText, previewName, box);
-              l->addWidget(print);
-              l->addWidget(preview);
-              right->addWidget(box);
-              return box;
-          };
-    group(QStringLiteral("OP-Liste"), "GroupOPListe", sbtnOPListPrint, sbtnOPListPreview, "sbtnOPListPrint",
-        "sbtnOPListPreview", QStringLiteral("Vorsc&hau"));
-    group(QStringLiteral("Zahlung"), "GroupZahlung", sbtnZahlPrint, sbtnZahlPreview, "sbtnZahlPrint",
-        "sbtnZahlPreview", QStringLiteral("Vorschau"));
-    GroupKtoAusz = group(QStringLiteral("Kto-Ausz."), "GroupKtoAusz", sbtnKtoPrint, sbtnKtoPreview,
-        "sbtnKtoPrint", "sbtnKtoPreview", QStringLiteral("Vorschau"));
-    group(QStringLiteral("Rechnung"), "GroupRechnung", sbtnRechPrint, sbtnRechPreview, "sbtnRechPrint",
-        "sbtnRechPreview", QStringLiteral("Vorschau"));
+    const OpenItemPrintButtons prints = AddOpenItemPrintGroups(this, right);
+    sbtnOPListPrint = prints.opListPrint;
+    sbtnOPListPreview = prints.opListPreview;
+    sbtnZahlPrint = prints.zahlPrint;
+    sbtnZahlPreview = prints.zahlPreview;
+    sbtnKtoPrint = prints.ktoPrint;
+    sbtnKtoPreview = prints.ktoPreview;
+    sbtnRechPrint = prints.rechPrint;
+    sbtnRechPreview = prints.rechPreview;
+    GroupKtoAusz = prints.ktoGroup;
     auto* buttons = new QHBoxLayout;
-    btnPost = OpERButton(QStringLiteral("Überneh&men"), "btnPost", this);
-    btnCancel = OpERButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
+    btnPost = OpenItemButton(QStringLiteral("Überneh&men"), "btnPost", this);
+    btnCancel = OpenItemButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
     btnPost->setAutoDefault(false);
     btnCancel->setAutoDefault(false);
     buttons->addWidget(btnPost);
@@ -427,8 +398,8 @@ void TF_OpER::ApplyFilter(int kind)
 
 void TF_OpER::showSalden(const TERSalden& s)
 {
-    LabelLieferantSaldo->setText(OpERSaldoText(s.lieferant));
-    LabelGesamtSaldo->setText(OpERSaldoText(s.gesamt));
+    LabelLieferantSaldo->setText(OpenItemSaldoText(s.lieferant));
+    LabelGesamtSaldo->setText(OpenItemSaldoText(s.gesamt));
 }
 
 void TF_OpER::RefreshSalden(bool force)

@@ -1,5 +1,6 @@
 #include "accounts/templates/RgvEdit.h"
 
+#include "accounts/docframe/DocumentLineFill.h"
 #include "accounts/templates/RgvEditRules.h"
 #include "accounts/templates/RgvListRules.h"
 #include "core/base/Common.h"
@@ -56,16 +57,8 @@ DocumentEditorSpec RgvEditSpec(RgvEditTables& t)
     s.gridName = QStringLiteral("GridRgvSatz");
     s.headerSource = &t.DsRgvKopf;
     s.lineSource = &t.DsRgvSatz;
-    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Posart"), 60},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Rechnungstext"), 240},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
-        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), 50},
-        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70, {}, true, {}, true},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true}};
+    s.lineColumns = StandardDocumentLineColumns(
+        QStringLiteral("Posart"), 60, QStringLiteral("Rechnungstext"), 240, 50, true);
     s.initNewHeader = InitRgvHeader;
     s.keepEmptyNew = true;
     s.onObjectChosen = [](Table& h, int objektNr) { SetStr(h, "R_Nr", NextRgvNumber(objektNr)); };
@@ -99,34 +92,15 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
         rules_ = InstallRgvLineRules(tables_.TabRgvSatz, tables_.TabRgvKopf);
 
     // Header.
-    EditObjektNr = addHeaderEdit(
-        0, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
-    EditObjektNr->setDataReadOnly(true);
-    bindCommand(EditObjektNr, [this] { pickObject(); });
-    addHeaderEdit(0, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"))->setDataReadOnly(true);
-    EditKundenNr = addHeaderEdit(
-        1, 0, QStringLiteral("K&unde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
-    EditKundenNr->setDataReadOnly(true);
-    bindCommand(EditKundenNr, [this] { pickCustomer(); });
-    DbEdit* kMatch = addHeaderEdit(1, 1, {}, QStringLiteral("EditKMatch"), QStringLiteral("R_KMatch"));
-    kMatch->setDataReadOnly(true);
-    bindCommand(kMatch, [this] { pickCustomer(); });
+    const PartyEdits parties = addPartyEdits(0, 1, QStringLiteral("K&unde"), QStringLiteral("R_KMatch"));
+    EditObjektNr = parties.object;
+    EditKundenNr = parties.customer;
+    bindCommand(parties.customerMatch, [this] { pickCustomer(); });
+    for (DbEdit* e : {parties.object, parties.objectMatch, parties.customer, parties.customerMatch})
+        e->setDataReadOnly(true);
     EditRNr
         = addHeaderEdit(2, 0, QStringLiteral("Lfd-Nr."), QStringLiteral("EditRNr"), QStringLiteral("R_Nr"));
-    const struct {
-        const char* label;
-        const char* field;
-    } address[] = {{"Name 1", "R_OName1"}, {"Name 2", "R_OName2"}, {"Name 3", "R_OName3"},
-        {"Straße", "R_OStrasse"}, {"Plz/Ort", "R_OPlz"}, {nullptr, "R_OOrt"}};
-    int row = 3;
-    for (const auto& a : address) {
-        const QString field = QString::fromLatin1(a.field);
-        DbEdit* e = addHeaderEdit(a.label ? row : row - 1, a.label ? 0 : 1,
-            a.label ? QString::fromUtf8(a.label) : QString(), QStringLiteral("Edit") + field.mid(2), field);
-        addAddressMenu(e);
-        if (a.label)
-            ++row;
-    }
+    addAddressEdits(3, AddressLayout::TownBesidePostcode, false);
     EditZahlBed = addHeaderEdit(
         0, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBed"), 2);
     EditZahlBed->setDataReadOnly(true);
@@ -145,10 +119,7 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
         3, 3, QStringLiteral("Rg.nicht vor"), QStringLiteral("EditDatum"), QStringLiteral("R_DatumDruck"));
     EditDatum->setToolTip(QStringLiteral("Ändern: Doppelclick"));
     bindCommand(EditDatum, [this] { datumCommand(); });
-    EditBetreuer = addHeaderEdit(
-        4, 2, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
-    bindCommand(EditBetreuer,
-        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
+    EditBetreuer = addClerkEdit(4, 2);
     auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
     auto* intervallLabel = new QLabel(QStringLiteral("Z.-Intervall"), HeaderPanel);
     CbIntervall = new DbLookupComboBox(HeaderPanel);
@@ -165,10 +136,8 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     intervallLabel->setBuddy(CbIntervall);
     g->addWidget(intervallLabel, 4, 6);
     g->addWidget(CbIntervall, 4, 7);
-    EditPrintForm = addHeaderEdit(5, 2, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
-        QStringLiteral("R_PrintFormNo"));
+    EditPrintForm = addPrintFormEdit(5, 2, kRgvFormType, [this] { printFormCommand(); });
     EditPrintForm->setDataReadOnly(true);
-    bindCommand(EditPrintForm, [this] { printFormCommand(); });
     TextPrintForm = new QLabel(HeaderPanel);
     TextPrintForm->setObjectName(QStringLiteral("TextPrintForm"));
     g->addWidget(TextPrintForm, 5, 6, 1, 2);
@@ -181,37 +150,25 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
 
     // Line buttons; F3/F4 act in the grid, F6 in the window.
     btnVorlage = addLineCommand(0, QStringLiteral("Vorlage (F6)"), QStringLiteral("btnVorlage"),
-        [this] { VorlageMenu->popup(btnVorlage->mapToGlobal(QPoint(0, btnVorlage->height()))); });
+        [this] { popupTakeOverMenu(btnVorlage); });
     btnArtikel = addLineCommand(
         Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
     btnLeistung = addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
         [this] { lineService(); });
 
-    VorlageMenu = new QMenu(this);
-    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
-    const struct {
-        const char* text;
-        int kind;
-    } kinds[] = {{"Rechnungs&vorlage übernehmen", DocKindRgVorlage}, {"&Angebot übernehmen", DocKindAngebot},
-        {"A&uftrag übernehmen", DocKindAuftrag}, {"&Lieferschein übernehmen", DocKindLieferschein},
-        {"&Rechnung übernehmen", DocKindRechnung}, {"Gutschrift übernehmen", DocKindGutschrift},
-        {"Angebot aus Ablage einfügen", DocKindAngebot + DocKindArchive},
-        {"Auftrag aus Ablage einfügen", DocKindAuftrag + DocKindArchive},
-        {"Lieferschein aus Ablage einfügen", DocKindLieferschein + DocKindArchive},
-        {"Rechnung aus Ablage einfügen", DocKindRechnung + DocKindArchive},
-        {"Gutschrift aus Ablage einfügen", DocKindGutschrift + DocKindArchive}};
-    for (const auto& k : kinds) {
-        QAction* a = VorlageMenu->addAction(QString::fromUtf8(k.text));
-        a->setObjectName(QStringLiteral("Vorlage%1").arg(k.kind));
-        const int kind = k.kind;
-        connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
-        if (kind == DocKindRgVorlage)
-            VorlageMenu->setDefaultAction(a);
-    }
-    VorlageMenu->addAction(QStringLiteral("A&bbruch"))->setObjectName(QStringLiteral("VorlageAbbruch"));
+    addTakeOverMenu(
+        {{"Rechnungs&vorlage übernehmen", DocKindRgVorlage}, {"&Angebot übernehmen", DocKindAngebot},
+            {"A&uftrag übernehmen", DocKindAuftrag}, {"&Lieferschein übernehmen", DocKindLieferschein},
+            {"&Rechnung übernehmen", DocKindRechnung}, {"Gutschrift übernehmen", DocKindGutschrift},
+            {"Angebot aus Ablage einfügen", DocKindAngebot + DocKindArchive},
+            {"Auftrag aus Ablage einfügen", DocKindAuftrag + DocKindArchive},
+            {"Lieferschein aus Ablage einfügen", DocKindLieferschein + DocKindArchive},
+            {"Rechnung aus Ablage einfügen", DocKindRechnung + DocKindArchive},
+            {"Gutschrift aus Ablage einfügen", DocKindGutschrift + DocKindArchive}},
+        [this](int kind) { vorlage(kind); }, DocKindRgVorlage);
 
     // Line text and the calculation panel of the current line.
-    MemoText = addLineTextMemo(2, [this] { editLineText(); });
+    addLineTextMemo(2, [this] { editLineText(); });
     auto* pos = static_cast<QVBoxLayout*>(TsPositionen->layout());
     auto* calc = new QWidget(TsPositionen);
     calc->setObjectName(QStringLiteral("PanelBerechnung"));
@@ -248,8 +205,8 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKey(key, m); };
     Grid->installEventFilter(this);
     connect(Grid, &DbGrid::dblClick, this, [this] { gridCommand(Grid->selectedFieldName()); });
-    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
-        if (!textEditing_ && Grid->hasFocus())
+    bindLineTextEntry([this] {
+        if (Grid->hasFocus())
             editLineText();
     });
     ChainHandler(tables_.TabRgvSatz.afterScroll, [this](Table&) { lineMoved(); });
@@ -281,47 +238,28 @@ void TF_RgvEdit::prepareExisting()
     lineMoved();
 }
 
-void TF_RgvEdit::beginLineEdit()
-{
-    Table& l = *lines();
-    if (l.state() == dsEdit || l.state() == dsInsert)
-        return;
-    if (l.isEmpty())
-        l.append();
-    else
-        l.edit();
-}
-
 void TF_RgvEdit::lineArticle()
 {
-    Table& l = *lines();
-    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+    if (currentPosArt() >= PosArtText)
         return;
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Artikel"));
-    const int id
-        = SelectArtikelID(current, 0, 400, ControlScreenX(this) + 100, ControlScreenY(this) + 100, sort);
-    keepPickerSortField(QStringLiteral("Artikel"), sort);
+    const int id = pickArticle(0, 400, QPoint(ControlScreenX(this) + 100, ControlScreenY(this) + 100));
     if (id == 0)
         return;
-    beginLineEdit();
+    Table& l = *lines();
+    DocLineEditState(l);
     if (FillRgvLineFromArticle(l, id))
         l.post();
 }
 
 void TF_RgvEdit::lineService()
 {
-    Table& l = *lines();
-    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+    if (currentPosArt() >= PosArtText)
         return;
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Taetig"));
-    const int id = SelectTaetigID(current, 400, ControlScreenX(this) + 100, ControlScreenY(this) + 100,
-        l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
-    keepPickerSortField(QStringLiteral("Taetig"), sort);
+    const int id = pickService(400, QPoint(ControlScreenX(this) + 100, ControlScreenY(this) + 100));
     if (id == 0)
         return;
-    beginLineEdit();
+    Table& l = *lines();
+    DocLineEditState(l);
     if (FillRgvLineFromService(l, *header(), id))
         l.post();
 }
@@ -336,13 +274,13 @@ void TF_RgvEdit::lineCostType()
         current, 280, ControlScreenX(this) + 100, ControlScreenY(this) + 100, QStringLiteral("A_Nr"));
     if (nr == current || nr == 0)
         return;
-    beginLineEdit();
+    DocLineEditState(l);
     SetInt(l, "S_ErloesKonto", nr);
 }
 
 void TF_RgvEdit::vorlage(int docKind)
 {
-    if (textEditing_)
+    if (lineTextEditing())
         return;
     SetPosNrInsertKey(0);
     // The template itself is not offered as its own source.
@@ -414,26 +352,12 @@ void TF_RgvEdit::berechnen()
 
 void TF_RgvEdit::editLineText()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || textEditing_)
-        return;
-    textEditing_ = true;
-    setRowColouring(false);
-    Grid->setRowSelect(true);
-    DBNavigator->setEnabled(false);
-    for (QPushButton* b : {btnVorlage, btnArtikel, btnLeistung})
-        b->setEnabled(false);
-    auto restore = qScopeGuard([this] {
-        textEditing_ = false;
-        setRowColouring(true);
-        Grid->setRowSelect(false);
-        DBNavigator->setEnabled(true);
+    const auto lock = [this](bool locked) {
+        DBNavigator->setEnabled(!locked);
         for (QPushButton* b : {btnVorlage, btnArtikel, btnLeistung})
-            b->setEnabled(true);
-    });
-    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
-    Grid->setSelectedIndex(
-        Grid->columnIndexOfField(forward_ ? QStringLiteral("S_EPreis") : QStringLiteral("S_MengBez")));
+            b->setEnabled(!locked);
+    };
+    editLineTextPopup(forward_ ? QStringLiteral("S_EPreis") : QStringLiteral("S_MengBez"), lock);
 }
 
 void TF_RgvEdit::lineMoved()
@@ -444,33 +368,20 @@ void TF_RgvEdit::lineMoved()
 
 void TF_RgvEdit::gridCommand(const QString& field)
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
         return;
-    RunDbAction([this, &l, field] {
+    const QPoint at(ControlScreenX(this) + 100, ControlScreenY(this) + 100);
+    RunDbAction([this, field, at] {
+        // Template lines tell a service by their origin.
         if (field == QStringLiteral("S_Menge") || field == QStringLiteral("S_Kurztext")) {
-            if (Int(l, "S_Origin") == 8)
+            if (currentLineInt("S_Origin") == 8)
                 lineService();
             else
                 lineArticle();
         } else if (field == QStringLiteral("S_Mwst")) {
-            int kz = Int(l, "S_MwstKz", DefaultMwstKz);
-            double rate = 0;
-            QString shortText, longText;
-            if (SelectMwst(
-                    kz, rate, shortText, longText, ControlScreenX(this) + 100, ControlScreenY(this) + 100)) {
-                beginLineEdit();
-                SetInt(l, "S_MwstKz", kz);
-            }
+            pickLineVat(at, DefaultMwstKz);
         } else if (field == QStringLiteral("S_MengBez")) {
-            QString unit;
-            const QString old = Str(l, "S_MengBez");
-            SelectMengEinh(old, 240, ControlScreenX(this) + 100, ControlScreenY(this) + 100, {}, unit);
-            if (unit != old) {
-                beginLineEdit();
-                SetStr(l, "S_MengBez", unit);
-                l.post();
-            }
+            pickLineUnit(240, at);
         }
     });
 }
@@ -509,7 +420,7 @@ void TF_RgvEdit::refuseGridWithoutObject()
 void TF_RgvEdit::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_F6 && e->modifiers() == Qt::NoModifier && isNew() && !Grid->hasFocus()
-        && btnVorlage->isEnabled() && !textEditing_) {
+        && btnVorlage->isEnabled() && !lineTextEditing()) {
         VorlageMenu->popup(btnVorlage->mapToGlobal(QPoint(0, btnVorlage->height())));
         return;
     }

@@ -49,10 +49,8 @@ public:
     QPushButton* btnVorlage = nullptr; // "btnVorlage": "Vorlage (F6)"
     QPushButton* btnArtikel = nullptr; // "btnArtikel": "Artikel (F3)"
     QPushButton* btnLeistung = nullptr; // "btnLeistung": "Leistung (F4)"
-    QMenu* VorlageMenu = nullptr; // "PopupVorlage"
     DbLookupComboBox* CbRechmode = nullptr; // "CbRechmode"
     DbEdit* EditKostenart = nullptr; // "EditKostenart"
-    DbRichEdit* MemoText = nullptr; // "MemoText"
 
     // Commands.
     void lineArticle();
@@ -65,7 +63,6 @@ public:
     void intervallChosen();
     void berechnen();
     void editLineText();
-    bool textEditing() const { return textEditing_; }
     bool lastMoveForward() const { return forward_; }
 
 protected:
@@ -80,11 +77,9 @@ private:
     void lineMoved();
     void updatePrintFormTitle();
     void refuseGridWithoutObject();
-    void beginLineEdit();
 
     RgvEditTables& tables_;
     std::shared_ptr<RgvLineRuleState> rules_;
-    bool textEditing_ = false;
     bool forward_ = true;
     bool refusing_ = false;
 };

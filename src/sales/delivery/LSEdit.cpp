@@ -1,5 +1,6 @@
 #include "sales/delivery/LSEdit.h"
 
+#include "accounts/docframe/DocumentLineFill.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/Syslog.h"
@@ -74,28 +75,16 @@ DocumentEditorSpec LSEditSpec()
     s.gridName = QStringLiteral("GridLSSatz");
     s.headerSource = DataModule1->DsLSKopf;
     s.lineSource = DataModule1->DsLSSatz;
-    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Art"), 40},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Lieferscheintext"), 220},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
-        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), 45},
-        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70, {}, true, {}, true},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_MengeGeliefert"), QStringLiteral("Berech."), 60, {}, true, {}, true}};
+    s.lineColumns = StandardDocumentLineColumns(
+        QStringLiteral("Art"), 40, QStringLiteral("Lieferscheintext"), 220, 45, true);
+    s.lineColumns.append(
+        {QStringLiteral("S_MengeGeliefert"), QStringLiteral("Berech."), 60, {}, true, {}, true});
     // A copy is a new delivery: nothing of it is billed or booked yet.
     s.pasteKeepsNew
         = {QStringLiteral("S_MengeGeliefert"), QStringLiteral("S_OldQuelle"), QStringLiteral("S_OldMenge"),
             QStringLiteral("S_OldMatID"), QStringLiteral("S_OldRefID"), QStringLiteral("S_OldPosTyp")};
     s.beforeDropEmpty = [](Table&) { ReturnLieferscheinNr(); };
     return s;
-}
-
-bool OpenLsLookup(Table& t, const char* keyField, int id)
-{
-    return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
 }
 
 } // namespace
@@ -118,24 +107,15 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     EditRNr->setToolTip(QStringLiteral("Ändern: Doppelclick"));
     EditRNr->setDataReadOnly(true);
     bindCommand(EditRNr, [this] { rnrCommand(); });
-    EditObjektNr = addHeaderEdit(
-        1, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
-    EditObjektNr->setDataReadOnly(true);
+    // The note's own pickers: its object fixes the stock, its customer keeps the payment terms.
+    const PartyEdits parties = addPartyEdits(1, 2, QStringLiteral("&Kunde"), QStringLiteral("R_Kname1"));
+    EditObjektNr = parties.object;
     bindCommand(EditObjektNr, [this] { chooseObject(); });
-    addHeaderEdit(1, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"))->setDataReadOnly(true);
-    EditKundenNr = addHeaderEdit(
-        2, 0, QStringLiteral("&Kunde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
-    EditKundenNr->setDataReadOnly(true);
+    EditKundenNr = parties.customer;
     bindCommand(EditKundenNr, [this] { chooseCustomer(); });
-    addHeaderEdit(2, 1, {}, QStringLiteral("EditKname1"), QStringLiteral("R_Kname1"))->setDataReadOnly(true);
-    int row = 3;
-    for (const char* f : {"R_OName1", "R_OName2", "R_OName3", "R_OStrasse", "R_OPlz", "R_OOrt"}) {
-        const QString field = QString::fromLatin1(f);
-        DbEdit* e = addHeaderEdit(row / 2 + 2, row % 2, row == 3 ? QStringLiteral("Anschrift") : QString(),
-            QStringLiteral("Edit") + field.mid(2), field);
-        addAddressMenu(e);
-        ++row;
-    }
+    for (DbEdit* e : {parties.object, parties.objectMatch, parties.customer, parties.customerMatch})
+        e->setDataReadOnly(true);
+    addAddressEdits(3, AddressLayout::TwoColumns);
     const struct {
         const char* label;
         const char* name;
@@ -144,23 +124,15 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
         {"Druck(LS-)datum", "EditDatumDruck", "R_DatumDruck"},
         {"Liefertermin", "EditLieftermin", "R_Lieftermin"},
         {"Verrechn. nicht vor", "EditLiefDatum", "R_LiefDatum"}};
-    row = 0;
+    int row = 0;
     for (const auto& d : dates) {
         DbEdit* e = addHeaderEdit(
             row++, 2, QString::fromUtf8(d.label), QString::fromLatin1(d.name), QString::fromLatin1(d.field));
         e->setToolTip(QStringLiteral("Ändern: Doppelclick"));
         bindCommand(e, [this, e] { dateCommand(e); });
     }
-    EditPrintForm = addHeaderEdit(row++, 2, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
-        QStringLiteral("R_PrintFormNo"));
-    bindCommand(EditPrintForm, [this] {
-        SelectPrintFormNo(EditPrintForm, header()->fieldByName(QStringLiteral("R_PrintFormNo")),
-            kLieferscheinFormType, true);
-    });
-    EditBetreuer = addHeaderEdit(
-        row++, 2, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
-    bindCommand(EditBetreuer,
-        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
+    EditPrintForm = addPrintFormEdit(row++, 2, kLieferscheinFormType);
+    EditBetreuer = addClerkEdit(row++, 2);
     DbEdit* beschreibung = addHeaderEdit(row++, 2, QStringLiteral("Beschreibung"),
         QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
     addHeaderEdit(
@@ -182,39 +154,21 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
         [this] { lineService(); });
     addLineCommand(Qt::Key_F8, QStringLiteral("Fremdleist.(F8)"), QStringLiteral("btnFremdleist"),
         [this] { lineBoughtIn(); });
-    addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage (F6)"), QStringLiteral("btnVorlage"), [this] {
-        const QWidget* b = findChild<QPushButton*>(QStringLiteral("btnVorlage"));
-        VorlageMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
-    });
+    addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage (F6)"), QStringLiteral("btnVorlage"),
+        [this] { popupTakeOverMenu(findChild<QPushButton*>(QStringLiteral("btnVorlage"))); });
 
-    VorlageMenu = new QMenu(this);
-    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
-    const struct {
-        const char* text;
-        int kind;
-    } vorlagen[] = {{"&Angebot übernehmen", DocKindAngebot}, {"A&uftrag übernehmen", DocKindAuftrag},
-        {"&Rechnung übernehmen", DocKindRechnung}, {"Rechnungs&vorlage übernehmen", DocKindRgVorlage},
-        {"Angebot aus Ablage übernehmen", DocKindAngebot + DocKindArchive},
-        {"Auftrag aus Ablage übernehmen", DocKindAuftrag + DocKindArchive},
-        {"Rechnung aus Ablage übernehmen", DocKindRechnung + DocKindArchive}};
-    for (const auto& v : vorlagen) {
-        QAction* a = VorlageMenu->addAction(QString::fromUtf8(v.text));
-        const int kind = v.kind;
-        a->setObjectName(QStringLiteral("Vorlage%1").arg(kind));
-        connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
-    }
-    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
-    // The object, customer and description fields offer the take-over too.
-    for (QWidget* w : {static_cast<QWidget*>(EditObjektNr), static_cast<QWidget*>(EditKundenNr),
-             static_cast<QWidget*>(beschreibung)}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-            [this, w](const QPoint& at) { VorlageMenu->popup(w->mapToGlobal(at)); });
-    }
+    addTakeOverMenu(
+        {{"&Angebot übernehmen", DocKindAngebot}, {"A&uftrag übernehmen", DocKindAuftrag},
+            {"&Rechnung übernehmen", DocKindRechnung}, {"Rechnungs&vorlage übernehmen", DocKindRgVorlage},
+            {"Angebot aus Ablage übernehmen", DocKindAngebot + DocKindArchive},
+            {"Auftrag aus Ablage übernehmen", DocKindAuftrag + DocKindArchive},
+            {"Rechnung aus Ablage übernehmen", DocKindRechnung + DocKindArchive}},
+        [this](int kind) { vorlage(kind); });
+    offerTakeOverMenu({EditObjektNr, EditKundenNr, beschreibung});
 
     addPriceMenu();
 
-    MemoText = addLineTextMemo(2, [this] { editLineText(); });
+    addLineTextMemo(2, [this] { editLineText(); });
 
     // The line's article or service number; its picker by the line's type.
     EditSrcNr = new DbEdit(LineButtons);
@@ -231,36 +185,12 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     static_cast<QHBoxLayout*>(LineButtons->layout())->insertWidget(0, srcLabel);
     bindCommand(EditSrcNr, [this] { pickerOfLineType(); });
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
-    Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers mods) {
-        // Alt+W opens the column's picker, as a double click does.
-        if (key == Qt::Key_W && (mods & Qt::AltModifier)) {
-            key = 0;
-            gridDblClick();
-            return;
-        }
-        frameKeys(key, mods);
-    };
-    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
-        if (!textEditing_)
-            editLineText();
-    });
+    bindGridAltW([this] { gridDblClick(); });
+    bindLineTextEntry([this] { editLineText(); });
 
     // Extra texts and extra addresses.
-    auto* texts = new QGridLayout(TsZusatztexte);
-    const struct {
-        const char* label;
-        const char* field;
-    } memos[] = {{"Vorspanntext", "R_VorspannText"}, {"Nachspanntext", "R_NachspannText"}};
-    int textRow = 0;
-    for (const auto& m : memos) {
-        texts->addWidget(new QLabel(QString::fromUtf8(m.label), TsZusatztexte), textRow, 0);
-        auto* rich = new DbRichEdit(TsZusatztexte);
-        const QString field = QString::fromLatin1(m.field);
-        rich->setObjectName(QStringLiteral("Memo") + field.mid(2));
-        rich->setDataSource(spec().headerSource);
-        rich->setDataField(field);
-        texts->addWidget(rich, textRow++, 1);
-    }
+    addTextsPage({{QStringLiteral("Vorspanntext"), QStringLiteral("R_VorspannText")},
+        {QStringLiteral("Nachspanntext"), QStringLiteral("R_NachspannText")}});
     addExtraAddressEdits();
 
     finishSetup();
@@ -359,17 +289,6 @@ bool TF_LSEdit::needsObject()
     return false;
 }
 
-void TF_LSEdit::beginLineEdit()
-{
-    Table& l = *lines();
-    if (l.state() == dsEdit || l.state() == dsInsert)
-        return;
-    if (l.isEmpty())
-        l.append();
-    else
-        l.edit();
-}
-
 // ---- Header ----
 
 void TF_LSEdit::rnrCommand()
@@ -452,84 +371,22 @@ void TF_LSEdit::dateCommand(DbEdit* edit)
 
 bool TF_LSEdit::fillFromArticle(int artikelId)
 {
-    Table a(kTuloDB, QStringLiteral("Artikel.DB"));
-    if (!OpenLsLookup(a, "A_ID", artikelId)) {
-        ShowErrorBox(kLsNotFound);
-        return false;
-    }
-    Table& l = *lines();
-    beginLineEdit();
-    SetInt(l, "S_Origin", 3);
-    SetInt(l, "S_PosTyp", PosTypArtikel);
-    SetInt(l, "S_MatID", artikelId);
-    SetInt(l, "S_RefID", 0);
-    SetInt(l, "S_Quelle", 0);
-    SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
-    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
-    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
-    const QString text = Str(a, "A_Beschreibung");
-    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
-    QString unit;
-    DataModule1->GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
-    SetStr(l, "S_MengBez", unit);
-    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(a, "A_Preis1"));
-    SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? 1 : Int(a, "A_Mwst"));
-    l.post();
-    return true;
+    return fillLineFromArticle(artikelId);
 }
 
 bool TF_LSEdit::fillFromService(int taetigId)
 {
-    Table t(kTuloDB, QStringLiteral("Taetig.DB"));
-    if (!OpenLsLookup(t, "T_ID", taetigId)) {
-        ShowErrorBox(kLsNotFound);
-        return false;
-    }
-    Table& l = *lines();
-    beginLineEdit();
-    SetInt(l, "S_Origin", 8);
-    SetInt(l, "S_PosTyp", PosTypTaetig);
-    SetInt(l, "S_MatID", taetigId);
-    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
-    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
-    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
-    SetStr(l, "S_Text", Str(t, "T_TextTour"));
-    RowValue::SetMoney(l, "S_EPreis", RowValue::Float(t, "T_BasisPreis"));
-    SetInt(l, "S_MwstKz", 1);
-    l.post();
-    return true;
+    return fillLineFromService(taetigId, 1);
 }
 
 bool TF_LSEdit::fillFromBoughtIn(int fremdLeistId)
 {
-    TDataModule1& dm = *DataModule1;
-    Table f(kTuloDB, QStringLiteral("Fremdlst.DB"));
-    if (!OpenLsLookup(f, "S_ID", fremdLeistId)) {
+    // The copied fields' change rules must not recalculate the half-copied line.
+    if (!FillDocLineFromBoughtIn(*DataModule1, *lines(), fremdLeistId, true)) {
         ShowErrorBox(kLsNotFound);
         return false;
     }
-    Table& l = *lines();
-    {
-        const bool lock = dm.GetLineCalcLock();
-        dm.SetLineCalcLock(true);
-        auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
-        beginLineEdit();
-        const QList<Field*>& fields = f.fields();
-        for (int i = 1; i < fields.size(); ++i) {
-            const Field* from = fields[i];
-            Field* to = l.findField(from->fieldName());
-            if (!from->isNull() && to && to->fieldNo() > 0)
-                to->setValue(from->value());
-        }
-        SetInt(l, "S_PosTyp", PosTypFremdleistung);
-        SetInt(l, "S_Quelle", 5);
-        SetStr(l, "S_QuellNr", Str(f, "R_Nr"));
-        SetStr(l, "S_SrcNr", Str(f, "S_LiefArtNr"));
-        SetInt(l, "S_RefID", fremdLeistId);
-        SetInt(l, "S_Origin", 13);
-        l.post();
-    }
-    CalcDocTotalsKeepLines(l, *header());
+    CalcDocTotalsKeepLines(*lines(), *header());
     header()->post();
     return true;
 }
@@ -538,12 +395,8 @@ void TF_LSEdit::lineArticle(bool objectArticles)
 {
     if (!needsObject())
         return;
-    Table& l = *lines();
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    const int stock = objectArticles ? objectId() : DataModule1->GetArtikelObjId(current);
-    QString sort = pickerSortField(QStringLiteral("Artikel"));
-    const int id = SelectArtikelID(current, stock, 300, 100, 100, sort);
-    keepPickerSortField(QStringLiteral("Artikel"), sort);
+    const int current = currentLineInt("S_MatID");
+    const int id = pickArticle(objectArticles ? objectId() : -1, 300, QPoint(100, 100));
     if (id != current && id != 0)
         fillFromArticle(id);
 }
@@ -552,13 +405,7 @@ void TF_LSEdit::lineService()
 {
     if (!needsObject())
         return;
-    Table& l = *lines();
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Taetig"));
-    const int id
-        = SelectTaetigID(current, 300, 100, 100, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
-    keepPickerSortField(QStringLiteral("Taetig"), sort);
-    if (id != 0)
+    if (const int id = pickService(300, QPoint(100, 100)); id != 0)
         fillFromService(id);
 }
 
@@ -594,44 +441,9 @@ int TF_LSEdit::takeOverDocument(int docKind, const QString& nr)
         return 0;
     Table& l = *lines();
     Table& h = *header();
-    l.checkBrowseMode();
-    const int noteId = Int(h, "R_ID");
-    const int offset = LastMainPosNr(l);
-    Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
-    source.setIndexName(QStringLiteral("S_IRef"));
-    source.open();
-    source.setRange({sourceId}, {sourceId});
-    const bool order = docKind == DocKindAuftrag;
-    const int quelle = docKind >= DocKindAngebot && docKind <= DocKindRechnung ? docKind + 1 : -1;
-    int taken = 0;
-    // The copied fields' change rules must not recalculate the half-copied line.
-    const bool lock = dm.GetLineCalcLock();
-    dm.SetLineCalcLock(true);
-    auto unlock = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
-    for (source.first(); !source.eof(); source.next()) {
-        const int posArt = Int(source, "S_PosArt");
-        if (posArt == PosArtAlternativ || posArt == PosArtBedarf)
-            continue;
-        const double open = RowValue::Float(source, "S_Menge")
-            - (order ? RowValue::Float(source, "S_MengeGeliefert") : 0.0);
-        if (posArt == PosArtNormal && !(open > 0))
-            continue;
-        if (!TakeOverDocLine(source, l, offset, noteId))
-            break;
-        SetStr(l, "S_QuellNr", nr);
-        SetInt(l, "S_RefID", Int(source, "S_ID"));
-        if (quelle > 0)
-            SetInt(l, "S_Quelle", quelle);
-        RowValue::SetFloat(l, "S_MengeGeliefert", 0);
-        RowValue::SetFloat(l, "S_Menge", open);
-        for (const char* f : {"S_OldQuelle", "S_OldMatID", "S_OldRefID", "S_OldPosTyp"})
-            SetInt(l, f, 0);
-        RowValue::SetFloat(l, "S_OldMenge", 0);
-        l.post();
-        ++taken;
-    }
-    unlock.dismiss();
-    dm.SetLineCalcLock(lock);
+    const int taken = TakeOverDocLines(
+        dm, l, Int(h, "R_ID"), docKind, sourceId, nr,
+        [](int kind) { return kind >= DocKindAngebot && kind <= DocKindRechnung ? kind + 1 : -1; }, true);
     if (taken == 0) {
         ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
         return 0;
@@ -643,23 +455,11 @@ int TF_LSEdit::takeOverDocument(int docKind, const QString& nr)
 
 void TF_LSEdit::editLineText()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || textEditing_)
-        return;
-    textEditing_ = true;
-    setRowColouring(false);
-    Grid->setRowSelect(true);
-    for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
-        b->setEnabled(false);
-    auto restore = qScopeGuard([this] {
-        textEditing_ = false;
-        setRowColouring(true);
-        Grid->setRowSelect(false);
+    const auto buttons = [this](bool locked) {
         for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
-            b->setEnabled(true);
-    });
-    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
-    Grid->setSelectedIndex(Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+            b->setEnabled(!locked);
+    };
+    editLineTextPopup(QStringLiteral("S_EPreis"), buttons);
 }
 
 void TF_LSEdit::pickerOfLineType()
@@ -667,42 +467,21 @@ void TF_LSEdit::pickerOfLineType()
     Table* l = lines();
     if (!l || !l->isActive() || (!l->isEmpty() && Int(*l, "S_PosArt") >= PosArtText))
         return;
-    const int typ = l->isEmpty() ? PosTypManuell : Int(*l, "S_PosTyp", PosTypManuell);
-    if (typ == PosTypTaetig)
-        lineService();
-    else if (typ == PosTypFremdleistung)
-        lineBoughtIn();
-    else
-        lineArticle(false);
+    pickByLineType([this] { lineArticle(false); }, [this] { lineService(); }, [this] { lineBoughtIn(); });
 }
 
 void TF_LSEdit::gridDblClick()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
         return;
     const QString field = Grid->selectedFieldName();
-    RunDbAction([this, &l, field] {
-        if (field == QStringLiteral("S_Menge")) {
+    RunDbAction([this, field] {
+        if (field == QStringLiteral("S_Menge"))
             pickerOfLineType();
-        } else if (field == QStringLiteral("S_Mwst")) {
-            int kz = Int(l, "S_MwstKz");
-            double rate = 0;
-            QString shortText, longText;
-            if (SelectMwst(kz, rate, shortText, longText, 100, 100)) {
-                beginLineEdit();
-                SetInt(l, "S_MwstKz", kz);
-            }
-        } else if (field == QStringLiteral("S_MengBez")) {
-            QString unit;
-            const QString old = Str(l, "S_MengBez");
-            SelectMengEinh(old, 300, 100, 100, {}, unit);
-            if (unit != old) {
-                beginLineEdit();
-                SetStr(l, "S_MengBez", unit);
-                l.post();
-            }
-        }
+        else if (field == QStringLiteral("S_Mwst"))
+            pickLineVat(QPoint(100, 100));
+        else if (field == QStringLiteral("S_MengBez"))
+            pickLineUnit(300, QPoint(100, 100));
     });
 }
 

@@ -32,8 +32,6 @@ public:
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
     DbEdit* EditSrcNr = nullptr; // "EditSrcNr": "Art./Lst-Nr." of the line
     DbCheckBox* cbAutoLS = nullptr; // "cbAutoLS": "Automatische Rechnung"
-    DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
-    QMenu* VorlageMenu = nullptr; // "PopupVorlage"
 
     // Header commands.
     void rnrCommand();
@@ -63,7 +61,6 @@ protected:
 
 private:
     void initHeader(Table& h);
-    void beginLineEdit();
     bool needsObject();
     void gridDblClick();
 
@@ -72,7 +69,6 @@ private:
     int lsTyp_;
     int creatorId_;
     int noteId_ = 0;
-    bool textEditing_ = false;
 };
 
 // The open editor; null while none is.

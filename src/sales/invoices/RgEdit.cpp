@@ -139,36 +139,18 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     bindCommand(EditDatum, [this] { datumCommand(); });
     addHeaderEdit(
         0, 2, QStringLiteral("Zeitraum"), QStringLiteral("EditZeitraum"), QStringLiteral("R_ZeitraumTxt"));
-    EditObjektNr = addHeaderEdit(
-        1, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
-    bindCommand(EditObjektNr, [this] { pickObject(); });
-    addHeaderEdit(1, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"))->setDataReadOnly(true);
-    EditKundenNr = addHeaderEdit(
-        2, 0, QStringLiteral("&Kunde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
-    bindCommand(EditKundenNr, [this] { pickCustomer(); });
-    EditKname1 = addHeaderEdit(2, 1, {}, QStringLiteral("EditKname1"), QStringLiteral("R_Kname1"));
-    int row = 3;
-    for (const char* f : {"R_OName1", "R_OName2", "R_OName3", "R_OStrasse", "R_OPlz", "R_OOrt"}) {
-        const QString field = QString::fromLatin1(f);
-        DbEdit* e = addHeaderEdit(row / 2 + 2, row % 2, row == 3 ? QStringLiteral("Anschrift") : QString(),
-            QStringLiteral("Edit") + field.mid(2), field);
-        addAddressMenu(e);
-        ++row;
-    }
+    const PartyEdits parties = addPartyEdits(1, 2, QStringLiteral("&Kunde"), QStringLiteral("R_Kname1"));
+    EditObjektNr = parties.object;
+    parties.objectMatch->setDataReadOnly(true);
+    EditKundenNr = parties.customer;
+    EditKname1 = parties.customerMatch;
+    addAddressEdits(3, AddressLayout::TwoColumns);
     EditZahlBed = addHeaderEdit(
         1, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBed"));
     bindCommand(EditZahlBed, [this] { pickPaymentTerms(); });
     addAddressMenu(EditZahlBed);
-    EditPrintForm = addHeaderEdit(2, 2, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
-        QStringLiteral("R_PrintFormNo"));
-    bindCommand(EditPrintForm, [this] {
-        SelectPrintFormNo(
-            EditPrintForm, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kRgFormType, true);
-    });
-    EditBetreuer = addHeaderEdit(
-        3, 2, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
-    bindCommand(EditBetreuer,
-        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
+    EditPrintForm = addPrintFormEdit(2, 2, kRgFormType);
+    EditBetreuer = addClerkEdit(3, 2);
     addHeaderEdit(4, 2, QStringLiteral("Beschreibung"), QStringLiteral("EditBeschreibung"),
         QStringLiteral("R_Beschreibung"));
     addHeaderEdit(
@@ -182,46 +164,39 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     addLineCommand(Qt::Key_F5, QStringLiteral("Kostenart (F5)"), QStringLiteral("btnKostenart"),
         [this] { lineCostType(); });
     // The take-over menu opens below its button.
-    addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage(F6)"), QStringLiteral("btnVorlage"), [this] {
-        const QWidget* b = findChild<QPushButton*>(QStringLiteral("btnVorlage"));
-        VorlageMenu->popup(b->mapToGlobal(QPoint(0, b->height())));
-    });
+    addLineCommand(Qt::Key_F6, QStringLiteral("Vorlage(F6)"), QStringLiteral("btnVorlage"),
+        [this] { popupTakeOverMenu(findChild<QPushButton*>(QStringLiteral("btnVorlage"))); });
     addLineCommand(Qt::Key_F7, QStringLiteral("ObjektArt. (F7)"), QStringLiteral("btnObjektArt"),
         [this] { lineArticle(true); });
     addLineCommand(Qt::Key_F8, QStringLiteral("Fremdleist. (F8)"), QStringLiteral("btnFremdleist"),
         [this] { lineBoughtIn(); });
 
-    VorlageMenu = new QMenu(this);
-    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
-    addVorlageItem(QStringLiteral("&Angebot übernehmen"), DocKindAngebot);
-    addVorlageItem(QStringLiteral("A&uftrag übernehmen"), DocKindAuftrag);
-    addVorlageItem(QStringLiteral("&Rechnung übernehmen"), DocKindRechnung);
-    addVorlageItem(QStringLiteral("&Lieferschein übernehmen"), DocKindLieferschein);
-    addVorlageItem(QStringLiteral("Gutschrift übernehmen"), DocKindGutschrift);
-    addVorlageItem(QStringLiteral("Rechnungs&vorlage übernehmen"), DocKindRgVorlage);
-    addVorlageItem(QStringLiteral("Angebot aus Ablage einfügen"), DocKindAngebot + DocKindArchive);
-    addVorlageItem(QStringLiteral("Auftrag aus Ablage einfügen"), DocKindAuftrag + DocKindArchive);
-    addVorlageItem(QStringLiteral("Rechnung aus Ablage einfügen"), DocKindRechnung + DocKindArchive);
-    addVorlageItem(QStringLiteral("Lieferschein aus Ablage einfügen"), DocKindLieferschein + DocKindArchive);
-    addVorlageItem(QStringLiteral("Gutschrift aus Ablage einfügen"), DocKindGutschrift + DocKindArchive);
-    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
+    addTakeOverMenu(
+        {{"&Angebot übernehmen", DocKindAngebot}, {"A&uftrag übernehmen", DocKindAuftrag},
+            {"&Rechnung übernehmen", DocKindRechnung}, {"&Lieferschein übernehmen", DocKindLieferschein},
+            {"Gutschrift übernehmen", DocKindGutschrift}, {"Rechnungs&vorlage übernehmen", DocKindRgVorlage},
+            {"Angebot aus Ablage einfügen", DocKindAngebot + DocKindArchive},
+            {"Auftrag aus Ablage einfügen", DocKindAuftrag + DocKindArchive},
+            {"Rechnung aus Ablage einfügen", DocKindRechnung + DocKindArchive},
+            {"Lieferschein aus Ablage einfügen", DocKindLieferschein + DocKindArchive},
+            {"Gutschrift aus Ablage einfügen", DocKindGutschrift + DocKindArchive}},
+        [this](int kind) { vorlage(kind); });
 
     addPriceMenu();
 
     // Line text under the grid.
-    MemoText = addLineTextMemo(2, [this] { editLineText(); });
+    addLineTextMemo(2, [this] { editLineText(); });
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     bindGridAltW([this] { gridDblClick(); });
-    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
-        if (!textEditing_)
-            editLineText();
-    });
+    bindLineTextEntry([this] { editLineText(); });
 
     // Extra texts and extra addresses.
-    addTextsPage({QStringLiteral("Kopftext"), QStringLiteral("R_KopfText")},
-        {QStringLiteral("Fußtext"), QStringLiteral("R_FussText")}, QStringLiteral("Memo"));
+    addTextsPage({{QStringLiteral("Kopftext"), QStringLiteral("R_KopfText")},
+                     {QStringLiteral("Fußtext"), QStringLiteral("R_FussText")}},
+        QStringLiteral("Memo"));
     addExtraAddressEdits();
+    lockOnActivation(EditRNr, {EditKundenNr, EditKname1});
 
     finishSetup();
 }
@@ -232,28 +207,10 @@ TF_RgEdit::~TF_RgEdit()
         F_RgEdit = nullptr;
 }
 
-QAction* TF_RgEdit::addVorlageItem(const QString& text, int kind)
-{
-    QAction* a = VorlageMenu->addAction(text);
-    a->setObjectName(QStringLiteral("Vorlage%1").arg(kind));
-    connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
-    return a;
-}
-
 void TF_RgEdit::prepareExisting()
 {
-    Table* h = header();
-    changeable_ = Int(*h, "R_Creator") == 1;
-    updateObjectId();
-    if (Int(*h, "R_PrintFormNo") < 1) {
-        h->edit();
-        SetInt(*h, "R_PrintFormNo", RgDefaultPrintForm());
-        h->post();
-    }
-    Table* l = lines();
-    if (!l->isEmpty() && Int(*l, "S_PosNr") < PosNrFirst)
-        NormalizeAllPosNr(*l);
-    l->first();
+    changeable_ = Int(*header(), "R_Creator") == 1;
+    prepareExistingDocument(RgDefaultPrintForm());
 }
 
 bool TF_RgEdit::customerChangeAllowed()
@@ -261,88 +218,38 @@ bool TF_RgEdit::customerChangeAllowed()
     return changeable_ || IsServiceMode();
 }
 
-bool TF_RgEdit::event(QEvent* e)
-{
-    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditRNr) {
-        EditRNr->setDataReadOnly(!IsServiceMode());
-        EditKundenNr->setDataReadOnly(!changeable_);
-        EditKname1->setDataReadOnly(!changeable_);
-    }
-    return DocumentEditorWindow::event(e);
-}
-
-void TF_RgEdit::beginLineEdit()
-{
-    DocLineEditState(*lines());
-}
-
 bool TF_RgEdit::fillFromArticle(int artikelId)
 {
-    if (FillDocLineFromArticle(*DataModule1, *lines(), artikelId))
-        return true;
-    ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
-    return false;
+    return fillLineFromArticle(artikelId);
 }
 
 bool TF_RgEdit::fillFromService(int taetigId)
 {
-    if (FillDocLineFromService(*DataModule1, *lines(), taetigId, 1))
-        return true;
-    ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
-    return false;
+    return fillLineFromService(taetigId, 1);
 }
 
 bool TF_RgEdit::fillFromBoughtIn(int fremdLeistId)
 {
-    TDataModule1& dm = *DataModule1;
-    Table f(QStringLiteral("TuloDB"), QStringLiteral("Fremdlst.DB"));
-    if (!OpenRgLookup(f, "S_ID", fremdLeistId)) {
+    if (!FillDocLineFromBoughtIn(*DataModule1, *lines(), fremdLeistId, false)) {
         ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
         return false;
     }
-    Table& l = *lines();
-    beginLineEdit();
-    const QList<Field*>& fields = f.fields();
-    for (int i = 1; i < fields.size(); ++i) {
-        const Field* from = fields[i];
-        Field* to = l.findField(from->fieldName());
-        if (!from->isNull() && to && to->fieldNo() > 0)
-            to->setValue(from->value());
-    }
-    SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(f, "S_KostArt")));
-    SetInt(l, "S_PosTyp", PosTypFremdleistung);
-    SetInt(l, "S_Origin", 13);
-    SetInt(l, "S_Quelle", 5);
-    SetStr(l, "S_QuellNr", Str(f, "R_Nr"));
-    SetStr(l, "S_SrcNr", Str(f, "S_LiefArtNr"));
-    SetInt(l, "S_RefID", fremdLeistId);
-    l.post();
-    CalcDocTotalsKeepLines(l, *header());
+    CalcDocTotalsKeepLines(*lines(), *header());
     header()->post();
     return true;
 }
 
 void TF_RgEdit::lineArticle(bool objectArticles)
 {
-    Table& l = *lines();
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    const int stock = objectArticles ? objectId() : DataModule1->GetArtikelObjId(current);
-    QString sort = pickerSortField(QStringLiteral("Artikel"));
-    const int id = SelectArtikelID(current, stock, 300, 100, 100, sort);
-    keepPickerSortField(QStringLiteral("Artikel"), sort);
+    const int current = currentLineInt("S_MatID");
+    const int id = pickArticle(objectArticles ? objectId() : -1, 300, QPoint(100, 100));
     if (id != current && id != 0)
         fillFromArticle(id);
 }
 
 void TF_RgEdit::lineService()
 {
-    Table& l = *lines();
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Taetig"));
-    const int id
-        = SelectTaetigID(current, 300, 100, 100, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
-    keepPickerSortField(QStringLiteral("Taetig"), sort);
-    if (id != 0)
+    if (const int id = pickService(300, QPoint(100, 100)); id != 0)
         fillFromService(id);
 }
 
@@ -353,7 +260,7 @@ void TF_RgEdit::lineCostType()
     const int nr = SelectKostart(current, 300, 100, 100, QStringLiteral("A_Nr"));
     if (nr == current)
         return;
-    beginLineEdit();
+    DocLineEditState(l);
     SetInt(l, "S_ErloesKonto", nr);
     l.post();
 }
@@ -446,58 +353,22 @@ void TF_RgEdit::rnrCommand()
 
 void TF_RgEdit::editLineText()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || textEditing_)
-        return;
-    const bool afterTab = true;
-    textEditing_ = true;
-    setRowColouring(false);
-    Grid->setRowSelect(true);
-    DBNavigator->setEnabled(false);
-    auto restore = qScopeGuard([this] {
-        textEditing_ = false;
-        setRowColouring(true);
-        Grid->setRowSelect(false);
-        DBNavigator->setEnabled(true);
-    });
-    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
-    Grid->setSelectedIndex(
-        Grid->columnIndexOfField(afterTab ? QStringLiteral("S_EPreis") : QStringLiteral("S_MengBez")));
+    editLineTextPopup(QStringLiteral("S_EPreis"));
 }
 
 void TF_RgEdit::gridDblClick()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
         return;
     const QString field = Grid->selectedFieldName();
-    RunDbAction([this, &l, field] {
-        if (field == QStringLiteral("S_Menge")) {
-            const int typ = Int(l, "S_PosTyp", PosTypManuell);
-            if (typ == PosTypTaetig)
-                lineService();
-            else if (typ == PosTypFremdleistung)
-                lineBoughtIn();
-            else
-                lineArticle(false);
-        } else if (field == QStringLiteral("S_MwstKz")) {
-            int kz = Int(l, "S_MwstKz");
-            double rate = 0;
-            QString shortText, longText;
-            if (SelectMwst(kz, rate, shortText, longText, 100, 100)) {
-                beginLineEdit();
-                SetInt(l, "S_MwstKz", kz);
-            }
-        } else if (field == QStringLiteral("S_MengBez")) {
-            QString unit;
-            const QString old = Str(l, "S_MengBez");
-            SelectMengEinh(old, 300, 100, 100, {}, unit);
-            if (unit != old) {
-                beginLineEdit();
-                SetStr(l, "S_MengBez", unit);
-                l.post();
-            }
-        }
+    RunDbAction([this, field] {
+        if (field == QStringLiteral("S_Menge"))
+            pickByLineType(
+                [this] { lineArticle(false); }, [this] { lineService(); }, [this] { lineBoughtIn(); });
+        else if (field == QStringLiteral("S_MwstKz"))
+            pickLineVat(QPoint(100, 100));
+        else if (field == QStringLiteral("S_MengBez"))
+            pickLineUnit(300, QPoint(100, 100));
     });
 }
 

@@ -28,8 +28,6 @@ public:
     DbEdit* EditZahlBed = nullptr; // "EditZahlBed"
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm": R_PrintFormNo
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
-    DbRichEdit* MemoText = nullptr; // "MemoText": the line text under the grid
-    QMenu* VorlageMenu = nullptr; // "PopupVorlage"
 
     // Line commands (F3 ... F8); each works on the current line, appending one when there is none.
     void lineArticle(bool objectArticles);
@@ -52,15 +50,11 @@ public:
 protected:
     bool headerChangeable() const override { return changeable_; }
     bool customerChangeAllowed() override;
-    bool event(QEvent* e) override;
 
 private:
-    void beginLineEdit();
     void gridDblClick();
-    QAction* addVorlageItem(const QString& text, int kind);
 
     bool changeable_;
-    bool textEditing_ = false;
 };
 
 // The open editor; null while none is.

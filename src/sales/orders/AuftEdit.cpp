@@ -74,33 +74,14 @@ DocumentEditorSpec AuftEditSpec()
     s.gridName = QStringLiteral("GridAuftSatz");
     s.headerSource = DataModule1 ? DataModule1->DsAuftKopf : nullptr;
     s.lineSource = DataModule1 ? DataModule1->DsAuftSatz : nullptr;
-    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Art"), 40},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Auftragstext"), 220},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
-        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), 45},
-        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70, {}, true, {}, true},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_MengeGeliefert"), QStringLiteral("Abbuch."), 60, {}, true, {}, true}};
+    s.lineColumns = StandardDocumentLineColumns(
+        QStringLiteral("Art"), 40, QStringLiteral("Auftragstext"), 220, 45, true);
+    s.lineColumns.append(
+        {QStringLiteral("S_MengeGeliefert"), QStringLiteral("Abbuch."), 60, {}, true, {}, true});
     s.customerAddressQuestion = QStringLiteral("Kundenadresse als Auftragsanschrift verwenden?");
     s.beforeDropEmpty = [](Table&) { ReturnAuftragNr(); };
     return s;
 }
-
-struct AuftVorlageItem {
-    const char* text;
-    int kind;
-};
-
-const AuftVorlageItem kAuftVorlagen[]
-    = {{"&Angebot kopieren", DocKindAngebot}, {"A&uftrag kopieren", DocKindAuftrag},
-        {"&Rechnung kopieren", DocKindRechnung}, {"Rechnungs&vorlage kopieren", DocKindRgVorlage},
-        {"Angebot aus Ablage kopieren", DocKindAngebot + DocKindArchive},
-        {"Auftrag aus Ablage kopieren", DocKindAuftrag + DocKindArchive},
-        {"Rechnung aus Ablage kopieren", DocKindRechnung + DocKindArchive}};
 
 } // namespace
 
@@ -115,32 +96,13 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
     , changeable_(isNew)
 {
     // Header: parties and address on the left, number, dates and terms on the right.
-    EditObjektNr = addHeaderEdit(
-        0, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
+    const PartyEdits parties = addPartyEdits(0, 1, QStringLiteral("K&unde"), QStringLiteral("R_KMatch"));
+    EditObjektNr = parties.object;
     EditObjektNr->setDataReadOnly(true);
-    bindCommand(EditObjektNr, [this] { pickObject(); });
-    EditOMatch = addHeaderEdit(0, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"));
-    EditKundenNr = addHeaderEdit(
-        1, 0, QStringLiteral("K&unde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
-    bindCommand(EditKundenNr, [this] { pickCustomer(); });
-    EditKMatch = addHeaderEdit(1, 1, {}, QStringLiteral("EditKMatch"), QStringLiteral("R_KMatch"));
-    const struct {
-        const char* label;
-        const char* field;
-    } address[] = {{"Name &1", "R_OName1"}, {"Name &2", "R_OName2"}, {"Name &3", "R_OName3"},
-        {"&Straße", "R_OStrasse"}, {"&Plz/Ort", "R_OPlz"}};
-    int row = 2;
-    for (const auto& a : address) {
-        const QString field = QString::fromLatin1(a.field);
-        DbEdit* e
-            = addHeaderEdit(row, 0, QString::fromUtf8(a.label), QStringLiteral("Edit") + field.mid(2), field);
-        addAddressMenu(e);
-        if (field == QStringLiteral("R_OPlz")) {
-            DbEdit* ort = addHeaderEdit(row, 1, {}, QStringLiteral("EditOOrt"), QStringLiteral("R_OOrt"));
-            addAddressMenu(ort);
-        }
-        ++row;
-    }
+    EditOMatch = parties.objectMatch;
+    EditKundenNr = parties.customer;
+    EditKMatch = parties.customerMatch;
+    addAddressEdits(2, AddressLayout::TownBesidePostcode);
 
     EditRNr = addHeaderEdit(
         0, 2, QStringLiteral("Auftrags-Nr."), QStringLiteral("EditRNr"), QStringLiteral("R_Nr"));
@@ -172,21 +134,16 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         QStringLiteral("R_ZahlBedNettoTage"));
     DbEdit* beschreibung = addHeaderEdit(7, 0, QStringLiteral("Beschreibung"),
         QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
-    EditBetreuer = addHeaderEdit(
-        0, 4, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
-    bindCommand(EditBetreuer,
-        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
-    EditPrintForm = addHeaderEdit(1, 4, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
-        QStringLiteral("R_PrintFormNo"));
+    EditBetreuer = addClerkEdit(0, 4);
+    EditPrintForm = addPrintFormEdit(1, 4, kAuftragFormType);
     EditPrintForm->setDataReadOnly(true);
     DbEdit* formName
         = addHeaderEdit(2, 4, {}, QStringLiteral("EditPrintFormName"), QStringLiteral("PrintformBezeich"));
     formName->setDataReadOnly(true);
-    for (DbEdit* e : {EditPrintForm, formName})
-        bindCommand(e, [this, e] {
-            SelectPrintFormNo(
-                e, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kAuftragFormType, true);
-        });
+    bindCommand(formName, [this, formName] {
+        SelectPrintFormNo(
+            formName, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kAuftragFormType, true);
+    });
     auto* memo = new DbMemo(HeaderPanel);
     memo->setObjectName(QStringLiteral("MemoMemo"));
     memo->setDataSource(spec().headerSource);
@@ -208,7 +165,7 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
     buttons->insertWidget(buttons->count() - 1, btnVorlage);
     connect(btnVorlage, &QPushButton::clicked, this, [this] {
         if (this->isNew())
-            VorlageMenu->popup(btnVorlage->mapToGlobal(QPoint(0, btnVorlage->height())));
+            popupTakeOverMenu(btnVorlage);
     });
     auto* f6 = new QAction(this);
     f6->setObjectName(QStringLiteral("ActionVorlage"));
@@ -220,26 +177,10 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
             btnVorlage->click();
     });
 
-    VorlageMenu = new QMenu(this);
-    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
-    for (const AuftVorlageItem& v : kAuftVorlagen) {
-        QAction* a = VorlageMenu->addAction(QString::fromUtf8(v.text));
-        const int kind = v.kind;
-        a->setObjectName(QStringLiteral("Vorlage%1").arg(kind));
-        connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
-        if (kind == DocKindAngebot)
-            VorlageMenu->setDefaultAction(a);
-    }
-    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
-    for (QWidget* w : {static_cast<QWidget*>(EditObjektNr), static_cast<QWidget*>(EditKundenNr),
-             static_cast<QWidget*>(EditKMatch), static_cast<QWidget*>(beschreibung),
-             static_cast<QWidget*>(EditBetreuer)}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this, [this, w](const QPoint& at) {
-            if (this->isNew())
-                VorlageMenu->popup(w->mapToGlobal(at));
-        });
-    }
+    addTakeOverMenu(
+        CopyFromDocumentItems(), [this](int kind) { vorlage(kind); }, DocKindAngebot);
+    offerTakeOverMenu({EditObjektNr, EditKundenNr, EditKMatch, beschreibung, EditBetreuer},
+        [this] { return this->isNew(); });
 
     // Under the grid: the line's number, short text, long text and execution interval.
     auto* linePanel = new QWidget(TsPositionen);
@@ -290,41 +231,15 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         [this](const QModelIndex& now, const QModelIndex& before) {
             backwards_ = now.column() < before.column();
         });
-    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
-        if (!textEditing_)
-            editLineText();
-    });
+    bindLineTextEntry([this] { editLineText(); });
 
     // Texts and extra addresses of the order.
-    auto* texts = new QGridLayout(TsZusatztexte);
-    const struct {
-        const char* label;
-        const char* field;
-    } memos[] = {{"Kopftext", "R_KopfText"}, {"Fußtext", "R_FussText"},
-        {"Vorspanntext individuell", "R_VorspannText"}, {"Nachspanntext individuell", "R_NachspannText"}};
-    row = 0;
-    for (const auto& m : memos) {
-        texts->addWidget(new QLabel(QString::fromUtf8(m.label), TsZusatztexte), row, 0);
-        auto* e = new DbRichEdit(TsZusatztexte);
-        const QString field = QString::fromLatin1(m.field);
-        e->setObjectName(QStringLiteral("Memo") + field.mid(2));
-        e->setDataSource(spec().headerSource);
-        e->setDataField(field);
-        texts->addWidget(e, row++, 1);
-    }
-    auto* extra = new QGridLayout(TsZusatzadr);
-    for (int i = 0; i < 3; ++i) {
-        extra->addWidget(new QLabel(QStringLiteral("Zusatzadresse %1").arg(i + 1), TsZusatzadr), i, 0);
-        for (const auto& [column, prefix] : {std::pair{1, "R_AnrID"}, std::pair{2, "R_AdrZweck"}}) {
-            auto* e = new DbEdit(TsZusatzadr);
-            const QString field = QString::fromLatin1(prefix) + QString::number(i);
-            e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec().headerSource);
-            e->setDataField(field);
-            extra->addWidget(e, i, column);
-        }
-    }
-    extra->setRowStretch(3, 1);
+    addTextsPage({{QStringLiteral("Kopftext"), QStringLiteral("R_KopfText")},
+        {QStringLiteral("Fußtext"), QStringLiteral("R_FussText")},
+        {QStringLiteral("Vorspanntext individuell"), QStringLiteral("R_VorspannText")},
+        {QStringLiteral("Nachspanntext individuell"), QStringLiteral("R_NachspannText")}});
+    addExtraAddressEdits();
+    lockOnActivation(nullptr, {EditKundenNr, EditKMatch});
 
     finishSetup();
 }
@@ -364,18 +279,8 @@ void TF_AuftEdit::initHeader(Table& h)
 
 void TF_AuftEdit::prepareExisting()
 {
-    Table* h = header();
-    changeable_ = Int(*h, "R_Creator") == 1;
-    updateObjectId();
-    if (Int(*h, "R_PrintFormNo") < 1) {
-        h->edit();
-        SetInt(*h, "R_PrintFormNo", AuftDefaultPrintForm());
-        h->post();
-    }
-    Table* l = lines();
-    if (!l->isEmpty() && Int(*l, "S_PosNr") < PosNrFirst)
-        NormalizeAllPosNr(*l);
-    l->first();
+    changeable_ = Int(*header(), "R_Creator") == 1;
+    prepareExistingDocument(AuftDefaultPrintForm());
 }
 
 bool TF_AuftEdit::objectChangeAllowed()
@@ -389,20 +294,11 @@ bool TF_AuftEdit::objectChangeAllowed()
 
 bool TF_AuftEdit::event(QEvent* e)
 {
-    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditKundenNr) {
-        EditKundenNr->setDataReadOnly(!changeable_);
-        EditKMatch->setDataReadOnly(!changeable_);
-    }
     const bool result = DocumentEditorWindow::event(e);
     // A new order starts at its lines once its header is made.
     if (e->type() == QEvent::Show && isNew())
         Grid->setFocus();
     return result;
-}
-
-void TF_AuftEdit::beginLineEdit()
-{
-    DocLineEditState(*lines());
 }
 
 // ---- Header ----
@@ -435,75 +331,40 @@ void TF_AuftEdit::dateCommand(DbEdit* edit)
 
 bool TF_AuftEdit::fillFromArticle(int artikelId)
 {
-    if (FillDocLineFromArticle(*DataModule1, *lines(), artikelId))
-        return true;
-    ShowErrorBox(kAuftNotFound);
-    return false;
+    return fillLineFromArticle(artikelId);
 }
 
 bool TF_AuftEdit::fillFromService(int taetigId)
 {
-    if (FillDocLineFromService(*DataModule1, *lines(), taetigId, 1))
-        return true;
-    ShowErrorBox(kAuftNotFound);
-    return false;
+    return fillLineFromService(taetigId, 1);
 }
 
 void TF_AuftEdit::lineArticle()
 {
-    Table& l = *lines();
-    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+    if (currentPosArt() >= PosArtText)
         return;
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Artikel"));
-    const int id = SelectArtikelID(current, 0, 400, x() + 40, y() + 80, sort);
-    keepPickerSortField(QStringLiteral("Artikel"), sort);
-    if (id != 0)
+    if (const int id = pickArticle(0, 400, QPoint(x() + 40, y() + 80)); id != 0)
         fillFromArticle(id);
 }
 
 void TF_AuftEdit::lineService()
 {
-    Table& l = *lines();
-    if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
+    if (currentPosArt() >= PosArtText)
         return;
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Taetig"));
-    const int id = SelectTaetigID(
-        current, 400, x() + 40, y() + 80, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
-    keepPickerSortField(QStringLiteral("Taetig"), sort);
-    if (id != 0)
+    if (const int id = pickService(400, QPoint(x() + 40, y() + 80)); id != 0)
         fillFromService(id);
 }
 
 void TF_AuftEdit::lineMwst()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
-        return;
-    int kz = Int(l, "S_MwstKz");
-    double rate = 0;
-    QString shortText;
-    QString longText;
-    if (!SelectMwst(kz, rate, shortText, longText, x() + 40, y() + 140))
-        return;
-    beginLineEdit();
-    SetInt(l, "S_MwstKz", kz);
+    if (!lines()->isEmpty() && currentPosArt() < PosArtText)
+        pickLineVat(QPoint(x() + 40, y() + 140));
 }
 
 void TF_AuftEdit::lineUnit()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
-        return;
-    QString unit;
-    const QString old = Str(l, "S_MengBez");
-    SelectMengEinh(old, 240, x() + 200, y() + 140, {}, unit);
-    if (unit == old)
-        return;
-    beginLineEdit();
-    SetStr(l, "S_MengBez", unit);
-    l.post();
+    if (!lines()->isEmpty() && currentPosArt() < PosArtText)
+        pickLineUnit(240, QPoint(x() + 200, y() + 140));
 }
 
 void TF_AuftEdit::vorlage(int docKind)
@@ -534,26 +395,12 @@ int TF_AuftEdit::takeOverDocument(int docKind, const QString& nr)
 
 void TF_AuftEdit::editLineText()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || textEditing_)
-        return;
-    textEditing_ = true;
-    setRowColouring(false);
-    Grid->setRowSelect(true);
-    DBNavigator->setEnabled(false);
-    for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
-        b->setEnabled(false);
-    auto restore = qScopeGuard([this] {
-        textEditing_ = false;
-        setRowColouring(true);
-        Grid->setRowSelect(false);
-        DBNavigator->setEnabled(true);
+    const auto lock = [this](bool locked) {
+        DBNavigator->setEnabled(!locked);
         for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
-            b->setEnabled(b != btnVorlage || isNew());
-    });
-    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
-    Grid->setSelectedIndex(
-        Grid->columnIndexOfField(backwards_ ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis")));
+            b->setEnabled(!locked && (b != btnVorlage || isNew()));
+    };
+    editLineTextPopup(backwards_ ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis"), lock);
 }
 
 void TF_AuftEdit::lineKey(int& key, Qt::KeyboardModifiers modifiers)
@@ -589,21 +436,16 @@ void TF_AuftEdit::lineKey(int& key, Qt::KeyboardModifiers modifiers)
 
 void TF_AuftEdit::gridDblClick()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
         return;
     const QString field = Grid->selectedFieldName();
-    RunDbAction([this, &l, field] {
-        if (field == QStringLiteral("S_Menge")) {
-            if (Int(l, "S_PosTyp", PosTypManuell) == PosTypTaetig)
-                lineService();
-            else
-                lineArticle();
-        } else if (field == QStringLiteral("S_Mwst")) {
+    RunDbAction([this, field] {
+        if (field == QStringLiteral("S_Menge"))
+            pickByLineType([this] { lineArticle(); }, [this] { lineService(); });
+        else if (field == QStringLiteral("S_Mwst"))
             lineMwst();
-        } else if (field == QStringLiteral("S_MengBez")) {
+        else if (field == QStringLiteral("S_MengBez"))
             lineUnit();
-        }
     });
 }
 

@@ -34,10 +34,8 @@ public:
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm": R_PrintFormNo
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
     DbEdit* EditSrcNr = nullptr; // "EditSrcNr": "Art./Lst-Nr." of the line
-    DbRichEdit* MemoText = nullptr; // "MemoText": the line's long text under the grid
     DbLookupComboBox* cbAusfInterv = nullptr; // "cbAusfInterv": "Ausführung" of the line
     QPushButton* btnVorlage = nullptr; // "btnVorlage": "Vorlage (F6)", new orders only
-    QMenu* VorlageMenu = nullptr; // "PopupVorlage"
 
     // Header commands.
     void rnrCommand();
@@ -63,12 +61,10 @@ protected:
 
 private:
     void initHeader(Table& h);
-    void beginLineEdit();
     void gridDblClick();
     void lineKey(int& key, Qt::KeyboardModifiers modifiers);
 
     bool changeable_;
-    bool textEditing_ = false;
     bool backwards_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "sales/quotations/AngEdit.h"
 
+#include "accounts/docframe/DocumentLineFill.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDB.h"
@@ -72,16 +73,8 @@ DocumentEditorSpec AngEditSpec(TF_AngEdit* self)
     s.gridName = QStringLiteral("GridAngSatz");
     s.headerSource = DataModule1->DsAngKopf;
     s.lineSource = DataModule1->DsAngSatz;
-    s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Art"), 60},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Angebotstext"), 240},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 80},
-        {QStringLiteral("S_Mwst"), QStringLiteral("St %"), 45},
-        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70, {}, true, {}, true},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80, {}, true, {}, true},
-        {QStringLiteral("S_Brutto"), QStringLiteral("Brutto"), 80, {}, true, {}, true}};
+    s.lineColumns = StandardDocumentLineColumns(
+        QStringLiteral("Art"), 60, QStringLiteral("Angebotstext"), 240, 45, true);
     s.customerAddressQuestion = QStringLiteral("Kundenadresse als Angebotsanschrift verwenden?");
     s.numberKind = NrKindAngebot;
     s.vatRows = {{1, QStringLiteral("voll")}, {2, QStringLiteral("halb")}, {0, QStringLiteral("ohne")}};
@@ -100,16 +93,6 @@ DocumentEditorSpec AngEditSpec(TF_AngEdit* self)
     return s;
 }
 
-void AngLineEditState(Table& lines)
-{
-    if (lines.state() == dsEdit || lines.state() == dsInsert)
-        return;
-    if (lines.isEmpty())
-        lines.append();
-    else
-        lines.edit();
-}
-
 bool OpenAngLookup(Table& t, const char* keyField, int id)
 {
     return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
@@ -124,30 +107,12 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Angebote bearbeiten"));
     // Header.
-    EditObjektNr = addHeaderEdit(
-        0, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"), QStringLiteral("R_ObjektNr"));
+    const PartyEdits parties = addPartyEdits(0, 1, QStringLiteral("K&unde"), QStringLiteral("R_KMatch"));
+    EditObjektNr = parties.object;
     EditObjektNr->setDataReadOnly(true);
-    bindCommand(EditObjektNr, [this] { pickObject(); });
-    addHeaderEdit(0, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"));
-    EditKundenNr = addHeaderEdit(
-        1, 0, QStringLiteral("K&unde"), QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
-    bindCommand(EditKundenNr, [this] { pickCustomer(); });
-    EditKMatch = addHeaderEdit(1, 1, {}, QStringLiteral("EditKMatch"), QStringLiteral("R_KMatch"));
-    const struct {
-        const char* label;
-        const char* field;
-    } address[] = {{"Name &1", "R_OName1"}, {"Name &2", "R_OName2"}, {"Name &3", "R_OName3"},
-        {"&Straße", "R_OStrasse"}, {"&Plz/Ort", "R_OPlz"}, {"", "R_OOrt"}};
-    int row = 2;
-    for (const auto& a : address) {
-        const QString field = QString::fromLatin1(a.field);
-        const bool town = field == QStringLiteral("R_OOrt");
-        DbEdit* e = addHeaderEdit(town ? row - 1 : row, town ? 1 : 0, QString::fromUtf8(a.label),
-            QStringLiteral("Edit") + field.mid(2), field);
-        addAddressMenu(e);
-        if (!town)
-            ++row;
-    }
+    EditKundenNr = parties.customer;
+    EditKMatch = parties.customerMatch;
+    addAddressEdits(2, AddressLayout::TownBesidePostcode);
     EditRNr = addHeaderEdit(
         0, 2, QStringLiteral("Angebots-Nr."), QStringLiteral("EditRNr"), QStringLiteral("R_Nr"));
     EditRNr->setToolTip(QStringLiteral("Ändern: Doppelclick"));
@@ -177,27 +142,17 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         QStringLiteral("R_ZahlBedNettoTage"));
     DbEdit* beschreibung = addHeaderEdit(8, 0, QStringLiteral("Beschreibung"),
         QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
-    EditBetreuer = addHeaderEdit(
-        8, 2, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"), QStringLiteral("R_Betreuer"));
-    bindCommand(EditBetreuer,
-        [this] { PickPersonalToField(EditBetreuer, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
-    EditPrintForm = addHeaderEdit(0, 3, QStringLiteral("Druckformular"), QStringLiteral("EditPrintForm"),
-        QStringLiteral("R_PrintFormNo"));
+    EditBetreuer = addClerkEdit(8, 2);
+    EditPrintForm = addPrintFormEdit(0, 3, kAngFormType, [this] { printFormCommand(); });
     EditPrintForm->setDataReadOnly(true);
-    bindCommand(EditPrintForm, [this] { printFormCommand(); });
     DbEdit* formName
         = addHeaderEdit(1, 3, {}, QStringLiteral("EditPrintFormName"), QStringLiteral("PrintformBezeich"));
     formName->setDataReadOnly(true);
     bindCommand(formName, [this] { printFormCommand(); });
 
     // The template menu also on the party, search-key, description and clerk fields.
-    for (QWidget* w : {static_cast<QWidget*>(EditObjektNr), static_cast<QWidget*>(EditKundenNr),
-             static_cast<QWidget*>(EditKMatch), static_cast<QWidget*>(beschreibung),
-             static_cast<QWidget*>(EditBetreuer), findChild<QWidget*>(QStringLiteral("EditOMatch"))}) {
-        w->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(w, &QWidget::customContextMenuRequested, this,
-            [this, w](const QPoint& at) { VorlageMenu->popup(w->mapToGlobal(at)); });
-    }
+    offerTakeOverMenu(
+        {EditObjektNr, EditKundenNr, EditKMatch, beschreibung, EditBetreuer, parties.objectMatch});
 
     // Line buttons; the template button is always enabled.
     addLineCommand(
@@ -221,24 +176,8 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
             showVorlageMenu();
     });
 
-    VorlageMenu = new QMenu(this);
-    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
-    const struct {
-        const char* text;
-        int kind;
-    } sources[] = {{"&Angebot kopieren", DocKindAngebot}, {"A&uftrag kopieren", DocKindAuftrag},
-        {"&Rechnung kopieren", DocKindRechnung}, {"Rechnungs&vorlage kopieren", DocKindRgVorlage},
-        {"Angebot aus Ablage kopieren", DocKindAngebot + DocKindArchive},
-        {"Auftrag aus Ablage kopieren", DocKindAuftrag + DocKindArchive},
-        {"Rechnung aus Ablage kopieren", DocKindRechnung + DocKindArchive}};
-    for (const auto& item : sources) {
-        QAction* a = VorlageMenu->addAction(QString::fromUtf8(item.text));
-        a->setObjectName(QStringLiteral("Vorlage%1").arg(item.kind));
-        const int kind = item.kind;
-        connect(a, &QAction::triggered, this, [this, kind] { RunDbAction([this, kind] { vorlage(kind); }); });
-    }
-    VorlageMenu->setDefaultAction(VorlageMenu->actions().constFirst());
-    VorlageMenu->addAction(QStringLiteral("A&bbruch"));
+    addTakeOverMenu(
+        CopyFromDocumentItems(), [this](int kind) { vorlage(kind); }, DocKindAngebot);
 
     // The line's article/service number and short text above the grid.
     auto* lineInfo = new QWidget(TsPositionen);
@@ -262,7 +201,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     positions->insertWidget(1, lineInfo);
 
     // The long text and the interval under the grid.
-    MemoText = addLineTextMemo(3, [this] { editLineText(); });
+    addLineTextMemo(3, [this] { editLineText(); });
     auto* interval = new QWidget(TsPositionen);
     auto* iv = new QHBoxLayout(interval);
     iv->setContentsMargins(0, 0, 0, 0);
@@ -309,36 +248,17 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && header() && !header()->isEmpty())
             RunDbAction([l] { l->append(); });
     });
-    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
-        if (!textEditing_)
-            editLineText();
-    });
+    bindLineTextEntry([this] { editLineText(); });
 
     // Extra texts and extra addresses.
-    auto* texts = new QGridLayout(TsZusatztexte);
-    const struct {
-        const char* label;
-        const char* field;
-    } memos[] = {{"Kopftext", "R_KopfText"}, {"Fußtext", "R_FussText"}, {"Vorspanntext", "R_VorspannText"},
-        {"Nachspanntext", "R_NachspannText"}};
-    int r = 0;
-    for (const auto& m : memos) {
-        const QString field = QString::fromLatin1(m.field);
-        texts->addWidget(new QLabel(QString::fromUtf8(m.label), TsZusatztexte), r, 0);
-        auto* e = new DbRichEdit(TsZusatztexte);
-        e->setObjectName(QStringLiteral("Memo") + field.mid(2));
-        e->setDataSource(spec().headerSource);
-        e->setDataField(field);
-        texts->addWidget(e, r++, 1);
-    }
-    texts->addWidget(new QLabel(QStringLiteral("Memo"), TsZusatztexte), r, 0);
-    auto* memo = new DbMemo(TsZusatztexte);
-    memo->setObjectName(QStringLiteral("MemoMemo"));
-    memo->setDataSource(spec().headerSource);
-    memo->setDataField(QStringLiteral("R_Memo"));
-    addAddressMenu(memo);
-    texts->addWidget(memo, r, 1);
+    addTextsPage({{QStringLiteral("Kopftext"), QStringLiteral("R_KopfText")},
+                     {QStringLiteral("Fußtext"), QStringLiteral("R_FussText")},
+                     {QStringLiteral("Vorspanntext"), QStringLiteral("R_VorspannText")},
+                     {QStringLiteral("Nachspanntext"), QStringLiteral("R_NachspannText")}},
+        QStringLiteral("Memo"));
     addExtraAddressEdits();
+    // Only service mode types numbers, and the typed number passes the range checks.
+    lockOnActivation(EditRNr, {EditKundenNr, EditKMatch});
 
     finishSetup();
 }
@@ -384,22 +304,6 @@ bool TF_AngEdit::objectChangeAllowed()
     return true;
 }
 
-bool TF_AngEdit::event(QEvent* e)
-{
-    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::Show) && EditRNr) {
-        // Only service mode types numbers, and the typed number passes the range checks.
-        EditRNr->setDataReadOnly(!IsServiceMode());
-        EditKundenNr->setDataReadOnly(!changeable_);
-        EditKMatch->setDataReadOnly(!changeable_);
-    }
-    return DocumentEditorWindow::event(e);
-}
-
-void TF_AngEdit::beginLineEdit()
-{
-    AngLineEditState(*lines());
-}
-
 bool TF_AngEdit::fillFromArticle(int artikelId)
 {
     Table a(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
@@ -408,7 +312,7 @@ bool TF_AngEdit::fillFromArticle(int artikelId)
         return false;
     }
     Table& l = *lines();
-    beginLineEdit();
+    DocLineEditState(l);
     SetInt(l, "S_Origin", 3);
     SetInt(l, "S_PosTyp", PosTypArtikel);
     SetInt(l, "S_MatID", artikelId);
@@ -435,7 +339,7 @@ bool TF_AngEdit::fillFromService(int taetigId)
         return false;
     }
     Table& l = *lines();
-    beginLineEdit();
+    DocLineEditState(l);
     SetInt(l, "S_Origin", 8);
     SetInt(l, "S_PosTyp", PosTypTaetig);
     SetInt(l, "S_MatID", taetigId);
@@ -455,12 +359,7 @@ void TF_AngEdit::lineArticle()
 {
     if (currentPosArt() >= PosArtText)
         return;
-    Table& l = *lines();
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Artikel"));
-    const int id = SelectArtikelID(current, 0, 400, x() + 40, y() + 80, sort);
-    keepPickerSortField(QStringLiteral("Artikel"), sort);
-    if (id != 0)
+    if (const int id = pickArticle(0, 400, QPoint(x() + 40, y() + 80)); id != 0)
         fillFromArticle(id);
 }
 
@@ -468,13 +367,7 @@ void TF_AngEdit::lineService()
 {
     if (currentPosArt() >= PosArtText)
         return;
-    Table& l = *lines();
-    const int current = l.isEmpty() ? 0 : Int(l, "S_MatID");
-    QString sort = pickerSortField(QStringLiteral("Taetig"));
-    const int id = SelectTaetigID(
-        current, 400, x() + 40, y() + 80, l.isEmpty() ? QString() : Str(l, "S_Kurztext"), sort);
-    keepPickerSortField(QStringLiteral("Taetig"), sort);
-    if (id != 0)
+    if (const int id = pickService(400, QPoint(x() + 40, y() + 80)); id != 0)
         fillFromService(id);
 }
 
@@ -560,57 +453,26 @@ void TF_AngEdit::coverLetter()
 
 void TF_AngEdit::editLineText()
 {
-    Table& l = *lines();
-    if (l.isEmpty() || textEditing_)
-        return;
-    const bool backward = backTab_;
-    textEditing_ = true;
-    setRowColouring(false);
-    Grid->setRowSelect(true);
-    DBNavigator->setEnabled(false);
-    auto restore = qScopeGuard([this] {
-        textEditing_ = false;
-        setRowColouring(true);
-        Grid->setRowSelect(false);
-        DBNavigator->setEnabled(true);
-    });
+    // From the short text the grid goes on in the direction it came.
     const bool fromShortText = Grid->selectedFieldName() == QStringLiteral("S_Kurztext");
-    EditDbRichText(this, MemoText, l.fieldByName(QStringLiteral("S_EPreis")));
-    if (fromShortText)
-        Grid->setSelectedIndex(
-            Grid->columnIndexOfField(backward ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis")));
+    const QString next = backTab_ ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis");
+    editLineTextPopup(fromShortText ? next : QString());
 }
 
 void TF_AngEdit::gridCommand(bool altW)
 {
-    Table& l = *lines();
-    if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
+    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
         return;
     const QString field = Grid->selectedFieldName();
-    RunDbAction([this, &l, field, altW] {
-        if (field == QStringLiteral("S_Menge")) {
-            if (altW || Int(l, "S_PosTyp", PosTypManuell) == PosTypTaetig)
-                lineService();
-            else
-                lineArticle();
-        } else if (field == QStringLiteral("S_Mwst")) {
-            int kz = Int(l, "S_MwstKz");
-            double rate = 0;
-            QString shortText, longText;
-            if (SelectMwst(kz, rate, shortText, longText, x() + 40, y() + 140)) {
-                beginLineEdit();
-                SetInt(l, "S_MwstKz", kz);
-            }
-        } else if (field == QStringLiteral("S_MengBez")) {
-            QString unit;
-            const QString old = Str(l, "S_MengBez");
-            SelectMengEinh(old, 240, x() + 200, y() + 140, {}, unit);
-            if (!unit.isEmpty() && unit != old) {
-                beginLineEdit();
-                SetStr(l, "S_MengBez", unit);
-                l.post();
-            }
-        }
+    RunDbAction([this, field, altW] {
+        if (field == QStringLiteral("S_Menge") && altW)
+            lineService();
+        else if (field == QStringLiteral("S_Menge"))
+            pickByLineType([this] { lineArticle(); }, [this] { lineService(); });
+        else if (field == QStringLiteral("S_Mwst"))
+            pickLineVat(QPoint(x() + 40, y() + 140));
+        else if (field == QStringLiteral("S_MengBez"))
+            pickLineUnit(240, QPoint(x() + 200, y() + 140), false);
     });
 }
 

@@ -33,11 +33,9 @@ public:
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm": R_PrintFormNo
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
     DbEdit* EditSrcNr = nullptr; // "EditSrcNr": S_SrcNr of the line
-    DbRichEdit* MemoText = nullptr; // "MemoText": the line's long text
     QPushButton* btnVorlage = nullptr; // "btnVorlage": "Vorlage (F6)"
     QPushButton* btnKalkulation = nullptr; // "btnKalkulation": "Kalukulat.(F7)"
     QPushButton* btnAnschreiben = nullptr; // "btnAnschreiben": "Anschreib.(F9)"
-    QMenu* VorlageMenu = nullptr; // "PopupVorlage"
 
     int printForm() const { return printForm_; }
     int drawnNumber() const { return drawn_; }
@@ -64,16 +62,13 @@ public:
 protected:
     bool headerChangeable() const override { return changeable_; }
     bool objectChangeAllowed() override;
-    bool event(QEvent* e) override;
 
 private:
-    void beginLineEdit();
     // The picker of the grid's column: quantity (article, or service for a service line and
     // always for Alt+W), VAT rate, unit; nothing on lines of kind 3 and above.
     void gridCommand(bool altW);
 
     bool changeable_;
-    bool textEditing_ = false;
     bool backTab_ = false;
     int printForm_ = 0;
     int drawn_ = -1;

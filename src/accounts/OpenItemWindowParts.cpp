@@ -1,0 +1,60 @@
+#include "accounts/OpenItemWindowParts.h"
+
+#include "core/base/Money.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+QPushButton* OpenItemButton(const QString& text, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QString OpenItemSaldoText(double amount)
+{
+    return MoneyToStr(0, amount).rightJustified(17);
+}
+
+QLabel* AddOpenItemSaldo(QWidget* owner, QBoxLayout* layout, const QString& caption, const char* name)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption, owner));
+    auto* value = new QLabel(owner);
+    value->setObjectName(QLatin1String(name));
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(value);
+    layout->addLayout(row);
+    return value;
+}
+
+OpenItemPrintButtons AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout)
+{
+    const auto group
+        = [owner, layout](const QString& title, const char* name, QPushButton*& print, QPushButton*& preview,
+              const char* printName, const char* previewName, const QString& previewText) {
+              auto* box = new QGroupBox(title, owner);
+              box->setObjectName(QLatin1String(name));
+              auto* l = new QHBoxLayout(box);
+              print = OpenItemButton(QStringLiteral("Druck"), printName, box);
+              preview = OpenItemButton(previewText, previewName, box);
+              l->addWidget(print);
+              l->addWidget(preview);
+              layout->addWidget(box);
+              return box;
+          };
+    OpenItemPrintButtons b;
+    group(QStringLiteral("OP-Liste"), "GroupOPListe", b.opListPrint, b.opListPreview, "sbtnOPListPrint",
+        "sbtnOPListPreview", QStringLiteral("Vorsc&hau"));
+    group(QStringLiteral("Zahlung"), "GroupZahlung", b.zahlPrint, b.zahlPreview, "sbtnZahlPrint",
+        "sbtnZahlPreview", QStringLiteral("Vorschau"));
+    b.ktoGroup = group(QStringLiteral("Kto-Ausz."), "GroupKtoAusz", b.ktoPrint, b.ktoPreview, "sbtnKtoPrint",
+        "sbtnKtoPreview", QStringLiteral("Vorschau"));
+    group(QStringLiteral("Rechnung"), "GroupRechnung", b.rechPrint, b.rechPreview, "sbtnRechPrint",
+        "sbtnRechPreview", QStringLiteral("Vorschau"));
+    return b;
+}

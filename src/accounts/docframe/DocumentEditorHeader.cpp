@@ -1,0 +1,153 @@
+// The header blocks the document editors share: parties, address, clerk, print form, the locks
+// set at each activation and the take-over menu.
+#include "accounts/docframe/DocumentEditorWindow.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/documents/DataToolHeader.h"
+#include "core/documents/DsTools.h"
+#include "core/documents/PosNr.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPoint>
+
+DocumentEditorWindow::PartyEdits DocumentEditorWindow::addPartyEdits(
+    int objectRow, int customerRow, const QString& customerLabel, const QString& customerMatchField)
+{
+    PartyEdits p;
+    p.object = addHeaderEdit(objectRow, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"),
+        QStringLiteral("R_ObjektNr"));
+    bindCommand(p.object, [this] { pickObject(); });
+    p.objectMatch = addHeaderEdit(objectRow, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"));
+    p.customer = addHeaderEdit(
+        customerRow, 0, customerLabel, QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
+    bindCommand(p.customer, [this] { pickCustomer(); });
+    p.customerMatch = addHeaderEdit(
+        customerRow, 1, {}, QStringLiteral("Edit") + customerMatchField.mid(2), customerMatchField);
+    return p;
+}
+
+void DocumentEditorWindow::addAddressEdits(int firstRow, AddressLayout layout, bool mnemonics)
+{
+    const struct {
+        const char* field;
+        const char* label;
+    } address[] = {{"R_OName1", "Name &1"}, {"R_OName2", "Name &2"}, {"R_OName3", "Name &3"},
+        {"R_OStrasse", "&Straße"}, {"R_OPlz", "&Plz/Ort"}, {"R_OOrt", ""}};
+    int row = firstRow;
+    for (const auto& a : address) {
+        const QString field = QString::fromLatin1(a.field);
+        QString label = QString::fromUtf8(a.label);
+        if (!mnemonics)
+            label.remove(QLatin1Char('&'));
+        const bool town = field == QStringLiteral("R_OOrt");
+        int at = row;
+        int column = 0;
+        if (layout == AddressLayout::TwoColumns) {
+            at = row / 2 + 2;
+            column = row % 2;
+            label = row == firstRow ? QStringLiteral("Anschrift") : QString();
+        } else if (layout == AddressLayout::TownBesidePostcode && town) {
+            at = row - 1;
+            column = 1;
+        }
+        addAddressMenu(addHeaderEdit(at, column, label, QStringLiteral("Edit") + field.mid(2), field));
+        ++row;
+    }
+}
+
+DbEdit* DocumentEditorWindow::addClerkEdit(int row, int column)
+{
+    DbEdit* clerk = addHeaderEdit(row, column, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"),
+        QStringLiteral("R_Betreuer"));
+    bindCommand(clerk,
+        [this, clerk] { PickPersonalToField(clerk, *header()->fieldByName(QStringLiteral("R_Betreuer"))); });
+    return clerk;
+}
+
+DbEdit* DocumentEditorWindow::addPrintFormEdit(
+    int row, int column, int formType, const std::function<void()>& command)
+{
+    DbEdit* form = addHeaderEdit(row, column, QStringLiteral("Druckformular"),
+        QStringLiteral("EditPrintForm"), QStringLiteral("R_PrintFormNo"));
+    if (command)
+        bindCommand(form, command);
+    else
+        bindCommand(form, [this, form, formType] {
+            SelectPrintFormNo(form, header()->fieldByName(QStringLiteral("R_PrintFormNo")), formType, true);
+        });
+    return form;
+}
+
+void DocumentEditorWindow::lockOnActivation(DbEdit* number, const QVector<DbEdit*>& parties)
+{
+    lockedNumber_ = number;
+    lockedParties_ = parties;
+}
+
+void DocumentEditorWindow::prepareExistingDocument(int defaultPrintForm)
+{
+    Table* h = header();
+    updateObjectId();
+    if (RowValue::Int(*h, "R_PrintFormNo") < 1) {
+        h->edit();
+        RowValue::SetInt(*h, "R_PrintFormNo", defaultPrintForm);
+        h->post();
+    }
+    Table* l = lines();
+    if (!l->isEmpty() && RowValue::Int(*l, "S_PosNr") < PosNrFirst)
+        NormalizeAllPosNr(*l);
+    l->first();
+}
+
+QVector<DocumentEditorWindow::TakeOverItem> DocumentEditorWindow::CopyFromDocumentItems()
+{
+    return {{"&Angebot kopieren", DocKindAngebot}, {"A&uftrag kopieren", DocKindAuftrag},
+        {"&Rechnung kopieren", DocKindRechnung}, {"Rechnungs&vorlage kopieren", DocKindRgVorlage},
+        {"Angebot aus Ablage kopieren", DocKindAngebot + DocKindArchive},
+        {"Auftrag aus Ablage kopieren", DocKindAuftrag + DocKindArchive},
+        {"Rechnung aus Ablage kopieren", DocKindRechnung + DocKindArchive}};
+}
+
+void DocumentEditorWindow::addTakeOverMenu(
+    const QVector<TakeOverItem>& items, const std::function<void(int kind)>& takeOver, int defaultKind)
+{
+    VorlageMenu = new QMenu(this);
+    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
+    for (const TakeOverItem& item : items) {
+        QAction* a = VorlageMenu->addAction(QString::fromUtf8(item.text));
+        const int kind = item.kind;
+        a->setObjectName(QStringLiteral("Vorlage%1").arg(kind));
+        connect(a, &QAction::triggered, this,
+            [takeOver, kind] { RunDbAction([&takeOver, kind] { takeOver(kind); }); });
+        if (kind == defaultKind)
+            VorlageMenu->setDefaultAction(a);
+    }
+    VorlageMenu->addAction(QStringLiteral("A&bbruch"))->setObjectName(QStringLiteral("VorlageAbbruch"));
+}
+
+QAction* DocumentEditorWindow::takeOverAction(int kind) const
+{
+    return VorlageMenu ? VorlageMenu->findChild<QAction*>(QStringLiteral("Vorlage%1").arg(kind)) : nullptr;
+}
+
+void DocumentEditorWindow::offerTakeOverMenu(
+    std::initializer_list<QWidget*> controls, const std::function<bool()>& offered)
+{
+    for (QWidget* w : controls) {
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, w, offered](const QPoint& at) {
+            if (!offered || offered())
+                VorlageMenu->popup(w->mapToGlobal(at));
+        });
+    }
+}
+
+void DocumentEditorWindow::popupTakeOverMenu(const QWidget* button)
+{
+    VorlageMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
+}

@@ -1,0 +1,134 @@
+// The pickers the document editors open on a line (article, service, VAT code, unit) and the
+// pop-up editor of the line's long text.
+#include "accounts/docframe/DocumentEditorWindow.h"
+#include "accounts/docframe/DocumentLineFill.h"
+#include "core/base/Common.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFaktura.h"
+#include "core/documents/PosNr.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
+#include "shell/texts/DbRtfDlg.h"
+
+#include <QPoint>
+#include <QScopeGuard>
+
+int DocumentEditorWindow::currentLineInt(const char* field) const
+{
+    const Table* l = lines();
+    return !l || l->isEmpty() ? 0 : RowValue::Int(*l, field);
+}
+
+bool DocumentEditorWindow::fillLineFromArticle(int artikelId)
+{
+    if (FillDocLineFromArticle(*DataModule1, *lines(), artikelId))
+        return true;
+    ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+    return false;
+}
+
+bool DocumentEditorWindow::fillLineFromService(int taetigId, int mwstKz)
+{
+    if (FillDocLineFromService(*DataModule1, *lines(), taetigId, mwstKz))
+        return true;
+    ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+    return false;
+}
+
+int DocumentEditorWindow::pickArticle(int stock, int listHeight, const QPoint& at)
+{
+    const int current = currentLineInt("S_MatID");
+    if (stock < 0)
+        stock = DataModule1->GetArtikelObjId(current);
+    QString sort = pickerSortField(QStringLiteral("Artikel"));
+    const int id = SelectArtikelID(current, stock, listHeight, at.x(), at.y(), sort);
+    keepPickerSortField(QStringLiteral("Artikel"), sort);
+    return id;
+}
+
+int DocumentEditorWindow::pickService(int listHeight, const QPoint& at)
+{
+    const Table& l = *lines();
+    QString sort = pickerSortField(QStringLiteral("Taetig"));
+    const int id = SelectTaetigID(currentLineInt("S_MatID"), listHeight, at.x(), at.y(),
+        l.isEmpty() ? QString() : RowValue::Str(l, "S_Kurztext"), sort);
+    keepPickerSortField(QStringLiteral("Taetig"), sort);
+    return id;
+}
+
+void DocumentEditorWindow::pickLineVat(const QPoint& at, int nullKz)
+{
+    Table& l = *lines();
+    int kz = RowValue::Int(l, "S_MwstKz", nullKz);
+    double rate = 0;
+    QString shortText;
+    QString longText;
+    if (!SelectMwst(kz, rate, shortText, longText, at.x(), at.y()))
+        return;
+    DocLineEditState(l);
+    RowValue::SetInt(l, "S_MwstKz", kz);
+}
+
+void DocumentEditorWindow::pickLineUnit(int listHeight, const QPoint& at, bool emptyTakes)
+{
+    Table& l = *lines();
+    QString unit;
+    const QString old = RowValue::Str(l, "S_MengBez");
+    SelectMengEinh(old, listHeight, at.x(), at.y(), {}, unit);
+    if (unit == old || (unit.isEmpty() && !emptyTakes))
+        return;
+    DocLineEditState(l);
+    RowValue::SetStr(l, "S_MengBez", unit);
+    l.post();
+}
+
+void DocumentEditorWindow::pickByLineType(const std::function<void()>& article,
+    const std::function<void()>& service, const std::function<void()>& boughtIn)
+{
+    const Table& l = *lines();
+    const int typ = l.isEmpty() ? PosTypManuell : RowValue::Int(l, "S_PosTyp", PosTypManuell);
+    if (typ == PosTypTaetig)
+        service();
+    else if (typ == PosTypFremdleistung && boughtIn)
+        boughtIn();
+    else
+        article();
+}
+
+void DocumentEditorWindow::editLineTextPopup(const QString& nextField, const std::function<void(bool)>& lock)
+{
+    Table* l = lines();
+    if (!l || l->isEmpty() || textEditing_)
+        return;
+    const auto hold = [this, &lock](bool locked) {
+        if (lock)
+            lock(locked);
+        else
+            DBNavigator->setEnabled(!locked);
+    };
+    textEditing_ = true;
+    setRowColouring(false);
+    Grid->setRowSelect(true);
+    hold(true);
+    auto restore = qScopeGuard([this, &hold] {
+        textEditing_ = false;
+        setRowColouring(true);
+        Grid->setRowSelect(false);
+        hold(false);
+    });
+    EditDbRichText(this, MemoText, l->fieldByName(QStringLiteral("S_EPreis")));
+    if (!nextField.isEmpty())
+        Grid->setSelectedIndex(Grid->columnIndexOfField(nextField));
+}
+
+void DocumentEditorWindow::bindLineTextEntry(const std::function<void()>& edit)
+{
+    bindColumnEntry(QStringLiteral("S_Kurztext"), [this, edit] {
+        if (!textEditing_)
+            edit();
+    });
+}
