@@ -25,13 +25,11 @@
 #include "printforms/registry/PrintFormRegistry.h"
 #include "shell/main/Tulomain.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
@@ -40,108 +38,48 @@ namespace
 using RowValue::Int;
 using RowValue::Str;
 
-const QString kGsPassedError = QStringLiteral(
-    "Diese Rechnung wurde bereits an die Fibu übergeben!\rEine Änderung/Löschung ist nicht mehr möglich.\r"
-    "Verwenden Sie zum Ausdrucken den \"Drucken\"-Schalter.");
 const QString kGsBookedQuestion
     = QStringLiteral("Diese Gutschrift wurde bereits abgeschlossen!\rTrotzdem markieren?");
 
 DocumentListSpec GutschriftSpec()
 {
-    DocumentListSpec s;
-    s.objectName = QStringLiteral("F_Gutschrift");
-    s.caption = QStringLiteral("Gutschriften");
-    s.function = kGutschriftRight;
-    s.helpPage = QStringLiteral("Rechnungen.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("Gutschrift");
-    s.headerGridName = QStringLiteral("GridGsKopf");
-    s.lineGridName = QStringLiteral("GridGsSatz");
-    s.headerSource = DataModule1 ? DataModule1->DsGsKopf : nullptr;
-    s.lineSource = DataModule1 ? DataModule1->DsGsSatz : nullptr;
+    DocumentListSpec s
+        = MakeDocumentListSpec({"F_Gutschrift", "Gutschriften", kGutschriftRight, "Rechnungen.html",
+                                   "VRPlan02.ini", "Gutschrift", "GridGsKopf", "GridGsSatz", "R_ObjektNr"},
+            &TDataModule1::DsGsKopf, &TDataModule1::DsGsSatz);
     s.markTitle = QStringLiteral("  Wahl  ");
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
-    s.sortLabelName = QStringLiteral("LabelSort");
-    s.defaultSortField = QStringLiteral("R_ObjektNr");
     s.extraAddressPages = true;
-    s.headerRowColor = [](const Table& t, int row) {
-        const Field* f = t.findField(QStringLiteral("R_Buchung"));
-        const int buchung = f ? t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))).toInt() : 0;
-        return TF_Gutschrift::HeaderRowColor(buchung);
-    };
+    s.markingForChange = true;
+    s.listFormType = kGutschriftListFormType;
+    s.listTitle = QStringLiteral("Gutschriften");
+    s.headerRowColor = ColorByField(QStringLiteral("R_Buchung"), &TF_Gutschrift::HeaderRowColor);
     return s;
 }
-
-int CurrentGsBuchung(const Table* t)
-{
-    return t && t->isActive() && !t->isEmpty() ? Int(*t, "R_Buchung") : 0;
-}
-
-QVariant GsCompanyValue(const char* field)
-{
-    Table company(kTuloDB, QStringLiteral("Firmen"));
-    company.open();
-    company.first();
-    return company.isEmpty() ? QVariant() : RowValue::Value(company, field);
-}
-
-void SetGsMark(Table& h, bool on)
-{
-    h.edit();
-    h.fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(on);
-    h.post();
-}
-
-// The hourglass while a run goes through the marked notes.
-struct GsWaitCursor {
-    GsWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~GsWaitCursor() { QApplication::restoreOverrideCursor(); }
-    GsWaitCursor(const GsWaitCursor&) = delete;
-    GsWaitCursor& operator=(const GsWaitCursor&) = delete;
-};
 
 } // namespace
 
 TF_Gutschrift::TF_Gutschrift(QWidget* parent)
     : DocumentListWindow(GutschriftSpec(), parent)
 {
-    HeaderGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Gutschr.-Nr."), 90},
-        {QStringLiteral("R_DatumDruck"), QStringLiteral("GS-Datum"), 75},
-        {QStringLiteral("R_ObjektNr"), QStringLiteral("O-Nr."), 50},
-        {QStringLiteral("R_OMatch"), QStringLiteral("Objekt-Bezeichnung"), 160},
-        {QStringLiteral("R_KundenNr"), QStringLiteral("Kdnr."), 50},
-        {QStringLiteral("R_KMatch"), QStringLiteral("Kundenname"), 150},
-        {QStringLiteral("R_Brutto"), QStringLiteral("Brutto"), 80},
-        {QStringLiteral("R_Selected"), QStringLiteral("  Wahl  "), 50}});
-    LineGrid->setColumns({{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Art"), 60},
-        {QStringLiteral("S_SrcNr"), QStringLiteral("Art./Lst-Nr."), 80},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 50},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 200},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E-Preis"), 70},
-        {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
-    HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
-    addLineTextMemo();
+    HeaderGrid->setColumns(GridColumns({{"R_Nr", "Gutschr.-Nr.", 90}, {"R_DatumDruck", "GS-Datum", 75},
+        {"R_ObjektNr", "O-Nr.", 50}, {"R_OMatch", "Objekt-Bezeichnung", 160}, {"R_KundenNr", "Kdnr.", 50},
+        {"R_KMatch", "Kundenname", 150}, {"R_Brutto", "Brutto", 80}, {"R_Selected", "  Wahl  ", 50}}));
+    LineGrid->setColumns(DocumentLineColumns(false, QStringLiteral("Art./Lst-Nr.")));
+    addLineTextMemo()->setDataReadOnly(!CanChange(spec().function));
     addPopupTextMemo(MemoLineText);
-    addTextsPage({{"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
-        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false},
-        {"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
-        {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true}});
+    addDocumentTextsPage(TextsOrder::IndividualFirst);
 
     QBoxLayout* side = sidePanelLayout();
-    btnPrint = addSideButton("btnPrint", QStringLiteral("Testdr&uck"));
-    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"));
-    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
-    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
-    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
-    btnAblage = addSideButton("btnAblage", QStringLiteral("&Ablage"));
-    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
-    btnListe->setProperty("tag", 1);
-    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
-    btnRGV->setToolTip(QStringLiteral("Rechnungsvorlagen einblenden"));
+    btnPrint = addSideButton("btnPrint", QStringLiteral("Testdr&uck"), ListRight::Print);
+    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print);
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"), ListRight::Delete);
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"), ListRight::Change);
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create);
+    btnAblage = addSideButton("btnAblage", QStringLiteral("&Ablage"), ListRight::Export);
+    btnAblage->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
+    btnListe = addListButton("btnListe");
+    btnRGV = addRgvButton("btnRGV", true, true);
     cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));
     cbKopieVermerk->setChecked(GetRgKopieVermerk());
@@ -155,11 +93,9 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
     connect(btnNeu, &QPushButton::clicked, this, &TF_Gutschrift::btnNeuClick);
     connect(btnAblage, &QPushButton::clicked, this, &TF_Gutschrift::btnAblageClick);
     connect(btnListe, &QPushButton::clicked, this, &TF_Gutschrift::btnListeClick);
-    connect(btnRGV, &QPushButton::clicked, this, &TF_Gutschrift::btnRGVClick);
     connect(cbKopieVermerk, &QCheckBox::toggled, this, [](bool on) { SetRgKopieVermerk(on); });
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Gutschrift::Vorschau1Click);
 
-    applyRights();
     finishSetup();
 }
 
@@ -176,38 +112,9 @@ QColor TF_Gutschrift::HeaderRowColor(int buchung)
     return QColor();
 }
 
-int& TF_Gutschrift::storedSortColumn()
-{
-    static int column = -1;
-    return column;
-}
-
-void TF_Gutschrift::applyRights()
-{
-    const TRightFunction fn = spec().function;
-    btnPrint->setVisible(CanPrint(fn));
-    btnDrucken->setVisible(CanPrint(fn));
-    btnDelete->setVisible(CanDelete(fn));
-    btnAblage->setVisible(CanExport(fn));
-    btnEditor->setVisible(CanChange(fn));
-    MemoLineText->setDataReadOnly(!CanChange(fn));
-    btnNeu->setVisible(CanCreate(fn));
-    sbtnSelect->setVisible(CanPrint(fn) || CanDelete(fn) || CanExport(fn) || CanChange(fn));
-    btnAblage->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
-    btnRGV->setEnabled(AppHooks().accounts.ShowRgvListForm.isSet());
-    btnListe->setEnabled(ReportEntries().PrintFaktList01Report.isSet());
-}
-
 bool TF_Gutschrift::mayMark()
 {
-    const int buchung = CurrentGsBuchung(headers());
-    if (buchung & BuchungFibu) {
-        ShowErrorBox(kGsPassedError);
-        return false;
-    }
-    if (buchung & BuchungGebucht)
-        return AskYesNo(kGsBookedQuestion);
-    return true;
+    return mayTouchBooked(kGsBookedQuestion);
 }
 
 void TF_Gutschrift::fillPopupMenu(QMenu& menu, bool marking)
@@ -234,7 +141,7 @@ void TF_Gutschrift::unmarkAll()
         all.open();
         for (all.first(); !all.eof(); all.next())
             if (RowValue::Bool(all, "R_Selected"))
-                SetGsMark(all, false);
+                setMark(all, false);
         headers()->refresh();
     });
 }
@@ -253,7 +160,7 @@ void TF_Gutschrift::bookMarked()
             BookGutschrift(*DataModule1, *h);
         } catch (const std::exception& e) {
             // Unmarked, so it is not printed as if it were booked.
-            RunDbAction([h] { SetGsMark(*h, false); });
+            RunDbAction([h] { setMark(*h, false); });
             ShowErrorBox(QStringLiteral("Beim Drucken der Rechnung %1 ist ein Fehler aufgetreten!").arg(nr)
                 + QStringLiteral("\r") + ExceptionText(e));
         }
@@ -292,7 +199,7 @@ void TF_Gutschrift::btnDruckenClick()
             "Sie haben %1 Gutschrift(en) gewählt.\rMöchten Sie diese Gutschrift(en) wirklich drucken?")
                       .arg(marked)))
         return;
-    OfferAutoBackup(GsCompanyValue("F_AutoSichernRechDruck").toBool(),
+    OfferAutoBackup(CompanyValue("F_AutoSichernRechDruck").toBool(),
         QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\rMöchten Sie "
                        "jetzt die Daten sichern?"),
         QStringLiteral("Autosicherung vor Gutschriftendruck am ") + TodayText());
@@ -301,7 +208,7 @@ void TF_Gutschrift::btnDruckenClick()
     setMarkingMode(false);
     sortByField(QStringLiteral("R_ObjektNr"));
     {
-        GsWaitCursor wait;
+        ListWaitCursor wait;
         bookMarked();
         printMarked();
     }
@@ -312,19 +219,13 @@ void TF_Gutschrift::btnPrintClick()
 {
     if (!CanPrint(spec().function))
         return;
-    const int marked = beginBulk();
-    bool go = false;
-    if (marked > 0)
-        go = AskYesNo(QStringLiteral("Probeausdruck:\r\rSie haben %1 Gutschrift(en) gewählt.\rMöchten Sie "
-                                     "diese Gutschrift(en) wirklich drucken?")
-                          .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(QStringLiteral("Probeausdruck:\r\rSie haben %1 Gutschrift(en) gewählt.\rMöchten Sie "
+                                      "diese Gutschrift(en) wirklich drucken?")))
         return;
     Table* h = headers();
     int printed = 0;
     {
-        GsWaitCursor wait;
+        ListWaitCursor wait;
         for (const QVariant& key : markedKeys()) {
             if (!gotoKey(key))
                 continue;
@@ -332,7 +233,7 @@ void TF_Gutschrift::btnPrintClick()
             const QString layout = PrintFormPath(printVariant());
             if (!RunDbAction([&] {
                     PrintGutschriftReport(id, false, false, layout);
-                    SetGsMark(*h, false);
+                    setMark(*h, false);
                 }))
                 break;
             ++printed;
@@ -380,7 +281,7 @@ void TF_Gutschrift::btnDeleteClick()
     Table* h = headers();
     int deleted = 0;
     {
-        GsWaitCursor wait;
+        ListWaitCursor wait;
         for (const QVariant& key : markedKeys()) {
             if (!gotoKey(key))
                 continue;
@@ -404,24 +305,9 @@ void TF_Gutschrift::btnEditorClick()
     if (!CanChange(spec().function))
         return;
     Table* h = headers();
-    if (h->isEmpty()) {
-        ShowErrorBox(
-            QStringLiteral("Es ist kein Datensatz angewählt! Verwenden Sie bitte\rzur Neuerstellung den "
-                           "Button \"Neuanlage\"."));
+    if (!h->isEmpty() && !mayTouchBooked(kGsBookedQuestion))
         return;
-    }
-    const int buchung = CurrentGsBuchung(h);
-    if (buchung & BuchungFibu) {
-        ShowErrorBox(kGsPassedError);
-        return;
-    }
-    if ((buchung & BuchungGebucht) && !AskYesNo(kGsBookedQuestion))
-        return;
-    setMarkingMode(false);
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!readyForEditor())
         return;
     const QString nr = Str(*h, "R_Nr");
     RunDbAction([&nr] { EditGutschrift(nr); });
@@ -458,18 +344,7 @@ void TF_Gutschrift::btnAblageClick()
 
 void TF_Gutschrift::btnListeClick()
 {
-    if (!ReportEntries().PrintFaktList01Report.isSet())
-        return;
-    printHeaderList(btnListe->property("tag").toInt() == 1, kGutschriftListFormType,
-        QStringLiteral("Gutschriften"), kTuloDB);
-}
-
-void TF_Gutschrift::btnRGVClick()
-{
-    if (!AppHooks().accounts.ShowRgvListForm.isSet())
-        return;
-    AppHooks().accounts.ShowRgvListForm();
-    ReportSourceKind = ReportSourceDocuments;
+    printHeaderList(btnListe->property("tag").toInt() == 1);
 }
 
 // ---- Show ----

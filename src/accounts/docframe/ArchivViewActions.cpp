@@ -17,7 +17,6 @@
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/sales/QRRechnung.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,14 +24,6 @@ namespace
 {
 
 constexpr int kArchivListFormType = 81000;
-
-// The hourglass while a run goes through the marked documents.
-struct ArchivWaitCursor {
-    ArchivWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ArchivWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ArchivWaitCursor(const ArchivWaitCursor&) = delete;
-    ArchivWaitCursor& operator=(const ArchivWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -98,15 +89,12 @@ void TF_ArchivView::btnDruckClick()
 {
     if (!CanPrint(kind_.function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0 && AskYesNo(kind_.printQuestion.arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(kind_.printQuestion))
         return;
     Table* h = headers();
     int printed = 0;
     {
-        ArchivWaitCursor wait;
+        ListWaitCursor wait;
         for (const QVariant& key : markedKeys()) {
             if (!gotoKey(key))
                 continue;
@@ -130,7 +118,7 @@ void TF_ArchivView::btnDruckClick()
             // Archived documents keep their number and print count.
             if (RunDbAction([&] {
                     h->edit();
-                    h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
+                    RowValue::Set(*h, "R_Selected", false);
                     if (kind_.storeFormOnPrint)
                         h->fieldByName(QStringLiteral("R_PrintFormNo"))->setAsInteger(variant);
                     h->post();
@@ -146,15 +134,12 @@ void TF_ArchivView::btnLoeschenClick()
 {
     if (!CanDelete(kind_.function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0 && AskYesNo(kind_.deleteQuestion.arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(kind_.deleteQuestion))
         return;
     Table* h = headers();
     int deleted = 0;
     {
-        ArchivWaitCursor wait;
+        ListWaitCursor wait;
         RunDbAction([&] {
             h->first();
             while (!h->eof()) {

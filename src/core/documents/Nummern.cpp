@@ -14,6 +14,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace
 {
 
@@ -22,14 +24,20 @@ using RowValue::Str;
 
 const QString kAblageDB = QStringLiteral("AblageDB");
 
-// The row id of the single company record.
-qint64 companyRowId(const QString& databaseName)
+// Opens the company table on its single record.
+void openCompany(Table& firmen)
 {
-    Table firmen(databaseName, QStringLiteral("Firmen"));
     firmen.open();
     if (firmen.isEmpty())
         throw EDatabaseError(QStringLiteral("Die Firmendaten fehlen (Tabelle Firmen ist leer)."));
     firmen.first();
+}
+
+// The row id of the single company record.
+qint64 companyRowId(const QString& databaseName)
+{
+    Table firmen(databaseName, QStringLiteral("Firmen"));
+    openCompany(firmen);
     return firmen.rowId();
 }
 
@@ -38,6 +46,24 @@ void refreshCompanyTable()
 {
     if (DataModule1)
         RefreshIfBrowsing(DataModule1->TabFirmen);
+}
+
+// Decrements the counter field when its current value passes the test; true when it did.
+bool giveBackIf(
+    const QString& databaseName, const QString& field, const std::function<bool(const Field&)>& test)
+{
+    auto db = Session::instance().database(databaseName);
+    // Compare and decrement under the write lock, so no other session draws in between.
+    Transaction tx(db);
+    Table firmen(databaseName, QStringLiteral("Firmen"));
+    openCompany(firmen);
+    const bool giveBack = test(*firmen.fieldByName(field));
+    if (giveBack)
+        db->incrementCounter(QStringLiteral("Firmen"), field, firmen.rowId(), -1);
+    firmen.close();
+    tx.commit();
+    refreshCompanyTable();
+    return giveBack;
 }
 
 // The text written into a run: the value's rightmost characters when it is longer.
@@ -151,19 +177,8 @@ void ReturnNumber(int counterCode, const QString& databaseName)
     const QString field = CounterFieldName(counterCode);
     if (field.isEmpty())
         return;
-    auto db = Session::instance().database(databaseName);
-    Transaction tx(db);
-    Table firmen(databaseName, QStringLiteral("Firmen"));
-    firmen.open();
-    if (firmen.isEmpty())
-        throw EDatabaseError(QStringLiteral("Die Firmendaten fehlen (Tabelle Firmen ist leer)."));
-    firmen.first();
-    const Field* counter = firmen.fieldByName(field);
-    if (!counter->isNull() && counter->asInteger() > 0)
-        db->incrementCounter(QStringLiteral("Firmen"), field, firmen.rowId(), -1);
-    firmen.close();
-    tx.commit();
-    refreshCompanyTable();
+    giveBackIf(databaseName, field,
+        [](const Field& counter) { return !counter.isNull() && counter.asInteger() > 0; });
 }
 
 bool ReturnNumberIfLast(int counterCode, int number, const QString& databaseName)
@@ -171,22 +186,9 @@ bool ReturnNumberIfLast(int counterCode, int number, const QString& databaseName
     const QString field = CounterFieldName(counterCode);
     if (field.isEmpty() || number < 0)
         return false;
-    auto db = Session::instance().database(databaseName);
-    // Compare and decrement under the write lock, so no other session draws in between.
-    Transaction tx(db);
-    Table firmen(databaseName, QStringLiteral("Firmen"));
-    firmen.open();
-    if (firmen.isEmpty())
-        throw EDatabaseError(QStringLiteral("Die Firmendaten fehlen (Tabelle Firmen ist leer)."));
-    firmen.first();
-    const Field* counter = firmen.fieldByName(field);
-    const bool last = !counter->isNull() && counter->asLargeInt() == qint64(number) + 1;
-    if (last)
-        db->incrementCounter(QStringLiteral("Firmen"), field, firmen.rowId(), -1);
-    firmen.close();
-    tx.commit();
-    refreshCompanyTable();
-    return last;
+    return giveBackIf(databaseName, field, [number](const Field& counter) {
+        return !counter.isNull() && counter.asLargeInt() == qint64(number) + 1;
+    });
 }
 
 int TakeNextRechNr()

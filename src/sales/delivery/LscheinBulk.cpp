@@ -23,18 +23,9 @@
 namespace
 {
 
-constexpr int kLsListFormType = 81000;
-
 bool IsLsVariant(int variant)
 {
     return variant > 0 && SameFormFamily(variant, kLieferscheinFormType);
-}
-
-void SetLsMark(Table& t, bool value)
-{
-    t.edit();
-    t.fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(value);
-    t.post();
 }
 
 } // namespace
@@ -49,7 +40,7 @@ void TF_Liefschein::writeMarks(const std::function<bool(int noteId)>& value)
         for (all.first(); !all.eof(); all.next()) {
             const bool mark = value(RowValue::Int(all, "R_ID"));
             if (RowValue::Bool(all, "R_Selected") != mark)
-                SetLsMark(all, mark);
+                setMark(all, mark);
         }
         h->refresh();
     });
@@ -81,13 +72,8 @@ void TF_Liefschein::sbtnPrintClick()
         ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
         return;
     }
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(QStringLiteral("Sie haben %1 Lieferscheine gewählt.\rMöchten Sie diese Lieferscheine "
-                                   "wirklich drucken?")
-                        .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(QStringLiteral("Sie haben %1 Lieferscheine gewählt.\rMöchten Sie diese Lieferscheine "
+                                      "wirklich drucken?")))
         return;
     Table* h = headers();
     int fallback = 0;
@@ -129,13 +115,9 @@ void TF_Liefschein::sbtnDeleteRgClick()
 {
     if (!CheckDeleteRight(spec().function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Lieferscheine wirklich "
-                                   "löschen?")
-                        .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(
+            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Lieferscheine wirklich "
+                           "löschen?")))
         return;
     Table* h = headers();
     if (!RunDbAction([&] {
@@ -152,7 +134,7 @@ void TF_Liefschein::sbtnDeleteRgClick()
         else if (gotoKey(key))
             RunDbAction([h] {
                 h->checkBrowseMode();
-                SetLsMark(*h, false);
+                setMark(*h, false);
             });
     }
     RunDbAction([h] { h->refresh(); });
@@ -178,7 +160,7 @@ void TF_Liefschein::sbtnAuslagClick()
                 QStringLiteral("Der markierte Lieferscheine ist nicht erledigt!\rSoll dieser Lieferschein "
                                "ausgeklammert werden?"))) {
             if (gotoKey(key))
-                RunDbAction([h] { SetLsMark(*h, false); });
+                RunDbAction([h] { setMark(*h, false); });
             continue;
         }
         ++count;
@@ -215,7 +197,5 @@ void TF_Liefschein::VorschauClick()
 
 void TF_Liefschein::SpeedButton4Click(int tag)
 {
-    if (!ReportEntries().PrintFaktList01Report.isSet())
-        return;
-    printHeaderList(tag == 1, kLsListFormType, QStringLiteral("Lieferscheine"), kTuloDB);
+    printHeaderList(tag == 1);
 }

@@ -30,18 +30,8 @@ namespace
 {
 
 constexpr int kInvoiceFormType = 10000;
-constexpr int kInvoiceListFormType = 81000;
 
 const QString kRgBackupComment = QStringLiteral("Autosicherung vor Rechnungsdruck am ");
-
-// A field of the company record, read fresh.
-QVariant RgCompanyValue(const char* field)
-{
-    Table company(kTuloDB, QStringLiteral("Firmen"));
-    company.open();
-    company.first();
-    return company.isEmpty() ? QVariant() : RowValue::Value(company, field);
-}
 
 // Lets the window repaint its counters between invoices.
 void RgLetMessagesThrough()
@@ -75,7 +65,7 @@ int TF_Rechnung::printVariant()
 
 void TF_Rechnung::printPause(bool shown)
 {
-    const int wait = RgCompanyValue("F_Printwait").toInt();
+    const int wait = CompanyValue("F_Printwait").toInt();
     if (wait <= 0)
         return;
     pauseLeft_ = wait;
@@ -97,7 +87,7 @@ bool TF_Rechnung::BookMarkedRechnungen()
             "Sie haben %1 Rechnungen gewählt.\rMöchten Sie diese Rechnung(en) wirklich drucken?")
                       .arg(marked)))
         return false;
-    OfferAutoBackup(RgCompanyValue("F_AutoSichernRechDruck").toBool(),
+    OfferAutoBackup(CompanyValue("F_AutoSichernRechDruck").toBool(),
         QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\rMöchten Sie "
                        "jetzt die Daten sichern?"),
         kRgBackupComment + TodayText());
@@ -122,11 +112,7 @@ bool TF_Rechnung::BookMarkedRechnungen()
             showCounter(QStringLiteral("%1 Rechnungen verbucht.").arg(booked, 3));
         } catch (...) {
             // Unmarked, so the second half does not print it with its provisional number.
-            RunDbAction([h] {
-                h->edit();
-                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                h->post();
-            });
+            RunDbAction([h] { setMark(*h, false); });
             ShowErrorBox(QStringLiteral("Beim Drucken der Rechnung %1 ist ein Fehler aufgetreten!").arg(nr));
         }
         RgLetMessagesThrough();
@@ -174,11 +160,7 @@ void TF_Rechnung::PrintMarkedRechnungen()
             printPause(true);
         }
         if (left == 0) {
-            RunDbAction([h] {
-                h->edit();
-                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                h->post();
-            });
+            RunDbAction([h] { setMark(*h, false); });
             ++printed;
             LabelPrinted->setText(QStringLiteral("%1 von %2 Rechnungen gedruckt").arg(printed).arg(marked));
         }
@@ -205,14 +187,8 @@ void TF_Rechnung::btnDruckenClick()
 
 void TF_Rechnung::btnPrintClick()
 {
-    const int marked = beginBulk();
-    bool go = false;
-    if (marked > 0)
-        go = AskYesNo(QStringLiteral("Probeausdruck:\r\rSie haben %1 Rechnungen gewählt.\rMöchten Sie diese "
-                                     "Rechnung(en) wirklich drucken?")
-                          .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(QStringLiteral("Probeausdruck:\r\rSie haben %1 Rechnungen gewählt.\rMöchten Sie diese "
+                                      "Rechnung(en) wirklich drucken?")))
         return;
     Table* h = headers();
     int printed = 0;
@@ -224,9 +200,7 @@ void TF_Rechnung::btnPrintClick()
         const QString layout = PrintFormPath(printVariant());
         if (!RunDbAction([&] {
                 PrintRechnungReport(id, true, false, layout);
-                h->edit();
-                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                h->post();
+                setMark(*h, false);
             }))
             break;
         ++printed;
@@ -257,7 +231,5 @@ void TF_Rechnung::Vorschau1Click()
 
 void TF_Rechnung::btnListeClick(int tag)
 {
-    if (!ReportEntries().PrintFaktList01Report.isSet())
-        return;
-    printHeaderList(tag == 1, kInvoiceListFormType, QStringLiteral("Rechnungen"), kTuloDB);
+    printHeaderList(tag == 1);
 }

@@ -16,29 +16,18 @@
 #include "printforms/registry/PrintFormTypes.h"
 #include "sales/orders/Auftrag.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace
 {
 
 constexpr int kAuftragPrintType = 13000;
-constexpr int kAuftListFormType = 81000;
 
 bool IsAuftVariant(int variant)
 {
     return variant > 0 && SameFormFamily(variant, kAuftragPrintType);
 }
-
-// The hourglass while a bulk command runs.
-struct AuftWaitCursor {
-    AuftWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~AuftWaitCursor() { QApplication::restoreOverrideCursor(); }
-    AuftWaitCursor(const AuftWaitCursor&) = delete;
-    AuftWaitCursor& operator=(const AuftWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -57,13 +46,8 @@ void TF_Auftrag::sbtnPrintClick()
         ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
         return;
     }
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(
-            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich drucken?")
-                .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(
+            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich drucken?")))
         return;
     Table* h = headers();
     int batch = 0;
@@ -78,7 +62,7 @@ void TF_Auftrag::sbtnPrintClick()
         return;
     int printed = 0;
     {
-        AuftWaitCursor wait;
+        ListWaitCursor wait;
         for (const QVariant& key : markedKeys()) {
             if (!gotoKey(key))
                 continue;
@@ -113,13 +97,8 @@ void TF_Auftrag::sbtnDeleteClick()
 {
     if (!CheckDeleteRight(spec().function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(
-            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich löschen?")
-                .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(
+            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich löschen?")))
         return;
     Table* h = headers();
     if (!RunDbAction([&] {
@@ -129,7 +108,7 @@ void TF_Auftrag::sbtnDeleteClick()
         return;
     int deleted = 0;
     {
-        AuftWaitCursor wait;
+        ListWaitCursor wait;
         // Each marked order once: one that cannot go is reported and passed.
         for (const QVariant& key : markedKeys()) {
             if (!gotoKey(key))
@@ -184,7 +163,5 @@ void TF_Auftrag::VorschauClick()
 
 void TF_Auftrag::SpeedButton4Click(int tag)
 {
-    if (!ReportEntries().PrintFaktList01Report.isSet())
-        return;
-    printHeaderList(tag == 1, kAuftListFormType, QStringLiteral("Aufträge"), kTuloDB);
+    printHeaderList(tag == 1);
 }
