@@ -150,42 +150,37 @@ void TF_Gutschrift::unmarkAll()
 
 void TF_Gutschrift::bookMarked()
 {
-    Table* h = headers();
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key) || Int(*h, "R_Buchung") != 0)
-            continue;
-        const QString nr = Str(*h, "R_Nr");
+    forEachMarked([](Table& h) {
+        if (Int(h, "R_Buchung") != 0)
+            return MarkedStep::Passed;
+        const QString nr = Str(h, "R_Nr");
         try {
             // Flags and turnover in one transaction: a failure leaves nothing booked.
-            BookGutschrift(*DataModule1, *h);
+            BookGutschrift(*DataModule1, h);
         } catch (const std::exception& e) {
             // Unmarked, so it is not printed as if it were booked.
-            RunDbAction([h] { setMark(*h, false); });
+            RunDbAction([&h] { setMark(h, false); });
             ShowErrorBox(QStringLiteral("Beim Drucken der Rechnung %1 ist ein Fehler aufgetreten!").arg(nr)
                 + QStringLiteral("\r") + ExceptionText(e));
         }
-    }
-    RunDbAction([h] { h->refresh(); });
+        return MarkedStep::Counted;
+    });
+    RunDbAction([this] { headers()->refresh(); });
 }
 
 void TF_Gutschrift::printMarked()
 {
-    Table* h = headers();
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key))
-            continue;
-        const int id = Int(*h, "R_ID");
+    forEachMarked([this](Table& h) {
+        const int id = Int(h, "R_ID");
         const QString layout = PrintFormPath(printVariant());
-        if (!RunDbAction([&] {
-                PrintGutschriftReport(id, false, false, layout);
-                h->edit();
-                h->fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(Int(*h, "R_Drucke") + 1);
-                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                h->post();
-            }))
-            break;
-    }
-    RunDbAction([h] { h->refresh(); });
+        return RunDbAction([&] {
+            PrintGutschriftReport(id, false, false, layout);
+            countPrintAndUnmark(h);
+        })
+            ? MarkedStep::Counted
+            : MarkedStep::Stop;
+    });
+    RunDbAction([this] { headers()->refresh(); });
 }
 
 void TF_Gutschrift::btnDruckenClick()
@@ -222,34 +217,29 @@ void TF_Gutschrift::btnPrintClick()
     if (!confirmMarked(QStringLiteral("Probeausdruck:\r\rSie haben %1 Gutschrift(en) gewählt.\rMöchten Sie "
                                       "diese Gutschrift(en) wirklich drucken?")))
         return;
-    Table* h = headers();
     int printed = 0;
     {
         ListWaitCursor wait;
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            const int id = Int(*h, "R_ID");
+        printed = forEachMarked([this](Table& h) {
+            const int id = Int(h, "R_ID");
             const QString layout = PrintFormPath(printVariant());
-            if (!RunDbAction([&] {
-                    PrintGutschriftReport(id, false, false, layout);
-                    setMark(*h, false);
-                }))
-                break;
-            ++printed;
-        }
-        RunDbAction([h] { h->refresh(); });
+            return RunDbAction([&] {
+                PrintGutschriftReport(id, false, false, layout);
+                setMark(h, false);
+            })
+                ? MarkedStep::Counted
+                : MarkedStep::Stop;
+        });
+        RunDbAction([this] { headers()->refresh(); });
     }
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
 
 void TF_Gutschrift::Vorschau1Click()
 {
-    if (markingMode())
+    if (!previewable())
         return;
     Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
-        return;
     RunDbAction([&] {
         lines()->checkBrowseMode();
         int variant = Int(*h, "R_PrintFormNo");
@@ -278,24 +268,22 @@ void TF_Gutschrift::btnDeleteClick()
     setMarkingMode(false);
     if (!go)
         return;
-    Table* h = headers();
     int deleted = 0;
     {
         ListWaitCursor wait;
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            const QString nr = Str(*h, "R_Nr");
+        deleted = forEachMarked([](Table& h) {
+            const QString nr = Str(h, "R_Nr");
             try {
                 // Turnover taken back and note deleted together: a failure keeps both.
-                DeleteGutschrift(*DataModule1, *h);
-                ++deleted;
+                DeleteGutschrift(*DataModule1, h);
+                return MarkedStep::Counted;
             } catch (const std::exception& e) {
                 ShowErrorBox(QStringLiteral("Die Gutschrift %1 konnte nicht gelöscht werden!\r").arg(nr)
                     + ExceptionText(e));
+                return MarkedStep::Passed;
             }
-        }
-        RunDbAction([h] { h->refresh(); });
+        });
+        RunDbAction([this] { headers()->refresh(); });
     }
     ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
 }

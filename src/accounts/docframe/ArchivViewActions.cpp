@@ -73,10 +73,7 @@ int TF_ArchivView::previewVariant()
 
 void TF_ArchivView::Vorschau1Click()
 {
-    if (markingMode())
-        return;
-    Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
+    if (!previewable())
         return;
     RunDbAction([&] {
         const int variant = previewVariant();
@@ -91,41 +88,35 @@ void TF_ArchivView::btnDruckClick()
         return;
     if (!confirmMarked(kind_.printQuestion))
         return;
-    Table* h = headers();
     int printed = 0;
     {
         ListWaitCursor wait;
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            int variant = RowValue::Int(*h, "R_PrintFormNo");
+        printed = forEachMarked([this](Table& h) {
+            int variant = RowValue::Int(h, "R_PrintFormNo");
             if (variant <= 0 || !SameFormFamily(variant, kind_.formType))
                 variant = SelectPrintFormNo(HeaderGrid, nullptr, kind_.formType, false);
             if (variant <= 0 || !SameFormFamily(variant, kind_.formType))
-                continue; // stays marked
-            try {
-                printDocument(variant, false);
-            } catch (const UnassignedHookError& e) {
-                // The kind's form is not part of this version: no document can print.
-                ShowErrorBox(QString::fromUtf8(e.what()));
+                return MarkedStep::Passed; // stays marked
+            switch (PrintOne([&] { printDocument(variant, false); })) {
+            case PrintResult::NoForm:
+                return MarkedStep::Stop;
+            case PrintResult::Failed:
+                return kind_.printErrorEndsRun ? MarkedStep::Stop : MarkedStep::Passed;
+            case PrintResult::Printed:
                 break;
-            } catch (const std::exception& e) {
-                ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!\r") + ExceptionText(e));
-                if (kind_.printErrorEndsRun)
-                    break;
-                continue;
             }
             // Archived documents keep their number and print count.
-            if (RunDbAction([&] {
-                    h->edit();
-                    RowValue::Set(*h, "R_Selected", false);
-                    if (kind_.storeFormOnPrint)
-                        h->fieldByName(QStringLiteral("R_PrintFormNo"))->setAsInteger(variant);
-                    h->post();
-                }))
-                ++printed;
-        }
-        RunDbAction([h] { h->refresh(); });
+            return RunDbAction([&] {
+                h.edit();
+                RowValue::Set(h, "R_Selected", false);
+                if (kind_.storeFormOnPrint)
+                    RowValue::SetInt(h, "R_PrintFormNo", variant);
+                h.post();
+            })
+                ? MarkedStep::Counted
+                : MarkedStep::Passed;
+        });
+        RunDbAction([this] { headers()->refresh(); });
     }
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }

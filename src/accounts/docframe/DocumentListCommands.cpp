@@ -2,6 +2,7 @@
 // confirmation of a bulk command, the editor's preconditions, marks, colours and tables.
 #include "accounts/docframe/DocumentListWindow.h"
 #include "core/base/Common.h"
+#include "core/base/Hook.h"
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
@@ -82,6 +83,20 @@ bool OpenedListTables::open(Table* table, const QString& reportedName)
             + ExceptionText(e) + QStringLiteral("\r") + name);
         WriteSyslog(name + QStringLiteral(": ERROR OPEN"));
         return false;
+    }
+}
+
+PrintResult PrintOne(const std::function<void()>& print)
+{
+    try {
+        print();
+        return PrintResult::Printed;
+    } catch (const UnassignedHookError& e) {
+        ShowErrorBox(QString::fromUtf8(e.what()));
+        return PrintResult::NoForm;
+    } catch (const std::exception& e) {
+        ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!\r") + ExceptionText(e));
+        return PrintResult::Failed;
     }
 }
 
@@ -236,9 +251,14 @@ bool DocumentListWindow::readyForEditor()
         return false;
     }
     setMarkingMode(false);
-    return RunDbAction([&] {
+    return postPending();
+}
+
+bool DocumentListWindow::postPending()
+{
+    return RunDbAction([this] {
         lines()->checkBrowseMode();
-        h->checkBrowseMode();
+        headers()->checkBrowseMode();
     });
 }
 
@@ -260,6 +280,36 @@ void DocumentListWindow::setMark(Table& table, bool on)
     table.edit();
     table.fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(on);
     table.post();
+}
+
+void DocumentListWindow::countPrintAndUnmark(Table& table)
+{
+    table.edit();
+    RowValue::SetInt(table, "R_Drucke", RowValue::Int(table, "R_Drucke") + 1);
+    RowValue::Set(table, "R_Selected", false);
+    table.post();
+}
+
+int DocumentListWindow::forEachMarked(const std::function<MarkedStep(Table& headers)>& step)
+{
+    Table* h = headers();
+    int counted = 0;
+    for (const QVariant& key : markedKeys()) {
+        if (!gotoKey(key))
+            continue;
+        const MarkedStep done = step(*h);
+        if (done == MarkedStep::Stop)
+            break;
+        if (done == MarkedStep::Counted)
+            ++counted;
+    }
+    return counted;
+}
+
+bool DocumentListWindow::previewable() const
+{
+    Table* h = headers();
+    return !markingMode_ && h && h->isActive() && !h->isEmpty();
 }
 
 int& DocumentListWindow::storedSortColumn()

@@ -127,6 +127,12 @@ private:
     QList<Table*> opened_;
 };
 
+// How the print of one document of a run ended.
+enum class PrintResult { Printed, Failed, NoForm };
+// Prints one document of a run. A form that is not part of this version ends the run (its text
+// shown); any other failure is shown as "Beim Drucken ist ein Fehler aufgetreten!" with its text.
+PrintResult PrintOne(const std::function<void()>& print);
+
 // The value of a field in a row of the table's view; invalid without the field.
 QVariant ValueAtRow(const Table& table, int row, const QString& field);
 // A header row colour from an integer field of the row ("R_Buchung").
@@ -260,8 +266,19 @@ public:
     // Whether a booked document may be marked or edited: never once passed to the accounts
     // ("Diese Rechnung wurde bereits an die Fibu übergeben!"), after the question once booked.
     bool mayTouchBooked(const QString& bookedQuestion);
+    // Posts pending edits of lines and headers; false after an error (shown).
+    bool postPending();
     // Writes the mark of the table's current row, posted.
     static void setMark(Table& table, bool on);
+    // One more print of the current row, unmarked, posted.
+    static void countPrintAndUnmark(Table& table);
+    // What a step over a marked document did.
+    enum class MarkedStep { Counted, Passed, Stop };
+    // Goes through the marked documents in the grid's order, the header table on each in turn; a
+    // document gone meanwhile is passed. The number of documents counted.
+    int forEachMarked(const std::function<MarkedStep(Table& headers)>& step);
+    // A current document outside marking mode, as a preview needs.
+    bool previewable() const;
     // "Es wurden %d Datensätze " + what + ".".
     static QString doneText(int count, const QString& what);
     void showCounter(const QString& text);

@@ -77,36 +77,26 @@ void TF_Liefschein::sbtnPrintClick()
         return;
     Table* h = headers();
     int fallback = 0;
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-            fallback = printVariant(sbtnPrint);
-        }))
+    if (!postPending() || !RunDbAction([&] { fallback = printVariant(sbtnPrint); }))
         return;
-    int printed = 0;
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key))
-            continue;
-        const int own = RowValue::Int(*h, "R_PrintFormNo");
+    const int printed = forEachMarked([fallback](Table& t) {
+        const int own = RowValue::Int(t, "R_PrintFormNo");
         const int variant = IsLsVariant(own) ? own : fallback;
         const bool done = RunDbAction([&] {
-            if (RowValue::Int(*h, "R_Drucke") == 0) {
-                h->edit();
-                RowValue::SetDate(*h, "R_DatumDruck", QDate::currentDate());
-                h->post();
+            // The first print dates the note.
+            if (RowValue::Int(t, "R_Drucke") == 0) {
+                t.edit();
+                RowValue::SetDate(t, "R_DatumDruck", QDate::currentDate());
+                t.post();
             }
-            PrintLieferscheinReport(RowValue::Int(*h, "R_ID"), false, PrintFormPath(variant));
-            h->edit();
-            RowValue::Set(*h, "R_Selected", false);
-            RowValue::SetInt(*h, "R_Drucke", RowValue::Int(*h, "R_Drucke") + 1);
-            h->post();
+            PrintLieferscheinReport(RowValue::Int(t, "R_ID"), false, PrintFormPath(variant));
+            countPrintAndUnmark(t);
         });
-        if (!done) {
-            RunDbAction([h] { h->cancel(); });
-            break;
-        }
-        ++printed;
-    }
+        if (done)
+            return MarkedStep::Counted;
+        RunDbAction([&t] { t.cancel(); });
+        return MarkedStep::Stop;
+    });
     RunDbAction([h] { h->refresh(); });
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
@@ -119,24 +109,21 @@ void TF_Liefschein::sbtnDeleteRgClick()
             QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Lieferscheine wirklich "
                            "löschen?")))
         return;
-    Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!postPending())
         return;
-    int deleted = 0;
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key))
-            continue;
+    Table* h = headers();
+    const int deleted = forEachMarked([this](Table& t) {
+        const QVariant key = RowValue::Value(t, "R_ID");
         if (DeleteLieferschein())
-            ++deleted;
-        else if (gotoKey(key))
-            RunDbAction([h] {
-                h->checkBrowseMode();
-                setMark(*h, false);
+            return MarkedStep::Counted;
+        // One that cannot go is unmarked, so it is not tried again.
+        if (gotoKey(key))
+            RunDbAction([&t] {
+                t.checkBrowseMode();
+                setMark(t, false);
             });
-    }
+        return MarkedStep::Passed;
+    });
     RunDbAction([h] { h->refresh(); });
     ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
 }
@@ -146,12 +133,9 @@ void TF_Liefschein::sbtnAuslagClick()
     if (!CheckExportRight(spec().function))
         return;
     setMarkingMode(true);
-    Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!postPending())
         return;
+    Table* h = headers();
     const QVariant current = h->isEmpty() ? QVariant() : RowValue::Value(*h, "R_ID");
     int count = 0;
     for (const QVariant& key : markedKeys()) {
@@ -181,11 +165,9 @@ void TF_Liefschein::sbtnAuslagClick()
 
 void TF_Liefschein::VorschauClick()
 {
-    if (markingMode())
+    if (!previewable())
         return;
     Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
-        return;
     RunDbAction([&] {
         lines()->checkBrowseMode();
         const int variant = printVariant(HeaderGrid);

@@ -190,32 +190,26 @@ void TF_Rechnung::btnPrintClick()
     if (!confirmMarked(QStringLiteral("Probeausdruck:\r\rSie haben %1 Rechnungen gewählt.\rMöchten Sie diese "
                                       "Rechnung(en) wirklich drucken?")))
         return;
-    Table* h = headers();
-    int printed = 0;
     cancel_ = false;
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key))
-            continue;
-        const int id = RowValue::Int(*h, "R_ID");
+    const int printed = forEachMarked([this](Table& h) {
+        const int id = RowValue::Int(h, "R_ID");
         const QString layout = PrintFormPath(printVariant());
         if (!RunDbAction([&] {
                 PrintRechnungReport(id, true, false, layout);
-                setMark(*h, false);
+                setMark(h, false);
             }))
-            break;
-        ++printed;
+            return MarkedStep::Stop;
         printPause(false);
-    }
+        return MarkedStep::Counted;
+    });
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
 
 void TF_Rechnung::Vorschau1Click()
 {
-    if (markingMode())
+    if (!previewable())
         return;
     Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
-        return;
     RunDbAction([&] {
         lines()->checkBrowseMode();
         int variant = RowValue::Int(*h, "R_PrintFormNo");

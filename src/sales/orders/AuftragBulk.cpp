@@ -49,13 +49,8 @@ void TF_Auftrag::sbtnPrintClick()
     if (!confirmMarked(
             QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich drucken?")))
         return;
-    Table* h = headers();
     int batch = 0;
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-            batch = printVariant(sbtnPrint);
-        }))
+    if (!postPending() || !RunDbAction([&] { batch = printVariant(sbtnPrint); }))
         return;
     // Without an order form nothing is printed.
     if (!IsAuftVariant(batch))
@@ -63,33 +58,25 @@ void TF_Auftrag::sbtnPrintClick()
     int printed = 0;
     {
         ListWaitCursor wait;
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            const int own = RowValue::Int(*h, "R_PrintFormNo");
+        printed = forEachMarked([batch](Table& t) {
+            const int own = RowValue::Int(t, "R_PrintFormNo");
             const int variant = IsAuftVariant(own) ? own : batch;
-            try {
-                PrintAuftragReport(RowValue::Int(*h, "R_ID"), false, PrintFormPath(variant));
-            } catch (const UnassignedHookError& e) {
-                // The order form is not part of this version: no order can print.
-                ShowErrorBox(QString::fromUtf8(e.what()));
+            switch (PrintOne(
+                [&] { PrintAuftragReport(RowValue::Int(t, "R_ID"), false, PrintFormPath(variant)); })) {
+            case PrintResult::NoForm:
+                return MarkedStep::Stop;
+            case PrintResult::Failed:
+                return MarkedStep::Passed;
+            case PrintResult::Printed:
                 break;
-            } catch (const std::exception& e) {
-                ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!\r") + ExceptionText(e));
-                continue;
             }
-            if (RunDbAction([h] {
-                    h->edit();
-                    RowValue::SetInt(*h, "R_Drucke", RowValue::Int(*h, "R_Drucke") + 1);
-                    RowValue::Set(*h, "R_Selected", false);
-                    h->post();
-                }))
-                ++printed;
-            else
-                RunDbAction([h] { h->cancel(); });
-        }
+            if (RunDbAction([&t] { countPrintAndUnmark(t); }))
+                return MarkedStep::Counted;
+            RunDbAction([&t] { t.cancel(); });
+            return MarkedStep::Passed;
+        });
     }
-    RunDbAction([h] { h->refresh(); });
+    RunDbAction([this] { headers()->refresh(); });
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
 
@@ -100,29 +87,23 @@ void TF_Auftrag::sbtnDeleteClick()
     if (!confirmMarked(
             QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich löschen?")))
         return;
-    Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!postPending())
         return;
     int deleted = 0;
     {
         ListWaitCursor wait;
         // Each marked order once: one that cannot go is reported and passed.
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            if (RunDbAction([h] { h->deleteRecord(); }))
-                ++deleted;
-            else
-                RunDbAction([h] {
-                    if (h->state() == dsEdit || h->state() == dsInsert)
-                        h->cancel();
-                });
-        }
+        deleted = forEachMarked([](Table& t) {
+            if (RunDbAction([&t] { t.deleteRecord(); }))
+                return MarkedStep::Counted;
+            RunDbAction([&t] {
+                if (t.state() == dsEdit || t.state() == dsInsert)
+                    t.cancel();
+            });
+            return MarkedStep::Passed;
+        });
     }
-    RunDbAction([h] { h->refresh(); });
+    RunDbAction([this] { headers()->refresh(); });
     ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
 }
 
@@ -136,22 +117,16 @@ void TF_Auftrag::sbtnAuslagClick()
     setMarkingMode(false);
     if (marked == 0)
         return;
-    Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!postPending())
         return;
     moveMarkedToArchive(QStringLiteral("Auftkopf.DB"), QStringLiteral("Auftsatz.DB"));
 }
 
 void TF_Auftrag::VorschauClick()
 {
-    if (markingMode())
+    if (!previewable())
         return;
     Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
-        return;
     RunDbAction([&] {
         lines()->checkBrowseMode();
         const int variant = printVariant(sbtnPrint);

@@ -102,9 +102,9 @@ int TF_Angebot::ownVariant() const
 
 void TF_Angebot::Vorschau1Click()
 {
-    Table* h = headers();
-    if (markingMode() || !h || !h->isActive() || h->isEmpty())
+    if (!previewable())
         return;
+    Table* h = headers();
     RunDbAction([&] {
         int variant = ownVariant();
         if (variant == 0)
@@ -137,23 +137,19 @@ void TF_Angebot::btnDruckenClick()
     int printed = 0;
     {
         ListWaitCursor busy;
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
+        printed = forEachMarked([this, batch](Table& t) {
             const int variant = ownVariant() ? ownVariant() : batch;
             try {
-                ReportEntries().PrintAngebotReport(RowValue::Int(*h, "R_ID"), false, PrintFormPath(variant));
-                h->edit();
-                RowValue::SetInt(*h, "R_Drucke", RowValue::Int(*h, "R_Drucke") + 1);
-                RowValue::Set(*h, "R_Selected", false);
-                h->post();
-                ++printed;
+                ReportEntries().PrintAngebotReport(RowValue::Int(t, "R_ID"), false, PrintFormPath(variant));
+                countPrintAndUnmark(t);
+                return MarkedStep::Counted;
             } catch (const std::exception&) {
-                if (h->state() == dsEdit)
-                    h->cancel();
+                if (t.state() == dsEdit)
+                    t.cancel();
                 ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!"));
+                return MarkedStep::Passed;
             }
-        }
+        });
     }
     RunDbAction([h] { h->refresh(); });
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
@@ -166,19 +162,15 @@ void TF_Angebot::btnDeleteClick()
     if (!confirmMarked(
             QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Angebote wirklich löschen?")))
         return;
-    Table* h = headers();
     int deleted = 0;
     {
         ListWaitCursor busy;
         // Each marked quotation is tried once; one that cannot go (locked elsewhere) stays marked.
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            if (RunDbAction([h] { h->deleteRecord(); }))
-                ++deleted;
-        }
+        deleted = forEachMarked([](Table& t) {
+            return RunDbAction([&t] { t.deleteRecord(); }) ? MarkedStep::Counted : MarkedStep::Passed;
+        });
     }
-    RunDbAction([h] { h->refresh(); });
+    RunDbAction([this] { headers()->refresh(); });
     ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
 }
 
