@@ -71,14 +71,18 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
     addDocumentTextsPage(TextsOrder::IndividualFirst);
 
     QBoxLayout* side = sidePanelLayout();
-    btnPrint = addSideButton("btnPrint", QStringLiteral("Testdr&uck"), ListRight::Print);
-    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print);
-    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"), ListRight::Delete);
-    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"), ListRight::Change);
-    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create);
-    btnAblage = addSideButton("btnAblage", QStringLiteral("&Ablage"), ListRight::Export);
-    btnAblage->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
-    btnListe = addListButton("btnListe");
+    btnPrint = addSideButton(
+        "btnPrint", QStringLiteral("Testdr&uck"), ListRight::Print, [this] { btnPrintClick(); });
+    btnDrucken = addSideButton(
+        "btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print, [this] { btnDruckenClick(); });
+    btnDelete = addSideButton(
+        "btnDelete", QStringLiteral("&Löschen"), ListRight::Delete, [this] { btnDeleteClick(); });
+    btnEditor = addSideButton(
+        "btnEditor", QStringLiteral("&Editor"), ListRight::Change, [this] { btnEditorClick(); });
+    btnNeu
+        = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { btnNeuClick(); });
+    btnAblage = addArchiveButton("btnAblage", QStringLiteral("&Ablage"), [this] { btnAblageClick(); });
+    btnListe = addListButton("btnListe", [this] { btnListeClick(); });
     btnRGV = addRgvButton("btnRGV", true, true);
     cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));
@@ -86,13 +90,6 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
     side->addWidget(cbKopieVermerk);
     side->addStretch(1);
 
-    connect(btnDrucken, &QPushButton::clicked, this, &TF_Gutschrift::btnDruckenClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Gutschrift::btnPrintClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TF_Gutschrift::btnDeleteClick);
-    connect(btnEditor, &QPushButton::clicked, this, &TF_Gutschrift::btnEditorClick);
-    connect(btnNeu, &QPushButton::clicked, this, &TF_Gutschrift::btnNeuClick);
-    connect(btnAblage, &QPushButton::clicked, this, &TF_Gutschrift::btnAblageClick);
-    connect(btnListe, &QPushButton::clicked, this, &TF_Gutschrift::btnListeClick);
     connect(cbKopieVermerk, &QCheckBox::toggled, this, [](bool on) { SetRgKopieVermerk(on); });
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Gutschrift::Vorschau1Click);
 

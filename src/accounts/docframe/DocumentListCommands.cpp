@@ -169,13 +169,30 @@ QVector<DbGridColumn> DocumentLineColumns(bool delivered, const QString& numberT
 
 // ---- Side buttons ----
 
-QPushButton* DocumentListWindow::addSideButton(const char* name, const QString& caption, ListRight right)
+QPushButton* DocumentListWindow::addSideButton(
+    const char* name, const QString& caption, ListRight right, const std::function<void()>& click)
 {
     auto* b = new QPushButton(caption, SidePanel);
     b->setObjectName(QString::fromLatin1(name));
     sideLayout_->addWidget(b);
     if (right != ListRight::None)
         rightButtons_.append({b, right});
+    if (click)
+        connect(b, &QPushButton::clicked, this, click);
+    return b;
+}
+
+QPushButton* DocumentListWindow::addSideButton(
+    const char* name, const QString& caption, const std::function<void()>& click)
+{
+    return addSideButton(name, caption, ListRight::None, click);
+}
+
+QPushButton* DocumentListWindow::addArchiveButton(
+    const char* name, const QString& caption, const std::function<void()>& click)
+{
+    QPushButton* b = addSideButton(name, caption, ListRight::Export, click);
+    b->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
     return b;
 }
 
@@ -195,9 +212,9 @@ QPushButton* DocumentListWindow::addRgvButton(const char* name, bool withToolTip
     return b;
 }
 
-QPushButton* DocumentListWindow::addListButton(const char* name)
+QPushButton* DocumentListWindow::addListButton(const char* name, const std::function<void()>& click)
 {
-    QPushButton* b = addSideButton(name, QStringLiteral("&Liste"));
+    QPushButton* b = addSideButton(name, QStringLiteral("&Liste"), click);
     b->setProperty("tag", 1);
     b->setEnabled(ReportEntries().PrintFaktList01Report.isSet());
     return b;

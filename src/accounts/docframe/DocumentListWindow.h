@@ -182,12 +182,17 @@ public:
     QLabel* LabelCounter; // "LabelCounter": progress of a bulk run, hidden otherwise
 
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
-    // A button at the end of the side panel, hidden without its right.
-    QPushButton* addSideButton(const char* name, const QString& caption, ListRight right = ListRight::None);
+    // A button at the end of the side panel, hidden without its right; a click runs click.
+    QPushButton* addSideButton(const char* name, const QString& caption, ListRight right = ListRight::None,
+        const std::function<void()>& click = {});
+    QPushButton* addSideButton(const char* name, const QString& caption, const std::function<void()>& click);
+    // The archive move ("Ablage"), with the export right; off until the move is there.
+    QPushButton* addArchiveButton(
+        const char* name, const QString& caption, const std::function<void()>& click);
     // "RGV": the recurring-invoice templates; off until that window is there.
     QPushButton* addRgvButton(const char* name, bool withToolTip, bool resetsReportSource);
     // "&Liste" (tag 1: with preview): the header list; off until its form is there.
-    QPushButton* addListButton(const char* name);
+    QPushButton* addListButton(const char* name, const std::function<void()>& click = {});
     // The header list in the grid's order: its print form of the list form type's family, chosen
     // under the search box, then previewed or printed with the title.
     void printHeaderList(bool preview, int listFormType, const QString& title, const QString& databaseName);

@@ -76,27 +76,19 @@ TF_RechEin::TF_RechEin(QWidget* parent)
     MemoLineText->viewport()->installEventFilter(this);
 
     QBoxLayout* side = sidePanelLayout();
-    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
-    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
-    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
-    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"));
-    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"));
-    btnOPUeberg = addSideButton("btnOPUeberg", QStringLiteral("&OP-Überg."));
-    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
-    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), [this] { btnNeuClick(); });
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"), [this] { btnEditorClick(); });
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"), [this] { btnDeleteClick(); });
+    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"), [this] { Vorschau1Click(); });
+    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"), [this] { btnDruckClick(); });
+    btnOPUeberg = addSideButton("btnOPUeberg", QStringLiteral("&OP-Überg."), [this] { btnOPUebergClick(); });
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"), [this] { btnListeClick(); });
+    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), [this] { sBtnRAListeClick(); });
     side->addStretch(1);
     LabelRecordCount = new QLabel(SidePanel);
     LabelRecordCount->setObjectName(QStringLiteral("LabelRecordCount"));
     side->addWidget(LabelRecordCount);
 
-    connect(btnNeu, &QPushButton::clicked, this, &TF_RechEin::btnNeuClick);
-    connect(btnEditor, &QPushButton::clicked, this, &TF_RechEin::btnEditorClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TF_RechEin::btnDeleteClick);
-    connect(btnVorschau, &QPushButton::clicked, this, &TF_RechEin::Vorschau1Click);
-    connect(btnDruck, &QPushButton::clicked, this, &TF_RechEin::btnDruckClick);
-    connect(btnOPUeberg, &QPushButton::clicked, this, &TF_RechEin::btnOPUebergClick);
-    connect(btnListe, &QPushButton::clicked, this, &TF_RechEin::btnListeClick);
-    connect(sBtnRAListe, &QPushButton::clicked, this, &TF_RechEin::sBtnRAListeClick);
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_RechEin::Vorschau1Click);
 
     applyRights();

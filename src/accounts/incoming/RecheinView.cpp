@@ -93,15 +93,12 @@ TF_RechEinView::TF_RechEinView(std::unique_ptr<Tables> tables, QWidget* parent)
     addLineTextMemo()->setDataReadOnly(true);
 
     QBoxLayout* side = sidePanelLayout();
-    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"));
-    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"));
-    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
+    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"), [this] { Vorschau1Click(); });
+    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"), [this] { btnDruckClick(); });
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"), [this] { btnListeClick(); });
     side->addStretch(1);
     SidePanel->setEnabled(false);
 
-    connect(btnVorschau, &QPushButton::clicked, this, &TF_RechEinView::Vorschau1Click);
-    connect(btnDruck, &QPushButton::clicked, this, &TF_RechEinView::btnDruckClick);
-    connect(btnListe, &QPushButton::clicked, this, &TF_RechEinView::btnListeClick);
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_RechEinView::Vorschau1Click);
 
     applyRights();

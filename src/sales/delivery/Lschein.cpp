@@ -62,14 +62,17 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
     addDocumentTextsPage(TextsOrder::GeneralFirst);
 
     QBoxLayout* side = sidePanelLayout();
-    sbtnPrint = addSideButton("sbtnPrint", QStringLiteral("Druc&ken"), ListRight::Print);
-    sbtnDeleteRg = addSideButton("sbtnDeleteRg", QStringLiteral("&Löschen"), ListRight::Delete);
-    sbtnAuslag = addSideButton("sbtnAuslag", QStringLiteral("Ablage"), ListRight::Export);
-    sbtnAuslag->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
-    SpeedButton4 = addListButton("SpeedButton4");
+    sbtnPrint = addSideButton(
+        "sbtnPrint", QStringLiteral("Druc&ken"), ListRight::Print, [this] { sbtnPrintClick(); });
+    sbtnDeleteRg = addSideButton(
+        "sbtnDeleteRg", QStringLiteral("&Löschen"), ListRight::Delete, [this] { sbtnDeleteRgClick(); });
+    sbtnAuslag = addArchiveButton("sbtnAuslag", QStringLiteral("Ablage"), [this] { sbtnAuslagClick(); });
+    SpeedButton4 = addListButton("SpeedButton4", [this] { SpeedButton4Click(1); });
     SpeedButton4->setProperty("tag", QVariant());
-    sbtnEditRg = addSideButton("sbtnEditRg", QStringLiteral("&Editor"), ListRight::Change);
-    sbtnRgNeu = addSideButton("sbtnRgNeu", QStringLiteral("Neuanla&ge"), ListRight::Create);
+    sbtnEditRg = addSideButton(
+        "sbtnEditRg", QStringLiteral("&Editor"), ListRight::Change, [this] { sbtnEditRgClick(); });
+    sbtnRgNeu = addSideButton(
+        "sbtnRgNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { sbtnRgNeuClick(); });
     btnRGV = addRgvButton("btnRGV", false, false);
     cbAutoLS = new DbCheckBox(SidePanel);
     cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
@@ -80,12 +83,6 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
     side->addWidget(cbAutoLS);
     side->addStretch(1);
 
-    connect(sbtnPrint, &QPushButton::clicked, this, &TF_Liefschein::sbtnPrintClick);
-    connect(sbtnDeleteRg, &QPushButton::clicked, this, &TF_Liefschein::sbtnDeleteRgClick);
-    connect(sbtnAuslag, &QPushButton::clicked, this, &TF_Liefschein::sbtnAuslagClick);
-    connect(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(1); });
-    connect(sbtnEditRg, &QPushButton::clicked, this, &TF_Liefschein::sbtnEditRgClick);
-    connect(sbtnRgNeu, &QPushButton::clicked, this, &TF_Liefschein::sbtnRgNeuClick);
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Liefschein::VorschauClick);
 
     finishSetup();

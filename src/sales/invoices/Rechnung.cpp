@@ -74,17 +74,26 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
     addPopupTextMemo(MemoLineText);
 
     QBoxLayout* side = sidePanelLayout();
-    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print);
-    btnPrint = addSideButton("btnPrint", QStringLiteral("Testdr&uck"), ListRight::Print);
-    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"), ListRight::Delete);
-    btnRgDatum = addSideButton("btnRgDatum", QStringLiteral("Rg-&Datum"), ListRight::Change);
-    btnZeitraum = addSideButton("btnZeitraum", QStringLiteral("Zei&traum"), ListRight::Change);
-    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"), ListRight::Change);
-    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create);
-    btnErzeugen = addSideButton("btnErzeugen", QStringLiteral("Er&zeugen"), ListRight::Create);
+    btnDrucken = addSideButton(
+        "btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print, [this] { btnDruckenClick(); });
+    btnPrint = addSideButton(
+        "btnPrint", QStringLiteral("Testdr&uck"), ListRight::Print, [this] { btnPrintClick(); });
+    btnDelete = addSideButton(
+        "btnDelete", QStringLiteral("&Löschen"), ListRight::Delete, [this] { btnDeleteClick(); });
+    btnRgDatum = addSideButton(
+        "btnRgDatum", QStringLiteral("Rg-&Datum"), ListRight::Change, [this] { btnRgDatumClick(); });
+    btnZeitraum = addSideButton(
+        "btnZeitraum", QStringLiteral("Zei&traum"), ListRight::Change, [this] { btnZeitraumClick(); });
+    btnEditor = addSideButton(
+        "btnEditor", QStringLiteral("&Editor"), ListRight::Change, [this] { btnEditorClick(); });
+    btnNeu
+        = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { btnNeuClick(); });
+    btnErzeugen = addSideButton(
+        "btnErzeugen", QStringLiteral("Er&zeugen"), ListRight::Create, [this] { btnErzeugenClick(); });
     btnRg2OP = addSideButton("btnRg2OP", QStringLiteral("&OP-Überg."), ListRight::Export);
-    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), ListRight::Export);
-    btnListe = addListButton("btnListe");
+    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), ListRight::Export,
+        [this] { AppHooks().sales.sBtnRAListeClick(this); });
+    btnListe = addListButton("btnListe", [this] { btnListeClick(0); });
     btnListe->setProperty("tag", QVariant());
     btnRGV = addRgvButton("btnRGV", false, true);
     cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
@@ -125,22 +134,12 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
         LabelWait->setText(QString::number(pauseLeft_));
     });
 
-    connect(btnDrucken, &QPushButton::clicked, this, &TF_Rechnung::btnDruckenClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Rechnung::btnPrintClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TF_Rechnung::btnDeleteClick);
-    connect(btnRgDatum, &QPushButton::clicked, this, &TF_Rechnung::btnRgDatumClick);
-    connect(btnZeitraum, &QPushButton::clicked, this, &TF_Rechnung::btnZeitraumClick);
-    connect(btnEditor, &QPushButton::clicked, this, &TF_Rechnung::btnEditorClick);
-    connect(btnNeu, &QPushButton::clicked, this, &TF_Rechnung::btnNeuClick);
-    connect(btnErzeugen, &QPushButton::clicked, this, &TF_Rechnung::btnErzeugenClick);
-    connect(btnListe, &QPushButton::clicked, this, [this] { btnListeClick(0); });
     connect(btnCancelPrint, &QPushButton::clicked, this, &TF_Rechnung::requestCancel);
     connect(btnRg2OP, &QPushButton::clicked, this, [this] {
         setMarkingMode(false);
         AppHooks().sales.btnRg2OPClick(this);
         RunDbAction([this] { headers()->refresh(); });
     });
-    connect(sBtnRAListe, &QPushButton::clicked, this, [this] { AppHooks().sales.sBtnRAListeClick(this); });
     connect(cbKopieVermerk, &QCheckBox::toggled, this, [](bool on) { SetRgKopieVermerk(on); });
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Rechnung::Vorschau1Click);
 

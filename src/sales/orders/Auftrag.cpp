@@ -54,23 +54,20 @@ TF_Auftrag::TF_Auftrag(QWidget* parent)
     addPopupTextMemo(MemoLineText);
 
     QBoxLayout* side = sidePanelLayout();
-    sbtnPrint = addSideButton("sbtnPrint", QStringLiteral("Druc&ken"), ListRight::Print);
-    sbtnDelete = addSideButton("sbtnDelete", QStringLiteral("&Löschen"), ListRight::Delete);
-    sbtnAuslag = addSideButton("sbtnAuslag", QStringLiteral("Ablage"), ListRight::Export);
-    sbtnAuslag->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
-    SpeedButton4 = addListButton("SpeedButton4");
+    sbtnPrint = addSideButton(
+        "sbtnPrint", QStringLiteral("Druc&ken"), ListRight::Print, [this] { sbtnPrintClick(); });
+    sbtnDelete = addSideButton(
+        "sbtnDelete", QStringLiteral("&Löschen"), ListRight::Delete, [this] { sbtnDeleteClick(); });
+    sbtnAuslag = addArchiveButton("sbtnAuslag", QStringLiteral("Ablage"), [this] { sbtnAuslagClick(); });
+    SpeedButton4 = addListButton("SpeedButton4", [this] { SpeedButton4Click(1); });
     SpeedButton4->setProperty("tag", QVariant());
-    sbtnEdit = addSideButton("sbtnEdit", QStringLiteral("&Editor"), ListRight::Change);
-    sbtnNeu = addSideButton("sbtnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create);
+    sbtnEdit = addSideButton(
+        "sbtnEdit", QStringLiteral("&Editor"), ListRight::Change, [this] { sbtnEditClick(); });
+    sbtnNeu = addSideButton(
+        "sbtnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { sbtnNeuClick(); });
     btnRGV = addRgvButton("btnRGV", true, false);
     side->addStretch(1);
 
-    connect(sbtnPrint, &QPushButton::clicked, this, &TF_Auftrag::sbtnPrintClick);
-    connect(sbtnDelete, &QPushButton::clicked, this, &TF_Auftrag::sbtnDeleteClick);
-    connect(sbtnAuslag, &QPushButton::clicked, this, &TF_Auftrag::sbtnAuslagClick);
-    connect(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(1); });
-    connect(sbtnEdit, &QPushButton::clicked, this, &TF_Auftrag::sbtnEditClick);
-    connect(sbtnNeu, &QPushButton::clicked, this, &TF_Auftrag::sbtnNeuClick);
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Auftrag::VorschauClick);
 
     finishSetup();

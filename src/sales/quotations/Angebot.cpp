@@ -63,22 +63,19 @@ TF_Angebot::TF_Angebot(QWidget* parent)
     addKopfFussChooser(texts->findChild<DbRichEdit*>(QStringLiteral("MemoFussText"))->viewport());
 
     QBoxLayout* side = sidePanelLayout();
-    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print);
-    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"), ListRight::Delete);
-    btnAblage = addSideButton("btnAblage", QStringLiteral("Ablage"), ListRight::Export);
-    btnAblage->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
-    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"), ListRight::Change);
-    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create);
-    btnListe = addListButton("btnListe");
+    btnDrucken = addSideButton(
+        "btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print, [this] { btnDruckenClick(); });
+    btnDelete = addSideButton(
+        "btnDelete", QStringLiteral("&Löschen"), ListRight::Delete, [this] { btnDeleteClick(); });
+    btnAblage = addArchiveButton("btnAblage", QStringLiteral("Ablage"), [this] { btnAblageClick(); });
+    btnEditor = addSideButton(
+        "btnEditor", QStringLiteral("&Editor"), ListRight::Change, [this] { btnEditorClick(); });
+    btnNeu
+        = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { btnNeuClick(); });
+    btnListe = addListButton("btnListe", [this] { btnListeClick(1); });
     btnRGV = addRgvButton("btnRGV", true, true);
     side->addStretch(1);
 
-    connect(btnDrucken, &QPushButton::clicked, this, &TF_Angebot::btnDruckenClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TF_Angebot::btnDeleteClick);
-    connect(btnAblage, &QPushButton::clicked, this, &TF_Angebot::btnAblageClick);
-    connect(btnEditor, &QPushButton::clicked, this, &TF_Angebot::btnEditorClick);
-    connect(btnNeu, &QPushButton::clicked, this, &TF_Angebot::btnNeuClick);
-    connect(btnListe, &QPushButton::clicked, this, [this] { btnListeClick(1); });
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Angebot::Vorschau1Click);
 
     finishSetup();
