@@ -1,8 +1,8 @@
 #include "backup/DefUserFtp.h"
 
 #include "backup/ScrambledSettingsFile.h"
+#include "backup/SettingsRecord.h"
 #include "core/base/Common.h"
-#include "core/startup/Globals.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ bool complete(const TFtpCnfRec& r)
 
 QString settingsPath()
 {
-    return ProgramFolder.isEmpty() ? QString() : ProgramFolder + FtpCnfFileName(MandantNr);
+    return ClientSettingsPath(FtpCnfFileName);
 }
 
 } // namespace
@@ -42,16 +42,8 @@ QString MailCnfFileName(int mandantNr)
 bool LoadFtpSettings()
 {
     FtpCnfRec = TFtpCnfRec();
-    const QString path = settingsPath();
-    if (path.isEmpty()) {
-        ftpConfigured = false;
-        return false;
-    }
     QByteArray bytes;
-    SettingsFileRead read = ReadScrambledSettingsFile(path, FtpCnfRecSize, bytes);
-    if (read == SettingsFileRead::Missing && CreateDefaultFtpSettings())
-        read = ReadScrambledSettingsFile(path, FtpCnfRecSize, bytes);
-    if (read != SettingsFileRead::Ok) {
+    if (!ReadSettingsRecord(settingsPath(), FtpCnfRecSize, CreateDefaultFtpSettings, bytes)) {
         FtpCnfRec = TFtpCnfRec();
         ftpConfigured = false;
         return false;

@@ -56,3 +56,10 @@ template <class Record> Record DecodeRecord(const QByteArray& bytes, const Recor
         record.*f.member = bytes[f.offset] != 0;
     return record;
 }
+
+// The settings file of the current client named by fileName ("Ftpcnf" + client + ".ccf") in the
+// program folder; empty while no program folder is set.
+QString ClientSettingsPath(QString (*fileName)(int mandantNr));
+// Reads the record of the size from the file; a missing file is first written by createMissing.
+// False when there is no path or the whole record could not be read.
+bool ReadSettingsRecord(const QString& path, int size, bool (*createMissing)(), QByteArray& bytes);
