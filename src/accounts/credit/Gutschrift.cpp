@@ -38,15 +38,13 @@ namespace
 using RowValue::Int;
 using RowValue::Str;
 
-const QString kGsBookedQuestion
-    = QStringLiteral("Diese Gutschrift wurde bereits abgeschlossen!\rTrotzdem markieren?");
-
 DocumentListSpec GutschriftSpec()
 {
     DocumentListSpec s
         = MakeDocumentListSpec({"F_Gutschrift", "Gutschriften", kGutschriftRight, "Rechnungen.html",
                                    "VRPlan02.ini", "Gutschrift", "GridGsKopf", "GridGsSatz", "R_ObjektNr"},
             &TDataModule1::DsGsKopf, &TDataModule1::DsGsSatz);
+    s.bookedQuestion = QStringLiteral("Diese Gutschrift wurde bereits abgeschlossen!\rTrotzdem markieren?");
     s.markTitle = QStringLiteral("  Wahl  ");
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
     s.extraAddressPages = true;
@@ -107,11 +105,6 @@ QColor TF_Gutschrift::HeaderRowColor(int buchung)
     if (buchung & BuchungGebucht)
         return QColor(124, 118, 252);
     return QColor();
-}
-
-bool TF_Gutschrift::mayMark()
-{
-    return mayTouchBooked(kGsBookedQuestion);
 }
 
 void TF_Gutschrift::fillPopupMenu(QMenu& menu, bool marking)
@@ -290,7 +283,7 @@ void TF_Gutschrift::btnEditorClick()
     if (!CanChange(spec().function))
         return;
     Table* h = headers();
-    if (!h->isEmpty() && !mayTouchBooked(kGsBookedQuestion))
+    if (!h->isEmpty() && !mayTouchBooked())
         return;
     if (!readyForEditor())
         return;

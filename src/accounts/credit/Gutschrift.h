@@ -41,7 +41,6 @@ public:
     void Vorschau1Click();
 
 protected:
-    bool mayMark() override;
     void fillPopupMenu(QMenu& menu, bool marking) override;
 
 private:

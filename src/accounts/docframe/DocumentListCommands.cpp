@@ -279,7 +279,12 @@ bool DocumentListWindow::postPending()
     });
 }
 
-bool DocumentListWindow::mayTouchBooked(const QString& bookedQuestion)
+bool DocumentListWindow::mayMark()
+{
+    return spec_.bookedQuestion.isEmpty() || mayTouchBooked();
+}
+
+bool DocumentListWindow::mayTouchBooked()
 {
     Table* h = headers();
     const int buchung = h && h->isActive() && !h->isEmpty() ? RowValue::Int(*h, "R_Buchung") : 0;
@@ -289,7 +294,7 @@ bool DocumentListWindow::mayTouchBooked(const QString& bookedQuestion)
                                     "den \"Drucken\"-Schalter."));
         return false;
     }
-    return !(buchung & BuchungGebucht) || AskYesNo(bookedQuestion);
+    return !(buchung & BuchungGebucht) || AskYesNo(spec_.bookedQuestion);
 }
 
 void DocumentListWindow::setMark(Table& table, bool on)

@@ -62,6 +62,9 @@ struct DocumentListSpec {
     int width = 980;
     int height = 660;
     int linesHeight = 230;
+    // Set for booked documents: a booked one asks this before it is marked or edited, one passed
+    // to the accounts is refused; the header row shows its booking.
+    QString bookedQuestion;
     // "W&ählen" shows with the change right too, not only with the rights of the bulk commands.
     bool markingForChange = false;
     // The head/foot text chooser writes the texts again when the current definition is chosen.
@@ -268,9 +271,10 @@ public:
     // Before the editor opens over the current document: "Es ist kein Datensatz angewählt!"
     // without one; marking mode off, pending edits of headers and lines posted. False to stop.
     bool readyForEditor();
-    // Whether a booked document may be marked or edited: never once passed to the accounts
-    // ("Diese Rechnung wurde bereits an die Fibu übergeben!"), after the question once booked.
-    bool mayTouchBooked(const QString& bookedQuestion);
+    // Whether the current document may be marked or edited: never once passed to the accounts
+    // ("Diese Rechnung wurde bereits an die Fibu übergeben!"), once booked after the spec's
+    // bookedQuestion.
+    bool mayTouchBooked();
     // Posts pending edits of lines and headers; false after an error (shown).
     bool postPending();
     // Writes the mark of the table's current row, posted.
@@ -303,7 +307,7 @@ public:
 
 protected:
     // The list's marking rule; the frame calls it before a mark is set.
-    virtual bool mayMark() { return true; }
+    virtual bool mayMark();
     // The pop-up menu of the header grid, in and outside marking mode.
     virtual void fillPopupMenu(QMenu& menu, bool marking) = 0;
     // The sort state the window class keeps while the program runs.

@@ -36,15 +36,13 @@ namespace
 
 constexpr TRightFunction kRechnungFunction = 24;
 
-const QString BuchungGebuchtQuestion
-    = QStringLiteral("Diese Rechnung wurde bereits abgeschlossen!\rTrotzdem markieren?");
-
 DocumentListSpec RechnungSpec()
 {
     DocumentListSpec s
         = MakeDocumentListSpec({"F_Rechnung", "Rechnungen", kRechnungFunction, "Rechnungen.html",
                                    "VRPlan02.ini", "Rechnung", "GridRgKopf", "GridRgSatz", "R_ObjektNr"},
             &TDataModule1::DsRechkopf, &TDataModule1::DsRechsatz);
+    s.bookedQuestion = QStringLiteral("Diese Rechnung wurde bereits abgeschlossen!\rTrotzdem markieren?");
     s.hiddenWhileMarking = QStringLiteral("R_PlanDatum");
     s.widenedWhileMarking = QStringLiteral("R_OMatch");
     s.markingForChange = true;
@@ -168,11 +166,6 @@ void TF_Rechnung::applyRights()
     sBtnRAListe->setEnabled(AppHooks().sales.sBtnRAListeClick.isSet());
 }
 
-bool TF_Rechnung::mayMark()
-{
-    return mayTouchBooked(BuchungGebuchtQuestion);
-}
-
 void TF_Rechnung::markAllBy(int scope, bool value)
 {
     const NamedStatement statement = scope == 1 ? NamedStatement::RechKopfMarkManual
@@ -221,7 +214,7 @@ void TF_Rechnung::btnEditorClick()
     if (!AppHooks().sales.EditRechnung.isSet())
         return;
     Table* h = headers();
-    if (!h->isEmpty() && !mayTouchBooked(BuchungGebuchtQuestion))
+    if (!h->isEmpty() && !mayTouchBooked())
         return;
     if (!readyForEditor())
         return;

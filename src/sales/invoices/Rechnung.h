@@ -66,7 +66,6 @@ public:
     void requestCancel() { cancel_ = true; }
 
 protected:
-    bool mayMark() override;
     void fillPopupMenu(QMenu& menu, bool marking) override;
 
 private:
