@@ -49,6 +49,7 @@ DocumentListSpec GutschriftSpec()
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
     s.extraAddressPages = true;
     s.markingForChange = true;
+    s.formType = kGutschriftFormType;
     s.listFormType = kGutschriftListFormType;
     s.listTitle = QStringLiteral("Gutschriften");
     s.headerRowColor = ColorByField(QStringLiteral("R_Buchung"), &TF_Gutschrift::HeaderRowColor);
@@ -118,10 +119,8 @@ void TF_Gutschrift::fillPopupMenu(QMenu& menu, bool marking)
 
 int TF_Gutschrift::printVariant()
 {
-    const int stored = Int(*headers(), "R_PrintFormNo");
-    if (stored > 0 && SameFormFamily(stored, kGutschriftFormType))
-        return stored;
-    return DefaultDocumentPrintForm(NrKindGutschrift);
+    const int own = ownVariant();
+    return own ? own : DefaultDocumentPrintForm(NrKindGutschrift);
 }
 
 void TF_Gutschrift::unmarkAll()
@@ -232,11 +231,8 @@ void TF_Gutschrift::Vorschau1Click()
     Table* h = headers();
     RunDbAction([&] {
         lines()->checkBrowseMode();
-        int variant = Int(*h, "R_PrintFormNo");
-        if (variant <= 0 || !SameFormFamily(variant, kGutschriftFormType))
-            variant = SelectPrintFormNo(
-                HeaderGrid, h->fieldByName(QStringLiteral("R_PrintFormNo")), kGutschriftFormType, true);
-        if (variant <= 0 || !SameFormFamily(variant, kGutschriftFormType))
+        const int variant = chooseVariant(HeaderGrid);
+        if (!isFormVariant(variant))
             return;
         PrintGutschriftReport(Int(*h, "R_ID"), false, true, PrintFormPath(variant));
     });

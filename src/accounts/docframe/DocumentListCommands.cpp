@@ -8,6 +8,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
+#include "core/documents/DMFakturaPrint.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormTypes.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -326,6 +328,25 @@ int DocumentListWindow::forEachMarked(const std::function<MarkedStep(Table& head
             ++counted;
     }
     return counted;
+}
+
+bool DocumentListWindow::isFormVariant(int variant) const
+{
+    return variant > 0 && SameFormFamily(variant, spec_.formType);
+}
+
+int DocumentListWindow::ownVariant() const
+{
+    const int stored = RowValue::Int(*headers(), "R_PrintFormNo");
+    return isFormVariant(stored) ? stored : 0;
+}
+
+int DocumentListWindow::chooseVariant(QWidget* at)
+{
+    if (const int own = ownVariant())
+        return own;
+    return SelectPrintFormNo(
+        at, headers()->fieldByName(QStringLiteral("R_PrintFormNo")), spec_.formType, true);
 }
 
 bool DocumentListWindow::previewable() const

@@ -69,6 +69,8 @@ struct DocumentListSpec {
     bool markingForChange = false;
     // The head/foot text chooser writes the texts again when the current definition is chosen.
     bool kopfFussAgainWhenSame = false;
+    // The print form type of the documents (its family counts).
+    int formType = 0;
     // The print of the header list ("&Liste").
     int listFormType = 81000;
     QString listTitle; // "Rechnungen"
@@ -286,6 +288,12 @@ public:
     // Goes through the marked documents in the grid's order, the header table on each in turn; a
     // document gone meanwhile is passed. The number of documents counted.
     int forEachMarked(const std::function<MarkedStep(Table& headers)>& step);
+    // A variant of the spec's form type.
+    bool isFormVariant(int variant) const;
+    // The variant stored in the current document when it is of the form type, else 0.
+    int ownVariant() const;
+    // The own variant, else the one chosen under the control (stored in the document).
+    int chooseVariant(QWidget* at);
     // A current document outside marking mode, as a preview needs.
     bool previewable() const;
     // "Es wurden %d Datensätze " + what + ".".

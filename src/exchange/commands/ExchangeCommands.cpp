@@ -172,9 +172,11 @@ bool MayExport(TRightFunction function)
     return CheckFunctionRight(kImportExportRight) && CheckExportRight(function);
 }
 
-// The month of an export, proposed as the current one.
-bool AskExportMonth(const QString& label, int& month, int& year)
+// With the export rights, the month of an export, proposed as the current one.
+bool AskExportMonth(TRightFunction function, const QString& label, int& month, int& year)
 {
+    if (!MayExport(function))
+        return false;
     const QDate today = QDate::currentDate();
     month = today.month();
     year = today.year();
@@ -207,11 +209,9 @@ void RunExportCommand(const ExportRow& row)
 
 void RunPayrollExport()
 {
-    if (!MayExport(kZeiterfFunction))
-        return;
     int month = 0;
     int year = 0;
-    if (!AskExportMonth(QStringLiteral("Lohndaten übergeben für Monat:"), month, year))
+    if (!AskExportMonth(kZeiterfFunction, QStringLiteral("Lohndaten übergeben für Monat:"), month, year))
         return;
     const QString filter = QStringLiteral("ZS_Monat=%1 AND ZS_Jahr=%2").arg(month).arg(year);
     OfferBackup(kExportQuestion, "Autosicherung vor Kreditoren-Export am ");
@@ -225,11 +225,9 @@ void RunPayrollExport()
 
 void RunInvoiceExportCommand(InvoiceExportKind kind)
 {
-    if (!MayExport(kRechnungFunction))
-        return;
     int month = 0;
     int year = 0;
-    if (!AskExportMonth(QStringLiteral("Fibudaten übergeben für Monat:"), month, year))
+    if (!AskExportMonth(kRechnungFunction, QStringLiteral("Fibudaten übergeben für Monat:"), month, year))
         return;
     OfferBackup(kExportQuestion, "Autosicherung vor Fibu-Export am ");
     RunInvoiceExport(kind, month, year);

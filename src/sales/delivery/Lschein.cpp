@@ -5,11 +5,9 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/partners/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -42,6 +40,7 @@ DocumentListSpec LieferscheinSpec()
     // A fully billed article line shows its billed quantity in light green.
     s.lineCellColor = DeliveredCellColor;
     s.kopfFussAgainWhenSame = true;
+    s.formType = kLieferscheinFormType;
     s.listTitle = QStringLiteral("Lieferscheine");
     return s;
 }

@@ -43,8 +43,6 @@ protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
 
 private:
-    // The variant of the current note when it is a delivery-note form, else the one chosen.
-    int printVariant(QWidget* at);
     // Writes the mark of every note through a cursor of its own; the grid keeps its row.
     void writeMarks(const std::function<bool(int noteId)>& value);
 };

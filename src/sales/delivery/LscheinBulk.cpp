@@ -20,16 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace
-{
-
-bool IsLsVariant(int variant)
-{
-    return variant > 0 && SameFormFamily(variant, kLieferscheinFormType);
-}
-
-} // namespace
-
 void TF_Liefschein::writeMarks(const std::function<bool(int noteId)>& value)
 {
     Table* h = headers();
@@ -56,16 +46,6 @@ void TF_Liefschein::markByOpen(bool open)
     writeMarks([open](int id) { return (LieferscheinOpenQuantity(id) != 0) == open; });
 }
 
-int TF_Liefschein::printVariant(QWidget* at)
-{
-    Table* h = headers();
-    const int stored = RowValue::Int(*h, "R_PrintFormNo");
-    if (IsLsVariant(stored))
-        return stored;
-    return SelectPrintFormNo(
-        at, h->fieldByName(QStringLiteral("R_PrintFormNo")), kLieferscheinFormType, true);
-}
-
 void TF_Liefschein::sbtnPrintClick()
 {
     if (!CanPrint(spec().function)) {
@@ -77,11 +57,11 @@ void TF_Liefschein::sbtnPrintClick()
         return;
     Table* h = headers();
     int fallback = 0;
-    if (!postPending() || !RunDbAction([&] { fallback = printVariant(sbtnPrint); }))
+    if (!postPending() || !RunDbAction([&] { fallback = chooseVariant(sbtnPrint); }))
         return;
-    const int printed = forEachMarked([fallback](Table& t) {
-        const int own = RowValue::Int(t, "R_PrintFormNo");
-        const int variant = IsLsVariant(own) ? own : fallback;
+    const int printed = forEachMarked([this, fallback](Table& t) {
+        const int own = ownVariant();
+        const int variant = own ? own : fallback;
         const bool done = RunDbAction([&] {
             // The first print dates the note.
             if (RowValue::Int(t, "R_Drucke") == 0) {
@@ -170,8 +150,8 @@ void TF_Liefschein::VorschauClick()
     Table* h = headers();
     RunDbAction([&] {
         lines()->checkBrowseMode();
-        const int variant = printVariant(HeaderGrid);
-        if (!IsLsVariant(variant))
+        const int variant = chooseVariant(HeaderGrid);
+        if (!isFormVariant(variant))
             return;
         PrintLieferscheinReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
     });

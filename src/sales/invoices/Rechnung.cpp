@@ -35,6 +35,7 @@ namespace
 {
 
 constexpr TRightFunction kRechnungFunction = 24;
+constexpr int kInvoiceFormType = 10000;
 
 DocumentListSpec RechnungSpec()
 {
@@ -46,6 +47,7 @@ DocumentListSpec RechnungSpec()
     s.hiddenWhileMarking = QStringLiteral("R_PlanDatum");
     s.widenedWhileMarking = QStringLiteral("R_OMatch");
     s.markingForChange = true;
+    s.formType = kInvoiceFormType;
     s.listTitle = QStringLiteral("Rechnungen");
     s.headerRowColor = ColorByField(QStringLiteral("R_Buchung"), &TF_Rechnung::HeaderRowColor);
     return s;

@@ -29,8 +29,6 @@
 namespace
 {
 
-constexpr int kInvoiceFormType = 10000;
-
 const QString kRgBackupComment = QStringLiteral("Autosicherung vor Rechnungsdruck am ");
 
 // Lets the window repaint its counters between invoices.
@@ -57,10 +55,8 @@ void TF_Rechnung::restoreSort(const QString& field)
 
 int TF_Rechnung::printVariant()
 {
-    const int stored = RowValue::Int(*headers(), "R_PrintFormNo");
-    if (stored > 0 && SameFormFamily(stored, kInvoiceFormType))
-        return stored;
-    return DefaultDocumentPrintForm(NrKindRechnung);
+    const int own = ownVariant();
+    return own ? own : DefaultDocumentPrintForm(NrKindRechnung);
 }
 
 void TF_Rechnung::printPause(bool shown)
@@ -212,11 +208,8 @@ void TF_Rechnung::Vorschau1Click()
     Table* h = headers();
     RunDbAction([&] {
         lines()->checkBrowseMode();
-        int variant = RowValue::Int(*h, "R_PrintFormNo");
-        if (variant <= 0 || !SameFormFamily(variant, kInvoiceFormType))
-            variant = SelectPrintFormNo(
-                HeaderGrid, h->fieldByName(QStringLiteral("R_PrintFormNo")), kInvoiceFormType, true);
-        if (variant <= 0 || !SameFormFamily(variant, kInvoiceFormType))
+        const int variant = chooseVariant(HeaderGrid);
+        if (!isFormVariant(variant))
             return;
         const bool booked = RowValue::Int(*h, "R_Buchung") & BuchungGebucht;
         PrintRechnungReport(RowValue::Int(*h, "R_ID"), !booked, true, PrintFormPath(variant));

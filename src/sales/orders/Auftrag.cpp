@@ -23,6 +23,7 @@ namespace
 {
 
 constexpr TRightFunction kAuftragFunction = 22;
+constexpr int kAuftragPrintType = 13000;
 
 DocumentListSpec AuftragListSpec()
 {
@@ -36,6 +37,7 @@ DocumentListSpec AuftragListSpec()
     // A fully delivered line shows its delivered quantity in light green.
     s.lineCellColor = DeliveredCellColor;
     s.listTitle = QStringLiteral("Aufträge");
+    s.formType = kAuftragPrintType;
     return s;
 }
 

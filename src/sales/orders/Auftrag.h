@@ -37,9 +37,6 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    // The current order's variant when it is an order form, else the one chosen (stored in it).
-    int printVariant(QWidget* at);
-
     bool focused_ = false;
 };
 

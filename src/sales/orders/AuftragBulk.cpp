@@ -19,27 +19,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace
-{
-
-constexpr int kAuftragPrintType = 13000;
-
-bool IsAuftVariant(int variant)
-{
-    return variant > 0 && SameFormFamily(variant, kAuftragPrintType);
-}
-
-} // namespace
-
-int TF_Auftrag::printVariant(QWidget* at)
-{
-    Table* h = headers();
-    const int stored = RowValue::Int(*h, "R_PrintFormNo");
-    if (IsAuftVariant(stored))
-        return stored;
-    return SelectPrintFormNo(at, h->fieldByName(QStringLiteral("R_PrintFormNo")), kAuftragPrintType, true);
-}
-
 void TF_Auftrag::sbtnPrintClick()
 {
     if (!CanPrint(spec().function)) {
@@ -50,17 +29,17 @@ void TF_Auftrag::sbtnPrintClick()
             QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich drucken?")))
         return;
     int batch = 0;
-    if (!postPending() || !RunDbAction([&] { batch = printVariant(sbtnPrint); }))
+    if (!postPending() || !RunDbAction([&] { batch = chooseVariant(sbtnPrint); }))
         return;
     // Without an order form nothing is printed.
-    if (!IsAuftVariant(batch))
+    if (!isFormVariant(batch))
         return;
     int printed = 0;
     {
         ListWaitCursor wait;
-        printed = forEachMarked([batch](Table& t) {
-            const int own = RowValue::Int(t, "R_PrintFormNo");
-            const int variant = IsAuftVariant(own) ? own : batch;
+        printed = forEachMarked([this, batch](Table& t) {
+            const int own = ownVariant();
+            const int variant = own ? own : batch;
             switch (PrintOne(
                 [&] { PrintAuftragReport(RowValue::Int(t, "R_ID"), false, PrintFormPath(variant)); })) {
             case PrintResult::NoForm:
@@ -129,8 +108,8 @@ void TF_Auftrag::VorschauClick()
     Table* h = headers();
     RunDbAction([&] {
         lines()->checkBrowseMode();
-        const int variant = printVariant(sbtnPrint);
-        if (!IsAuftVariant(variant))
+        const int variant = chooseVariant(sbtnPrint);
+        if (!isFormVariant(variant))
             return;
         PrintAuftragReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
     });

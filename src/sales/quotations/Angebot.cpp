@@ -41,6 +41,7 @@ DocumentListSpec AngebotSpec()
     s.widenedWhileMarking = QStringLiteral("R_KMatch");
     s.widenedBy = -40;
     s.extraAddressPages = true;
+    s.formType = kAngebotFormType;
     s.listFormType = kAngListFormType;
     s.listTitle = QStringLiteral("Angebote");
     return s;
@@ -91,23 +92,14 @@ void TF_Angebot::fillPopupMenu(QMenu& menu, bool marking)
     preview->setObjectName(QStringLiteral("Vorschau1"));
 }
 
-int TF_Angebot::ownVariant() const
-{
-    const int variant = RowValue::Int(*headers(), "R_PrintFormNo");
-    return variant > 0 && SameFormFamily(variant, kAngebotFormType) ? variant : 0;
-}
-
 void TF_Angebot::Vorschau1Click()
 {
     if (!previewable())
         return;
     Table* h = headers();
     RunDbAction([&] {
-        int variant = ownVariant();
-        if (variant == 0)
-            variant = SelectPrintFormNo(
-                btnDrucken, h->fieldByName(QStringLiteral("R_PrintFormNo")), kAngebotFormType, true);
-        if (variant <= 0 || !SameFormFamily(variant, kAngebotFormType))
+        const int variant = chooseVariant(btnDrucken);
+        if (!isFormVariant(variant))
             return;
         ReportEntries().PrintAngebotReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
     });
@@ -124,12 +116,10 @@ void TF_Angebot::btnDruckenClick()
     Table* h = headers();
     int batch = 0;
     RunDbAction([&] {
-        batch = ownVariant();
-        if (batch == 0 && !h->isEmpty())
-            batch = SelectPrintFormNo(
-                btnDrucken, h->fieldByName(QStringLiteral("R_PrintFormNo")), kAngebotFormType, true);
+        if (!h->isEmpty())
+            batch = chooseVariant(btnDrucken);
     });
-    if (batch <= 0 || !SameFormFamily(batch, kAngebotFormType))
+    if (!isFormVariant(batch))
         return;
     int printed = 0;
     {

@@ -33,8 +33,6 @@ protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
 
 private:
-    // The quotation's own type-12000 variant, else 0.
-    int ownVariant() const;
 };
 
 // The quotation list, modal, with the background refresh off and its tables opened.
