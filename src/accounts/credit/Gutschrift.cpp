@@ -44,15 +44,14 @@ DocumentListSpec GutschriftSpec()
         = MakeDocumentListSpec({"F_Gutschrift", "Gutschriften", kGutschriftRight, "Rechnungen.html",
                                    "VRPlan02.ini", "Gutschrift", "GridGsKopf", "GridGsSatz", "R_ObjektNr"},
             &TDataModule1::DsGsKopf, &TDataModule1::DsGsSatz);
-    s.bookedQuestion = QStringLiteral("Diese Gutschrift wurde bereits abgeschlossen!\rTrotzdem markieren?");
+    s.setBooked(QStringLiteral("Diese Gutschrift wurde bereits abgeschlossen!\rTrotzdem markieren?"),
+        &TF_Gutschrift::HeaderRowColor);
     s.markTitle = QStringLiteral("  Wahl  ");
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
     s.extraAddressPages = true;
-    s.markingForChange = true;
     s.formType = kGutschriftFormType;
     s.listFormType = kGutschriftListFormType;
     s.listTitle = QStringLiteral("Gutschriften");
-    s.headerRowColor = ColorByField(QStringLiteral("R_Buchung"), &TF_Gutschrift::HeaderRowColor);
     return s;
 }
 
@@ -226,16 +225,8 @@ void TF_Gutschrift::btnPrintClick()
 
 void TF_Gutschrift::Vorschau1Click()
 {
-    if (!previewable())
-        return;
-    Table* h = headers();
-    RunDbAction([&] {
-        lines()->checkBrowseMode();
-        const int variant = chooseVariant(HeaderGrid);
-        if (!isFormVariant(variant))
-            return;
-        PrintGutschriftReport(Int(*h, "R_ID"), false, true, PrintFormPath(variant));
-    });
+    previewCurrent(HeaderGrid,
+        [](Table& h, const QString& layout) { PrintGutschriftReport(Int(h, "R_ID"), false, true, layout); });
 }
 
 // ---- Deletion, editor, archive, list ----

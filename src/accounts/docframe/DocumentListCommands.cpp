@@ -17,6 +17,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 
 #include <QApplication>
@@ -119,6 +120,13 @@ QVariant CompanyValue(const char* field)
     company.open();
     company.first();
     return company.isEmpty() ? QVariant() : RowValue::Value(company, field);
+}
+
+void DocumentListSpec::setBooked(const QString& question, QColor (*rowColor)(int buchung))
+{
+    bookedQuestion = question;
+    markingForChange = true;
+    headerRowColor = ColorByField(QStringLiteral("R_Buchung"), rowColor);
 }
 
 DocumentListSpec MakeDocumentListSpec(const DocumentListNames& names, DataSource* headers, DataSource* lines)
@@ -347,6 +355,19 @@ int DocumentListWindow::chooseVariant(QWidget* at)
         return own;
     return SelectPrintFormNo(
         at, headers()->fieldByName(QStringLiteral("R_PrintFormNo")), spec_.formType, true);
+}
+
+void DocumentListWindow::previewCurrent(
+    QWidget* at, const std::function<void(Table& headers, const QString& layout)>& print)
+{
+    if (!previewable())
+        return;
+    RunDbAction([&] {
+        lines()->checkBrowseMode();
+        const int variant = chooseVariant(at);
+        if (isFormVariant(variant))
+            print(*headers(), PrintFormPath(variant));
+    });
 }
 
 bool DocumentListWindow::previewable() const

@@ -71,6 +71,9 @@ struct DocumentListSpec {
     bool kopfFussAgainWhenSame = false;
     // The print form type of the documents (its family counts).
     int formType = 0;
+    // A list of booked documents: the question before a booked one is marked, "W&ählen" with
+    // the change right too, the header row coloured by its booking flags (R_Buchung).
+    void setBooked(const QString& question, QColor (*rowColor)(int buchung));
     // The print of the header list ("&Liste").
     int listFormType = 81000;
     QString listTitle; // "Rechnungen"
@@ -294,6 +297,9 @@ public:
     int ownVariant() const;
     // The own variant, else the one chosen under the control (stored in the document).
     int chooseVariant(QWidget* at);
+    // The preview of the current document outside marking mode: pending line edits posted, the
+    // variant its own or chosen under the control, then print(headers, layout file).
+    void previewCurrent(QWidget* at, const std::function<void(Table& headers, const QString& layout)>& print);
     // A current document outside marking mode, as a preview needs.
     bool previewable() const;
     // "Es wurden %d Datensätze " + what + ".".

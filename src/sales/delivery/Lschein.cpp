@@ -67,7 +67,6 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
         "sbtnDeleteRg", QStringLiteral("&Löschen"), ListRight::Delete, [this] { sbtnDeleteRgClick(); });
     sbtnAuslag = addArchiveButton("sbtnAuslag", QStringLiteral("Ablage"), [this] { sbtnAuslagClick(); });
     SpeedButton4 = addListButton("SpeedButton4", [this] { SpeedButton4Click(1); });
-    SpeedButton4->setProperty("tag", QVariant());
     sbtnEditRg = addSideButton(
         "sbtnEditRg", QStringLiteral("&Editor"), ListRight::Change, [this] { sbtnEditRgClick(); });
     sbtnRgNeu = addSideButton(

@@ -145,15 +145,8 @@ void TF_Liefschein::sbtnAuslagClick()
 
 void TF_Liefschein::VorschauClick()
 {
-    if (!previewable())
-        return;
-    Table* h = headers();
-    RunDbAction([&] {
-        lines()->checkBrowseMode();
-        const int variant = chooseVariant(HeaderGrid);
-        if (!isFormVariant(variant))
-            return;
-        PrintLieferscheinReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
+    previewCurrent(HeaderGrid, [](Table& h, const QString& layout) {
+        PrintLieferscheinReport(RowValue::Int(h, "R_ID"), true, layout);
     });
 }
 

@@ -43,13 +43,12 @@ DocumentListSpec RechnungSpec()
         = MakeDocumentListSpec({"F_Rechnung", "Rechnungen", kRechnungFunction, "Rechnungen.html",
                                    "VRPlan02.ini", "Rechnung", "GridRgKopf", "GridRgSatz", "R_ObjektNr"},
             &TDataModule1::DsRechkopf, &TDataModule1::DsRechsatz);
-    s.bookedQuestion = QStringLiteral("Diese Rechnung wurde bereits abgeschlossen!\rTrotzdem markieren?");
+    s.setBooked(QStringLiteral("Diese Rechnung wurde bereits abgeschlossen!\rTrotzdem markieren?"),
+        &TF_Rechnung::HeaderRowColor);
     s.hiddenWhileMarking = QStringLiteral("R_PlanDatum");
     s.widenedWhileMarking = QStringLiteral("R_OMatch");
-    s.markingForChange = true;
     s.formType = kInvoiceFormType;
     s.listTitle = QStringLiteral("Rechnungen");
-    s.headerRowColor = ColorByField(QStringLiteral("R_Buchung"), &TF_Rechnung::HeaderRowColor);
     return s;
 }
 
@@ -94,7 +93,6 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
     sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), ListRight::Export,
         [this] { AppHooks().sales.sBtnRAListeClick(this); });
     btnListe = addListButton("btnListe", [this] { btnListeClick(0); });
-    btnListe->setProperty("tag", QVariant());
     btnRGV = addRgvButton("btnRGV", false, true);
     cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));

@@ -203,16 +203,9 @@ void TF_Rechnung::btnPrintClick()
 
 void TF_Rechnung::Vorschau1Click()
 {
-    if (!previewable())
-        return;
-    Table* h = headers();
-    RunDbAction([&] {
-        lines()->checkBrowseMode();
-        const int variant = chooseVariant(HeaderGrid);
-        if (!isFormVariant(variant))
-            return;
-        const bool booked = RowValue::Int(*h, "R_Buchung") & BuchungGebucht;
-        PrintRechnungReport(RowValue::Int(*h, "R_ID"), !booked, true, PrintFormPath(variant));
+    previewCurrent(HeaderGrid, [](Table& h, const QString& layout) {
+        const bool booked = RowValue::Int(h, "R_Buchung") & BuchungGebucht;
+        PrintRechnungReport(RowValue::Int(h, "R_ID"), !booked, true, layout);
     });
 }
 

@@ -62,7 +62,6 @@ TF_Auftrag::TF_Auftrag(QWidget* parent)
         "sbtnDelete", QStringLiteral("&Löschen"), ListRight::Delete, [this] { sbtnDeleteClick(); });
     sbtnAuslag = addArchiveButton("sbtnAuslag", QStringLiteral("Ablage"), [this] { sbtnAuslagClick(); });
     SpeedButton4 = addListButton("SpeedButton4", [this] { SpeedButton4Click(1); });
-    SpeedButton4->setProperty("tag", QVariant());
     sbtnEdit = addSideButton(
         "sbtnEdit", QStringLiteral("&Editor"), ListRight::Change, [this] { sbtnEditClick(); });
     sbtnNeu = addSideButton(

@@ -103,16 +103,8 @@ void TF_Auftrag::sbtnAuslagClick()
 
 void TF_Auftrag::VorschauClick()
 {
-    if (!previewable())
-        return;
-    Table* h = headers();
-    RunDbAction([&] {
-        lines()->checkBrowseMode();
-        const int variant = chooseVariant(sbtnPrint);
-        if (!isFormVariant(variant))
-            return;
-        PrintAuftragReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
-    });
+    previewCurrent(sbtnPrint,
+        [](Table& h, const QString& layout) { PrintAuftragReport(RowValue::Int(h, "R_ID"), true, layout); });
 }
 
 void TF_Auftrag::SpeedButton4Click(int tag)

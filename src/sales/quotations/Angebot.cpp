@@ -94,14 +94,8 @@ void TF_Angebot::fillPopupMenu(QMenu& menu, bool marking)
 
 void TF_Angebot::Vorschau1Click()
 {
-    if (!previewable())
-        return;
-    Table* h = headers();
-    RunDbAction([&] {
-        const int variant = chooseVariant(btnDrucken);
-        if (!isFormVariant(variant))
-            return;
-        ReportEntries().PrintAngebotReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
+    previewCurrent(btnDrucken, [](Table& h, const QString& layout) {
+        ReportEntries().PrintAngebotReport(RowValue::Int(h, "R_ID"), true, layout);
     });
 }
 
