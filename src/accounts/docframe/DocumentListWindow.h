@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class DataSource;
 class DbGrid;
@@ -71,12 +72,13 @@ struct DocumentListSpec {
     bool kopfFussAgainWhenSame = false;
     // The print form type of the documents (its family counts).
     int formType = 0;
-    // A list of booked documents: the question before a booked one is marked, "W&ählen" with
-    // the change right too, the header row coloured by its booking flags (R_Buchung).
-    void setBooked(const QString& question, QColor (*rowColor)(int buchung));
     // The print of the header list ("&Liste").
     int listFormType = 81000;
     QString listTitle; // "Rechnungen"
+
+    // A list of booked documents: the question before a booked one is marked, "W&ählen" with
+    // the change right too, the header row coloured by its booking flags (R_Buchung).
+    void setBooked(const QString& question, QColor (*rowColor)(int buchung));
 };
 
 // The names that set a list apart, as one row.
@@ -355,8 +357,8 @@ private:
     QEventLoop* loop_ = nullptr;
     bool markingMode_ = false;
     bool activated_ = false;
-    QList<DbRichEdit*> textMemos_;
-    QList<QPair<QPushButton*, ListRight>> rightButtons_; // open the pop-up editor on a click
+    QList<DbRichEdit*> textMemos_; // open the pop-up editor on a click
+    QList<QPair<QPushButton*, ListRight>> rightButtons_; // hidden without their right
     Table* addressTable_ = nullptr; // "TabAdrRef0"
     DataSource* addressSource_ = nullptr;
 };
