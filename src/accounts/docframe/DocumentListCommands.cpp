@@ -125,7 +125,7 @@ QVariant CompanyValue(const char* field)
 void DocumentListSpec::setBooked(const QString& question, QColor (*rowColor)(int buchung))
 {
     bookedQuestion = question;
-    markingForChange = true;
+    markingButton = MarkingButton::BulkOrChangeRights;
     headerRowColor = ColorByField(QStringLiteral("R_Buchung"), rowColor);
 }
 
@@ -235,8 +235,10 @@ void DocumentListWindow::applyButtonRights()
     const TRightFunction fn = spec_.function;
     for (const auto& [button, right] : rightButtons_)
         button->setVisible(HasListRight(right, fn));
-    sbtnSelect->setVisible(
-        CanPrint(fn) || CanDelete(fn) || CanExport(fn) || (spec_.markingForChange && CanChange(fn)));
+    using Marking = DocumentListSpec::MarkingButton;
+    if (spec_.markingButton != Marking::ListDecides)
+        sbtnSelect->setVisible(CanPrint(fn) || CanDelete(fn) || CanExport(fn)
+            || (spec_.markingButton == Marking::BulkOrChangeRights && CanChange(fn)));
 }
 
 void DocumentListWindow::printHeaderList(bool preview)

@@ -66,8 +66,10 @@ struct DocumentListSpec {
     // Set for booked documents: a booked one asks this before it is marked or edited, one passed
     // to the accounts is refused; the header row shows its booking.
     QString bookedQuestion;
-    // "W&ählen" shows with the change right too, not only with the rights of the bulk commands.
-    bool markingForChange = false;
+    // Who sees "W&ählen": as the list itself decides, with a right of the bulk commands (print,
+    // delete, export), or with one of those or the change right.
+    enum class MarkingButton { ListDecides, BulkRights, BulkOrChangeRights };
+    MarkingButton markingButton = MarkingButton::ListDecides;
     // The head/foot text chooser writes the texts again when the current definition is chosen.
     bool kopfFussAgainWhenSame = false;
     // The print form type of the documents (its family counts).

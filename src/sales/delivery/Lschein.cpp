@@ -37,6 +37,7 @@ DocumentListSpec LieferscheinSpec()
     s.widenedWhileMarking = QStringLiteral("R_KMatch");
     s.widenedBy = -40;
     s.extraAddressPages = true;
+    s.markingButton = DocumentListSpec::MarkingButton::BulkRights;
     // A fully billed article line shows its billed quantity in light green.
     s.lineCellColor = DeliveredCellColor;
     s.kopfFussAgainWhenSame = true;

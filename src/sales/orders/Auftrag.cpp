@@ -34,6 +34,7 @@ DocumentListSpec AuftragListSpec()
     s.widenedWhileMarking = QStringLiteral("R_KMatch");
     s.widenedBy = -40;
     s.extraAddressPages = true;
+    s.markingButton = DocumentListSpec::MarkingButton::BulkRights;
     // A fully delivered line shows its delivered quantity in light green.
     s.lineCellColor = DeliveredCellColor;
     s.listTitle = QStringLiteral("Aufträge");

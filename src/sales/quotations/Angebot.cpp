@@ -41,6 +41,7 @@ DocumentListSpec AngebotSpec()
     s.widenedWhileMarking = QStringLiteral("R_KMatch");
     s.widenedBy = -40;
     s.extraAddressPages = true;
+    s.markingButton = DocumentListSpec::MarkingButton::BulkRights;
     s.formType = kAngebotFormType;
     s.listFormType = kAngListFormType;
     s.listTitle = QStringLiteral("Angebote");
