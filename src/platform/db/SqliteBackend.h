@@ -59,6 +59,8 @@ public:
     std::vector<qint64> rowIdsWhereIn(
         const TableShape& shape, int column, const QVariantList& values) override;
     qint64 deleteRows(const TableShape& shape, const qint64* rowIds, int count) override;
+    qint64 updateColumn(
+        const TableShape& shape, int column, const QVariant& value, const qint64* rowIds, int count) override;
 
     std::optional<qint64> copyRowsFrom(SqlBackend& source, const RowCopy& copy) override;
 

@@ -94,3 +94,25 @@ qint64 SqliteBackend::deleteRows(const TableShape& shape, const qint64* rowIds, 
     }
     return deleted;
 }
+
+qint64 SqliteBackend::updateColumn(
+    const TableShape& shape, int column, const QVariant& value, const qint64* rowIds, int count)
+{
+    if (count <= 0)
+        return 0;
+    const QString sql = QStringLiteral("UPDATE ") + BulkQuoted(shape.sqlName) + QStringLiteral(" SET ")
+        + BulkQuoted(shape.columns.value(column)) + QStringLiteral(" = ? WHERE ") + kBulkRowId
+        + QStringLiteral(" = ?");
+    BulkStatement st(prepare(sql), inUse_);
+    bind(st, 1, value);
+    qint64 changed = 0;
+    for (int i = 0; i < count; ++i) {
+        sqlite3_reset(st);
+        bindRowId(st, 2, rowIds[i]);
+        const int rc = sqlite3_step(st);
+        if (rc != SQLITE_DONE)
+            fail(rc, sql);
+        changed += sqlite3_changes(db_);
+    }
+    return changed;
+}
