@@ -785,9 +785,28 @@ void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int
     };
     QString shortSql;
     QString longSql;
+    QString rangeSql;
     QVector<QVariant> values(columns.size());
     for (int from = 0; from < count; from += kIdsPerStatement) {
         const int n = std::min(kIdsPerStatement, count - from);
+        // Ids that follow each other (rows read in the order they were added) are one range.
+        const qint64* batch = rowIds + from;
+        if (n > 1 && batch[n - 1] - batch[0] == n - 1 && std::is_sorted(batch, batch + n)
+            && std::adjacent_find(batch, batch + n) == batch + n) {
+            if (rangeSql.isEmpty())
+                rangeSql = QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ")
+                    + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
+                    + QStringLiteral(" BETWEEN ? AND ?");
+            Stmt st(*this, rangeSql);
+            bindRowId(st, 1, batch[0]);
+            bindRowId(st, 2, batch[n - 1]);
+            while (st.step()) {
+                for (int i = 0; i < columns.size(); ++i)
+                    values[i] = column(st, i + 1);
+                visit(sqlite3_column_int64(st, 0), values);
+            }
+            continue;
+        }
         const int ids = n <= kShortList ? kShortList : kIdsPerStatement;
         QString& sql = ids == kShortList ? shortSql : longSql;
         if (sql.isEmpty())
