@@ -244,6 +244,8 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
     for (const auto& f : std::as_const(fixed))
         bind(ins, f.first, f.second);
 
+    // The statement's text for an error message, made once: not per value bound.
+    const QString insertText = QString::fromUtf8(insertSql);
     qint64 copied = 0;
     QByteArray converted;
     for (;;) {
@@ -253,12 +255,12 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
         if (rc != SQLITE_ROW)
             source->fail(rc, QString::fromUtf8(selectSql));
         for (int i = 0; i < numbered.size(); ++i)
-            check(sqlite3_bind_int64(ins, numbered[i].first, next[i]++), QString::fromUtf8(insertSql));
+            check(sqlite3_bind_int64(ins, numbered[i].first, next[i]++), insertText);
         for (const ColumnStep& s : std::as_const(steps)) {
             const int type = sqlite3_column_type(sel, s.from);
             int brc = SQLITE_OK;
             if (type == SQLITE_NULL) {
-                check(sqlite3_bind_null(ins, s.to), QString::fromUtf8(insertSql));
+                check(sqlite3_bind_null(ins, s.to), insertText);
                 continue;
             }
             switch (s.conversion) {
@@ -353,12 +355,12 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
                 break;
             }
             }
-            check(brc, QString::fromUtf8(insertSql));
+            check(brc, insertText);
         }
         const int irc = sqlite3_step(ins);
         sqlite3_reset(ins);
         if (irc != SQLITE_DONE)
-            fail(irc == SQLITE_ROW ? SQLITE_ERROR : irc, QString::fromUtf8(insertSql));
+            fail(irc == SQLITE_ROW ? SQLITE_ERROR : irc, insertText);
         ++copied;
         if (copy.progress && copied % 500 == 0)
             copy.progress(copied);
