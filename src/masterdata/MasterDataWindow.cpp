@@ -11,6 +11,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
@@ -120,10 +121,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    connect(ActionPost, &QAction::triggered, this, [this] {
-        if (Table* t = table(); IsEditing(t))
-            RunDbAction([t] { t->post(); });
-    });
+    // Details being entered go with the window's row.
+    connect(ActionPost, &QAction::triggered, this, [this] { PostPendingEdits(this); });
     connect(ActionCancel, &QAction::triggered, this, [this] {
         if (Table* t = table(); IsEditing(t))
             RunDbAction([t] { t->cancel(); });

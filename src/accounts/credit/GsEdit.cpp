@@ -31,7 +31,6 @@
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QEvent>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -201,9 +200,10 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     // Line text under the grid.
     MemoText = addLineTextMemo(2, [this] { editLineText(); });
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
-        if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
-            RunDbAction([this] { editLineText(); });
+    bindGridAltW([this] { gridDblClick(); });
+    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
+        if (!textEditing_)
+            editLineText();
     });
 
     // Extra texts, long description and extra addresses.

@@ -15,6 +15,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
@@ -31,6 +32,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -151,10 +153,8 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         bar->addWidget(b);
     }
-    connect(ActionPost, &QAction::triggered, this, [this] {
-        if (Table* t = header(); DocEditorIsEditing(t))
-            RunDbAction([t] { t->post(); });
-    });
+    // The line being edited goes with the header.
+    connect(ActionPost, &QAction::triggered, this, [this] { PostPendingEdits(this); });
     connect(ActionCancel, &QAction::triggered, this, [this] {
         if (Table* t = header(); DocEditorIsEditing(t))
             RunDbAction([t] { t->cancel(); });
@@ -210,6 +210,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     Grid->setColumns(spec.lineColumns);
     Grid->setItemDelegate(new DocLineRowColours(spec.lineSource, &colouring_, Grid));
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
+    Grid->setEnterMoves(spec.wrapField, spec.quantityField);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &DbGrid::entered, this, [this] { setLineButtonsEnabled(true); });
     pos->addWidget(Grid, 1);
@@ -518,6 +519,19 @@ void DocumentEditorWindow::runModal()
     DisableAutoRefresh();
     installNumberCheck();
     auto uncheck = qScopeGuard([this] { removeNumberCheck(); });
+    // The look-up tables of the line columns (position kind by name): open while the editor runs,
+    // so the columns show their names and offer them in their drop-downs.
+    QList<Table*> opened;
+    for (const DbGridColumn& c : spec_.lineColumns) {
+        const Field* f = lines() ? lines()->findField(c.fieldName) : nullptr;
+        Table* list = f && f->isLookup() ? f->lookupDataSet() : nullptr;
+        if (list && !list->isActive() && RunDbAction([list] { list->open(); }))
+            opened << list;
+    }
+    auto closeLists = qScopeGuard([&opened] {
+        for (Table* t : opened)
+            RunDbAction([t] { t->close(); });
+    });
     exec();
     RunDbAction([this] {
         if (new_ && headerCreated_ && !spec_.keepEmptyNew)
@@ -682,21 +696,36 @@ void DocumentEditorWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers
         });
         return;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        key = 0;
-        const int wrap = Grid->columnIndexOfField(spec_.wrapField);
-        const int column = Grid->selectedIndex();
-        if (wrap >= 0 && column >= wrap) {
-            RunDbAction([this] {
-                Table* l = lines();
-                l->checkBrowseMode();
-                l->next();
-            });
-            Grid->setSelectedIndex(Grid->columnIndexOfField(spec_.quantityField));
-        } else if (column + 1 < Grid->columnCount()) {
-            Grid->setSelectedIndex(column + 1);
+}
+
+void DocumentEditorWindow::bindGridAltW(const std::function<void()>& command)
+{
+    Grid->onKeyDown = [command, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers m) {
+        if (key == Qt::Key_W
+            && (m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::AltModifier) {
+            key = 0;
+            command();
+            return;
         }
-    }
+        if (frameKeys)
+            frameKeys(key, m);
+    };
+}
+
+void DocumentEditorWindow::bindColumnEntry(const QString& field, const std::function<void()>& command)
+{
+    // Entered by the keyboard only: a click into the cell is for typing into it.
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this, field, command] {
+        if (isVisible() && !Grid->isClickMove() && Grid->selectedFieldName() == field)
+            RunDbAction(command);
+    });
+}
+
+void DocumentEditorWindow::reject()
+{
+    // Esc that reached the window: what is pending is kept, as on closing.
+    if (PostPendingEdits(this))
+        QDialog::reject();
 }
 
 bool DocumentEditorWindow::askStart(const QString& preset, int minimum, int& value)
@@ -850,10 +879,10 @@ bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 
 void DocumentEditorWindow::closeEvent(QCloseEvent* e)
 {
-    RunDbAction([this] {
-        for (Table* t : {lines(), header()})
-            if (t && t->isActive())
-                t->checkBrowseMode();
-    });
+    // A refused post keeps the editor open with the row.
+    if (!PostPendingEdits(this)) {
+        e->ignore();
+        return;
+    }
     QDialog::closeEvent(e);
 }

@@ -42,7 +42,7 @@ struct DocumentEditorSpec {
     DataSource* lineSource = nullptr; // lines as a detail of the header
     QVector<DbGridColumn> lineColumns;
     QString quantityField = QStringLiteral("S_Menge"); // where the grid returns to
-    QString wrapField = QStringLiteral("S_EPreis"); // Enter from here on goes to the next row
+    QString wrapField = QStringLiteral("S_EPreis"); // Enter from here on goes to the next row (or a new one)
     QString objectField = QStringLiteral("R_ObjektNr");
     QString customerField = QStringLiteral("R_KundenNr");
     // The header field a new document and Ctrl+PgUp put the focus on; empty: the object field.
@@ -158,6 +158,9 @@ public:
     // Shows the editor modally with the background refresh off; afterwards drops an empty new
     // document or posts what is pending.
     void runModal();
+    // Esc or a cancel that reaches the window: what is pending is posted first, as on closing;
+    // a refused post keeps the window open.
+    void reject() override;
     // First activation of a new editor: the header; later ones: caption and grid focus.
     void activate();
     // The grid selects the column of the field component (table name + field name).
@@ -166,6 +169,10 @@ public:
     int currentPosArt() const;
     // Grid keys as typed (tests and the grid's key handler).
     void gridKeyDown(int& key, Qt::KeyboardModifiers modifiers);
+    // Alt+W in the grid runs the command (what a double click in the column does).
+    void bindGridAltW(const std::function<void()>& command);
+    // Runs the command when the grid's cursor enters the field's column by the keyboard.
+    void bindColumnEntry(const QString& field, const std::function<void()>& command);
 
     // Position menu.
     void renumberFromHere();

@@ -29,7 +29,6 @@
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QGridLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -58,7 +57,7 @@ DocumentEditorSpec RgvEditSpec(RgvEditTables& t)
     s.headerSource = &t.DsRgvKopf;
     s.lineSource = &t.DsRgvSatz;
     s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("S_PosArt"), QStringLiteral("Posart"), 40},
+        {QStringLiteral("PosartText"), QStringLiteral("Posart"), 60},
         {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
         {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
         {QStringLiteral("S_Kurztext"), QStringLiteral("Rechnungstext"), 240},
@@ -249,10 +248,9 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKey(key, m); };
     Grid->installEventFilter(this);
     connect(Grid, &DbGrid::dblClick, this, [this] { gridCommand(Grid->selectedFieldName()); });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
-        if (!textEditing_ && isVisible() && Grid->hasFocus()
-            && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
-            RunDbAction([this] { editLineText(); });
+    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
+        if (!textEditing_ && Grid->hasFocus())
+            editLineText();
     });
     ChainHandler(tables_.TabRgvSatz.afterScroll, [this](Table&) { lineMoved(); });
     ChainHandler(tables_.TabRgvKopf.afterScroll, [this](Table&) { updatePrintFormTitle(); });
@@ -543,6 +541,7 @@ int EditRgv(int rId)
     RgvEditTables tables;
     const bool defYearOpen = dm.TabDefYearH->isActive();
     const bool rechModeOpen = dm.TabRechMode->isActive();
+    const bool posArtOpen = dm.TabPosArt->isActive();
     auto close = qScopeGuard([&] {
         RunDbAction([&] {
             tables.TabRgvSatz.close();
@@ -552,7 +551,14 @@ int EditRgv(int rId)
             dm.TabDefYearH->close();
         if (!rechModeOpen)
             dm.TabRechMode->close();
+        if (!posArtOpen)
+            dm.TabPosArt->close();
     });
+    // The position kind is shown and chosen by its name.
+    tables.TabRgvSatz.addLookupField(QStringLiteral("PosartText"), ftString, 10, QStringLiteral("S_PosArt"),
+        dm.TabPosArt, QStringLiteral("A_Nr"), QStringLiteral("A_Text"));
+    if (!posArtOpen)
+        dm.TabPosArt->open();
     tables.TabRgvKopf.open();
     tables.TabRgvSatz.open();
     if (!defYearOpen)

@@ -380,8 +380,14 @@ void TF_Artikel::setStock(int objId, int objNr)
 
 bool TF_Artikel::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        RunDbAction([this] { DataModule1->SetArtikelObjFilter(objId_); });
+    if (e->type() == QEvent::WindowActivate) {
+        // Back from a picker in the middle of an edit: the stock shown is already the object's,
+        // and the row stays in edit until the user posts it.
+        Table* art = DataModule1->TabArtikel;
+        const bool editing = art->isActive() && (art->state() == dsEdit || art->state() == dsInsert);
+        if (!editing || DataModule1->ArtikelListObjID != objId_ || !art->isFiltered())
+            RunDbAction([this] { DataModule1->SetArtikelObjFilter(objId_); });
+    }
     const bool result = MasterDataWindow::event(e);
     if (e->type() == QEvent::WindowDeactivate)
         closeAuxTables();
@@ -466,7 +472,7 @@ bool TF_Artikel::eventFilter(QObject* watched, QEvent* e)
     } else if (e->type() == QEvent::MouseButtonPress && watched == DBRichEditBeschreibung) {
         lbBeschreibungClick();
         return true;
-    } else if (e->type() == QEvent::KeyPress && watched == DBEditKostartText) {
+    } else if (e->type() == QEvent::KeyPress && (watched == DBEditKostart || watched == DBEditKostartText)) {
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_W && (k->modifiers() & Qt::AltModifier)) {
             KostartDblClick();

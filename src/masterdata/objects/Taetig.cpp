@@ -93,7 +93,7 @@ TF_Taetig::TF_Taetig(QWidget* parent)
     setMaximumSize(1024, 800);
     Grid->setColumns({{QStringLiteral("T_Nr"), QStringLiteral("Nummer"), 60},
         {QStringLiteral("T_Gruppe"), QStringLiteral("Gruppe"), 90},
-        {QStringLiteral("Funcname"), QStringLiteral("Funktion"), 110, {}, true, {}, true},
+        {QStringLiteral("Funcname"), QStringLiteral("Funktion"), 110},
         {QStringLiteral("T_Match"), QStringLiteral("Suchbegriff"), 280},
         {QStringLiteral("T_SaisonVon"), QStringLiteral("Saison von"), 80},
         {QStringLiteral("T_SaisonBis"), QStringLiteral("Saison bis"), 80}});

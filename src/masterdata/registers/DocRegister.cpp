@@ -15,6 +15,7 @@
 #include "masterdata/registers/DocRegisterTarget.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
@@ -139,6 +140,8 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     , ds_(nullptr)
 {
     setObjectName(QString::fromLatin1(docRegisterSetup(kind).objectName));
+    // Closing asks whether a changed row is saved (done()).
+    DataEditGuard::leaveClosingToWindow(this);
     setWindowTitle(QStringLiteral("Dokumenten-Verwaltung"));
     setModal(true);
     if (DataModule1) {

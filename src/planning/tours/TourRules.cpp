@@ -91,7 +91,8 @@ QDate NextTourWeekday(const QDate& from, int weekday)
 
 void UpdateTourNextDate(Table& tours, const QDate& today)
 {
-    if (!tours.isActive() || tours.isEmpty())
+    // A new tour is dated once it is stored: a new row nobody typed into leaves nothing behind.
+    if (!tours.isActive() || tours.isEmpty() || tours.state() == dsInsert)
         return;
     if (RowValue::IsNull(tours, "TO_NextDate")) {
         EnsureEditState(&tours);

@@ -18,6 +18,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
@@ -402,9 +403,9 @@ void TF_Tour::hideEvent(QHideEvent* e)
     // A minimised window keeps its tables.
     if (!DataModule1 || e->spontaneous())
         return;
+    // Objects and staff being entered are kept before their tables close.
+    PostPendingEdits(this);
     Table* tours = DataModule1->TabTour;
-    if (tours->isActive())
-        RunDbAction([tours] { tours->checkBrowseMode(); });
     for (Table* t : {DataModule1->TabTourPers, DataModule1->TabTourTaetig, DataModule1->TabTourObj, tours}) {
         if (t->isActive())
             RunDbAction([t] { t->close(); });

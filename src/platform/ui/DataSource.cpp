@@ -1,6 +1,7 @@
 #include "platform/ui/DataSource.h"
 
 #include "platform/db/Field.h"
+#include "platform/ui/LookupChoices.h"
 
 DataSource::DataSource(QObject* parent)
     : QObject(parent)
@@ -56,6 +57,11 @@ bool DataSource::canModify(const Field* field) const
 {
     if (!isActive() || !field || table_->isReadOnly() || field->isReadOnly())
         return false;
+    // A look-up field is changed through its key field, by choosing one of the look-up's rows.
+    if (field->isLookup()) {
+        const Field* key = LookupKeyField(*field);
+        return key && key->dataSet() == table_ && canModify(key);
+    }
     return field->fieldKind() == fkData;
 }
 

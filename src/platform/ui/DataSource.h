@@ -39,7 +39,8 @@ public:
     // dsInactive while not active.
     TDataSetState state() const;
     bool isEditing() const; // edit or insert state
-    // Whether a bound control may change the field (field, table and source allow it).
+    // Whether a bound control may change the field (field, table and source allow it); a look-up
+    // field when its one key field may be changed.
     bool canModify(const Field* field) const;
     // The field of the table by name, or nullptr (also while inactive).
     Field* findField(const QString& name) const;

@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/TextKeys.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -93,7 +94,8 @@ void DbEdit::updateReadOnly()
 {
     applyEditMask();
     const Field* f = link_->field();
-    setReadOnly(readOnly_ || !link_->canModify());
+    // A look-up field's text is chosen, never typed (DbLookupComboBox, the grid's drop-down).
+    setReadOnly(readOnly_ || !link_->canModify() || (f && f->isLookup()));
     const bool text = f && f->dataType() == ftString && f->size() > 0;
     // Setting the length resets the text and its selection: only on a real change.
     const int length = text ? f->size() : 32767;
@@ -132,6 +134,11 @@ void DbEdit::showField()
 
 void DbEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (IsAltCommandKey(event)) {
+        // Left to the window (pickers on Alt+W); a letter typed here would stay in the field.
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && link_->isModified()) {
         link_->reset();
         selectAll();

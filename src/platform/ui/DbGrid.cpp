@@ -2,25 +2,57 @@
 
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/DbGridEditor.h"
 #include "platform/ui/DbGridModel.h"
+#include "platform/ui/LookupChoices.h"
+#include "platform/ui/TextKeys.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
 
+namespace
+{
+
+// Typing or F2 edits a cell; a click into the current cell only opens a look-up's drop-down.
+constexpr QAbstractItemView::EditTriggers kEditTriggers = QAbstractItemView::EditKeyPressed
+    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
+
+bool IsEnterKey(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool IsEditing(const Table* t)
+{
+    return t && (t->state() == dsEdit || t->state() == dsInsert);
+}
+
+// A new row nobody typed into yet.
+bool IsUntouchedNew(const Table* t)
+{
+    return t && t->state() == dsInsert && !t->isModified();
+}
+
+} // namespace
+
 DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent)
     , model_(new DbGridModel(this))
+    , cellEditor_(new DbGridEditor(this))
 {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setTabKeyNavigation(true);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(kEditTriggers);
+    DataEditGuard::install();
 
     QHeaderView* titles = horizontalHeader();
     titles->setSectionsMovable(true);
@@ -60,8 +92,10 @@ void DbGrid::setDataSource(DataSource* source)
         disconnect(old, nullptr, this, nullptr);
     model_->setDataSource(source);
     // Connected after the model, so the rows are up to date when the grid follows the table.
-    if (source)
+    if (source) {
         connect(source, &DataSource::currentRowChanged, this, &DbGrid::followTable);
+        connect(source, &DataSource::updateData, this, &DbGrid::writeOpenEditor);
+    }
     followTable();
 }
 
@@ -76,6 +110,7 @@ int DbGrid::logical(int index) const
 
 void DbGrid::setColumns(const QVector<DbGridColumn>& columns)
 {
+    keptColumn_ = -1;
     settingColumns_ = true;
     lastLayout_.clear();
     model_->setColumns(columns);
@@ -275,10 +310,27 @@ void DbGrid::modelAboutToReset()
 {
     if (!settingColumns_ && horizontalHeader()->count() > 0)
         lastLayout_ = columnLayout();
+    // New rows (insert, append, cancel) make the rows anew: the cursor keeps its column.
+    if (currentIndex().isValid() && !settingColumns_ && !columnPending_)
+        keptColumn_ = currentIndex().column();
+    // The reset drops an open cell editor; Qt would pass its focus on with a Tab through the
+    // rows, which would move the table to the first row.
+    resetting_ = true;
+    const QWidget* focus = QApplication::focusWidget();
+    refocus_ = editor_ && focus && (focus == editor_ || editor_->isAncestorOf(focus));
+}
+
+void DbGrid::useCellEditor()
+{
+    for (int l = 0; l < model_->columnCount(); ++l) {
+        if (itemDelegateForColumn(l) != cellEditor_)
+            setItemDelegateForColumn(l, cellEditor_);
+    }
 }
 
 void DbGrid::modelWasReset()
 {
+    useCellEditor();
     // The title bar keeps its sections over a reset; the order comes from the layout.
     QHeaderView* titles = horizontalHeader();
     for (int l = 0; l < titles->count(); ++l)
@@ -290,7 +342,13 @@ void DbGrid::modelWasReset()
         applyLayout(pendingLayout_);
         pendingLayout_.clear();
     }
+    resetting_ = false;
     followTable();
+    columnPending_ = false;
+    if (refocus_) {
+        refocus_ = false;
+        setFocus();
+    }
 }
 
 // ---- Current row and cell ----
@@ -308,10 +366,16 @@ void DbGrid::setSelectedIndex(int index)
     const int l = logical(index);
     if (l < 0)
         return;
+    if (appending_)
+        columnChosen_ = true;
     const Table* t = model_->table();
     const int row = t ? t->currentRow() : -1;
-    if (row < 0 || row >= model_->rowCount())
+    if (row < 0 || row >= model_->rowCount()) {
+        // A new row's rules choose its column before the grid has the row: kept for it.
+        keptColumn_ = l;
+        columnPending_ = true;
         return;
+    }
     syncing_ = true;
     setCurrentIndex(model_->index(row, l));
     syncing_ = false;
@@ -336,7 +400,9 @@ void DbGrid::followTable()
         selectionModel()->clearCurrentIndex();
         selectionModel()->clearSelection();
     } else {
-        int l = currentIndex().isValid() ? currentIndex().column() : logical(0);
+        int l = currentIndex().isValid()
+            ? currentIndex().column()
+            : (keptColumn_ >= 0 && keptColumn_ < columnCount() ? keptColumn_ : logical(0));
         if (isColumnHidden(l)) {
             for (int v = 0; v < columnCount(); ++v) {
                 if (!isColumnHidden(logical(v))) {
@@ -356,7 +422,7 @@ void DbGrid::followTable()
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (syncing_ || !current.isValid())
+    if (syncing_ || resetting_ || !current.isValid())
         return;
     Table* t = model_->table();
     if (!t || current.row() == t->currentRow())
@@ -387,8 +453,21 @@ void DbGrid::setReadOnly(bool readOnly)
 {
     readOnly_ = readOnly;
     model_->setReadOnly(readOnly);
-    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers : kEditTriggers);
+}
+
+void DbGrid::setEnterMoves(const QString& wrapField, const QString& returnField)
+{
+    enterMoves_ = true;
+    enterWrapField_ = wrapField;
+    enterReturnField_ = returnField;
+}
+
+bool DbGrid::canAppend() const
+{
+    const Table* t = model_->table();
+    const DataSource* source = model_->dataSource();
+    return t && source && !readOnly_ && !t->isReadOnly() && source->autoEdit();
 }
 
 void DbGrid::setRowSelect(bool rowSelect)
@@ -419,8 +498,22 @@ void DbGrid::deleteCurrent()
     RunDbAction([t] { t->deleteRecord(); });
 }
 
+bool DbGrid::event(QEvent* event)
+{
+    // The grid's own picker keys come before a mnemonic of the window with the same letter.
+    if (event->type() == QEvent::ShortcutOverride && IsPickerKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTableView::event(event);
+}
+
 void DbGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (resetting_ && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        event->accept();
+        return;
+    }
     int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (onKeyDown) {
@@ -431,6 +524,7 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
         }
     }
     Table* t = model_->table();
+    const Qt::KeyboardModifiers plain = mods & ~Qt::KeypadModifier;
     if (key == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
         deleteCurrent();
         event->accept();
@@ -441,16 +535,212 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    if (key == Qt::Key_Escape && t && (t->state() == dsEdit || t->state() == dsInsert)) {
+    if (key == Qt::Key_Escape && IsEditing(t)) {
         RunDbAction([t] { t->cancel(); });
         event->accept();
+        return;
+    }
+    // Down from the last row appends; a new row nobody typed into stays the only one.
+    if (key == Qt::Key_Down && plain == Qt::NoModifier && canAppend()) {
+        const int rows = model_->rowCount();
+        if (rows == 0 || t->currentRow() == rows - 1) {
+            event->accept();
+            if (!IsUntouchedNew(t))
+                appendRow(selectedIndex());
+            return;
+        }
+    }
+    if (IsEnterKey(key) && plain == Qt::NoModifier && enterMoves_) {
+        event->accept();
+        enterPressed();
         return;
     }
     QTableView::keyPressEvent(event);
 }
 
+void DbGrid::appendRow(int column)
+{
+    Table* t = model_->table();
+    if (!t)
+        return;
+    // The column stays, unless the new row's rules choose one.
+    appending_ = true;
+    columnChosen_ = false;
+    const bool appended = RunDbAction([t] { t->append(); });
+    appending_ = false;
+    if (appended && !columnChosen_)
+        setSelectedIndex(column);
+}
+
+int DbGrid::nextVisibleColumn(int index) const
+{
+    for (int v = index + 1; v < columnCount(); ++v) {
+        if (!isColumnHidden(logical(v)))
+            return v;
+    }
+    return -1;
+}
+
+int DbGrid::lastVisibleColumn() const
+{
+    for (int v = columnCount() - 1; v >= 0; --v) {
+        if (!isColumnHidden(logical(v)))
+            return v;
+    }
+    return -1;
+}
+
+void DbGrid::enterPressed()
+{
+    Table* t = model_->table();
+    const int column = selectedIndex();
+    const int next = nextVisibleColumn(column);
+    const int wrapFrom = enterWrapField_.isEmpty() ? -1 : columnIndexOfField(enterWrapField_);
+    const bool wrap = next < 0 || (wrapFrom >= 0 && column >= wrapFrom);
+    if (!wrap) {
+        setSelectedIndex(next);
+        return;
+    }
+    const int returnTo = qMax(0, columnIndexOfField(enterReturnField_));
+    if (!t)
+        return;
+    const int rows = model_->rowCount();
+    if (t->currentRow() < rows - 1) {
+        if (RunDbAction([t] { t->next(); }))
+            setSelectedIndex(returnTo);
+        return;
+    }
+    // From the last row: a new row, unless this one is new and still untouched.
+    if (canAppend() && !IsUntouchedNew(t))
+        appendRow(returnTo);
+    else if (RunDbAction([t] { t->checkBrowseMode(); }))
+        setSelectedIndex(returnTo);
+}
+
+bool DbGrid::isChoiceColumn(int logicalColumn) const
+{
+    const Field* f = model_->columnField(logicalColumn);
+    return f && f->isLookup();
+}
+
+bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A click edits only a look-up cell, through its drop-down; text is typed.
+    if (trigger == SelectedClicked) {
+        if (!index.isValid() || !isChoiceColumn(index.column())
+            || !(model_->flags(index) & Qt::ItemIsEditable))
+            return false;
+        popupOnOpen_ = true;
+    }
+    const bool editing = QTableView::edit(index, trigger, event);
+    if (popupOnOpen_ && trigger != SelectedClicked) {
+        popupOnOpen_ = false;
+        if (auto* box = qobject_cast<QComboBox*>(editing ? indexWidget(index) : nullptr))
+            QTimer::singleShot(0, box, &QComboBox::showPopup);
+    }
+    return editing;
+}
+
+void DbGrid::editorOpened(QWidget* editor, const QModelIndex& index)
+{
+    editor_ = editor;
+    editorIndex_ = index;
+}
+
+bool DbGrid::writeEditor(QWidget* editor, const QModelIndex& index)
+{
+    if (!DbGridEditor::isChanged(editor))
+        return true;
+    const bool written = model_->setData(index, DbGridEditor::editorValue(editor), Qt::EditRole);
+    if (written)
+        DbGridEditor::markWritten(editor);
+    return written;
+}
+
+void DbGrid::writeOpenEditor()
+{
+    QWidget* editor = editor_;
+    Table* t = model_->table();
+    if (!editor || !t || !editorIndex_.isValid() || editorIndex_.row() != t->currentRow()
+        || !DbGridEditor::isChanged(editor))
+        return;
+    Field* f = model_->columnField(editorIndex_.column());
+    if (!f)
+        return;
+    // Inside the post: an error stops it, the editor keeps its value.
+    const QVariant value = DbGridEditor::editorValue(editor);
+    if (f->isLookup())
+        WriteLookupKey(*f, value);
+    else
+        f->setText(value.toString());
+    DbGridEditor::markWritten(editor);
+}
+
+bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
+{
+    const int key = k->key();
+    const Qt::KeyboardModifiers plain = k->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Escape) {
+        // A changed value is dropped first (the editor's own Esc); the next Esc cancels the row.
+        if (DbGridEditor::isChanged(editor))
+            return false;
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        setFocus();
+        // Unchanged: as Esc in the grid, but never passed on to close the window.
+        Table* t = model_->table();
+        int esc = key;
+        if (onKeyDown)
+            onKeyDown(esc, k->modifiers());
+        if (esc != 0 && IsEditing(t))
+            RunDbAction([t] { t->cancel(); });
+        return true;
+    }
+    bool toGrid = IsAltCommandKey(k) || (key >= Qt::Key_F1 && key <= Qt::Key_F35);
+    if (plain == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Insert:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            toGrid = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!toGrid)
+        return false;
+    const QModelIndex index = editorIndex_;
+    if (index.isValid() && !writeEditor(editor, index))
+        return true; // refused: the error was shown, the value stays for correction
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setFocus();
+    // Enter closes the editor; it goes on only where the grid or its window move with it.
+    if (IsEnterKey(key) && !enterMoves_) {
+        int enter = key;
+        if (onKeyDown)
+            onKeyDown(enter, k->modifiers());
+        return true;
+    }
+    QKeyEvent copy(QEvent::KeyPress, key, k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+    QCoreApplication::sendEvent(this, &copy);
+    return true;
+}
+
+void DbGrid::mousePressEvent(QMouseEvent* event)
+{
+    clickMove_ = true;
+    QTableView::mousePressEvent(event);
+    clickMove_ = false;
+}
+
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // A double click is the window's (pickers), never the drop-down's.
+    popupOnOpen_ = false;
     QTableView::mouseDoubleClickEvent(event);
     emit dblClick();
 }

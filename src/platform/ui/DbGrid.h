@@ -3,12 +3,15 @@
 #include "platform/ui/DbGridColumn.h"
 
 #include <QHash>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 #include <QVector>
 
 #include <functional>
 
 class DataSource;
+class DbGridEditor;
 class DbGridModel;
 class Field;
 
@@ -17,9 +20,14 @@ class Field;
 // positions (the user may drag columns); the column layout (order, widths, visibility) is kept
 // through the property "columnLayout" (FormPlacement's "Columns").
 //
-// Keys: Insert starts a new row, Ctrl+Del deletes the current row (after "Datensatz löschen?"
-// unless confirmDelete is off), Esc cancels an edit; the window sees every key first through
-// onKeyDown and may consume it by setting the key to 0.
+// Keys: Insert starts a new row before the current one, Down on the last row appends one after
+// it (a new row left untouched is dropped again by Esc, Up or a click elsewhere), Ctrl+Del
+// deletes the current row (after "Datensatz löschen?" unless confirmDelete is off), Esc cancels
+// an edit; with enterMoves, Enter goes on to the next column and from the wrap column on to the
+// next row (appending after the last). The window sees every key first through onKeyDown and may
+// consume it by setting the key to 0; keys pressed in a cell's editor reach it as well (see
+// DbGridEditor). A click into the current cell of a look-up column opens its drop-down; text cells
+// are edited by typing (or F2), never by a click.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -72,6 +80,15 @@ public:
     void setAutoSort(bool autoSort) { autoSort_ = autoSort; }
     // Whole rows are selected instead of single cells.
     void setRowSelect(bool rowSelect);
+    // Enter moves to the next column; from the column of wrapField on (empty: the last column)
+    // it moves to the next row at the column of returnField, appending after the last row.
+    void setEnterMoves(const QString& wrapField, const QString& returnField);
+    // The current cell is being moved by a click (windows that act on entering a column by the
+    // keyboard leave a click alone).
+    bool isClickMove() const { return clickMove_; }
+    bool enterMoves() const { return enterMoves_; }
+    // Whether Down on the last row may append a row now (grid and table writable, auto edit on).
+    bool canAppend() const;
 
     // Every key in the grid, before the grid acts on it; set key to 0 to consume it.
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> onKeyDown;
@@ -83,11 +100,29 @@ signals:
     void exited();
 
 protected:
+    bool event(QEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    friend class DbGridEditor;
+    // For the cell editor: an editor was made for the cell; its value goes into the field (false:
+    // refused, the error shown); a key pressed in it (true: the grid took it).
+    void editorOpened(QWidget* editor, const QModelIndex& index);
+    bool writeEditor(QWidget* editor, const QModelIndex& index);
+    bool editorKey(QWidget* editor, const QKeyEvent* key);
+    // Before a post: the open editor's changed value into its field (errors stop the post).
+    void writeOpenEditor();
+    void appendRow(int column);
+    void enterPressed();
+    int nextVisibleColumn(int index) const;
+    int lastVisibleColumn() const;
+    bool isChoiceColumn(int logicalColumn) const;
+    void useCellEditor();
+
     int logical(int index) const;
     int defaultWidth(int logicalColumn) const;
     void applyColumnWidths();
@@ -112,5 +147,19 @@ private:
     bool autoSort_ = true;
     bool syncing_ = false;
     bool inside_ = false;
+    bool enterMoves_ = false;
+    QString enterWrapField_;
+    QString enterReturnField_;
+    bool clickMove_ = false;
+    bool popupOnOpen_ = false;
+    int keptColumn_ = -1; // logical column of the cursor over a reset of the rows
+    bool columnPending_ = false; // keptColumn_ was chosen for a row the grid does not have yet
+    bool appending_ = false;
+    bool columnChosen_ = false; // the new row's rules chose its column
+    bool resetting_ = false;
+    bool refocus_ = false; // the dropped cell editor had the focus
+    DbGridEditor* cellEditor_;
+    QPointer<QWidget> editor_; // the open cell editor
+    QPersistentModelIndex editorIndex_;
     QMetaObject::Connection focusConnection_;
 };

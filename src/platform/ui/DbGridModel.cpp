@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/LookupChoices.h"
 
 #include <QBrush>
 
@@ -218,7 +219,14 @@ QVariant DbGridModel::data(const QModelIndex& index, int role) const
         const Field* f = columnField(index.column());
         if (!f)
             return {};
-        // The current row's edit text; other rows are edited only after moving to them.
+        // The current row's edit text; other rows are edited only after moving to them. A
+        // look-up column is edited by its key.
+        if (f->isLookup()) {
+            const Field* key = LookupKeyField(*f);
+            if (!key)
+                return {};
+            return t->currentRow() == index.row() ? key->value() : t->valueAt(index.row(), key->index());
+        }
         if (t->currentRow() == index.row())
             return f->text();
         return rowTexts(index.row()).value(index.column());
@@ -289,12 +297,21 @@ bool DbGridModel::setData(const QModelIndex& index, const QVariant& value, int r
     Field* f = columnField(index.column());
     if (!t || !f)
         return false;
-    if (f->text() == value.toString() && t->currentRow() == index.row())
-        return true; // nothing typed: no edit state, no change event
+    const bool lookup = f->isLookup();
+    if (t->currentRow() == index.row()) {
+        // Nothing typed or chosen: no edit state, no change event.
+        const Field* key = lookup ? LookupKeyField(*f) : nullptr;
+        if (lookup ? (key && key->value() == value) : f->text() == value.toString())
+            return true;
+    }
     return RunDbAction([&] {
         if (t->currentRow() != index.row())
             t->moveToRow(index.row());
-        if (source_->edit())
+        if (!source_->edit())
+            return;
+        if (lookup)
+            WriteLookupKey(*f, value);
+        else
             f->setText(value.toString());
     });
 }

@@ -5,14 +5,23 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/LookupChoices.h"
+#include "platform/ui/TextKeys.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
     : QComboBox(parent)
     , link_(new FieldLink(this))
 {
-    link_->onDataChange = [this] { showField(); };
+    link_->onDataChange = [this] {
+        // A look-up field bound without a list of its own: its table may have opened since.
+        if (!list_ && count() == 0)
+            fillList();
+        else
+            showField();
+    };
     link_->onStateChange = [this] { setEnabled(link_->isActive()); };
     connect(this, &QComboBox::activated, this, &DbLookupComboBox::choose);
 }
@@ -45,19 +54,37 @@ Field* DbLookupComboBox::field() const
 void DbLookupComboBox::setListSource(Table* table, const QString& keyField, const QString& listField)
 {
     disconnect(listConnection_);
+    disconnect(activeConnection_);
     list_ = table;
     keyField_ = keyField;
     listField_ = listField;
-    if (table)
+    if (table) {
+        // Opening the list table (a window reopens it on activation) fills the list as well.
         listConnection_ = connect(table, &Table::layoutChanged, this, &DbLookupComboBox::fillList);
+        activeConnection_ = connect(table, &Table::activeChanged, this, &DbLookupComboBox::fillList);
+    }
     fillList();
+}
+
+// The value the list's keys are compared with: a look-up field's own key field.
+const Field* DbLookupComboBox::keyValueField() const
+{
+    const Field* f = link_->field();
+    if (f && f->isLookup())
+        return LookupKeyField(*f);
+    return f;
 }
 
 void DbLookupComboBox::fillList()
 {
     loading_ = true;
     clear();
-    if (list_ && list_->isActive()) {
+    const Field* bound = link_->field();
+    if (!list_ && bound && bound->isLookup()) {
+        // Without a list of its own the look-up field's table gives the rows.
+        for (const LookupChoice& c : LookupChoices(*bound))
+            addItem(c.text, c.key);
+    } else if (list_ && list_->isActive()) {
         const Field* key = list_->findField(keyField_);
         const Field* shown = list_->findField(listField_);
         if (key && shown) {
@@ -76,9 +103,10 @@ void DbLookupComboBox::showField()
     if (loading_)
         return;
     const Field* f = link_->field();
+    const Field* key = keyValueField();
     int index = -1;
-    if (f && !f->isNull()) {
-        const QVariant value = f->value();
+    if (f && key && !key->isNull()) {
+        const QVariant value = key->value();
         for (int i = 0; i < count() && index < 0; ++i) {
             if (itemData(i).toString() == value.toString())
                 index = i;
@@ -105,12 +133,26 @@ void DbLookupComboBox::choose(int index)
     const bool written = RunDbAction([&] {
         if (list_ && list_->isActive())
             list_->locate(keyField_, key);
-        if (Field* f = link_->field())
-            f->setValue(key);
+        if (Field* f = link_->field()) {
+            if (f->isLookup())
+                WriteLookupKey(*f, key);
+            else
+                f->setValue(key);
+        }
     });
     showField();
     if (written)
         emit closeUp();
+}
+
+void DbLookupComboBox::keyPressEvent(QKeyEvent* event)
+{
+    // Alt+letter is the window's command; the combo would choose a row starting with the letter.
+    if (IsAltCommandKey(event)) {
+        event->ignore();
+        return;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void DbLookupComboBox::focusOutEvent(QFocusEvent* event)

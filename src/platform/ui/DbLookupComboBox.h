@@ -11,7 +11,9 @@ class Table;
 
 // A drop-down bound to one field that offers the rows of a list table: it shows the list field
 // and writes the chosen row's key field into the bound field. Choosing a row also moves the list
-// table to it, so a handler of closeUp reads the rest of that row from the table.
+// table to it, so a handler of closeUp reads the rest of that row from the table. Bound to a
+// look-up field it writes the field's own key field, and without a list table of its own it
+// offers the look-up table's rows. Typing the first letters chooses the row that shows them.
 class DbLookupComboBox : public QComboBox
 {
     Q_OBJECT
@@ -34,16 +36,19 @@ signals:
     void exited();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void fillList();
     void showField();
     void choose(int index);
+    const Field* keyValueField() const;
 
     FieldLink* link_;
     QPointer<Table> list_;
     QMetaObject::Connection listConnection_;
+    QMetaObject::Connection activeConnection_;
     QString keyField_;
     QString listField_;
     bool loading_ = false;

@@ -78,6 +78,10 @@ void DbMemo::textChangedByUser()
 
 void DbMemo::keyPressEvent(QKeyEvent* event)
 {
+    if (IsAltCommandKey(event)) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && link_->isModified()) {
         link_->reset();
         event->accept();

@@ -137,6 +137,10 @@ bool DbRichEdit::enterEditState()
 
 void DbRichEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (IsAltCommandKey(event)) {
+        event->ignore();
+        return;
+    }
     if (event->key() == Qt::Key_Escape && link_->isModified()) {
         link_->reset();
         event->accept();

@@ -1,12 +1,14 @@
 #include "platform/ui/FieldLink.h"
 
 #include "platform/db/Field.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 
 FieldLink::FieldLink(QObject* parent)
     : QObject(parent)
 {
+    DataEditGuard::install();
 }
 
 DataSource* FieldLink::dataSource() const
@@ -92,7 +94,10 @@ void FieldLink::rebind()
 
 void FieldLink::recordChanged(Field* changed)
 {
-    if (changed && changed->fieldName().compare(fieldName_, Qt::CaseInsensitive) != 0)
+    // A look-up or calculated field follows the fields it is made of.
+    const Field* own = field();
+    const bool derived = own && own->fieldKind() != fkData;
+    if (changed && !derived && changed->fieldName().compare(fieldName_, Qt::CaseInsensitive) != 0)
         return;
     modified_ = false;
     if (onDataChange)

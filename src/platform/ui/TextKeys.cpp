@@ -21,3 +21,21 @@ bool KeyChangesText(const QKeyEvent* e)
     return !text.isEmpty() && text.at(0).isPrint()
         && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
+
+bool IsAltCommandKey(const QKeyEvent* e)
+{
+    // Ctrl+Alt is AltGr on some keyboards: that types text.
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (!(m & Qt::AltModifier) || (m & Qt::ControlModifier))
+        return false;
+    const int key = e->key();
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)
+        || (!e->text().isEmpty() && e->text().at(0).isPrint());
+}
+
+bool IsPickerKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods
+        = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return mods == Qt::AltModifier && (event->key() == Qt::Key_W || event->key() == Qt::Key_K);
+}

@@ -37,7 +37,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -241,9 +240,9 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
         }
         frameKeys(key, mods);
     };
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
-        if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
-            RunDbAction([this] { editLineText(); });
+    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
+        if (!textEditing_)
+            editLineText();
     });
 
     // Extra texts and extra addresses.

@@ -35,7 +35,6 @@
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QEvent>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -213,9 +212,10 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     MemoText = addLineTextMemo(2, [this] { editLineText(); });
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
-        if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
-            RunDbAction([this] { editLineText(); });
+    bindGridAltW([this] { gridDblClick(); });
+    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
+        if (!textEditing_)
+            editLineText();
     });
 
     // Extra texts and extra addresses.

@@ -289,9 +289,11 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
     connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
         [this](const QModelIndex& now, const QModelIndex& before) {
             backwards_ = now.column() < before.column();
-            if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
-                RunDbAction([this] { editLineText(); });
         });
+    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
+        if (!textEditing_)
+            editLineText();
+    });
 
     // Texts and extra addresses of the order.
     auto* texts = new QGridLayout(TsZusatztexte);

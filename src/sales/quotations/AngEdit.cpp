@@ -35,7 +35,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -74,7 +73,7 @@ DocumentEditorSpec AngEditSpec(TF_AngEdit* self)
     s.headerSource = DataModule1->DsAngKopf;
     s.lineSource = DataModule1->DsAngSatz;
     s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("S_PosArt"), QStringLiteral("Art"), 30},
+        {QStringLiteral("PosartText"), QStringLiteral("Art"), 60},
         {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 60},
         {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
         {QStringLiteral("S_Kurztext"), QStringLiteral("Angebotstext"), 240},
@@ -310,9 +309,9 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && header() && !header()->isEmpty())
             RunDbAction([l] { l->append(); });
     });
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this] {
-        if (!textEditing_ && isVisible() && Grid->selectedFieldName() == QStringLiteral("S_Kurztext"))
-            RunDbAction([this] { editLineText(); });
+    bindColumnEntry(QStringLiteral("S_Kurztext"), [this] {
+        if (!textEditing_)
+            editLineText();
     });
 
     // Extra texts and extra addresses.
@@ -623,7 +622,8 @@ bool EditAngebot(const QString& angNr)
         for (Table* t : opened)
             RunDbAction([t] { t->close(); });
     });
-    for (Table* t : {dm.TabAngKopf, dm.TabAngSatz}) {
+    // The position kinds and intervals the lines show by name.
+    for (Table* t : {dm.TabPosArt, dm.TabCalcIV, dm.TabAngKopf, dm.TabAngSatz}) {
         if (t->isActive())
             continue;
         if (!OpenTableLogged(t))

@@ -1,0 +1,166 @@
+#include "platform/ui/DataEditGuard.h"
+
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/FieldLink.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+
+constexpr const char* kGuarded = "dataEditGuard";
+constexpr const char* kOwnClosing = "dataEditGuardOwnClosing";
+
+int MasterDepth(const Table* t)
+{
+    int depth = 0;
+    for (const Table* m = t->masterSource(); m && depth < 16; m = m->masterSource())
+        ++depth;
+    return depth;
+}
+
+bool PostTable(Table* t)
+{
+    return RunDbAction([t] {
+        if (t->isActive())
+            t->checkBrowseMode();
+    });
+}
+
+// On a window: a close posts first; a refused post keeps the window open.
+class CloseGuard : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || busy_ || watched->property(kOwnClosing).toBool())
+            return false;
+        busy_ = true;
+        const bool posted = PostPendingEdits(static_cast<QWidget*>(watched));
+        busy_ = false;
+        if (posted)
+            return false;
+        event->ignore();
+        return true;
+    }
+
+private:
+    bool busy_ = false;
+};
+
+class Guard : public QObject
+{
+public:
+    explicit Guard(QObject* parent)
+        : QObject(parent)
+        , closing_(new CloseGuard(this))
+    {
+        connect(qApp, &QApplication::focusChanged, this, &Guard::focusMoved);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    // Every window gets the close guard on its own events when it is first shown: a dialog's
+    // accept or reject closes it through a filter of its own that swallows the close event
+    // before the guard sees it, so only a real close (close box, close()) posts.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* shown = static_cast<QWidget*>(watched);
+            if (shown->isWindow() && !shown->property(kGuarded).toBool()) {
+                shown->setProperty(kGuarded, true);
+                shown->installEventFilter(closing_);
+            }
+        }
+        return false;
+    }
+
+private:
+    void focusMoved(QWidget* old, QWidget* now)
+    {
+        if (!old || !now || busy_ || old->window() != now->window())
+            return;
+        DataSource* from = BoundDataSource(old);
+        DataSource* to = BoundDataSource(now);
+        if (!from || !to || !from->isEditing() || from->dataSet() == to->dataSet())
+            return;
+        busy_ = true;
+        const bool posted = PostTable(from->dataSet());
+        busy_ = false;
+        if (!posted) {
+            // The row stays in edit, and the focus with it.
+            QPointer<QWidget> back = old;
+            QTimer::singleShot(0, this, [back] {
+                if (back)
+                    back->setFocus();
+            });
+        }
+    }
+
+    CloseGuard* closing_;
+    bool busy_ = false;
+};
+
+} // namespace
+
+void DataEditGuard::install()
+{
+    static QPointer<Guard> guard;
+    if (guard || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    guard = new Guard(qApp);
+}
+
+void DataEditGuard::leaveClosingToWindow(QWidget* window)
+{
+    window->setProperty(kOwnClosing, true);
+}
+
+DataSource* BoundDataSource(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (const auto* grid = qobject_cast<const DbGrid*>(w))
+            return grid->dataSource();
+        if (const auto* link = w->findChild<FieldLink*>(QString(), Qt::FindDirectChildrenOnly))
+            return link->dataSource();
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+bool PostPendingEdits(QWidget* window)
+{
+    if (!window)
+        return true;
+    QVector<Table*> tables;
+    auto add = [&tables](const DataSource* source) {
+        if (source && source->isEditing() && !tables.contains(source->dataSet()))
+            tables.append(source->dataSet());
+    };
+    for (const DbGrid* grid : window->findChildren<DbGrid*>())
+        add(grid->dataSource());
+    for (const FieldLink* link : window->findChildren<FieldLink*>())
+        add(link->dataSource());
+    // A detail's row belongs to its master's: the detail goes first.
+    std::stable_sort(tables.begin(), tables.end(),
+        [](const Table* a, const Table* b) { return MasterDepth(a) > MasterDepth(b); });
+    for (Table* t : tables) {
+        if (!PostTable(t))
+            return false;
+    }
+    return true;
+}

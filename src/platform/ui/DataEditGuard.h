@@ -1,0 +1,27 @@
+#pragma once
+
+class DataSource;
+class QWidget;
+
+// The posting habits of the data-aware controls, kept once for every window:
+// - when the focus moves inside a window from a control bound to one table to a control bound
+//   to another (master and detail, header and lines), a pending edit of the first table is
+//   posted; a refused post shows its error and the focus goes back;
+// - a window being closed first posts what the tables of its controls hold in edit, details
+//   before their masters; a refused post shows its error and the window stays open.
+// A new row nobody typed into is dropped instead of posted.
+namespace DataEditGuard
+{
+// Watches focus and closing from now on; the data-aware controls call it, later calls do nothing.
+void install();
+// A window that asks about its pending row itself when it closes keeps that question: the
+// guard posts nothing when it closes.
+void leaveClosingToWindow(QWidget* window);
+} // namespace DataEditGuard
+
+// The data source of the control (a grid's cell editor counts as its grid); nullptr for others.
+DataSource* BoundDataSource(const QWidget* widget);
+
+// Posts the pending edits of every table bound to a control in the window, details first; false
+// when a post was refused (its error shown, the rest left as they are).
+bool PostPendingEdits(QWidget* window);

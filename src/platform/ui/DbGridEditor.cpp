@@ -1,0 +1,137 @@
+#include "platform/ui/DbGridEditor.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbGridModel.h"
+#include "platform/ui/LookupChoices.h"
+#include "platform/ui/TextKeys.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace
+{
+
+// The row the drop-down showed when it opened.
+constexpr const char* kOpenedAt = "dbGridOpenedAt";
+
+} // namespace
+
+DbGridEditor::DbGridEditor(DbGrid* grid)
+    : QStyledItemDelegate(grid)
+    , grid_(grid)
+{
+}
+
+const QAbstractItemDelegate* DbGridEditor::painter() const
+{
+    const QAbstractItemDelegate* d = grid_->itemDelegate();
+    return d && d != this ? d : nullptr;
+}
+
+void DbGridEditor::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (const QAbstractItemDelegate* d = painter())
+        d->paint(p, option, index);
+    else
+        QStyledItemDelegate::paint(p, option, index);
+}
+
+QSize DbGridEditor::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (const QAbstractItemDelegate* d = painter())
+        return d->sizeHint(option, index);
+    return QStyledItemDelegate::sizeHint(option, index);
+}
+
+QWidget* DbGridEditor::createEditor(
+    QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const Field* f = grid_->gridModel()->columnField(index.column());
+    if (f && f->isLookup()) {
+        const QVector<LookupChoice> choices = LookupChoices(*f);
+        if (choices.isEmpty())
+            return nullptr;
+        auto* box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("GridLookupEditor"));
+        box->setFrame(false);
+        for (const LookupChoice& c : choices)
+            box->addItem(c.text, c.key);
+        // A choice, also by typed letters, is written at once.
+        auto* self = const_cast<DbGridEditor*>(this);
+        connect(box, &QComboBox::activated, self, [self, box] { emit self->commitData(box); });
+        grid_->editorOpened(box, index);
+        return box;
+    }
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor);
+        line && f && f->dataType() == ftString && f->size() > 0)
+        line->setMaxLength(f->size());
+    if (editor)
+        grid_->editorOpened(editor, index);
+    return editor;
+}
+
+void DbGridEditor::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        const QVariant key = index.data(Qt::EditRole);
+        int at = -1;
+        for (int i = 0; i < box->count() && at < 0 && !key.isNull(); ++i) {
+            if (box->itemData(i).toString() == key.toString())
+                at = i;
+        }
+        box->setCurrentIndex(at);
+        box->setProperty(kOpenedAt, at);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setModified(false);
+}
+
+void DbGridEditor::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+{
+    grid_->writeEditor(editor, index);
+}
+
+bool DbGridEditor::isChanged(const QWidget* editor)
+{
+    if (const auto* box = qobject_cast<const QComboBox*>(editor))
+        return box->currentIndex() != box->property(kOpenedAt).toInt();
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->isModified();
+    return false;
+}
+
+QVariant DbGridEditor::editorValue(const QWidget* editor)
+{
+    if (const auto* box = qobject_cast<const QComboBox*>(editor))
+        return box->currentData();
+    if (const auto* line = qobject_cast<const QLineEdit*>(editor))
+        return line->text();
+    return {};
+}
+
+void DbGridEditor::markWritten(QWidget* editor)
+{
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        box->setProperty(kOpenedAt, box->currentIndex());
+    else if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->setModified(false);
+}
+
+bool DbGridEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && IsPickerKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor && grid_->editorKey(editor, static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class Field;
+
+// What a look-up field offers for editing: the rows of its look-up table, each with the text the
+// field shows for it and the key that choosing it writes into the field's own key field.
+struct LookupChoice {
+    QString text;
+    QVariant key;
+};
+
+// The look-up field's own key field when there is exactly one data field; nullptr otherwise.
+Field* LookupKeyField(const Field& lookup);
+// The rows of the look-up table in its order; empty while it is closed.
+QVector<LookupChoice> LookupChoices(const Field& lookup);
+// The choice that shows the key; -1 when none does.
+int LookupChoiceIndex(const QVector<LookupChoice>& choices, const QVariant& key);
+// Writes a chosen key into the key field (the table is in edit or insert state).
+void WriteLookupKey(const Field& lookup, const QVariant& key);
