@@ -87,6 +87,8 @@ private:
     // Stored values only (null, integers, double, QString, QByteArray); anything else throws.
     void bind(sqlite3_stmt* st, int index, const QVariant& value);
     void bindRowId(sqlite3_stmt* st, int index, qint64 rowId);
+    // Steps a prepared statement once for each row id (bound at idParam); the rows it changed.
+    qint64 stepPerRow(sqlite3_stmt* st, const QString& sql, int idParam, const qint64* rowIds, int count);
     void checkParameterCount(sqlite3_stmt* st, int given);
     [[noreturn]] void unstorable(sqlite3_stmt* st, const QVariant& value);
     QVariant column(sqlite3_stmt* st, int index) const;
