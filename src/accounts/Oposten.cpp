@@ -150,7 +150,7 @@ int& OpostenSortColumn()
 TF_Oposten::TF_Oposten(QWidget* parent)
     : QDialog(parent)
     , payments_(std::make_unique<Table>())
-    , placement_(AddBackslash(WindowsFolder) + QStringLiteral("VRPlan01.ini"), QStringLiteral("Oposten"))
+    , placement_(QStringLiteral("VRPlan01.ini"), QStringLiteral("Oposten"))
 {
     setObjectName(QStringLiteral("F_Oposten"));
     setWindowTitle(QStringLiteral("Offene Posten"));
@@ -158,16 +158,20 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("&Filter"), this));
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), this);
+    top->addWidget(filterLabel);
     cbSelectRgState = new QComboBox(this);
     cbSelectRgState->setObjectName(QStringLiteral("cbSelectRgState"));
     cbSelectRgState->addItems({QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
         QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktuelles Objekt"),
         QStringLiteral("Aktueller Kunde"), QStringLiteral("Aktueller Monat")});
     top->addWidget(cbSelectRgState);
-    top->addWidget(new QLabel(QStringLiteral("&Suchen"), this));
+    filterLabel->setBuddy(cbSelectRgState);
+    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
+    top->addWidget(searchLabel);
     EditSearch = new QLineEdit(this);
     EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    searchLabel->setBuddy(EditSearch);
     top->addWidget(EditSearch);
     btnSuchen = OpostenButton(QStringLiteral("Suchen"), "btnSuchen", this);
     top->addWidget(btnSuchen);

@@ -173,7 +173,7 @@ void WireSubsystems()
     shell.FreeSplashForm = FreeSplashForm;
     shell.RunPendingCleanups = RunPendingCleanups;
     shell.CreateMainWindow = [](bool loginAtLoad) {
-        const bool ok = CreateMainWindow(WindowsFolder, loginAtLoad,
+        const bool ok = CreateMainWindow(loginAtLoad,
             [](const QString& user, const QString& password) { return LoginUser(user, password); });
         if (ok) {
             LoadPartopt();

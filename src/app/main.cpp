@@ -7,6 +7,8 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
+#include "platform/ui/FormPlacement.h"
+#include "platform/ui/GermanLanguage.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -61,6 +63,10 @@ int main(int argc, char** argv)
     QCoreApplication& app = *appHolder;
     QCoreApplication::setApplicationName(QStringLiteral("Verimo"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.40"));
+    if (!InstallGermanLanguage())
+        QTextStream(stderr) << "Die deutschen Texte von Qt fehlen (" << GermanQtTranslationFile()
+                            << "); Qt-eigene Dialoge erscheinen englisch.\n";
+    FormPlacement::keepWindowsOnScreen();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption home(

@@ -213,8 +213,8 @@ TF_Datsich::TF_Datsich(const TBackupJob& job, QWidget* parent)
     layout->addLayout(bottom);
 
     if (!WindowsFolder.isEmpty()) {
-        placement_ = std::make_unique<FormPlacement>(
-            WindowsFolder + QStringLiteral("VRPlan03.ini"), QStringLiteral("Datsich"));
+        placement_
+            = std::make_unique<FormPlacement>(QStringLiteral("VRPlan03.ini"), QStringLiteral("Datsich"));
         placement_->restoreWindow(*this, FormPlacement::Size | FormPlacement::State);
     }
     if (QWidget* main = FindMainForm()) {

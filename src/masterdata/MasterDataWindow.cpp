@@ -39,6 +39,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -121,14 +123,23 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    // Details being entered go with the window's row.
-    connect(ActionPost, &QAction::triggered, this, [this] { PostPendingEdits(this); });
+    // Details being entered go with the window's row. A new row nobody typed into is posted as
+    // asked (its defaults are a record of their own), not dropped as on leaving it.
+    connect(ActionPost, &QAction::triggered, this, [this] {
+        Table* t = table();
+        if (t && t->state() == dsInsert && !t->isModified())
+            RunDbAction([t] { t->post(); });
+        else
+            PostPendingEdits(this);
+    });
     connect(ActionCancel, &QAction::triggered, this, [this] {
         if (Table* t = table(); IsEditing(t))
             RunDbAction([t] { t->cancel(); });
     });
     if (spec_.postCancelActions) {
         for (QAction* a : {ActionPost, ActionCancel}) {
+            if (!spec_.postCancelButtons)
+                break;
             auto* b = new QToolButton(ToolBar);
             b->setObjectName(a->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
             b->setDefaultAction(a);
@@ -250,6 +261,8 @@ void MasterDataWindow::bindNumberEdit(DbEdit* edit)
 
 void MasterDataWindow::finishSetup()
 {
+    // The detail pages are as high as the window's own measure, or as their controls need.
+    PageControl1->setFixedHeight(std::max(spec_.pagesHeight, PageControl1->minimumSizeHint().height()));
     PlaceBelowMainForm(this, 0, 0, 0);
     PageControl1->setCurrentIndex(0);
     placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);

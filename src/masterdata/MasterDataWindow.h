@@ -42,6 +42,7 @@ struct MasterDataSpec {
     std::function<void()> rememberNumber; // the data module's old number of the current row
     DataSource* source = nullptr; // the data module's source of the main table
     bool postCancelActions = true; // "Überneh&men" (F10) and "&Abbrechen" (Alt+Backspace)
+    bool postCancelButtons = true; // the two actions as buttons of the tool bar
     int width = 960;
     int height = 640;
     int minWidth = 780;

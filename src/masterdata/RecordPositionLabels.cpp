@@ -2,8 +2,10 @@
 
 #include "core/base/Common.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QWidget>
@@ -17,9 +19,11 @@ RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar)
     labels.count->setObjectName(QStringLiteral("lbRecordCount"));
     labels.number = new QLabel(toolBar);
     labels.number->setObjectName(QStringLiteral("lbRecordNo"));
-    // Fixed pitch, so that the padded numbers line up.
-    for (QLabel* l : {labels.count, labels.number})
+    // Fixed pitch, so that the padded numbers line up; room for five digits before they show.
+    for (QLabel* l : {labels.count, labels.number}) {
         l->setFont(QFont(QStringLiteral("Monospace")));
+        l->setMinimumWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 4);
+    }
     if (auto* bar = qobject_cast<QHBoxLayout*>(toolBar->layout())) {
         const int at = std::max(bar->count() - 1, 0);
         bar->insertWidget(at, new QLabel(QStringLiteral("Datensätze:"), toolBar));
@@ -38,4 +42,12 @@ void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table)
     const int number = open && count > 0 ? std::max(table->recNo(), 0) : 0;
     labels.count->setText(IntToStrWidth(count, 5));
     labels.number->setText(IntToStrWidth(number, 5));
+}
+
+void KeepRecordPositionShown(QObject* context, DataSource* source, std::function<void()> show)
+{
+    if (!source)
+        return;
+    QObject::connect(source, &DataSource::stateChanged, context, [show] { show(); });
+    QObject::connect(source, &DataSource::layoutChanged, context, [show] { show(); });
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+
+class DataSource;
 class QLabel;
+class QObject;
 class QWidget;
 class Table;
 
@@ -15,3 +19,6 @@ RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar);
 // The table's record count and current record number, each right-aligned in at least five
 // characters; 0 for a closed or empty table.
 void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table);
+// A post, a delete or a new view of the rows moves no cursor, yet changes count or number:
+// `show` runs after each of them too, as long as `context` lives.
+void KeepRecordPositionShown(QObject* context, DataSource* source, std::function<void()> show);

@@ -203,6 +203,12 @@ void TF_CnvAdress::FillNumberRanges()
     }
     recalculating_ = false;
     RecalcNumberGrid();
+    // The grid cannot scroll: every column, "Status" above all, must fit the window.
+    TheGrid->resizeColumnsToContents();
+    int width = TheGrid->verticalHeader()->sizeHint().width() + 2 * TheGrid->frameWidth();
+    for (int c = 0; c < TheGrid->columnCount(); ++c)
+        width += TheGrid->columnWidth(c);
+    TheGrid->setMinimumWidth(width);
 }
 
 void TF_CnvAdress::RecalcNumberGrid()

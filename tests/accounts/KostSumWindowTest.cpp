@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -206,4 +207,24 @@ TEST_F(KostSumWindowTest, MenuHandlersCheckTheRightOfTheCostViews)
     }});
     MenuAction(QStringLiteral("KostensummeObjekt1Click"))();
     EXPECT_TRUE(opened);
+}
+
+// Both cost windows name the months in German, whatever the locale the program started with.
+TEST_F(KostSumWindowTest, MonthNamesAreGerman)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale::c());
+    const QStringList german = {"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
+        "September", "Oktober", "November", "Dezember"};
+    TF_KostsumO objects;
+    TF_KostsumK kinds;
+    for (KostSumWindow* window :
+        {static_cast<KostSumWindow*>(&objects), static_cast<KostSumWindow*>(&kinds)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        QStringList months;
+        for (int i = 0; i < window->ComboMonat->count(); ++i)
+            months << window->ComboMonat->itemText(i);
+        EXPECT_EQ(months, german);
+    }
+    QLocale::setDefault(saved);
 }

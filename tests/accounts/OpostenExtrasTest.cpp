@@ -5,6 +5,7 @@
 #include "core/data/CommonDBGrid.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "shell/dialogs/Kalender.h"
@@ -30,7 +31,7 @@ protected:
     {
         OpostenFixture::SetUp();
         oldWindowsFolder_ = WindowsFolder;
-        WindowsFolder = windir.path();
+        SetWindowsFolder(windir.path());
         OpostenSortColumn() = -1;
         ResetLastSort();
     }
@@ -38,7 +39,7 @@ protected:
     {
         OpostenSortColumn() = -1;
         ResetLastSort();
-        WindowsFolder = oldWindowsFolder_;
+        SetWindowsFolder(oldWindowsFolder_);
         OpostenFixture::TearDown();
     }
 

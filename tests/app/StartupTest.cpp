@@ -31,6 +31,7 @@
 #include "shell/main/PrintFormChoiceHooks.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
+#include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
@@ -77,31 +78,18 @@ QString ReadFile(const QString& path)
 }
 
 // A fresh program folder with a rights file, every hook wired, and a message loop that returns at once.
-class Startup : public ::testing::Test
+class Startup : public FreshProgramFolder
 {
 protected:
     void SetUp() override
     {
-        ResetGlobals();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
-        SetProgramFolderOverride(home.path());
-        SetSingleInstanceFolder(locks.path());
-        SetPasswordCostForTests(10);
-        ASSERT_TRUE(InitRightsFile(home.path(), "Chef", "geheim"));
-        WireSubsystems();
+        FreshProgramFolder::SetUp();
         AppHooks().shell.RunMessageLoop = [this] {
             loopRan = F_TuloMain != nullptr;
             tablesOpenInLoop = DataModule1 && DataModule1->TabKunden->isActive()
                 && DataModule1->TabFirmen->isActive() && DataModule1->TabFirmen->recordCount() == 1;
             return 0;
         };
-    }
-    void TearDown() override
-    {
-        FreeMainWindow();
-        Session::instance().closeAll();
-        SessionRegistry::instance().stop();
-        qunsetenv("VERIMO_WINDIR");
     }
     QString log() const { return ReadFile(QDir(home.path()).filePath("Syslog.txt")); }
     // One program run of user Chef that does its work in the message loop and ends; the next
@@ -156,7 +144,6 @@ protected:
         return texts;
     }
 
-    TempDir home, windir, locks;
     bool loopRan = false;
     bool tablesOpenInLoop = false;
 };

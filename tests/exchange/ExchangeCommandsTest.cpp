@@ -1,6 +1,7 @@
 #include "exchange/commands/ExchangeCommands.h"
 
 #include "ExchangeFixture.h"
+#include "core/startup/ProgramFolder.h"
 #include "core/startup/Rights.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/exports/ExportRun.h"
@@ -15,7 +16,7 @@ protected:
     void SetUp() override
     {
         ExchangeFixture::SetUp();
-        WindowsFolder = windir.path();
+        SetWindowsFolder(windir.path());
         savedDialogs_ = ExchangeDialogs();
         ClearMenuActions();
         RegisterExchangeCommands();

@@ -1,4 +1,5 @@
 #include "ExchangeFixture.h"
+#include "core/startup/ProgramFolder.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/general/GeneralExportFormat.h"
 #include "exchange/general/GeneralExportRules.h"
@@ -181,7 +182,7 @@ TEST_F(GeneralExportTest, AnOutputOutsideTheFolderIsWrittenAfterYesOrAChoiceInTh
 {
     const TempDir windows;
     const QString savedWindows = WindowsFolder;
-    WindowsFolder = windows.path() + "/";
+    SetWindowsFolder(windows.path() + "/");
     const int id = addDefinition({}, false);
     addLine(id, 1, "K_Nr", "");
     const QString outside = home.file("draussen.txt");
@@ -205,7 +206,7 @@ TEST_F(GeneralExportTest, AnOutputOutsideTheFolderIsWrittenAfterYesOrAChoiceInTh
     setOutput(other, outside);
     boxes->enqueue(MessageAnswer::No);
     EXPECT_FALSE(run(other));
-    WindowsFolder = savedWindows;
+    SetWindowsFolder(savedWindows);
 }
 
 TEST_F(GeneralExportTest, AnOutputLinkedOutOfTheFolderNeedsTheUsersYes)

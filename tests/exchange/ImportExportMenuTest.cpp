@@ -19,7 +19,7 @@ protected:
         ExchangeFixture::SetUp();
         ClearMenuActions();
         RegisterExchangeMenuActions();
-        ASSERT_TRUE(CreateMainWindow(home.path(), false, nullptr));
+        ASSERT_TRUE(CreateMainWindow(false, nullptr));
         BuildMainMenu(*F_TuloMain);
     }
 

@@ -12,8 +12,12 @@
 #include "platform/ui/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
+#include "support/ScopedSettingsFolder.h"
+#include "support/TempDir.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
@@ -344,4 +348,56 @@ TEST(DocRegisterTarget, WebAndMailTargetsOpenAsAddressesOthersAsFiles)
         else
             EXPECT_EQ(url, QUrl(QString::fromUtf8(c.url))) << c.target;
     }
+}
+
+// Each register keeps its place, size and columns in its own section of VRPlan01.ini.
+TEST_F(DocRegisterTest, EachRegisterKeepsPlaceSizeAndColumns)
+{
+    TempDir settings;
+    ScopedSettingsFolder settingsFolder(settings.path());
+    struct Case {
+        const char* handler;
+        const char* window;
+        const char* section;
+        QRect place;
+        int firstColumn;
+    };
+    const Case cases[] = {
+        {"KundenDokumenteClick", "F_KdDoku", "DocKdVerw", QRect(40, 50, 600, 400), 111},
+        {"ObjektDokumenteClick", "F_ObjDoku", "DocObjVerw", QRect(60, 70, 620, 410), 122},
+        {"PersonalDokumenteClick", "F_PersDoku", "DocPersVerw", QRect(80, 90, 640, 420), 133},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        ModalScript arrange({[&](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), QLatin1String(c.window));
+            modal->setGeometry(c.place);
+            modal->findChild<DbGrid*>(QStringLiteral("DBGrid1"))
+                ->horizontalHeader()
+                ->resizeSection(0, c.firstColumn);
+            modal->close();
+        }});
+        MenuAction(QString::fromLatin1(c.handler))();
+        ASSERT_EQ(arrange.remaining(), 0);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        QRect place;
+        int firstColumn = 0;
+        ModalScript look({[&](QWidget* modal) {
+            place = modal->geometry();
+            firstColumn
+                = modal->findChild<DbGrid*>(QStringLiteral("DBGrid1"))->horizontalHeader()->sectionSize(0);
+            modal->close();
+        }});
+        MenuAction(QString::fromLatin1(c.handler))();
+        ASSERT_EQ(look.remaining(), 0);
+        EXPECT_EQ(place, c.place);
+        EXPECT_EQ(firstColumn, c.firstColumn);
+    }
+    QFile ini(settings.file(QStringLiteral("VRPlan01.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    for (const char* section : {"[DocKdVerw]", "[DocObjVerw]", "[DocPersVerw]"})
+        EXPECT_TRUE(text.contains(section)) << section;
 }

@@ -15,8 +15,11 @@
 
 #include <QAction>
 #include <QDate>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 
 namespace
@@ -261,4 +264,38 @@ TEST_F(KundenWindowTest, MoreThan800CustomersPrintARangeFromTheCurrentRow)
     EXPECT_FALSE(text.contains(QStringLiteral("Kunde804x")));
     EXPECT_FALSE(kunden()->isFiltered()) << "the filter is off again";
     EXPECT_EQ(kunden()->recordCount(), 805);
+}
+
+// The open-items page draws a settled item light green and an open one white, as the object and
+// supplier windows do.
+TEST_F(KundenWindowTest, OpenItemsPageDrawsSettledItemsLightGreen)
+{
+    addKunde(1, 1001, "ANTON", "Anton GmbH", "", "10115", "Berlin");
+    const std::pair<int, bool> items[] = {{5001, true}, {5002, false}, {5003, true}};
+    int id = 0;
+    for (const auto& [nr, settled] : items)
+        addRow(QStringLiteral("OpKopf.DB"),
+            {{"R_ID", ++id}, {"R_Nr", nr}, {"R_KundenNr", 1001}, {"O_Erledigt", settled}});
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    w.PageControl1->setCurrentWidget(w.TsOposten);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.TabOP->isActive());
+    ASSERT_EQ(w.GridOp->model()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex index = w.GridOp->model()->index(row, 0);
+        const int nr = index.data().toInt();
+        const bool settled = nr != 5002;
+        SCOPED_TRACE(nr);
+        QImage cell(40, 12, QImage::Format_RGB32);
+        cell.fill(Qt::black);
+        QPainter painter(&cell);
+        QStyleOptionViewItem option;
+        option.initFrom(w.GridOp->viewport());
+        option.rect = cell.rect();
+        option.state &= ~QStyle::State_Selected;
+        w.GridOp->itemDelegateForIndex(index)->paint(&painter, option, index);
+        painter.end();
+        EXPECT_EQ(QColor(cell.pixel(1, 1)), settled ? QColor(0x66, 0xEE, 0x66) : QColor(Qt::white));
+    }
 }

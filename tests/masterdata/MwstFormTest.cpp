@@ -65,3 +65,11 @@ TEST_F(RefTableTest, VatWindowShowsTheRatesAndTakesANewRateWithItsPeriod)
     EXPECT_TRUE(text.contains(QStringLiteral("01.07.2024"))) << text.toStdString();
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }
+
+// The VAT window's print buttons carry their own shortcut letters.
+TEST_F(RefTableTest, VatWindowPrintButtonsUseTheirOwnShortcuts)
+{
+    auto w = openWindow(MwstFormConfig());
+    EXPECT_EQ(w->sbtnPrint->text(), QStringLiteral("Dr&uck"));
+    EXPECT_EQ(w->sbtnPreview->text(), QStringLiteral("Vorsc&hau"));
+}

@@ -258,3 +258,34 @@ TEST_F(NotdienstWindowTest, ChoosingOneHalfOfTheBankFillsInTheOther)
         notdienste()->post();
     }
 }
+
+// Count and number follow the first record, further ones and a deletion without a scroll or a
+// reopened window.
+TEST_F(NotdienstWindowTest, RecordPositionFollowsPostsAndDeletions)
+{
+    TF_Notdienst& w = notdienstWindow();
+    struct Step {
+        const char* name;
+        const char* match; // a new service; nullptr: delete the current one
+        const char* count;
+        const char* number;
+    };
+    const Step steps[] = {
+        {"first record", "ELEKTRO", "    1", "    1"},
+        {"second record", "SANITAER", "    2", "    2"},
+        {"deleted", nullptr, "    1", "    1"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (s.match) {
+            ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert));
+            TypeIntoNotdienst(FindChildNamed<DbEdit>(&w, "DBEditND_Match"), QString::fromLatin1(s.match));
+            w.ActionPost->trigger();
+        } else {
+            notdienste()->last();
+            notdienste()->deleteRecord();
+        }
+        EXPECT_EQ(w.lbRecordCount->text(), QLatin1String(s.count));
+        EXPECT_EQ(w.lbRecordNo->text(), QLatin1String(s.number));
+    }
+}

@@ -36,7 +36,7 @@ protected:
         MasterDataWindowFixture::SetUp();
         ClearMenuActions();
         RegisterPlanningMenuActions();
-        ASSERT_TRUE(CreateMainWindow(home.path(), false, nullptr));
+        ASSERT_TRUE(CreateMainWindow(false, nullptr));
         BuildMainMenu(*F_TuloMain);
     }
 

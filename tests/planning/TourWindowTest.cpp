@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
@@ -129,4 +130,18 @@ TEST_F(TourWindowTest, MovingAnObjectKeepsTheRowOnIt)
     w.NachOben1->trigger();
     EXPECT_EQ(objekte->fieldByName("T_TourID")->asInteger(), 1);
     EXPECT_EQ(boxes->count(), 0);
+}
+
+// Count and number follow the first tour and a further one without a scroll or a reopened window.
+TEST_F(TourWindowTest, RecordPositionFollowsNewTours)
+{
+    TF_Tour& w = window();
+    EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    0"));
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert));
+        w.ActionPost->trigger();
+        EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    %1").arg(n));
+        EXPECT_NE(w.lbRecordNo->text(), QStringLiteral("    0"));
+    }
 }

@@ -2,9 +2,12 @@
 
 #include "ReportFormFixture.h"
 #include "core/base/Money.h"
+#include "platform/report/ReportMetrics.h"
 #include "printforms/registry/PrintFormShellHooks.h"
 
 #include <QFile>
+#include <QTextBlock>
+#include <QTextDocument>
 
 // The invoice as printed: pages, carry-over, VAT rates, copy mark, number mask, line kinds and
 // amounts hidden by Suppress.txt; the stored lines stay untouched.
@@ -282,4 +285,110 @@ TEST_F(InvoiceTest, ArchiveSourceAndUnknownIdAndReentry)
     };
     PrintRechnungReport(6, false, true, layout);
     EXPECT_EQ(inner, 0) << "a second entry while one runs does nothing";
+}
+
+namespace
+{
+
+// A page's lines with their runs of blanks cut to one.
+QStringList TextLines(const QString& page)
+{
+    QStringList lines;
+    for (const QString& line : page.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.simplified();
+    return lines;
+}
+
+} // namespace
+
+// The form as designed prints each VAT rate in use on a line of its own with the net amount it
+// is charged on and its tax, the VAT of all lines only where there are several rates.
+TEST_F(InvoiceTest, OneLinePerRateInUse)
+{
+    const QString layout = layoutShowing({});
+    struct Case {
+        const char* name;
+        QList<Line> lines;
+        QStringList totalLines; // from the one after the net sum
+    };
+    const Case cases[] = {
+        {"19 % and 7 %", {{0, 500, 1, {}}, {0, 167.43, 2, {}}},
+            {"zzgl. 19,0 % Mwst auf 500,00 € 95,00 €", "zzgl. 7,0 % Mwst auf 167,43 € 11,72 €",
+                "zzgl. 7,0 % / 19,0 % Mwst 106,72 €", "Bruttosumme: 774,15 €"}},
+        {"7 % only", {{0, 100, 2, {}}}, {"zzgl. 7,0 % Mwst auf 100,00 € 7,00 €", "Bruttosumme: 107,00 €"}},
+        {"19 % only", {{0, 200, 1, {}}, {0, 100, 1, {}}},
+            {"zzgl. 19,0 % Mwst auf 300,00 € 57,00 €", "Bruttosumme: 357,00 €"}},
+    };
+    int id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addInvoice(++id, c.lines);
+        PrintRechnungReport(id, false, false, layout);
+        const QStringList lines = TextLines(allText());
+        const qsizetype net = lines.indexOf(QRegularExpression(QStringLiteral("^Nettosumme: .*")));
+        ASSERT_GE(net, 0) << allText().toStdString();
+        EXPECT_EQ(lines.mid(net + 1, c.totalLines.size()), c.totalLines) << allText().toStdString();
+    }
+}
+
+// "Zeitraum:" prints only with a period after it; a sender line longer than its place prints
+// whole in a smaller size.
+TEST_F(InvoiceTest, PeriodLabelOnlyWithAPeriodAndTheSenderLineWhole)
+{
+    setCompanyTexts(
+        {{"F_AbsenderZeileRg", "Gebäudereinigung Mustermann GmbH · Königstraße 1 · 70173 Stuttgart"}});
+    addInvoice(31, mixedLines(2));
+    addInvoice(32, mixedLines(2));
+    Table head("TuloDB", "Rechkopf.DB");
+    head.open();
+    ASSERT_TRUE(head.locate("R_ID", 32));
+    head.edit();
+    head.fieldByName("R_ZeitraumTxt")->setAsString("März 2024");
+    head.post();
+    const QString layout = layoutShowing({});
+    bool senderFits = false;
+    onOutput = [&](Report& report) {
+        report.prepare(true);
+        for (const ReportDrawItem& item : report.pages().front().items)
+            if (item.text.startsWith(QStringLiteral("Gebäudereinigung")))
+                senderFits = ReportMetrics::textWidth(item.text, item.font) <= item.rect.width();
+    };
+    PrintRechnungReport(31, false, false, layout);
+    onOutput = nullptr;
+    EXPECT_FALSE(allText().contains("Zeitraum")) << allText().toStdString();
+    EXPECT_TRUE(senderFits);
+    PrintRechnungReport(32, false, false, layout);
+    EXPECT_TRUE(allText().simplified().contains("Zeitraum: März 2024")) << allText().toStdString();
+}
+
+// Line texts from different editors print in one font and size; bold stays bold.
+TEST_F(InvoiceTest, LineTextsPrintInOneFontAndSize)
+{
+    const QString rtf
+        = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Sans Serif;}}\\plain\\f0\\fs%1 %2\\par}");
+    addInvoice(41,
+        {{0, 10, 1, rtf.arg(20).arg("Zehn Punkt")}, {0, 20, 1, rtf.arg(32).arg("\\b Sechzehn fett")},
+            {0, 30, 2, QStringLiteral("Ohne Format")}});
+    QList<QTextCharFormat> formats;
+    onOutput = [&](Report& report) {
+        report.prepare(true);
+        for (const ReportDrawItem& item : report.pages().front().items) {
+            if (item.kind != ReportDrawItem::Kind::RichText || !item.document)
+                continue;
+            for (QTextBlock b = item.document->begin(); b.isValid(); b = b.next())
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    if (it.fragment().text().contains(QRegularExpression("Punkt|fett|Format")))
+                        formats << it.fragment().charFormat();
+        }
+    };
+    PrintRechnungReport(41, false, false, layoutShowing({}));
+    onOutput = nullptr;
+    ASSERT_EQ(formats.size(), 3);
+    for (const QTextCharFormat& f : formats) {
+        EXPECT_EQ(f.font().pointSizeF(), formats.first().font().pointSizeF());
+        EXPECT_EQ(f.font().family(), formats.first().font().family());
+    }
+    EXPECT_EQ(formats.first().font().family(), QStringLiteral("Arial"));
+    EXPECT_TRUE(formats[1].font().bold()) << "bold stays bold";
 }

@@ -1,6 +1,7 @@
 #include "printforms/editor/QformEdit.h"
 
 #include "LayoutEditorFixture.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/ui/DbGrid.h"
 #include "printforms/editor/RepGen.h"
 #include "printforms/layout/FormLayoutFile.h"
@@ -21,13 +22,13 @@ protected:
         savedProgramFolder = ProgramFolder;
         ProgramFolder = home.path() + "/";
         savedWindowsFolder = WindowsFolder;
-        WindowsFolder = home.path() + "/";
+        SetWindowsFolder(home.path() + "/");
     }
     void TearDown() override
     {
         window.reset();
         ProgramFolder = savedProgramFolder;
-        WindowsFolder = savedWindowsFolder;
+        SetWindowsFolder(savedWindowsFolder);
         LayoutEditorFixture::TearDown();
     }
 

@@ -1,13 +1,18 @@
 #include "printforms/editor/RepGen.h"
 
 #include "LayoutEditorFixture.h"
+#include "core/startup/Globals.h"
 #include "printforms/editor/RepGenMirrors.h"
 #include "printforms/layout/FormLayout.h"
 #include "support/ModalScript.h"
+#include "support/ScopedSettingsFolder.h"
+#include "support/TempDir.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
 
@@ -186,4 +191,19 @@ TEST_F(RepGenTest, UnknownTypeIsRefused)
         (QStringList{
             "Basis-Report nicht zugewiesen (GetControlList(77000)", "Ungültige Formular-Identifizierung!"}));
     EXPECT_EQ(EditedReport, nullptr);
+}
+
+// With the Windows-folder setting empty the editor keeps its scroll position in the per-user
+// settings folder (it used to write "/VRPlan01.ini").
+TEST_F(RepGenTest, PlacementLandsInTheSettingsFolderWhateverTheFolderSetting)
+{
+    TempDir settings;
+    ScopedSettingsFolder settingsFolder(settings.path());
+    const QString savedWindows = WindowsFolder;
+    WindowsFolder.clear();
+    edit([](TF_RepGen&) {});
+    WindowsFolder = savedWindows;
+    const QString ini = settings.file(QStringLiteral("VRPlan01.ini"));
+    ASSERT_TRUE(QFile::exists(ini));
+    EXPECT_TRUE(QSettings(ini, QSettings::IniFormat).childGroups().contains(QStringLiteral("Repgen")));
 }

@@ -1,6 +1,7 @@
 #include "ReportFormFixture.h"
 #include "core/data/Datamod1.h"
 #include "platform/db/Field.h"
+#include "platform/report/ReportMetrics.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/layout/EditedReport.h"
 #include "printforms/registry/ReportFormClasses.h"
@@ -179,4 +180,33 @@ TEST_F(SimpleListTest, TheLayoutEditorCreatesEveryBuiltForm)
         ASSERT_NE(report, nullptr);
         EXPECT_NE(report->findBand("PageHeaderBand1"), nullptr);
     }
+}
+
+// The services list prints group and search key whole, wrapped where they are long.
+TEST_F(SimpleListTest, ServicesListPrintsGroupAndSearchKeyWhole)
+{
+    const QString group = QStringLiteral("Glasreinigung innen");
+    const QString key = QStringLiteral("FENSTER INNEN UND AUSSEN MIT RAHMEN");
+    writeRows("TuloDB", "Taetig.DB", {{{"T_ID", 1}, {"T_Nr", 501}, {"T_Gruppe", group}, {"T_Match", key}}});
+    DataModule1->TabTaetig->refresh();
+    QStringList unfit;
+    int found = 0;
+    onOutput = [&](Report& report) {
+        report.prepare(true);
+        for (const ReportDrawItem& item : report.pages().front().items) {
+            if (item.text != group && item.text != key)
+                continue;
+            ++found;
+            const bool wraps = item.flags & Qt::TextWordWrap;
+            const bool fits = wraps ? ReportMetrics::textHeight(item.text, item.font, item.rect.width(), true)
+                    <= item.rect.height() + 0.5
+                                    : ReportMetrics::textWidth(item.text, item.font) <= item.rect.width();
+            if (!fits)
+                unfit << item.text;
+        }
+    };
+    PrintTaetiglist01Report(false, layoutOf(CreateTQRTaetigList01(), 21001));
+    onOutput = nullptr;
+    EXPECT_EQ(found, 2) << allText().toStdString();
+    EXPECT_EQ(unfit, QStringList());
 }

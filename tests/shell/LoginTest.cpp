@@ -3,6 +3,7 @@
 #include "shell/rights/LoginComponent.h"
 #include "shell/rights/LoginDialog.h"
 #include "support/ModalScript.h"
+#include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
@@ -115,12 +116,13 @@ TEST(LoginDialog, WithoutCheckerNobodyGetsIn)
 TEST(MainWindowLogin, ThreeWrongPasswordsFail)
 {
     TempDir dir;
+    ScopedSettingsFolder settings(dir.path());
     ScopedMessageScript boxes;
     QStringList seen;
     ModalScript script{attempt(QStringLiteral("Müller"), QStringLiteral("a")),
         attempt(QStringLiteral("Müller"), QStringLiteral("b")),
         attempt(QStringLiteral("Müller"), QStringLiteral("c"))};
-    const bool ok = CreateMainWindow(dir.path(), true, [&](const QString& user, const QString& password) {
+    const bool ok = CreateMainWindow(true, [&](const QString& user, const QString& password) {
         seen << user + QLatin1Char('/') + password;
         return checkMueller(user, password);
     });
@@ -141,11 +143,12 @@ TEST(MainWindowLogin, ThreeWrongPasswordsFail)
 TEST(MainWindowLogin, RightPasswordSucceedsAndRemembersUser)
 {
     TempDir dir;
+    ScopedSettingsFolder settings(dir.path());
     ScopedMessageScript boxes;
     {
         ModalScript script{attempt(QStringLiteral("Müller"), QStringLiteral("falsch")),
             attempt(QStringLiteral("Müller"), rightPassword)};
-        EXPECT_TRUE(CreateMainWindow(dir.path(), true, checkMueller));
+        EXPECT_TRUE(CreateMainWindow(true, checkMueller));
         EXPECT_EQ(script.remaining(), 0);
     }
     EXPECT_EQ(boxes->count(), 0);
@@ -159,7 +162,7 @@ TEST(MainWindowLogin, RightPasswordSucceedsAndRemembersUser)
         offered = modal->findChild<QLineEdit*>(QStringLiteral("edUserName"))->text();
         modal->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
     }};
-    EXPECT_FALSE(CreateMainWindow(dir.path(), true, checkMueller));
+    EXPECT_FALSE(CreateMainWindow(true, checkMueller));
     EXPECT_EQ(offered, QStringLiteral("Müller"));
     EXPECT_EQ(boxes->count(), 0);
     EXPECT_EQ(storedLastUser(dir.path()), QStringLiteral("Müller"));
@@ -168,8 +171,7 @@ TEST(MainWindowLogin, RightPasswordSucceedsAndRemembersUser)
 
 TEST(MainWindowLogin, CheckUserAsksTheInstalledChecker)
 {
-    TempDir dir;
-    TF_TuloMain window(dir.path());
+    TF_TuloMain window;
     bool allow = true;
     window.RxLoginDialog1CheckUser(QStringLiteral("Müller"), rightPassword, allow);
     EXPECT_FALSE(allow) << "no checker installed";

@@ -37,7 +37,7 @@ protected:
     void SetUp() override
     {
         ClearMenuActions();
-        ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr));
+        ASSERT_TRUE(CreateMainWindow(false, nullptr));
     }
     void TearDown() override
     {
@@ -96,7 +96,7 @@ TEST_F(MainMenuTreeTest, MenusFollowTheViewRightsOfTheUser)
     };
     for (const Case& c : cases) {
         FreeMainWindow();
-        ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr));
+        ASSERT_TRUE(CreateMainWindow(false, nullptr));
         build(UserWith(UserLevelUser, c.rights));
         EXPECT_EQ(menuVisible("Einstellungen1"), c.einstellungen);
         EXPECT_EQ(menuVisible("BackupRestore"), c.datensicherung);

@@ -62,7 +62,7 @@ TEST(MemoryStatus, ThisMachineReportsFigures)
 TEST(Memcheck, OpensOnceBesideTheMainWindowAndRefreshesOnClick)
 {
     TempDir dir;
-    ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr));
+    ASSERT_TRUE(CreateMainWindow(false, nullptr));
     F_TuloMain->show();
     ShowMemoryCheck();
     ASSERT_NE(F_Memcheck, nullptr);

@@ -1,6 +1,7 @@
 #include "shell/main/PendingCleanups.h"
 
 #include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 
@@ -25,7 +26,7 @@ protected:
     {
         savedWindows_ = WindowsFolder;
         savedProgram_ = ProgramFolder;
-        WindowsFolder = windows.path() + "/";
+        SetWindowsFolder(windows.path() + "/");
         ProgramFolder = program.path() + "/";
         for (const QString& name : kPlacementFiles)
             touch(windows.file(name));
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        WindowsFolder = savedWindows_;
+        SetWindowsFolder(savedWindows_);
         ProgramFolder = savedProgram_;
     }
     static void touch(const QString& path)

@@ -1,6 +1,7 @@
 #include "shell/dialogs/SelPrintOpt.h"
 
 #include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
 #include "shell/main/PrintFormChoiceHooks.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -22,7 +23,7 @@ protected:
     void SetUp() override
     {
         savedWindowsFolder = WindowsFolder;
-        WindowsFolder = dir.path() + "/";
+        SetWindowsFolder(dir.path() + "/");
         PrintFormChoice().GetPrintFormTitle
             = [](int id) { return id == 0 ? QString() : QStringLiteral("Formular %1").arg(id); };
         PrintFormChoice().SelectPrintForm = [this](int type, int current, int, int) {
@@ -34,7 +35,7 @@ protected:
     {
         PrintFormChoice().GetPrintFormTitle.reset();
         PrintFormChoice().SelectPrintForm.reset();
-        WindowsFolder = savedWindowsFolder;
+        SetWindowsFolder(savedWindowsFolder);
     }
 
     TempDir dir;

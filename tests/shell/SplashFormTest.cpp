@@ -88,7 +88,7 @@ TEST_F(SplashTest, FollowsTheMainWindowsWidthAndVisibility)
 {
     TempDir dir;
     CreateSplashForm(true);
-    ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr));
+    ASSERT_TRUE(CreateMainWindow(false, nullptr));
     EXPECT_EQ(SplashForm->Label2->text(), QStringLiteral("Initialisierung: TuloMain"));
     F_TuloMain->show();
     F_TuloMain->resize(1100, F_TuloMain->height());

@@ -30,7 +30,7 @@ QStringList captions(const QMenu* menu)
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(CreateMainWindow(dir.path(), false, nullptr)); }
+    void SetUp() override { ASSERT_TRUE(CreateMainWindow(false, nullptr)); }
     void TearDown() override { FreeMainWindow(); }
     TempDir dir;
 };

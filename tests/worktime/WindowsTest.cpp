@@ -63,7 +63,7 @@ TEST_F(WindowsTest, MenuItemsOpenTheirWindows)
 
 TEST_F(WindowsTest, MainMenuAndSpeedButtonOpenTheWindowsAfterTheirRightCheck)
 {
-    ASSERT_TRUE(CreateMainWindow(home.path(), false, nullptr));
+    ASSERT_TRUE(CreateMainWindow(false, nullptr));
     struct FreeMain {
         ~FreeMain() { FreeMainWindow(); }
     } freeMain;

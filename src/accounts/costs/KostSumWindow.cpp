@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -124,9 +123,8 @@ void KostSumWindow::buildUi()
 
     ComboMonat = new QComboBox(this);
     ComboMonat->setObjectName(QStringLiteral("ComboMonat"));
-    const QLocale locale;
     for (int m = 1; m <= 12; ++m)
-        ComboMonat->addItem(locale.standaloneMonthName(m, QLocale::LongFormat));
+        ComboMonat->addItem(MonthName(m));
     connect(ComboMonat, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!updating_ && index >= 0)
             setYearMonth(jahr_, index + 1);

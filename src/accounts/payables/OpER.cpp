@@ -288,7 +288,7 @@ TF_OpER::TF_OpER(QWidget* parent)
         key = 0;
     };
     // While the search box has the focus its keys are not the navigator's.
-    connect(qApp, &QApplication::focusChanged, this,
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
         [this](QWidget*, QWidget* now) { Navigator->setEnabled(now != EditSearch); });
     connect(EditSearch, &QLineEdit::returnPressed, GridOpER, qOverload<>(&QWidget::setFocus));
 
@@ -327,6 +327,8 @@ TF_OpER::TF_OpER(QWidget* parent)
 
 TF_OpER::~TF_OpER()
 {
+    // The controls go before this object: a focus change on the way must not reach them.
+    disconnect(focusConnection_);
     if (payments_->isActive())
         payments_->close();
 }

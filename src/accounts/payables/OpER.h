@@ -83,6 +83,7 @@ protected:
     void done(int result) override;
 
 private:
+    QMetaObject::Connection focusConnection_;
     void showSalden(const TERSalden& s);
     void syncPayableControls();
     void applyRights();

@@ -175,7 +175,7 @@ TF_RgvList::TF_RgvList(QWidget* parent)
     connect(HeaderGrid, &DbGrid::entered, this, [this] { setNavigatorDelete(true); });
     connect(LineGrid, &DbGrid::entered, this, [this] { setNavigatorDelete(false); });
     // A header field binds the navigator to the headers, the line text to the lines.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (!now || now->window() != this || now == EditSearch)
             return;
         if (now == MemoLineText || now->parentWidget() == MemoLineText) {
@@ -204,6 +204,8 @@ TF_RgvList::TF_RgvList(QWidget* parent)
 
 TF_RgvList::~TF_RgvList()
 {
+    // The controls go before this object: a focus change on the way must not reach them.
+    disconnect(focusConnection_);
     disconnect(qApp, nullptr, this, nullptr);
     closeTables();
 }

@@ -82,6 +82,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QMetaObject::Connection focusConnection_;
     void buildLinePage();
     void buildTextPage();
     void buildSonstigesPage();

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace
 {
@@ -90,13 +89,14 @@ QString InitProgramFolder()
 
 void InitWindowsFolder()
 {
-    QString folder = qEnvironmentVariable("VERIMO_WINDIR");
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            + QLatin1String("/Verimo");
-    WindowsFolder = absoluteFolder(folder);
+    SetWindowsFolder(FormPlacement::userSettingsFolder());
     // Marker files are written here; a failure shows when a marker cannot be created.
     forceFolder(WindowsFolder);
+}
+
+void SetWindowsFolder(const QString& folder)
+{
+    WindowsFolder = folder.isEmpty() ? QString() : absoluteFolder(folder);
     FormPlacement::setDefaultFolder(WindowsFolder);
 }
 

@@ -22,6 +22,8 @@ QString GetProgramFolder();
 QString InitProgramFolder();
 // Sets WindowsFolder: VERIMO_WINDIR, else the per-user configuration folder + "Verimo"; created when missing.
 void InitWindowsFolder();
+// WindowsFolder and the folder of the placement files in one step (tests and the start-up).
+void SetWindowsFolder(const QString& folder);
 
 QString GetMandantDataPath(int mandantNr);
 QString GetMandantAblgPath(int mandantNr);

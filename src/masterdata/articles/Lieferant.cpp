@@ -13,6 +13,7 @@
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataFields.h"
 #include "masterdata/RowDatePicker.h"
+#include "masterdata/SettledItemColours.h"
 #include "masterdata/articles/LiefArt.h"
 #include "masterdata/partners/PartnerBankLists.h"
 #include "masterdata/partners/TurnoverYearRow.h"
@@ -38,7 +39,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -82,31 +82,6 @@ DbLookupComboBox* LieferantLookup(QGridLayout* g, int row, int column, const QSt
 }
 
 // Settled incoming invoices on light green, the others on white.
-class OpenInvoiceRowColours : public QStyledItemDelegate
-{
-public:
-    OpenInvoiceRowColours(Table* invoices, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , invoices_(invoices)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!invoices_->isActive())
-            return;
-        Field* settled = invoices_->findField(QStringLiteral("O_Erledigt"));
-        if (!settled)
-            return;
-        const bool done = invoices_->valueAt(index.row(), int(invoices_->fields().indexOf(settled))).toBool();
-        option->backgroundBrush = TF_Lieferant::OpenInvoiceRowColor(done);
-    }
-
-private:
-    Table* invoices_;
-};
 
 } // namespace
 
@@ -327,18 +302,13 @@ void TF_Lieferant::buildRechnungen()
         {QStringLiteral("O_OffenSumme"), QStringLiteral("Offen"), 80}});
     GridOP->setReadOnly(true);
     GridOP->setRowSelect(true);
-    GridOP->setItemDelegate(new OpenInvoiceRowColours(TabOP, GridOP));
+    GridOP->setItemDelegate(new SettledItemColours(TabOP, GridOP));
     connect(GridOP, &DbGrid::entered, this, [this] { SetGridColor(GridOP, QColor(0xFF, 0xFF, 0xE1)); });
     connect(GridOP, &DbGrid::exited, this, [this] { SetGridColor(GridOP, Qt::white); });
     box->addWidget(GridOP);
 }
 
 // ---- Window ----
-
-QColor TF_Lieferant::OpenInvoiceRowColor(bool settled)
-{
-    return settled ? QColor(102, 238, 102) : QColor(Qt::white);
-}
 
 bool TF_Lieferant::umsatzPageShown() const
 {

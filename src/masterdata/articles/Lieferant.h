@@ -50,8 +50,6 @@ public:
     // The turnover page is the one shown.
     bool umsatzPageShown() const;
     void refreshChart();
-    // Light green for a settled incoming invoice, white otherwise.
-    static QColor OpenInvoiceRowColor(bool settled);
 
     void EditAktJahrChange();
     void PageControl1Change();

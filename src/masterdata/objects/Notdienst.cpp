@@ -91,6 +91,7 @@ TF_Notdienst::TF_Notdienst(QWidget* parent)
     const RecordPositionLabels position = AddRecordPositionLabels(ToolBar);
     lbRecordCount = position.count;
     lbRecordNo = position.number;
+    KeepRecordPositionShown(this, DataModule1->DsNotdienst, [this] { ShowRecordPosition(); });
 
     TsGrunddaten = addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten"));
     TsBankMemo = addPage(QStringLiteral("TsBankMemo"), QStringLiteral("&Bank/Memo"));

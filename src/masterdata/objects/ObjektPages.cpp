@@ -1,6 +1,7 @@
 // The detail pages of the object window.
 #include "core/data/Datamod1.h"
 #include "masterdata/MasterDataFields.h"
+#include "masterdata/SettledItemColours.h"
 #include "masterdata/objects/ObjTaetigPage.h"
 #include "masterdata/objects/Objekt.h"
 #include "platform/db/Field.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace
@@ -90,28 +90,6 @@ QComboBox* ObjektHeatingBox(QWidget* owner)
     link->setFieldName(QStringLiteral("O_Heizungsart"));
     return box;
 }
-
-// GridOpDrawColumnCell: settled open items in light green, all others white.
-class ObjektOpRowDelegate : public QStyledItemDelegate
-{
-public:
-    ObjektOpRowDelegate(int doneColumn, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , doneColumn_(doneColumn)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QVariant done = index.sibling(index.row(), doneColumn_).data(Qt::EditRole);
-        option->backgroundBrush = done.toBool() ? QColor(0x66, 0xEE, 0x66) : QColor(Qt::white);
-    }
-
-private:
-    int doneColumn_;
-};
 
 } // namespace
 
@@ -434,7 +412,7 @@ void TF_Objekt::buildOposten()
             {QStringLiteral("O_OffenSumme"), QStringLiteral("Offen"), 80},
             {QStringLiteral("O_Mahnungen"), QStringLiteral("Mahn"), 40},
             {QStringLiteral("O_Erledigt"), QString(), 0, {}, false}});
-    GridOp->setItemDelegate(new ObjektOpRowDelegate(9, GridOp));
+    GridOp->setItemDelegate(new SettledItemColours(TabOP, GridOp));
     GridOp->setReadOnly(true);
     GridOp->setRowSelect(true);
     box->addWidget(GridOp);

@@ -51,6 +51,8 @@ MasterDataSpec AdressbuchSpec()
     s.placementSection = QStringLiteral("Adress");
     s.gridName = QStringLiteral("GridAdresse");
     s.sortLabelName = QStringLiteral("lbSortAdress");
+    // F10 and Alt+Backspace post and cancel here too, without buttons of their own.
+    s.postCancelButtons = false;
     s.defaultSortField = QStringLiteral("A_Nr");
     s.source = DataModule1->DsAdress;
     s.width = 1100;

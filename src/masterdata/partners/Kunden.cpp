@@ -12,6 +12,7 @@
 #include "core/startup/Rights.h"
 #include "masterdata/DbYesNoBox.h"
 #include "masterdata/MasterDataFields.h"
+#include "masterdata/SettledItemColours.h"
 #include "masterdata/partners/PartnerBankLists.h"
 #include "masterdata/partners/TurnoverYearRow.h"
 #include "masterdata/partners/UmsatzBarChart.h"
@@ -387,6 +388,7 @@ void TF_Kunden::buildOposten()
         {QStringLiteral("O_Mahnungen"), QStringLiteral("Mahn"), 40}});
     GridOp->setReadOnly(true);
     GridOp->setRowSelect(true);
+    GridOp->setItemDelegate(new SettledItemColours(TabOP, GridOp));
     box->addWidget(GridOp);
     hiddenByOpenItems_ << TsOposten;
 }

@@ -10,6 +10,8 @@
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 
+#include <QPushButton>
+
 namespace
 {
 
@@ -19,6 +21,8 @@ constexpr int kMwstToColumn = 5;
 
 void BuildMwstForm(TF_RefTable& w)
 {
+    w.sbtnPrint->setText(QStringLiteral("Dr&uck"));
+    w.sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
     QObject::connect(w.Grid, &DbGrid::dblClick, &w, [&w] { PickMwstDate(w); });
 }
 

@@ -50,14 +50,15 @@ struct DocRegisterSetup {
     const char* numberField;
     const char* ownerField;
     const char* ownerKeyField;
+    const char* placementSection; // in "VRPlan01.ini"
 };
 
 const DocRegisterSetup& docRegisterSetup(DocRegisterKind kind)
 {
     static const DocRegisterSetup setups[] = {
-        {"F_KdDoku", "Kunde", "K_Nr", "OD_KundID", "K_ID"},
-        {"F_ObjDoku", "Objekt", "O_Nr", "OD_ObjID", "O_ID"},
-        {"F_PersDoku", "Mitarbeiter", "P_Nr", "OD_PersID", "P_ID"},
+        {"F_KdDoku", "Kunde", "K_Nr", "OD_KundID", "K_ID", "DocKdVerw"},
+        {"F_ObjDoku", "Objekt", "O_Nr", "OD_ObjID", "O_ID", "DocObjVerw"},
+        {"F_PersDoku", "Mitarbeiter", "P_Nr", "OD_PersID", "P_ID", "DocPersVerw"},
     };
     return setups[static_cast<int>(kind)];
 }
@@ -138,6 +139,7 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     , PopupMenu1(nullptr)
     , kind_(kind)
     , ds_(nullptr)
+    , placement_(QStringLiteral("VRPlan01.ini"), QString::fromLatin1(docRegisterSetup(kind).placementSection))
 {
     setObjectName(QString::fromLatin1(docRegisterSetup(kind).objectName));
     // Closing asks whether a changed row is saved (done()).
@@ -239,6 +241,13 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
         sbtnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("fremddokumente.html")); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
     resize(760, 520);
+    placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
+    placement_.storeProperty(DBGrid1, QStringLiteral("Columns"));
+}
+
+void TF_DocRegister::restorePlacement()
+{
+    placement_.restore();
 }
 
 Table* TF_DocRegister::table() const
@@ -551,6 +560,7 @@ void TF_DocRegister::done(int result)
         if (!RunDbAction([t] { t->post(); }))
             return;
     }
+    placement_.save();
     QDialog::done(result);
 }
 
@@ -587,6 +597,7 @@ void showDocRegister(DocRegisterKind kind)
     auto form = std::make_unique<TF_DocRegister>(kind, FindMainForm());
     if (QWidget* main = FindMainForm())
         form->move(main->x(), main->y() + main->frameGeometry().height());
+    form->restorePlacement();
     form->setWindowTitle(
         DocRegisterCaption(kind, RowValue::Int(docRegisterOwner(kind), docRegisterSetup(kind).numberField)));
     openDocRegister() = form.get();

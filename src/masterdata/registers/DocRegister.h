@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/FormPlacement.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -40,6 +42,8 @@ public:
     Table* table() const;
 
     void FormActivate();
+    // Position, size and grid columns as the register was last closed.
+    void restorePlacement();
     void DBGrid1TitleClick(const QString& fieldName);
     void DBGrid1DblClick();
     // Opens the current row's target; shows it in Label5.
@@ -67,6 +71,7 @@ private:
 
     DocRegisterKind kind_;
     DataSource* ds_;
+    FormPlacement placement_;
 };
 
 // The caption: "Dokumenten-Verwaltung  [Kunde 1001]".

@@ -14,6 +14,7 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "planning/tours/TourRules.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -147,6 +148,7 @@ TF_Tour::TF_Tour(QWidget* parent)
     lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
     lbRecordNo->setAlignment(Qt::AlignRight);
     position->addWidget(lbRecordNo);
+    KeepRecordPositionShown(this, DataModule1->DsTour, [this] { ShowRecordPosition(); });
     lbFeiertag = new QLabel(Panel2);
     lbFeiertag->setObjectName(QStringLiteral("lbFeiertag"));
     lbFeiertag->setStyleSheet(QStringLiteral("color: red;"));
@@ -459,10 +461,7 @@ void TF_Tour::ShowFeiertag()
 
 void TF_Tour::ShowRecordPosition()
 {
-    Table* t = DataModule1->TabTour;
-    const bool open = t->isActive();
-    lbRecordCount->setText(IntToStrWidth(open ? t->recordCount() : 0, 5));
-    lbRecordNo->setText(IntToStrWidth(open ? std::max(t->recNo(), 0) : 0, 5));
+    ::ShowRecordPosition({lbRecordCount, lbRecordNo}, DataModule1->TabTour);
 }
 
 void TF_Tour::FocusObjektField(const QString& componentName)

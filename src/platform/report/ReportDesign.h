@@ -15,6 +15,7 @@
 #include <vector>
 
 class QFont;
+class QTextDocument;
 class QPrinter;
 class QWidget;
 class Table;
@@ -207,6 +208,8 @@ public:
     // also change the element's font, colour and background for this and later rows.
     std::function<void(ReportElement& element, QString& text)> onPrint;
     std::function<void(ReportElement& element)> afterPrint;
+    // Rich texts: the document just read from the stored text, before it is measured and printed.
+    std::function<void(ReportElement& element, QTextDocument& doc)> onRichText;
 
 private:
     friend class Report;

@@ -392,6 +392,8 @@ std::shared_ptr<QTextDocument> ReportRun::richDocument(ReportElement* e, const Q
         GetRichTextLoader()(stored, *doc);
     else
         doc->setPlainText(stored);
+    if (e->onRichText)
+        e->onRichText(*e, *doc);
     measured_.insert(e, {stored, doc});
     return doc;
 }

@@ -29,7 +29,6 @@ DbCheckBox::DbCheckBox(const QString& text, QWidget* parent)
     : QCheckBox(text, parent)
     , link_(new FieldLink(this))
 {
-    setTristate(true);
     link_->onDataChange = [this] { showField(); };
     link_->onStateChange = [this] { showField(); };
     showField();
@@ -75,19 +74,17 @@ void DbCheckBox::setValueUnchecked(const QString& value)
 void DbCheckBox::showField()
 {
     const Field* f = link_->field();
-    Qt::CheckState state = Qt::Unchecked;
-    if (f && f->isNull())
-        state = Qt::PartiallyChecked;
-    else if (f && f->dataType() == ftBoolean)
-        state = f->asBoolean() ? Qt::Checked : Qt::Unchecked;
-    else if (f)
-        state = inList(f->asString(), valueChecked_) ? Qt::Checked : Qt::Unchecked;
+    // A field without a value shows an empty box, as "Nein" does.
+    bool on = false;
+    if (f && !f->isNull())
+        on = f->dataType() == ftBoolean ? f->asBoolean() : inList(f->asString(), valueChecked_);
+    const Qt::CheckState state = on ? Qt::Checked : Qt::Unchecked;
     setCheckState(state);
 }
 
 void DbCheckBox::nextCheckState()
 {
-    // The third state only shows a null; a click always gives true or false.
+    // A click always gives true or false; on an empty field it gives true.
     const bool checked = checkState() != Qt::Checked;
     if (readOnly_ || !link_->edit())
         return;

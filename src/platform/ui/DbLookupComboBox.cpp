@@ -111,8 +111,9 @@ void DbLookupComboBox::showField()
             if (itemData(i).toString() == value.toString())
                 index = i;
         }
-        // A value the list does not hold is still shown.
-        setPlaceholderText(index < 0 ? f->displayText() : QString());
+        // A value the list does not hold is still shown; a key of 0 means none was chosen.
+        const bool unchosen = value.toString() == QLatin1String("0");
+        setPlaceholderText(index < 0 && !unchosen ? f->displayText() : QString());
     } else {
         setPlaceholderText(QString());
     }

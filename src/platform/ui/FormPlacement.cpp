@@ -3,17 +3,21 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -35,9 +39,7 @@ QString& defaultFolder()
 // The existing file in the folder whose name matches without letter case, else the name as given.
 QString resolveFile(const QString& name)
 {
-    const QString path = QFileInfo(name).isRelative() && !defaultFolder().isEmpty()
-        ? QDir(defaultFolder()).filePath(name)
-        : name;
+    const QString path = QFileInfo(name).isRelative() ? FormPlacement::settingsFile(name) : name;
     const QFileInfo info(path);
     if (info.exists())
         return info.absoluteFilePath();
@@ -94,9 +96,27 @@ QString intList(const QList<int>& values)
 
 } // namespace
 
+QString FormPlacement::userSettingsFolder()
+{
+    const QString folder = qEnvironmentVariable("VERIMO_WINDIR");
+    if (!folder.isEmpty())
+        return folder;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1String("/Verimo");
+}
+
 void FormPlacement::setDefaultFolder(const QString& folder)
 {
     defaultFolder() = folder;
+}
+
+QString FormPlacement::settingsFolder()
+{
+    return defaultFolder().isEmpty() ? userSettingsFolder() : defaultFolder();
+}
+
+QString FormPlacement::settingsFile(const QString& name)
+{
+    return QDir(settingsFolder()).filePath(QFileInfo(name).fileName());
 }
 
 FormPlacement::FormPlacement(const QString& iniFile, const QString& section)
@@ -195,10 +215,7 @@ bool FormPlacement::restoreWindow(QWidget& window, int parts) const
         const int w = intValue(s, kWidth, &okW);
         const int h = intValue(s, kHeight, &okH);
         if (okW && okH && w > 0 && h > 0) {
-            QSize size(w, h);
-            if (const QScreen* screen = QGuiApplication::primaryScreen())
-                size = size.boundedTo(screen->availableGeometry().size());
-            window.resize(size);
+            window.resize(w, h);
             any = true;
         }
     }
@@ -207,22 +224,12 @@ bool FormPlacement::restoreWindow(QWidget& window, int parts) const
         const int x = intValue(s, kLeft, &okX);
         const int y = intValue(s, kTop, &okY);
         if (okX && okY) {
-            QPoint pos(x, y);
-            // A place on a screen that is gone would lose the window: keep at least its
-            // title bar on some screen, else put it on the primary screen.
-            const QRect titleBar(pos, QSize(qMax(window.width(), 40), 30));
-            bool visible = false;
-            const auto screens = QGuiApplication::screens();
-            for (const QScreen* screen : screens)
-                visible = visible || screen->availableGeometry().intersects(titleBar);
-            if (!visible) {
-                if (const QScreen* screen = QGuiApplication::primaryScreen())
-                    pos = screen->availableGeometry().topLeft();
-            }
-            window.move(pos);
+            window.move(x, y);
             any = true;
         }
     }
+    if (any)
+        fitOnScreen(window);
     if (parts & State) {
         bool ok = false;
         const int state = intValue(s, kState, &ok);
@@ -235,6 +242,82 @@ bool FormPlacement::restoreWindow(QWidget& window, int parts) const
         }
     }
     return any;
+}
+
+void FormPlacement::fitOnScreen(QWidget& window)
+{
+    if (window.isMaximized() || window.isFullScreen())
+        return;
+    // The screen the window stands on; a place on a screen that is gone counts as the primary one.
+    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame is known once the window system has shown the window; before that it counts 0.
+    // pos() and move() are the frame's place, geometry() the inside.
+    const QRect frame = window.frameGeometry();
+    const QRect inside = window.geometry();
+    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
+        frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    const QSize room = area.size().shrunkBy(margins);
+    // At least what its controls need, so that none is squeezed, at most the screen.
+    QSize least = window.minimumSize();
+    if (const QLayout* layout = window.layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    least = least.boundedTo(room);
+    if (least != window.minimumSize())
+        window.setMinimumSize(least);
+    const QSize size = window.size().expandedTo(least).boundedTo(room);
+    const QRect outer(frame.topLeft(), size.grownBy(margins));
+    QPoint move;
+    if (outer.right() > area.right())
+        move.rx() = area.right() - outer.right();
+    if (outer.left() + move.x() < area.left())
+        move.rx() = area.left() - outer.left();
+    if (outer.bottom() > area.bottom())
+        move.ry() = area.bottom() - outer.bottom();
+    if (outer.top() + move.y() < area.top())
+        move.ry() = area.top() - outer.top();
+    // The inside is placed: a frame position is taken differently before and after the window
+    // system has shown the window.
+    const QRect fitted(inside.topLeft() + move, size);
+    if (fitted != inside)
+        window.setGeometry(fitted);
+}
+
+namespace
+{
+
+// Fits every window as it is shown; menus, tool tips and drop-down lists place themselves.
+class OnScreenKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = widget->windowType();
+            if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+                FormPlacement::fitOnScreen(*widget);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void FormPlacement::keepWindowsOnScreen()
+{
+    static QPointer<OnScreenKeeper> keeper;
+    if (keeper || !QCoreApplication::instance())
+        return;
+    keeper = new OnScreenKeeper(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(keeper);
 }
 
 void FormPlacement::storeWindow(QWidget* window, int parts)

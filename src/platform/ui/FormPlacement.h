@@ -22,13 +22,21 @@ public:
     // What of the window itself is kept.
     enum Part { Position = 1, Size = 2, State = 4, AllParts = Position | Size | State };
 
+    // A plain file name ("VRPlan01.ini") lies in the per-user settings folder (settingsFile).
     // The file name is matched without letter case in its folder ("VRPlan01.INI" finds
     // "VRPlan01.ini"); a new file gets the name as given.
     FormPlacement(const QString& iniFile, const QString& section);
 
-    // The folder a file name without a folder lies in (the per-user settings folder); until it
-    // is set, such a name stays relative to the working folder.
+    // The per-user settings folder: VERIMO_WINDIR, else the user's configuration folder +
+    // "/Verimo". The start-up makes it and sets it as the folder of every settings file.
+    static QString userSettingsFolder();
     static void setDefaultFolder(const QString& folder);
+    // The folder set at start, else userSettingsFolder(); never the working folder.
+    static QString settingsFolder();
+    // The one place a settings file name becomes a path: the name's plain file name in the
+    // settings folder ("VRPlan01.ini", and "/VRPlan01.ini" made from an empty folder setting,
+    // both give <settings folder>/VRPlan01.ini).
+    static QString settingsFile(const QString& name);
 
     QString fileName() const { return file_; }
     QString section() const { return section_; }
@@ -44,9 +52,18 @@ public:
 
     // --- The window itself ----------------------------------------------------------------
     bool saveWindow(const QWidget& window, int parts = AllParts);
-    // Applies what is stored; false when nothing was stored. A stored place outside every
-    // screen is pulled back onto the primary screen; a minimised window comes back normal.
+    // Applies what is stored; false when nothing was stored. The stored place and size are
+    // fitted into the available screen (fitOnScreen); a minimised window comes back normal.
     bool restoreWindow(QWidget& window, int parts = AllParts) const;
+
+    // --- Every window inside the available screen ----------------------------------------
+    // Makes a window no larger than the available area of its screen (the primary one when it
+    // has none yet) and moves it, frame included, inside that area. A maximised window is left
+    // to the window system.
+    static void fitOnScreen(QWidget& window);
+    // From now on every window of the program is fitted when it is shown, wherever its place
+    // and size came from (a stored placement, a position the window was given, its own size).
+    static void keepWindowsOnScreen();
 
     // --- Stored properties ----------------------------------------------------------------
     // Registers a property of a child control, saved by save() and restored by restore().

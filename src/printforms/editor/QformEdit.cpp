@@ -38,8 +38,7 @@ constexpr int kHeadCopyTypes[] = {11000, 12000, 13000, 14000, 40000, 57000, 7600
 
 FormPlacement placement()
 {
-    return FormPlacement(
-        AddBackslash(WindowsFolder) + QStringLiteral("VRPlan01.ini"), QStringLiteral("Formedit"));
+    return FormPlacement(QStringLiteral("VRPlan01.ini"), QStringLiteral("Formedit"));
 }
 
 } // namespace

@@ -255,7 +255,7 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     connect(btnOptions, &QPushButton::clicked, this, &TF_RepGen::OptionsClick);
     connect(btnSave, &QPushButton::clicked, this, &TF_RepGen::SaveLayoutFile);
     connect(edRaster, &QSpinBox::valueChanged, this, [](int value) { RasterStep = value; });
-    connect(
+    focusConnection_ = connect(
         qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { marginFocusChanged(now); });
 
     // Below the main window, down to the screen's bottom.
@@ -266,13 +266,14 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     if (const QScreen* s = screen())
         resize(width(), std::max(minimumHeight(), s->availableGeometry().height() - y() - 64));
 
-    placement_ = std::make_unique<FormPlacement>(
-        AddBackslash(WindowsFolder) + QStringLiteral("VRPlan01.ini"), QStringLiteral("Repgen"));
+    placement_ = std::make_unique<FormPlacement>(QStringLiteral("VRPlan01.ini"), QStringLiteral("Repgen"));
     placement_->storeProperty(ScrollBox1, QStringLiteral("VertScrollPos"));
 }
 
 TF_RepGen::~TF_RepGen()
 {
+    // The controls go before this object: a focus change on the way must not reach them.
+    disconnect(focusConnection_);
     releaseReport();
 }
 

@@ -116,6 +116,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    QMetaObject::Connection focusConnection_;
     void buildMirrors();
     void fillGrid();
     void paintGridRow(int row);

@@ -13,11 +13,15 @@
 #include "core/startup/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/report/ReportMetrics.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/registry/PrintFormShellHooks.h"
 
 #include <QLocale>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cmath>
@@ -243,6 +247,27 @@ void DocumentForm::connectEvents()
                            .arg(QLocale(QLocale::German).monthName(date.month()))
                            .arg(date.year());
         };
+    // Line texts come from several editors, each storing its own font and size: they print in
+    // the element's font and size, keeping bold, italics, underlining and colours.
+    if (ReportElement* lineText = findElement(nameOf(QStringLiteral("S_Bezeichnung"))))
+        lineText->onRichText = [](ReportElement& e, QTextDocument& doc) {
+            const QFont font = e.font.toQFont();
+            QTextCharFormat uniform;
+            uniform.setFontFamilies({font.family()});
+            uniform.setFontPointSize(font.pointSizeF());
+            QTextCursor all(&doc);
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(uniform);
+        };
+    // A sender line longer than its place prints smaller rather than cut off.
+    for (const char* name : {"R_Absenderzeile", "R_Absenderzeile2"})
+        if (ReportElement* sender = findElement(nameOf(QString::fromLatin1(name))))
+            sender->onPrint = [](ReportElement& e, QString& text) {
+                constexpr int kSmallestPoints = 6;
+                while (e.font.size > kSmallestPoints
+                    && ReportMetrics::textWidth(text, e.font.toQFont()) > e.width)
+                    --e.font.size;
+            };
     for (int i = 1; i <= 3; ++i)
         if (ReportElement* e = findElement(QStringLiteral("A_AdressZweck%1").arg(i)))
             e->onPrint = [this, i](ReportElement&, QString& text) {
@@ -355,6 +380,10 @@ void DocumentForm::setVatCaptions()
         if (ReportElement* e = findElement(QString::fromLatin1(full[i])))
             e->caption = prefix[i] + caption(rate1);
     }
+    const double keyRates[] = {rate0, rate1, rate2};
+    for (int key = 0; key < 3; ++key)
+        if (ReportElement* e = findElement(nameOf(QStringLiteral("L_MwstSatz%1").arg(key))))
+            e->caption.replace(QLatin1Char('#'), caption(keyRates[key]));
 
     ReportElement* sum = findElement(QStringLiteral("L_SummeMwst"));
     if (!sum || !spec_.vatSumCaption.isEmpty())
@@ -374,6 +403,15 @@ void DocumentForm::setVatCaptions()
         captions << caption(r);
     sum->caption = QStringLiteral("zzgl. %1 Mwst")
                        .arg(captions.isEmpty() ? caption(0) : captions.join(QStringLiteral(" / ")));
+}
+
+void DocumentForm::hideEmptyPeriod()
+{
+    ReportElement* label = findElement(nameOf(QStringLiteral("L_Zeitraum")));
+    const ReportElement* period = findElement(nameOf(QStringLiteral("R_Zeitraumtext")));
+    if (label && period && period->dataSet
+        && FieldAsStrDef(period->dataSet, period->dataField, QString()).trimmed().isEmpty())
+        label->enabled = false;
 }
 
 void DocumentForm::applyCopyMark()
@@ -397,6 +435,8 @@ void DocumentForm::RunReport(int rId, bool preview)
     afterLocate();
     ApplyCompanyLogo(findElement(QStringLiteral("F_Logo")));
     setVatCaptions();
+    layoutVatLines();
+    hideEmptyPeriod();
     applyCopyMark();
     // The column heading prints while lines remain, also when a sub-detail band holds them.
     TabRgSatz->first();

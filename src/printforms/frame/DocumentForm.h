@@ -129,6 +129,15 @@ private:
     void closeDocumentTables();
     bool anyShownElementOn(const Table* table) const;
     void setVatCaptions();
+    // The elements of a VAT key's line (L_MwstSatz<key>, R_Netto<key>, R_Mwst<key> and the rate
+    // captions of keys 1 and 2).
+    QList<ReportElement*> vatLine(int key) const;
+    // At print time: the lines of keys the document does not use are left out, and the VAT of
+    // all lines where it would repeat a single one; the others close up with what stands under
+    // them. A layout that shows no key's tax keeps its place.
+    void layoutVatLines();
+    // "Zeitraum:" prints only with a period after it.
+    void hideEmptyPeriod();
     void applyCopyMark();
     void setLineFontStyle(ReportElement& e) const;
     bool shown(const char* name) const;

@@ -239,29 +239,36 @@ void DocumentForm::design()
     addElements(QStringLiteral("Lines"), base);
 
     base.band(spec().linesInSubDetail ? QStringLiteral("QRBand2") : QStringLiteral("SummaryBand1"),
-        BandType::Summary, 24);
+        BandType::Summary, 43);
+    // Net sum; one line per VAT key in use (rate, net amount, tax: full rate, reduced rate, tax
+    // free), the VAT of all lines where more than one rate is in use, gross sum.
     d.label(QStringLiteral("L_SummeNetto"), QStringLiteral("Nettosumme:"), Mm(100, 2, 45, 4));
     Right(d.text(QStringLiteral("R_SummeNetto"), kopf, QStringLiteral("R_Netto"), Mm(145, 2, 35, 4)));
-    d.label(QStringLiteral("L_SummeMwst"), QStringLiteral("zzgl. 16 % Mwst"), Mm(100, 7, 45, 4));
-    Right(d.text(QStringLiteral("R_SummeMwst"), kopf, QStringLiteral("R_Mwst"), Mm(145, 7, 35, 4)));
-    d.label(QStringLiteral("L_SummeBrutto"), QStringLiteral("Bruttosumme:"), Mm(100, 12, 45, 4));
-    Right(d.text(QStringLiteral("R_SummeBrutto"), kopf, QStringLiteral("R_Brutto"), Mm(145, 12, 35, 4)));
+    const int keyLines[] = {1, 2, 0};
+    for (int row = 0; row < 3; ++row) {
+        const int key = keyLines[row];
+        const double top = 7 + 5 * row;
+        // The rate of the key takes the place of "#".
+        d.label(
+            QStringLiteral("L_MwstSatz%1").arg(key), QStringLiteral("zzgl. # Mwst auf"), Mm(80, top, 40, 4));
+        Right(d.text(QStringLiteral("R_Netto%1").arg(key), kopf, QStringLiteral("R_Netto%1").arg(key),
+            Mm(120, top, 25, 4)));
+        Right(d.text(QStringLiteral("R_Mwst%1").arg(key), kopf, QStringLiteral("R_Mwst%1").arg(key),
+            Mm(145, top, 35, 4)));
+    }
+    d.label(QStringLiteral("L_SummeMwst"), QStringLiteral("zzgl. 16 % Mwst"), Mm(100, 22, 45, 4));
+    Right(d.text(QStringLiteral("R_SummeMwst"), kopf, QStringLiteral("R_Mwst"), Mm(145, 22, 35, 4)));
+    d.label(QStringLiteral("L_SummeBrutto"), QStringLiteral("Bruttosumme:"), Mm(100, 27, 45, 4));
+    Right(d.text(QStringLiteral("R_SummeBrutto"), kopf, QStringLiteral("R_Brutto"), Mm(145, 27, 35, 4)));
     if (ReportElement* terms
-        = d.text(QStringLiteral("R_Zahlungsbed"), kopf, QStringLiteral("R_ZahlBed"), Mm(0, 18, 180, 4))) {
+        = d.text(QStringLiteral("R_Zahlungsbed"), kopf, QStringLiteral("R_ZahlBed"), Mm(0, 33, 180, 4))) {
         terms->wordWrap = true;
         terms->autoStretch = true;
     }
-    Size(d.rich(QStringLiteral("R_Fusszeile"), kopf, QStringLiteral("R_FussText"), Mm(0, 23, 180, 5)), 10);
-    // Sums per VAT key: key 2 (reduced rate) and key 1 (full rate) with their rates, key 0.
-    const char* const vat[][2] = {{"R_Mwst0", "R_Mwst0"}, {"R_Mwst1", "R_Mwst1"}, {"R_Mwst2", "R_Mwst2"},
-        {"R_Netto0", "R_Netto0"}, {"R_Netto1", "R_Netto1"}, {"R_Netto2", "R_Netto2"}};
-    const double vatY[] = {12, 7, 2};
-    for (int i = 0; i < 6; ++i)
-        Off(Right(d.text(QString::fromLatin1(vat[i][0]), kopf, QString::fromLatin1(vat[i][1]),
-            Mm(i < 3 ? 68 : 20, vatY[i % 3], 28, 4))));
-    Off(d.label(QStringLiteral("L_Mwst8Summe"), QStringLiteral("Mwst 8 Summe"), Mm(52, 2, 16, 4)));
+    Size(d.rich(QStringLiteral("R_Fusszeile"), kopf, QStringLiteral("R_FussText"), Mm(0, 38, 180, 5)), 10);
+    Off(d.label(QStringLiteral("L_Mwst8Summe"), QStringLiteral("Mwst 8 Summe"), Mm(52, 12, 16, 4)));
     Off(d.label(QStringLiteral("L_Mwst16Summe"), QStringLiteral("Mwst 16 Summe"), Mm(52, 7, 16, 4)));
-    Off(d.label(QStringLiteral("L_Mwst8_2"), QStringLiteral("Mwst 8%"), Mm(0, 2, 20, 4)));
+    Off(d.label(QStringLiteral("L_Mwst8_2"), QStringLiteral("Mwst 8%"), Mm(0, 12, 20, 4)));
     Off(d.label(QStringLiteral("L_Mwst16_2"), QStringLiteral("Mwst 16%"), Mm(0, 7, 20, 4)));
     const char* const terms2[][2] = {{"R_SkontoTage1", "R_ZahlBedTage"}, {"R_SkontoProz1", "R_ZahlBedSkonto"},
         {"R_SkontoTage2", "R_ZahlBedTage2"}, {"R_SkontoProz2", "R_ZahlBedSkonto2"},
@@ -269,14 +276,14 @@ void DocumentForm::design()
         {"R_Positionen1", "R_Anzpos"}};
     for (int i = 0; i < 7; ++i)
         Off(d.text(QString::fromLatin1(terms2[i][0]), kopf, QString::fromLatin1(terms2[i][1]),
-            Mm(25 * i, 29, 24, 4)));
+            Mm(25 * i, 44, 24, 4)));
     Masked(d.el("R_Faelligdatum"), QStringLiteral("dd.mm.yyyy"));
     Off(Size(
-        d.rich(QStringLiteral("R_Nachspann"), kopf, QStringLiteral("R_NachspannText"), Mm(0, 34, 180, 5)),
+        d.rich(QStringLiteral("R_Nachspann"), kopf, QStringLiteral("R_NachspannText"), Mm(0, 49, 180, 5)),
         10));
-    Off(d.label(QStringLiteral("L_Seite_Fuss"), QStringLiteral("Seite"), Mm(150, 40, 12, 4)));
-    Off(d.sysData(QStringLiteral("QR_Seite_Fuss"), SysDataKind::PageNumber, Mm(162, 40, 18, 4)));
-    d.reserves(26, 29, Mm(0, 40, 30, 4));
+    Off(d.label(QStringLiteral("L_Seite_Fuss"), QStringLiteral("Seite"), Mm(150, 55, 12, 4)));
+    Off(d.sysData(QStringLiteral("QR_Seite_Fuss"), SysDataKind::PageNumber, Mm(162, 55, 18, 4)));
+    d.reserves(26, 29, Mm(0, 55, 30, 4));
 
     // Letter footer on every page.
     addElements(QStringLiteral("Summary"), base);

@@ -23,13 +23,15 @@ const ListFormSpec kTaetigList01Spec{
 };
 
 const std::vector<ListColumn> kTaetigList01Columns = {
-    {"L_TaetigNr", "Tät.-Nr.", "T_TourNr", "T_Nr", 14, lcRight, nullptr},
-    {"L_Gruppe", "Gruppe", "T_Gruppe", "T_Gruppe", 14, 0, nullptr},
-    {"L_Suchbegriff", "Suchbegriff", "T_Suchbegriff", "T_Match", 30, 0, nullptr},
-    {"L_SaisonVon", "Saison von", "T_SaisonVon", "T_SaisonVon", 17, 0, nullptr},
-    {"L_SaisonBis", "Saison bis", "T_SaisonBis", "T_SaisonBis", 17, 0, nullptr},
-    {"L_Tourtext", "Text Tourenliste", "T_TourText", "T_TextTour", 44, lcWrap, nullptr},
-    {"L_Kontrolltext", "Text Kontrollbericht", "T_KontrollText", "T_TextKontroll", 44, lcWrap, nullptr},
+    // Group and search key wrap: at their full length of 20 and 40 characters they are wider
+    // than any column the page leaves them.
+    {"L_TaetigNr", "Tät.-Nr.", "T_TourNr", "T_Nr", 13, lcRight, nullptr},
+    {"L_Gruppe", "Gruppe", "T_Gruppe", "T_Gruppe", 26, lcWrap, nullptr},
+    {"L_Suchbegriff", "Suchbegriff", "T_Suchbegriff", "T_Match", 36, lcWrap, nullptr},
+    {"L_SaisonVon", "Saison von", "T_SaisonVon", "T_SaisonVon", 16, 0, nullptr},
+    {"L_SaisonBis", "Saison bis", "T_SaisonBis", "T_SaisonBis", 16, 0, nullptr},
+    {"L_Tourtext", "Text Tourenliste", "T_TourText", "T_TextTour", 36, lcWrap, nullptr},
+    {"L_Kontrolltext", "Text Kontrollbericht", "T_KontrollText", "T_TextKontroll", 37, lcWrap, nullptr},
     {nullptr, nullptr, "T_BasisEinheit", "T_BasisEinheit", 25, lcOff, nullptr},
     {nullptr, nullptr, "T_BasisMinuten", "T_BasisMinuten", 25, lcOff, nullptr},
     {nullptr, nullptr, "T_BasisPreis", "T_BasisPreis", 25, lcOff, nullptr},

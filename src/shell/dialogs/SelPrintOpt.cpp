@@ -83,8 +83,8 @@ TF_SelPrintOptions::TF_SelPrintOptions(QWidget* parent)
     connect(CheckBox2, &QCheckBox::toggled, this, [this](bool on) { PrintWorklist = on; });
     connect(CheckBox3, &QCheckBox::toggled, this, [this](bool on) { PrintExtra = on; });
 
-    FormStorage1 = std::make_unique<FormPlacement>(
-        WindowsFolder + QStringLiteral("VRPlan03.ini"), QStringLiteral("SelPrintOpt"));
+    FormStorage1
+        = std::make_unique<FormPlacement>(QStringLiteral("VRPlan03.ini"), QStringLiteral("SelPrintOpt"));
     for (QCheckBox* box : {CheckBox1, CheckBox2, CheckBox3})
         FormStorage1->storeProperty(box, QStringLiteral("Checked"));
     FormStorage1->restore();

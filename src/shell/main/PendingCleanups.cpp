@@ -3,6 +3,7 @@
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
+#include "platform/ui/FormPlacement.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ void CreateEmptyMarker(const QString& path)
 void DeleteFormPlacementFiles()
 {
     for (int i = 0; i <= 4; ++i) {
-        const QString path = WindowsFolder + QStringLiteral("VRPlan0%1.ini").arg(i);
+        const QString path = FormPlacement::settingsFile(QStringLiteral("VRPlan0%1.ini").arg(i));
         if (QFileInfo::exists(path))
             DeleteFileForced(path);
     }

@@ -18,7 +18,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -73,7 +72,7 @@ void endWithCancel(QMenu* menu)
 
 } // namespace
 
-TF_TuloMain::TF_TuloMain(const QString& programFolder, QWidget* parent)
+TF_TuloMain::TF_TuloMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("F_TuloMain"));
@@ -82,7 +81,7 @@ TF_TuloMain::TF_TuloMain(const QString& programFolder, QWidget* parent)
     resize(960, 100);
 
     RxLoginDialog1 = new LoginComponent(this);
-    RxLoginDialog1->setIniFileName(QDir(programFolder).filePath(QStringLiteral("VRPlan01.ini")));
+    RxLoginDialog1->setIniFileName(QStringLiteral("VRPlan01.ini"));
     RxLoginDialog1->setOnCheckUser([this](const QString& user, const QString& password, bool& allow) {
         RxLoginDialog1CheckUser(user, password, allow);
     });
@@ -350,10 +349,10 @@ void TF_TuloMain::runGuarded(const std::function<void()>& action)
     }
 }
 
-bool CreateMainWindow(const QString& programFolder, bool loginAtLoad, TF_TuloMain::UserChecker checker)
+bool CreateMainWindow(bool loginAtLoad, TF_TuloMain::UserChecker checker)
 {
     if (!F_TuloMain)
-        F_TuloMain = new TF_TuloMain(programFolder);
+        F_TuloMain = new TF_TuloMain();
     F_TuloMain->setUserChecker(std::move(checker));
     if (loginAtLoad && !F_TuloMain->RxLoginDialog1->login())
         return false;

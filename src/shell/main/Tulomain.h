@@ -27,8 +27,8 @@ public:
     // Checks a login; true lets the user in.
     using UserChecker = std::function<bool(const QString& userName, const QString& password)>;
 
-    // The login remembers its last user in "VRPlan01.ini" of the program folder.
-    explicit TF_TuloMain(const QString& programFolder, QWidget* parent = nullptr);
+    // The login remembers its last user in "VRPlan01.ini" of the per-user settings folder.
+    explicit TF_TuloMain(QWidget* parent = nullptr);
 
     void setUserChecker(UserChecker checker) { userChecker_ = std::move(checker); }
 
@@ -95,5 +95,5 @@ extern TF_TuloMain* F_TuloMain;
 // Creates F_TuloMain; when loginAtLoad is set its login runs first. False when the login was
 // cancelled or failed: the window then exists but stays hidden and FormCreate did not run.
 // The caller shows the window when the message loop starts.
-bool CreateMainWindow(const QString& programFolder, bool loginAtLoad, TF_TuloMain::UserChecker checker);
+bool CreateMainWindow(bool loginAtLoad, TF_TuloMain::UserChecker checker);
 void FreeMainWindow();

@@ -1,6 +1,7 @@
 #include "shell/rights/LoginComponent.h"
 
 #include "core/base/Common.h"
+#include "platform/ui/FormPlacement.h"
 #include "shell/rights/LoginDialog.h"
 
 #include <QSettings>
@@ -17,6 +18,11 @@ LoginComponent::LoginComponent(QObject* parent)
     : QObject(parent)
 {
     setObjectName(QStringLiteral("RxLoginDialog1"));
+}
+
+void LoginComponent::setIniFileName(const QString& name)
+{
+    iniFileName_ = name.isEmpty() ? QString() : FormPlacement::settingsFile(name);
 }
 
 QString LoginComponent::lastUserName() const

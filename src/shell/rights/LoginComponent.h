@@ -18,7 +18,8 @@ public:
 
     explicit LoginComponent(QObject* parent = nullptr);
 
-    void setIniFileName(const QString& path) { iniFileName_ = path; }
+    // The file's plain name; it lies in the per-user settings folder.
+    void setIniFileName(const QString& name);
     QString iniFileName() const { return iniFileName_; }
     void setAttemptNumber(int attempts) { attemptNumber_ = attempts; }
     int attemptNumber() const { return attemptNumber_; }

@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 
 #include <QLineEdit>
@@ -214,10 +215,10 @@ TEST_F(DbControlsTest, CheckBoxShowsAndWritesLogicalAndTextFields)
     EXPECT_EQ(stored(2, "K_Aktiv"), table->fieldByName("K_Aktiv")->asString());
     EXPECT_FALSE(table->fieldByName("K_Aktiv")->asBoolean());
 
-    // A null shows the third state; a click makes it true.
+    // A null shows an empty box, never a half-checked one; a click makes it true.
     table->edit();
     table->fieldByName("K_Aktiv")->clear();
-    EXPECT_EQ(check()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(check()->checkState(), Qt::Unchecked);
     check()->click();
     EXPECT_TRUE(table->fieldByName("K_Aktiv")->asBoolean());
     table->cancel();
@@ -226,7 +227,7 @@ TEST_F(DbControlsTest, CheckBoxShowsAndWritesLogicalAndTextFields)
     check()->setDataField("K_Kz");
     check()->setValueChecked("J;j");
     check()->setValueUnchecked("N");
-    EXPECT_EQ(check()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(check()->checkState(), Qt::Unchecked);
     check()->click();
     EXPECT_EQ(table->fieldByName("K_Kz")->asString(), "J");
     check()->click();
@@ -282,4 +283,40 @@ TEST_F(DbControlsTest, DataSourceCallbacksFollowRecordAndState)
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_FALSE(source->isActive());
     EXPECT_EQ(source->state(), dsInactive);
+}
+
+// A field without a value shows nothing: no half-checked box, no grey key in a look-up.
+TEST_F(DbControlsTest, EmptyValuesShowNothing)
+{
+    Table list(dir.path(), "Kunden.DB");
+    list.open();
+    DbLookupComboBox lookup(&window);
+    lookup.setDataSource(source.get());
+    lookup.setDataField("K_Nr");
+    lookup.setListSource(&list, "K_ID", "K_Match");
+    struct Case {
+        const char* name;
+        QVariant key; // null: cleared
+        QString shown; // the chosen row's text
+        QString placeholder; // the grey text of a key the list does not hold
+    };
+    const Case cases[] = {
+        {"row of the list", 2, "M000002", ""},
+        {"no value", QVariant(), "", ""},
+        {"key 0: nothing chosen", 0, "", ""},
+        {"key the list lacks", 99, "", "99"},
+    };
+    table->edit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.key.isNull())
+            table->fieldByName("K_Nr")->clear();
+        else
+            table->fieldByName("K_Nr")->setAsInteger(c.key.toInt());
+        EXPECT_EQ(lookup.currentText(), c.shown);
+        EXPECT_EQ(lookup.placeholderText(), c.placeholder);
+    }
+    table->fieldByName("K_Aktiv")->clear();
+    EXPECT_EQ(check()->checkState(), Qt::Unchecked);
+    table->cancel();
 }

@@ -2,6 +2,7 @@
 
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -231,5 +233,86 @@ TEST(FormPlacement, BadStoredPlaceDoesNotLoseTheWindow)
         EXPECT_EQ(form.size(), c.expectedSize.isEmpty() ? QSize(200, 100) : c.expectedSize);
         EXPECT_TRUE(screen.intersects(QRect(form.pos(), form.size())));
         EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
+    }
+}
+
+// Every placement file name, however a caller made it, lies in the per-user settings folder.
+TEST(FormPlacement, SettingsFileNamesLieInTheSettingsFolder)
+{
+    TempDir folder;
+    TempDir windir;
+    const QByteArray savedWindir = qgetenv("VERIMO_WINDIR");
+    struct Case {
+        const char* name;
+        QString set; // the folder set at start; empty: none
+        QString file;
+        QString expected;
+    };
+    const QString configured = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const Case cases[] = {
+        {"plain name", folder.path(), "VRPlan01.ini", folder.file("VRPlan01.ini")},
+        {"empty folder setting before the name", folder.path(), "/VRPlan01.ini", folder.file("VRPlan01.ini")},
+        {"not set yet, VERIMO_WINDIR", QString(), "VRPlan03.ini", windir.file("VRPlan03.ini")},
+    };
+    qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormPlacement::setDefaultFolder(c.set);
+        EXPECT_EQ(FormPlacement::settingsFile(c.file), c.expected);
+    }
+    FormPlacement::setDefaultFolder(folder.path());
+    EXPECT_EQ(FormPlacement("VRPlan02.ini", "Rechnung").fileName(), folder.file("VRPlan02.ini"));
+    // Without any setting the user's configuration folder, never the working folder.
+    qunsetenv("VERIMO_WINDIR");
+    FormPlacement::setDefaultFolder(QString());
+    EXPECT_EQ(FormPlacement::settingsFile("VRPlan04.ini"), configured + "/Verimo/VRPlan04.ini");
+    if (!savedWindir.isEmpty())
+        qputenv("VERIMO_WINDIR", savedWindir);
+}
+
+// A window is shown inside the available screen, whether its place was stored, given by the
+// program or its size is larger than the screen.
+TEST(FormPlacement, WindowsStandInsideTheAvailableScreen)
+{
+    TempDir dir;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        QRect stored; // empty: nothing stored
+        QPoint given; // the place the program gives before showing
+        QSize minimum;
+    };
+    const Case cases[] = {
+        {"stored beyond the right edge", QRect(screen.right() - 50, 40, 300, 200), {}, {}},
+        {"stored beyond the bottom edge", QRect(40, screen.bottom() - 20, 300, 200), {}, {}},
+        {"stored left and above the screen", QRect(-200, -100, 300, 200), {}, {}},
+        {"given below the bottom edge", {}, QPoint(10, screen.bottom() - 30), {}},
+        {"larger than the screen", QRect(0, 0, screen.width() + 300, screen.height() + 200), {}, {}},
+        {"minimum larger than the screen", {}, QPoint(0, 0), screen.size() + QSize(100, 100)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget form;
+        form.resize(300, 200);
+        if (!c.minimum.isEmpty())
+            form.setMinimumSize(c.minimum);
+        if (!c.stored.isEmpty()) {
+            FormPlacement p(dir.file("VRPlan03.ini"), "Screen");
+            ASSERT_TRUE(p.writeValue("Left", c.stored.x()));
+            ASSERT_TRUE(p.writeValue("Top", c.stored.y()));
+            ASSERT_TRUE(p.writeValue("Width", c.stored.width()));
+            ASSERT_TRUE(p.writeValue("Height", c.stored.height()));
+            ASSERT_TRUE(p.restoreWindow(form));
+        } else {
+            form.move(c.given);
+        }
+        form.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(screen.contains(form.frameGeometry()))
+            << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
+            << form.frameGeometry().width() << "x" << form.frameGeometry().height();
+        if (!c.stored.isEmpty() && c.stored.width() < screen.width()) {
+            EXPECT_EQ(form.size(), c.stored.size()) << "a window that fits keeps its size";
+        }
     }
 }
