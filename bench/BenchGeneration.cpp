@@ -5,7 +5,7 @@
 // Baseline: every row the generation wrote (tour days, their objects, activities and special
 // functions, and the start dates it set) replayed as raw sqlite3 prepared statements into a copy
 // of the database taken before the run (the same tables and indexes), one transaction per tour day
-// as the generation commits. Goal: ratio at most 3.
+// as the generation commits. Goal: ratio at most 3, in wall time and in processor time.
 #include "BenchClient.h"
 #include "core/data/Datamod1.h"
 #include "core/rules/FixDateMarks.h"
@@ -423,9 +423,10 @@ int main(int argc, char** argv)
         written.rows);
     std::printf("  raw sqlite3 replay, one transaction per tour day : %9.1f ms  (cpu %9.1f ms, %lld rows)\n",
         baseline, baselineCpu, replayed);
-    std::printf("  CreateTaglisten                                  : %9.1f ms  (cpu %9.1f ms)  ratio %5.2f "
-                "(goal <= 3)\n",
-        engine, engineCpu, engine / baseline);
+    std::printf(
+        "  CreateTaglisten                                  : %9.1f ms  (cpu %9.1f ms)\n", engine, engineCpu);
+    std::printf("  ratio wall %5.2f, processor %5.2f (goal <= 3 each)\n", engine / baseline,
+        baselineCpu > 0 ? engineCpu / baselineCpu : 0.0);
     FreeWritten(written);
     SessionRegistry::instance().stop();
     return result.tourDays > 0 && activities == result.activities && replayed == written.rows ? 0 : 1;

@@ -1,6 +1,8 @@
 // What a grid costs over a 100,000-row table: reading the 50 rows of one screen at a random
-// place (cache cold) through the grid model, against reading the same rows by row id from
-// SQLite directly; and opening the grid (view of all row ids in index order).
+// place (cache cold) through the grid model, against raw sqlite3 reading the same rows by row id
+// from the same file (same page cache size), every column as text, in one read transaction
+// (goal: ratio <= 3); and opening the grid (view of all row ids in index order).
+#include "RawSqlite.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -15,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -37,7 +40,8 @@ struct Fixture {
     std::unique_ptr<Table> table;
     std::unique_ptr<DataSource> source;
     std::unique_ptr<DbGridModel> model;
-    sqlite3* raw = nullptr; // the same rows in plain SQLite, for the baseline
+    sqlite3* raw = nullptr; // the same file in plain SQLite, for the baseline
+    std::vector<qint64> viewIds; // the grid's rows in its order
 
     Fixture()
     {
@@ -50,14 +54,6 @@ struct Fixture {
         def.indexes = {{"", "K_ID", ixPrimary | ixUnique}, {"K_IMatch", "K_Match", ixCaseInsensitive}};
         db->createTable(def);
 
-        sqlite3_open(":memory:", &raw);
-        sqlite3_exec(raw,
-            "CREATE TABLE k (id INTEGER PRIMARY KEY, nr INTEGER, match TEXT, name1 TEXT, ort TEXT, "
-            "umsatz REAL, datum TEXT); BEGIN",
-            nullptr, nullptr, nullptr);
-        sqlite3_stmt* ins = nullptr;
-        sqlite3_prepare_v2(raw, "INSERT INTO k VALUES (?,?,?,?,?,?,?)", -1, &ins, nullptr);
-
         Table fill(dir.path(), "Kunden.DB");
         fill.open();
         Transaction tx(db);
@@ -69,21 +65,8 @@ struct Fixture {
             const double amount = (i % 100000) / 100.0;
             const QDate date = start.addDays(i % 1500);
             fill.appendRecord({i, i, match, name, ort, amount, date});
-            const QByteArray m = match.toUtf8(), n = name.toUtf8(), o = ort.toUtf8();
-            const QByteArray d = date.toString(Qt::ISODate).toUtf8();
-            sqlite3_bind_int(ins, 1, i);
-            sqlite3_bind_int(ins, 2, i);
-            sqlite3_bind_text(ins, 3, m.constData(), int(m.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 4, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(ins, 5, o.constData(), int(o.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_double(ins, 6, amount);
-            sqlite3_bind_text(ins, 7, d.constData(), int(d.size()), SQLITE_TRANSIENT);
-            sqlite3_step(ins);
-            sqlite3_reset(ins);
         }
         tx.commit();
-        sqlite3_finalize(ins);
-        sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
 
         table = std::make_unique<Table>(dir.path(), "Kunden.DB");
         table->setIndexName("K_IMatch");
@@ -91,6 +74,8 @@ struct Fixture {
         source = std::make_unique<DataSource>(table.get());
         model = std::make_unique<DbGridModel>();
         model->setDataSource(source.get());
+        viewIds = table->rowIdsAt(0, Rows);
+        raw = RawSqlite::Open(db->filePath());
     }
 
     ~Fixture()
@@ -129,26 +114,30 @@ void BM_GridScreen(benchmark::State& state)
 }
 BENCHMARK(BM_GridScreen)->Repetitions(15)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// Baseline: the same number of rows read by row id with one prepared statement.
+// Baseline: the same rows read by row id with one prepared statement.
 void BM_RawSqliteScreen(benchmark::State& state)
 {
     Fixture& f = fixture();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(
-        f.raw, "SELECT id, nr, match, name1, ort, umsatz, datum FROM k WHERE id = ?", -1, &st, nullptr);
+    const std::string table = RawSqlite::TableName(f.raw, "kunden");
+    const std::vector<std::string> columns = RawSqlite::Columns(f.raw, table);
+    sqlite3_stmt* st = RawSqlite::Prepare(
+        f.raw, "SELECT " + RawSqlite::ColumnList(columns) + " FROM " + table + " WHERE \"__rid\" = ?");
     std::mt19937 rng(7);
     for (auto _ : state) {
         const int first = int(rng() % (Rows - Screen));
         qsizetype chars = 0;
+        RawSqlite::Exec(f.raw, "BEGIN");
         for (int r = first; r < first + Screen; ++r) {
-            // Scattered ids, as rows of a secondary order are.
-            sqlite3_bind_int(st, 1, 1 + int((qint64(r) * 7919) % Rows));
+            sqlite3_bind_int64(st, 1, f.viewIds[size_t(r)]);
             if (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < 7; ++c)
-                    chars += sqlite3_column_bytes(st, c);
+                for (int c = 0; c < int(columns.size()); ++c) {
+                    const unsigned char* text = sqlite3_column_text(st, c);
+                    chars += text ? qsizetype(std::strlen(reinterpret_cast<const char*>(text))) : 0;
+                }
             }
             sqlite3_reset(st);
         }
+        RawSqlite::Exec(f.raw, "COMMIT");
         benchmark::DoNotOptimize(chars);
     }
     sqlite3_finalize(st);
@@ -194,7 +183,7 @@ int main(int argc, char** argv)
     if (grid > 0)
         std::printf("Grid screen of %d rows over %d: median %.1f us", Screen, Rows, grid);
     if (grid > 0 && raw > 0)
-        std::printf(", %.1fx of raw SQLite by row id (%.1f us)", grid / raw, raw);
+        std::printf(", %.2fx of raw sqlite3 by row id (%.1f us; goal <= 3)", grid / raw, raw);
     if (grid > 0)
         std::printf("\n");
     if (reporter.medians.count("BM_GridOpen"))

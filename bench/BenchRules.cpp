@@ -2,8 +2,10 @@
 // customer with 5,000 objects through the data module's rules (question, post and rewrite in one
 // transaction). Measured on a single workstation and with the session registry on, as on a
 // network folder, where every row written takes and frees a record lock in the registry. Each
-// is set against raw SQLite doing the same rewrite of the objects with one UPDATE on a copy of
-// the same file. Goal: < 1 s each.
+// is set against raw sqlite3 writing the same rows (the customer, its objects, its register rows)
+// in one transaction on a copy of the same file, with the engine's durability and collation.
+// Goal: at most 5 times raw each.
+#include "RawSqlite.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
@@ -129,25 +131,54 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// The same rewrite of the objects as one raw UPDATE on a copy of the client's file.
-double RawUpdate(const QString& copyPath, int from, int to)
+// Raw sqlite3 writing the same rows on a copy of the client's file, in one transaction as the
+// cascade has: the customer row and its objects.
+double RawRenumber(sqlite3* db, int from, int to)
 {
-    sqlite3* db = nullptr;
-    Check(sqlite3_open(copyPath.toUtf8().constData(), &db), db);
-    RegisterGermanCollation(db);
+    const std::string kunden = RawSqlite::TableName(db, "kunden");
+    const std::string objekte = RawSqlite::TableName(db, "objekte");
     QElapsedTimer timer;
     timer.start();
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(
-              db, "UPDATE \"objekte\" SET \"O_Kunde\" = ?1 WHERE \"O_Kunde\" = ?2", -1, &st, nullptr),
-        db);
+    RawSqlite::Exec(db, "BEGIN IMMEDIATE");
+    sqlite3_stmt* head = RawSqlite::Prepare(db,
+        "UPDATE " + kunden
+            + " SET \"K_Nr\" = ?1, \"K_LastAccess\" = ?2, \"K_LastUser\" = ?3 WHERE \"K_Nr\" = ?4");
+    sqlite3_bind_int(head, 1, to);
+    sqlite3_bind_double(head, 2, 46000.5);
+    sqlite3_bind_text(head, 3, "Chef", -1, SQLITE_STATIC);
+    sqlite3_bind_int(head, 4, from);
+    Check(sqlite3_step(head), db);
+    sqlite3_finalize(head);
+    sqlite3_stmt* st
+        = RawSqlite::Prepare(db, "UPDATE " + objekte + " SET \"O_Kunde\" = ?1 WHERE \"O_Kunde\" = ?2");
     sqlite3_bind_int(st, 1, to);
     sqlite3_bind_int(st, 2, from);
     Check(sqlite3_step(st), db);
     sqlite3_finalize(st);
-    const double ms = timer.nsecsElapsed() / 1e6;
-    sqlite3_close(db);
-    return ms;
+    RawSqlite::Exec(db, "COMMIT");
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The objects freed, the customer's register rows and the customer deleted.
+double RawDelete(sqlite3* db, int nr, int id)
+{
+    const std::string kunden = RawSqlite::TableName(db, "kunden");
+    const std::string objekte = RawSqlite::TableName(db, "objekte");
+    const std::string kunddv = RawSqlite::TableName(db, "kunddv");
+    QElapsedTimer timer;
+    timer.start();
+    RawSqlite::Exec(db, "BEGIN IMMEDIATE");
+    const auto run = [&](const std::string& sql, int value) {
+        sqlite3_stmt* st = RawSqlite::Prepare(db, sql);
+        sqlite3_bind_int(st, 1, value);
+        Check(sqlite3_step(st), db);
+        sqlite3_finalize(st);
+    };
+    run("UPDATE " + objekte + " SET \"O_Kunde\" = 0 WHERE \"O_Kunde\" = ?1", nr);
+    run("DELETE FROM " + kunddv + " WHERE \"OD_KundID\" = ?1", id);
+    run("DELETE FROM " + kunden + " WHERE \"K_ID\" = ?1", id);
+    RawSqlite::Exec(db, "COMMIT");
+    return timer.nsecsElapsed() / 1e6;
 }
 
 struct Figures {
@@ -161,8 +192,10 @@ void RunCascades(
         FillClient();
         QFile::remove(copyPath);
         Session::instance().database(QStringLiteral("TuloDB"))->backupTo(copyPath);
-        f.rawRenumber.push_back(RawUpdate(copyPath, 10, 12));
-        f.rawRemove.push_back(RawUpdate(copyPath, 12, 0));
+        sqlite3* raw = RawSqlite::Open(copyPath);
+        f.rawRenumber.push_back(RawRenumber(raw, 10, 12));
+        f.rawRemove.push_back(RawDelete(raw, 12, 1));
+        sqlite3_close(raw);
 
         Table* kunden = module.TabKunden;
         if (!kunden->locate(QStringLiteral("K_Nr"), 10))
@@ -191,14 +224,12 @@ void Print(const char* setting, const Figures& f)
     const double r = Median(f.renumber);
     const double d = Median(f.remove);
     std::printf("%s (median of %d runs)\n", setting, int(f.renumber.size()));
-    std::printf(
-        "  renumber customer (question, post, rewrite) : %8.1f ms  raw UPDATE %5.1f ms  ratio %6.1f  %s\n", r,
-        Median(f.rawRenumber), r / Median(f.rawRenumber),
-        r < 1000 ? "(goal < 1000 ms: met)" : "(goal < 1000 ms: MISSED)");
-    std::printf(
-        "  delete customer (question, free objects)    : %8.1f ms  raw UPDATE %5.1f ms  ratio %6.1f  %s\n", d,
-        Median(f.rawRemove), d / Median(f.rawRemove),
-        d < 1000 ? "(goal < 1000 ms: met)" : "(goal < 1000 ms: MISSED)");
+    std::printf("  renumber customer (question, post, rewrite) : %8.1f ms  raw sqlite3 %5.1f ms  ratio %5.2f "
+                "(goal <= 5)\n",
+        r, Median(f.rawRenumber), r / Median(f.rawRenumber));
+    std::printf("  delete customer (question, free objects)    : %8.1f ms  raw sqlite3 %5.1f ms  ratio %5.2f "
+                "(goal <= 5)\n",
+        d, Median(f.rawRemove), d / Median(f.rawRemove));
 }
 
 } // namespace

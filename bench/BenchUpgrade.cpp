@@ -1,6 +1,7 @@
 // Database upgrade: building a new client, and upgrading a client of 50,000 customers, 20,000
 // objects and 200,000 invoice lines. The record copy of those tables is set against raw SQLite
 // INSERT ... SELECT of the same rows into the same new tables (same indexes, same collation).
+// Goal: the copy at most twice the raw copy.
 #include "BenchClient.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
@@ -279,7 +280,7 @@ int main(int argc, char** argv)
         std::printf("copy %-12s %7d rows: %8.1f ms, raw INSERT...SELECT %8.1f ms, ratio %.2f\n",
             qPrintable(t.name), t.rows, ours, raw, ours / raw);
     }
-    std::printf("copy of all three tables: ratio %.2f (goal < 3)\n", oursTotal / rawTotal);
+    std::printf("copy of all three tables: ratio %.2f (goal <= 2)\n", oursTotal / rawTotal);
     Session::instance().closeAll();
     SessionRegistry::instance().stop();
     return 0;

@@ -1,21 +1,14 @@
 #include "backup/DefUserFtp.h"
 
 #include "backup/ScrambledSettingsFile.h"
+#include "backup/SettingsRecord.h"
 #include "core/base/Common.h"
-#include "core/startup/Globals.h"
 
 #include <QCheckBox>
-#include <QEvent>
-#include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QVBoxLayout>
 
 TFtpCnfRec FtpCnfRec;
 
@@ -31,7 +24,7 @@ bool complete(const TFtpCnfRec& r)
 
 QString settingsPath()
 {
-    return ProgramFolder.isEmpty() ? QString() : ProgramFolder + FtpCnfFileName(MandantNr);
+    return ClientSettingsPath(FtpCnfFileName);
 }
 
 } // namespace
@@ -49,16 +42,8 @@ QString MailCnfFileName(int mandantNr)
 bool LoadFtpSettings()
 {
     FtpCnfRec = TFtpCnfRec();
-    const QString path = settingsPath();
-    if (path.isEmpty()) {
-        ftpConfigured = false;
-        return false;
-    }
     QByteArray bytes;
-    SettingsFileRead read = ReadScrambledSettingsFile(path, FtpCnfRecSize, bytes);
-    if (read == SettingsFileRead::Missing && CreateDefaultFtpSettings())
-        read = ReadScrambledSettingsFile(path, FtpCnfRecSize, bytes);
-    if (read != SettingsFileRead::Ok) {
+    if (!ReadSettingsRecord(settingsPath(), FtpCnfRecSize, CreateDefaultFtpSettings, bytes)) {
         FtpCnfRec = TFtpCnfRec();
         ftpConfigured = false;
         return false;
@@ -100,84 +85,65 @@ void EditFtpSettings()
 }
 
 TF_DefFtp::TF_DefFtp(QWidget* parent)
-    : QDialog(parent)
+    : AccessDialog(
+        QStringLiteral("F_DefFtp"), QStringLiteral("FTP-Zugang einrichten"), QSize(365, 406), 3, parent)
 {
-    setObjectName(QStringLiteral("F_DefFtp"));
-    setWindowTitle(QStringLiteral("FTP-Zugang einrichten"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(365, 406);
-
-    auto edit = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QString::fromLatin1(name));
-        e->installEventFilter(this);
-        return e;
-    };
-    Edit1 = edit("Edit1");
-    Edit1->setMaxLength(FtpHostNameLength);
-    Edit2 = edit("Edit2");
-    Edit2->setMaxLength(FtpVaultFolderLength);
-    Edit3 = edit("Edit3");
-    Edit3->setMaxLength(FtpUserNameLength);
-    Edit4 = edit("Edit4");
-    Edit4->setMaxLength(FtpPasswordLength);
-    Edit4->setEchoMode(QLineEdit::Password);
-    Edit5 = edit("Edit5");
-    Edit5->setMaxLength(FtpKeywordLength);
-    Edit5->setEchoMode(QLineEdit::Password);
-    MaskEdit1 = edit("MaskEdit1");
-    MaskEdit1->setMaxLength(3);
+    Edit1 = addEdit("Edit1", FtpHostNameLength);
+    Edit2 = addEdit("Edit2", FtpVaultFolderLength);
+    Edit3 = addEdit("Edit3", FtpUserNameLength);
+    Edit4 = addSecretEdit("Edit4", FtpPasswordLength);
+    Edit5 = addSecretEdit("Edit5", FtpKeywordLength);
+    MaskEdit1 = addEdit("MaskEdit1", 3);
     MaskEdit1->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), MaskEdit1));
     MaskEdit1->setFixedWidth(48);
-    for (QLineEdit* e : {Edit4, Edit5})
-        e->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhNoPredictiveText | Qt::ImhSensitiveData);
+    PlainLoginAllowed = addCheck("PlainLoginAllowed", QStringLiteral("Unverschlüsselte Anmeldung erlauben"));
 
-    auto* fields = new QGridLayout;
-    auto row = [&](int r, const QString& caption, QWidget* field) {
-        fields->addWidget(new QLabel(caption, this), r, 0);
-        fields->addWidget(field, r, 1);
-    };
-    row(0, QStringLiteral("FTP-Hostname"), Edit1);
-    row(1, QStringLiteral("FTP-Verzeichnis"), Edit2);
-    row(2, QStringLiteral("Benutzername"), Edit3);
-    row(3, QStringLiteral("Passwort"), Edit4);
-    row(4, QStringLiteral("Chiffrierschlüssel"), Edit5);
+    addRow(QStringLiteral("FTP-Hostname"), Edit1);
+    addRow(QStringLiteral("FTP-Verzeichnis"), Edit2);
+    addRow(QStringLiteral("Benutzername"), Edit3);
+    addRow(QStringLiteral("Passwort"), Edit4);
+    addRow(QStringLiteral("Chiffrierschlüssel"), Edit5);
     auto* quota = new QHBoxLayout;
     quota->addWidget(MaskEdit1);
     quota->addWidget(new QLabel(QStringLiteral("MB"), this));
     quota->addStretch();
-    fields->addWidget(new QLabel(QStringLiteral("Maximal verwendbarer Speicherplatz"), this), 5, 0);
-    fields->addLayout(quota, 5, 1);
-    PlainLoginAllowed = new QCheckBox(QStringLiteral("Unverschlüsselte Anmeldung erlauben"), this);
-    PlainLoginAllowed->setObjectName(QStringLiteral("PlainLoginAllowed"));
-    PlainLoginAllowed->installEventFilter(this);
-    fields->addWidget(PlainLoginAllowed, 6, 1);
+    addRow(QStringLiteral("Maximal verwendbarer Speicherplatz"), quota);
+    addRow(PlainLoginAllowed);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnAbort = new QPushButton(QStringLiteral("Abbruch"), this);
-    btnAbort->setObjectName(QStringLiteral("btnAbort"));
-    connect(btnOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
-    connect(btnAbort, &QPushButton::clicked, this, [this] { done(3); });
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAbort);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
-    layout->addLayout(buttons);
-    layout->addWidget(Memo1, 1);
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    setHint(Edit1,
+        {QStringLiteral("Geben Sie hier die Bezeichnung des FTP-Servers ein."),
+            QStringLiteral("Diese Bezeichnung entspricht normalerweise dem Namen"),
+            QStringLiteral("Ihrer Internet-Präsenz, z.B. ftp.verimo.de")});
+    setHint(Edit2,
+        {QStringLiteral("Geben Sie hier ein Unterverzeichnis ein, das für den"),
+            QStringLiteral("Datenaustausch verwendet werden soll. Verimo-FTP"),
+            QStringLiteral("erzeugt dieses Verzeichnis beim ersten Zugriff, wenn"),
+            QStringLiteral("es noch nicht existiert.")});
+    setHint(Edit3,
+        {QStringLiteral("Der Benutzername wird Ihnen von Ihrem Internet-Provider"),
+            QStringLiteral("mitgeteilt. Geben Sie diese Zugangskennung exakt so ein,"),
+            QStringLiteral("wie Sie Ihnen mitgeteilt wurde.")});
+    setHint(Edit4,
+        {QStringLiteral("Geben Sie hier das Passwort ein, das Sie bei der"),
+            QStringLiteral("Einrichtung Ihres FTP-Servers angegeben haben.")});
+    setHint(Edit5,
+        {QStringLiteral("Geben Sie hier ein Schlüsselwort ein, mit dem Ihre"),
+            QStringLiteral("Daten vor dem Transfer verschlüsselt werden sollen.")});
+    setHint(MaskEdit1,
+        {QStringLiteral("Geben Sie hier an, wieviel Speicherplatz auf Ihrem"),
+            QStringLiteral("Webserver für den Datentresor verwendet werden darf."),
+            QStringLiteral("Der eingegebene Wert (in MB) darf den gemieteten"),
+            QStringLiteral("Speicherplatz abzüglich des für Ihre Website benötigten"),
+            QStringLiteral("Speicherbedarfs nicht überschreiten!"), QString(),
+            QStringLiteral("Wenn Sie mehrere Tresore verwalten, müssen Sie den"),
+            QStringLiteral("verfügbaren Speicherplatz durch die Anzahl der Tresore"),
+            QStringLiteral("dividieren!")});
+    setHint(PlainLoginAllowed,
+        {QStringLiteral("Markieren Sie dieses Feld nur, wenn Ihr FTP-Server keine"),
+            QStringLiteral("verschlüsselte Verbindung anbietet. Benutzername und"),
+            QStringLiteral("Passwort werden dann unverschlüsselt übertragen und"),
+            QStringLiteral("können unterwegs mitgelesen werden.")});
     btnOK->setFocus();
 }
 
@@ -205,60 +171,4 @@ void TF_DefFtp::buildRecord()
     r.quotaMB = ok ? quota : 0;
     r.plainLoginAllowed = PlainLoginAllowed->isChecked();
     FtpCnfRec = r;
-}
-
-void TF_DefFtp::done(int result)
-{
-    buildRecord();
-    QDialog::done(result);
-}
-
-bool TF_DefFtp::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut)
-        buildRecord();
-    else if (event->type() == QEvent::FocusIn)
-        showHelp(watched);
-    return QDialog::eventFilter(watched, event);
-}
-
-void TF_DefFtp::showHelp(QObject* field)
-{
-    QStringList lines;
-    if (field == Edit1)
-        lines = {QStringLiteral("Geben Sie hier die Bezeichnung des FTP-Servers ein."),
-            QStringLiteral("Diese Bezeichnung entspricht normalerweise dem Namen"),
-            QStringLiteral("Ihrer Internet-Präsenz, z.B. ftp.verimo.de")};
-    else if (field == Edit2)
-        lines = {QStringLiteral("Geben Sie hier ein Unterverzeichnis ein, das für den"),
-            QStringLiteral("Datenaustausch verwendet werden soll. Verimo-FTP"),
-            QStringLiteral("erzeugt dieses Verzeichnis beim ersten Zugriff, wenn"),
-            QStringLiteral("es noch nicht existiert.")};
-    else if (field == Edit3)
-        lines = {QStringLiteral("Der Benutzername wird Ihnen von Ihrem Internet-Provider"),
-            QStringLiteral("mitgeteilt. Geben Sie diese Zugangskennung exakt so ein,"),
-            QStringLiteral("wie Sie Ihnen mitgeteilt wurde.")};
-    else if (field == Edit4)
-        lines = {QStringLiteral("Geben Sie hier das Passwort ein, das Sie bei der"),
-            QStringLiteral("Einrichtung Ihres FTP-Servers angegeben haben.")};
-    else if (field == Edit5)
-        lines = {QStringLiteral("Geben Sie hier ein Schlüsselwort ein, mit dem Ihre"),
-            QStringLiteral("Daten vor dem Transfer verschlüsselt werden sollen.")};
-    else if (field == MaskEdit1)
-        lines = {QStringLiteral("Geben Sie hier an, wieviel Speicherplatz auf Ihrem"),
-            QStringLiteral("Webserver für den Datentresor verwendet werden darf."),
-            QStringLiteral("Der eingegebene Wert (in MB) darf den gemieteten"),
-            QStringLiteral("Speicherplatz abzüglich des für Ihre Website benötigten"),
-            QStringLiteral("Speicherbedarfs nicht überschreiten!"), QString(),
-            QStringLiteral("Wenn Sie mehrere Tresore verwalten, müssen Sie den"),
-            QStringLiteral("verfügbaren Speicherplatz durch die Anzahl der Tresore"),
-            QStringLiteral("dividieren!")};
-    else if (field == PlainLoginAllowed)
-        lines = {QStringLiteral("Markieren Sie dieses Feld nur, wenn Ihr FTP-Server keine"),
-            QStringLiteral("verschlüsselte Verbindung anbietet. Benutzername und"),
-            QStringLiteral("Passwort werden dann unverschlüsselt übertragen und"),
-            QStringLiteral("können unterwegs mitgelesen werden.")};
-    else
-        return;
-    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "backup/AccessDialog.h"
 #include "backup/FtpCnfRec.h"
 
-#include <QDialog>
 #include <QString>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
 // The FTP access of the current client, held once for the whole program; the vault reads it here.
 extern TFtpCnfRec FtpCnfRec;
@@ -32,18 +29,16 @@ bool IsFtpConfigured();
 // The dialog "FTP-Zugang einrichten"; OK saves the file.
 void EditFtpSettings();
 
-class TF_DefFtp : public QDialog
+class TF_DefFtp : public AccessDialog
 {
     Q_OBJECT
 public:
     explicit TF_DefFtp(QWidget* parent = nullptr);
 
     // The fields from FtpCnfRec.
-    void fillFields();
+    void fillFields() override;
     // FtpCnfRec from the fields (called whenever a field is left and when the window closes).
-    void buildRecord();
-
-    void done(int result) override;
+    void buildRecord() override;
 
     QLineEdit* Edit1; // host
     QLineEdit* Edit2; // vault folder
@@ -52,13 +47,4 @@ public:
     QLineEdit* Edit5; // keyword
     QLineEdit* MaskEdit1; // quota
     QCheckBox* PlainLoginAllowed;
-    QPlainTextEdit* Memo1;
-    QPushButton* btnOK;
-    QPushButton* btnAbort;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void showHelp(QObject* field);
 };

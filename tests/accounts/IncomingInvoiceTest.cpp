@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
 
 namespace
 {
@@ -237,6 +238,18 @@ TEST_F(IncomingInvoiceTest, DeletingFromTheListNeedsTheDeleteRight)
     EXPECT_EQ(rowCount(QStringLiteral("ERsatz.db")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("FremdLst.db")), 0);
     EXPECT_NEAR(artikel(2, "A_Lagermenge").toDouble(), 0.0, 1e-9);
+}
+
+// The shared list frame shows "W&ählen" by the bulk rights only where a list asks for it; the
+// incoming invoices and their archive have no marking mode whatever the rights.
+TEST_F(IncomingInvoiceTest, NoMarkingModeInTheListOrTheArchiveWithEveryRight)
+{
+    CurrentUser.rights[kRechEinRight] = AllRightBits;
+    CurrentUser.rights[kRechEinViewRight] = AllRightBits;
+    TF_RechEin list;
+    EXPECT_FALSE(list.sbtnSelect->isVisibleTo(&list));
+    TF_RechEinView view;
+    EXPECT_FALSE(view.sbtnSelect->isVisibleTo(&view));
 }
 
 TEST_F(IncomingInvoiceTest, ObjectAndOverheadExcludeEachOther)

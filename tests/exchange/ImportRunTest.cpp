@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "support/ModalScript.h"
+#include "support/TwoSessions.h"
 
 #include <QDate>
 #include <QDir>
@@ -94,6 +95,20 @@ TEST_F(ImportRunTest, MergesQuotedCodePageRowsByTheIndexField)
     EXPECT_FALSE(dm().GetImportMode());
 }
 
+// Records none of whose numbers are stored yet are added without a search; a number the file
+// names twice still updates the record its first line added.
+TEST_F(ImportRunTest, ANumberTwiceInANewFileUpdatesTheRecordItsFirstLineAdded)
+{
+    writeBytes(imex("Kunden.asc"), "Nr;Name;Ort\r\n8;Acht;Bonn\r\n9;Neun;Trier\r\n8;Acht neu;\r\n");
+    boxes->enqueue(MessageAnswer::Yes);
+    const ImportRun run = runImport();
+    EXPECT_EQ(run.merged(), 3);
+    EXPECT_EQ(rowCount("Kunden.DB"), 3);
+    EXPECT_EQ(kunde(8, "K_Name1").toString(), "Acht neu");
+    EXPECT_EQ(kunde(8, "K_Ort").toString(), "Bonn");
+    EXPECT_EQ(kunde(9, "K_Name1").toString(), "Neun");
+}
+
 TEST_F(ImportRunTest, NewAddressesKeepTheFilesNumbersAndTheWindowStillProposes)
 {
     addRow("Adress.DB", {{"A_ID", 1}, {"A_Nr", 2}, {"A_Name1", "Alt"}});
@@ -162,6 +177,40 @@ TEST_F(ImportRunTest, ARecordTheTargetRefusesAsksWhetherToGoOn)
     EXPECT_EQ(kunde(5, "K_Name1").toString(), QString::fromUtf8("Fünf"));
     EXPECT_TRUE(kunde(9, "K_Name1").isNull());
     EXPECT_EQ(rowCount("Kunden.DB"), 4);
+}
+
+// The records of a re-import are locked a few thousand at a time: one another workstation edits
+// is refused with the engine's lock message and the others are updated; none stays locked.
+TEST_F(ImportRunTest, ARecordAnotherWorkstationEditsIsRefusedWithTheLockMessage)
+{
+    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n2;Neu\r\n");
+    boxes->enqueue(MessageAnswer::Yes);
+    runImport(); // customer 2 has its row, 4 comes new below
+    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n4;Vier\r\n");
+    boxes->enqueue(MessageAnswer::Yes);
+    runImport();
+    TwoSessions sessions(NetdirPath);
+    Table& k = *dm().TabKunden;
+    ASSERT_TRUE(k.locate("K_Nr", 2));
+    const qint64 held = k.rowId();
+    ASSERT_TRUE(k.locate("K_Nr", 4));
+    const qint64 free = k.rowId();
+    sessions.otherLocks.lockRecord(MandantDataPath, QStringLiteral("Kunden"), held);
+
+    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n2;Zwei\r\n4;Vier neu\r\n");
+    boxes->clear();
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // merge; go on after the error
+    const ImportRun run = runImport();
+    EXPECT_EQ(run.merged(), 1);
+    ASSERT_EQ(boxes->texts().size(), 2);
+    EXPECT_EQ(boxes->texts().at(1),
+        "Beim Import ist ein Fehler aufgetreten:\rDatensatz ist gesperrt von anna.\rMöchten Sie den Import "
+        "abbrechen?");
+    EXPECT_EQ(kunde(2, "K_Name1").toString(), "Neu");
+    EXPECT_EQ(kunde(4, "K_Name1").toString(), "Vier neu");
+    sessions.otherLocks.unlockRecord(MandantDataPath, QStringLiteral("Kunden"), held);
+    EXPECT_NO_THROW(sessions.otherLocks.lockRecord(MandantDataPath, QStringLiteral("Kunden"), free));
+    sessions.otherLocks.unlockRecord(MandantDataPath, QStringLiteral("Kunden"), free);
 }
 
 TEST_F(ImportRunTest, NoToTheMergeQuestionLeavesTheTargetUnchanged)

@@ -38,16 +38,12 @@ public:
     void btnNeuClick();
     void btnAblageClick();
     void btnListeClick();
-    void btnRGVClick();
     void Vorschau1Click();
 
 protected:
-    bool mayMark() override;
     void fillPopupMenu(QMenu& menu, bool marking) override;
-    int& storedSortColumn() override;
 
 private:
-    void applyRights();
     // The note's own variant when it is a credit-note form, else the default one.
     int printVariant();
     // Books the marked unbooked notes; a note whose booking fails is named and unmarked.

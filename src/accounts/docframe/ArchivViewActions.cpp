@@ -17,7 +17,6 @@
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/sales/QRRechnung.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,14 +24,6 @@ namespace
 {
 
 constexpr int kArchivListFormType = 81000;
-
-// The hourglass while a run goes through the marked documents.
-struct ArchivWaitCursor {
-    ArchivWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ArchivWaitCursor() { QApplication::restoreOverrideCursor(); }
-    ArchivWaitCursor(const ArchivWaitCursor&) = delete;
-    ArchivWaitCursor& operator=(const ArchivWaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -82,10 +73,7 @@ int TF_ArchivView::previewVariant()
 
 void TF_ArchivView::Vorschau1Click()
 {
-    if (markingMode())
-        return;
-    Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
+    if (!previewable())
         return;
     RunDbAction([&] {
         const int variant = previewVariant();
@@ -98,46 +86,37 @@ void TF_ArchivView::btnDruckClick()
 {
     if (!CanPrint(kind_.function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0 && AskYesNo(kind_.printQuestion.arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(kind_.printQuestion))
         return;
-    Table* h = headers();
     int printed = 0;
     {
-        ArchivWaitCursor wait;
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            int variant = RowValue::Int(*h, "R_PrintFormNo");
+        ListWaitCursor wait;
+        printed = forEachMarked([this](Table& h) {
+            int variant = RowValue::Int(h, "R_PrintFormNo");
             if (variant <= 0 || !SameFormFamily(variant, kind_.formType))
                 variant = SelectPrintFormNo(HeaderGrid, nullptr, kind_.formType, false);
             if (variant <= 0 || !SameFormFamily(variant, kind_.formType))
-                continue; // stays marked
-            try {
-                printDocument(variant, false);
-            } catch (const UnassignedHookError& e) {
-                // The kind's form is not part of this version: no document can print.
-                ShowErrorBox(QString::fromUtf8(e.what()));
+                return MarkedStep::Passed; // stays marked
+            switch (PrintOne([&] { printDocument(variant, false); })) {
+            case PrintResult::NoForm:
+                return MarkedStep::Stop;
+            case PrintResult::Failed:
+                return kind_.printErrorEndsRun ? MarkedStep::Stop : MarkedStep::Passed;
+            case PrintResult::Printed:
                 break;
-            } catch (const std::exception& e) {
-                ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!\r") + ExceptionText(e));
-                if (kind_.printErrorEndsRun)
-                    break;
-                continue;
             }
             // Archived documents keep their number and print count.
-            if (RunDbAction([&] {
-                    h->edit();
-                    h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                    if (kind_.storeFormOnPrint)
-                        h->fieldByName(QStringLiteral("R_PrintFormNo"))->setAsInteger(variant);
-                    h->post();
-                }))
-                ++printed;
-        }
-        RunDbAction([h] { h->refresh(); });
+            return RunDbAction([&] {
+                h.edit();
+                RowValue::Set(h, "R_Selected", false);
+                if (kind_.storeFormOnPrint)
+                    RowValue::SetInt(h, "R_PrintFormNo", variant);
+                h.post();
+            })
+                ? MarkedStep::Counted
+                : MarkedStep::Passed;
+        });
+        RunDbAction([this] { headers()->refresh(); });
     }
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
@@ -146,15 +125,12 @@ void TF_ArchivView::btnLoeschenClick()
 {
     if (!CanDelete(kind_.function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0 && AskYesNo(kind_.deleteQuestion.arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(kind_.deleteQuestion))
         return;
     Table* h = headers();
     int deleted = 0;
     {
-        ArchivWaitCursor wait;
+        ListWaitCursor wait;
         RunDbAction([&] {
             h->first();
             while (!h->eof()) {

@@ -98,7 +98,7 @@ void DocumentListWindow::SelectKopfFussTextClick()
         return;
     const int current = RowValue::Int(*h, "R_KFID");
     const int chosen = SelectKopfFussText(current, 0);
-    if (chosen <= 0 || chosen == current)
+    if (chosen <= 0 || (chosen == current && !spec_.kopfFussAgainWhenSame))
         return;
     RunDbAction([&] {
         QString kopf;

@@ -113,10 +113,7 @@ QColor DeliveredCellColor(const Table& t, int row, const QString& field)
 {
     if (field.compare(QStringLiteral("S_MengeGeliefert"), Qt::CaseInsensitive) != 0)
         return {};
-    auto at = [&t, row](const char* name) {
-        const Field* f = t.findField(QString::fromLatin1(name));
-        return f ? t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))) : QVariant();
-    };
+    auto at = [&t, row](const char* name) { return ValueAtRow(t, row, QString::fromLatin1(name)); };
     if (at("S_PosArt").toInt() != 0 || at("S_Menge").toDouble() - at("S_MengeGeliefert").toDouble() >= 0.001)
         return {};
     return QColor(0xA0, 0xFF, 0xA0);
@@ -222,10 +219,8 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
         LineGrid->setItemDelegate(new DocListRowColours(
             spec.lineSource->dataSet(),
             [posArt](const Table& t, int row) {
-                const Field* f = t.findField(posArt);
-                return f
-                    ? PosArtBackground(t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))).toInt())
-                    : QColor();
+                const QVariant kind = ValueAtRow(t, row, posArt);
+                return kind.isValid() ? PosArtBackground(kind.toInt()) : QColor();
             },
             LineGrid));
         if (spec.lineCellColor)
@@ -280,14 +275,6 @@ Table* DocumentListWindow::lines() const
     return spec_.lineSource ? spec_.lineSource->dataSet() : nullptr;
 }
 
-QPushButton* DocumentListWindow::addSideButton(const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, SidePanel);
-    b->setObjectName(QString::fromLatin1(name));
-    sideLayout_->addWidget(b);
-    return b;
-}
-
 QWidget* DocumentListWindow::addPage(const QString& objectName, const QString& caption)
 {
     auto* page = new QWidget(PageControl1);
@@ -327,6 +314,7 @@ void DocumentListWindow::finishSetup()
     // After the list's own pages.
     if (spec_.extraAddressPages)
         buildAddressPages();
+    applyButtonRights();
     if (const int c = HeaderGrid->columnIndexOfField(spec_.markField); c < 0)
         HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
     HeaderGrid->setColumnVisible(markColumn(), false);

@@ -1,15 +1,19 @@
 #pragma once
 
 #include "core/startup/UserRecord.h"
+#include "platform/ui/DbGridColumn.h"
 #include "platform/ui/FormPlacement.h"
 
 #include <QColor>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class DataSource;
 class DbGrid;
@@ -59,7 +63,98 @@ struct DocumentListSpec {
     int width = 980;
     int height = 660;
     int linesHeight = 230;
+    // Set for booked documents: a booked one asks this before it is marked or edited, one passed
+    // to the accounts is refused; the header row shows its booking.
+    QString bookedQuestion;
+    // Who sees "W&ählen": as the list itself decides, with a right of the bulk commands (print,
+    // delete, export), or with one of those or the change right.
+    enum class MarkingButton { ListDecides, BulkRights, BulkOrChangeRights };
+    MarkingButton markingButton = MarkingButton::ListDecides;
+    // The head/foot text chooser writes the texts again when the current definition is chosen.
+    bool kopfFussAgainWhenSame = false;
+    // The print form type of the documents (its family counts).
+    int formType = 0;
+    // The print of the header list ("&Liste").
+    int listFormType = 81000;
+    QString listTitle; // "Rechnungen"
+
+    // A list of booked documents: the question before a booked one is marked, "W&ählen" with
+    // the change right too, the header row coloured by its booking flags (R_Buchung).
+    void setBooked(const QString& question, QColor (*rowColor)(int buchung));
 };
+
+// The names that set a list apart, as one row.
+struct DocumentListNames {
+    const char* objectName; // "F_Rechnung"
+    const char* caption; // "Rechnungen"
+    TRightFunction function;
+    const char* helpPage;
+    const char* placementFile; // "VRPlan02.ini"
+    const char* placementSection;
+    const char* headerGridName;
+    const char* lineGridName;
+    const char* defaultSortField; // the first caption of the hidden sort label "LabelSort"
+};
+DocumentListSpec MakeDocumentListSpec(const DocumentListNames& names, DataSource* headers, DataSource* lines);
+class TDataModule1;
+// The same over two sources of the data module (none while it is not there).
+DocumentListSpec MakeDocumentListSpec(
+    const DocumentListNames& names, DataSource* TDataModule1::*headers, DataSource* TDataModule1::*lines);
+// Grid columns from a table of field, title and width.
+struct ColumnText {
+    const char* field;
+    const char* title;
+    int width;
+};
+QVector<DbGridColumn> GridColumns(std::initializer_list<ColumnText> columns);
+
+// The right a side button needs; the frame hides the button without it.
+enum class ListRight { None, Print, Delete, Export, Change, Create };
+
+// The order of the texts on the page "Zusatztexte".
+enum class TextsOrder { GeneralFirst, IndividualFirst };
+
+// The hourglass while a bulk command goes through the marked documents.
+struct ListWaitCursor {
+    ListWaitCursor();
+    ~ListWaitCursor();
+    ListWaitCursor(const ListWaitCursor&) = delete;
+    ListWaitCursor& operator=(const ListWaitCursor&) = delete;
+};
+
+// The tables a list opens for its window, closed again in reverse order when it goes.
+class OpenedListTables
+{
+public:
+    OpenedListTables() = default;
+    ~OpenedListTables();
+    OpenedListTables(const OpenedListTables&) = delete;
+    OpenedListTables& operator=(const OpenedListTables&) = delete;
+    // Opens the table on the working database unless it is open; a failure is shown ("Beim Öffnen
+    // einer Datei ist ein Fehler aufgetreten!") with reportedName (else the table's name), logged,
+    // and false.
+    bool open(Table* table, const QString& reportedName = QString());
+
+private:
+    QList<Table*> opened_;
+};
+
+// How the print of one document of a run ended.
+enum class PrintResult { Printed, Failed, NoForm };
+// Prints one document of a run. A form that is not part of this version ends the run (its text
+// shown); any other failure is shown as "Beim Drucken ist ein Fehler aufgetreten!" with its text.
+PrintResult PrintOne(const std::function<void()>& print);
+
+// The value of a field in a row of the table's view; invalid without the field.
+QVariant ValueAtRow(const Table& table, int row, const QString& field);
+// A header row colour from an integer field of the row ("R_Buchung").
+std::function<QColor(const Table&, int)> ColorByField(const QString& field, QColor (*color)(int value));
+// A field of the company record, read fresh.
+QVariant CompanyValue(const char* field);
+// The standard line columns of a document: position, kind, number, quantity (and with delivered
+// the delivered quantity), unit, short text, price, VAT, net.
+QVector<DbGridColumn> DocumentLineColumns(
+    bool delivered, const QString& numberTitle = QStringLiteral("Art./Lst-Nr"));
 
 // The light green of a delivered quantity: the S_MengeGeliefert cell of a normal line (kind 0)
 // with less than 0.001 open; invalid for every other cell. A lineCellColor for orders and notes.
@@ -99,11 +194,22 @@ public:
     QLabel* LabelCounter; // "LabelCounter": progress of a bulk run, hidden otherwise
 
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
-    // A button at the end of the side panel.
-    QPushButton* addSideButton(const char* name, const QString& caption);
+    // A button at the end of the side panel, hidden without its right; a click runs click.
+    QPushButton* addSideButton(const char* name, const QString& caption, ListRight right = ListRight::None,
+        const std::function<void()>& click = {});
+    QPushButton* addSideButton(const char* name, const QString& caption, const std::function<void()>& click);
+    // The archive move ("Ablage"), with the export right; off until the move is there.
+    QPushButton* addArchiveButton(
+        const char* name, const QString& caption, const std::function<void()>& click);
+    // "RGV": the recurring-invoice templates; off until that window is there.
+    QPushButton* addRgvButton(const char* name, bool withToolTip, bool resetsReportSource);
+    // "&Liste" (tag 1: with preview): the header list; off until its form is there.
+    QPushButton* addListButton(const char* name, const std::function<void()>& click = {});
     // The header list in the grid's order: its print form of the list form type's family, chosen
     // under the search box, then previewed or printed with the title.
     void printHeaderList(bool preview, int listFormType, const QString& title, const QString& databaseName);
+    // The header list of the working database with the spec's form type and title.
+    void printHeaderList(bool preview);
     // Moves the marked documents of the header and line tables into the archive, then shows the
     // headers anew.
     void moveMarkedToArchive(const QString& headerTable, const QString& lineTable);
@@ -141,6 +247,8 @@ public:
     void addKopfFussChooser(QWidget* control);
     // The line's long text under the line grid ("MemoLineText", S_Text of the line source).
     DbRichEdit* addLineTextMemo();
+    // The page "Zusatztexte" with the four texts of a document.
+    QWidget* addDocumentTextsPage(TextsOrder order);
     DbRichEdit* MemoLineText = nullptr;
     // The head/foot text chooser from R_KFID; the chosen definition and its two texts are stored
     // in the header, posted. Nothing without the change right.
@@ -166,6 +274,38 @@ public:
     int beginBulk();
     // Moves the header table to the row with that key; false when it is gone.
     bool gotoKey(const QVariant& key);
+    // beginBulk, then the question with the count; the count when it is answered yes, else 0.
+    // Marking mode is off afterwards.
+    int confirmMarked(const QString& question);
+    // Before the editor opens over the current document: "Es ist kein Datensatz angewählt!"
+    // without one; marking mode off, pending edits of headers and lines posted. False to stop.
+    bool readyForEditor();
+    // Whether the current document may be marked or edited: never once passed to the accounts
+    // ("Diese Rechnung wurde bereits an die Fibu übergeben!"), once booked after the spec's
+    // bookedQuestion.
+    bool mayTouchBooked();
+    // Posts pending edits of lines and headers; false after an error (shown).
+    bool postPending();
+    // Writes the mark of the table's current row, posted.
+    static void setMark(Table& table, bool on);
+    // One more print of the current row, unmarked, posted.
+    static void countPrintAndUnmark(Table& table);
+    // What a step over a marked document did.
+    enum class MarkedStep { Counted, Passed, Stop };
+    // Goes through the marked documents in the grid's order, the header table on each in turn; a
+    // document gone meanwhile is passed. The number of documents counted.
+    int forEachMarked(const std::function<MarkedStep(Table& headers)>& step);
+    // A variant of the spec's form type.
+    bool isFormVariant(int variant) const;
+    // The variant stored in the current document when it is of the form type, else 0.
+    int ownVariant() const;
+    // The own variant, else the one chosen under the control (stored in the document).
+    int chooseVariant(QWidget* at);
+    // The preview of the current document outside marking mode: pending line edits posted, the
+    // variant its own or chosen under the control, then print(headers, layout file).
+    void previewCurrent(QWidget* at, const std::function<void(Table& headers, const QString& layout)>& print);
+    // A current document outside marking mode, as a preview needs.
+    bool previewable() const;
     // "Es wurden %d Datensätze " + what + ".".
     static QString doneText(int count, const QString& what);
     void showCounter(const QString& text);
@@ -185,11 +325,11 @@ public:
 
 protected:
     // The list's marking rule; the frame calls it before a mark is set.
-    virtual bool mayMark() { return true; }
+    virtual bool mayMark();
     // The pop-up menu of the header grid, in and outside marking mode.
     virtual void fillPopupMenu(QMenu& menu, bool marking) = 0;
     // The sort state the window class keeps while the program runs.
-    virtual int& storedSortColumn() = 0;
+    virtual int& storedSortColumn();
     // Once the subclass has added its controls.
     void finishSetup();
 
@@ -204,6 +344,8 @@ private:
     int markColumn() const;
     void nextRow();
     void buildAddressPages();
+    // Hides the side buttons and "W&ählen" without their rights.
+    void applyButtonRights();
     void buildAddressPage(int slot);
     // The clicks on the texts; true when the event was used.
     bool textEvent(QObject* watched, QEvent* e);
@@ -218,6 +360,7 @@ private:
     bool markingMode_ = false;
     bool activated_ = false;
     QList<DbRichEdit*> textMemos_; // open the pop-up editor on a click
+    QList<QPair<QPushButton*, ListRight>> rightButtons_; // hidden without their right
     Table* addressTable_ = nullptr; // "TabAdrRef0"
     DataSource* addressSource_ = nullptr;
 };

@@ -33,36 +33,18 @@ namespace
 
 DocumentListSpec RechEinSpec()
 {
-    DocumentListSpec s;
-    s.objectName = QStringLiteral("F_RechEin");
-    s.caption = QStringLiteral("Eingangs-Rechnungen");
-    s.function = kRechEinRight;
-    s.helpPage = QStringLiteral("Wareneingang.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("RechEin");
-    s.headerGridName = QStringLiteral("GridERKopf");
-    s.lineGridName = QStringLiteral("GridERSatz");
-    s.headerSource = DataModule1 ? DataModule1->DsERKopf : nullptr;
-    s.lineSource = DataModule1 ? DataModule1->DsERSatz : nullptr;
-    s.sortLabelName = QStringLiteral("LabelSort");
-    s.defaultSortField = QStringLiteral("R_Nr");
+    DocumentListSpec s
+        = MakeDocumentListSpec({"F_RechEin", "Eingangs-Rechnungen", kRechEinRight, "Wareneingang.html",
+                                   "VRPlan01.ini", "RechEin", "GridERKopf", "GridERSatz", "R_Nr"},
+            &TDataModule1::DsERKopf, &TDataModule1::DsERSatz);
     return s;
 }
 
 } // namespace
 
-TF_RechEin::TF_RechEin(QWidget* parent)
-    : DocumentListWindow(RechEinSpec(), parent)
+QVector<DbGridColumn> IncomingLineColumns(const QString& objectField)
 {
-    HeaderGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Rechnungs-Nr."), 90},
-        {QStringLiteral("R_KundenNr"), QStringLiteral("Lieferanten-Nr."), 100},
-        {QStringLiteral("R_KMatch"), QStringLiteral("Lieferanten-Name"), 180},
-        {QStringLiteral("R_DatumDruck"), QStringLiteral("Rechnungsdatum"), 105},
-        {QStringLiteral("R_FaelligDatum"), QStringLiteral("Fälligkeit zum"), 95},
-        {QStringLiteral("R_Brutto"), QStringLiteral("Bruttobetrag"), 90}});
-    HeaderGrid->setReadOnly(true);
-    HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
-    LineGrid->setColumns({{QStringLiteral("ObjektNr"), QStringLiteral("Obj-Nr"), 50},
+    return {{objectField, QStringLiteral("Obj-Nr"), 50},
         {QStringLiteral("S_ArtNo"), QStringLiteral("Artikel-Nr"), 70},
         {QStringLiteral("S_KostArt"), QStringLiteral("Kostenart"), 60},
         {QStringLiteral("S_LiefArtNr"), QStringLiteral("Lief. Artikel-Nr"), 100},
@@ -70,7 +52,18 @@ TF_RechEin::TF_RechEin(QWidget* parent)
         {QStringLiteral("S_Menge"), QStringLiteral("Menge"), 60},
         {QStringLiteral("S_Netto"), QStringLiteral("Nettobetrag"), 80},
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst%"), 50},
-        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70}});
+        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70}};
+}
+
+TF_RechEin::TF_RechEin(QWidget* parent)
+    : DocumentListWindow(RechEinSpec(), parent)
+{
+    HeaderGrid->setColumns(GridColumns({{"R_Nr", "Rechnungs-Nr.", 90}, {"R_KundenNr", "Lieferanten-Nr.", 100},
+        {"R_KMatch", "Lieferanten-Name", 180}, {"R_DatumDruck", "Rechnungsdatum", 105},
+        {"R_FaelligDatum", "Fälligkeit zum", 95}, {"R_Brutto", "Bruttobetrag", 90}}));
+    HeaderGrid->setReadOnly(true);
+    HeaderGrid->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
+    LineGrid->setColumns(IncomingLineColumns(QStringLiteral("ObjektNr")));
     LineGrid->setReadOnly(true);
     LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
     LineGrid->installEventFilter(this);
@@ -83,27 +76,19 @@ TF_RechEin::TF_RechEin(QWidget* parent)
     MemoLineText->viewport()->installEventFilter(this);
 
     QBoxLayout* side = sidePanelLayout();
-    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
-    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
-    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
-    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"));
-    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"));
-    btnOPUeberg = addSideButton("btnOPUeberg", QStringLiteral("&OP-Überg."));
-    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
-    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"));
+    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), [this] { btnNeuClick(); });
+    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"), [this] { btnEditorClick(); });
+    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"), [this] { btnDeleteClick(); });
+    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"), [this] { Vorschau1Click(); });
+    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"), [this] { btnDruckClick(); });
+    btnOPUeberg = addSideButton("btnOPUeberg", QStringLiteral("&OP-Überg."), [this] { btnOPUebergClick(); });
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"), [this] { btnListeClick(); });
+    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), [this] { sBtnRAListeClick(); });
     side->addStretch(1);
     LabelRecordCount = new QLabel(SidePanel);
     LabelRecordCount->setObjectName(QStringLiteral("LabelRecordCount"));
     side->addWidget(LabelRecordCount);
 
-    connect(btnNeu, &QPushButton::clicked, this, &TF_RechEin::btnNeuClick);
-    connect(btnEditor, &QPushButton::clicked, this, &TF_RechEin::btnEditorClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TF_RechEin::btnDeleteClick);
-    connect(btnVorschau, &QPushButton::clicked, this, &TF_RechEin::Vorschau1Click);
-    connect(btnDruck, &QPushButton::clicked, this, &TF_RechEin::btnDruckClick);
-    connect(btnOPUeberg, &QPushButton::clicked, this, &TF_RechEin::btnOPUebergClick);
-    connect(btnListe, &QPushButton::clicked, this, &TF_RechEin::btnListeClick);
-    connect(sBtnRAListe, &QPushButton::clicked, this, &TF_RechEin::sBtnRAListeClick);
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_RechEin::Vorschau1Click);
 
     applyRights();
@@ -116,12 +101,6 @@ TF_RechEin::TF_RechEin(QWidget* parent)
 TF_RechEin::~TF_RechEin()
 {
     IncomingInvoiceUi().ShowRechEinRecordCount = nullptr;
-}
-
-int& TF_RechEin::storedSortColumn()
-{
-    static int column = -1;
-    return column;
 }
 
 void TF_RechEin::applyRights()

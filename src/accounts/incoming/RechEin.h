@@ -6,6 +6,10 @@
 class QLabel;
 class QPushButton;
 
+// The line columns of an incoming invoice, in the list and in the archive viewer; objectField
+// holds the object number.
+QVector<DbGridColumn> IncomingLineColumns(const QString& objectField);
+
 // The incoming invoices still being entered are function 27 of the rights.
 constexpr TRightFunction kRechEinRight = 27;
 
@@ -42,7 +46,6 @@ public:
 
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
-    int& storedSortColumn() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "accounts/incoming/RecheinView.h"
 
+#include "accounts/incoming/RechEin.h"
 #include "accounts/incoming/RechEinPrint.h"
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
@@ -82,15 +83,7 @@ TF_RechEinView::TF_RechEinView(std::unique_ptr<Tables> tables, QWidget* parent)
         {QStringLiteral("R_DatumDruck"), QStringLiteral("Rechnungsdatum"), 90},
         {QStringLiteral("R_FaelligDatum"), QStringLiteral("Fälligkeit zum"), 90},
         {QStringLiteral("R_Brutto"), QStringLiteral("Bruttobetrag"), 90}});
-    LineGrid->setColumns({{QStringLiteral("S_ObjID"), QStringLiteral("Obj-Nr"), 50},
-        {QStringLiteral("S_ArtNo"), QStringLiteral("Artikel-Nr"), 70},
-        {QStringLiteral("S_KostArt"), QStringLiteral("Kostenart"), 60},
-        {QStringLiteral("S_LiefArtNr"), QStringLiteral("Lief. Artikel-Nr"), 100},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 200},
-        {QStringLiteral("S_Menge"), QStringLiteral("Menge"), 60},
-        {QStringLiteral("S_Netto"), QStringLiteral("Nettobetrag"), 80},
-        {QStringLiteral("S_Mwst"), QStringLiteral("Mwst%"), 50},
-        {QStringLiteral("S_MwstBetrag"), QStringLiteral("Mwst"), 70}});
+    LineGrid->setColumns(IncomingLineColumns(QStringLiteral("S_ObjID")));
     HeaderGrid->setReadOnly(true);
     LineGrid->setReadOnly(true);
     sbtnSelect->hide();
@@ -100,21 +93,12 @@ TF_RechEinView::TF_RechEinView(std::unique_ptr<Tables> tables, QWidget* parent)
     addLineTextMemo()->setDataReadOnly(true);
 
     QBoxLayout* side = sidePanelLayout();
-    auto add = [this, side](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, SidePanel);
-        b->setObjectName(QString::fromLatin1(name));
-        side->addWidget(b);
-        return b;
-    };
-    btnVorschau = add("btnVorschau", QStringLiteral("Vorsc&hau"));
-    btnDruck = add("btnDruck", QStringLiteral("Druck"));
-    btnListe = add("btnListe", QStringLiteral("&Liste"));
+    btnVorschau = addSideButton("btnVorschau", QStringLiteral("Vorsc&hau"), [this] { Vorschau1Click(); });
+    btnDruck = addSideButton("btnDruck", QStringLiteral("Druck"), [this] { btnDruckClick(); });
+    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"), [this] { btnListeClick(); });
     side->addStretch(1);
     SidePanel->setEnabled(false);
 
-    connect(btnVorschau, &QPushButton::clicked, this, &TF_RechEinView::Vorschau1Click);
-    connect(btnDruck, &QPushButton::clicked, this, &TF_RechEinView::btnDruckClick);
-    connect(btnListe, &QPushButton::clicked, this, &TF_RechEinView::btnListeClick);
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_RechEinView::Vorschau1Click);
 
     applyRights();
@@ -149,12 +133,6 @@ DocumentListSpec TF_RechEinView::specFor(Tables& tables)
     s.sortLabelName = QStringLiteral("LabelSort");
     s.defaultSortField = QStringLiteral("R_Nr");
     return s;
-}
-
-int& TF_RechEinView::storedSortColumn()
-{
-    static int column = -1;
-    return column;
 }
 
 void TF_RechEinView::applyRights()

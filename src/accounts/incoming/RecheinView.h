@@ -33,7 +33,6 @@ public:
 
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
-    int& storedSortColumn() override;
 
 private:
     struct Tables;

@@ -6,6 +6,7 @@
 #include "core/data/CommonDB.h"
 #include "platform/db/BulkRows.h"
 #include "platform/db/Errors.h"
+#include "platform/db/RunTableLock.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -199,11 +200,15 @@ int DeleteArchiveMoveSources(
     const QString& databaseName, const ArchiveMoveJournal& journal, const QList<ArchiveMoveItem>& items)
 {
     // Sources and dependents go a batch of items at a time: their rows found by a few statements,
-    // locked in one registry transaction per batch, deleted, and released in one.
+    // locked in one registry transaction per batch, deleted, and released in one. When no other
+    // session holds either table or one of its rows, the run holds them for the few moments of
+    // the deletion instead (its transaction holds the file anyway), and no row needs a lock.
     constexpr qsizetype kItemsPerBatch = BulkRows::BatchSize;
     BulkRows sources(databaseName, journal.sourceTable);
     BulkRows dependents(databaseName, journal.dependentTable);
     Transaction tx(sources.database());
+    const RunTableLock sourceLock(databaseName, journal.sourceTable);
+    const RunTableLock dependentLock(databaseName, journal.dependentTable);
     int removed = 0;
     for (qsizetype from = 0; from < items.size(); from += kItemsPerBatch) {
         const QList<ArchiveMoveItem> batch = items.mid(from, kItemsPerBatch);

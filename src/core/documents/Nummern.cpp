@@ -14,6 +14,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 namespace
 {
 
@@ -22,14 +24,20 @@ using RowValue::Str;
 
 const QString kAblageDB = QStringLiteral("AblageDB");
 
-// The row id of the single company record.
-qint64 companyRowId(const QString& databaseName)
+// Opens the company table on its single record.
+void openCompany(Table& firmen)
 {
-    Table firmen(databaseName, QStringLiteral("Firmen"));
     firmen.open();
     if (firmen.isEmpty())
         throw EDatabaseError(QStringLiteral("Die Firmendaten fehlen (Tabelle Firmen ist leer)."));
     firmen.first();
+}
+
+// The row id of the single company record.
+qint64 companyRowId(const QString& databaseName)
+{
+    Table firmen(databaseName, QStringLiteral("Firmen"));
+    openCompany(firmen);
     return firmen.rowId();
 }
 
@@ -40,6 +48,24 @@ void refreshCompanyTable()
         RefreshIfBrowsing(DataModule1->TabFirmen);
 }
 
+// Decrements the counter field when its current value passes the test; true when it did.
+bool giveBackIf(
+    const QString& databaseName, const QString& field, const std::function<bool(const Field&)>& test)
+{
+    auto db = Session::instance().database(databaseName);
+    // Compare and decrement under the write lock, so no other session draws in between.
+    Transaction tx(db);
+    Table firmen(databaseName, QStringLiteral("Firmen"));
+    openCompany(firmen);
+    const bool giveBack = test(*firmen.fieldByName(field));
+    if (giveBack)
+        db->incrementCounter(QStringLiteral("Firmen"), field, firmen.rowId(), -1);
+    firmen.close();
+    tx.commit();
+    refreshCompanyTable();
+    return giveBack;
+}
+
 // The text written into a run: the value's rightmost characters when it is longer.
 void writeRun(QString& work, int position, int length, const QString& value)
 {
@@ -48,83 +74,56 @@ void writeRun(QString& work, int position, int length, const QString& value)
         work[position - 1 + i] = cut.at(i);
 }
 
-int raListeRecordKind(int numberKind)
-{
-    switch (numberKind) {
-    case NrKindGutschrift:
-        return 2;
-    case NrKindEingangsRechnung:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-struct RangeOfKind {
-    const char* headerTable;
-    int counterCode;
+// One row per number range: its kind and counter, the company record's counter and mask fields,
+// the header table of its documents and its record kind in the outgoing-invoice list.
+struct NumberRange {
+    int kind;
+    int counter;
+    const char* counterField;
+    const char* maskField;
+    const char* headerTable; // none: the range draws from the invoices
+    int raListeKind;
 };
 
-RangeOfKind rangeOfKind(int numberKind)
+constexpr NumberRange kRanges[] = {
+    {NrKindAngebot, CounterAngebot, "F_NextNr02", "F_FormatNr02", "Angkopf.DB", 0},
+    {NrKindAuftrag, CounterAuftrag, "F_NextNr03", "F_FormatNr03", "Auftkopf.DB", 0},
+    {NrKindRechnung, CounterRechnung, "F_NextNrRg", "F_FormatNrRg", "Rechkopf.DB", 0},
+    {NrKindGutschrift, CounterGutschrift, "F_NextNr06", "F_FormatNr06", "GSkopf.DB", 2},
+    {NrKindLieferschein, CounterLieferschein, "F_NextNr04", "F_FormatNr04", "LSkopf.DB", 0},
+    {NrKindEingangsRechnung, CounterEingangsRechnung, "F_NextNr05", "F_FormatNr05", "ERkopf.DB", 3},
+    {NrKindBestellung, CounterBestellung, "F_NextNr07", "F_FormatNr07", nullptr, 0},
+};
+
+const NumberRange& invoiceRange()
 {
-    switch (numberKind) {
-    case NrKindAngebot:
-        return {"Angkopf.DB", CounterAngebot};
-    case NrKindAuftrag:
-        return {"Auftkopf.DB", CounterAuftrag};
-    case NrKindGutschrift:
-        return {"GSkopf.DB", CounterGutschrift};
-    case NrKindLieferschein:
-        return {"LSkopf.DB", CounterLieferschein};
-    case NrKindEingangsRechnung:
-        return {"ERkopf.DB", CounterEingangsRechnung};
-    default:
-        return {"Rechkopf.DB", CounterRechnung};
+    return kRanges[NrKindRechnung];
+}
+
+// The range of a kind; kinds outside the table are invoices.
+const NumberRange& rangeOfKind(int numberKind)
+{
+    for (const NumberRange& r : kRanges) {
+        if (r.kind == numberKind)
+            return r;
     }
+    return invoiceRange();
 }
 
 } // namespace
 
 QString CounterFieldName(int counterCode)
 {
-    switch (counterCode) {
-    case CounterAngebot:
-        return QStringLiteral("F_NextNr02");
-    case CounterAuftrag:
-        return QStringLiteral("F_NextNr03");
-    case CounterRechnung:
-        return QStringLiteral("F_NextNrRg");
-    case CounterGutschrift:
-        return QStringLiteral("F_NextNr06");
-    case CounterLieferschein:
-        return QStringLiteral("F_NextNr04");
-    case CounterBestellung:
-        return QStringLiteral("F_NextNr07");
-    case CounterEingangsRechnung:
-        return QStringLiteral("F_NextNr05");
-    default:
-        return {};
+    for (const NumberRange& r : kRanges) {
+        if (r.counter == counterCode)
+            return QString::fromLatin1(r.counterField);
     }
+    return {};
 }
 
 QString MaskFieldName(int numberKind)
 {
-    switch (numberKind) {
-    case NrKindAngebot:
-        return QStringLiteral("F_FormatNr02");
-    case NrKindAuftrag:
-        return QStringLiteral("F_FormatNr03");
-    case NrKindGutschrift:
-        return QStringLiteral("F_FormatNr06");
-    case NrKindLieferschein:
-        return QStringLiteral("F_FormatNr04");
-    case NrKindEingangsRechnung:
-        return QStringLiteral("F_FormatNr05");
-    case NrKindBestellung:
-        return QStringLiteral("F_FormatNr07");
-    default:
-        return QStringLiteral("F_FormatNrRg");
-    }
+    return QString::fromLatin1(rangeOfKind(numberKind).maskField);
 }
 
 int TakeNextNumber(int counterCode, const QString& databaseName)
@@ -151,19 +150,8 @@ void ReturnNumber(int counterCode, const QString& databaseName)
     const QString field = CounterFieldName(counterCode);
     if (field.isEmpty())
         return;
-    auto db = Session::instance().database(databaseName);
-    Transaction tx(db);
-    Table firmen(databaseName, QStringLiteral("Firmen"));
-    firmen.open();
-    if (firmen.isEmpty())
-        throw EDatabaseError(QStringLiteral("Die Firmendaten fehlen (Tabelle Firmen ist leer)."));
-    firmen.first();
-    const Field* counter = firmen.fieldByName(field);
-    if (!counter->isNull() && counter->asInteger() > 0)
-        db->incrementCounter(QStringLiteral("Firmen"), field, firmen.rowId(), -1);
-    firmen.close();
-    tx.commit();
-    refreshCompanyTable();
+    giveBackIf(databaseName, field,
+        [](const Field& counter) { return !counter.isNull() && counter.asInteger() > 0; });
 }
 
 bool ReturnNumberIfLast(int counterCode, int number, const QString& databaseName)
@@ -171,22 +159,9 @@ bool ReturnNumberIfLast(int counterCode, int number, const QString& databaseName
     const QString field = CounterFieldName(counterCode);
     if (field.isEmpty() || number < 0)
         return false;
-    auto db = Session::instance().database(databaseName);
-    // Compare and decrement under the write lock, so no other session draws in between.
-    Transaction tx(db);
-    Table firmen(databaseName, QStringLiteral("Firmen"));
-    firmen.open();
-    if (firmen.isEmpty())
-        throw EDatabaseError(QStringLiteral("Die Firmendaten fehlen (Tabelle Firmen ist leer)."));
-    firmen.first();
-    const Field* counter = firmen.fieldByName(field);
-    const bool last = !counter->isNull() && counter->asLargeInt() == qint64(number) + 1;
-    if (last)
-        db->incrementCounter(QStringLiteral("Firmen"), field, firmen.rowId(), -1);
-    firmen.close();
-    tx.commit();
-    refreshCompanyTable();
-    return last;
+    return giveBackIf(databaseName, field, [number](const Field& counter) {
+        return !counter.isNull() && counter.asLargeInt() == qint64(number) + 1;
+    });
 }
 
 int TakeNextRechNr()
@@ -350,7 +325,7 @@ int ParseDocNumber(int numberKind, const QString& text)
 
 bool DocNumberInRAListe(int numberKind, const QString& text)
 {
-    const int recordKind = raListeRecordKind(numberKind);
+    const int recordKind = rangeOfKind(numberKind).raListeKind;
     Table list(kTuloDB, QStringLiteral("raliste.db"));
     list.setIndexName(QStringLiteral("R_INr"));
     list.open();
@@ -374,15 +349,16 @@ bool DocNumberExists(int numberKind, const QString& text, const QString& tableNa
 
 int NextFreeDocNumber(int numberKind, int year, int month)
 {
-    const RangeOfKind range = rangeOfKind(numberKind);
+    const NumberRange& own = rangeOfKind(numberKind);
+    const NumberRange& range = own.headerTable ? own : invoiceRange();
     const QString table = QString::fromLatin1(range.headerTable);
     const qint64 capacity = MaskNumberCapacity(ReadNumberMask(numberKind));
     const bool inList = numberKind == NrKindRechnung || numberKind == NrKindGutschrift
         || numberKind == NrKindEingangsRechnung;
     for (;;) {
-        const int number = TakeNextNumber(range.counterCode);
+        const int number = TakeNextNumber(range.counter);
         if (capacity >= 0 && number > capacity) {
-            ReturnNumber(range.counterCode);
+            ReturnNumber(range.counter);
             throw EDatabaseError(
                 QStringLiteral("Der Nummernkreis ist erschöpft: die Nummer %1 passt nicht in das "
                                "Nummernformat.\rBitte erweitern Sie das Nummernformat in den "

@@ -5,6 +5,7 @@
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/MasterRulesHooks.h"
+#include "platform/db/BulkRows.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
@@ -244,16 +245,11 @@ int CascadeReplace(const QString& tableName, const QString& fieldName, int oldVa
             return 0;
         TableWriteLock lock(*rows);
         Transaction tx(rows->database());
-        Field* field = rows->fieldByName(fieldName);
-        int rewritten = 0;
-        // A rewritten row leaves the view; the next one moves up.
-        while (!rows->isEmpty()) {
-            rows->first();
-            rows->edit();
-            field->setAsInteger(newValue);
-            rows->post();
-            ++rewritten;
-        }
+        // Under the table's write lock the rows are this session's: written in one statement run.
+        const std::vector<qint64> ids = rows->rowIdsAt(0, rows->recordCount());
+        const int rewritten = BulkRows(kTuloDB, tableName)
+                                  .updateRows(QVector<qint64>(ids.cbegin(), ids.cend()),
+                                      rows->fieldByName(fieldName)->fieldName(), newValue);
         tx.commit();
         return rewritten;
     } catch (const EDatabaseError& e) {
@@ -269,12 +265,9 @@ int CascadeDelete(const QString& tableName, const QString& fieldName, int value)
             return 0;
         TableWriteLock lock(*rows);
         Transaction tx(rows->database());
-        int deleted = 0;
-        while (!rows->isEmpty()) {
-            rows->first();
-            rows->deleteRecord();
-            ++deleted;
-        }
+        const std::vector<qint64> ids = rows->rowIdsAt(0, rows->recordCount());
+        const int deleted
+            = BulkRows(kTuloDB, tableName).deleteRows(QVector<qint64>(ids.cbegin(), ids.cend()));
         tx.commit();
         return deleted;
     } catch (const EDatabaseError& e) {

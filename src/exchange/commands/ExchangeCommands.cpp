@@ -172,6 +172,17 @@ bool MayExport(TRightFunction function)
     return CheckFunctionRight(kImportExportRight) && CheckExportRight(function);
 }
 
+// With the export rights, the month of an export, proposed as the current one.
+bool AskExportMonth(TRightFunction function, const QString& label, int& month, int& year)
+{
+    if (!MayExport(function))
+        return false;
+    const QDate today = QDate::currentDate();
+    month = today.month();
+    year = today.year();
+    return ExchangeDialogs().selectMonthYear(month, year, label);
+}
+
 void RunImportCommand(const ImportRow& row)
 {
     if (!MayImport(row.function))
@@ -198,12 +209,9 @@ void RunExportCommand(const ExportRow& row)
 
 void RunPayrollExport()
 {
-    if (!MayExport(kZeiterfFunction))
-        return;
-    const QDate today = QDate::currentDate();
-    int month = today.month();
-    int year = today.year();
-    if (!ExchangeDialogs().selectMonthYear(month, year, QStringLiteral("Lohndaten übergeben für Monat:")))
+    int month = 0;
+    int year = 0;
+    if (!AskExportMonth(kZeiterfFunction, QStringLiteral("Lohndaten übergeben für Monat:"), month, year))
         return;
     const QString filter = QStringLiteral("ZS_Monat=%1 AND ZS_Jahr=%2").arg(month).arg(year);
     OfferBackup(kExportQuestion, "Autosicherung vor Kreditoren-Export am ");
@@ -217,31 +225,36 @@ void RunPayrollExport()
 
 void RunInvoiceExportCommand(InvoiceExportKind kind)
 {
-    if (!MayExport(kRechnungFunction))
-        return;
-    const QDate today = QDate::currentDate();
-    int month = today.month();
-    int year = today.year();
-    if (!ExchangeDialogs().selectMonthYear(month, year, QStringLiteral("Fibudaten übergeben für Monat:")))
+    int month = 0;
+    int year = 0;
+    if (!AskExportMonth(kRechnungFunction, QStringLiteral("Fibudaten übergeben für Monat:"), month, year))
         return;
     OfferBackup(kExportQuestion, "Autosicherung vor Fibu-Export am ");
     RunInvoiceExport(kind, month, year);
 }
 
-void ChooseImportFile(const char* definition)
+// The definition file with the line of its data file; false, after the message naming what must
+// be configured anew ("Datenimport", "Datenexport"), when the file is missing.
+bool LoadDataFileLine(const char* definition, const QString& what, QString& path, QStringList& lines, int& at)
 {
     if (!CheckFunctionRight(kImportExportRight))
-        return;
-    const QString path = MandantImexPath + Text(definition);
-    QStringList lines;
+        return false;
+    path = MandantImexPath + Text(definition);
     if (LoadDefinitionFile(path, lines) != DefinitionFileLoad::Ok) {
-        ShowErrorBox(
-            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport muss neu konfiguriert werden.")
-                .arg(path));
-        return;
+        ShowErrorBox(QStringLiteral("Datei %1\rist nicht vorhanden!\rDer %2 muss neu konfiguriert werden.")
+                         .arg(path, what));
+        return false;
     }
-    const int at = FindSfileLine(lines);
-    if (at < 0)
+    at = FindSfileLine(lines);
+    return at >= 0;
+}
+
+void ChooseImportFile(const char* definition)
+{
+    QString path;
+    QStringList lines;
+    int at = -1;
+    if (!LoadDataFileLine(definition, QStringLiteral("Datenimport"), path, lines, at))
         return;
     const QString chosen = ExchangeDialogs().chooseFile(SfileLinePath(lines.at(at)));
     if (!chosen.isEmpty())
@@ -250,18 +263,10 @@ void ChooseImportFile(const char* definition)
 
 void ChooseExportFolder(const char* definition, const char* fileName)
 {
-    if (!CheckFunctionRight(kImportExportRight))
-        return;
-    const QString path = MandantImexPath + Text(definition);
+    QString path;
     QStringList lines;
-    if (LoadDefinitionFile(path, lines) != DefinitionFileLoad::Ok) {
-        ShowErrorBox(
-            QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenexport muss neu konfiguriert werden.")
-                .arg(path));
-        return;
-    }
-    const int at = FindSfileLine(lines);
-    if (at < 0)
+    int at = -1;
+    if (!LoadDataFileLine(definition, QStringLiteral("Datenexport"), path, lines, at))
         return;
     const QString current = QFileInfo(TrimText(SfileLinePath(lines.at(at)))).absolutePath();
     const QString start = !TrimText(SfileLinePath(lines.at(at))).isEmpty() && QDir(current).exists()

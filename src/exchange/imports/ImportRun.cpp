@@ -9,6 +9,7 @@
 #include "exchange/imports/ImpDefinition.h"
 #include "exchange/imports/ImportConvert.h"
 #include "exchange/imports/ImportLine.h"
+#include "platform/db/BulkRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
@@ -19,6 +20,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 
 #include <memory>
 
@@ -33,13 +35,14 @@ const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
 // run goes on and wait for the table no longer than that, while a record costs no commit (and no
 // flush to the disk) of its own.
 constexpr qint64 kMergeBatchMs = 200;
-// The target records of so many scratch rows ahead are locked in one step of the session list
-// (a flush to the disk each), which also releases the records of the rows before.
+// The scratch rows are read so many at a time; the target records of their index values are
+// looked up in a few statements and locked in one step of the session list (a flush to the disk
+// each), which also releases the records of the rows before.
 constexpr int kMergeLockAhead = 5000;
 
-bool IsEmptyValue(const Field& f)
+bool IsEmptyValue(const QVariant& value, bool text)
 {
-    return f.isNull() || (IsTextFieldType(f.dataType()) && f.asString().isEmpty());
+    return value.isNull() || (text && value.toString().isEmpty());
 }
 
 QString RecordLine(int merged, int total, const QString& key)
@@ -111,23 +114,6 @@ private:
     QString savedFields_;
     bool ranged_ = false;
 };
-
-// Locks the target records whose index value one of the scratch rows from `from` on holds (records
-// to be updated) and releases those locked before, in one step; a record another user holds stays
-// unlocked, so its own edit refuses it with the engine's message. The scratch row up to which the
-// records are locked.
-int LockMergeAhead(
-    Table& temp, const Field* tempIndex, const QString& indexField, RecordLockBatch& locks, int from)
-{
-    QVariantList keys;
-    for (const QVector<QVariant>& row : temp.readRows(from, kMergeLockAhead, {tempIndex})) {
-        const QVariant& key = row.first();
-        if (!key.isNull() && !(key.typeId() == QMetaType::QString && key.toString().isEmpty()))
-            keys.append(key);
-    }
-    locks.relockWhere(indexField, keys);
-    return from + kMergeLockAhead;
-}
 
 // The scratch table goes with the run.
 struct DropTempTable {
@@ -414,75 +400,94 @@ bool ImportRun::merge(const QString& tempName)
     std::shared_ptr<Database> db = target_.database();
     std::unique_ptr<Transaction> batch;
     RecordLockBatch locks(target_);
-    int lockedUpTo = 0; // scratch rows whose target records are locked
-    int row = 0; // of the scratch table
     const auto commitBatch = [&] {
         if (batch) {
             batch->commit();
             batch.reset();
         }
     };
+    QVector<const Field*> tempFields;
+    QVector<bool> isText;
+    for (int i = 0; i < fieldCount_; ++i) {
+        tempFields.append(temp.field(i));
+        isText.append(IsTextFieldType(temp.field(i)->dataType()));
+    }
+    const int keyColumn = tempIndex->index();
     QElapsedTimer batchAge;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
-    for (temp.first(); !temp.eof(); temp.next(), ++row) {
-        if (IsEmptyValue(*tempIndex))
-            continue;
-        const QVariant key = tempIndex->value();
-        if (row >= lockedUpTo) {
-            // What was merged is committed before its records' locks end.
-            commitBatch();
-            lockedUpTo = LockMergeAhead(temp, tempIndex, indexField_, locks, row);
-        }
-        if (!batch) {
-            batch = std::make_unique<Transaction>(db);
-            batchAge.start();
-        }
-        // No savepoint per record: its write is one statement, and in import mode the master
-        // rules write nothing beside it, so a refused record leaves nothing behind.
-        const int before = merged_;
-        try {
-            if (keyed.find(key))
-                target_.edit();
-            else
-                target_.append();
-            for (int i = 1; i < fieldCount_; ++i) {
-                if (position[i] <= 0)
-                    continue;
-                const Field* from = temp.field(i);
-                if (!IsEmptyValue(*from))
-                    target_.field(position[i])->setValue(from->value());
+    for (int from = 0; from < total && !cancelFlag_; from += kMergeLockAhead) {
+        // What was merged is committed before its records' locks end.
+        commitBatch();
+        const std::vector<QVector<QVariant>> rows = temp.readRows(from, kMergeLockAhead, tempFields);
+        QVariantList keys;
+        for (const QVector<QVariant>& values : rows)
+            if (!IsEmptyValue(values.at(keyColumn), isText.at(keyColumn)))
+                keys.append(values.at(keyColumn));
+        const QVector<qint64> stored = keys.isEmpty()
+            ? QVector<qint64>()
+            : BulkRows(target_.databaseName(), target_.tableName()).rowIdsWhere(indexField_, keys);
+        locks.relock(stored);
+        // When no key of these rows is stored yet, only a key met again among them needs a search.
+        const bool noneStored = stored.isEmpty();
+        QSet<QString> appended;
+        for (const QVector<QVariant>& values : rows) {
+            const QVariant& key = values.at(keyColumn);
+            if (IsEmptyValue(key, isText.at(keyColumn)))
+                continue;
+            if (!batch) {
+                batch = std::make_unique<Transaction>(db);
+                batchAge.start();
             }
-            target_.post();
-            ++merged_;
-        } catch (const EAbort&) {
-            // A rule of the table refused the record without a message; it is left out.
-            if (target_.state() != dsBrowse)
-                target_.cancel();
-        } catch (const EDatabaseError& e) {
-            // The failed record's changes are discarded, so the next row starts clean; what was
-            // merged before is committed before the question waits for the user.
-            if (target_.state() != dsBrowse)
-                target_.cancel();
-            commitBatch();
-            cancelFlag_
-                = AskYesNo(QStringLiteral("Beim Import ist ein Fehler aufgetreten:\r%1\rMöchten Sie den "
-                                          "Import abbrechen?")
-                               .arg(e.message()));
-        }
-        if (batch && batchAge.elapsed() >= kMergeBatchMs)
-            commitBatch();
-        // The record's line is shown when the window gets its turn; in between nobody sees it.
-        if (sinceTurn.elapsed() >= 50) {
-            show(view_.bottomLine, RecordLine(before, total, tempIndex->asString()));
-            if (view_.progress)
-                view_.progress(total, merged_);
-            turn();
-            sinceTurn.restart();
-        }
-        if (cancelFlag_) {
-            status_ = kCancelled;
-            break;
+            // No savepoint per record: its write is one statement, and in import mode the master
+            // rules write nothing beside it, so a refused record leaves nothing behind.
+            const int before = merged_;
+            try {
+                const bool search = !noneStored || appended.contains(key.toString());
+                if (search && keyed.find(key)) {
+                    target_.edit();
+                } else {
+                    target_.append();
+                    if (noneStored)
+                        appended.insert(key.toString());
+                }
+                for (int i = 1; i < fieldCount_; ++i) {
+                    if (position[i] <= 0)
+                        continue;
+                    if (!IsEmptyValue(values.at(i), isText.at(i)))
+                        target_.field(position[i])->setValue(values.at(i));
+                }
+                target_.post();
+                ++merged_;
+            } catch (const EAbort&) {
+                // A rule of the table refused the record without a message; it is left out.
+                if (target_.state() != dsBrowse)
+                    target_.cancel();
+            } catch (const EDatabaseError& e) {
+                // The failed record's changes are discarded, so the next row starts clean; what was
+                // merged before is committed before the question waits for the user.
+                if (target_.state() != dsBrowse)
+                    target_.cancel();
+                commitBatch();
+                cancelFlag_
+                    = AskYesNo(QStringLiteral("Beim Import ist ein Fehler aufgetreten:\r%1\rMöchten Sie den "
+                                              "Import abbrechen?")
+                                   .arg(e.message()));
+            }
+            if (batch && batchAge.elapsed() >= kMergeBatchMs)
+                commitBatch();
+            // The record's line is shown when the window gets its turn; in between nobody sees it.
+            if (sinceTurn.elapsed() >= 50) {
+                show(view_.bottomLine, RecordLine(before, total, key.toString()));
+                if (view_.progress)
+                    view_.progress(total, merged_);
+                turn();
+                sinceTurn.restart();
+            }
+            if (cancelFlag_) {
+                status_ = kCancelled;
+                break;
+            }
         }
     }
     commitBatch();

@@ -2,7 +2,7 @@
 
 #include "backup/DefUserFtp.h"
 #include "backup/ScrambledSettingsFile.h"
-#include "core/startup/Globals.h"
+#include "backup/SettingsRecord.h"
 #include "exchange/mail/DefMail.h"
 
 TMailCnfRec MailCnfRec;
@@ -14,7 +14,7 @@ bool mailConfigured = false;
 
 QString mailSettingsPath()
 {
-    return ProgramFolder.isEmpty() ? QString() : ProgramFolder + MailCnfFileName(MandantNr);
+    return ClientSettingsPath(MailCnfFileName);
 }
 
 } // namespace
@@ -22,16 +22,8 @@ QString mailSettingsPath()
 bool LoadMailSettings()
 {
     MailCnfRec = TMailCnfRec();
-    const QString path = mailSettingsPath();
-    if (path.isEmpty()) {
-        mailConfigured = false;
-        return false;
-    }
     QByteArray bytes;
-    SettingsFileRead read = ReadScrambledSettingsFile(path, MailCnfRecSize, bytes);
-    if (read == SettingsFileRead::Missing && CreateEmptyMailSettings())
-        read = ReadScrambledSettingsFile(path, MailCnfRecSize, bytes);
-    if (read != SettingsFileRead::Ok) {
+    if (!ReadSettingsRecord(mailSettingsPath(), MailCnfRecSize, CreateEmptyMailSettings, bytes)) {
         MailCnfRec = TMailCnfRec();
         mailConfigured = false;
         return false;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class Database;
@@ -36,8 +38,16 @@ public:
     // the end and released in one step. The rows deleted.
     int deleteRows(const QVector<qint64>& rowIds);
     int deleteWhere(const QString& field, const QVariantList& values);
+    // Sets the field of the rows to the value as a cursor's post of that field would store it
+    // (without table events), locked as deleteRows locks. The rows changed.
+    int updateRows(const QVector<qint64>& rowIds, const QString& field, const QVariant& value);
 
 private:
+    // Locks the rows a batch at a time (a held row refuses the run before the batch is written),
+    // writes each batch, releases the locks in one step; the rows written.
+    int inLockedBatches(
+        const QVector<qint64>& rowIds, const std::function<qint64(const QVector<qint64>& batch)>& write);
+
     std::shared_ptr<Database> db_;
     std::shared_ptr<TableStore> store_;
 };

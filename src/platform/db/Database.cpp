@@ -212,6 +212,12 @@ void Database::rowsDeleted(TableStore& store, const QVector<qint64>& rowIds)
     }
 }
 
+void Database::rowsUpdated(TableStore& store, const QVector<qint64>& rowIds)
+{
+    // The views may change order or rows: read again as after a deletion.
+    rowsDeleted(store, rowIds);
+}
+
 void Database::registerTable(Table* table)
 {
     if (!tables_.contains(table))

@@ -122,8 +122,9 @@ public:
     void rowInserted(TableStore& store, qint64 rowId);
     void rowUpdated(TableStore& store, qint64 rowId, const QVector<int>& columns);
     void rowDeleted(TableStore& store, qint64 rowId);
-    // Many rows deleted at once by a run: the table's cursors read their views again.
+    // Many rows deleted or changed at once by a run: the table's cursors read their views again.
     void rowsDeleted(TableStore& store, const QVector<qint64>& rowIds);
+    void rowsUpdated(TableStore& store, const QVector<qint64>& rowIds);
 
 private:
     friend class Session;

@@ -76,8 +76,14 @@ QHash<qint64, QString> RecordLockBatch::relockWhere(const QString& field, const 
 {
     if (!SessionRegistry::instance().isStarted())
         return {};
-    const QVector<qint64> rows
-        = values.isEmpty() ? QVector<qint64>() : BulkRows(folder_, table_).rowIdsWhere(field, values);
+    return relock(
+        values.isEmpty() ? QVector<qint64>() : BulkRows(folder_, table_).rowIdsWhere(field, values));
+}
+
+QHash<qint64, QString> RecordLockBatch::relock(const QVector<qint64>& rows)
+{
+    if (!SessionRegistry::instance().isStarted())
+        return {};
     const QSet<qint64> previous = std::exchange(held_, {});
     const QVector<qint64> fresh = newRows(rows);
     QHash<qint64, QString> refused;

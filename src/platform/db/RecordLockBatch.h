@@ -37,6 +37,8 @@ public:
     // Releases what is held and locks (as lockWhere) the next rows, in one registry transaction:
     // a run that goes on batch by batch.
     QHash<qint64, QString> relockWhere(const QString& field, const QVariantList& values);
+    // The same for rows the caller found itself.
+    QHash<qint64, QString> relock(const QVector<qint64>& rows);
     void release();
     bool isEmpty() const { return held_.isEmpty(); }
 

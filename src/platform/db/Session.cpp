@@ -77,14 +77,15 @@ QString Session::resolveFolder(const QString& nameOrFolder) const
 std::shared_ptr<Database> Session::database(const QString& nameOrFolder)
 {
     const QString folder = resolveFolder(nameOrFolder);
-    if (!QFileInfo(folder).isDir())
-        throw EDatabaseError(QStringLiteral("Das Datenbankverzeichnis %1 existiert nicht.")
-                                 .arg(QDir::toNativeSeparators(folder)),
-            DbErrorCode::DatabaseNotFound);
+    // An open database is asked for per row by many runs: its folder was checked when it opened.
     const QString k = key(folder);
     auto it = databases_.constFind(k);
     if (it != databases_.constEnd() && it.value()->isOpen())
         return it.value();
+    if (!QFileInfo(folder).isDir())
+        throw EDatabaseError(QStringLiteral("Das Datenbankverzeichnis %1 existiert nicht.")
+                                 .arg(QDir::toNativeSeparators(folder)),
+            DbErrorCode::DatabaseNotFound);
     std::shared_ptr<Database> db(new Database(folder));
     db->open();
     databases_.insert(k, db);

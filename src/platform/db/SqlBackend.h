@@ -165,6 +165,11 @@ public:
         = 0;
     // Deletes the rows with one prepared statement; the number deleted (ids gone are passed over).
     virtual qint64 deleteRows(const TableShape& shape, const qint64* rowIds, int count) = 0;
+    // Sets one column of the rows to a stored value with one prepared statement; the number
+    // changed (ids gone are passed over).
+    virtual qint64 updateColumn(
+        const TableShape& shape, int column, const QVariant& value, const qint64* rowIds, int count)
+        = 0;
 
     // Copies the rows in one pass when this store can read `source` and convert every value as
     // the field conversion would. nullopt when it cannot: rows may already have been inserted,

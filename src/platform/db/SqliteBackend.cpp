@@ -766,25 +766,53 @@ bool SqliteBackend::readColumns(
 void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int>& columns,
     const qint64* rowIds, int count, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
 {
-    // A fixed number of ids per statement keeps one cached text; a short last batch repeats its
-    // last id, which IN takes once.
+    // A few fixed numbers of ids per statement keep a few cached texts; a short batch repeats its
+    // last id, which IN takes once. A screen of rows takes a short list: every id of the list is
+    // sorted in before the search.
     constexpr int kIdsPerStatement = 250;
+    constexpr int kShortList = 64;
     if (count <= 0)
         return;
     QString cols;
     for (int c : columns)
         cols += QStringLiteral(", ") + quoted(shape.columns.value(c));
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < kIdsPerStatement; ++i)
-        marks += QStringLiteral(", ?");
-    const QString sql = QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ")
-        + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" IN (") + marks
-        + QLatin1Char(')');
+    const auto sqlFor = [&](int ids) {
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < ids; ++i)
+            marks += QStringLiteral(", ?");
+        return QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ") + quoted(shape.sqlName)
+            + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" IN (") + marks + QLatin1Char(')');
+    };
+    QString shortSql;
+    QString longSql;
+    QString rangeSql;
     QVector<QVariant> values(columns.size());
     for (int from = 0; from < count; from += kIdsPerStatement) {
-        Stmt st(*this, sql);
         const int n = std::min(kIdsPerStatement, count - from);
-        for (int i = 0; i < kIdsPerStatement; ++i)
+        // Ids that follow each other (rows read in the order they were added) are one range.
+        const qint64* batch = rowIds + from;
+        if (n > 1 && batch[n - 1] - batch[0] == n - 1 && std::is_sorted(batch, batch + n)
+            && std::adjacent_find(batch, batch + n) == batch + n) {
+            if (rangeSql.isEmpty())
+                rangeSql = QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ")
+                    + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
+                    + QStringLiteral(" BETWEEN ? AND ?");
+            Stmt st(*this, rangeSql);
+            bindRowId(st, 1, batch[0]);
+            bindRowId(st, 2, batch[n - 1]);
+            while (st.step()) {
+                for (int i = 0; i < columns.size(); ++i)
+                    values[i] = column(st, i + 1);
+                visit(sqlite3_column_int64(st, 0), values);
+            }
+            continue;
+        }
+        const int ids = n <= kShortList ? kShortList : kIdsPerStatement;
+        QString& sql = ids == kShortList ? shortSql : longSql;
+        if (sql.isEmpty())
+            sql = sqlFor(ids);
+        Stmt st(*this, sql);
+        for (int i = 0; i < ids; ++i)
             bindRowId(st, i + 1, rowIds[from + std::min(i, n - 1)]);
         while (st.step()) {
             for (int i = 0; i < columns.size(); ++i)

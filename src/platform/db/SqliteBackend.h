@@ -59,6 +59,8 @@ public:
     std::vector<qint64> rowIdsWhereIn(
         const TableShape& shape, int column, const QVariantList& values) override;
     qint64 deleteRows(const TableShape& shape, const qint64* rowIds, int count) override;
+    qint64 updateColumn(
+        const TableShape& shape, int column, const QVariant& value, const qint64* rowIds, int count) override;
 
     std::optional<qint64> copyRowsFrom(SqlBackend& source, const RowCopy& copy) override;
 
@@ -85,6 +87,8 @@ private:
     // Stored values only (null, integers, double, QString, QByteArray); anything else throws.
     void bind(sqlite3_stmt* st, int index, const QVariant& value);
     void bindRowId(sqlite3_stmt* st, int index, qint64 rowId);
+    // Steps a prepared statement once for each row id (bound at idParam); the rows it changed.
+    qint64 stepPerRow(sqlite3_stmt* st, const QString& sql, int idParam, const qint64* rowIds, int count);
     void checkParameterCount(sqlite3_stmt* st, int given);
     [[noreturn]] void unstorable(sqlite3_stmt* st, const QVariant& value);
     QVariant column(sqlite3_stmt* st, int index) const;

@@ -83,14 +83,33 @@ qint64 SqliteBackend::deleteRows(const TableShape& shape, const qint64* rowIds, 
     const QString sql = QStringLiteral("DELETE FROM ") + BulkQuoted(shape.sqlName) + QStringLiteral(" WHERE ")
         + kBulkRowId + QStringLiteral(" = ?");
     BulkStatement st(prepare(sql), inUse_);
-    qint64 deleted = 0;
+    return stepPerRow(st, sql, 1, rowIds, count);
+}
+
+qint64 SqliteBackend::updateColumn(
+    const TableShape& shape, int column, const QVariant& value, const qint64* rowIds, int count)
+{
+    if (count <= 0)
+        return 0;
+    const QString sql = QStringLiteral("UPDATE ") + BulkQuoted(shape.sqlName) + QStringLiteral(" SET ")
+        + BulkQuoted(shape.columns.value(column)) + QStringLiteral(" = ? WHERE ") + kBulkRowId
+        + QStringLiteral(" = ?");
+    BulkStatement st(prepare(sql), inUse_);
+    bind(st, 1, value);
+    return stepPerRow(st, sql, 2, rowIds, count);
+}
+
+qint64 SqliteBackend::stepPerRow(
+    sqlite3_stmt* st, const QString& sql, int idParam, const qint64* rowIds, int count)
+{
+    qint64 changed = 0;
     for (int i = 0; i < count; ++i) {
         sqlite3_reset(st);
-        bindRowId(st, 1, rowIds[i]);
+        bindRowId(st, idParam, rowIds[i]);
         const int rc = sqlite3_step(st);
         if (rc != SQLITE_DONE)
             fail(rc, sql);
-        deleted += sqlite3_changes(db_);
+        changed += sqlite3_changes(db_);
     }
-    return deleted;
+    return changed;
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -223,28 +224,68 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
         + (selected.isEmpty() ? QStringLiteral("NULL") : selected.join(QStringLiteral(", ")))
         + QStringLiteral(" FROM ") + quotedName(copy.source->sqlName) + QStringLiteral(" ORDER BY \"__rid\""))
                                      .toUtf8();
-    const QByteArray insertSql = (into.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quotedName(copy.dest->sqlName))
-            : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                  .arg(quotedName(copy.dest->sqlName), into.join(QStringLiteral(", ")),
-                      params.join(QStringLiteral(", "))))
-                                     .toUtf8();
+    // Rows go a few at a time into one multi-row insert: a statement run per row would cost its
+    // own start, seeks from the roots of the table and its indexes, and end.
+    const int perRow = int(params.size());
+    const int rowsPerInsert = perRow == 0 ? 1 : qBound(1, 4000 / perRow, 32);
+    const auto insertSqlFor = [&](int rows) {
+        if (into.isEmpty())
+            return QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
+                .arg(quotedName(copy.dest->sqlName))
+                .toUtf8();
+        const QString tuple = QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList tuples;
+        for (int i = 0; i < rows; ++i)
+            tuples << tuple;
+        return QStringLiteral("INSERT INTO %1(%2) VALUES%3")
+            .arg(quotedName(copy.dest->sqlName), into.join(QStringLiteral(", ")),
+                tuples.join(QStringLiteral(", ")))
+            .toUtf8();
+    };
+    const QByteArray insertSql = insertSqlFor(1);
+    const QByteArray batchSql = insertSqlFor(rowsPerInsert);
+    // The rows there are: whole batches go through the multi-row insert, the rest one by one.
+    qint64 total = 0;
+    {
+        const QByteArray countSql
+            = (QStringLiteral("SELECT count(*) FROM ") + quotedName(copy.source->sqlName)).toUtf8();
+        sqlite3_stmt* count = nullptr;
+        const int rc
+            = sqlite3_prepare_v2(source->db_, countSql.constData(), int(countSql.size()), &count, nullptr);
+        StatementGuard countGuard(count, sqlite3_finalize);
+        if (rc != SQLITE_OK || sqlite3_step(count) != SQLITE_ROW)
+            source->fail(rc == SQLITE_OK ? sqlite3_errcode(source->db_) : rc, QString::fromUtf8(countSql));
+        total = sqlite3_column_int64(count, 0);
+    }
+    const qint64 inBatches = into.isEmpty() ? 0 : total - total % rowsPerInsert;
     sqlite3_stmt* sel = nullptr;
     const int selRc
         = sqlite3_prepare_v2(source->db_, selectSql.constData(), int(selectSql.size()), &sel, nullptr);
     StatementGuard selGuard(sel, sqlite3_finalize);
     if (selRc != SQLITE_OK)
         source->fail(selRc, QString::fromUtf8(selectSql));
-    sqlite3_stmt* ins = nullptr;
-    const int insRc = sqlite3_prepare_v2(db_, insertSql.constData(), int(insertSql.size()), &ins, nullptr);
-    StatementGuard insGuard(ins, sqlite3_finalize);
-    if (insRc != SQLITE_OK)
-        fail(insRc, QString::fromUtf8(insertSql));
+    const auto prepareInsert = [&](const QByteArray& sql) {
+        sqlite3_stmt* st = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr);
+        StatementGuard guard(st, sqlite3_finalize);
+        if (rc != SQLITE_OK)
+            fail(rc, QString::fromUtf8(sql));
+        return guard;
+    };
+    StatementGuard single = prepareInsert(insertSql);
+    StatementGuard batch
+        = inBatches > 0 ? prepareInsert(batchSql) : StatementGuard(nullptr, sqlite3_finalize);
     // A reset keeps the bindings: fixed values are bound once.
-    for (const auto& f : std::as_const(fixed))
-        bind(ins, f.first, f.second);
+    for (const auto& f : std::as_const(fixed)) {
+        bind(single.get(), f.first, f.second);
+        for (int r = 0; batch && r < rowsPerInsert; ++r)
+            bind(batch.get(), r * perRow + f.first, f.second);
+    }
 
+    // The statement's text for an error message, made once: not per value bound.
+    const QString insertText = QString::fromUtf8(insertSql);
     qint64 copied = 0;
+    int pending = 0; // rows bound to the multi-row insert
     QByteArray converted;
     for (;;) {
         const int rc = sqlite3_step(sel);
@@ -252,13 +293,19 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
             break;
         if (rc != SQLITE_ROW)
             source->fail(rc, QString::fromUtf8(selectSql));
+        const bool batched = copied + pending < inBatches;
+        sqlite3_stmt* ins = batched ? batch.get() : single.get();
+        const int base = batched ? pending * perRow : 0;
+        // A batch keeps its values past the next step of the source: they are copied.
+        const auto keep = batched ? SQLITE_TRANSIENT : SQLITE_STATIC;
         for (int i = 0; i < numbered.size(); ++i)
-            check(sqlite3_bind_int64(ins, numbered[i].first, next[i]++), QString::fromUtf8(insertSql));
+            check(sqlite3_bind_int64(ins, base + numbered[i].first, next[i]++), insertText);
         for (const ColumnStep& s : std::as_const(steps)) {
+            const int to = base + s.to;
             const int type = sqlite3_column_type(sel, s.from);
             int brc = SQLITE_OK;
             if (type == SQLITE_NULL) {
-                check(sqlite3_bind_null(ins, s.to), QString::fromUtf8(insertSql));
+                check(sqlite3_bind_null(ins, to), insertText);
                 continue;
             }
             switch (s.conversion) {
@@ -269,21 +316,19 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
                 const int n = sqlite3_column_bytes(sel, s.from);
                 int units = 0;
                 if (n == 0) {
-                    brc = sqlite3_bind_null(ins, s.to);
+                    brc = sqlite3_bind_null(ins, to);
                 } else if (plainUtf8(p, n, units) && (s.size <= 0 || units <= s.size)) {
-                    // Valid until the next step of the source: the insert runs before it.
-                    brc = sqlite3_bind_text(ins, s.to, reinterpret_cast<const char*>(p), n, SQLITE_STATIC);
+                    brc = sqlite3_bind_text(ins, to, reinterpret_cast<const char*>(p), n, keep);
                 } else if (units == n && s.size > 0 && n > s.size) {
-                    brc = sqlite3_bind_text(
-                        ins, s.to, reinterpret_cast<const char*>(p), s.size, SQLITE_STATIC);
+                    brc = sqlite3_bind_text(ins, to, reinterpret_cast<const char*>(p), s.size, keep);
                 } else {
                     // As the field conversion does it: cut by UTF-16 units, malformed bytes replaced.
                     QString text = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
                     if (s.size > 0 && text.size() > s.size)
                         text.truncate(s.size);
                     converted = text.toUtf8();
-                    brc = converted.isEmpty() ? sqlite3_bind_null(ins, s.to)
-                                              : sqlite3_bind_text(ins, s.to, converted.constData(),
+                    brc = converted.isEmpty() ? sqlite3_bind_null(ins, to)
+                                              : sqlite3_bind_text(ins, to, converted.constData(),
                                                   int(converted.size()), SQLITE_TRANSIENT);
                 }
                 break;
@@ -294,7 +339,7 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
                 const qint64 v = sqlite3_column_int64(sel, s.from);
                 if (v < s.min || v > s.max)
                     return std::nullopt;
-                brc = sqlite3_bind_int64(ins, s.to, v);
+                brc = sqlite3_bind_int64(ins, to, v);
                 break;
             }
             case Conversion::IntegerFromFloat: {
@@ -303,25 +348,25 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
                 const double d = std::nearbyint(sqlite3_column_double(sel, s.from));
                 if (!std::isfinite(d) || d < double(s.min) || d > double(s.max))
                     return std::nullopt;
-                brc = sqlite3_bind_int64(ins, s.to, qint64(d));
+                brc = sqlite3_bind_int64(ins, to, qint64(d));
                 break;
             }
             case Conversion::IntegerFromBoolean:
             case Conversion::Boolean:
                 if (type != SQLITE_INTEGER && type != SQLITE_FLOAT)
                     return std::nullopt;
-                brc = sqlite3_bind_int64(ins, s.to, sqlite3_column_double(sel, s.from) != 0.0 ? 1 : 0);
+                brc = sqlite3_bind_int64(ins, to, sqlite3_column_double(sel, s.from) != 0.0 ? 1 : 0);
                 break;
             case Conversion::Float:
                 if (type != SQLITE_FLOAT && type != SQLITE_INTEGER)
                     return std::nullopt;
-                brc = sqlite3_bind_double(ins, s.to, sqlite3_column_double(sel, s.from));
+                brc = sqlite3_bind_double(ins, to, sqlite3_column_double(sel, s.from));
                 break;
             case Conversion::FloatFromInteger: {
                 if (type != SQLITE_INTEGER)
                     return std::nullopt;
                 // The field reads an integer column's number whole, also beyond 32 bits.
-                brc = sqlite3_bind_double(ins, s.to, double(sqlite3_column_int64(sel, s.from)));
+                brc = sqlite3_bind_double(ins, to, double(sqlite3_column_int64(sel, s.from)));
                 break;
             }
             case Conversion::Date:
@@ -340,28 +385,38 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
                     same = n == 23 && p[10] == ' ' && storedDateForm(p) && storedTimeForm(p + 11);
                 if (!same)
                     return std::nullopt;
-                brc = sqlite3_bind_text(ins, s.to, reinterpret_cast<const char*>(p), n, SQLITE_STATIC);
+                brc = sqlite3_bind_text(ins, to, reinterpret_cast<const char*>(p), n, keep);
                 break;
             }
             case Conversion::Graphic: {
                 if (type != SQLITE_BLOB)
                     return std::nullopt;
                 const int n = sqlite3_column_bytes(sel, s.from);
-                brc = n == 0
-                    ? sqlite3_bind_null(ins, s.to)
-                    : sqlite3_bind_blob(ins, s.to, sqlite3_column_blob(sel, s.from), n, SQLITE_STATIC);
+                brc = n == 0 ? sqlite3_bind_null(ins, to)
+                             : sqlite3_bind_blob(ins, to, sqlite3_column_blob(sel, s.from), n, keep);
                 break;
             }
             }
-            check(brc, QString::fromUtf8(insertSql));
+            check(brc, insertText);
+        }
+        int written = 1;
+        if (batched) {
+            if (++pending < rowsPerInsert)
+                continue;
+            written = std::exchange(pending, 0);
         }
         const int irc = sqlite3_step(ins);
         sqlite3_reset(ins);
         if (irc != SQLITE_DONE)
-            fail(irc == SQLITE_ROW ? SQLITE_ERROR : irc, QString::fromUtf8(insertSql));
-        ++copied;
-        if (copy.progress && copied % 500 == 0)
-            copy.progress(copied);
+            fail(irc == SQLITE_ROW ? SQLITE_ERROR : irc, QString::fromUtf8(batched ? batchSql : insertSql));
+        for (int i = 0; i < written; ++i) {
+            ++copied;
+            if (copy.progress && copied % 500 == 0)
+                copy.progress(copied);
+        }
     }
+    // The source had fewer rows than counted: the whole copy goes again row by row.
+    if (pending > 0)
+        return std::nullopt;
     return copied;
 }

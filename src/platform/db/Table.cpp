@@ -7,6 +7,7 @@
 #include "platform/db/TablePrivate.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 namespace
@@ -718,11 +719,56 @@ const TableRecord& Table::Private::rowRecord(int row) const
         return it.value();
     if (rowCache.size() > 2000)
         rowCache.clear();
+    const_cast<Private*>(this)->cacheRowsFrom(r);
+    it = rowCache.find(rid);
+    if (it != rowCache.end())
+        return it.value();
+    // An onCalcFields that wrote to the table emptied the cache meanwhile.
     auto* self = const_cast<Private*>(this);
     TableRecord rec;
     self->readRecord(rid, rec);
     self->calcRecord(rec);
     return rowCache.insert(rid, rec).value();
+}
+
+void Table::Private::cacheRowsFrom(int r)
+{
+    // A grid asks for the rows of a screen one by one: they are read together, in one statement
+    // and one shared lock of the file instead of one each.
+    constexpr int kScreenRows = 50;
+    const int end = std::min(int(rids.size()), r + kScreenRows);
+    QVector<qint64> wanted;
+    wanted.reserve(end - r);
+    for (int i = r; i < end; ++i) {
+        const qint64 rid = rids[size_t(i)];
+        if (!rowCache.contains(rid))
+            wanted.append(rid);
+    }
+    QVector<int> columns(columnCount);
+    std::iota(columns.begin(), columns.end(), 0);
+    QHash<qint64, TableRecord> read;
+    read.reserve(wanted.size());
+    backend().readColumnsOfRows(store->shape, columns, wanted.constData(), int(wanted.size()),
+        [&](qint64 rid, const QVector<QVariant>& stored) {
+            TableRecord& rec = read[rid];
+            rec.rid = rid;
+            rec.values.resize(slotCount);
+            for (int i = 0; i < columnCount; ++i)
+                rec.values[i] = FromStored(store->def.fields[i].type, stored[i]);
+        });
+    const quint64 stamp = store->serial();
+    for (const qint64 rid : std::as_const(wanted)) {
+        TableRecord& rec = read[rid];
+        if (rec.rid < 0) {
+            emptyRecord(rec);
+            rec.rid = rid;
+            rec.missing = true;
+        }
+        calcRecord(rec);
+        if (rowCacheStamp != store->serial() || store->serial() != stamp)
+            return; // written meanwhile: the rest is read again when asked for
+        rowCache.insert(rid, rec);
+    }
 }
 
 QVariant Table::valueAt(int row, int fieldIndex) const

@@ -223,6 +223,18 @@ void Table::edit()
     d->fire(afterEdit);
 }
 
+namespace
+{
+
+bool SameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull() && a.typeId() == b.typeId();
+    return a.typeId() == b.typeId() && a == b;
+}
+
+} // namespace
+
 void Table::Private::doPost()
 {
     for (Field* f : std::as_const(dataFields)) {
@@ -273,13 +285,25 @@ void Table::Private::doPost()
     }
     QVector<int> cols;
     QVector<QVariant> values;
+    bool anyChanged = false;
     for (int i = 0; i < columnCount; ++i) {
-        if (changed.value(i)) {
-            cols << i;
-            values << ToStored(defs[i].type, cur.values[i]);
-        }
+        if (!changed.value(i))
+            continue;
+        anyChanged = true;
+        QVariant stored = ToStored(defs[i].type, cur.values[i]);
+        // A value set to what the row holds already is not written, so its indexes stay as they are.
+        if (i < old.size() && SameStored(stored, ToStored(defs[i].type, old[i])))
+            continue;
+        cols << i;
+        values << std::move(stored);
     }
     const qint64 rid = cur.rid;
+    if (cols.isEmpty() && anyChanged) {
+        // Nothing to write, but a row deleted meanwhile is still reported.
+        QVector<QVariant> probe;
+        if (!backend().readColumns(store->shape, {0}, rid, probe))
+            deletedError();
+    }
     if (!cols.isEmpty()) {
         if (!backend().updateRow(store->shape, rid, cols, values))
             deletedError();

@@ -133,6 +133,8 @@ struct Table::Private {
     void reposition(qint64 rid, const TableRecord* keySource);
     void readRecord(qint64 rid, TableRecord& rec);
     void calcRecord(TableRecord& rec);
+    // Reads the view's rows from r on (a screen's worth) that are not cached into the cache.
+    void cacheRowsFrom(int r);
     void loadCurrent();
     void emptyRecord(TableRecord& rec) const;
     QVector<QVariant> keyOfRow(qint64 rid) const;

@@ -1,12 +1,10 @@
 #include "platform/net/FtpClient.h"
 
+#include "platform/net/CurlSetup.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <QUrl>
-
-#include <curl/curl.h>
-
-#include <mutex>
 
 namespace
 {
@@ -16,31 +14,9 @@ CURL* handle(void* p)
     return static_cast<CURL*>(p);
 }
 
-void initLibrary()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool hasLineBreakOrNul(const QString& text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) || text.contains(QChar(0));
-}
-
-bool validHost(const QString& host)
-{
-    if (host.isEmpty())
-        return false;
-    for (QChar c : host) {
-        if (c.isSpace() || c.unicode() < 0x20 || QStringLiteral("/\\@?#%").contains(c))
-            return false;
-    }
-    return true;
-}
-
-QString arg(const char* text, const QString& value)
-{
-    return QString::fromUtf8(text).arg(value);
 }
 
 } // namespace
@@ -104,7 +80,7 @@ int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTo
 
 FtpClient::FtpClient()
 {
-    initLibrary();
+    InitCurlLibrary();
 }
 
 FtpClient::~FtpClient()
@@ -117,9 +93,9 @@ bool FtpClient::connectToServer(const FtpConnection& connection)
     disconnect();
     abortRequested_ = false;
     plainLoginRefused_ = false;
-    if (!validHost(connection.host) || connection.port < 1 || connection.port > 65535
+    if (!ValidServerHost(connection.host) || connection.port < 1 || connection.port > 65535
         || hasLineBreakOrNul(connection.user) || hasLineBreakOrNul(connection.password)) {
-        lastError_ = arg("Ungültige Angaben für den FTP-Server %1.", connection.host);
+        lastError_ = NetText("Ungültige Angaben für den FTP-Server %1.", connection.host);
         return false;
     }
     connection_ = connection;
@@ -151,10 +127,7 @@ QString FtpClient::currentDir() const
 
 QString FtpClient::urlFor(const QStringList& dir, const QString& name) const
 {
-    QString host = connection_.host;
-    if (host.contains(QLatin1Char(':')))
-        host = QLatin1Char('[') + host + QLatin1Char(']');
-    QString url = QStringLiteral("ftp://%1:%2/").arg(host).arg(connection_.port);
+    QString url = QStringLiteral("ftp://%1:%2/").arg(UrlHost(connection_.host)).arg(connection_.port);
     if (absolute_)
         url += QStringLiteral("%2F");
     for (const QString& part : dir)
@@ -165,7 +138,7 @@ QString FtpClient::urlFor(const QStringList& dir, const QString& name) const
 bool FtpClient::checkName(const QString& name)
 {
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || hasLineBreakOrNul(name)) {
-        lastError_ = arg("Ungültiger Dateiname für den FTP-Server: %1", name);
+        lastError_ = NetText("Ungültiger Dateiname für den FTP-Server: %1", name);
         return false;
     }
     return true;
@@ -191,27 +164,10 @@ bool FtpClient::perform(FtpRequest& r)
     }
     // A reset keeps the open connection.
     curl_easy_reset(h);
-    const QByteArray url = r.url.toUtf8();
-    const QByteArray user = connection_.user.toUtf8();
-    const QByteArray password = connection_.password.toUtf8();
-    const QByteArray caFile = QFile::encodeName(connection_.caFile);
     r.abort = &abortRequested_;
-    curl_easy_setopt(h, CURLOPT_URL, url.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-    curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(connection_.connectTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(connection_.stallTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(connection_.stallTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
-    // The password goes out after the TLS negotiation: without the user's consent a server that
-    // refuses TLS never sees it.
     const bool plainAllowed = connection_.tls == FtpConnection::Tls::Try && connection_.plainLoginAllowed;
-    curl_easy_setopt(h, CURLOPT_USE_SSL, long(plainAllowed ? CURLUSESSL_TRY : CURLUSESSL_ALL));
-    if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    SetTransferOptions(h, "ftp", r.url.toUtf8(), connection_, true, plainAllowed);
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &r);
@@ -242,43 +198,6 @@ bool FtpClient::perform(FtpRequest& r)
     case CURLE_ABORTED_BY_CALLBACK:
         lastError_ = QStringLiteral("Der FTP-Transfer wurde abgebrochen");
         break;
-    case CURLE_COULDNT_RESOLVE_HOST:
-        lastError_ = arg("Der FTP-Server %1 wurde nicht gefunden.", host);
-        break;
-    case CURLE_COULDNT_CONNECT:
-        lastError_ = arg("Keine Verbindung zum FTP-Server %1 möglich.", host);
-        break;
-    case CURLE_OPERATION_TIMEDOUT:
-        lastError_ = arg("Der FTP-Server %1 antwortet nicht (Zeitüberschreitung).", host);
-        break;
-    case CURLE_LOGIN_DENIED:
-        lastError_ = arg("Die Anmeldung am FTP-Server %1 wurde abgelehnt.\n"
-                         "Bitte prüfen Sie Benutzername und Passwort.",
-            host);
-        break;
-    case CURLE_USE_SSL_FAILED:
-        lastError_ = arg("Der FTP-Server %1 bietet keine verschlüsselte Verbindung an.", host);
-        if (connection_.tls == FtpConnection::Tls::Try) {
-            plainLoginRefused_ = true;
-            lastError_ += QStringLiteral(
-                "\nDas Passwort wird nicht unverschlüsselt gesendet. Wenn Sie das trotzdem wollen, schalten "
-                "Sie unter \"FTP-Zugang einrichten\" die Einstellung \"Unverschlüsselte Anmeldung "
-                "erlauben\" ein.");
-        }
-        break;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        lastError_ = arg("Das Zertifikat des FTP-Servers %1 ist nicht vertrauenswürdig.", host);
-        break;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ENGINE_NOTFOUND:
-    case CURLE_SSL_ENGINE_SETFAILED:
-    case CURLE_SSL_ENGINE_INITFAILED:
-        lastError_
-            = arg("Die verschlüsselte Verbindung zum FTP-Server %1 kann nicht aufgebaut werden.", host);
-        break;
     case CURLE_REMOTE_ACCESS_DENIED:
     case CURLE_QUOTE_ERROR:
     case CURLE_REMOTE_FILE_NOT_FOUND:
@@ -286,14 +205,19 @@ bool FtpClient::perform(FtpRequest& r)
         lastError_ = r.refused;
         break;
     case CURLE_WRITE_ERROR:
-        lastError_ = arg("In Datei %1 kann nicht geschrieben werden!", r.localPath);
+        lastError_ = NetText("In Datei %1 kann nicht geschrieben werden!", r.localPath);
         break;
     case CURLE_READ_ERROR:
-        lastError_ = arg("Datei %1 kann nicht gelesen werden!", r.localPath);
+        lastError_ = NetText("Datei %1 kann nicht gelesen werden!", r.localPath);
         break;
     default:
-        lastError_ = arg("Die Verbindung zum FTP-Server %1 ist gestört", host)
-            + QStringLiteral(" (Fehler %1).").arg(int(rc));
+        lastError_ = CommonCurlError(rc, connection_, {"FTP-Server", "FTP-Zugang einrichten"});
+        // Offered TLS refused: the vault asks the user before it logs in unencrypted.
+        if (rc == CURLE_USE_SSL_FAILED && connection_.tls == FtpConnection::Tls::Try)
+            plainLoginRefused_ = true;
+        if (lastError_.isEmpty())
+            lastError_ = NetText("Die Verbindung zum FTP-Server %1 ist gestört", host)
+                + QStringLiteral(" (Fehler %1).").arg(int(rc));
         break;
     }
     return false;
@@ -304,7 +228,7 @@ bool FtpClient::changeDir(const QString& path)
     if (notConnected())
         return false;
     if (path.isEmpty() || hasLineBreakOrNul(path)) {
-        lastError_ = arg("Ungültiger Verzeichnisname für den FTP-Server: %1", path);
+        lastError_ = NetText("Ungültiger Verzeichnisname für den FTP-Server: %1", path);
         return false;
     }
     const QStringList oldDir = dir_;
@@ -324,7 +248,8 @@ bool FtpClient::changeDir(const QString& path)
     FtpRequest r;
     r.url = urlFor(dir_, QString());
     r.noBody = true;
-    r.refused = arg("Das Verzeichnis %1 ist auf dem FTP-Server nicht vorhanden oder nicht zugänglich.", path);
+    r.refused
+        = NetText("Das Verzeichnis %1 ist auf dem FTP-Server nicht vorhanden oder nicht zugänglich.", path);
     if (perform(r))
         return true;
     dir_ = oldDir;
@@ -340,7 +265,7 @@ bool FtpClient::makeDir(const QString& name)
     r.url = urlFor(dir_, QString());
     r.noBody = true;
     r.postQuote << "MKD " + name.toUtf8();
-    r.refused = arg("Das Verzeichnis %1 kann auf dem FTP-Server nicht angelegt werden.", name);
+    r.refused = NetText("Das Verzeichnis %1 kann auf dem FTP-Server nicht angelegt werden.", name);
     return perform(r);
 }
 
@@ -353,7 +278,7 @@ bool FtpClient::list(QStringList& lines)
     FtpRequest r;
     r.url = urlFor(dir_, QString());
     r.text = &text;
-    r.refused = arg("Das Verzeichnis %1 kann auf dem FTP-Server nicht gelesen werden.", currentDir());
+    r.refused = NetText("Das Verzeichnis %1 kann auf dem FTP-Server nicht gelesen werden.", currentDir());
     if (!perform(r))
         return false;
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -381,7 +306,7 @@ qint64 FtpClient::querySize(const QString& name)
     FtpRequest r;
     r.url = urlFor(dir_, name);
     r.noBody = true;
-    r.refused = arg("Die Datei %1 ist auf dem FTP-Server nicht vorhanden.", name);
+    r.refused = NetText("Die Datei %1 ist auf dem FTP-Server nicht vorhanden.", name);
     if (!perform(r))
         return -1;
     curl_off_t length = -1;
@@ -396,7 +321,7 @@ bool FtpClient::store(const QString& localPath, const QString& remoteName, const
         return false;
     QFile source(localPath);
     if (!source.open(QIODevice::ReadOnly)) {
-        lastError_ = arg("Datei %1 kann nicht geöffnet werden!", localPath);
+        lastError_ = NetText("Datei %1 kann nicht geöffnet werden!", localPath);
         return false;
     }
     FtpRequest r;
@@ -405,7 +330,7 @@ bool FtpClient::store(const QString& localPath, const QString& remoteName, const
     r.progress = progress;
     r.knownTotal = source.size();
     r.localPath = localPath;
-    r.refused = arg("Die Datei %1 kann nicht auf dem FTP-Server gespeichert werden.", remoteName);
+    r.refused = NetText("Die Datei %1 kann nicht auf dem FTP-Server gespeichert werden.", remoteName);
     return perform(r);
 }
 
@@ -415,7 +340,7 @@ bool FtpClient::retrieve(const QString& remoteName, const QString& localPath, co
         return false;
     QFile sink(localPath);
     if (!sink.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        lastError_ = arg(
+        lastError_ = NetText(
             sink.exists() ? "Die Datei %1 ist bereits vorhanden." : "Datei %1 kann nicht erzeugt werden!",
             localPath);
         return false;
@@ -429,7 +354,7 @@ bool FtpClient::retrieve(const QString& remoteName, const QString& localPath, co
     r.progress = progress;
     r.knownTotal = total;
     r.localPath = localPath;
-    r.refused = arg("Die Datei %1 ist auf dem FTP-Server nicht vorhanden.", remoteName);
+    r.refused = NetText("Die Datei %1 ist auf dem FTP-Server nicht vorhanden.", remoteName);
     const bool ok = !aborted && perform(r) && sink.flush();
     if (!ok && aborted)
         lastError_ = QStringLiteral("Der FTP-Transfer wurde abgebrochen");
@@ -448,6 +373,6 @@ bool FtpClient::remove(const QString& name)
     r.url = urlFor(dir_, QString());
     r.noBody = true;
     r.postQuote << "DELE " + name.toUtf8();
-    r.refused = arg("Die Datei %1 kann auf dem FTP-Server nicht gelöscht werden.", name);
+    r.refused = NetText("Die Datei %1 kann auf dem FTP-Server nicht gelöscht werden.", name);
     return perform(r);
 }

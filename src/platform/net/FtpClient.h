@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/ServerConnection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,25 +10,9 @@
 
 struct FtpRequest;
 
-// Where and how to log in. The password is only handed to the transfer library, never logged
-// or put into a URL or an error text.
-struct FtpConnection {
-    enum class Tls {
-        Try, // explicit TLS when the server offers it; without it only with plainLoginAllowed
-        Required, // explicit TLS or no connection
-    };
-    QString host;
-    int port = 21;
-    QString user;
-    QString password;
-    Tls tls = Tls::Try;
-    // The user allowed the password to travel unencrypted to a server that offers no TLS.
-    bool plainLoginAllowed = false;
-    // Extra certificate file to trust (a server with its own certificate); empty: the system's.
-    QString caFile;
-    int connectTimeoutSeconds = 30;
-    // A transfer that moves no byte for this long fails.
-    int stallTimeoutSeconds = 60;
+// Where and how to log in (port 21 unless told).
+struct FtpConnection : ServerConnection {
+    FtpConnection() { port = 21; }
 };
 
 // An FTP client on one control connection: binary transfers, passive data connections. Calls

@@ -1,30 +1,16 @@
 #pragma once
 
+#include "platform/net/ServerConnection.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// Where and how to reach the outgoing mail server. The password is only handed to the transfer
-// library, never logged or put into a URL or an error text.
-struct SmtpConnection {
-    enum class Tls {
-        Try, // STARTTLS when the server offers it; a login without it only with plainLoginAllowed
-        Required, // STARTTLS or no connection
-    };
-    QString host;
-    int port = 25;
+// Where and how to reach the outgoing mail server (port 25 unless told).
+struct SmtpConnection : ServerConnection {
+    SmtpConnection() { port = 25; }
     // Log in with user and password; without it no login is tried.
     bool login = false;
-    QString user;
-    QString password;
-    Tls tls = Tls::Try;
-    // The user allowed the login to go unencrypted to a server that offers no STARTTLS.
-    bool plainLoginAllowed = false;
-    // Extra certificate file to trust (a server with its own certificate); empty: the system's.
-    QString caFile;
-    int connectTimeoutSeconds = 30;
-    // A server that sends nothing for this long fails the operation.
-    int stallTimeoutSeconds = 60;
 };
 
 // An SMTP client on one connection. Calls block until done. Every failure leaves a German text in

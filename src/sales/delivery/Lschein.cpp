@@ -5,11 +5,9 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
-#include "masterdata/partners/RechHead.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -32,24 +30,19 @@ constexpr TRightFunction kLieferscheinFunction = 23;
 
 DocumentListSpec LieferscheinSpec()
 {
-    DocumentListSpec s;
-    s.objectName = QStringLiteral("F_Liefschein");
-    s.caption = QStringLiteral("Lieferscheine");
-    s.function = kLieferscheinFunction;
-    s.helpPage = QStringLiteral("Lieferscheine.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("Lieferschein");
-    s.headerGridName = QStringLiteral("GridLSKopf");
-    s.lineGridName = QStringLiteral("GridLSSatz");
-    s.headerSource = DataModule1 ? DataModule1->DsLSKopf : nullptr;
-    s.lineSource = DataModule1 ? DataModule1->DsLSSatz : nullptr;
+    DocumentListSpec s
+        = MakeDocumentListSpec({"F_Liefschein", "Lieferscheine", kLieferscheinFunction, "Lieferscheine.html",
+                                   "VRPlan02.ini", "Lieferschein", "GridLSKopf", "GridLSSatz", "R_Nr"},
+            &TDataModule1::DsLSKopf, &TDataModule1::DsLSSatz);
     s.widenedWhileMarking = QStringLiteral("R_KMatch");
     s.widenedBy = -40;
-    s.sortLabelName = QStringLiteral("LabelSort");
-    s.defaultSortField = QStringLiteral("R_Nr");
     s.extraAddressPages = true;
+    s.markingButton = DocumentListSpec::MarkingButton::BulkRights;
     // A fully billed article line shows its billed quantity in light green.
     s.lineCellColor = DeliveredCellColor;
+    s.kopfFussAgainWhenSame = true;
+    s.formType = kLieferscheinFormType;
+    s.listTitle = QStringLiteral("Lieferscheine");
     return s;
 }
 
@@ -59,41 +52,27 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
     : DocumentListWindow(LieferscheinSpec(), parent)
 {
     sbtnSelect->setObjectName(QStringLiteral("sbtnMark"));
-    HeaderGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Lieferschein-Nr."), 100},
-        {QStringLiteral("R_DatumDruck"), QStringLiteral("LS-Datum."), 75},
-        {QStringLiteral("R_Lieftermin"), QStringLiteral("Liefertermin"), 75},
-        {QStringLiteral("R_ObjektNr"), QStringLiteral("Obj-Nr."), 55},
-        {QStringLiteral("R_OMatch"), QStringLiteral("Objekt-Bezeichnung"), 160},
-        {QStringLiteral("R_KundenNr"), QStringLiteral("Kunden-Nr."), 72},
-        {QStringLiteral("R_KMatch"), QStringLiteral("Kundenname"), 170},
-        {QStringLiteral("R_Brutto"), QStringLiteral("Brutto"), 80},
-        {QStringLiteral("R_Selected"), QStringLiteral("Wahl"), 40}});
-    LineGrid->setColumns({{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Art"), 60},
-        {QStringLiteral("S_SrcNr"), QStringLiteral("Art./Lst-Nr"), 80},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 50},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_MengeGeliefert"), QStringLiteral("Geliefert"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 200},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E-Preis"), 70},
-        {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    LineGrid->setToolTip(QStringLiteral("Keine Änderungen möglich"));
-    addLineTextMemo()->setDataReadOnly(true);
+    HeaderGrid->setColumns(GridColumns({{"R_Nr", "Lieferschein-Nr.", 100}, {"R_DatumDruck", "LS-Datum.", 75},
+        {"R_Lieftermin", "Liefertermin", 75}, {"R_ObjektNr", "Obj-Nr.", 55},
+        {"R_OMatch", "Objekt-Bezeichnung", 160}, {"R_KundenNr", "Kunden-Nr.", 72},
+        {"R_KMatch", "Kundenname", 170}, {"R_Brutto", "Brutto", 80}, {"R_Selected", "Wahl", 40}}));
+    LineGrid->setColumns(DocumentLineColumns(true));
+    addLineTextMemo()->setDataReadOnly(!CanChange(spec().function));
     addPopupTextMemo(MemoLineText);
-    addTextsPage({{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
-        {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true},
-        {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
-        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false}});
+    addDocumentTextsPage(TextsOrder::GeneralFirst);
 
     QBoxLayout* side = sidePanelLayout();
-    sbtnPrint = addSideButton("sbtnPrint", QStringLiteral("Druc&ken"));
-    sbtnDeleteRg = addSideButton("sbtnDeleteRg", QStringLiteral("&Löschen"));
-    sbtnAuslag = addSideButton("sbtnAuslag", QStringLiteral("Ablage"));
-    SpeedButton4 = addSideButton("SpeedButton4", QStringLiteral("&Liste"));
-    sbtnEditRg = addSideButton("sbtnEditRg", QStringLiteral("&Editor"));
-    sbtnRgNeu = addSideButton("sbtnRgNeu", QStringLiteral("Neuanla&ge"));
-    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
+    sbtnPrint = addSideButton(
+        "sbtnPrint", QStringLiteral("Druc&ken"), ListRight::Print, [this] { sbtnPrintClick(); });
+    sbtnDeleteRg = addSideButton(
+        "sbtnDeleteRg", QStringLiteral("&Löschen"), ListRight::Delete, [this] { sbtnDeleteRgClick(); });
+    sbtnAuslag = addArchiveButton("sbtnAuslag", QStringLiteral("Ablage"), [this] { sbtnAuslagClick(); });
+    SpeedButton4 = addListButton("SpeedButton4", [this] { SpeedButton4Click(1); });
+    sbtnEditRg = addSideButton(
+        "sbtnEditRg", QStringLiteral("&Editor"), ListRight::Change, [this] { sbtnEditRgClick(); });
+    sbtnRgNeu = addSideButton(
+        "sbtnRgNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { sbtnRgNeuClick(); });
+    btnRGV = addRgvButton("btnRGV", false, false);
     cbAutoLS = new DbCheckBox(SidePanel);
     cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
@@ -103,42 +82,12 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
     side->addWidget(cbAutoLS);
     side->addStretch(1);
 
-    connect(sbtnPrint, &QPushButton::clicked, this, &TF_Liefschein::sbtnPrintClick);
-    connect(sbtnDeleteRg, &QPushButton::clicked, this, &TF_Liefschein::sbtnDeleteRgClick);
-    connect(sbtnAuslag, &QPushButton::clicked, this, &TF_Liefschein::sbtnAuslagClick);
-    connect(SpeedButton4, &QPushButton::clicked, this, [this] { SpeedButton4Click(1); });
-    connect(sbtnEditRg, &QPushButton::clicked, this, &TF_Liefschein::sbtnEditRgClick);
-    connect(sbtnRgNeu, &QPushButton::clicked, this, &TF_Liefschein::sbtnRgNeuClick);
-    connect(btnRGV, &QPushButton::clicked, this, &TF_Liefschein::btnRGVClick);
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Liefschein::VorschauClick);
 
-    applyRights();
     finishSetup();
 }
 
 TF_Liefschein::~TF_Liefschein() = default;
-
-int& TF_Liefschein::storedSortColumn()
-{
-    static int column = -1;
-    return column;
-}
-
-void TF_Liefschein::applyRights()
-{
-    const TRightFunction fn = spec().function;
-    sbtnPrint->setVisible(CanPrint(fn));
-    sbtnDeleteRg->setVisible(CanDelete(fn));
-    sbtnAuslag->setVisible(CanExport(fn));
-    sbtnSelect->setVisible(CanPrint(fn) || CanDelete(fn) || CanExport(fn));
-    sbtnEditRg->setVisible(CanChange(fn));
-    MemoLineText->setDataReadOnly(!CanChange(fn));
-    sbtnRgNeu->setVisible(CanCreate(fn));
-    // Windows other parts of the program supply; off until they are there.
-    sbtnAuslag->setEnabled(AppHooks().accounts.StartAuslagerung.isSet());
-    btnRGV->setEnabled(AppHooks().accounts.ShowRgvListForm.isSet());
-    SpeedButton4->setEnabled(ReportEntries().PrintFaktList01Report.isSet());
-}
 
 void TF_Liefschein::fillPopupMenu(QMenu& menu, bool marking)
 {
@@ -161,27 +110,6 @@ void TF_Liefschein::fillPopupMenu(QMenu& menu, bool marking)
     menu.addAction(QStringLiteral("&Abbrechen"))->setEnabled(marking);
 }
 
-void TF_Liefschein::SelectKopfFussTextClick()
-{
-    Table* h = headers();
-    if (!h || h->isEmpty() || !CanChange(spec().function))
-        return;
-    const int current = RowValue::Int(*h, "R_KFID");
-    const int chosen = SelectKopfFussText(current, 0);
-    if (chosen <= 0)
-        return;
-    RunDbAction([&] {
-        QString kopf;
-        QString fuss;
-        GetKopfFussText(chosen, kopf, fuss);
-        h->edit();
-        RowValue::SetInt(*h, "R_KFID", chosen);
-        RowValue::SetStr(*h, "R_KopfText", kopf);
-        RowValue::SetStr(*h, "R_FussText", fuss);
-        h->post();
-    });
-}
-
 // ---- Editor, templates ----
 
 void TF_Liefschein::sbtnEditRgClick()
@@ -192,16 +120,7 @@ void TF_Liefschein::sbtnEditRgClick()
     }
     Table* h = headers();
     setMarkingMode(false);
-    if (!h || h->isEmpty()) {
-        ShowErrorBox(
-            QStringLiteral("Es ist kein Datensatz angewählt! Verwenden Sie bitte\rzur Neuerstellung den "
-                           "Button \"Neuanlage\"."));
-        return;
-    }
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!readyForEditor())
         return;
     const int id = EditLieferschein(RowValue::Str(*h, "R_Nr"), RowValue::Int(*h, "R_ObjektNr"), false, 0, 0);
     RunDbAction([&] {
@@ -222,12 +141,6 @@ void TF_Liefschein::sbtnRgNeuClick()
         if (id != 0)
             gotoKey(id);
     });
-}
-
-void TF_Liefschein::btnRGVClick()
-{
-    if (AppHooks().accounts.ShowRgvListForm.isSet())
-        AppHooks().accounts.ShowRgvListForm();
 }
 
 // ---- Show ----

@@ -34,22 +34,15 @@ public:
     void sbtnEditRgClick();
     void sbtnRgNeuClick();
     void VorschauClick();
-    void btnRGVClick();
     // "Alle wählen" / "Alle abwählen".
     void markAll(bool value);
     // "Offene wählen" (open true) / "Erledigte wählen" (open false).
     void markByOpen(bool open);
-    // Takes the chosen definition's texts even when it is the current one.
-    void SelectKopfFussTextClick() override;
 
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
-    int& storedSortColumn() override;
 
 private:
-    void applyRights();
-    // The variant of the current note when it is a delivery-note form, else the one chosen.
-    int printVariant(QWidget* at);
     // Writes the mark of every note through a cursor of its own; the grid keeps its row.
     void writeMarks(const std::function<bool(int noteId)>& value);
 };

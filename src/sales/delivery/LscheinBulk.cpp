@@ -20,25 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace
-{
-
-constexpr int kLsListFormType = 81000;
-
-bool IsLsVariant(int variant)
-{
-    return variant > 0 && SameFormFamily(variant, kLieferscheinFormType);
-}
-
-void SetLsMark(Table& t, bool value)
-{
-    t.edit();
-    t.fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(value);
-    t.post();
-}
-
-} // namespace
-
 void TF_Liefschein::writeMarks(const std::function<bool(int noteId)>& value)
 {
     Table* h = headers();
@@ -49,7 +30,7 @@ void TF_Liefschein::writeMarks(const std::function<bool(int noteId)>& value)
         for (all.first(); !all.eof(); all.next()) {
             const bool mark = value(RowValue::Int(all, "R_ID"));
             if (RowValue::Bool(all, "R_Selected") != mark)
-                SetLsMark(all, mark);
+                setMark(all, mark);
         }
         h->refresh();
     });
@@ -65,62 +46,37 @@ void TF_Liefschein::markByOpen(bool open)
     writeMarks([open](int id) { return (LieferscheinOpenQuantity(id) != 0) == open; });
 }
 
-int TF_Liefschein::printVariant(QWidget* at)
-{
-    Table* h = headers();
-    const int stored = RowValue::Int(*h, "R_PrintFormNo");
-    if (IsLsVariant(stored))
-        return stored;
-    return SelectPrintFormNo(
-        at, h->fieldByName(QStringLiteral("R_PrintFormNo")), kLieferscheinFormType, true);
-}
-
 void TF_Liefschein::sbtnPrintClick()
 {
     if (!CanPrint(spec().function)) {
         ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
         return;
     }
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(QStringLiteral("Sie haben %1 Lieferscheine gewählt.\rMöchten Sie diese Lieferscheine "
-                                   "wirklich drucken?")
-                        .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(QStringLiteral("Sie haben %1 Lieferscheine gewählt.\rMöchten Sie diese Lieferscheine "
+                                      "wirklich drucken?")))
         return;
     Table* h = headers();
     int fallback = 0;
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-            fallback = printVariant(sbtnPrint);
-        }))
+    if (!postPending() || !RunDbAction([&] { fallback = chooseVariant(sbtnPrint); }))
         return;
-    int printed = 0;
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key))
-            continue;
-        const int own = RowValue::Int(*h, "R_PrintFormNo");
-        const int variant = IsLsVariant(own) ? own : fallback;
+    const int printed = forEachMarked([this, fallback](Table& t) {
+        const int own = ownVariant();
+        const int variant = own ? own : fallback;
         const bool done = RunDbAction([&] {
-            if (RowValue::Int(*h, "R_Drucke") == 0) {
-                h->edit();
-                RowValue::SetDate(*h, "R_DatumDruck", QDate::currentDate());
-                h->post();
+            // The first print dates the note.
+            if (RowValue::Int(t, "R_Drucke") == 0) {
+                t.edit();
+                RowValue::SetDate(t, "R_DatumDruck", QDate::currentDate());
+                t.post();
             }
-            PrintLieferscheinReport(RowValue::Int(*h, "R_ID"), false, PrintFormPath(variant));
-            h->edit();
-            RowValue::Set(*h, "R_Selected", false);
-            RowValue::SetInt(*h, "R_Drucke", RowValue::Int(*h, "R_Drucke") + 1);
-            h->post();
+            PrintLieferscheinReport(RowValue::Int(t, "R_ID"), false, PrintFormPath(variant));
+            countPrintAndUnmark(t);
         });
-        if (!done) {
-            RunDbAction([h] { h->cancel(); });
-            break;
-        }
-        ++printed;
-    }
+        if (done)
+            return MarkedStep::Counted;
+        RunDbAction([&t] { t.cancel(); });
+        return MarkedStep::Stop;
+    });
     RunDbAction([h] { h->refresh(); });
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
@@ -129,32 +85,25 @@ void TF_Liefschein::sbtnDeleteRgClick()
 {
     if (!CheckDeleteRight(spec().function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Lieferscheine wirklich "
-                                   "löschen?")
-                        .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(
+            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Lieferscheine wirklich "
+                           "löschen?")))
+        return;
+    if (!postPending())
         return;
     Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
-        return;
-    int deleted = 0;
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key))
-            continue;
+    const int deleted = forEachMarked([this](Table& t) {
+        const QVariant key = RowValue::Value(t, "R_ID");
         if (DeleteLieferschein())
-            ++deleted;
-        else if (gotoKey(key))
-            RunDbAction([h] {
-                h->checkBrowseMode();
-                SetLsMark(*h, false);
+            return MarkedStep::Counted;
+        // One that cannot go is unmarked, so it is not tried again.
+        if (gotoKey(key))
+            RunDbAction([&t] {
+                t.checkBrowseMode();
+                setMark(t, false);
             });
-    }
+        return MarkedStep::Passed;
+    });
     RunDbAction([h] { h->refresh(); });
     ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
 }
@@ -164,12 +113,9 @@ void TF_Liefschein::sbtnAuslagClick()
     if (!CheckExportRight(spec().function))
         return;
     setMarkingMode(true);
-    Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!postPending())
         return;
+    Table* h = headers();
     const QVariant current = h->isEmpty() ? QVariant() : RowValue::Value(*h, "R_ID");
     int count = 0;
     for (const QVariant& key : markedKeys()) {
@@ -178,7 +124,7 @@ void TF_Liefschein::sbtnAuslagClick()
                 QStringLiteral("Der markierte Lieferscheine ist nicht erledigt!\rSoll dieser Lieferschein "
                                "ausgeklammert werden?"))) {
             if (gotoKey(key))
-                RunDbAction([h] { SetLsMark(*h, false); });
+                RunDbAction([h] { setMark(*h, false); });
             continue;
         }
         ++count;
@@ -199,23 +145,12 @@ void TF_Liefschein::sbtnAuslagClick()
 
 void TF_Liefschein::VorschauClick()
 {
-    if (markingMode())
-        return;
-    Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
-        return;
-    RunDbAction([&] {
-        lines()->checkBrowseMode();
-        const int variant = printVariant(HeaderGrid);
-        if (!IsLsVariant(variant))
-            return;
-        PrintLieferscheinReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
+    previewCurrent(HeaderGrid, [](Table& h, const QString& layout) {
+        PrintLieferscheinReport(RowValue::Int(h, "R_ID"), true, layout);
     });
 }
 
 void TF_Liefschein::SpeedButton4Click(int tag)
 {
-    if (!ReportEntries().PrintFaktList01Report.isSet())
-        return;
-    printHeaderList(tag == 1, kLsListFormType, QStringLiteral("Lieferscheine"), kTuloDB);
+    printHeaderList(tag == 1);
 }

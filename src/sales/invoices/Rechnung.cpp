@@ -35,35 +35,20 @@ namespace
 {
 
 constexpr TRightFunction kRechnungFunction = 24;
-
-const QString kRgPassedError = QStringLiteral(
-    "Diese Rechnung wurde bereits an die Fibu übergeben!\rEine Änderung/Löschung ist nicht mehr möglich.\r"
-    "Verwenden Sie zum Ausdrucken den \"Drucken\"-Schalter.");
-const QString BuchungGebuchtQuestion
-    = QStringLiteral("Diese Rechnung wurde bereits abgeschlossen!\rTrotzdem markieren?");
+constexpr int kInvoiceFormType = 10000;
 
 DocumentListSpec RechnungSpec()
 {
-    DocumentListSpec s;
-    s.objectName = QStringLiteral("F_Rechnung");
-    s.caption = QStringLiteral("Rechnungen");
-    s.function = kRechnungFunction;
-    s.helpPage = QStringLiteral("Rechnungen.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("Rechnung");
-    s.headerGridName = QStringLiteral("GridRgKopf");
-    s.lineGridName = QStringLiteral("GridRgSatz");
-    s.headerSource = DataModule1 ? DataModule1->DsRechkopf : nullptr;
-    s.lineSource = DataModule1 ? DataModule1->DsRechsatz : nullptr;
+    DocumentListSpec s
+        = MakeDocumentListSpec({"F_Rechnung", "Rechnungen", kRechnungFunction, "Rechnungen.html",
+                                   "VRPlan02.ini", "Rechnung", "GridRgKopf", "GridRgSatz", "R_ObjektNr"},
+            &TDataModule1::DsRechkopf, &TDataModule1::DsRechsatz);
+    s.setBooked(QStringLiteral("Diese Rechnung wurde bereits abgeschlossen!\rTrotzdem markieren?"),
+        &TF_Rechnung::HeaderRowColor);
     s.hiddenWhileMarking = QStringLiteral("R_PlanDatum");
     s.widenedWhileMarking = QStringLiteral("R_OMatch");
-    s.sortLabelName = QStringLiteral("LabelSort");
-    s.defaultSortField = QStringLiteral("R_ObjektNr");
-    s.headerRowColor = [](const Table& t, int row) {
-        const Field* f = t.findField(QStringLiteral("R_Buchung"));
-        const int buchung = f ? t.valueAt(row, int(t.fields().indexOf(const_cast<Field*>(f)))).toInt() : 0;
-        return TF_Rechnung::HeaderRowColor(buchung);
-    };
+    s.formType = kInvoiceFormType;
+    s.listTitle = QStringLiteral("Rechnungen");
     return s;
 }
 
@@ -77,48 +62,38 @@ int CurrentBuchung(const Table* t)
 TF_Rechnung::TF_Rechnung(QWidget* parent)
     : DocumentListWindow(RechnungSpec(), parent)
 {
-    HeaderGrid->setColumns({{QStringLiteral("R_ObjektNr"), QStringLiteral("O-Nr."), 50},
-        {QStringLiteral("R_OMatch"), QStringLiteral("Objekt-Bezeichnung"), 150},
-        {QStringLiteral("R_Nr"), QStringLiteral("Rech.-Nr."), 80},
-        {QStringLiteral("R_Intervall"), QStringLiteral("IV"), 30},
-        {QStringLiteral("R_IVname"), QStringLiteral("Art/Intervall"), 90},
-        {QStringLiteral("R_PlanDatum"), QStringLiteral("Plan-Dat."), 70},
-        {QStringLiteral("R_DatumDruck"), QStringLiteral("Rech.-D."), 70},
-        {QStringLiteral("R_KundenNr"), QStringLiteral("Kdnr."), 50},
-        {QStringLiteral("R_KMatch"), QStringLiteral("Kundenname"), 130},
-        {QStringLiteral("R_ANr"), QStringLiteral("Vorlage"), 80},
-        {QStringLiteral("R_Brutto"), QStringLiteral("Brutto"), 80},
-        {QStringLiteral("R_Selected"), QStringLiteral("Wahl"), 40}});
-    LineGrid->setColumns({{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("PosartText"), QStringLiteral("Art"), 60},
-        {QStringLiteral("S_SrcNr"), QStringLiteral("Art./Lst-Nr"), 80},
-        {QStringLiteral("S_Menge"), QStringLiteral("Mge"), 50},
-        {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
-        {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 200},
-        {QStringLiteral("S_EPreis"), QStringLiteral("E-Preis"), 70},
-        {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
-        {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    addLineTextMemo();
-
-    addTextsPage({{"MemoKopfText", "R_KopfText", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", true},
-        {"MemoFussText", "R_FussText", "Nachspanntext allgemein", true},
-        {"MemoVorspann", "R_VorspannText", "Vorspanntext individuell", false},
-        {"MemoNachspann", "R_NachspannText", "Nachspanntext individuell", false}});
+    HeaderGrid->setColumns(GridColumns(
+        {{"R_ObjektNr", "O-Nr.", 50}, {"R_OMatch", "Objekt-Bezeichnung", 150}, {"R_Nr", "Rech.-Nr.", 80},
+            {"R_Intervall", "IV", 30}, {"R_IVname", "Art/Intervall", 90}, {"R_PlanDatum", "Plan-Dat.", 70},
+            {"R_DatumDruck", "Rech.-D.", 70}, {"R_KundenNr", "Kdnr.", 50}, {"R_KMatch", "Kundenname", 130},
+            {"R_ANr", "Vorlage", 80}, {"R_Brutto", "Brutto", 80}, {"R_Selected", "Wahl", 40}}));
+    LineGrid->setColumns(DocumentLineColumns(false));
+    addLineTextMemo()->setDataReadOnly(!CanChange(spec().function));
+    addDocumentTextsPage(TextsOrder::GeneralFirst);
     addPopupTextMemo(MemoLineText);
 
     QBoxLayout* side = sidePanelLayout();
-    btnDrucken = addSideButton("btnDrucken", QStringLiteral("Druc&ken"));
-    btnPrint = addSideButton("btnPrint", QStringLiteral("Testdr&uck"));
-    btnDelete = addSideButton("btnDelete", QStringLiteral("&Löschen"));
-    btnRgDatum = addSideButton("btnRgDatum", QStringLiteral("Rg-&Datum"));
-    btnZeitraum = addSideButton("btnZeitraum", QStringLiteral("Zei&traum"));
-    btnEditor = addSideButton("btnEditor", QStringLiteral("&Editor"));
-    btnNeu = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"));
-    btnErzeugen = addSideButton("btnErzeugen", QStringLiteral("Er&zeugen"));
-    btnRg2OP = addSideButton("btnRg2OP", QStringLiteral("&OP-Überg."));
-    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"));
-    btnListe = addSideButton("btnListe", QStringLiteral("&Liste"));
-    btnRGV = addSideButton("btnRGV", QStringLiteral("RGV"));
+    btnDrucken = addSideButton(
+        "btnDrucken", QStringLiteral("Druc&ken"), ListRight::Print, [this] { btnDruckenClick(); });
+    btnPrint = addSideButton(
+        "btnPrint", QStringLiteral("Testdr&uck"), ListRight::Print, [this] { btnPrintClick(); });
+    btnDelete = addSideButton(
+        "btnDelete", QStringLiteral("&Löschen"), ListRight::Delete, [this] { btnDeleteClick(); });
+    btnRgDatum = addSideButton(
+        "btnRgDatum", QStringLiteral("Rg-&Datum"), ListRight::Change, [this] { btnRgDatumClick(); });
+    btnZeitraum = addSideButton(
+        "btnZeitraum", QStringLiteral("Zei&traum"), ListRight::Change, [this] { btnZeitraumClick(); });
+    btnEditor = addSideButton(
+        "btnEditor", QStringLiteral("&Editor"), ListRight::Change, [this] { btnEditorClick(); });
+    btnNeu
+        = addSideButton("btnNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { btnNeuClick(); });
+    btnErzeugen = addSideButton(
+        "btnErzeugen", QStringLiteral("Er&zeugen"), ListRight::Create, [this] { btnErzeugenClick(); });
+    btnRg2OP = addSideButton("btnRg2OP", QStringLiteral("&OP-Überg."), ListRight::Export);
+    sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), ListRight::Export,
+        [this] { AppHooks().sales.sBtnRAListeClick(this); });
+    btnListe = addListButton("btnListe", [this] { btnListeClick(0); });
+    btnRGV = addRgvButton("btnRGV", false, true);
     cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));
     cbKopieVermerk->setChecked(GetRgKopieVermerk());
@@ -157,23 +132,12 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
         LabelWait->setText(QString::number(pauseLeft_));
     });
 
-    connect(btnDrucken, &QPushButton::clicked, this, &TF_Rechnung::btnDruckenClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Rechnung::btnPrintClick);
-    connect(btnDelete, &QPushButton::clicked, this, &TF_Rechnung::btnDeleteClick);
-    connect(btnRgDatum, &QPushButton::clicked, this, &TF_Rechnung::btnRgDatumClick);
-    connect(btnZeitraum, &QPushButton::clicked, this, &TF_Rechnung::btnZeitraumClick);
-    connect(btnEditor, &QPushButton::clicked, this, &TF_Rechnung::btnEditorClick);
-    connect(btnNeu, &QPushButton::clicked, this, &TF_Rechnung::btnNeuClick);
-    connect(btnErzeugen, &QPushButton::clicked, this, &TF_Rechnung::btnErzeugenClick);
-    connect(btnRGV, &QPushButton::clicked, this, &TF_Rechnung::btnRGVClick);
-    connect(btnListe, &QPushButton::clicked, this, [this] { btnListeClick(0); });
     connect(btnCancelPrint, &QPushButton::clicked, this, &TF_Rechnung::requestCancel);
     connect(btnRg2OP, &QPushButton::clicked, this, [this] {
         setMarkingMode(false);
         AppHooks().sales.btnRg2OPClick(this);
         RunDbAction([this] { headers()->refresh(); });
     });
-    connect(sBtnRAListe, &QPushButton::clicked, this, [this] { AppHooks().sales.sBtnRAListeClick(this); });
     connect(cbKopieVermerk, &QCheckBox::toggled, this, [](bool on) { SetRgKopieVermerk(on); });
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_Rechnung::Vorschau1Click);
 
@@ -192,56 +156,14 @@ QColor TF_Rechnung::HeaderRowColor(int buchung)
     return QColor(Qt::white);
 }
 
-int& TF_Rechnung::storedSortColumn()
-{
-    static int column = -1;
-    return column;
-}
-
 void TF_Rechnung::applyRights()
 {
-    const TRightFunction fn = spec().function;
-    btnPrint->setVisible(CanPrint(fn));
-    btnDrucken->setVisible(CanPrint(fn));
-    btnDelete->setVisible(CanDelete(fn));
-    btnRg2OP->setVisible(CanExport(fn));
-    sBtnRAListe->setVisible(CanExport(fn));
-    sbtnSelect->setVisible(CanPrint(fn) || CanDelete(fn) || CanExport(fn) || CanChange(fn));
-    for (QPushButton* b : {btnEditor, btnRgDatum, btnZeitraum})
-        b->setVisible(CanChange(fn));
-    MemoLineText->setDataReadOnly(!CanChange(fn));
-    btnNeu->setVisible(CanCreate(fn));
-    btnErzeugen->setVisible(CanCreate(fn));
     // Windows other parts of the program supply; off until they are there.
     btnEditor->setEnabled(AppHooks().sales.EditRechnung.isSet());
     btnNeu->setEnabled(AppHooks().sales.EditRechnung.isSet());
     btnErzeugen->setEnabled(AppHooks().sales.RunDauerrechnungen.isSet());
     btnRg2OP->setEnabled(AppHooks().sales.btnRg2OPClick.isSet());
     sBtnRAListe->setEnabled(AppHooks().sales.sBtnRAListeClick.isSet());
-    btnRGV->setEnabled(AppHooks().accounts.ShowRgvListForm.isSet());
-    btnListe->setEnabled(ReportEntries().PrintFaktList01Report.isSet());
-}
-
-bool TF_Rechnung::mayMark()
-{
-    const int buchung = CurrentBuchung(headers());
-    if (buchung & BuchungFibu) {
-        ShowErrorBox(kRgPassedError);
-        return false;
-    }
-    if (buchung & BuchungGebucht)
-        return AskYesNo(BuchungGebuchtQuestion);
-    return true;
-}
-
-bool TF_Rechnung::askBookedAnyway()
-{
-    const int buchung = CurrentBuchung(headers());
-    if (buchung & BuchungFibu) {
-        ShowErrorBox(kRgPassedError);
-        return false;
-    }
-    return !(buchung & BuchungGebucht) || AskYesNo(BuchungGebuchtQuestion);
 }
 
 void TF_Rechnung::markAllBy(int scope, bool value)
@@ -292,19 +214,9 @@ void TF_Rechnung::btnEditorClick()
     if (!AppHooks().sales.EditRechnung.isSet())
         return;
     Table* h = headers();
-    if (!h->isEmpty() && !askBookedAnyway())
+    if (!h->isEmpty() && !mayTouchBooked())
         return;
-    if (h->isEmpty()) {
-        ShowErrorBox(
-            QStringLiteral("Es ist kein Datensatz angewählt! Verwenden Sie bitte\rzur Neuerstellung den "
-                           "Button \"Neuanlage\"."));
-        return;
-    }
-    setMarkingMode(false);
-    if (!RunDbAction([&] {
-            h->checkBrowseMode();
-            lines()->checkBrowseMode();
-        }))
+    if (!readyForEditor())
         return;
     // The editor takes a booked invoice's turnover back and books what it leaves.
     AppHooks().sales.EditRechnung(RowValue::Str(*h, "R_Nr"));
@@ -336,14 +248,6 @@ void TF_Rechnung::RechnungsvorschauClick()
         lines()->refresh();
         headers()->refresh();
     });
-}
-
-void TF_Rechnung::btnRGVClick()
-{
-    if (!AppHooks().accounts.ShowRgvListForm.isSet())
-        return;
-    AppHooks().accounts.ShowRgvListForm();
-    ReportSourceKind = ReportSourceDocuments;
 }
 
 // ---- Show ----

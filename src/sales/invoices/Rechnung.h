@@ -59,7 +59,6 @@ public:
     void btnNeuClick();
     void btnErzeugenClick();
     void RechnungsvorschauClick();
-    void btnRGVClick();
     void btnListeClick(int tag);
     // The six statements of the marking menu (value, 0 all, 1 manual, 2 recurring).
     void markAllBy(int scope, bool value);
@@ -67,9 +66,7 @@ public:
     void requestCancel() { cancel_ = true; }
 
 protected:
-    bool mayMark() override;
     void fillPopupMenu(QMenu& menu, bool marking) override;
-    int& storedSortColumn() override;
 
 private:
     void applyRights();
@@ -78,7 +75,6 @@ private:
     QString sortForRun();
     void restoreSort(const QString& field);
     int printVariant();
-    bool askBookedAnyway();
 
     QTimer* waitTimer_;
     int pauseLeft_ = 0;

@@ -29,19 +29,7 @@
 namespace
 {
 
-constexpr int kInvoiceFormType = 10000;
-constexpr int kInvoiceListFormType = 81000;
-
 const QString kRgBackupComment = QStringLiteral("Autosicherung vor Rechnungsdruck am ");
-
-// A field of the company record, read fresh.
-QVariant RgCompanyValue(const char* field)
-{
-    Table company(kTuloDB, QStringLiteral("Firmen"));
-    company.open();
-    company.first();
-    return company.isEmpty() ? QVariant() : RowValue::Value(company, field);
-}
 
 // Lets the window repaint its counters between invoices.
 void RgLetMessagesThrough()
@@ -67,15 +55,13 @@ void TF_Rechnung::restoreSort(const QString& field)
 
 int TF_Rechnung::printVariant()
 {
-    const int stored = RowValue::Int(*headers(), "R_PrintFormNo");
-    if (stored > 0 && SameFormFamily(stored, kInvoiceFormType))
-        return stored;
-    return DefaultDocumentPrintForm(NrKindRechnung);
+    const int own = ownVariant();
+    return own ? own : DefaultDocumentPrintForm(NrKindRechnung);
 }
 
 void TF_Rechnung::printPause(bool shown)
 {
-    const int wait = RgCompanyValue("F_Printwait").toInt();
+    const int wait = CompanyValue("F_Printwait").toInt();
     if (wait <= 0)
         return;
     pauseLeft_ = wait;
@@ -97,7 +83,7 @@ bool TF_Rechnung::BookMarkedRechnungen()
             "Sie haben %1 Rechnungen gewählt.\rMöchten Sie diese Rechnung(en) wirklich drucken?")
                       .arg(marked)))
         return false;
-    OfferAutoBackup(RgCompanyValue("F_AutoSichernRechDruck").toBool(),
+    OfferAutoBackup(CompanyValue("F_AutoSichernRechDruck").toBool(),
         QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\rMöchten Sie "
                        "jetzt die Daten sichern?"),
         kRgBackupComment + TodayText());
@@ -122,11 +108,7 @@ bool TF_Rechnung::BookMarkedRechnungen()
             showCounter(QStringLiteral("%1 Rechnungen verbucht.").arg(booked, 3));
         } catch (...) {
             // Unmarked, so the second half does not print it with its provisional number.
-            RunDbAction([h] {
-                h->edit();
-                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                h->post();
-            });
+            RunDbAction([h] { setMark(*h, false); });
             ShowErrorBox(QStringLiteral("Beim Drucken der Rechnung %1 ist ein Fehler aufgetreten!").arg(nr));
         }
         RgLetMessagesThrough();
@@ -174,11 +156,7 @@ void TF_Rechnung::PrintMarkedRechnungen()
             printPause(true);
         }
         if (left == 0) {
-            RunDbAction([h] {
-                h->edit();
-                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                h->post();
-            });
+            RunDbAction([h] { setMark(*h, false); });
             ++printed;
             LabelPrinted->setText(QStringLiteral("%1 von %2 Rechnungen gedruckt").arg(printed).arg(marked));
         }
@@ -205,59 +183,33 @@ void TF_Rechnung::btnDruckenClick()
 
 void TF_Rechnung::btnPrintClick()
 {
-    const int marked = beginBulk();
-    bool go = false;
-    if (marked > 0)
-        go = AskYesNo(QStringLiteral("Probeausdruck:\r\rSie haben %1 Rechnungen gewählt.\rMöchten Sie diese "
-                                     "Rechnung(en) wirklich drucken?")
-                          .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(QStringLiteral("Probeausdruck:\r\rSie haben %1 Rechnungen gewählt.\rMöchten Sie diese "
+                                      "Rechnung(en) wirklich drucken?")))
         return;
-    Table* h = headers();
-    int printed = 0;
     cancel_ = false;
-    for (const QVariant& key : markedKeys()) {
-        if (!gotoKey(key))
-            continue;
-        const int id = RowValue::Int(*h, "R_ID");
+    const int printed = forEachMarked([this](Table& h) {
+        const int id = RowValue::Int(h, "R_ID");
         const QString layout = PrintFormPath(printVariant());
         if (!RunDbAction([&] {
                 PrintRechnungReport(id, true, false, layout);
-                h->edit();
-                h->fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(false);
-                h->post();
+                setMark(h, false);
             }))
-            break;
-        ++printed;
+            return MarkedStep::Stop;
         printPause(false);
-    }
+        return MarkedStep::Counted;
+    });
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
 
 void TF_Rechnung::Vorschau1Click()
 {
-    if (markingMode())
-        return;
-    Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
-        return;
-    RunDbAction([&] {
-        lines()->checkBrowseMode();
-        int variant = RowValue::Int(*h, "R_PrintFormNo");
-        if (variant <= 0 || !SameFormFamily(variant, kInvoiceFormType))
-            variant = SelectPrintFormNo(
-                HeaderGrid, h->fieldByName(QStringLiteral("R_PrintFormNo")), kInvoiceFormType, true);
-        if (variant <= 0 || !SameFormFamily(variant, kInvoiceFormType))
-            return;
-        const bool booked = RowValue::Int(*h, "R_Buchung") & BuchungGebucht;
-        PrintRechnungReport(RowValue::Int(*h, "R_ID"), !booked, true, PrintFormPath(variant));
+    previewCurrent(HeaderGrid, [](Table& h, const QString& layout) {
+        const bool booked = RowValue::Int(h, "R_Buchung") & BuchungGebucht;
+        PrintRechnungReport(RowValue::Int(h, "R_ID"), !booked, true, layout);
     });
 }
 
 void TF_Rechnung::btnListeClick(int tag)
 {
-    if (!ReportEntries().PrintFaktList01Report.isSet())
-        return;
-    printHeaderList(tag == 1, kInvoiceListFormType, QStringLiteral("Rechnungen"), kTuloDB);
+    printHeaderList(tag == 1);
 }

@@ -23,7 +23,6 @@ public:
     QPushButton* sbtnEdit; // "&Editor"
     QPushButton* sbtnNeu; // "Neuanla&ge"
     QPushButton* btnRGV; // "RGV": "Rechnungsvorlagen einblenden"
-    DbRichEdit* MemoLineText; // S_Text of the current line
 
     void sbtnPrintClick();
     void sbtnDeleteClick();
@@ -32,18 +31,12 @@ public:
     void sbtnEditClick();
     void sbtnNeuClick();
     void VorschauClick();
-    void btnRGVClick();
 
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
-    int& storedSortColumn() override;
     bool event(QEvent* e) override;
 
 private:
-    void applyRights();
-    // The current order's variant when it is an order form, else the one chosen (stored in it).
-    int printVariant(QWidget* at);
-
     bool focused_ = false;
 };
 

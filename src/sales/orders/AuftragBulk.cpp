@@ -16,40 +16,8 @@
 #include "printforms/registry/PrintFormTypes.h"
 #include "sales/orders/Auftrag.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
-
-namespace
-{
-
-constexpr int kAuftragPrintType = 13000;
-constexpr int kAuftListFormType = 81000;
-
-bool IsAuftVariant(int variant)
-{
-    return variant > 0 && SameFormFamily(variant, kAuftragPrintType);
-}
-
-// The hourglass while a bulk command runs.
-struct AuftWaitCursor {
-    AuftWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~AuftWaitCursor() { QApplication::restoreOverrideCursor(); }
-    AuftWaitCursor(const AuftWaitCursor&) = delete;
-    AuftWaitCursor& operator=(const AuftWaitCursor&) = delete;
-};
-
-} // namespace
-
-int TF_Auftrag::printVariant(QWidget* at)
-{
-    Table* h = headers();
-    const int stored = RowValue::Int(*h, "R_PrintFormNo");
-    if (IsAuftVariant(stored))
-        return stored;
-    return SelectPrintFormNo(at, h->fieldByName(QStringLiteral("R_PrintFormNo")), kAuftragPrintType, true);
-}
 
 void TF_Auftrag::sbtnPrintClick()
 {
@@ -57,55 +25,37 @@ void TF_Auftrag::sbtnPrintClick()
         ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
         return;
     }
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(
-            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich drucken?")
-                .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(
+            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich drucken?")))
         return;
-    Table* h = headers();
     int batch = 0;
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-            batch = printVariant(sbtnPrint);
-        }))
+    if (!postPending() || !RunDbAction([&] { batch = chooseVariant(sbtnPrint); }))
         return;
     // Without an order form nothing is printed.
-    if (!IsAuftVariant(batch))
+    if (!isFormVariant(batch))
         return;
     int printed = 0;
     {
-        AuftWaitCursor wait;
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            const int own = RowValue::Int(*h, "R_PrintFormNo");
-            const int variant = IsAuftVariant(own) ? own : batch;
-            try {
-                PrintAuftragReport(RowValue::Int(*h, "R_ID"), false, PrintFormPath(variant));
-            } catch (const UnassignedHookError& e) {
-                // The order form is not part of this version: no order can print.
-                ShowErrorBox(QString::fromUtf8(e.what()));
+        ListWaitCursor wait;
+        printed = forEachMarked([this, batch](Table& t) {
+            const int own = ownVariant();
+            const int variant = own ? own : batch;
+            switch (PrintOne(
+                [&] { PrintAuftragReport(RowValue::Int(t, "R_ID"), false, PrintFormPath(variant)); })) {
+            case PrintResult::NoForm:
+                return MarkedStep::Stop;
+            case PrintResult::Failed:
+                return MarkedStep::Passed;
+            case PrintResult::Printed:
                 break;
-            } catch (const std::exception& e) {
-                ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!\r") + ExceptionText(e));
-                continue;
             }
-            if (RunDbAction([h] {
-                    h->edit();
-                    RowValue::SetInt(*h, "R_Drucke", RowValue::Int(*h, "R_Drucke") + 1);
-                    RowValue::Set(*h, "R_Selected", false);
-                    h->post();
-                }))
-                ++printed;
-            else
-                RunDbAction([h] { h->cancel(); });
-        }
+            if (RunDbAction([&t] { countPrintAndUnmark(t); }))
+                return MarkedStep::Counted;
+            RunDbAction([&t] { t.cancel(); });
+            return MarkedStep::Passed;
+        });
     }
-    RunDbAction([h] { h->refresh(); });
+    RunDbAction([this] { headers()->refresh(); });
     ShowNoticeBox(doneText(printed, QStringLiteral("gedruckt")));
 }
 
@@ -113,37 +63,26 @@ void TF_Auftrag::sbtnDeleteClick()
 {
     if (!CheckDeleteRight(spec().function))
         return;
-    const int marked = beginBulk();
-    const bool go = marked > 0
-        && AskYesNo(
-            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich löschen?")
-                .arg(marked));
-    setMarkingMode(false);
-    if (!go)
+    if (!confirmMarked(
+            QStringLiteral("Es sind %1 Einträge markiert.\rMöchten Sie diese Aufträge wirklich löschen?")))
         return;
-    Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!postPending())
         return;
     int deleted = 0;
     {
-        AuftWaitCursor wait;
+        ListWaitCursor wait;
         // Each marked order once: one that cannot go is reported and passed.
-        for (const QVariant& key : markedKeys()) {
-            if (!gotoKey(key))
-                continue;
-            if (RunDbAction([h] { h->deleteRecord(); }))
-                ++deleted;
-            else
-                RunDbAction([h] {
-                    if (h->state() == dsEdit || h->state() == dsInsert)
-                        h->cancel();
-                });
-        }
+        deleted = forEachMarked([](Table& t) {
+            if (RunDbAction([&t] { t.deleteRecord(); }))
+                return MarkedStep::Counted;
+            RunDbAction([&t] {
+                if (t.state() == dsEdit || t.state() == dsInsert)
+                    t.cancel();
+            });
+            return MarkedStep::Passed;
+        });
     }
-    RunDbAction([h] { h->refresh(); });
+    RunDbAction([this] { headers()->refresh(); });
     ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
 }
 
@@ -157,34 +96,18 @@ void TF_Auftrag::sbtnAuslagClick()
     setMarkingMode(false);
     if (marked == 0)
         return;
-    Table* h = headers();
-    if (!RunDbAction([&] {
-            lines()->checkBrowseMode();
-            h->checkBrowseMode();
-        }))
+    if (!postPending())
         return;
     moveMarkedToArchive(QStringLiteral("Auftkopf.DB"), QStringLiteral("Auftsatz.DB"));
 }
 
 void TF_Auftrag::VorschauClick()
 {
-    if (markingMode())
-        return;
-    Table* h = headers();
-    if (!h || !h->isActive() || h->isEmpty())
-        return;
-    RunDbAction([&] {
-        lines()->checkBrowseMode();
-        const int variant = printVariant(sbtnPrint);
-        if (!IsAuftVariant(variant))
-            return;
-        PrintAuftragReport(RowValue::Int(*h, "R_ID"), true, PrintFormPath(variant));
-    });
+    previewCurrent(sbtnPrint,
+        [](Table& h, const QString& layout) { PrintAuftragReport(RowValue::Int(h, "R_ID"), true, layout); });
 }
 
 void TF_Auftrag::SpeedButton4Click(int tag)
 {
-    if (!ReportEntries().PrintFaktList01Report.isSet())
-        return;
-    printHeaderList(tag == 1, kAuftListFormType, QStringLiteral("Aufträge"), kTuloDB);
+    printHeaderList(tag == 1);
 }

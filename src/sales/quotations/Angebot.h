@@ -28,16 +28,11 @@ public:
     void btnListeClick(int tag);
     void btnEditorClick();
     void btnNeuClick();
-    void btnRGVClick();
 
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
-    int& storedSortColumn() override;
 
 private:
-    void applyRights();
-    // The quotation's own type-12000 variant, else 0.
-    int ownVariant() const;
 };
 
 // The quotation list, modal, with the background refresh off and its tables opened.

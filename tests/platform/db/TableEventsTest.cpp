@@ -1,5 +1,6 @@
 // Editing through a Table: events, aborts, cursors, signals and grid rows.
 #include "EngineFixture.h"
+#include "platform/db/BulkRows.h"
 
 namespace
 {
@@ -222,4 +223,36 @@ TEST_F(EngineTest, LocateAndLookupDoNotNeedAnIndex)
     EXPECT_EQ(t.lookup("K_Ort", {"Köln"}, "K_Match").toString(), "Meyer");
     EXPECT_EQ(t.lookup("K_Ort", {"Ulm"}, "K_Match"), QVariant());
     EXPECT_EQ(t.fieldByName("K_ID")->asInteger(), 2);
+}
+
+// A post writes only values that differ from the stored row; one whose values are all as stored
+// still finds its row deleted meanwhile.
+TEST_F(EngineTest, APostOfStoredValuesStillMeetsARowDeletedMeanwhile)
+{
+    createCustomers();
+    Table t(dir.path(), "Kunden.DB");
+    t.open();
+    addCustomer(t, 1, 10, "A", "Köln");
+    addCustomer(t, 2, 20, "B", "Bonn");
+    ASSERT_TRUE(t.locate("K_ID", 1));
+    t.edit();
+    t.fieldByName("K_Ort")->setAsString("Köln");
+    t.fieldByName("K_Match")->setAsString("A neu");
+    t.post();
+    Table check(dir.path(), "Kunden.DB");
+    check.open();
+    ASSERT_TRUE(check.locate("K_ID", 1));
+    EXPECT_EQ(check.fieldByName("K_Match")->asString(), "A neu");
+    EXPECT_EQ(check.fieldByName("K_Ort")->asString(), "Köln");
+
+    ASSERT_TRUE(t.locate("K_ID", 2));
+    t.edit();
+    t.fieldByName("K_Ort")->setAsString("Bonn");
+    BulkRows(dir.path(), "Kunden.DB").deleteRows({t.rowId()});
+    try {
+        t.post();
+        ADD_FAILURE() << "posted a deleted row";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::RecordDeleted);
+    }
 }
