@@ -32,7 +32,7 @@ QLabel* AddOpenItemSaldo(QWidget* owner, QBoxLayout* layout, const QString& capt
     return value;
 }
 
-OpenItemPrintButtons AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout)
+void AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout, const OpenItemPrintButtons& b)
 {
     const auto group
         = [owner, layout](const QString& title, const char* name, QPushButton*& print, QPushButton*& preview,
@@ -47,7 +47,6 @@ OpenItemPrintButtons AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout)
               layout->addWidget(box);
               return box;
           };
-    OpenItemPrintButtons b;
     group(QStringLiteral("OP-Liste"), "GroupOPListe", b.opListPrint, b.opListPreview, "sbtnOPListPrint",
         "sbtnOPListPreview", QStringLiteral("Vorsc&hau"));
     group(QStringLiteral("Zahlung"), "GroupZahlung", b.zahlPrint, b.zahlPreview, "sbtnZahlPrint",
@@ -56,5 +55,4 @@ OpenItemPrintButtons AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout)
         "sbtnKtoPreview", QStringLiteral("Vorschau"));
     group(QStringLiteral("Rechnung"), "GroupRechnung", b.rechPrint, b.rechPreview, "sbtnRechPrint",
         "sbtnRechPreview", QStringLiteral("Vorschau"));
-    return b;
 }

@@ -20,16 +20,17 @@ QString OpenItemSaldoText(double amount);
 QLabel* AddOpenItemSaldo(QWidget* owner, QBoxLayout* layout, const QString& caption, const char* name);
 
 // The print groups "OP-Liste", "Zahlung", "Kto-Ausz." and "Rechnung", each with "Druck" and a
-// preview button ("sbtnOPListPrint", "sbtnOPListPreview" ...), appended to the layout.
+// preview button ("sbtnOPListPrint", "sbtnOPListPreview" ...), appended to the layout; the
+// buttons and the group "Kto-Ausz." are written into the window's members.
 struct OpenItemPrintButtons {
-    QPushButton* opListPrint = nullptr;
-    QPushButton* opListPreview = nullptr;
-    QPushButton* zahlPrint = nullptr;
-    QPushButton* zahlPreview = nullptr;
-    QPushButton* ktoPrint = nullptr;
-    QPushButton* ktoPreview = nullptr;
-    QPushButton* rechPrint = nullptr;
-    QPushButton* rechPreview = nullptr;
-    QGroupBox* ktoGroup = nullptr;
+    QPushButton*& opListPrint;
+    QPushButton*& opListPreview;
+    QPushButton*& zahlPrint;
+    QPushButton*& zahlPreview;
+    QPushButton*& ktoPrint;
+    QPushButton*& ktoPreview;
+    QPushButton*& rechPrint;
+    QPushButton*& rechPreview;
+    QGroupBox*& ktoGroup;
 };
-OpenItemPrintButtons AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout);
+void AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout, const OpenItemPrintButtons& b);

@@ -263,16 +263,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     // They act on the grid that had the focus, so they do not take it.
     btnPost->setFocusPolicy(Qt::NoFocus);
     btnCancel->setFocusPolicy(Qt::NoFocus);
-    const OpenItemPrintButtons prints = AddOpenItemPrintGroups(this, right);
-    sbtnOPListPrint = prints.opListPrint;
-    sbtnOPListPreview = prints.opListPreview;
-    sbtnZahlPrint = prints.zahlPrint;
-    sbtnZahlPreview = prints.zahlPreview;
-    sbtnKtoPrint = prints.ktoPrint;
-    sbtnKtoPreview = prints.ktoPreview;
-    sbtnRechPrint = prints.rechPrint;
-    sbtnRechPreview = prints.rechPreview;
-    GroupKtoAusz = prints.ktoGroup;
+    AddOpenItemPrintGroups(this, right,
+        {sbtnOPListPrint, sbtnOPListPreview, sbtnZahlPrint, sbtnZahlPreview, sbtnKtoPrint, sbtnKtoPreview,
+            sbtnRechPrint, sbtnRechPreview, GroupKtoAusz});
     detail->addLayout(right, 1);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);

@@ -204,16 +204,9 @@ TF_OpER::TF_OpER(QWidget* parent)
     btnInfo = OpenItemButton(QStringLiteral("&?Info?"), "btnInfo", this);
     for (QPushButton* b : {BitBtnRecalc, sbtnAuslag, btnInfo})
         right->addWidget(b);
-    const OpenItemPrintButtons prints = AddOpenItemPrintGroups(this, right);
-    sbtnOPListPrint = prints.opListPrint;
-    sbtnOPListPreview = prints.opListPreview;
-    sbtnZahlPrint = prints.zahlPrint;
-    sbtnZahlPreview = prints.zahlPreview;
-    sbtnKtoPrint = prints.ktoPrint;
-    sbtnKtoPreview = prints.ktoPreview;
-    sbtnRechPrint = prints.rechPrint;
-    sbtnRechPreview = prints.rechPreview;
-    GroupKtoAusz = prints.ktoGroup;
+    AddOpenItemPrintGroups(this, right,
+        {sbtnOPListPrint, sbtnOPListPreview, sbtnZahlPrint, sbtnZahlPreview, sbtnKtoPrint, sbtnKtoPreview,
+            sbtnRechPrint, sbtnRechPreview, GroupKtoAusz});
     auto* buttons = new QHBoxLayout;
     btnPost = OpenItemButton(QStringLiteral("Überneh&men"), "btnPost", this);
     btnCancel = OpenItemButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
