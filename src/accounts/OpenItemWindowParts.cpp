@@ -1,8 +1,11 @@
 #include "accounts/OpenItemWindowParts.h"
 
 #include "core/base/Money.h"
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/DbNavigator.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -55,4 +58,36 @@ void AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout, const OpenItemPr
         "sbtnKtoPreview", QStringLiteral("Vorschau"));
     group(QStringLiteral("Rechnung"), "GroupRechnung", b.rechPrint, b.rechPreview, "sbtnRechPrint",
         "sbtnRechPreview", QStringLiteral("Vorschau"));
+}
+
+bool ApplyOpenItemRights(TRightFunction right, std::initializer_list<QPushButton*> prints, DbGrid* payments,
+    QCheckBox* settled, QPushButton* recalc, QPushButton* moveOut)
+{
+    const bool print = CanPrint(right);
+    for (QPushButton* b : prints)
+        b->setVisible(print);
+    const bool change = CanChange(right);
+    payments->setReadOnly(!change);
+    settled->setEnabled(change);
+    recalc->setVisible(change);
+    moveOut->setEnabled(false);
+    return change;
+}
+
+void AddOpenItemPayments(
+    QWidget* owner, QBoxLayout* layout, DataSource* payments, DbGrid*& grid, DbNavigator*& navigator)
+{
+    grid = new DbGrid(owner);
+    grid->setObjectName(QStringLiteral("GridZahlung"));
+    grid->setDataSource(payments);
+    grid->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"));
+    grid->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"));
+    grid->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"));
+    layout->addWidget(grid);
+    navigator = new DbNavigator(owner);
+    navigator->setObjectName(QStringLiteral("NavZahlung"));
+    navigator->setDataSource(payments);
+    navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
+        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
+    layout->addWidget(navigator);
 }

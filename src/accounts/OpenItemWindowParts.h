@@ -1,7 +1,15 @@
 #pragma once
 
+#include "core/startup/Rights.h"
+
 #include <QString>
 
+#include <initializer_list>
+
+class DataSource;
+class DbGrid;
+class DbNavigator;
+class QCheckBox;
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
@@ -34,3 +42,14 @@ struct OpenItemPrintButtons {
     QGroupBox*& ktoGroup;
 };
 void AddOpenItemPrintGroups(QWidget* owner, QBoxLayout* layout, const OpenItemPrintButtons& b);
+
+// The rights of an open-item window: the print buttons shown with the print right; payment entry,
+// the settled box and recalculation with the change right; moving out stays off. Whether the
+// change right is held.
+bool ApplyOpenItemRights(TRightFunction right, std::initializer_list<QPushButton*> prints, DbGrid* payments,
+    QCheckBox* settled, QPushButton* recalc, QPushButton* moveOut);
+
+// The payments of the current item: their grid "GridZahlung" (date, amount, remark) and navigator
+// "NavZahlung" over the source, appended to the layout.
+void AddOpenItemPayments(
+    QWidget* owner, QBoxLayout* layout, DataSource* payments, DbGrid*& grid, DbNavigator*& navigator);

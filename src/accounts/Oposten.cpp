@@ -65,10 +65,45 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 
+#include <initializer_list>
+
 namespace
 {
 
 QPointer<TF_Oposten> CurrentOpostenWindow;
+
+struct OpostenMenuItem {
+    QString text;
+    const char* name;
+    QAction** action;
+};
+
+// A grid's pop-up menu "name": the items, a separator and "Abbrechen".
+QMenu* OpostenGridMenu(QWidget* grid, const char* name, std::initializer_list<OpostenMenuItem> items)
+{
+    auto* menu = new QMenu(grid->window());
+    menu->setObjectName(QLatin1String(name));
+    for (const OpostenMenuItem& item : items) {
+        *item.action = menu->addAction(item.text);
+        (*item.action)->setObjectName(QLatin1String(item.name));
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Abbrechen"));
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, menu,
+        [grid, menu](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
+    return menu;
+}
+
+// A panel laid over the window (payment list, progress).
+QFrame* OpostenPanel(const char* name, QWidget* parent)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameShape(QFrame::Panel);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
 
 QColor OpostenFocusColour()
 {
@@ -229,19 +264,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     payments_->setObjectName(QStringLiteral("TabZahlung"));
     SetupPaymentTable(*payments_, *items(), [this] { RecalcOPosten(true); });
     dsZahlung_ = new DataSource(payments_.get(), this);
-    GridZahlung = new DbGrid(this);
-    GridZahlung->setObjectName(QStringLiteral("GridZahlung"));
-    GridZahlung->setDataSource(dsZahlung_);
-    GridZahlung->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"));
-    GridZahlung->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"));
-    GridZahlung->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"));
-    left->addWidget(GridZahlung);
-    navZahlung_ = new DbNavigator(this);
-    navZahlung_->setObjectName(QStringLiteral("NavZahlung"));
-    navZahlung_->setDataSource(dsZahlung_);
-    navZahlung_->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
-    left->addWidget(navZahlung_);
+    AddOpenItemPayments(this, left, dsZahlung_, GridZahlung, navZahlung_);
     detail->addLayout(left, 2);
 
     auto* right = new QVBoxLayout;
@@ -271,35 +294,17 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     Splitter->setStretchFactor(1, 2);
     root->addWidget(Splitter, 1);
 
-    PopupMahnstatus = new QMenu(this);
-    PopupMahnstatus->setObjectName(QStringLiteral("PopupMahnstatus"));
-    MahnstatusVerringern = PopupMahnstatus->addAction(QStringLiteral("Mahnstatus verringern"));
-    MahnstatusVerringern->setObjectName(QStringLiteral("MahnstatusVerringern"));
-    MahnstatusErhoehen = PopupMahnstatus->addAction(QStringLiteral("Mahnstatus erhöhen"));
-    MahnstatusErhoehen->setObjectName(QStringLiteral("MahnstatusErhoehen"));
-    PopupMahnstatus->addSeparator();
-    PopupMahnstatus->addAction(QStringLiteral("Abbrechen"));
-    GridOposten->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridOposten, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMahnstatus->popup(GridOposten->mapToGlobal(at)); });
+    PopupMahnstatus = OpostenGridMenu(GridOposten, "PopupMahnstatus",
+        {{QStringLiteral("Mahnstatus verringern"), "MahnstatusVerringern", &MahnstatusVerringern},
+            {QStringLiteral("Mahnstatus erhöhen"), "MahnstatusErhoehen", &MahnstatusErhoehen}});
     connect(MahnstatusVerringern, &QAction::triggered, this, [this] { MahnstatusSetzenClick(-1); });
     connect(MahnstatusErhoehen, &QAction::triggered, this, [this] { MahnstatusSetzenClick(1); });
 
-    PopupZahlung = new QMenu(this);
-    PopupZahlung->setObjectName(QStringLiteral("PopupZahlung"));
-    ZahlungenAuflisten = PopupZahlung->addAction(QStringLiteral("Zahlungseingänge auflisten"));
-    ZahlungenAuflisten->setObjectName(QStringLiteral("ZahlungenAuflisten"));
-    PopupZahlung->addSeparator();
-    PopupZahlung->addAction(QStringLiteral("Abbrechen"));
-    GridZahlung->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridZahlung, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupZahlung->popup(GridZahlung->mapToGlobal(at)); });
+    PopupZahlung = OpostenGridMenu(GridZahlung, "PopupZahlung",
+        {{QStringLiteral("Zahlungseingänge auflisten"), "ZahlungenAuflisten", &ZahlungenAuflisten}});
     connect(ZahlungenAuflisten, &QAction::triggered, this, &TF_Oposten::ZahlungenAuflistenClick);
 
-    PanelZahlListe = new QFrame(this);
-    PanelZahlListe->setObjectName(QStringLiteral("PanelZahlListe"));
-    PanelZahlListe->setFrameShape(QFrame::Panel);
-    PanelZahlListe->setAutoFillBackground(true);
+    PanelZahlListe = OpostenPanel("PanelZahlListe", this);
     auto* listLayout = new QVBoxLayout(PanelZahlListe);
     MemoZahlListe = new QPlainTextEdit(PanelZahlListe);
     MemoZahlListe->setObjectName(QStringLiteral("MemoZahlListe"));
@@ -321,10 +326,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     connect(btnZahlListeDrucken, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeDruckenClick);
     connect(btnZahlListeSchliessen, &QPushButton::clicked, this, &TF_Oposten::btnZahlListeSchliessenClick);
 
-    PanelProgress = new QFrame(this);
-    PanelProgress->setObjectName(QStringLiteral("PanelProgress"));
-    PanelProgress->setFrameShape(QFrame::Panel);
-    PanelProgress->setAutoFillBackground(true);
+    PanelProgress = OpostenPanel("PanelProgress", this);
     auto* progressLayout = new QVBoxLayout(PanelProgress);
     LabelProgress = new QLabel(PanelProgress);
     LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
@@ -437,18 +439,13 @@ Table* TF_Oposten::items() const
 
 void TF_Oposten::applyRights()
 {
-    const bool print = CanPrint(kOpostenRight);
-    for (QPushButton* b : {sbtnOPListPrint, sbtnZahlPrint, sbtnKtoPrint, sbtnRechPrint})
-        b->setVisible(print);
-    const bool change = CanChange(kOpostenRight);
-    GridZahlung->setReadOnly(!change);
-    CheckErledigt->setEnabled(change);
-    BitBtnRecalc->setVisible(change);
+    const bool change
+        = ApplyOpenItemRights(kOpostenRight, {sbtnOPListPrint, sbtnZahlPrint, sbtnKtoPrint, sbtnRechPrint},
+            GridZahlung, CheckErledigt, BitBtnRecalc, sbtnAuslag);
     Button1->setEnabled(change);
     btnMahnung->setEnabled(change);
     MahnstatusVerringern->setEnabled(change);
     MahnstatusErhoehen->setEnabled(change);
-    sbtnAuslag->setEnabled(false);
 }
 
 void TF_Oposten::syncItemControls()

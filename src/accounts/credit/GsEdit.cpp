@@ -54,16 +54,9 @@ int GsDefaultPrintForm()
 
 DocumentEditorSpec GsEditSpec()
 {
-    DocumentEditorSpec s;
-    s.objectName = QStringLiteral("F_GsEdit");
-    s.captionNew = QStringLiteral("Gutschrift erfassen");
-    s.captionEdit = QStringLiteral("Gutschrift bearbeiten");
-    s.helpPage = QStringLiteral("rechnungen.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("GsEdit");
-    s.gridName = QStringLiteral("GridGsSatz");
-    s.headerSource = DataModule1->DsGsKopf;
-    s.lineSource = DataModule1->DsGsSatz;
+    DocumentEditorSpec s = DocumentEditorSpec::Kind("F_GsEdit", "Gutschrift erfassen",
+        "Gutschrift bearbeiten", "rechnungen.html", "VRPlan02.ini", "GsEdit", "GridGsSatz",
+        DataModule1->DsGsKopf, DataModule1->DsGsSatz);
     s.lineColumns = StandardDocumentLineColumns(
         QStringLiteral("Art"), 50, QStringLiteral("Rechnungstext"), 220, 40, false);
     s.lineColumns.append({QStringLiteral("S_QuellNr"), QStringLiteral("Herkunft"), 90});
@@ -200,22 +193,14 @@ void TF_GsEdit::updateVorlageMenu()
 
 void TF_GsEdit::lineArticle()
 {
-    if (currentPosArt() >= PosArtText)
-        return;
-    const int current = currentLineInt("S_MatID");
-    const int id = pickArticle(-1, 400, QPoint(100, 100));
     // An article that is gone changes nothing.
-    if (id != current && id != 0)
-        FillDocLineFromArticle(*DataModule1, *lines(), id);
+    lineArticleCommand(-1, 400, QPoint(100, 100), true,
+        [this](int id) { FillDocLineFromArticle(*DataModule1, *lines(), id); });
 }
 
 void TF_GsEdit::lineService()
 {
-    if (currentPosArt() >= PosArtText)
-        return;
-    const int id = pickService(400, QPoint(100, 100));
-    if (id != 0)
-        fillLineFromService(id, DefaultMwstKz);
+    lineServiceCommand(400, QPoint(100, 100), [this](int id) { fillFromService(id, DefaultMwstKz); });
 }
 
 void TF_GsEdit::lineCostType()
@@ -293,17 +278,8 @@ void TF_GsEdit::editLineText()
 
 void TF_GsEdit::gridDblClick()
 {
-    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
-        return;
-    const QString field = Grid->selectedFieldName();
-    RunDbAction([this, field] {
-        if (field == QStringLiteral("S_Menge"))
-            pickByLineType([this] { lineArticle(); }, [this] { lineService(); });
-        else if (field == QStringLiteral("S_Mwst"))
-            pickLineVat(QPoint(100, 100));
-        else if (field == QStringLiteral("S_MengBez"))
-            pickLineUnit(240, QPoint(100, 100));
-    });
+    pickInGrid([this] { pickByLineType([this] { lineArticle(); }, [this] { lineService(); }); },
+        {QStringLiteral("S_Mwst"), QPoint(100, 100), 240, QPoint(100, 100)});
 }
 
 bool EditGutschrift(const QString& gsNr)

@@ -15,6 +15,23 @@
 #include <QMenu>
 #include <QPoint>
 
+DocumentEditorSpec DocumentEditorSpec::Kind(const char* objectName, const char* captionNew,
+    const char* captionEdit, const char* helpPage, const char* placementFile, const char* placementSection,
+    const char* gridName, DataSource* headerSource, DataSource* lineSource)
+{
+    DocumentEditorSpec s;
+    s.objectName = QString::fromUtf8(objectName);
+    s.captionNew = QString::fromUtf8(captionNew);
+    s.captionEdit = QString::fromUtf8(captionEdit);
+    s.helpPage = QString::fromUtf8(helpPage);
+    s.placementFile = QString::fromUtf8(placementFile);
+    s.placementSection = QString::fromUtf8(placementSection);
+    s.gridName = QString::fromUtf8(gridName);
+    s.headerSource = headerSource;
+    s.lineSource = lineSource;
+    return s;
+}
+
 DocumentEditorWindow::PartyEdits DocumentEditorWindow::addPartyEdits(
     int objectRow, int customerRow, const QString& customerLabel, const QString& customerMatchField)
 {

@@ -1,7 +1,9 @@
 // The line columns most kinds share, the line text under the editors' grid, the price menu over
 // it and the extra address page.
 #include "accounts/docframe/DocumentEditorWindow.h"
+#include "accounts/docframe/DocumentLineFill.h"
 #include "core/base/Common.h"
+#include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataTool.h"
@@ -49,6 +51,29 @@ DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index, const std::function
         bindPress(memo->viewport(), onPress);
     MemoText = memo;
     return memo;
+}
+
+int DocumentEditorWindow::takeOverDocLines(int docKind, const QString& nr,
+    const std::function<int(int)>& quelle, bool resetDelivered, int& sourceId,
+    const std::function<void()>& beforeTotals)
+{
+    TDataModule1& dm = *DataModule1;
+    sourceId = 0;
+    if (!dm.FindDocIdByNr(docKind, nr, sourceId))
+        return 0;
+    Table& l = *lines();
+    Table& h = *header();
+    const int taken
+        = TakeOverDocLines(dm, l, RowValue::Int(h, "R_ID"), docKind, sourceId, nr, quelle, resetDelivered);
+    if (taken == 0) {
+        ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
+        return 0;
+    }
+    if (beforeTotals)
+        beforeTotals();
+    CalcDocTotalsKeepLines(l, h);
+    h.post();
+    return taken;
 }
 
 void DocumentEditorWindow::addPriceMenu()

@@ -23,7 +23,7 @@ int DocumentEditorWindow::currentLineInt(const char* field) const
     return !l || l->isEmpty() ? 0 : RowValue::Int(*l, field);
 }
 
-bool DocumentEditorWindow::fillLineFromArticle(int artikelId)
+bool DocumentEditorWindow::fillFromArticle(int artikelId)
 {
     if (FillDocLineFromArticle(*DataModule1, *lines(), artikelId))
         return true;
@@ -31,7 +31,7 @@ bool DocumentEditorWindow::fillLineFromArticle(int artikelId)
     return false;
 }
 
-bool DocumentEditorWindow::fillLineFromService(int taetigId, int mwstKz)
+bool DocumentEditorWindow::fillFromService(int taetigId, int mwstKz)
 {
     if (FillDocLineFromService(*DataModule1, *lines(), taetigId, mwstKz))
         return true;
@@ -60,6 +60,26 @@ int DocumentEditorWindow::pickService(int listHeight, const QPoint& at)
     return id;
 }
 
+void DocumentEditorWindow::lineArticleCommand(
+    int stock, int listHeight, const QPoint& at, bool anotherOnly, const std::function<void(int)>& fill)
+{
+    if (currentPosArt() >= PosArtText)
+        return;
+    const int current = currentLineInt("S_MatID");
+    const int id = pickArticle(stock, listHeight, at);
+    if (id != 0 && !(anotherOnly && id == current))
+        fill(id);
+}
+
+void DocumentEditorWindow::lineServiceCommand(
+    int listHeight, const QPoint& at, const std::function<void(int)>& fill)
+{
+    if (currentPosArt() >= PosArtText)
+        return;
+    if (const int id = pickService(listHeight, at); id != 0)
+        fill(id);
+}
+
 void DocumentEditorWindow::pickLineVat(const QPoint& at, int nullKz)
 {
     Table& l = *lines();
@@ -84,6 +104,21 @@ void DocumentEditorWindow::pickLineUnit(int listHeight, const QPoint& at, bool e
     DocLineEditState(l);
     RowValue::SetStr(l, "S_MengBez", unit);
     l.post();
+}
+
+void DocumentEditorWindow::pickInGrid(const std::function<void()>& quantity, const LinePickerPlaces& places)
+{
+    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
+        return;
+    const QString field = Grid->selectedFieldName();
+    RunDbAction([this, &quantity, &places, &field] {
+        if (field == QStringLiteral("S_Menge"))
+            quantity();
+        else if (field == places.vatField)
+            pickLineVat(places.vatAt);
+        else if (field == QStringLiteral("S_MengBez"))
+            pickLineUnit(places.unitHeight, places.unitAt, places.emptyUnitTakes);
+    });
 }
 
 void DocumentEditorWindow::pickByLineType(const std::function<void()>& article,

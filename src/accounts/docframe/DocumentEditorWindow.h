@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPoint>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,6 @@ class DbText;
 class QAction;
 class QGridLayout;
 class QMenu;
-class QPoint;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
@@ -33,6 +33,12 @@ class Table;
 // What a document editor is made of; each editor (invoice, quotation, order, delivery note, credit
 // note, incoming invoice, recurring template) fills one in its constructor.
 struct DocumentEditorSpec {
+    // A kind by its names and sources: window, captions (new, edit), help page, placement file
+    // and section, line grid; the header's and the lines' data sources.
+    static DocumentEditorSpec Kind(const char* objectName, const char* captionNew, const char* captionEdit,
+        const char* helpPage, const char* placementFile, const char* placementSection, const char* gridName,
+        DataSource* headerSource, DataSource* lineSource);
+
     QString objectName; // "F_RgEdit"
     QString captionNew; // "Rechnung erfassen"
     QString captionEdit; // "Rechnung bearbeiten"
@@ -210,13 +216,34 @@ public:
     void pickLineVat(const QPoint& at, int nullKz = 0);
     // The unit picker on the current line; another unit is posted (an empty one only when emptyTakes).
     void pickLineUnit(int listHeight, const QPoint& at, bool emptyTakes = true);
+    // Where a kind's VAT and unit pickers open, and how they take a choice.
+    struct LinePickerPlaces {
+        QString vatField; // the grid column of the VAT code
+        QPoint vatAt;
+        int unitHeight;
+        QPoint unitAt;
+        bool emptyUnitTakes = true;
+    };
+    // A double click on a line below the text kinds: quantity runs in the quantity column, the VAT
+    // picker in the VAT column, the unit picker in the unit column.
+    void pickInGrid(const std::function<void()>& quantity, const LinePickerPlaces& places);
     // The line's own picker by its type: services, bought-in services (when given) or articles.
     void pickByLineType(const std::function<void()>& article, const std::function<void()>& service,
         const std::function<void()>& boughtIn = {});
     // The current line from the article or service (VAT code mwstKz); false, with "Datenbank-Eintrag
     // nicht gefunden!", when it is gone.
-    bool fillLineFromArticle(int artikelId);
-    bool fillLineFromService(int taetigId, int mwstKz);
+    bool fillFromArticle(int artikelId);
+    bool fillFromService(int taetigId, int mwstKz = 1);
+    // Article and service commands: on a line below the text kinds, the picker, then fill with a
+    // chosen entry (with anotherOnly, one other than the line's own).
+    void lineArticleCommand(int stock, int listHeight, const QPoint& at, bool anotherOnly,
+        const std::function<void(int artikelId)>& fill);
+    void lineServiceCommand(int listHeight, const QPoint& at, const std::function<void(int taetigId)>& fill);
+    // Appends the lines of document nr (kind docKind, +16 archive) by TakeOverDocLines (quelle,
+    // resetDelivered), runs beforeTotals on them and totals the header; "Es wurden keine gültigen
+    // Datensätze gefunden!" when none was taken. The lines taken; sourceId is the document's id.
+    int takeOverDocLines(int docKind, const QString& nr, const std::function<int(int kind)>& quelle,
+        bool resetDelivered, int& sourceId, const std::function<void()>& beforeTotals = {});
     // The current line's value of an integer field; 0 without lines.
     int currentLineInt(const char* field) const;
     // Opens the line's long text in the pop-up editor, once at a time: meanwhile the row stays

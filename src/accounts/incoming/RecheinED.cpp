@@ -42,16 +42,9 @@ namespace
 
 DocumentEditorSpec EREditSpec()
 {
-    DocumentEditorSpec s;
-    s.objectName = QStringLiteral("F_EREdit");
-    s.captionNew = QStringLiteral("Eingangsrechnung erfassen");
-    s.captionEdit = QStringLiteral("Eingangsrechnung bearbeiten");
-    s.helpPage = QStringLiteral("wareneingang.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("EREdit");
-    s.gridName = QStringLiteral("GridERSatz");
-    s.headerSource = DataModule1->DsERKopf;
-    s.lineSource = DataModule1->DsERSatz;
+    DocumentEditorSpec s = DocumentEditorSpec::Kind("F_EREdit", "Eingangsrechnung erfassen",
+        "Eingangsrechnung bearbeiten", "wareneingang.html", "VRPlan01.ini", "EREdit", "GridERSatz",
+        DataModule1->DsERKopf, DataModule1->DsERSatz);
     s.lineColumns = {{QStringLiteral("ObjektNr"), QStringLiteral("Obj-Nr."), 50, {}, true, {}, true},
         {QStringLiteral("S_ArtNo"), QStringLiteral("Artikel-Nr."), 70},
         {QStringLiteral("S_KostArt"), QStringLiteral("Kostenart"), 60, {}, true, {}, true},

@@ -162,19 +162,7 @@ TF_OpER::TF_OpER(QWidget* parent)
         syncPayableControls();
     });
     dsZahlung_ = new DataSource(payments_.get(), this);
-    GridZahlung = new DbGrid(this);
-    GridZahlung->setObjectName(QStringLiteral("GridZahlung"));
-    GridZahlung->setDataSource(dsZahlung_);
-    GridZahlung->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"));
-    GridZahlung->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"));
-    GridZahlung->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"));
-    left->addWidget(GridZahlung);
-    NavZahlung = new DbNavigator(this);
-    NavZahlung->setObjectName(QStringLiteral("NavZahlung"));
-    NavZahlung->setDataSource(dsZahlung_);
-    NavZahlung->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
-    left->addWidget(NavZahlung);
+    AddOpenItemPayments(this, left, dsZahlung_, GridZahlung, NavZahlung);
     detail->addLayout(left, 2);
 
     auto* right = new QVBoxLayout;
@@ -309,15 +297,10 @@ Table* TF_OpER::focusedTable() const
 
 void TF_OpER::applyRights()
 {
-    const bool print = CanPrint(kOpERRight);
-    for (QPushButton* b : {sbtnOPListPrint, sbtnZahlPrint, sbtnKtoPrint, sbtnRechPrint})
-        b->setVisible(print);
-    const bool change = CanChange(kOpERRight);
-    GridZahlung->setReadOnly(!change);
+    const bool change
+        = ApplyOpenItemRights(kOpERRight, {sbtnOPListPrint, sbtnZahlPrint, sbtnKtoPrint, sbtnRechPrint},
+            GridZahlung, CheckErledigt, BitBtnRecalc, sbtnAuslag);
     NavZahlung->setEnabled(change);
-    CheckErledigt->setEnabled(change);
-    BitBtnRecalc->setVisible(change);
-    sbtnAuslag->setEnabled(false);
 }
 
 void TF_OpER::syncPayableControls()

@@ -47,16 +47,9 @@ using RowValue::Str;
 
 DocumentEditorSpec RgvEditSpec(RgvEditTables& t)
 {
-    DocumentEditorSpec s;
-    s.objectName = QStringLiteral("F_RgvEdit");
-    s.captionNew = QStringLiteral("Layout Rechnungsformular");
-    s.captionEdit = QStringLiteral("Layout Rechnungsformular");
-    s.helpPage = QStringLiteral("Dauerrechnungen.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("RgvEdit");
-    s.gridName = QStringLiteral("GridRgvSatz");
-    s.headerSource = &t.DsRgvKopf;
-    s.lineSource = &t.DsRgvSatz;
+    DocumentEditorSpec s
+        = DocumentEditorSpec::Kind("F_RgvEdit", "Layout Rechnungsformular", "Layout Rechnungsformular",
+            "Dauerrechnungen.html", "VRPlan01.ini", "RgvEdit", "GridRgvSatz", &t.DsRgvKopf, &t.DsRgvSatz);
     s.lineColumns = StandardDocumentLineColumns(
         QStringLiteral("Posart"), 60, QStringLiteral("Rechnungstext"), 240, 50, true);
     s.initNewHeader = InitRgvHeader;

@@ -65,16 +65,9 @@ int LsDefaultPrintForm()
 
 DocumentEditorSpec LSEditSpec()
 {
-    DocumentEditorSpec s;
-    s.objectName = QStringLiteral("F_LSEdit");
-    s.captionNew = QStringLiteral("Lieferschein erfassen");
-    s.captionEdit = QStringLiteral("Lieferschein bearbeiten");
-    s.helpPage = QStringLiteral("Lieferscheine.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("LSEdit");
-    s.gridName = QStringLiteral("GridLSSatz");
-    s.headerSource = DataModule1->DsLSKopf;
-    s.lineSource = DataModule1->DsLSSatz;
+    DocumentEditorSpec s = DocumentEditorSpec::Kind("F_LSEdit", "Lieferschein erfassen",
+        "Lieferschein bearbeiten", "Lieferscheine.html", "VRPlan01.ini", "LSEdit", "GridLSSatz",
+        DataModule1->DsLSKopf, DataModule1->DsLSSatz);
     s.lineColumns = StandardDocumentLineColumns(
         QStringLiteral("Art"), 40, QStringLiteral("Lieferscheintext"), 220, 45, true);
     s.lineColumns.append(
@@ -369,16 +362,6 @@ void TF_LSEdit::dateCommand(DbEdit* edit)
 
 // ---- Lines ----
 
-bool TF_LSEdit::fillFromArticle(int artikelId)
-{
-    return fillLineFromArticle(artikelId);
-}
-
-bool TF_LSEdit::fillFromService(int taetigId)
-{
-    return fillLineFromService(taetigId, 1);
-}
-
 bool TF_LSEdit::fillFromBoughtIn(int fremdLeistId)
 {
     // The copied fields' change rules must not recalculate the half-copied line.
@@ -435,22 +418,11 @@ void TF_LSEdit::vorlage(int docKind)
 
 int TF_LSEdit::takeOverDocument(int docKind, const QString& nr)
 {
-    TDataModule1& dm = *DataModule1;
     int sourceId = 0;
-    if (!dm.FindDocIdByNr(docKind, nr, sourceId))
-        return 0;
-    Table& l = *lines();
-    Table& h = *header();
-    const int taken = TakeOverDocLines(
-        dm, l, Int(h, "R_ID"), docKind, sourceId, nr,
-        [](int kind) { return kind >= DocKindAngebot && kind <= DocKindRechnung ? kind + 1 : -1; }, true);
-    if (taken == 0) {
-        ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
-        return 0;
-    }
-    CalcDocTotalsKeepLines(l, h);
-    h.post();
-    return taken;
+    return takeOverDocLines(
+        docKind, nr,
+        [](int kind) { return kind >= DocKindAngebot && kind <= DocKindRechnung ? kind + 1 : -1; }, true,
+        sourceId);
 }
 
 void TF_LSEdit::editLineText()
@@ -472,17 +444,8 @@ void TF_LSEdit::pickerOfLineType()
 
 void TF_LSEdit::gridDblClick()
 {
-    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
-        return;
-    const QString field = Grid->selectedFieldName();
-    RunDbAction([this, field] {
-        if (field == QStringLiteral("S_Menge"))
-            pickerOfLineType();
-        else if (field == QStringLiteral("S_Mwst"))
-            pickLineVat(QPoint(100, 100));
-        else if (field == QStringLiteral("S_MengBez"))
-            pickLineUnit(300, QPoint(100, 100));
-    });
+    pickInGrid(
+        [this] { pickerOfLineType(); }, {QStringLiteral("S_Mwst"), QPoint(100, 100), 300, QPoint(100, 100)});
 }
 
 // ---- Entry ----

@@ -44,8 +44,6 @@ public:
     void lineArticle(bool objectArticles);
     void lineService();
     void lineBoughtIn();
-    bool fillFromArticle(int artikelId);
-    bool fillFromService(int taetigId);
     bool fillFromBoughtIn(int fremdLeistId);
     // "Vorlage (F6)": picker of the kind's documents, then the take-over.
     void vorlage(int docKind);

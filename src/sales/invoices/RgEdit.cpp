@@ -91,16 +91,9 @@ void InitRgHeader(Table& h)
 
 DocumentEditorSpec RgEditSpec()
 {
-    DocumentEditorSpec s;
-    s.objectName = QStringLiteral("F_RgEdit");
-    s.captionNew = QStringLiteral("Rechnung erfassen");
-    s.captionEdit = QStringLiteral("Rechnung bearbeiten");
-    s.helpPage = QStringLiteral("Rechnungen.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("RgEdit");
-    s.gridName = QStringLiteral("GridRechSatz");
-    s.headerSource = DataModule1->DsRechkopf;
-    s.lineSource = DataModule1->DsRechsatz;
+    DocumentEditorSpec s
+        = DocumentEditorSpec::Kind("F_RgEdit", "Rechnung erfassen", "Rechnung bearbeiten", "Rechnungen.html",
+            "VRPlan01.ini", "RgEdit", "GridRechSatz", DataModule1->DsRechkopf, DataModule1->DsRechsatz);
     s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
         {QStringLiteral("S_PosArt"), QStringLiteral("Art"), 30},
         {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 220},
@@ -218,16 +211,6 @@ bool TF_RgEdit::customerChangeAllowed()
     return changeable_ || IsServiceMode();
 }
 
-bool TF_RgEdit::fillFromArticle(int artikelId)
-{
-    return fillLineFromArticle(artikelId);
-}
-
-bool TF_RgEdit::fillFromService(int taetigId)
-{
-    return fillLineFromService(taetigId, 1);
-}
-
 bool TF_RgEdit::fillFromBoughtIn(int fremdLeistId)
 {
     if (!FillDocLineFromBoughtIn(*DataModule1, *lines(), fremdLeistId, false)) {
@@ -291,31 +274,26 @@ void TF_RgEdit::vorlage(int docKind)
 
 int TF_RgEdit::takeOverDocument(int docKind, const QString& nr)
 {
-    TDataModule1& dm = *DataModule1;
-    int sourceId = 0;
-    if (!dm.FindDocIdByNr(docKind, nr, sourceId))
-        return 0;
-    Table& l = *lines();
-    Table& h = *header();
-    const int taken = TakeOverDocLines(dm, l, Int(h, "R_ID"), docKind, sourceId, nr,
-        [](int kind) { return kind >= DocKindAngebot && kind <= DocKindLieferschein ? kind + 1 : -1; });
-    if (taken == 0) {
-        ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
-        return 0;
-    }
-    for (l.first(); !l.eof(); l.next()) {
-        if (Int(l, "S_ErloesKonto") != 0)
-            continue;
-        const int account = GetLineErloesKonto(dm, l, 0);
-        if (account != 0) {
-            l.edit();
-            SetInt(l, "S_ErloesKonto", account);
-            l.post();
+    // Lines without a revenue account get the one their article or cost type gives.
+    const auto accounts = [this] {
+        Table& l = *lines();
+        for (l.first(); !l.eof(); l.next()) {
+            if (Int(l, "S_ErloesKonto") != 0)
+                continue;
+            const int account = GetLineErloesKonto(*DataModule1, l, 0);
+            if (account != 0) {
+                l.edit();
+                SetInt(l, "S_ErloesKonto", account);
+                l.post();
+            }
         }
-    }
-    CalcDocTotalsKeepLines(l, h);
-    h.post();
-    if (docKind == DocKindLieferschein)
+    };
+    int sourceId = 0;
+    const int taken = takeOverDocLines(
+        docKind, nr,
+        [](int kind) { return kind >= DocKindAngebot && kind <= DocKindLieferschein ? kind + 1 : -1; }, false,
+        sourceId, accounts);
+    if (taken > 0 && docKind == DocKindLieferschein)
         LinkLieferscheinToRechnung(sourceId);
     return taken;
 }
@@ -358,18 +336,12 @@ void TF_RgEdit::editLineText()
 
 void TF_RgEdit::gridDblClick()
 {
-    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
-        return;
-    const QString field = Grid->selectedFieldName();
-    RunDbAction([this, field] {
-        if (field == QStringLiteral("S_Menge"))
+    pickInGrid(
+        [this] {
             pickByLineType(
                 [this] { lineArticle(false); }, [this] { lineService(); }, [this] { lineBoughtIn(); });
-        else if (field == QStringLiteral("S_MwstKz"))
-            pickLineVat(QPoint(100, 100));
-        else if (field == QStringLiteral("S_MengBez"))
-            pickLineUnit(300, QPoint(100, 100));
-    });
+        },
+        {QStringLiteral("S_MwstKz"), QPoint(100, 100), 300, QPoint(100, 100)});
 }
 
 void LinkLieferscheinToRechnung(int lieferscheinId)

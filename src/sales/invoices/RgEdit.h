@@ -34,9 +34,8 @@ public:
     void lineService();
     void lineCostType();
     void lineBoughtIn();
-    // A line from an article or service id; false with "Datenbank-Eintrag nicht gefunden!".
-    bool fillFromArticle(int artikelId);
-    bool fillFromService(int taetigId);
+    // A line from a bought-in service (articles and services: the frame's fillFrom...); false with
+    // "Datenbank-Eintrag nicht gefunden!".
     bool fillFromBoughtIn(int fremdLeistId);
     // "Vorlage(F6)": picker of the kind's documents, then the take-over.
     void vorlage(int docKind);

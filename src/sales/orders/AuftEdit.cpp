@@ -64,16 +64,9 @@ int AuftDefaultPrintForm()
 
 DocumentEditorSpec AuftEditSpec()
 {
-    DocumentEditorSpec s;
-    s.objectName = QStringLiteral("F_AuftEdit");
-    s.captionNew = QStringLiteral("Auftrag erfassen");
-    s.captionEdit = QStringLiteral("Auftrag bearbeiten");
-    s.helpPage = QStringLiteral("Auftrage.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("AuftEdit");
-    s.gridName = QStringLiteral("GridAuftSatz");
-    s.headerSource = DataModule1 ? DataModule1->DsAuftKopf : nullptr;
-    s.lineSource = DataModule1 ? DataModule1->DsAuftSatz : nullptr;
+    DocumentEditorSpec s = DocumentEditorSpec::Kind("F_AuftEdit", "Auftrag erfassen", "Auftrag bearbeiten",
+        "Auftrage.html", "VRPlan02.ini", "AuftEdit", "GridAuftSatz",
+        DataModule1 ? DataModule1->DsAuftKopf : nullptr, DataModule1 ? DataModule1->DsAuftSatz : nullptr);
     s.lineColumns = StandardDocumentLineColumns(
         QStringLiteral("Art"), 40, QStringLiteral("Auftragstext"), 220, 45, true);
     s.lineColumns.append(
@@ -329,30 +322,14 @@ void TF_AuftEdit::dateCommand(DbEdit* edit)
 
 // ---- Lines ----
 
-bool TF_AuftEdit::fillFromArticle(int artikelId)
-{
-    return fillLineFromArticle(artikelId);
-}
-
-bool TF_AuftEdit::fillFromService(int taetigId)
-{
-    return fillLineFromService(taetigId, 1);
-}
-
 void TF_AuftEdit::lineArticle()
 {
-    if (currentPosArt() >= PosArtText)
-        return;
-    if (const int id = pickArticle(0, 400, QPoint(x() + 40, y() + 80)); id != 0)
-        fillFromArticle(id);
+    lineArticleCommand(0, 400, QPoint(x() + 40, y() + 80), false, [this](int id) { fillFromArticle(id); });
 }
 
 void TF_AuftEdit::lineService()
 {
-    if (currentPosArt() >= PosArtText)
-        return;
-    if (const int id = pickService(400, QPoint(x() + 40, y() + 80)); id != 0)
-        fillFromService(id);
+    lineServiceCommand(400, QPoint(x() + 40, y() + 80), [this](int id) { fillFromService(id); });
 }
 
 void TF_AuftEdit::lineMwst()
@@ -436,17 +413,8 @@ void TF_AuftEdit::lineKey(int& key, Qt::KeyboardModifiers modifiers)
 
 void TF_AuftEdit::gridDblClick()
 {
-    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
-        return;
-    const QString field = Grid->selectedFieldName();
-    RunDbAction([this, field] {
-        if (field == QStringLiteral("S_Menge"))
-            pickByLineType([this] { lineArticle(); }, [this] { lineService(); });
-        else if (field == QStringLiteral("S_Mwst"))
-            lineMwst();
-        else if (field == QStringLiteral("S_MengBez"))
-            lineUnit();
-    });
+    pickInGrid([this] { pickByLineType([this] { lineArticle(); }, [this] { lineService(); }); },
+        {QStringLiteral("S_Mwst"), QPoint(x() + 40, y() + 140), 240, QPoint(x() + 200, y() + 140)});
 }
 
 // ---- Entry ----

@@ -43,8 +43,6 @@ public:
     // Line commands; each works on the current line, appending one when there is none.
     void lineArticle();
     void lineService();
-    bool fillFromArticle(int artikelId);
-    bool fillFromService(int taetigId);
     void lineMwst();
     void lineUnit();
     // "Vorlage (F6)": the picker of the kind's documents, then the take-over.

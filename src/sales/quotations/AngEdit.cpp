@@ -63,16 +63,9 @@ int AngDefaultPrintForm()
 
 DocumentEditorSpec AngEditSpec(TF_AngEdit* self)
 {
-    DocumentEditorSpec s;
-    s.objectName = QStringLiteral("F_AngEdit");
-    s.captionNew = QStringLiteral("Angebot erfassen");
-    s.captionEdit = QStringLiteral("Angebot bearbeiten");
-    s.helpPage = QStringLiteral("angebote.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("AngebEdit");
-    s.gridName = QStringLiteral("GridAngSatz");
-    s.headerSource = DataModule1->DsAngKopf;
-    s.lineSource = DataModule1->DsAngSatz;
+    DocumentEditorSpec s
+        = DocumentEditorSpec::Kind("F_AngEdit", "Angebot erfassen", "Angebot bearbeiten", "angebote.html",
+            "VRPlan02.ini", "AngebEdit", "GridAngSatz", DataModule1->DsAngKopf, DataModule1->DsAngSatz);
     s.lineColumns = StandardDocumentLineColumns(
         QStringLiteral("Art"), 60, QStringLiteral("Angebotstext"), 240, 45, true);
     s.customerAddressQuestion = QStringLiteral("Kundenadresse als Angebotsanschrift verwenden?");
@@ -357,18 +350,12 @@ bool TF_AngEdit::fillFromService(int taetigId)
 
 void TF_AngEdit::lineArticle()
 {
-    if (currentPosArt() >= PosArtText)
-        return;
-    if (const int id = pickArticle(0, 400, QPoint(x() + 40, y() + 80)); id != 0)
-        fillFromArticle(id);
+    lineArticleCommand(0, 400, QPoint(x() + 40, y() + 80), false, [this](int id) { fillFromArticle(id); });
 }
 
 void TF_AngEdit::lineService()
 {
-    if (currentPosArt() >= PosArtText)
-        return;
-    if (const int id = pickService(400, QPoint(x() + 40, y() + 80)); id != 0)
-        fillFromService(id);
+    lineServiceCommand(400, QPoint(x() + 40, y() + 80), [this](int id) { fillFromService(id); });
 }
 
 void TF_AngEdit::showVorlageMenu()
@@ -461,19 +448,15 @@ void TF_AngEdit::editLineText()
 
 void TF_AngEdit::gridCommand(bool altW)
 {
-    if (lines()->isEmpty() || currentPosArt() >= PosArtText)
-        return;
-    const QString field = Grid->selectedFieldName();
-    RunDbAction([this, field, altW] {
-        if (field == QStringLiteral("S_Menge") && altW)
+    // Alt+W in the quantity opens the services whatever the line's type.
+    const auto quantity = [this, altW] {
+        if (altW)
             lineService();
-        else if (field == QStringLiteral("S_Menge"))
+        else
             pickByLineType([this] { lineArticle(); }, [this] { lineService(); });
-        else if (field == QStringLiteral("S_Mwst"))
-            pickLineVat(QPoint(x() + 40, y() + 140));
-        else if (field == QStringLiteral("S_MengBez"))
-            pickLineUnit(240, QPoint(x() + 200, y() + 140), false);
-    });
+    };
+    pickInGrid(quantity,
+        {QStringLiteral("S_Mwst"), QPoint(x() + 40, y() + 140), 240, QPoint(x() + 200, y() + 140), false});
 }
 
 bool EditAngebot(const QString& angNr)

@@ -43,7 +43,8 @@ public:
     // Line commands; each works on the current line of kind 0 to 2, appending one when there is none.
     void lineArticle();
     void lineService();
-    // A line from an article or service id; false with "Datenbank-Eintrag nicht gefunden!".
+    // A line from an article or service id with the calculation basis quotations carry (in place
+    // of the frame's fills); false with "Datenbank-Eintrag nicht gefunden!".
     bool fillFromArticle(int artikelId);
     bool fillFromService(int taetigId);
     // "Vorlage (F6)": the picker of the kind's documents, then the take-over.
