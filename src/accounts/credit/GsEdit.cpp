@@ -73,20 +73,15 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     , changeable_(isNew)
     , fresh_(isNew)
 {
-    const QString change = QStringLiteral("Ändern: Doppelclick");
     EditRNr = addHeaderEdit(
         0, 0, QStringLiteral("Gutschrift-Nr."), QStringLiteral("EditRNr"), QStringLiteral("R_Nr"));
-    EditRNr->setToolTip(change);
+    EditRNr->setToolTip(QStringLiteral("Ändern: Doppelclick"));
     bindCommand(EditRNr, [this] { rnrCommand(); });
     EditDatum = addHeaderEdit(
         0, 1, QStringLiteral("GS-&Datum"), QStringLiteral("EditDatum"), QStringLiteral("R_DatumDruck"));
     EditPlanDatum = addHeaderEdit(
         0, 2, QStringLiteral("vom"), QStringLiteral("EditPlanDatum"), QStringLiteral("R_PlanDatum"));
-    for (DbEdit* date : {EditDatum, EditPlanDatum}) {
-        date->setToolTip(change);
-        date->setDataReadOnly(true);
-        bindCommand(date, [this, date] { datumCommand(date); });
-    }
+    bindDateEdits({EditDatum, EditPlanDatum}, [this](DbEdit* date) { datumCommand(date); });
     EditANr = addHeaderEdit(
         1, 2, QStringLiteral("zu Rg-Nr."), QStringLiteral("EditANr"), QStringLiteral("R_ANr"));
 

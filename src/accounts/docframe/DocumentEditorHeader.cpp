@@ -77,6 +77,30 @@ void DocumentEditorWindow::addAddressEdits(int firstRow, AddressLayout layout, b
     }
 }
 
+DbEdit* DocumentEditorWindow::addTermsBlock(const std::array<const char*, 7>& names)
+{
+    const auto name = [&names](int i) { return QString::fromLatin1(names[i]); };
+    DbEdit* terms = addHeaderEdit(3, 2, QStringLiteral("&Zahlbed."), name(0), QStringLiteral("R_ZahlBedID"));
+    bindCommand(terms, [this] { pickPaymentTerms(); });
+    addAddressMenu(addHeaderEdit(4, 2, QStringLiteral("Langbez."), name(1), QStringLiteral("R_ZahlBed")));
+    addHeaderEdit(5, 2, QStringLiteral("Skonto &Tage"), name(2), QStringLiteral("R_ZahlBedTage"));
+    addHeaderEdit(5, 3, {}, name(3), QStringLiteral("R_ZahlBedTage2"));
+    addHeaderEdit(6, 2, QStringLiteral("Skonto &%"), name(4), QStringLiteral("R_ZahlBedSkonto"));
+    addHeaderEdit(6, 3, {}, name(5), QStringLiteral("R_ZahlBedSkonto2"));
+    addHeaderEdit(7, 2, QStringLiteral("Netto Tage"), name(6), QStringLiteral("R_ZahlBedNettoTage"));
+    return terms;
+}
+
+void DocumentEditorWindow::bindDateEdits(
+    std::initializer_list<DbEdit*> dates, const std::function<void(DbEdit*)>& command)
+{
+    for (DbEdit* date : dates) {
+        date->setDataReadOnly(true);
+        date->setToolTip(QStringLiteral("Ändern: Doppelclick"));
+        bindCommand(date, [command, date] { command(date); });
+    }
+}
+
 DbEdit* DocumentEditorWindow::addClerkEdit(int row, int column)
 {
     DbEdit* clerk = addHeaderEdit(row, column, QStringLiteral("Sachbearb."), QStringLiteral("EditBetreuer"),

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <array>
 #include <functional>
 #include <initializer_list>
 
@@ -177,6 +178,13 @@ public:
         TownBesidePostcode, // a labelled line each, the town beside the postcode
     };
     void addAddressEdits(int firstRow, AddressLayout layout, bool mnemonics = true);
+    // The payment terms of quotations and orders in column 2 from row 3 on: the terms (a double
+    // click picks them), their text with the address menu, discount days and rates (two each) and
+    // net days, named as given in that order (the kinds name them apart). The terms' entry.
+    DbEdit* addTermsBlock(const std::array<const char*, 7>& names);
+    // Date entries changed only by their picker: read-only, "Ändern: Doppelclick", a double click
+    // runs command with the entry.
+    void bindDateEdits(std::initializer_list<DbEdit*> dates, const std::function<void(DbEdit*)>& command);
     // "Sachbearb." (R_Betreuer) with the staff picker.
     DbEdit* addClerkEdit(int row, int column);
     // "Druckformular" (R_PrintFormNo); a double click runs command, or picks a form of formType.

@@ -106,25 +106,9 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         QStringLiteral("EditDatumErstell"), QStringLiteral("R_DatumErstell"));
     EditDatumDruck = addHeaderEdit(2, 2, QStringLiteral("Auftragsdatum"), QStringLiteral("EditDatumDruck"),
         QStringLiteral("R_DatumDruck"));
-    for (DbEdit* e : {EditDatumErstell, EditDatumDruck}) {
-        e->setDataReadOnly(true);
-        e->setToolTip(QStringLiteral("Ändern: Doppelclick"));
-        bindCommand(e, [this, e] { dateCommand(e); });
-    }
-    EditZahlBed = addHeaderEdit(
-        3, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBedID"));
-    bindCommand(EditZahlBed, [this] { pickPaymentTerms(); });
-    DbEdit* zahlText = addHeaderEdit(
-        4, 2, QStringLiteral("Langbez."), QStringLiteral("EditZahlBedText"), QStringLiteral("R_ZahlBed"));
-    addAddressMenu(zahlText);
-    addHeaderEdit(5, 2, QStringLiteral("Skonto &Tage"), QStringLiteral("EditSkontoTage"),
-        QStringLiteral("R_ZahlBedTage"));
-    addHeaderEdit(5, 3, {}, QStringLiteral("EditSkontoTage2"), QStringLiteral("R_ZahlBedTage2"));
-    addHeaderEdit(
-        6, 2, QStringLiteral("Skonto &%"), QStringLiteral("EditSkonto"), QStringLiteral("R_ZahlBedSkonto"));
-    addHeaderEdit(6, 3, {}, QStringLiteral("EditSkonto2"), QStringLiteral("R_ZahlBedSkonto2"));
-    addHeaderEdit(7, 2, QStringLiteral("Netto Tage"), QStringLiteral("EditNettoTage"),
-        QStringLiteral("R_ZahlBedNettoTage"));
+    bindDateEdits({EditDatumErstell, EditDatumDruck}, [this](DbEdit* e) { dateCommand(e); });
+    EditZahlBed = addTermsBlock({"EditZahlBed", "EditZahlBedText", "EditSkontoTage", "EditSkontoTage2",
+        "EditSkonto", "EditSkonto2", "EditNettoTage"});
     DbEdit* beschreibung = addHeaderEdit(7, 0, QStringLiteral("Beschreibung"),
         QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
     EditBetreuer = addClerkEdit(0, 4);

@@ -114,25 +114,9 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         QStringLiteral("EditDatumErstell"), QStringLiteral("R_DatumErstell"));
     EditDatum = addHeaderEdit(
         2, 2, QStringLiteral("Angebotsdatum"), QStringLiteral("EditDatum"), QStringLiteral("R_DatumDruck"));
-    for (DbEdit* e : {EditDatumErstell, EditDatum}) {
-        e->setDataReadOnly(true);
-        e->setToolTip(QStringLiteral("Ändern: Doppelclick"));
-        bindCommand(e, [this, e] { datumCommand(e); });
-    }
-    EditZahlBedID = addHeaderEdit(
-        3, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBedID"), QStringLiteral("R_ZahlBedID"));
-    bindCommand(EditZahlBedID, [this] { pickPaymentTerms(); });
-    DbEdit* zahlBed = addHeaderEdit(
-        4, 2, QStringLiteral("Langbez."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBed"));
-    addAddressMenu(zahlBed);
-    addHeaderEdit(5, 2, QStringLiteral("Skonto &Tage"), QStringLiteral("EditZahlBedTage"),
-        QStringLiteral("R_ZahlBedTage"));
-    addHeaderEdit(5, 3, {}, QStringLiteral("EditZahlBedTage2"), QStringLiteral("R_ZahlBedTage2"));
-    addHeaderEdit(6, 2, QStringLiteral("Skonto &%"), QStringLiteral("EditZahlBedSkonto"),
-        QStringLiteral("R_ZahlBedSkonto"));
-    addHeaderEdit(6, 3, {}, QStringLiteral("EditZahlBedSkonto2"), QStringLiteral("R_ZahlBedSkonto2"));
-    addHeaderEdit(7, 2, QStringLiteral("Netto Tage"), QStringLiteral("EditZahlBedNettoTage"),
-        QStringLiteral("R_ZahlBedNettoTage"));
+    bindDateEdits({EditDatumErstell, EditDatum}, [this](DbEdit* e) { datumCommand(e); });
+    EditZahlBedID = addTermsBlock({"EditZahlBedID", "EditZahlBed", "EditZahlBedTage", "EditZahlBedTage2",
+        "EditZahlBedSkonto", "EditZahlBedSkonto2", "EditZahlBedNettoTage"});
     DbEdit* beschreibung = addHeaderEdit(8, 0, QStringLiteral("Beschreibung"),
         QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
     EditBetreuer = addClerkEdit(8, 2);
