@@ -98,9 +98,10 @@ public:
     {
         if (!ranged_)
             return target_.locate(field_, key);
+        // setRange moves to the range's first record already; a first() would read it again.
         target_.setRange({key}, {key});
         const Field* f = target_.fieldByName(field_);
-        for (target_.first(); !target_.eof(); target_.next())
+        for (; !target_.eof(); target_.next())
             // A text index may ignore letter case; the value must not.
             if (!IsTextFieldType(f->dataType()) || f->asString() == key.toString())
                 return true;

@@ -73,6 +73,12 @@ void Table::Private::operation(const std::function<void()>& op, const ErrorNotif
     }
 }
 
+bool Table::Private::readInRunningTx(const TableRecord& rec) const
+{
+    return rec.readTx != 0 && !rec.missing && db->inTransaction() && rec.readTx == db->transactionSerial()
+        && rec.readSerial == store->serial();
+}
+
 void Table::Private::unlockRecord()
 {
     if (!recordLocked)
@@ -201,8 +207,11 @@ void Table::edit()
             LockManager::instance().lockRecord(d->folder(), d->store->key, rid);
             d->recordLocked = true;
             d->lockedRid = rid;
-            // The row as stored now, not as this cursor read it earlier.
-            d->readRecord(rid, d->cur);
+            // The row as stored now, not as this cursor read it earlier; unless it was read in the
+            // running transaction (whose file lock keeps other programs out) and nothing of this
+            // process wrote the table since.
+            if (!d->readInRunningTx(d->cur))
+                d->readRecord(rid, d->cur);
             if (d->cur.missing) {
                 d->unlockRecord();
                 d->removeRid(rid);

@@ -24,6 +24,9 @@ struct TableRecord {
     qint64 rid = -1;
     QVector<QVariant> values;
     bool missing = false; // the row was not found in the store
+    // When it was read: the database's transaction (0 outside one) and the table's change serial.
+    quint64 readTx = 0;
+    quint64 readSerial = 0;
 };
 
 struct Table::Private {
@@ -132,6 +135,8 @@ struct Table::Private {
     void rebuildView();
     void reposition(qint64 rid, const TableRecord* keySource);
     void readRecord(qint64 rid, TableRecord& rec);
+    // The record holds the row as stored now: read in the running transaction, no write since.
+    bool readInRunningTx(const TableRecord& rec) const;
     void calcRecord(TableRecord& rec);
     // Reads the view's rows from r on (a screen's worth) that are not cached into the cache.
     void cacheRowsFrom(int r);

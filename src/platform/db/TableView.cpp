@@ -350,12 +350,15 @@ void Table::Private::emptyRecord(TableRecord& rec) const
 {
     rec.rid = -1;
     rec.missing = false;
+    rec.readTx = 0;
     rec.values.fill(QVariant(), slotCount);
 }
 
 void Table::Private::readRecord(qint64 rid, TableRecord& rec)
 {
     rec.rid = rid;
+    rec.readTx = db->inTransaction() ? db->transactionSerial() : 0;
+    rec.readSerial = store->serial();
     QVector<QVariant> stored;
     rec.missing = !backend().readRow(store->shape, rid, stored);
     rec.values.resize(slotCount);

@@ -1,9 +1,14 @@
 // Cursors on one table see each other's posts and deletions without refresh(): searches, first,
 // last, counts and look-ups catch up; scans and edits keep the rows they began with.
 #include "EngineFixture.h"
+#include "platform/db/BulkRows.h"
+#include "platform/db/GermanCollation.h"
 #include "platform/db/Transaction.h"
 
+#include <QDir>
 #include <QRandomGenerator>
+
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -353,4 +358,73 @@ TEST_F(LiveTest, CopiesCountersAndEmptyingReachOpenCursors)
     reader.open();
     EXPECT_TRUE(reader.isEmpty());
     EXPECT_EQ(writer.recordCount(), 0);
+}
+
+// An edit inside a transaction may start from the row the cursor read in it only while nothing
+// wrote the row since; every other way the row changes is read again.
+TEST_F(LiveTest, AnEditStartsFromTheRowAsStoredNow)
+{
+    addCustomer(writer, 1, 1, "Anna");
+    Table reader(dir.path(), "Kunden");
+    reader.open();
+    const auto otherProgram = [&] {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(
+            sqlite3_open(QDir(dir.path()).filePath("Tables.sqlite").toUtf8().constData(), &raw), SQLITE_OK);
+        RegisterGermanCollation(raw);
+        EXPECT_EQ(sqlite3_exec(raw, "UPDATE \"Kunden\" SET \"K_Match\" = 'Zweit'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> beforeTx; // runs after the reader read the row
+        std::function<void()> inTx; // runs inside the transaction of the edit
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"another program before the transaction", otherProgram, {}, "Zweit"},
+        {"another cursor in the transaction", {},
+            [&] {
+                reader.first();
+                ASSERT_TRUE(writer.locate("K_ID", 1));
+                writer.edit();
+                writer.fieldByName("K_Match")->setAsString("Zweit");
+                writer.post();
+            },
+            "Zweit"},
+        {"a bulk update in the transaction", {},
+            [&] {
+                reader.first();
+                BulkRows(dir.path(), "Kunden").updateRows({reader.rowId()}, "K_Match", "Zweit");
+            },
+            "Zweit"},
+        {"a savepoint undone after the read", {},
+            [&] {
+                Transaction inner(db);
+                ASSERT_TRUE(writer.locate("K_ID", 1));
+                writer.edit();
+                writer.fieldByName("K_Match")->setAsString("Zweit");
+                writer.post();
+                reader.first();
+            },
+            "Anna"},
+        {"nothing written since the read", {}, [&] { reader.first(); }, "Anna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writer.locate("K_ID", 1));
+        writer.edit();
+        writer.fieldByName("K_Match")->setAsString("Anna");
+        writer.post();
+        reader.first();
+        if (c.beforeTx)
+            c.beforeTx();
+        Transaction tx(db);
+        if (c.inTx)
+            c.inTx();
+        reader.edit();
+        EXPECT_EQ(reader.fieldByName("K_Match")->asString(), c.expected);
+        reader.cancel();
+    }
 }
