@@ -53,27 +53,18 @@ DbNavigator::DbNavigator(QWidget* parent)
     updateButtons();
 }
 
-DataSource* DbNavigator::dataSource() const
-{
-    return source_;
-}
-
 void DbNavigator::setDataSource(DataSource* source)
 {
-    if (source_ == source)
-        return;
-    for (const auto& c : std::as_const(connections_))
-        disconnect(c);
-    connections_.clear();
-    source_ = source;
-    if (source) {
-        connections_ << connect(source, &DataSource::activeChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &DataSource::stateChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &DataSource::currentRowChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &DataSource::layoutChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &QObject::destroyed, this, &DbNavigator::updateButtons);
-    }
-    updateButtons();
+    const bool switched = source_.follow(source, [this](DataSource& s) {
+        const auto update = &DbNavigator::updateButtons;
+        return QList{connect(&s, &DataSource::activeChanged, this, update),
+            connect(&s, &DataSource::stateChanged, this, update),
+            connect(&s, &DataSource::currentRowChanged, this, update),
+            connect(&s, &DataSource::layoutChanged, this, update),
+            connect(&s, &QObject::destroyed, this, update)};
+    });
+    if (switched)
+        updateButtons();
 }
 
 void DbNavigator::setVisibleButtons(const QVector<Button>& buttons)

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPointer>
+#include "platform/ui/FollowedSource.h"
+
 #include <QVector>
 #include <QWidget>
 
@@ -20,7 +21,7 @@ public:
 
     explicit DbNavigator(QWidget* parent = nullptr);
 
-    DataSource* dataSource() const;
+    DataSource* dataSource() const { return source_; }
     void setDataSource(DataSource* source);
 
     // Buttons shown, in the fixed order above.
@@ -44,8 +45,7 @@ private:
     void updateButtons();
     void perform(Button button);
 
-    QPointer<DataSource> source_;
-    QList<QMetaObject::Connection> connections_;
+    FollowedSource source_;
     QToolButton* buttons_[ButtonCount] = {};
     bool visible_[ButtonCount] = {};
     bool confirmDelete_ = true;
