@@ -157,9 +157,7 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     Label5->setObjectName(QStringLiteral("Label5"));
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setVisibleButtons(
-        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
-            DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
+    DBNavigator1->setVisibleButtons(DbNavigator::allButtonsExcept({DbNavigator::Edit}));
     DBNavigator1->setDataSource(ds_);
     sbtnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
     sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));

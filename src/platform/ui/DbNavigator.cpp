@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -73,6 +75,16 @@ void DbNavigator::setVisibleButtons(const QVector<Button>& buttons)
         visible_[i] = buttons.contains(Button(i));
         buttons_[i]->setVisible(visible_[i]);
     }
+}
+
+QVector<DbNavigator::Button> DbNavigator::allButtonsExcept(std::initializer_list<Button> hidden)
+{
+    QVector<Button> shown;
+    for (int i = 0; i < ButtonCount; ++i) {
+        if (std::find(hidden.begin(), hidden.end(), Button(i)) == hidden.end())
+            shown.append(Button(i));
+    }
+    return shown;
 }
 
 bool DbNavigator::isButtonVisible(Button button) const

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class DataSource;
 class QToolButton;
@@ -26,6 +27,8 @@ public:
 
     // Buttons shown, in the fixed order above.
     void setVisibleButtons(const QVector<Button>& buttons);
+    // Every button but the hidden ones, for setVisibleButtons.
+    static QVector<Button> allButtonsExcept(std::initializer_list<Button> hidden);
     bool isButtonVisible(Button button) const;
     QToolButton* button(Button button) const { return buttons_[button]; }
 

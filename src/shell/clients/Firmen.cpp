@@ -17,6 +17,7 @@
 #include "shell/clients/FirmenCosts.h"
 #include "shell/clients/FirmenHooks.h"
 #include "shell/clients/MandantSwitch.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/PrintFormChoiceHooks.h"
 
@@ -159,11 +160,7 @@ TF_Firmen::TF_Firmen(QWidget* parent)
     : QDialog(parent)
     , ds_(DataModule1 ? DataModule1->DsFirmen : nullptr)
 {
-    setObjectName(QStringLiteral("F_Firmen"));
-    setWindowTitle(QStringLiteral("Firmendaten"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_Firmen", QStringLiteral("Firmendaten"));
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* top = new QHBoxLayout(Panel1);

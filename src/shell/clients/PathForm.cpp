@@ -5,6 +5,8 @@
 #include "core/startup/Globals.h"
 #include "shell/clients/DirectoryList.h"
 #include "shell/clients/PathSettings.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -43,11 +45,7 @@ QStringList driveRoots()
 TF_Path::TF_Path(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_Path"));
-    setWindowTitle(QStringLiteral("Datensicherungspfade einstellen"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_Path", QStringLiteral("Datensicherungspfade einstellen"));
     edBackupPath = new QLineEdit(this);
     edBackupPath->setObjectName(QStringLiteral("edBackupPath"));
     auto* backupLabel = new QLabel(QStringLiteral("Laufwerk oder Verzeichnis für die Daten&sicherung"), this);
@@ -71,19 +69,16 @@ TF_Path::TF_Path(QWidget* parent)
     layout->addWidget(lbxDir, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAbbruch = new QPushButton(QStringLiteral("A&bbruch"), this);
-    btnAbbruch->setObjectName(QStringLiteral("btnAbbruch"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAbbruch);
+    FillOkCancelRow(this, buttons, btnOK, btnAbbruch,
+        {.okName = "btnOK",
+            .cancelName = "btnAbbruch",
+            .placement = OkCancelLook::AtRight,
+            .okDefault = false,
+            .okText = QStringLiteral("&OK"),
+            .cancelText = QStringLiteral("A&bbruch")});
     layout->addLayout(buttons);
 
-    for (QPushButton* b : {btnOK, btnAbbruch})
-        b->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, btnOK, &QPushButton::click);
     for (QLineEdit* e : {edBackupPath, edImportExportPath}) {

@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
 #include "shell/dialogs/DialogDateText.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -18,11 +19,7 @@
 TF_DateRange::TF_DateRange(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_DateRange"));
-    setWindowTitle(QStringLiteral("Grenzdatum eingeben"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_DateRange", QStringLiteral("Grenzdatum eingeben"));
     auto* grid = new QGridLayout;
     lbDoneDatum = new QLabel(QStringLiteral("Rechnungen sind übergeben bis einschl."), this);
     lbDoneDatum->setObjectName(QStringLiteral("lbDoneDatum"));

@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
 #include "shell/dialogs/DialogDateText.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -19,11 +20,7 @@
 TF_DateRangeDlg::TF_DateRangeDlg(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_DateRangeDlg"));
-    setWindowTitle(QStringLiteral("Datumsbereich eingeben"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_DateRangeDlg", QStringLiteral("Datumsbereich eingeben"));
     Label2 = new QLabel(QStringLiteral("Rechnungen erstellen für den Zeitraum"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignCenter);

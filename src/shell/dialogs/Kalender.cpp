@@ -7,6 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 
 #include <QApplication>
@@ -84,11 +85,7 @@ QDate StepYear(const QDate& date, int years)
 TF_Kalender::TF_Kalender(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("F_Kalender"));
-    setWindowTitle(QStringLiteral("Kalender"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_Kalender", QStringLiteral("Kalender"));
     layout->setContentsMargins(6, 6, 6, 6);
 
     auto* top = new QHBoxLayout;

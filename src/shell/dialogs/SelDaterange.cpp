@@ -2,6 +2,7 @@
 
 #include "core/base/PackedDate.h"
 #include "shell/dialogs/DayChart.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 
 #include <QHBoxLayout>
@@ -24,11 +25,7 @@ constexpr int kDays = 31;
 TF_SelDateRange::TF_SelDateRange(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelDateRange"));
-    setWindowTitle(QStringLiteral("Datumsbereich wählen"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelDateRange", QStringLiteral("Datumsbereich wählen"));
     Grid = CreateDayChart(this, kMonths, 20, 20, 90);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(Grid);

@@ -3,6 +3,8 @@
 #include "core/base/PackedDate.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/FormPlacement.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 #include "shell/main/PrintFormChoiceHooks.h"
 
 #include <QCheckBox>
@@ -24,12 +26,8 @@ constexpr int kWorklistFormType = 35000;
 TF_SelPrintOptions::TF_SelPrintOptions(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelPrintOptions"));
-    setWindowTitle(QStringLiteral("Druckoptionen wählen"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelPrintOptions", QStringLiteral("Druckoptionen wählen"));
     setMinimumSize(411, 243);
-
-    auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Gewählter Zeitraum: "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
@@ -64,19 +62,15 @@ TF_SelPrintOptions::TF_SelPrintOptions(QWidget* parent)
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    buttons->addWidget(btnOK);
-    buttons->addStretch();
-    buttons->addWidget(btnCancel);
+    FillOkCancelRow(this, buttons, btnOK, btnCancel,
+        {.okName = "btnOK",
+            .cancelName = "btnCancel",
+            .placement = OkCancelLook::Apart,
+            .okText = QStringLiteral("&OK"),
+            .cancelText = QStringLiteral("&Abbrechen")});
     layout->addLayout(buttons);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, &TF_SelPrintOptions::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TF_SelPrintOptions::Button2Click);
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { PrintTaglist = on; });

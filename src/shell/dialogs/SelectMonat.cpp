@@ -1,6 +1,8 @@
 #include "shell/dialogs/SelectMonat.h"
 
 #include "core/base/GermanFormat.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,12 +17,8 @@
 TF_SelectMonat::TF_SelectMonat(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelectMonat"));
-    setWindowTitle(QStringLiteral("Monat bestimmen"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelectMonat", QStringLiteral("Monat bestimmen"));
     resize(354, 158);
-
-    auto* layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Daten an Fibu übergeben für: "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     layout->addWidget(Label1);
@@ -44,20 +42,16 @@ TF_SelectMonat::TF_SelectMonat(QWidget* parent)
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(CancelBtn);
+    FillOkCancelRow(this, buttons, BitBtn1, CancelBtn,
+        {.okName = "BitBtn1",
+            .cancelName = "CancelBtn",
+            .placement = OkCancelLook::AtRight,
+            .cancelAutoDefault = true});
     layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
         accept();
     });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_SelectMonat::Prepare(int month, int year, int firstYear, int lastYear)

@@ -1,6 +1,8 @@
 #include "shell/dialogs/SelectRadioBox.h"
 
 #include "core/base/Common.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -14,12 +16,8 @@
 TF_SelRB::TF_SelRB(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelRB"));
-    setWindowTitle(QStringLiteral("Optionen..."));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelRB", QStringLiteral("Optionen..."));
     setMinimumSize(192, 164);
-
-    auto* layout = new QVBoxLayout(this);
     rg1 = new QGroupBox(QStringLiteral("Optionsauswahl"), this);
     rg1->setObjectName(QStringLiteral("rg1"));
     new QVBoxLayout(rg1);
@@ -27,17 +25,10 @@ TF_SelRB::TF_SelRB(QWidget* parent)
     layout->addWidget(rg1, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    FillOkCancelRow(this, buttons, btnOK, btnCancel,
+        {.okName = "btnOK", .cancelName = "btnCancel", .placement = OkCancelLook::Filling});
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_SelRB::SetItems(const QString& items)

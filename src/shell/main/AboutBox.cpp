@@ -1,5 +1,6 @@
 #include "shell/main/AboutBox.h"
 
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/MemoryStatus.h"
 #include "shell/main/Version.h"
 
@@ -37,11 +38,7 @@ void SetAboutBoxSources(AboutBoxSources s)
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("Über Verimo"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "AboutBox", QStringLiteral("Über Verimo"));
     auto* product = new QLabel(QStringLiteral("Verimo"), this);
     QFont big = product->font();
     big.setBold(true);

@@ -1,6 +1,7 @@
 #include "shell/rights/CheckPW.h"
 
 #include "core/base/Common.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 
 #include <QDateTime>
@@ -16,11 +17,7 @@
 TF_CheckPW::TF_CheckPW(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_CheckPW"));
-    setWindowTitle(QStringLiteral("Sicherheitsabfrage"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_CheckPW", QStringLiteral("Sicherheitsabfrage"));
     lbPrompt = new QLabel(
         QStringLiteral(
             "Geben Sie die vorstehende Ziffernfolge bitte\nrückwärts in das untenstehende Feld ein."),

@@ -1,5 +1,7 @@
 #include "shell/rights/LoginDialog.h"
 
+#include "shell/dialogs/DialogFrame.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,12 +14,8 @@
 LoginDialog::LoginDialog(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("LoginDialog"));
-    setWindowTitle(QStringLiteral("Anmeldung"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "LoginDialog", QStringLiteral("Anmeldung"));
     setMinimumWidth(360);
-
-    auto* layout = new QVBoxLayout(this);
     lbTitle = new QLabel(QStringLiteral("Anmeldung"), this);
     lbTitle->setObjectName(QStringLiteral("lbTitle"));
     QFont titleFont = lbTitle->font();

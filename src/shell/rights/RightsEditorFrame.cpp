@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/documents/DsTools.h"
+#include "shell/dialogs/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,10 +11,7 @@
 RightsEditorFrame::RightsEditorFrame(const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, objectName, caption);
     buttons_ = new QHBoxLayout;
     btnSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
     btnSpeichern->setObjectName(QStringLiteral("btnSpeichern"));

@@ -4,6 +4,7 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/viewers/DocTypeNames.h"
 
 #include <QApplication>
@@ -114,12 +115,8 @@ int storedVariant(const QString& databaseName, const QString& table, int id)
 TF_DocView::TF_DocView(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_DocView"));
-    setWindowTitle(QStringLiteral("Dokumenten-Betrachter"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_DocView", QStringLiteral("Dokumenten-Betrachter"));
     resize(560, 400);
-
-    auto* layout = new QVBoxLayout(this);
     lbNrName = new QLabel(this);
     lbNrName->setObjectName(QStringLiteral("lbNrName"));
     QFont bold = lbNrName->font();

@@ -14,6 +14,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "shell/dialogs/DialogFrame.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -30,17 +31,11 @@ TF_DvGroups::TF_DvGroups(QWidget* parent)
     : QDialog(parent)
     , ds_(DataModule1 ? DataModule1->DsDvGroups : nullptr)
 {
-    setObjectName(QStringLiteral("F_DvGroups"));
-    setWindowTitle(QStringLiteral("Dokument-Gruppen"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_DvGroups", QStringLiteral("Dokument-Gruppen"));
     auto* top = new QHBoxLayout;
     DBNavigator1 = new DbNavigator(this);
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setVisibleButtons(
-        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
-            DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
+    DBNavigator1->setVisibleButtons(DbNavigator::allButtonsExcept({DbNavigator::Edit}));
     DBNavigator1->setDataSource(ds_);
     btnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
     btnInfo->setObjectName(QStringLiteral("btnInfo"));

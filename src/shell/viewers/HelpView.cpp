@@ -5,6 +5,7 @@
 #include "core/base/SmallFiles.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 #include "shell/viewers/HelpTree.h"
 
@@ -55,11 +56,7 @@ TF_HelpView::TF_HelpView(const QString& helpFolder, QWidget* parent)
     : QDialog(parent)
     , helpFolder_(helpFolder)
 {
-    setObjectName(QStringLiteral("F_HelpView"));
-    setWindowTitle(QStringLiteral("Verimo Hilfesystem"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_HelpView", QStringLiteral("Verimo Hilfesystem"));
     TV = new QTreeWidget(this);
     TV->setObjectName(QStringLiteral("TV"));
     TV->setHeaderHidden(true);
