@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -41,8 +42,7 @@ DbNavigator::DbNavigator(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < ButtonCount; ++i) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(kLooks[i].name));
+        auto* b = NewNamed<QToolButton>(QString::fromLatin1(kLooks[i].name), this);
         b->setText(QString::fromUtf8(kLooks[i].glyph));
         b->setToolTip(QString::fromUtf8(kLooks[i].hint));
         b->setAutoRaise(false);

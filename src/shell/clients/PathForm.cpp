@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/clients/DirectoryList.h"
 #include "shell/clients/PathSettings.h"
 #include "shell/dialogs/DialogFrame.h"
@@ -46,12 +47,10 @@ TF_Path::TF_Path(QWidget* parent)
     : QDialog(parent)
 {
     QVBoxLayout* layout = SetUpDialog(this, "F_Path", QStringLiteral("Datensicherungspfade einstellen"));
-    edBackupPath = new QLineEdit(this);
-    edBackupPath->setObjectName(QStringLiteral("edBackupPath"));
+    edBackupPath = NewNamed<QLineEdit>("edBackupPath", this);
     auto* backupLabel = new QLabel(QStringLiteral("Laufwerk oder Verzeichnis für die Daten&sicherung"), this);
     backupLabel->setBuddy(edBackupPath);
-    edImportExportPath = new QLineEdit(this);
-    edImportExportPath->setObjectName(QStringLiteral("edImportExportPath"));
+    edImportExportPath = NewNamed<QLineEdit>("edImportExportPath", this);
     auto* exportLabel
         = new QLabel(QStringLiteral("Laufwerk oder Verzeichnis für den Daten&export/-import"), this);
     exportLabel->setBuddy(edImportExportPath);
@@ -60,11 +59,9 @@ TF_Path::TF_Path(QWidget* parent)
     layout->addWidget(exportLabel);
     layout->addWidget(edImportExportPath);
 
-    cbDrive = new QComboBox(this);
-    cbDrive->setObjectName(QStringLiteral("cbDrive"));
+    cbDrive = NewNamed<QComboBox>("cbDrive", this);
     cbDrive->addItems(driveRoots());
-    lbxDir = new DirectoryList(this);
-    lbxDir->setObjectName(QStringLiteral("lbxDir"));
+    lbxDir = NewNamed<DirectoryList>("lbxDir", this);
     layout->addWidget(cbDrive);
     layout->addWidget(lbxDir, 1);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/GridSearch.h"
 #include "shell/main/SplashForm.h"
 #include "shell/texts/RtfLayer.h"
@@ -34,8 +35,7 @@ constexpr int kPanelREHeight = 49;
 
 QTextEdit* richEdit(QWidget* parent, const char* name)
 {
-    auto* e = new QTextEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    auto* e = NewNamed<QTextEdit>(name, parent);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->hide();
@@ -80,8 +80,7 @@ TF_DbSelect::TF_DbSelect(QWidget* parent)
     Panel2->layout()->setContentsMargins(8, 0, 0, 0);
     Panel3->layout()->setContentsMargins(0, 0, 8, 0);
 
-    DsSelect = new DataSource(this);
-    DsSelect->setObjectName(QStringLiteral("DsSelect"));
+    DsSelect = NewNamed<DataSource>("DsSelect", this);
     DsSelect->setAutoEdit(false);
     DBNavigator->setDataSource(DsSelect);
 

@@ -1,6 +1,7 @@
 #include "shell/dialogs/Gridsel.h"
 
 #include "core/base/CommonWindow.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -62,13 +63,11 @@ TGridselDlg::TGridselDlg(QWidget* parent)
     resize(330, 239);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    PanelTop = new QFrame(this);
-    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    PanelTop = NewNamed<QFrame>("PanelTop", this);
     PanelTop->setFixedHeight(kTopPanelHeight);
     layout->addWidget(PanelTop);
 
-    Grid = new QTableWidget(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = NewNamed<QTableWidget>("Grid", this);
     Grid->setMinimumSize(kMinGridWidth, kMinGridHeight);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -81,8 +80,7 @@ TGridselDlg::TGridselDlg(QWidget* parent)
     Grid->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(Grid, 1);
 
-    PanelBottom = new QFrame(this);
-    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom = NewNamed<QFrame>("PanelBottom", this);
     PanelBottom->setFixedHeight(kBottomPanelHeight);
     FillOkCancelRow(this, new QHBoxLayout(PanelBottom), BitBtn1, CancelBtn,
         {.okName = "BitBtn1", .cancelName = "CancelBtn", .placement = OkCancelLook::Apart});

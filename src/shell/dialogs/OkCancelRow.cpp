@@ -1,5 +1,7 @@
 #include "shell/dialogs/OkCancelRow.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -8,14 +10,12 @@ void FillOkCancelRow(
     QDialog* dialog, QHBoxLayout* row, QPushButton*& ok, QPushButton*& cancel, const OkCancelLook& look)
 {
     QWidget* owner = row->parentWidget() ? row->parentWidget() : dialog;
-    ok = new QPushButton(look.okText, owner);
-    ok->setObjectName(QLatin1String(look.okName));
+    ok = NewNamed<QPushButton>(QLatin1String(look.okName), look.okText, owner);
     if (look.okDefault)
         ok->setDefault(true);
     else
         ok->setAutoDefault(false);
-    cancel = new QPushButton(look.cancelText, owner);
-    cancel->setObjectName(QLatin1String(look.cancelName));
+    cancel = NewNamed<QPushButton>(QLatin1String(look.cancelName), look.cancelText, owner);
     if (!look.cancelAutoDefault)
         cancel->setAutoDefault(false);
     if (look.placement == OkCancelLook::AtRight)

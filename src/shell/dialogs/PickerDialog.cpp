@@ -1,6 +1,7 @@
 #include "shell/dialogs/PickerDialog.h"
 
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/GridSearch.h"
 
@@ -13,8 +14,7 @@
 
 QFrame* NewPickerPanel(QWidget* parent, const char* name, int height)
 {
-    auto* p = new QFrame(parent);
-    p->setObjectName(QLatin1String(name));
+    auto* p = NewNamed<QFrame>(name, parent);
     p->setFrameShape(QFrame::StyledPanel);
     p->setFixedHeight(height);
     return p;
@@ -29,14 +29,11 @@ TPickerDialog::TPickerDialog(QWidget* parent, const char* name, const QString& t
 
     Panel1 = NewPickerPanel(this, "Panel1", searchHeight);
     auto* top = new QHBoxLayout(Panel1);
-    DBNavigator = new DbNavigator(Panel1);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator = NewNamed<DbNavigator>("DBNavigator", Panel1);
     DBNavigator->setVisibleButtons(
         {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last});
-    LbEdSearch = new QLabel(QStringLiteral("&Suchen"), Panel1);
-    LbEdSearch->setObjectName(QStringLiteral("LbEdSearch"));
-    EditSearch = new QLineEdit(Panel1);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    LbEdSearch = NewNamed<QLabel>("LbEdSearch", QStringLiteral("&Suchen"), Panel1);
+    EditSearch = NewNamed<QLineEdit>("EditSearch", Panel1);
     LbEdSearch->setBuddy(EditSearch);
     top->addWidget(DBNavigator);
     top->addSpacing(16);
@@ -51,14 +48,11 @@ void TPickerDialog::addButtonStrip(int height)
 {
     Panel2 = NewPickerPanel(this, "Panel2", height);
     auto* bottom = new QHBoxLayout(Panel2);
-    btnOK = new QPushButton(QStringLiteral("&OK"), Panel2);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("&OK"), Panel2);
     btnOK->setDefault(true);
-    Panel3 = new QFrame(Panel2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3 = NewNamed<QFrame>("Panel3", Panel2);
     auto* right = new QHBoxLayout(Panel3);
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), Panel3);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("&Abbrechen"), Panel3);
     btnCancel->setAutoDefault(false);
     right->addWidget(btnCancel);
     bottom->addWidget(btnOK);

@@ -1,6 +1,7 @@
 #include "shell/dialogs/SelectMonat.h"
 
 #include "core/base/GermanFormat.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -19,17 +20,14 @@ TF_SelectMonat::TF_SelectMonat(QWidget* parent)
 {
     QVBoxLayout* layout = SetUpDialog(this, "F_SelectMonat", QStringLiteral("Monat bestimmen"));
     resize(354, 158);
-    Label1 = new QLabel(QStringLiteral("Daten an Fibu übergeben für: "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Daten an Fibu übergeben für: "), this);
     layout->addWidget(Label1);
 
     auto* grid = new QGridLayout;
-    CbMonth = new QComboBox(this);
-    CbMonth->setObjectName(QStringLiteral("CbMonth"));
+    CbMonth = NewNamed<QComboBox>("CbMonth", this);
     for (int m = 1; m <= 12; ++m)
         CbMonth->addItem(GermanMonthName(m));
-    CbYear = new QComboBox(this);
-    CbYear->setObjectName(QStringLiteral("CbYear"));
+    CbYear = NewNamed<QComboBox>("CbYear", this);
     auto* monthLabel = new QLabel(QStringLiteral("Monat"), this);
     monthLabel->setBuddy(CbMonth);
     auto* yearLabel = new QLabel(QStringLiteral("Jahr"), this);

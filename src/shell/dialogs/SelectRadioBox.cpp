@@ -1,6 +1,7 @@
 #include "shell/dialogs/SelectRadioBox.h"
 
 #include "core/base/Common.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -18,8 +19,7 @@ TF_SelRB::TF_SelRB(QWidget* parent)
 {
     QVBoxLayout* layout = SetUpDialog(this, "F_SelRB", QStringLiteral("Optionen..."));
     setMinimumSize(192, 164);
-    rg1 = new QGroupBox(QStringLiteral("Optionsauswahl"), this);
-    rg1->setObjectName(QStringLiteral("rg1"));
+    rg1 = NewNamed<QGroupBox>("rg1", QStringLiteral("Optionsauswahl"), this);
     new QVBoxLayout(rg1);
     group_ = new QButtonGroup(this);
     layout->addWidget(rg1, 1);
@@ -35,8 +35,8 @@ void TF_SelRB::SetItems(const QString& items)
 {
     QString rest = items;
     while (rest.contains(QLatin1Char('|'))) {
-        auto* button = new QRadioButton(SplitPipeToken(rest), rg1);
-        button->setObjectName(QStringLiteral("rg1Item%1").arg(items_.size()));
+        auto* button = NewNamed<QRadioButton>(
+            QStringLiteral("rg1Item%1").arg(items_.size()), SplitPipeToken(rest), rg1);
         group_->addButton(button, int(items_.size()));
         rg1->layout()->addWidget(button);
         items_.append(button);
