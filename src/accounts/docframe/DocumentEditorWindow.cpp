@@ -25,6 +25,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -216,8 +217,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     connect(Grid, &DbGrid::entered, this, [this] { setLineButtonsEnabled(true); });
     pos->addWidget(Grid, 1);
 
-    PosMenu = new QMenu(this);
-    PosMenu->setObjectName(QStringLiteral("PopupPosNr"));
+    PosMenu = CreateNamedMenu(this, "PopupPosNr");
     auto addPosItem = [this](const char* name, const QString& text, void (DocumentEditorWindow::*run)()) {
         QAction* a = PosMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));

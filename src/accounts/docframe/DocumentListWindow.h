@@ -280,6 +280,8 @@ public:
     // Before the editor opens over the current document: "Es ist kein Datensatz angewählt!"
     // without one; marking mode off, pending edits of headers and lines posted. False to stop.
     bool readyForEditor();
+    // The same after the change right ("Sie haben keine Berechtigung für diese Funktion.").
+    bool readyForChangeInEditor();
     // Whether the current document may be marked or edited: never once passed to the accounts
     // ("Diese Rechnung wurde bereits an die Fibu übergeben!"), once booked after the spec's
     // bookedQuestion.

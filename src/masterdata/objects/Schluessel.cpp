@@ -11,6 +11,7 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -78,17 +79,10 @@ TF_Schluessel::TF_Schluessel(QWidget* parent)
     sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
 
     // Caption above value: the side panel is narrow.
-    auto* position = new QVBoxLayout();
-    position->addWidget(new QLabel(QStringLiteral("Datensätze:"), Panel2));
-    lbRecordCount = new QLabel(Panel2);
-    lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
-    lbRecordCount->setAlignment(Qt::AlignRight);
-    position->addWidget(lbRecordCount);
-    position->addWidget(new QLabel(QStringLiteral("Satznummer:"), Panel2));
-    lbRecordNo = new QLabel(Panel2);
-    lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
-    lbRecordNo->setAlignment(Qt::AlignRight);
-    position->addWidget(lbRecordNo);
+    RecordPositionLabels labels;
+    QVBoxLayout* position = AddStackedRecordPositionLabels(Panel2, labels);
+    lbRecordCount = labels.count;
+    lbRecordNo = labels.number;
     sidePanelLayout()->insertLayout(2, position);
     lbSortObj = new QLabel(QStringLiteral("O_Nr"), this);
     lbSortObj->setObjectName(QStringLiteral("lbSortObj"));
@@ -148,10 +142,7 @@ bool TF_Schluessel::mayInsert() const
 
 void TF_Schluessel::ShowRecordPosition()
 {
-    Table* t = DataModule1->TabSchluessel;
-    const bool open = t->isActive();
-    lbRecordCount->setText(IntToStrWidth(open ? t->recordCount() : 0, 5));
-    lbRecordNo->setText(IntToStrWidth(open ? std::max(t->recNo(), 0) : 0, 5));
+    ::ShowRecordPosition({lbRecordCount, lbRecordNo}, DataModule1->TabSchluessel);
 }
 
 void TF_Schluessel::openAuxTables()

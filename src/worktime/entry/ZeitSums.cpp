@@ -66,14 +66,19 @@ void WriteMonthRow(
     RowValue::SetInt(totals, "ZS_PersNo", personalNr);
     RowValue::SetInt(totals, "ZS_Monat", month);
     RowValue::SetInt(totals, "ZS_Jahr", year);
-    for (int kind = 0; kind <= kZeitartCount; ++kind) {
-        RowValue::SetFloat(totals, ZeitsumStdField(kind), RoundMoney(sums.std[kind]));
-        RowValue::SetMoney(totals, ZeitsumEkField(kind), sums.ek[kind]);
-    }
+    SetZeitSumsFields(totals, sums);
     totals.post();
 }
 
 } // namespace
+
+void SetZeitSumsFields(Table& totals, const ZeitSums& sums)
+{
+    for (int kind = 0; kind <= kZeitartCount; ++kind) {
+        RowValue::SetFloat(totals, ZeitsumStdField(kind), RoundMoney(sums.std[kind]));
+        RowValue::SetMoney(totals, ZeitsumEkField(kind), sums.ek[kind]);
+    }
+}
 
 ZeitSums ComputeMonthSums(int personalNr, const QDate& dayOfMonth)
 {
