@@ -142,6 +142,8 @@ private:
     void runAuslagerung(TDateTime cutoff);
     void showProgress(const QString& text);
     Table* focusedTable() const;
+    // The current item when there is one and the change right is held (else said), or null.
+    Table* changeableItem();
     void showSalden(const TOPSalden& s);
     void syncItemControls();
     void applyRights();

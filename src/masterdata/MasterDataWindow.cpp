@@ -8,6 +8,7 @@
 #include "core/documents/DsTools.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -481,4 +482,15 @@ void MasterDataWindow::sbtnInfoClick()
 {
     ShowHelpPage(spec_.helpPage);
     sbtnInfo->setDown(false);
+}
+
+QBoxLayout* MasterDataWindow::addStackedRecordPosition(QLabel*& count, QLabel*& number)
+{
+    sbtnPrint->setText(QStringLiteral("Druck"));
+    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
+    RecordPositionLabels labels;
+    QBoxLayout* column = AddStackedRecordPositionLabels(Panel2, labels);
+    count = labels.count;
+    number = labels.number;
+    return column;
 }

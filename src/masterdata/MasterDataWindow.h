@@ -89,6 +89,9 @@ public:
     void bindNumberEdit(DbEdit* edit);
     // A button in the side panel below the print buttons.
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
+    // The narrow side panel of keys and tours: short print captions, and the record count and
+    // number with each caption above its value, in a column the caller places.
+    QBoxLayout* addStackedRecordPosition(QLabel*& count, QLabel*& number);
     FormPlacement& placement() { return placement_; }
 
     // The sorted column of this window's grid (-1 none) and its field.

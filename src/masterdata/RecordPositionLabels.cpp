@@ -36,7 +36,7 @@ RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar)
     return labels;
 }
 
-QVBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels)
+QBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels)
 {
     auto* column = new QVBoxLayout();
     column->addWidget(new QLabel(QStringLiteral("Datensätze:"), panel));

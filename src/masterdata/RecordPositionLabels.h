@@ -5,7 +5,7 @@
 class DataSource;
 class QLabel;
 class QObject;
-class QVBoxLayout;
+class QBoxLayout;
 class QWidget;
 class Table;
 
@@ -19,7 +19,7 @@ struct RecordPositionLabels {
 RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar);
 // The same for a narrow side panel: each caption above its right-aligned value, in a column the
 // caller places (and may add to).
-QVBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels);
+QBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels);
 // The table's record count and current record number, each right-aligned in at least five
 // characters; 0 for a closed or empty table.
 void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table);

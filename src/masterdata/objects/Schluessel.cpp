@@ -75,14 +75,7 @@ TF_Schluessel::TF_Schluessel(QWidget* parent)
         {QStringLiteral("S_PersNo"), QStringLiteral("Pers-Nr"), 60},
         {QStringLiteral("S_Halter"), QStringLiteral("Mitarbeiter"), 160},
         {QStringLiteral("S_Gegeben"), QStringLiteral("Gegeben am"), 90}});
-    sbtnPrint->setText(QStringLiteral("Druck"));
-    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
-
-    // Caption above value: the side panel is narrow.
-    RecordPositionLabels labels;
-    QVBoxLayout* position = AddStackedRecordPositionLabels(Panel2, labels);
-    lbRecordCount = labels.count;
-    lbRecordNo = labels.number;
+    QBoxLayout* position = addStackedRecordPosition(lbRecordCount, lbRecordNo);
     sidePanelLayout()->insertLayout(2, position);
     lbSortObj = new QLabel(QStringLiteral("O_Nr"), this);
     lbSortObj->setObjectName(QStringLiteral("lbSortObj"));
@@ -205,17 +198,11 @@ void TF_Schluessel::SelectKeyHolder()
     Table* t = DataModule1->TabSchluessel;
     if (!t->isActive() || t->isReadOnly())
         return;
-    const int start = RowValue::Int(t, "S_PersNo");
-    const int chosen = SelectPersonal(start, 400, x() + 240, y() + 140, QString());
-    if (chosen == start || chosen == 0)
+    if (!PickPersonalInto(*t, "S_PersNo", 400, x() + 240, y() + 140, false))
         return;
     QString name;
-    GetPersonalName(chosen, name);
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetInt(*t, "S_PersNo", chosen);
-        RowValue::SetStr(*t, "S_Halter", name);
-    });
+    GetPersonalName(RowValue::Int(t, "S_PersNo"), name);
+    RunDbAction([&] { RowValue::SetStr(*t, "S_Halter", name); });
 }
 
 void TF_Schluessel::PickKeyDate()

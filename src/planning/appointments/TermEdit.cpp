@@ -478,14 +478,7 @@ void TF_TermEdit::PickPerson()
     Table* t = Termine();
     if (!t->isActive() || !editable())
         return;
-    const int start = RowValue::Int(t, "T_PersNo");
-    const int chosen = SelectPersonal(start, 200, x(), y() + 20, QString());
-    if (chosen == start)
-        return;
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::Set(*t, "T_PersNo", chosen);
-    });
+    PickPersonalInto(*t, "T_PersNo", 200, x(), y() + 20, true);
 }
 
 void TF_TermEdit::PickTour()

@@ -135,13 +135,7 @@ TF_Tour::TF_Tour(QWidget* parent)
         {QStringLiteral("TO_NextDate"), QStringLiteral("N. Termin"), 90},
         {QStringLiteral("TO_PersonalName"), QStringLiteral("Mitarbeiter-Name"), 180},
         {QStringLiteral("TO_ServPatt"), QStringLiteral("Dienste"), 70}});
-    sbtnPrint->setText(QStringLiteral("Druck"));
-    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
-
-    RecordPositionLabels labels;
-    QVBoxLayout* position = AddStackedRecordPositionLabels(Panel2, labels);
-    lbRecordCount = labels.count;
-    lbRecordNo = labels.number;
+    QBoxLayout* position = addStackedRecordPosition(lbRecordCount, lbRecordNo);
     KeepRecordPositionShown(this, DataModule1->DsTour, [this] { ShowRecordPosition(); });
     lbFeiertag = new QLabel(Panel2);
     lbFeiertag->setObjectName(QStringLiteral("lbFeiertag"));
@@ -541,14 +535,7 @@ void TF_Tour::PickPerson()
     Table* t = DataModule1->TabTour;
     if (!t->isActive() || t->isEmpty() || t->isReadOnly())
         return;
-    const int start = RowValue::Int(t, "TO_Person");
-    const int chosen = SelectPersonal(start, 400, x(), y() + 70, QString());
-    if (chosen == start)
-        return;
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetInt(*t, "TO_Person", chosen);
-    });
+    PickPersonalInto(*t, "TO_Person", 400, x(), y() + 70, true);
 }
 
 void TF_Tour::PickTourPers()
@@ -556,14 +543,7 @@ void TF_Tour::PickTourPers()
     Table* t = DataModule1->TabTourPers;
     if (!t->isActive() || DataModule1->TabTour->isEmpty() || t->isReadOnly())
         return;
-    const int start = RowValue::Int(t, "TP_Pnr");
-    const int chosen = SelectPersonal(start, 400, x() + 170, y() + 70, QString());
-    if (chosen == start || chosen == 0)
-        return;
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetInt(*t, "TP_Pnr", chosen);
-    });
+    PickPersonalInto(*t, "TP_Pnr", 400, x() + 170, y() + 70, false);
 }
 
 // ---- Objects ----

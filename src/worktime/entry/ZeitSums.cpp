@@ -64,16 +64,16 @@ void WriteMonthRow(
             ids ? ids->next(totals, QStringLiteral("ZS_ID")) : NextFreeID(totals, QStringLiteral("ZS_ID")));
     }
     RowValue::SetInt(totals, "ZS_PersNo", personalNr);
-    RowValue::SetInt(totals, "ZS_Monat", month);
-    RowValue::SetInt(totals, "ZS_Jahr", year);
-    SetZeitSumsFields(totals, sums);
+    SetZeitSumsFields(totals, year, month, sums);
     totals.post();
 }
 
 } // namespace
 
-void SetZeitSumsFields(Table& totals, const ZeitSums& sums)
+void SetZeitSumsFields(Table& totals, int year, int month, const ZeitSums& sums)
 {
+    RowValue::SetInt(totals, "ZS_Monat", month);
+    RowValue::SetInt(totals, "ZS_Jahr", year);
     for (int kind = 0; kind <= kZeitartCount; ++kind) {
         RowValue::SetFloat(totals, ZeitsumStdField(kind), RoundMoney(sums.std[kind]));
         RowValue::SetMoney(totals, ZeitsumEkField(kind), sums.ek[kind]);

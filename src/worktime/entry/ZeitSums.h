@@ -16,8 +16,8 @@ struct ZeitSums {
     std::array<double, 9> ek{};
 };
 
-// The hours (rounded to the cent) and costs of every kind into the row being edited.
-void SetZeitSumsFields(Table& totals, const ZeitSums& sums);
+// The month, and the hours (rounded to the cent) and costs of every kind, into the row being edited.
+void SetZeitSumsFields(Table& totals, int year, int month, const ZeitSums& sums);
 
 // The month of the day for the employee as the entry window stores it: hours and rate of every
 // record rounded to the cent before they are multiplied; a kind outside 1..8 counts as kind 1; a

@@ -37,9 +37,7 @@ void WriteSumsRow(Table& table, int id, int key, int year, int month, const Zeit
     table.append();
     RowValue::SetInt(table, "ZS_ID", id);
     RowValue::SetInt(table, "ZS_ObjektNo", key);
-    RowValue::SetInt(table, "ZS_Monat", month);
-    RowValue::SetInt(table, "ZS_Jahr", year);
-    SetZeitSumsFields(table, sums);
+    SetZeitSumsFields(table, year, month, sums);
     table.post();
 }
 
