@@ -481,26 +481,6 @@ void TF_Oposten::savePlacement()
     placement_.save();
 }
 
-int TF_Oposten::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-QString TF_Oposten::sortField() const
-{
-    return search_->sortedField();
-}
-
-void TF_Oposten::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void TF_Oposten::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
-}
-
 void TF_Oposten::sorted(int column, const QString& field)
 {
     OpostenSortColumn() = column;

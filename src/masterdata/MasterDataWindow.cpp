@@ -289,21 +289,6 @@ void MasterDataWindow::showModal()
     loop.exec();
 }
 
-int MasterDataWindow::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-void MasterDataWindow::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void MasterDataWindow::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
-}
-
 void MasterDataWindow::sorted(int column, const QString& field)
 {
     sortField_ = field;

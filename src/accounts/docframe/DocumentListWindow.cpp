@@ -406,26 +406,6 @@ void DocumentListWindow::sbtnInfoClick()
     ShowHelpPage(spec_.helpPage);
 }
 
-int DocumentListWindow::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-QString DocumentListWindow::sortField() const
-{
-    return search_->sortedField();
-}
-
-void DocumentListWindow::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void DocumentListWindow::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
-}
-
 void DocumentListWindow::sorted(int column, const QString& field)
 {
     storedSortColumn() = column;

@@ -3,6 +3,7 @@
 #include "core/startup/UserRecord.h"
 #include "platform/ui/DbGridColumn.h"
 #include "platform/ui/FormPlacement.h"
+#include "shell/dialogs/SearchSorted.h"
 
 #include <QColor>
 #include <QList>
@@ -19,7 +20,6 @@ class DataSource;
 class DbGrid;
 class DbRichEdit;
 class DbNavigator;
-class GridSearch;
 class QBoxLayout;
 class QEventLoop;
 class QLabel;
@@ -168,7 +168,7 @@ QColor DeliveredCellColor(const Table& lines, int row, const QString& field);
 // so the grid stays where it is. The search box filters keys by the sorted field and sorts on a
 // title click; the sort state is kept per window class while the program runs; the placement
 // lives in the list's ini section.
-class DocumentListWindow : public QWidget
+class DocumentListWindow : public QWidget, public SearchSorted
 {
     Q_OBJECT
 public:
@@ -314,10 +314,7 @@ public:
     void hideCounter();
 
     // ---- Sort ----
-    int sortColumn() const;
-    QString sortField() const;
-    void sortByField(const QString& fieldName);
-    void sortByColumn(int column);
+    QString sortField() const { return sortedField(); }
 
     void FormActivate();
     void sbtnInfoClick();
@@ -355,7 +352,6 @@ private:
     void editPopupText(DbRichEdit* memo);
 
     DocumentListSpec spec_;
-    GridSearch* search_;
     QBoxLayout* sideLayout_;
     FormPlacement placement_;
     QEventLoop* loop_ = nullptr;
