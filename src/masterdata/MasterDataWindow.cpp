@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/WindowToolBar.h"
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
@@ -88,19 +89,13 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     if (AppHooks().shell.SetSplashStatus.isSet())
         AppHooks().shell.SetSplashStatus(spec.caption);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(2);
-
-    // Tool bar.
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    DBNavigator = new DbNavigator(ToolBar);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
+    const WindowToolBar frame = CreateWindowToolBar(this,
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
+            DbNavigator::Delete, DbNavigator::Refresh});
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.row;
+    ToolBar = frame.bar;
+    DBNavigator = frame.navigator;
     DBNavigator->setConfirmDelete(false);
     DBNavigator->setDataSource(spec.source);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
