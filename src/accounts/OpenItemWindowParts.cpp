@@ -6,9 +6,11 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QPushButton* OpenItemButton(const QString& text, const char* name, QWidget* parent)
@@ -16,6 +18,24 @@ QPushButton* OpenItemButton(const QString& text, const char* name, QWidget* pare
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+void AddOpenItemFilterBar(
+    QWidget* owner, QBoxLayout* layout, const QStringList& choices, QComboBox*& filter, QLineEdit*& search)
+{
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), owner);
+    layout->addWidget(filterLabel);
+    filter = new QComboBox(owner);
+    filter->setObjectName(QStringLiteral("cbSelectRgState"));
+    filter->addItems(choices);
+    layout->addWidget(filter);
+    filterLabel->setBuddy(filter);
+    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), owner);
+    layout->addWidget(searchLabel);
+    search = new QLineEdit(owner);
+    search->setObjectName(QStringLiteral("EditSearch"));
+    searchLabel->setBuddy(search);
+    layout->addWidget(search);
 }
 
 QString OpenItemSaldoText(double amount)

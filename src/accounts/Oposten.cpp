@@ -182,21 +182,11 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), this);
-    top->addWidget(filterLabel);
-    cbSelectRgState = new QComboBox(this);
-    cbSelectRgState->setObjectName(QStringLiteral("cbSelectRgState"));
-    cbSelectRgState->addItems({QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
-        QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktuelles Objekt"),
-        QStringLiteral("Aktueller Kunde"), QStringLiteral("Aktueller Monat")});
-    top->addWidget(cbSelectRgState);
-    filterLabel->setBuddy(cbSelectRgState);
-    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
-    top->addWidget(searchLabel);
-    EditSearch = new QLineEdit(this);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    searchLabel->setBuddy(EditSearch);
-    top->addWidget(EditSearch);
+    AddOpenItemFilterBar(this, top,
+        {QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
+            QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktuelles Objekt"),
+            QStringLiteral("Aktueller Kunde"), QStringLiteral("Aktueller Monat")},
+        cbSelectRgState, EditSearch);
     btnSuchen = OpenItemButton(QStringLiteral("Suchen"), "btnSuchen", this);
     top->addWidget(btnSuchen);
     btnInfo = OpenItemButton(QStringLiteral("&?Info?"), "btnInfo", this);
@@ -491,26 +481,6 @@ void TF_Oposten::savePlacement()
     placement_.save();
 }
 
-int TF_Oposten::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-QString TF_Oposten::sortField() const
-{
-    return search_->sortedField();
-}
-
-void TF_Oposten::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void TF_Oposten::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
-}
-
 void TF_Oposten::sorted(int column, const QString& field)
 {
     OpostenSortColumn() = column;
@@ -745,15 +715,23 @@ void TF_Oposten::BitBtnRecalcClick()
     RefreshSalden();
 }
 
-void TF_Oposten::Button1Click()
+Table* TF_Oposten::changeableItem()
 {
     Table* t = items();
     if (!t->isActive() || t->isEmpty())
-        return;
+        return nullptr;
     if (!CanChange(kOpostenRight)) {
         ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
-        return;
+        return nullptr;
     }
+    return t;
+}
+
+void TF_Oposten::Button1Click()
+{
+    Table* t = changeableItem();
+    if (!t)
+        return;
     if (DocumentUi().ShowFakAdrDialog.isSet())
         DocumentUi().ShowFakAdrDialog(*t);
     else
@@ -777,13 +755,9 @@ void TF_Oposten::btnErledigenClick()
 
 void TF_Oposten::btnMahnungClick()
 {
-    Table* t = items();
-    if (!t->isActive() || t->isEmpty())
+    Table* t = changeableItem();
+    if (!t)
         return;
-    if (!CanChange(kOpostenRight)) {
-        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
-        return;
-    }
     const QString block = MahnBlockText(*DataModule1, *t);
     if (!block.isEmpty()) {
         ShowErrorBox(block);
@@ -798,13 +772,9 @@ void TF_Oposten::btnMahnungClick()
 
 void TF_Oposten::MahnstatusSetzenClick(int tag)
 {
-    Table* t = items();
-    if (!t->isActive() || t->isEmpty())
+    Table* t = changeableItem();
+    if (!t)
         return;
-    if (!CanChange(kOpostenRight)) {
-        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
-        return;
-    }
     if (!AskYesNo(QStringLiteral("Möchten Sie wirklich den Mahnstatus verändern?")))
         return;
     RunDbAction([&] { StoreMahnLevel(*t, ChangedMahnLevel(RowValue::Int(t, "O_Mahnungen"), tag)); });

@@ -2,12 +2,14 @@
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/WindowToolBar.h"
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -87,19 +89,13 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     if (AppHooks().shell.SetSplashStatus.isSet())
         AppHooks().shell.SetSplashStatus(spec.caption);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(2);
-
-    // Tool bar.
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    DBNavigator = new DbNavigator(ToolBar);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
+    const WindowToolBar frame = CreateWindowToolBar(this,
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
+            DbNavigator::Delete, DbNavigator::Refresh});
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.row;
+    ToolBar = frame.bar;
+    DBNavigator = frame.navigator;
     DBNavigator->setConfirmDelete(false);
     DBNavigator->setDataSource(spec.source);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
@@ -288,21 +284,6 @@ void MasterDataWindow::showModal()
     loop.exec();
 }
 
-int MasterDataWindow::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-void MasterDataWindow::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void MasterDataWindow::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
-}
-
 void MasterDataWindow::sorted(int column, const QString& field)
 {
     sortField_ = field;
@@ -481,4 +462,15 @@ void MasterDataWindow::sbtnInfoClick()
 {
     ShowHelpPage(spec_.helpPage);
     sbtnInfo->setDown(false);
+}
+
+QBoxLayout* MasterDataWindow::addStackedRecordPosition(QLabel*& count, QLabel*& number)
+{
+    sbtnPrint->setText(QStringLiteral("Druck"));
+    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
+    RecordPositionLabels labels;
+    QBoxLayout* column = AddStackedRecordPositionLabels(Panel2, labels);
+    count = labels.count;
+    number = labels.number;
+    return column;
 }

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -33,6 +34,22 @@ RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar)
         bar->insertWidget(at + 4, labels.number);
     }
     return labels;
+}
+
+QBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels)
+{
+    auto* column = new QVBoxLayout();
+    column->addWidget(new QLabel(QStringLiteral("Datensätze:"), panel));
+    labels.count = new QLabel(panel);
+    labels.count->setObjectName(QStringLiteral("lbRecordCount"));
+    labels.count->setAlignment(Qt::AlignRight);
+    column->addWidget(labels.count);
+    column->addWidget(new QLabel(QStringLiteral("Satznummer:"), panel));
+    labels.number = new QLabel(panel);
+    labels.number->setObjectName(QStringLiteral("lbRecordNo"));
+    labels.number->setAlignment(Qt::AlignRight);
+    column->addWidget(labels.number);
+    return column;
 }
 
 void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table)

@@ -12,6 +12,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -78,10 +79,9 @@ int DocumentEditorWindow::takeOverDocLines(int docKind, const QString& nr,
 
 void DocumentEditorWindow::addPriceMenu()
 {
-    PriceMenu = new QMenu(this);
-    PriceMenu->setObjectName(QStringLiteral("PopupPreis"));
-    QAction* special = PriceMenu->addAction(QStringLiteral("Preis als Sonderpreis merken"));
-    special->setObjectName(QStringLiteral("SonderpreisMerken"));
+    PriceMenu = CreateNamedMenu(this, "PopupPreis");
+    QAction* special
+        = AddNamedAction(PriceMenu, "SonderpreisMerken", QStringLiteral("Preis als Sonderpreis merken"));
     connect(special, &QAction::triggered, this, [this] { RunDbAction([this] { priceAsSpecial(); }); });
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = Grid->indexAt(at);

@@ -1,7 +1,9 @@
 #include "accounts/docframe/DocumentEditorWindow.h"
 
+#include "accounts/docframe/PosArtRowColours.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/WindowToolBar.h"
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,38 +56,6 @@ bool DocEditorIsEditing(const Table* t)
 {
     return t && (t->state() == dsEdit || t->state() == dsInsert);
 }
-
-// Line rows on the colour of their position kind.
-class DocLineRowColours : public QStyledItemDelegate
-{
-public:
-    DocLineRowColours(const DataSource* lines, const bool* enabled, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , lines_(lines)
-        , enabled_(enabled)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        Table* t = lines_ ? lines_->dataSet() : nullptr;
-        if (!*enabled_ || !t || !t->isActive())
-            return;
-        Field* kind = t->findField(QStringLiteral("S_PosArt"));
-        if (!kind)
-            return;
-        const QColor c = DocumentEditorWindow::PosArtColor(
-            t->valueAt(index.row(), int(t->fields().indexOf(kind))).toInt());
-        if (c.isValid())
-            option->backgroundBrush = c;
-    }
-
-private:
-    const DataSource* lines_;
-    const bool* enabled_;
-};
 
 // Only invoice-like headers carry the customer's account with the payment terms; quotations and
 // orders have no R_FKontoNr.
@@ -123,18 +94,13 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     setWindowTitle(isNew ? spec.captionNew : spec.captionEdit);
     resize(spec.width, spec.height);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(2);
-
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    DBNavigator = new DbNavigator(ToolBar);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
+    const WindowToolBar frame = CreateWindowToolBar(this,
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
+            DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.row;
+    ToolBar = frame.bar;
+    DBNavigator = frame.navigator;
     DBNavigator->setConfirmDelete(false);
     DBNavigator->setDataSource(spec.lineSource);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
@@ -209,15 +175,14 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     Grid->setAutoSort(false);
     Grid->setDataSource(spec.lineSource);
     Grid->setColumns(spec.lineColumns);
-    Grid->setItemDelegate(new DocLineRowColours(spec.lineSource, &colouring_, Grid));
+    Grid->setItemDelegate(new PosArtRowColours(spec.lineSource, &colouring_, true, Grid));
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
     Grid->setEnterMoves(spec.wrapField, spec.quantityField);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &DbGrid::entered, this, [this] { setLineButtonsEnabled(true); });
     pos->addWidget(Grid, 1);
 
-    PosMenu = new QMenu(this);
-    PosMenu->setObjectName(QStringLiteral("PopupPosNr"));
+    PosMenu = CreateNamedMenu(this, "PopupPosNr");
     auto addPosItem = [this](const char* name, const QString& text, void (DocumentEditorWindow::*run)()) {
         QAction* a = PosMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));

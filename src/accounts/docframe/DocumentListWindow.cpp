@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/WindowToolBar.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaPrint.h"
@@ -128,18 +129,13 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     setWindowTitle(spec.caption);
     resize(spec.width, spec.height);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(2);
-
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    DBNavigator = new DbNavigator(ToolBar);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
+    const WindowToolBar frame = CreateWindowToolBar(this,
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Post,
+            DbNavigator::Cancel, DbNavigator::Refresh});
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.row;
+    ToolBar = frame.bar;
+    DBNavigator = frame.navigator;
     DBNavigator->setDataSource(spec.headerSource);
     bar->addWidget(DBNavigator);
     bar->addSpacing(12);
@@ -404,26 +400,6 @@ void DocumentListWindow::gridEntered(DbGrid* grid)
 void DocumentListWindow::sbtnInfoClick()
 {
     ShowHelpPage(spec_.helpPage);
-}
-
-int DocumentListWindow::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-QString DocumentListWindow::sortField() const
-{
-    return search_->sortedField();
-}
-
-void DocumentListWindow::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void DocumentListWindow::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
 }
 
 void DocumentListWindow::sorted(int column, const QString& field)

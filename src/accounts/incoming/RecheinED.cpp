@@ -24,6 +24,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
+#include "platform/ui/NamedAction.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/dialogs/Kalender.h"
@@ -169,16 +170,15 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
     addLineCommand(Qt::Key_F6, QStringLiteral("Bestellung (F6)"), QStringLiteral("btnBestellung"),
         [this] { bestellung(); });
 
-    LineMenu = new QMenu(this);
-    LineMenu->setObjectName(QStringLiteral("PopupER"));
-    QAction* clearObject = LineMenu->addAction(QStringLiteral("Objektzuordnung aufheben"));
-    clearObject->setObjectName(QStringLiteral("ObjektAufheben"));
+    LineMenu = CreateNamedMenu(this, "PopupER");
+    QAction* clearObject
+        = AddNamedAction(LineMenu, "ObjektAufheben", QStringLiteral("Objektzuordnung aufheben"));
     connect(clearObject, &QAction::triggered, this, [this] {
         if (lines() && !lines()->isEmpty())
             RunDbAction([this] { ClearERLineObject(*lines()); });
     });
-    QAction* clearKostart = LineMenu->addAction(QStringLiteral("Kostenart aufheben"));
-    clearKostart->setObjectName(QStringLiteral("KostenartAufheben"));
+    QAction* clearKostart
+        = AddNamedAction(LineMenu, "KostenartAufheben", QStringLiteral("Kostenart aufheben"));
     connect(clearKostart, &QAction::triggered, this, [this] {
         if (lines() && !lines()->isEmpty())
             RunDbAction([this] { ClearERLineKostart(*lines()); });

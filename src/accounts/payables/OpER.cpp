@@ -100,21 +100,11 @@ TF_OpER::TF_OpER(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), this);
-    top->addWidget(filterLabel);
-    cbSelectRgState = new QComboBox(this);
-    cbSelectRgState->setObjectName(QStringLiteral("cbSelectRgState"));
-    cbSelectRgState->addItems({QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
-        QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktueller Lieferant"),
-        QStringLiteral("Aktueller Monat")});
-    filterLabel->setBuddy(cbSelectRgState);
-    top->addWidget(cbSelectRgState);
-    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
-    top->addWidget(searchLabel);
-    EditSearch = new QLineEdit(this);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    searchLabel->setBuddy(EditSearch);
-    top->addWidget(EditSearch);
+    AddOpenItemFilterBar(this, top,
+        {QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
+            QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktueller Lieferant"),
+            QStringLiteral("Aktueller Monat")},
+        cbSelectRgState, EditSearch);
     LabelRecordPosition = new QLabel(this);
     LabelRecordPosition->setObjectName(QStringLiteral("LabelRecordPosition"));
     top->addWidget(LabelRecordPosition);

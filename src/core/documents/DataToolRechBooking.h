@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/base/DateValue.h"
+
+#include <QString>
+
 class TDataModule1;
 class Table;
 
@@ -12,6 +16,12 @@ class Table;
 // object, and the article turnover of its article lines; on R_DatumDruck, today when empty. An
 // unbooked invoice taken back only loses its delivery-note links. One transaction.
 void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse);
+
+// The turnover of a document's header and lines, times sign (1 books, -1 takes back): the
+// customer's net and gross, every line of position kind 0 on its revenue account and the header's
+// object, the article turnover of its article lines; all on the date.
+void BookDocumentTurnover(
+    TDataModule1& dm, const Table& header, const QString& linesTable, TDateTime date, double sign);
 
 // Gives an unbooked invoice its final number from the invoice range (year and month of
 // R_DatumDruck), R_Buchung := 1, R_Drucke := 0, and books its turnover, all in one transaction:

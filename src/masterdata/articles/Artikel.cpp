@@ -28,6 +28,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/texts/DbRtfDlg.h"
 
@@ -352,14 +353,13 @@ void TF_Artikel::buildVormerkPanel()
 
 void TF_Artikel::buildPopup()
 {
-    PopupArtikel = new QMenu(this);
-    PopupArtikel->setObjectName(QStringLiteral("PopupArtikel"));
-    ArtikelsatzKopieren = PopupArtikel->addAction(QStringLiteral("Artikelsatz kopieren"));
-    ArtikelsatzKopieren->setObjectName(QStringLiteral("ArtikelsatzKopieren"));
-    TextbausteinLaden = PopupArtikel->addAction(QStringLiteral("Textbaustein laden"));
-    TextbausteinLaden->setObjectName(QStringLiteral("TextbausteinLaden"));
+    PopupArtikel = CreateNamedMenu(this, "PopupArtikel");
+    ArtikelsatzKopieren
+        = AddNamedAction(PopupArtikel, "ArtikelsatzKopieren", QStringLiteral("Artikelsatz kopieren"));
+    TextbausteinLaden
+        = AddNamedAction(PopupArtikel, "TextbausteinLaden", QStringLiteral("Textbaustein laden"));
     PopupArtikel->addSeparator();
-    PopupArtikel->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupArtikel, "Abbrechen1", QStringLiteral("Abbrechen"));
     connect(ArtikelsatzKopieren, &QAction::triggered, this, [this] { CopyArticle(); });
     connect(TextbausteinLaden, &QAction::triggered, this, &TF_Artikel::TextbausteinLadenClick);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -17,6 +17,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NamedAction.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/RtfDlg.h"
@@ -114,8 +115,7 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
         {QStringLiteral("AI_Text"), QStringLiteral("Ausführungsintervall"), 220}});
     GridSelInterv->hide();
 
-    PopupTaetig = new QMenu(this);
-    PopupTaetig->setObjectName(QStringLiteral("PopupTaetig"));
+    PopupTaetig = CreateNamedMenu(this, "PopupTaetig");
     auto item = [this](const QString& text, const char* name, void (ObjTaetigPage::*slot)()) {
         QAction* a = PopupTaetig->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -133,7 +133,7 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
     KontrollListeerstellen1 = item(QStringLiteral("Kontroll-Liste erstellen"), "KontrollListeerstellen1",
         &ObjTaetigPage::KontrollListeerstellen1Click);
     PopupTaetig->addSeparator();
-    PopupTaetig->addAction(QStringLiteral("Abbruch"))->setObjectName(QStringLiteral("Abbruch1"));
+    AddNamedAction(PopupTaetig, "Abbruch1", QStringLiteral("Abbruch"));
     connect(PopupTaetig, &QMenu::aboutToShow, this, &ObjTaetigPage::PopupTaetigPopup);
     PopupTaetigPopup();
 

@@ -14,6 +14,7 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -134,10 +135,9 @@ void TF_Objekt::buildGrunddaten()
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
 
-    PopupKundenAdresse = new QMenu(this);
-    PopupKundenAdresse->setObjectName(QStringLiteral("PopupKundenAdresse"));
-    QAction* take = PopupKundenAdresse->addAction(QStringLiteral("Kundenadresse übernehmen"));
-    take->setObjectName(QStringLiteral("Kundenadressebernehmen1"));
+    PopupKundenAdresse = CreateNamedMenu(this, "PopupKundenAdresse");
+    QAction* take = AddNamedAction(
+        PopupKundenAdresse, "Kundenadressebernehmen1", QStringLiteral("Kundenadresse übernehmen"));
     connect(take, &QAction::triggered, this, &TF_Objekt::Kundenadressebernehmen1Click);
     for (DbEdit* e : address) {
         e->setContextMenuPolicy(Qt::CustomContextMenu);

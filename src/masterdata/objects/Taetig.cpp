@@ -18,6 +18,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -102,12 +103,11 @@ TF_Taetig::TF_Taetig(QWidget* parent)
     buildDetails();
     addDetailControls(TsDetails);
 
-    PopupTaetig = new QMenu(this);
-    PopupTaetig->setObjectName(QStringLiteral("PopupTaetig"));
-    Leistungssatzkopieren1 = PopupTaetig->addAction(QStringLiteral("Leistungssatz kopieren"));
-    Leistungssatzkopieren1->setObjectName(QStringLiteral("Leistungssatzkopieren1"));
+    PopupTaetig = CreateNamedMenu(this, "PopupTaetig");
+    Leistungssatzkopieren1
+        = AddNamedAction(PopupTaetig, "Leistungssatzkopieren1", QStringLiteral("Leistungssatz kopieren"));
     connect(Leistungssatzkopieren1, &QAction::triggered, this, &TF_Taetig::Leistungssatzkopieren1Click);
-    PopupTaetig->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupTaetig, "Abbrechen1", QStringLiteral("Abbrechen"));
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!popupOff_)

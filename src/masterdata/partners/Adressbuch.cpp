@@ -16,6 +16,7 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -273,8 +274,7 @@ void TF_Adress::buildToolBar()
 
 void TF_Adress::buildMenus()
 {
-    pmAdressFuncs = new QMenu(this);
-    pmAdressFuncs->setObjectName(QStringLiteral("pmAdressFuncs"));
+    pmAdressFuncs = CreateNamedMenu(this, "pmAdressFuncs");
     auto add = [this](const char* name, const char* text, std::function<void()> run) {
         QAction* a = pmAdressFuncs->addAction(QString::fromUtf8(text));
         a->setObjectName(QString::fromLatin1(name));
@@ -299,17 +299,15 @@ void TF_Adress::buildMenus()
     connect(Grid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { pmAdressFuncs->popup(Grid->viewport()->mapToGlobal(at)); });
 
-    pmFeldnamen = new QMenu(this);
-    pmFeldnamen->setObjectName(QStringLiteral("pmFeldnamen"));
+    pmFeldnamen = CreateNamedMenu(this, "pmFeldnamen");
     pmFeldnamen->addAction(QStringLiteral("Feldnamen übernehmen"))
         ->setObjectName(QStringLiteral("Feldnamenbernehmen1"));
-    pmFeldnamen->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen2"));
+    AddNamedAction(pmFeldnamen, "Abbrechen2", QStringLiteral("Abbrechen"));
 
-    pmVerbindung = new QMenu(this);
-    pmVerbindung->setObjectName(QStringLiteral("pmVerbindung"));
+    pmVerbindung = CreateNamedMenu(this, "pmVerbindung");
     pmVerbindung->addAction(QStringLiteral("Verbindung löschen"))
         ->setObjectName(QStringLiteral("Verbindunglschen1"));
-    pmVerbindung->addAction(QStringLiteral("Abbruch"))->setObjectName(QStringLiteral("Abbruch1"));
+    AddNamedAction(pmVerbindung, "Abbruch1", QStringLiteral("Abbruch"));
 }
 
 // ---- Pages ----

@@ -14,6 +14,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
@@ -145,8 +146,7 @@ TF_FakAdr::TF_FakAdr(
     addRow(QStringLiteral("Beschreibung"), DBEditBeschreibung);
     addRow(QStringLiteral("Sachbearb."), DBEditBetreuer);
 
-    PopupAdresse = new QMenu(this);
-    PopupAdresse->setObjectName(QStringLiteral("PopupAdresse"));
+    PopupAdresse = CreateNamedMenu(this, "PopupAdresse");
     for (const FakAdrMenuItem& item : kFakAdrMenuItems) {
         QAction* a = PopupAdresse->addAction(QString::fromUtf8(item.caption));
         a->setObjectName(QStringLiteral("AdresseWaehlen%1").arg(item.tag));
@@ -154,7 +154,7 @@ TF_FakAdr::TF_FakAdr(
         connect(a, &QAction::triggered, this, [this, tag = item.tag] { AdresseWaehlenClick(tag); });
     }
     PopupAdresse->addSeparator();
-    PopupAdresse->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("AdresseAbbrechen"));
+    AddNamedAction(PopupAdresse, "AdresseAbbrechen", QStringLiteral("Abbrechen"));
     for (DbEdit* e : {DBEditName1, DBEditName2, DBEditName3, DBEditStrasse, DBEditPlz, DBEditOrt}) {
         e->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(e, &QWidget::customContextMenuRequested, this,

@@ -14,6 +14,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
@@ -102,13 +103,11 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
             key = 0;
     };
     connect(GridRg, &DbGrid::dblClick, this, &TF_RechHead::btnOKClick);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    AddTextline = PopupMenu1->addAction(QStringLiteral("Textzeile &hinzufügen"));
-    AddTextline->setObjectName(QStringLiteral("AddTextline"));
+    PopupMenu1 = CreateNamedMenu(this, "PopupMenu1");
+    AddTextline = AddNamedAction(PopupMenu1, "AddTextline", QStringLiteral("Textzeile &hinzufügen"));
     connect(AddTextline, &QAction::triggered, this, &TF_RechHead::AddTextlineClick);
     PopupMenu1->setDefaultAction(AddTextline);
-    PopupMenu1->addAction(QStringLiteral("&Abbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupMenu1, "Abbrechen1", QStringLiteral("&Abbrechen"));
     GridRg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridRg, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(GridRg->viewport()->mapToGlobal(at)); });

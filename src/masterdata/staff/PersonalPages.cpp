@@ -12,6 +12,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -111,13 +112,11 @@ void TF_Personal::buildAdresse()
         connect(box, &DbLookupComboBox::closeUp, this, fill);
         connect(box, &DbLookupComboBox::exited, this, fill);
     }
-    PopupBanken = new QMenu(this);
-    PopupBanken->setObjectName(QStringLiteral("PopupBanken"));
-    QAction* newBank = PopupBanken->addAction(QStringLiteral("&Neuer Eintrag"));
-    newBank->setObjectName(QStringLiteral("NeuerEintrag1"));
+    PopupBanken = CreateNamedMenu(this, "PopupBanken");
+    QAction* newBank = AddNamedAction(PopupBanken, "NeuerEintrag1", QStringLiteral("&Neuer Eintrag"));
     newBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newBank, &QAction::triggered, this, NewBankEntry);
-    PopupBanken->addAction(QStringLiteral("A&bbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupBanken, "Abbrechen1", QStringLiteral("A&bbrechen"));
     for (DbLookupComboBox* box : {DBLuCbPBankname, DBLuCbPBankBlz}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
@@ -232,12 +231,11 @@ void TF_Personal::buildLohnberechnung()
     auto* kinds = new QGroupBox(QStringLiteral("Kostenarten-Zuordnung"));
     kinds->setObjectName(QStringLiteral("GroupKostenarten"));
     auto* k = new QGridLayout(kinds);
-    PopupVorgaben = new QMenu(this);
-    PopupVorgaben->setObjectName(QStringLiteral("PopupVorgaben"));
-    QAction* take = PopupVorgaben->addAction(QStringLiteral("Vorgaben übernehmen"));
-    take->setObjectName(QStringLiteral("Vorgabenbernehmen1"));
+    PopupVorgaben = CreateNamedMenu(this, "PopupVorgaben");
+    QAction* take
+        = AddNamedAction(PopupVorgaben, "Vorgabenbernehmen1", QStringLiteral("Vorgaben übernehmen"));
     connect(take, &QAction::triggered, this, &TF_Personal::Vorgabenbernehmen1Click);
-    PopupVorgaben->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen2"));
+    AddNamedAction(PopupVorgaben, "Abbrechen2", QStringLiteral("Abbrechen"));
     for (int kind = 1; kind <= TimeKinds; ++kind) {
         DbEdit* edit = AddPersonalEdit(k, (kind - 1) % 4, (kind - 1) / 4 * 2,
             QStringLiteral("Zeitart &%1").arg(kind), QStringLiteral("KostartText%1").arg(kind), 140);

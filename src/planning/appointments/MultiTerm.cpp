@@ -12,6 +12,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MonthGrid.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -104,12 +105,9 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    PopupObjekte = new QMenu(this);
-    PopupObjekte->setObjectName(QStringLiteral("PopupObjekte"));
-    AlleJa1 = PopupObjekte->addAction(QStringLiteral("Alle auf Ja"));
-    AlleJa1->setObjectName(QStringLiteral("AlleJa1"));
-    AlleNein1 = PopupObjekte->addAction(QStringLiteral("Alle auf Nein"));
-    AlleNein1->setObjectName(QStringLiteral("AlleNein1"));
+    PopupObjekte = CreateNamedMenu(this, "PopupObjekte");
+    AlleJa1 = AddNamedAction(PopupObjekte, "AlleJa1", QStringLiteral("Alle auf Ja"));
+    AlleNein1 = AddNamedAction(PopupObjekte, "AlleNein1", QStringLiteral("Alle auf Nein"));
     connect(AlleJa1, &QAction::triggered, this, [this] { SetAllSelected(true); });
     connect(AlleNein1, &QAction::triggered, this, [this] { SetAllSelected(false); });
     GridObjekte->setContextMenuPolicy(Qt::CustomContextMenu);

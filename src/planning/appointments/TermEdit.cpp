@@ -25,6 +25,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -265,18 +266,12 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     addDetailControls(TsTermin);
 
     // Grid menu.
-    PopupGrid = new QMenu(this);
-    PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
-    Mehrfachtermin1 = PopupGrid->addAction(QStringLiteral("Mehrfachtermin"));
-    Mehrfachtermin1->setObjectName(QStringLiteral("Mehrfachtermin1"));
-    ErledigtSetzen1 = PopupGrid->addAction(QStringLiteral("Erledigt setzen"));
-    ErledigtSetzen1->setObjectName(QStringLiteral("ErledigtSetzen1"));
-    OffenSetzen1 = PopupGrid->addAction(QStringLiteral("Offen setzen"));
-    OffenSetzen1->setObjectName(QStringLiteral("OffenSetzen1"));
-    EintragHinzu1 = PopupGrid->addAction(QStringLiteral("Eintrag hinzufügen"));
-    EintragHinzu1->setObjectName(QStringLiteral("EintragHinzu1"));
-    Abbrechen1 = PopupGrid->addAction(QStringLiteral("&Abbrechen"));
-    Abbrechen1->setObjectName(QStringLiteral("Abbrechen1"));
+    PopupGrid = CreateNamedMenu(this, "PopupGrid");
+    Mehrfachtermin1 = AddNamedAction(PopupGrid, "Mehrfachtermin1", QStringLiteral("Mehrfachtermin"));
+    ErledigtSetzen1 = AddNamedAction(PopupGrid, "ErledigtSetzen1", QStringLiteral("Erledigt setzen"));
+    OffenSetzen1 = AddNamedAction(PopupGrid, "OffenSetzen1", QStringLiteral("Offen setzen"));
+    EintragHinzu1 = AddNamedAction(PopupGrid, "EintragHinzu1", QStringLiteral("Eintrag hinzufügen"));
+    Abbrechen1 = AddNamedAction(PopupGrid, "Abbrechen1", QStringLiteral("&Abbrechen"));
     connect(Mehrfachtermin1, &QAction::triggered, this, &TF_TermEdit::MehrfachterminClick);
     connect(ErledigtSetzen1, &QAction::triggered, this, [this] { SetDone(true); });
     connect(OffenSetzen1, &QAction::triggered, this, [this] { SetDone(false); });
@@ -483,14 +478,7 @@ void TF_TermEdit::PickPerson()
     Table* t = Termine();
     if (!t->isActive() || !editable())
         return;
-    const int start = RowValue::Int(t, "T_PersNo");
-    const int chosen = SelectPersonal(start, 200, x(), y() + 20, QString());
-    if (chosen == start)
-        return;
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::Set(*t, "T_PersNo", chosen);
-    });
+    PickPersonalInto(*t, "T_PersNo", 200, x(), y() + 20, true);
 }
 
 void TF_TermEdit::PickTour()

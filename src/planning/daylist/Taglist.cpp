@@ -23,6 +23,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
 #include "sales/delivery/LSEdit.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/dialogs/Kalender.h"
@@ -333,8 +334,7 @@ void TF_Taglist::buildMenus()
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    MenuTour = new QMenu(this);
-    MenuTour->setObjectName(QStringLiteral("MenuTour"));
+    MenuTour = CreateNamedMenu(this, "MenuTour");
     AlleTourenErledigen = action(MenuTour, "AlleTourenErledigen", QStringLiteral("Alle Touren erledigen"));
     TourOffeneErledigt
         = action(MenuTour, "TourOffeneErledigt", QStringLiteral("Alle offenen Positionen erledigt setzen"));
@@ -348,8 +348,7 @@ void TF_Taglist::buildMenus()
     connect(AlleTourenBisDatum, &QAction::triggered, this, &TF_Taglist::SetAllToursDoneUntil);
     connect(OffenlisteAlleTouren, &QAction::triggered, this, &TF_Taglist::ShowOpenlist);
 
-    MenuObjekt = new QMenu(this);
-    MenuObjekt->setObjectName(QStringLiteral("MenuObjekt"));
+    MenuObjekt = CreateNamedMenu(this, "MenuObjekt");
     ObjektOffeneErledigt = action(
         MenuObjekt, "ObjektOffeneErledigt", QStringLiteral("Alle offenen Positionen erledigt setzen"));
     ObjektHinzufuegen = action(MenuObjekt, "ObjektHinzufuegen", QStringLiteral("Objekt hinzufügen"));
@@ -367,8 +366,7 @@ void TF_Taglist::buildMenus()
     connect(VerlegenGleichesDatum, &QAction::triggered, this, [this] { MoveObjekt(true); });
     connect(VerlegenAnderesDatum, &QAction::triggered, this, [this] { MoveObjekt(false); });
 
-    MenuTaetig = new QMenu(this);
-    MenuTaetig->setObjectName(QStringLiteral("MenuTaetig"));
+    MenuTaetig = CreateNamedMenu(this, "MenuTaetig");
     TaetigkeitHinzufuegen
         = action(MenuTaetig, "TaetigkeitHinzufuegen", QStringLiteral("Tätigkeit hinzufügen"));
     FormularZuweisen = action(MenuTaetig, "FormularZuweisen", QStringLiteral("Formular zuweisen/bearbeiten"));

@@ -15,6 +15,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/MonthGrid.h"
+#include "platform/ui/NamedAction.h"
 #include "sales/delivery/LSEdit.h"
 
 #include <QApplication>
@@ -164,8 +165,7 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
     button(btnSchliessen, "btnSchliessen", QStringLiteral("&Schließen"));
     main->addLayout(bottom);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopupMenu = CreateNamedMenu(this, "PopupMenu");
     struct Item {
         const char* name;
         const char* text;
@@ -190,8 +190,7 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
         connect(a, &QAction::triggered, this, [this, c = int(item.command)] { RunCommand(c); });
     }
     PopupMenu->addSeparator();
-    QAction* cancel = PopupMenu->addAction(QStringLiteral("Abbrechen"));
-    cancel->setObjectName(QStringLiteral("miAbbrechen"));
+    AddNamedAction(PopupMenu, "miAbbrechen", QStringLiteral("Abbrechen"));
 
     for (int kind = kGridTour; kind <= kGridTaetig; ++kind) {
         MonthGrid* grid = gridOf(kind);

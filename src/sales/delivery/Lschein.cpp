@@ -114,14 +114,9 @@ void TF_Liefschein::fillPopupMenu(QMenu& menu, bool marking)
 
 void TF_Liefschein::sbtnEditRgClick()
 {
-    if (!CanChange(spec().function)) {
-        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+    if (!readyForChangeInEditor())
         return;
-    }
     Table* h = headers();
-    setMarkingMode(false);
-    if (!readyForEditor())
-        return;
     const int id = EditLieferschein(RowValue::Str(*h, "R_Nr"), RowValue::Int(*h, "R_ObjektNr"), false, 0, 0);
     RunDbAction([&] {
         h->refresh();

@@ -11,6 +11,7 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "core/documents/DataToolHeader.h"
 #include "core/documents/DsTools.h"
+#include "core/documents/NewDocumentHeader.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRulesDocLines.h"
@@ -229,28 +230,8 @@ TF_AuftEdit::~TF_AuftEdit()
 
 void TF_AuftEdit::initHeader(Table& h)
 {
-    const QDate today = QDate::currentDate();
-    SetStr(h, "R_Nr",
-        FormatDocNumberOrDraft(NrKindAuftrag, NextFreeDocNumber(NrKindAuftrag, today.year(), today.month()),
-            today.year(), today.month(), false));
-    SetInt(h, "R_Creator", 1);
-    SetInt(h, "R_Jahr", today.year());
-    SetInt(h, "R_Monat", today.month());
-    RowValue::SetDate(h, "R_DatumErstell", today);
-    RowValue::SetDate(h, "R_DatumDruck", today);
-    SetInt(h, "R_Drucke", 0);
-    SetInt(h, "R_PrintFormNo", AuftDefaultPrintForm());
-    for (const char* f : {"R_ObjektNr", "R_KundenNr", "R_Anzpos", "R_KFID", "R_ZahlBedID", "R_ZahlBedTage",
-             "R_ZahlBedTage2", "R_ZahlBedNettoTage"})
-        SetInt(h, f, 0);
-    for (const char* f : {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst", "R_Mwst0",
-             "R_Mwst1", "R_Mwst2", "R_ZahlBedSkonto", "R_ZahlBedSkonto2"})
-        RowValue::SetFloat(h, f, 0);
-    RowValue::Set(h, "R_Selected", false);
-    for (const char* f : {"R_KopfText", "R_FussText", "R_ZahlBed", "R_KMatch", "R_Kname1", "R_Kname2",
-             "R_Kname3", "R_KPlz", "R_KOrt", "R_KStrasse", "R_OMatch", "R_OName1", "R_OName2", "R_OName3",
-             "R_OPlz", "R_OOrt", "R_OStrasse"})
-        RowValue::Clear(h, f);
+    InitNumberedDocumentHeader(h, NrKindAuftrag, AuftDefaultPrintForm());
+    ClearObjectAndPaymentTerms(h);
     SetInt(h, "R_CalcRaten", 12);
 }
 

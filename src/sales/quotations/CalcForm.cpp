@@ -1,6 +1,7 @@
 #include "sales/quotations/CalcForm.h"
 
 #include "accounts/docframe/DocumentEditorWindow.h"
+#include "accounts/docframe/PosArtRowColours.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDBGrid.h"
@@ -35,7 +36,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -50,39 +50,6 @@ const QString kCalcSection = QStringLiteral("Kalkulation");
 
 using RowValue::Int;
 using RowValue::Str;
-
-// Rows coloured by position kind, as in the quotation editor.
-class CalcRowColours : public QStyledItemDelegate
-{
-public:
-    CalcRowColours(const DataSource* lines, const bool* enabled, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , lines_(lines)
-        , enabled_(enabled)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        Table* t = lines_ ? lines_->dataSet() : nullptr;
-        if (!*enabled_ || !t || !t->isActive())
-            return;
-        Field* kind = t->findField(QStringLiteral("S_PosArt"));
-        if (!kind)
-            return;
-        // Kinds 1 to 4 only; a page break keeps the grid's colour here.
-        const int posArt = t->valueAt(index.row(), int(t->fields().indexOf(kind))).toInt();
-        const QColor c = posArt == PosArtNeueSeite ? QColor() : DocumentEditorWindow::PosArtColor(posArt);
-        if (c.isValid())
-            option->backgroundBrush = c;
-    }
-
-private:
-    const DataSource* lines_;
-    const bool* enabled_;
-};
 
 QPushButton* CalcButton(QWidget* parent, const char* name, const QString& text)
 {
@@ -181,7 +148,7 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
         columns.append(column);
     }
     GridCalc->setColumns(columns);
-    GridCalc->setItemDelegate(new CalcRowColours(dm.DsAngSatz, &colouring_, GridCalc));
+    GridCalc->setItemDelegate(new PosArtRowColours(dm.DsAngSatz, &colouring_, false, GridCalc));
     GridCalc->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { gridKey(key, modifiers); };
     connect(GridCalc, &DbGrid::dblClick, this, [this] { gridDblClick(); });
 

@@ -16,6 +16,7 @@
 #include "printforms/worktime/WorkTimeReports.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/entry/Zeiterf.h"
+#include "worktime/entry/ZeiterfParts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 
@@ -187,16 +187,7 @@ void TF_ZeiterfOverview::buildUi()
     btnDetailDruck->setVisible(printRight);
 
     // Ctrl+PgUp and Ctrl+PgDn step between the month, the master grid and the records grid.
-    const QList<QWidget*> ring{ComboMonat, GridMaster, GridZeiterf};
-    const auto step = [this, ring](int delta) {
-        int at = ring.indexOf(focusWidget());
-        at = at < 0 ? 0 : (at + delta + ring.size()) % ring.size();
-        ring[at]->setFocus();
-    };
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated, this,
-        [step] { step(1); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated, this,
-        [step] { step(-1); });
+    AddFocusRing(this, {ComboMonat, GridMaster, GridZeiterf});
     resize(980, 620);
 }
 

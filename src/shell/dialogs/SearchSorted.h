@@ -1,0 +1,19 @@
+#pragma once
+
+#include "shell/dialogs/GridSearch.h"
+
+#include <QString>
+
+// The sort calls of a window whose list sorts through its search box (`search_`, made by the
+// window): the sorted column (-1 none) and field; title clicks sort too.
+class SearchSorted
+{
+public:
+    int sortColumn() const { return search_->sortedColumn(); }
+    QString sortedField() const { return search_->sortedField(); }
+    void sortByField(const QString& fieldName) { search_->sortByField(fieldName); }
+    void sortByColumn(int column) { search_->sortByColumn(column); }
+
+protected:
+    GridSearch* search_ = nullptr;
+};
