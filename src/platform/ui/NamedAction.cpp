@@ -1,13 +1,13 @@
 #include "platform/ui/NamedAction.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QAction>
 #include <QMenu>
 
 QMenu* CreateNamedMenu(QWidget* parent, const char* objectName)
 {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QLatin1String(objectName));
-    return menu;
+    return NewNamed<QMenu>(objectName, parent);
 }
 
 QAction* AddNamedAction(QMenu* menu, const char* objectName, const QString& text)
