@@ -199,15 +199,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     PageControl1->setFixedHeight(spec.pagesHeight);
     outer->addWidget(PageControl1);
 
-    SortLabel = nullptr;
-    if (!spec.sortLabelName.isEmpty()) {
-        SortLabel = new QLabel(spec.defaultSortField, this);
-        SortLabel->setObjectName(spec.sortLabelName);
-        SortLabel->hide();
-    }
-
-    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
-    search_->setGrid(Grid);
+    SortLabel = setUpSearch(this, EditSearch, Grid, spec.sortLabelName, spec.defaultSortField);
     connect(search_, &GridSearch::sorted, this, &MasterDataWindow::sorted);
     EditSearch->installEventFilter(this);
     // The search box's text moves the table (GridSearch); the row found is then remembered.

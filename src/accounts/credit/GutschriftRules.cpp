@@ -174,8 +174,7 @@ bool BookGutschrift(TDataModule1& dm, Table& header)
     header.checkBrowseMode();
     if (Int(header, "R_Buchung") & BuchungGebucht)
         return false;
-    try {
-        Transaction tx(Session::instance().database(kTuloDB));
+    BookHeaderOnce(header, [&] {
         CheckCreditWithinInvoice(header);
         header.edit();
         header.fieldByName(QStringLiteral("R_Buchung"))
@@ -183,14 +182,7 @@ bool BookGutschrift(TDataModule1& dm, Table& header)
         header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
         header.post();
         BookGutschriftUmsatz(dm, header, false);
-        tx.commit();
-    } catch (...) {
-        if (header.state() == dsEdit || header.state() == dsInsert)
-            header.cancel();
-        if (header.state() == dsBrowse)
-            header.refresh();
-        throw;
-    }
+    });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "accounts/docframe/DocumentListWindow.h"
 
+#include "accounts/docframe/DocumentEditorWindow.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/WindowToolBar.h"
@@ -44,25 +45,6 @@ QColor DocListInfoBackColor()
 QColor DocListWindowColor()
 {
     return QColor(Qt::white);
-}
-
-// Line backgrounds by position kind; kind 0 keeps the grid colour.
-QColor PosArtBackground(int posArt)
-{
-    switch (posArt) {
-    case 1:
-        return QColor(0xE0, 0xE0, 0xE0);
-    case 2:
-        return QColor(0xD3, 0xF0, 0xF1);
-    case 3:
-        return QColor(0xA0, 0xA0, 0x00);
-    case 4:
-        return QColor(0x00, 0xA0, 0xA0);
-    case 5:
-        return QColor(0xA0, 0xF0, 0xF0);
-    default:
-        return QColor();
-    }
 }
 
 // Row backgrounds of a grid from a function of the table's view row.
@@ -216,7 +198,7 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
             spec.lineSource->dataSet(),
             [posArt](const Table& t, int row) {
                 const QVariant kind = ValueAtRow(t, row, posArt);
-                return kind.isValid() ? PosArtBackground(kind.toInt()) : QColor();
+                return kind.isValid() ? DocumentEditorWindow::PosArtColor(kind.toInt()) : QColor();
             },
             LineGrid));
         if (spec.lineCellColor)
@@ -233,15 +215,7 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     split->setSizes({spec.height - spec.linesHeight, spec.linesHeight});
     outer->addWidget(split, 1);
 
-    SortLabel = nullptr;
-    if (!spec.sortLabelName.isEmpty()) {
-        SortLabel = new QLabel(spec.defaultSortField, this);
-        SortLabel->setObjectName(spec.sortLabelName);
-        SortLabel->hide();
-    }
-
-    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
-    search_->setGrid(HeaderGrid);
+    SortLabel = setUpSearch(this, EditSearch, HeaderGrid, spec.sortLabelName, spec.defaultSortField);
     connect(search_, &GridSearch::sorted, this, &DocumentListWindow::sorted);
     EditSearch->installEventFilter(this);
     for (DbGrid* g : {HeaderGrid, LineGrid}) {

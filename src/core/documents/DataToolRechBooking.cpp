@@ -118,8 +118,7 @@ bool BookRechnung(TDataModule1& dm, Table& header)
     header.checkBrowseMode();
     if ((Int(header, "R_Buchung") & BuchungGebucht) != 0)
         return false;
-    try {
-        Transaction tx(Session::instance().database(kTuloDB));
+    BookHeaderOnce(header, [&] {
         const TPackedDate datum
             = DateToPacked(FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate));
         const int jahr = PackedYear(datum);
@@ -132,6 +131,15 @@ bool BookRechnung(TDataModule1& dm, Table& header)
         header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
         header.post();
         BookRechnungUmsatz(dm, header, false);
+    });
+    return true;
+}
+
+void BookHeaderOnce(Table& header, const std::function<void()>& book)
+{
+    try {
+        Transaction tx(Session::instance().database(kTuloDB));
+        book();
         tx.commit();
     } catch (...) {
         if (header.state() == dsEdit || header.state() == dsInsert)
@@ -140,5 +148,4 @@ bool BookRechnung(TDataModule1& dm, Table& header)
             header.refresh();
         throw;
     }
-    return true;
 }

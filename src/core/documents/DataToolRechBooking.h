@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class TDataModule1;
 class Table;
 
@@ -29,3 +31,8 @@ void BookDocumentTurnover(
 // its value), the header shows its stored row again and the error is rethrown. False for an
 // invoice that was booked already (nothing is done).
 bool BookRechnung(TDataModule1& dm, Table& header);
+
+// Runs the booking of a document header in one transaction: when any part fails, nothing stays
+// booked, the header's pending edit is cancelled and its stored row shown again, and the error
+// is rethrown.
+void BookHeaderOnce(Table& header, const std::function<void()>& book);

@@ -290,16 +290,8 @@ bool TF_AngEdit::fillFromArticle(int artikelId)
     }
     Table& l = *lines();
     DocLineEditState(l);
-    SetInt(l, "S_Origin", 3);
-    SetInt(l, "S_PosTyp", PosTypArtikel);
-    SetInt(l, "S_MatID", artikelId);
-    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
-    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
-    const QString text = Str(a, "A_Beschreibung");
-    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
-    QString unit;
-    DataModule1->GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
-    SetStr(l, "S_MengBez", unit);
+    SetArticleLineSource(l, a, artikelId);
+    SetArticleLineTexts(*DataModule1, l, a);
     SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? DefaultMwstKz : Int(a, "A_Mwst"));
     RowValue::SetMoney(l, "S_BasisPreis", RowValue::Float(a, "A_EkPreis"));
     // The unit price follows from the basis sales price through the calculation rule.
@@ -317,13 +309,7 @@ bool TF_AngEdit::fillFromService(int taetigId)
     }
     Table& l = *lines();
     DocLineEditState(l);
-    SetInt(l, "S_Origin", 8);
-    SetInt(l, "S_PosTyp", PosTypTaetig);
-    SetInt(l, "S_MatID", taetigId);
-    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
-    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
-    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
-    SetStr(l, "S_Text", Str(t, "T_TextTour"));
+    SetServiceLineSource(l, t, taetigId);
     SetInt(l, "S_MwstKz", DefaultMwstKz);
     RowValue::SetMoney(l, "S_BasisPreis", RowValue::Float(t, "T_BasisPreis"));
     RowValue::SetFloat(l, "S_BasisMinuten", RowValue::Float(t, "T_BasisMinuten"));

@@ -4,6 +4,11 @@
 
 #include <QString>
 
+class DbGrid;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
 // The sort calls of a window whose list sorts through its search box (`search_`, made by the
 // window): the sorted column (-1 none) and field; title clicks sort too.
 class SearchSorted
@@ -15,5 +20,10 @@ public:
     void sortByColumn(int column) { search_->sortByColumn(column); }
 
 protected:
+    // The search of the box over the grid (the windows' key rule), and the hidden label named
+    // labelName that keeps the sorted field (none without a name); the label.
+    QLabel* setUpSearch(
+        QWidget* window, QLineEdit* box, DbGrid* grid, const QString& labelName, const QString& defaultField);
+
     GridSearch* search_ = nullptr;
 };
