@@ -1,5 +1,7 @@
 #include "shell/dialogs/SearchSorted.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QLabel>
 
 QLabel* SearchSorted::setUpSearch(
@@ -7,8 +9,7 @@ QLabel* SearchSorted::setUpSearch(
 {
     QLabel* label = nullptr;
     if (!labelName.isEmpty()) {
-        label = new QLabel(defaultField, window);
-        label->setObjectName(labelName);
+        label = NewNamed<QLabel>(labelName, defaultField, window);
         label->hide();
     }
     search_ = new GridSearch(box, GridSearch::ListKeys, window);
