@@ -42,6 +42,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -75,6 +76,35 @@ bool IsCtrlKey(const QKeyEvent* e, int key)
 }
 
 } // namespace
+
+MasterDataSpec MasterDataSpec::Of(const MasterDataNames& names)
+{
+    MasterDataSpec s;
+    s.objectName = QLatin1String(names.objectName);
+    s.caption = QString::fromUtf8(names.caption);
+    s.function = names.function;
+    s.listFormType = names.listFormType;
+    s.helpPage = QLatin1String(names.helpPage);
+    s.placementFile = QLatin1String(names.placementFile);
+    s.placementSection = QLatin1String(names.placementSection);
+    s.gridName = QLatin1String(names.gridName);
+    return s;
+}
+
+void MasterDataSpec::setSortLabel(const char* labelName, const char* defaultField)
+{
+    sortLabelName = QLatin1String(labelName);
+    defaultSortField = QLatin1String(defaultField);
+}
+
+void MasterDataSpec::setNumbering(
+    const char* field, const char* question, std::function<int()> next, std::function<void()> remember)
+{
+    numberField = QLatin1String(field);
+    numberQuestion = QString::fromUtf8(question);
+    nextNumber = std::move(next);
+    rememberNumber = std::move(remember);
+}
 
 MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     : QWidget(parent, Qt::Window)

@@ -24,8 +24,26 @@ class QTabWidget;
 class QToolButton;
 class Table;
 
+// The names that set a master-data window apart, as one row.
+struct MasterDataNames {
+    const char* objectName;
+    const char* caption;
+    TRightFunction function;
+    int listFormType;
+    const char* helpPage;
+    const char* placementFile;
+    const char* placementSection;
+    const char* gridName;
+};
+
 // What a master-data window is made of; each window fills one in its constructor.
 struct MasterDataSpec {
+    static MasterDataSpec Of(const MasterDataNames& names);
+    void setSortLabel(const char* labelName, const char* defaultField);
+    // The number the user may set: asked before it is replaced, proposed on a double click.
+    void setNumbering(
+        const char* field, const char* question, std::function<int()> next, std::function<void()> remember);
+
     QString objectName; // "F_Kunden"
     QString caption; // "Kunden"
     TRightFunction function = 0; // right checks (view, print, change, delete)

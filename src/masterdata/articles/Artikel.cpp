@@ -58,15 +58,9 @@ constexpr TRightFunction kArtikelRight = 1;
 
 MasterDataSpec ArtikelSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Artikel");
-    s.caption = QStringLiteral("Artikel"); // the splash status; the title follows below
-    s.function = kArtikelRight;
-    s.listFormType = 19000;
-    s.helpPage = QStringLiteral("artikel.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Artikel");
-    s.gridName = QStringLiteral("GridArtikel");
+    // The caption is the splash status; the title follows below.
+    MasterDataSpec s = MasterDataSpec::Of({"F_Artikel", "Artikel", kArtikelRight, 19000, "artikel.html",
+        "VRPlan03.ini", "Artikel", "GridArtikel"});
     s.rememberNumber = [] { RememberArtikelArtNo(*DataModule1); };
     s.source = DataModule1->DsArtikel;
     return s;

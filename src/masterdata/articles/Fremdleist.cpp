@@ -30,17 +30,9 @@ constexpr TRightFunction kFremdleistRight = 27;
 
 MasterDataSpec FremdleistSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Fremdleist");
-    s.caption = QStringLiteral("Fremdleistungen");
-    s.function = kFremdleistRight;
-    s.listFormType = 51000;
-    s.helpPage = QStringLiteral("Wareneingang.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Fremdleist");
-    s.gridName = QStringLiteral("GridFremdleist");
-    s.sortLabelName = QStringLiteral("lbSortND");
-    s.defaultSortField = QStringLiteral("R_Nr");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Fremdleist", "Fremdleistungen", kFremdleistRight, 51000,
+        "Wareneingang.html", "VRPlan03.ini", "Fremdleist", "GridFremdleist"});
+    s.setSortLabel("lbSortND", "R_Nr");
     s.source = DataModule1->DsFremdleist;
     s.minWidth = 780;
     return s;

@@ -41,15 +41,8 @@ constexpr TRightFunction kLiefArtRight = 9;
 
 MasterDataSpec LiefArtSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Liefart");
-    s.caption = QStringLiteral("Lieferanten-Sortiment");
-    s.function = kLiefArtRight;
-    s.listFormType = 56000;
-    s.helpPage = QStringLiteral("lieferanten.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Liefersortiment");
-    s.gridName = QStringLiteral("GridLiefart");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Liefart", "Lieferanten-Sortiment", kLiefArtRight, 56000,
+        "lieferanten.html", "VRPlan03.ini", "Liefersortiment", "GridLiefart"});
     s.source = DataModule1->DsLiefart;
     s.pagesHeight = 250;
     return s;

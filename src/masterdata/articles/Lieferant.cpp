@@ -51,15 +51,8 @@ constexpr TRightFunction kLieferantRight = 9;
 
 MasterDataSpec LieferantSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Lieferant");
-    s.caption = QStringLiteral("Lieferanten");
-    s.function = kLieferantRight;
-    s.listFormType = 79000;
-    s.helpPage = QStringLiteral("Lieferanten.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Lieferanten");
-    s.gridName = QStringLiteral("GridLieferant");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Lieferant", "Lieferanten", kLieferantRight, 79000,
+        "Lieferanten.html", "VRPlan03.ini", "Lieferanten", "GridLieferant"});
     s.sortLabelName = QString(); // sorted by the number at every activation
     s.numberField = QStringLiteral("K_Nr");
     s.numberQuestion = QStringLiteral("Möchten Sie die Lieferanten-Nummer wirklich ändern?");

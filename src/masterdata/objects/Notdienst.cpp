@@ -38,21 +38,12 @@ constexpr TRightFunction kNotdienstRight = 10;
 
 MasterDataSpec NotdienstSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Notdienst");
-    s.caption = QStringLiteral("Notdienste");
-    s.function = kNotdienstRight;
-    s.listFormType = 30000;
-    s.helpPage = QStringLiteral("Notdienste.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Notdienst");
-    s.gridName = QStringLiteral("GridNotdienst");
-    s.sortLabelName = QStringLiteral("lbSortND");
-    s.defaultSortField = QStringLiteral("ND_Nr");
-    s.numberField = QStringLiteral("ND_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die Notdienstnummer wirklich ändern?");
-    s.nextNumber = [] { return GetNextNotdienstNr(); };
-    s.rememberNumber = [] { RememberNotdienstNr(*DataModule1); };
+    MasterDataSpec s = MasterDataSpec::Of({"F_Notdienst", "Notdienste", kNotdienstRight, 30000,
+        "Notdienste.html", "VRPlan03.ini", "Notdienst", "GridNotdienst"});
+    s.setSortLabel("lbSortND", "ND_Nr");
+    s.setNumbering(
+        "ND_Nr", "Möchten Sie die Notdienstnummer wirklich ändern?", [] { return GetNextNotdienstNr(); },
+        [] { RememberNotdienstNr(*DataModule1); });
     s.source = DataModule1->DsNotdienst;
     s.minWidth = 780;
     return s;

@@ -54,17 +54,9 @@ const QColor kObjektInfoBack(0xFF, 0xFF, 0xE1);
 
 MasterDataSpec ObjektSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Objekt");
-    s.caption = QStringLiteral("Objekte");
-    s.function = kObjektRight;
-    s.listFormType = 15000;
-    s.helpPage = QStringLiteral("objekte.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Objekt");
-    s.gridName = QStringLiteral("GridObjekt");
-    s.sortLabelName = QStringLiteral("lbSort");
-    s.defaultSortField = QStringLiteral("O_Nr");
+    MasterDataSpec s = MasterDataSpec::Of(
+        {"F_Objekt", "Objekte", kObjektRight, 15000, "objekte.html", "VRPlan03.ini", "Objekt", "GridObjekt"});
+    s.setSortLabel("lbSort", "O_Nr");
     s.numberField = QStringLiteral("O_Nr");
     s.numberQuestion = QStringLiteral(
         "ACHTUNG!!!! Sie sind im Begriff, die Objektnummer zu ändern!\rBeachten Sie bitte, dass durch die "

@@ -43,15 +43,9 @@ namespace
 
 MasterDataSpec SchluesselSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Schluessel");
-    s.caption = QStringLiteral("Schlüsselverwaltung");
-    s.function = TF_Schluessel::RightFunction;
-    s.listFormType = 29000;
-    s.helpPage = QStringLiteral("schlussel.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Schluessel");
-    s.gridName = QStringLiteral("GridSchluessel");
+    MasterDataSpec s
+        = MasterDataSpec::Of({"F_Schluessel", "Schlüsselverwaltung", TF_Schluessel::RightFunction, 29000,
+            "schlussel.html", "VRPlan03.ini", "Schluessel", "GridSchluessel"});
     s.source = DataModule1->DsSchluessel; // the key number is typed: no proposal
     return s;
 }

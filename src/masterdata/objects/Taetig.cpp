@@ -45,21 +45,12 @@ constexpr TRightFunction kTaetigRight = 8;
 
 MasterDataSpec TaetigSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Taetig");
-    s.caption = QStringLiteral("Tätigkeiten");
-    s.function = kTaetigRight;
-    s.listFormType = 21000;
-    s.helpPage = QStringLiteral("tatigkeiten.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("Taetigkeit");
-    s.gridName = QStringLiteral("GridTaetig");
-    s.sortLabelName = QStringLiteral("lbSort");
-    s.defaultSortField = QStringLiteral("T_Nr");
-    s.numberField = QStringLiteral("T_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die Tätigkeitsnummer wirklich ändern?");
-    s.nextNumber = [] { return GetNextTaetigNr(); };
-    s.rememberNumber = [] { RememberTaetigNr(*DataModule1); };
+    MasterDataSpec s = MasterDataSpec::Of({"F_Taetig", "Tätigkeiten", kTaetigRight, 21000, "tatigkeiten.html",
+        "VRPlan01.ini", "Taetigkeit", "GridTaetig"});
+    s.setSortLabel("lbSort", "T_Nr");
+    s.setNumbering(
+        "T_Nr", "Möchten Sie die Tätigkeitsnummer wirklich ändern?", [] { return GetNextTaetigNr(); },
+        [] { RememberTaetigNr(*DataModule1); });
     s.source = DataModule1->DsTaetig;
     s.postCancelActions = false;
     s.minWidth = 780;

@@ -42,15 +42,8 @@ constexpr TRightFunction kAdressbuchRight = 62;
 
 MasterDataSpec AdressbuchSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Adress");
-    s.caption = QStringLiteral("Adressen");
-    s.function = kAdressbuchRight;
-    s.listFormType = 22000;
-    s.helpPage = QStringLiteral("adressen.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("Adress");
-    s.gridName = QStringLiteral("GridAdresse");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Adress", "Adressen", kAdressbuchRight, 22000, "adressen.html",
+        "VRPlan01.ini", "Adress", "GridAdresse"});
     s.sortLabelName = QStringLiteral("lbSortAdress");
     // F10 and Alt+Backspace post and cancel here too, without buttons of their own.
     s.postCancelButtons = false;

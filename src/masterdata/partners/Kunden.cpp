@@ -48,21 +48,12 @@ constexpr TRightFunction kKundenRight = 2;
 
 MasterDataSpec KundenSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Kunden");
-    s.caption = QStringLiteral("Kunden");
-    s.function = kKundenRight;
-    s.listFormType = 18000;
-    s.helpPage = QStringLiteral("kunden.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Kunden");
-    s.gridName = QStringLiteral("GridKunden");
-    s.sortLabelName = QStringLiteral("lbSort");
-    s.defaultSortField = QStringLiteral("K_Nr");
-    s.numberField = QStringLiteral("K_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die KundenNummer wirklich ändern?");
-    s.nextNumber = [] { return GetNextKundenNr(); };
-    s.rememberNumber = [] { RememberKundenNr(*DataModule1); };
+    MasterDataSpec s = MasterDataSpec::Of(
+        {"F_Kunden", "Kunden", kKundenRight, 18000, "kunden.html", "VRPlan03.ini", "Kunden", "GridKunden"});
+    s.setSortLabel("lbSort", "K_Nr");
+    s.setNumbering(
+        "K_Nr", "Möchten Sie die KundenNummer wirklich ändern?", [] { return GetNextKundenNr(); },
+        [] { RememberKundenNr(*DataModule1); });
     s.source = DataModule1->DsKunden;
     return s;
 }

@@ -36,15 +36,8 @@ constexpr TRightFunction kPersonalDokuRight = 7;
 
 MasterDataSpec PersonalSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Personal");
-    s.caption = QStringLiteral("Mitarbeiter");
-    s.function = kPersonalRight;
-    s.listFormType = 20000;
-    s.helpPage = QStringLiteral("Mitarbeiter.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("Personal");
-    s.gridName = QStringLiteral("GridPersonal");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Personal", "Mitarbeiter", kPersonalRight, 20000,
+        "Mitarbeiter.html", "VRPlan01.ini", "Personal", "GridPersonal"});
     s.sortLabelName = QString(); // sorted by the number at every activation
     s.numberField = QStringLiteral("P_Nr");
     s.numberQuestion = QStringLiteral("Möchten Sie die Personalnummer wirklich ändern?");

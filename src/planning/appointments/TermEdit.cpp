@@ -59,15 +59,8 @@ namespace
 
 MasterDataSpec TermEditSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_TermEdit");
-    s.caption = QStringLiteral("Erfassung Terminaufträge");
-    s.function = TF_TermEdit::RightFunction;
-    s.listFormType = 31000;
-    s.helpPage = QStringLiteral("termine.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("TermEdit");
-    s.gridName = QStringLiteral("GridTermine");
+    MasterDataSpec s = MasterDataSpec::Of({"F_TermEdit", "Erfassung Terminaufträge",
+        TF_TermEdit::RightFunction, 31000, "termine.html", "VRPlan02.ini", "TermEdit", "GridTermine"});
     s.source = DataModule1->DsTermObj;
     s.width = 1000;
     s.height = 680;

@@ -55,20 +55,12 @@ constexpr int kFixtermineModus = 17;
 
 MasterDataSpec TourSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Tour");
-    s.caption = QStringLiteral("Touren");
-    s.function = TF_Tour::RightFunction;
-    s.listFormType = 23000;
-    s.helpPage = QStringLiteral("Touren.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("Touren");
-    s.gridName = QStringLiteral("GridTour");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Tour", "Touren", TF_Tour::RightFunction, 23000, "Touren.html",
+        "VRPlan02.ini", "Touren", "GridTour"});
     s.defaultSortField = QStringLiteral("TO_Nr");
-    s.numberField = QStringLiteral("TO_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die Touren-Nummer wirklich ändern?");
-    s.nextNumber = [] { return NextFreeTourNr(); };
-    s.rememberNumber = [] { DataModule1->OldTourNr = RowValue::Int(DataModule1->TabTour, "TO_Nr"); };
+    s.setNumbering(
+        "TO_Nr", "Möchten Sie die Touren-Nummer wirklich ändern?", [] { return NextFreeTourNr(); },
+        [] { DataModule1->OldTourNr = RowValue::Int(DataModule1->TabTour, "TO_Nr"); });
     s.source = DataModule1->DsTour;
     s.width = 1000;
     s.height = 700;
