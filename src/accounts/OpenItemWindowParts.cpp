@@ -3,6 +3,7 @@
 #include "core/base/Money.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -25,15 +26,13 @@ void AddOpenItemFilterBar(
 {
     auto* filterLabel = new QLabel(QStringLiteral("&Filter"), owner);
     layout->addWidget(filterLabel);
-    filter = new QComboBox(owner);
-    filter->setObjectName(QStringLiteral("cbSelectRgState"));
+    filter = NewNamed<QComboBox>("cbSelectRgState", owner);
     filter->addItems(choices);
     layout->addWidget(filter);
     filterLabel->setBuddy(filter);
     auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), owner);
     layout->addWidget(searchLabel);
-    search = new QLineEdit(owner);
-    search->setObjectName(QStringLiteral("EditSearch"));
+    search = NewNamed<QLineEdit>("EditSearch", owner);
     searchLabel->setBuddy(search);
     layout->addWidget(search);
 }
@@ -97,15 +96,13 @@ bool ApplyOpenItemRights(TRightFunction right, std::initializer_list<QPushButton
 void AddOpenItemPayments(
     QWidget* owner, QBoxLayout* layout, DataSource* payments, DbGrid*& grid, DbNavigator*& navigator)
 {
-    grid = new DbGrid(owner);
-    grid->setObjectName(QStringLiteral("GridZahlung"));
+    grid = NewNamed<DbGrid>("GridZahlung", owner);
     grid->setDataSource(payments);
     grid->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"));
     grid->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"));
     grid->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"));
     layout->addWidget(grid);
-    navigator = new DbNavigator(owner);
-    navigator->setObjectName(QStringLiteral("NavZahlung"));
+    navigator = NewNamed<DbNavigator>("NavZahlung", owner);
     navigator->setDataSource(payments);
     navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});

@@ -30,6 +30,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/CaptionDialog.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -192,17 +193,14 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     btnInfo = OpenItemButton(QStringLiteral("&?Info?"), "btnInfo", this);
     top->addWidget(btnInfo);
     root->addLayout(top);
-    lbSort = new QLabel(this);
-    lbSort->setObjectName(QStringLiteral("lbSort"));
+    lbSort = NewNamed<QLabel>("lbSort", this);
     lbSort->hide();
 
-    Splitter = new QSplitter(Qt::Vertical, this);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter = NewNamed<QSplitter>("Splitter", Qt::Vertical, this);
     auto* upper = new QWidget(Splitter);
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
-    GridOposten = new DbGrid(upper);
-    GridOposten->setObjectName(QStringLiteral("GridOposten"));
+    GridOposten = NewNamed<DbGrid>("GridOposten", upper);
     GridOposten->setDataSource(dm.DsOPosten);
     GridOposten->setReadOnly(true);
     const std::pair<const char*, const char*> columns[]
@@ -216,8 +214,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     upperLayout->addWidget(GridOposten, 1);
 
     auto* navRow = new QHBoxLayout;
-    Navigator = new DbNavigator(upper);
-    Navigator->setObjectName(QStringLiteral("Navigator"));
+    Navigator = NewNamed<DbNavigator>("Navigator", upper);
     Navigator->setDataSource(dm.DsOPosten);
     Navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Delete, DbNavigator::Refresh});
@@ -234,22 +231,19 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     };
     navRow->addWidget(Navigator);
     navRow->addStretch(1);
-    LabelRecNo = new QLabel(upper);
-    LabelRecNo->setObjectName(QStringLiteral("LabelRecNo"));
-    LabelRecCount = new QLabel(upper);
-    LabelRecCount->setObjectName(QStringLiteral("LabelRecCount"));
+    LabelRecNo = NewNamed<QLabel>("LabelRecNo", upper);
+    LabelRecCount = NewNamed<QLabel>("LabelRecCount", upper);
     navRow->addWidget(LabelRecNo);
     navRow->addWidget(new QLabel(QStringLiteral("/"), upper));
     navRow->addWidget(LabelRecCount);
     upperLayout->addLayout(navRow);
 
-    PanelUnten = new QWidget(Splitter);
-    PanelUnten->setObjectName(QStringLiteral("PanelUnten"));
+    PanelUnten = NewNamed<QWidget>("PanelUnten", Splitter);
     auto* detail = new QHBoxLayout(PanelUnten);
     detail->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
-    CheckErledigt = new QCheckBox(QStringLiteral("Erledigt / Restbetrag erlassen"), this);
-    CheckErledigt->setObjectName(QStringLiteral("CheckErledigt"));
+    CheckErledigt
+        = NewNamed<QCheckBox>("CheckErledigt", QStringLiteral("Erledigt / Restbetrag erlassen"), this);
     left->addWidget(CheckErledigt);
     payments_->setObjectName(QStringLiteral("TabZahlung"));
     SetupPaymentTable(*payments_, *items(), [this] { RecalcOPosten(true); });
@@ -296,8 +290,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
 
     PanelZahlListe = OpostenPanel("PanelZahlListe", this);
     auto* listLayout = new QVBoxLayout(PanelZahlListe);
-    MemoZahlListe = new QPlainTextEdit(PanelZahlListe);
-    MemoZahlListe->setObjectName(QStringLiteral("MemoZahlListe"));
+    MemoZahlListe = NewNamed<QPlainTextEdit>("MemoZahlListe", PanelZahlListe);
     MemoZahlListe->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     MemoZahlListe->setLineWrapMode(QPlainTextEdit::NoWrap);
     listLayout->addWidget(MemoZahlListe, 1);
@@ -318,10 +311,8 @@ TF_Oposten::TF_Oposten(QWidget* parent)
 
     PanelProgress = OpostenPanel("PanelProgress", this);
     auto* progressLayout = new QVBoxLayout(PanelProgress);
-    LabelProgress = new QLabel(PanelProgress);
-    LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
-    ProgressBar = new QProgressBar(PanelProgress);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    LabelProgress = NewNamed<QLabel>("LabelProgress", PanelProgress);
+    ProgressBar = NewNamed<QProgressBar>("ProgressBar", PanelProgress);
     btnAbbruch = OpenItemButton(QStringLiteral("Abbruch"), "btnAbbruch", PanelProgress);
     progressLayout->addWidget(LabelProgress);
     progressLayout->addWidget(ProgressBar);

@@ -19,6 +19,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/SelForm.h"
@@ -131,19 +132,15 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
     bar->addWidget(DBNavigator);
     bar->addSpacing(12);
-    LabelSearch = new QLabel(QStringLiteral("&Suchen"), ToolBar);
-    LabelSearch->setObjectName(QStringLiteral("Label1"));
-    EditSearch = new QLineEdit(ToolBar);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    LabelSearch = NewNamed<QLabel>("Label1", QStringLiteral("&Suchen"), ToolBar);
+    EditSearch = NewNamed<QLineEdit>("EditSearch", ToolBar);
     EditSearch->setMinimumWidth(160);
     LabelSearch->setBuddy(EditSearch);
     bar->addWidget(LabelSearch);
     bar->addWidget(EditSearch);
-    ActionPost = new QAction(QStringLiteral("Überneh&men"), this);
-    ActionPost->setObjectName(QStringLiteral("ActionPost"));
+    ActionPost = NewNamed<QAction>("ActionPost", QStringLiteral("Überneh&men"), this);
     ActionPost->setShortcut(QKeySequence(Qt::Key_F10));
-    ActionCancel = new QAction(QStringLiteral("&Abbrechen"), this);
-    ActionCancel->setObjectName(QStringLiteral("ActionCancel"));
+    ActionCancel = NewNamed<QAction>("ActionCancel", QStringLiteral("&Abbrechen"), this);
     ActionCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     for (QAction* a : {ActionPost, ActionCancel}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -185,8 +182,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         ActionCancel->setEnabled(false);
     }
     bar->addStretch(1);
-    sbtnInfo = new QToolButton(ToolBar);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QToolButton>("sbtnInfo", ToolBar);
     sbtnInfo->setText(QStringLiteral("&?Info?"));
     connect(sbtnInfo, &QToolButton::clicked, this, &MasterDataWindow::sbtnInfoClick);
     bar->addWidget(sbtnInfo);
@@ -206,15 +202,12 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     connect(Grid, &DbGrid::entered, this, [this] { SetGridColor(Grid, InfoBackColor()); });
     connect(Grid, &DbGrid::exited, this, [this] { SetGridColor(Grid, WindowBackColor()); });
     middle->addWidget(Grid, 1);
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = NewNamed<QWidget>("Panel2", this);
     sideLayout_ = new QVBoxLayout(Panel2);
     sideLayout_->setContentsMargins(2, 2, 2, 2);
-    sbtnPrint = new QPushButton(QStringLiteral("&Druck"), Panel2);
-    sbtnPrint->setObjectName(QStringLiteral("sbtnPrint"));
+    sbtnPrint = NewNamed<QPushButton>("sbtnPrint", QStringLiteral("&Druck"), Panel2);
     sbtnPrint->setProperty("Tag", 0);
-    sbtnPreview = new QPushButton(QStringLiteral("&Vorschau"), Panel2);
-    sbtnPreview->setObjectName(QStringLiteral("sbtnPreview"));
+    sbtnPreview = NewNamed<QPushButton>("sbtnPreview", QStringLiteral("&Vorschau"), Panel2);
     sbtnPreview->setProperty("Tag", 1);
     for (QPushButton* b : {sbtnPrint, sbtnPreview}) {
         connect(b, &QPushButton::clicked, this, [this, b] { sbtnPrintClick(b->property("Tag").toInt()); });
@@ -224,8 +217,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     middle->addWidget(Panel2);
     outer->addLayout(middle, 1);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
     PageControl1->setFixedHeight(spec.pagesHeight);
     outer->addWidget(PageControl1);
 

@@ -13,6 +13,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -41,8 +42,7 @@ QVector<DbGridColumn> StandardDocumentLineColumns(const QString& kindCaption, in
 
 DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index, const std::function<void()>& onPress)
 {
-    auto* memo = new DbRichEdit(TsPositionen);
-    memo->setObjectName(QStringLiteral("MemoText"));
+    auto* memo = NewNamed<DbRichEdit>("MemoText", TsPositionen);
     memo->setDataSource(spec_.lineSource);
     memo->setDataField(QStringLiteral("S_Text"));
     memo->setDataReadOnly(true);

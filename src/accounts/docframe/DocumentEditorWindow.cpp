@@ -28,6 +28,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -105,11 +106,9 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     DBNavigator->setDataSource(spec.lineSource);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
     bar->addWidget(DBNavigator);
-    ActionPost = new QAction(QStringLiteral("Überneh&men"), this);
-    ActionPost->setObjectName(QStringLiteral("ActionPost"));
+    ActionPost = NewNamed<QAction>("ActionPost", QStringLiteral("Überneh&men"), this);
     ActionPost->setShortcut(QKeySequence(Qt::Key_F10));
-    ActionCancel = new QAction(QStringLiteral("&Abbrechen"), this);
-    ActionCancel->setObjectName(QStringLiteral("ActionCancel"));
+    ActionCancel = NewNamed<QAction>("ActionCancel", QStringLiteral("&Abbrechen"), this);
     ActionCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     for (QAction* a : {ActionPost, ActionCancel}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -127,8 +126,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
             RunDbAction([t] { t->cancel(); });
     });
     bar->addStretch(1);
-    sbtnInfo = new QToolButton(ToolBar);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QToolButton>("sbtnInfo", ToolBar);
     sbtnInfo->setText(QStringLiteral("&?Info?"));
     connect(sbtnInfo, &QToolButton::clicked, this, [this] {
         if (!spec_.helpPage.isEmpty())
@@ -137,19 +135,14 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     bar->addWidget(sbtnInfo);
     outer->addWidget(ToolBar);
 
-    HeaderPanel = new QWidget(this);
-    HeaderPanel->setObjectName(QStringLiteral("PanelKopf"));
+    HeaderPanel = NewNamed<QWidget>("PanelKopf", this);
     new QGridLayout(HeaderPanel);
     outer->addWidget(HeaderPanel);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TsPositionen = new QWidget(PageControl1);
-    TsPositionen->setObjectName(QStringLiteral("TsPositionen"));
-    TsZusatztexte = new QWidget(PageControl1);
-    TsZusatztexte->setObjectName(QStringLiteral("TsZusatztexte"));
-    TsZusatzadr = new QWidget(PageControl1);
-    TsZusatzadr->setObjectName(QStringLiteral("TsZusatzadr"));
+    PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
+    TsPositionen = NewNamed<QWidget>("TsPositionen", PageControl1);
+    TsZusatztexte = NewNamed<QWidget>("TsZusatztexte", PageControl1);
+    TsZusatzadr = NewNamed<QWidget>("TsZusatzadr", PageControl1);
     PageControl1->addTab(TsPositionen, QStringLiteral("Positionen"));
     if (spec.documentPages) {
         PageControl1->addTab(TsZusatztexte, QStringLiteral("Zusatztexte"));
@@ -162,8 +155,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
 
     auto* pos = new QVBoxLayout(TsPositionen);
     pos->setContentsMargins(2, 2, 2, 2);
-    LineButtons = new QWidget(TsPositionen);
-    LineButtons->setObjectName(QStringLiteral("PanelButtons"));
+    LineButtons = NewNamed<QWidget>("PanelButtons", TsPositionen);
     auto* buttons = new QHBoxLayout(LineButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
@@ -209,8 +201,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
             PosMenu->popup(Grid->viewport()->mapToGlobal(at));
     });
 
-    TotalsPanel = new QWidget(TsPositionen);
-    TotalsPanel->setObjectName(QStringLiteral("PanelSummen"));
+    TotalsPanel = NewNamed<QWidget>("PanelSummen", TsPositionen);
     pos->addWidget(TotalsPanel);
     buildTotals();
     if (!spec.totalsPanel)
@@ -246,8 +237,7 @@ void DocumentEditorWindow::addTextsPage(std::initializer_list<TextField> texts, 
     if (memoCaption.isEmpty())
         return;
     page->addWidget(new QLabel(memoCaption, TsZusatztexte), row, 0);
-    auto* memo = new DbMemo(TsZusatztexte);
-    memo->setObjectName(QStringLiteral("MemoMemo"));
+    auto* memo = NewNamed<DbMemo>("MemoMemo", TsZusatztexte);
     memo->setDataSource(spec_.headerSource);
     memo->setDataField(QStringLiteral("R_Memo"));
     addAddressMenu(memo);

@@ -15,6 +15,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -121,27 +122,22 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     DBNavigator->setDataSource(spec.headerSource);
     bar->addWidget(DBNavigator);
     bar->addSpacing(12);
-    LabelSearch = new QLabel(QStringLiteral("&Suchen"), ToolBar);
-    LabelSearch->setObjectName(QStringLiteral("Label1"));
-    EditSearch = new QLineEdit(ToolBar);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    LabelSearch = NewNamed<QLabel>("Label1", QStringLiteral("&Suchen"), ToolBar);
+    EditSearch = NewNamed<QLineEdit>("EditSearch", ToolBar);
     EditSearch->setMinimumWidth(160);
     LabelSearch->setBuddy(EditSearch);
     bar->addWidget(LabelSearch);
     bar->addWidget(EditSearch);
-    sbtnSelect = new QToolButton(ToolBar);
-    sbtnSelect->setObjectName(QStringLiteral("sbtnSelect"));
+    sbtnSelect = NewNamed<QToolButton>("sbtnSelect", ToolBar);
     sbtnSelect->setText(QStringLiteral("W&ählen"));
     sbtnSelect->setCheckable(true);
     connect(sbtnSelect, &QToolButton::toggled, this, [this](bool on) { setMarkingMode(on); });
     bar->addWidget(sbtnSelect);
-    LabelCounter = new QLabel(ToolBar);
-    LabelCounter->setObjectName(QStringLiteral("LabelCounter"));
+    LabelCounter = NewNamed<QLabel>("LabelCounter", ToolBar);
     LabelCounter->hide();
     bar->addWidget(LabelCounter);
     bar->addStretch(1);
-    sbtnInfo = new QToolButton(ToolBar);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QToolButton>("sbtnInfo", ToolBar);
     sbtnInfo->setText(QStringLiteral("&?Info?"));
     connect(sbtnInfo, &QToolButton::clicked, this, &DocumentListWindow::sbtnInfoClick);
     bar->addWidget(sbtnInfo);
@@ -174,14 +170,12 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
         HeaderGrid->setItemDelegate(
             new DocListRowColours(spec.headerSource->dataSet(), spec.headerRowColor, HeaderGrid));
     middle->addWidget(HeaderGrid, 1);
-    SidePanel = new QWidget(top);
-    SidePanel->setObjectName(QStringLiteral("PanelButtons"));
+    SidePanel = NewNamed<QWidget>("PanelButtons", top);
     sideLayout_ = new QVBoxLayout(SidePanel);
     sideLayout_->setContentsMargins(2, 2, 2, 2);
     middle->addWidget(SidePanel);
 
-    PageControl1 = new QTabWidget(split);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = NewNamed<QTabWidget>("PageControl1", split);
     PagePositionen = addPage(QStringLiteral("TabPositionen"), QStringLiteral("Positionen"));
     auto* pageLayout = new QVBoxLayout(PagePositionen);
     pageLayout->setContentsMargins(2, 2, 2, 2);

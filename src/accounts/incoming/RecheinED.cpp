@@ -25,6 +25,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/dialogs/Kalender.h"
@@ -137,8 +138,7 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
 
     // Totals by VAT code and in all, read-only; "Berechnen" sums the lines.
     auto* headerGrid = static_cast<QGridLayout*>(HeaderPanel->layout());
-    auto* vat = new QGroupBox(QStringLiteral("Netto/Mwst"), HeaderPanel);
-    vat->setObjectName(QStringLiteral("GroupNettoMwst"));
+    auto* vat = NewNamed<QGroupBox>("GroupNettoMwst", QStringLiteral("Netto/Mwst"), HeaderPanel);
     auto* vg = new QGridLayout(vat);
     const struct {
         const char* label;
@@ -150,14 +150,12 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
         AddERTotal(vg, vat, spec().headerSource, i, 2, QStringLiteral("R_Mwst%1").arg(codes[i].code));
     }
     headerGrid->addWidget(vat, 0, 6, 4, 1);
-    auto* total = new QGroupBox(QStringLiteral("Gesamt Netto/Brutto"), HeaderPanel);
-    total->setObjectName(QStringLiteral("GroupGesamt"));
+    auto* total = NewNamed<QGroupBox>("GroupGesamt", QStringLiteral("Gesamt Netto/Brutto"), HeaderPanel);
     auto* tg = new QGridLayout(total);
     AddERTotal(tg, total, spec().headerSource, 0, 0, QStringLiteral("R_Netto"));
     AddERTotal(tg, total, spec().headerSource, 0, 1, QStringLiteral("R_Brutto"));
     headerGrid->addWidget(total, 4, 6, 2, 1);
-    btnBerechnen = new QPushButton(QStringLiteral("Berechnen"), HeaderPanel);
-    btnBerechnen->setObjectName(QStringLiteral("btnBerechnen"));
+    btnBerechnen = NewNamed<QPushButton>("btnBerechnen", QStringLiteral("Berechnen"), HeaderPanel);
     connect(btnBerechnen, &QPushButton::clicked, this, [this] { RunDbAction([this] { berechnen(); }); });
     headerGrid->addWidget(btnBerechnen, 6, 6);
 
@@ -187,8 +185,7 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
     connect(Grid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { LineMenu->popup(Grid->viewport()->mapToGlobal(at)); });
 
-    auto* memoLabel = new QLabel(QStringLiteral("Positionstext"), TsPositionen);
-    memoLabel->setObjectName(QStringLiteral("LabelPositionstext"));
+    auto* memoLabel = NewNamed<QLabel>("LabelPositionstext", QStringLiteral("Positionstext"), TsPositionen);
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, memoLabel);
     addLineTextMemo(3);
 

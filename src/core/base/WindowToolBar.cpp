@@ -1,5 +1,7 @@
 #include "core/base/WindowToolBar.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -10,12 +12,10 @@ WindowToolBar CreateWindowToolBar(QWidget* window, const QVector<DbNavigator::Bu
     t.outer = new QVBoxLayout(window);
     t.outer->setContentsMargins(2, 2, 2, 2);
     t.outer->setSpacing(2);
-    t.bar = new QWidget(window);
-    t.bar->setObjectName(QStringLiteral("ToolBar1"));
+    t.bar = NewNamed<QWidget>("ToolBar1", window);
     t.row = new QHBoxLayout(t.bar);
     t.row->setContentsMargins(2, 2, 2, 2);
-    t.navigator = new DbNavigator(t.bar);
-    t.navigator->setObjectName(QStringLiteral("DBNavigator"));
+    t.navigator = NewNamed<DbNavigator>("DBNavigator", t.bar);
     t.navigator->setVisibleButtons(buttons);
     return t;
 }

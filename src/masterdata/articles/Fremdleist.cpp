@@ -13,6 +13,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 
 #include <QCloseEvent>
@@ -114,8 +115,7 @@ void TF_Fremdleist::buildGrunddaten()
     shown(0, QString(), QStringLiteral("S_MengBez"), 1);
     shown(1, QStringLiteral("Mwst-Betrag"), QStringLiteral("S_MwstBetrag"));
     shown(2, QStringLiteral("Netto"), QStringLiteral("S_Netto"));
-    DBRichEditText = new DbRichEdit();
-    DBRichEditText->setObjectName(QStringLiteral("DBRichEditText"));
+    DBRichEditText = NewNamed<DbRichEdit>("DBRichEditText");
     DBRichEditText->setDataSource(DataModule1->DsFremdleist);
     DBRichEditText->setDataField(QStringLiteral("S_Text"));
     DBRichEditText->setDataReadOnly(true);

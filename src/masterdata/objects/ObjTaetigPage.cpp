@@ -18,6 +18,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/RtfDlg.h"
@@ -66,8 +67,7 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    GridOTaetig = new DbGrid(this);
-    GridOTaetig->setObjectName(QStringLiteral("GridOTaetig"));
+    GridOTaetig = NewNamed<DbGrid>("GridOTaetig", this);
     GridOTaetig->setDataSource(DataModule1->DsObjTaetig);
     GridOTaetig->setAutoSort(false);
     GridOTaetig->setColumns({{QStringLiteral("TS_Taetigkeit"), QStringLiteral("T.-Nr."), 50},
@@ -109,8 +109,7 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
         });
     layout->addWidget(GridOTaetig);
 
-    GridSelInterv = new DbGrid(this);
-    GridSelInterv->setObjectName(QStringLiteral("GridSelInterv"));
+    GridSelInterv = NewNamed<DbGrid>("GridSelInterv", this);
     GridSelInterv->setColumns({{QStringLiteral("A_Sort"), QStringLiteral("Nr."), 40},
         {QStringLiteral("AI_Text"), QStringLiteral("Ausführungsintervall"), 220}});
     GridSelInterv->hide();

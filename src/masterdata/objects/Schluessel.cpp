@@ -19,6 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 
@@ -71,15 +72,13 @@ TF_Schluessel::TF_Schluessel(QWidget* parent)
         {QStringLiteral("S_Gegeben"), QStringLiteral("Gegeben am"), 90}});
     QBoxLayout* position = addStackedRecordPosition(lbRecordCount, lbRecordNo);
     sidePanelLayout()->insertLayout(2, position);
-    lbSortObj = new QLabel(QStringLiteral("O_Nr"), this);
-    lbSortObj->setObjectName(QStringLiteral("lbSortObj"));
+    lbSortObj = NewNamed<QLabel>("lbSortObj", QStringLiteral("O_Nr"), this);
     lbSortObj->hide();
 
     TsGrunddaten = addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten"));
     auto* g = new QGridLayout(TsGrunddaten);
     g->setContentsMargins(8, 6, 8, 6);
-    DBMemoBemerkung = new DbMemo();
-    DBMemoBemerkung->setObjectName(QStringLiteral("DBMemoBemerkung"));
+    DBMemoBemerkung = NewNamed<DbMemo>("DBMemoBemerkung");
     DBMemoBemerkung->setDataSource(DataModule1->DsSchluessel);
     DBMemoBemerkung->setDataField(QStringLiteral("S_Bemerkung"));
     auto* memoLabel = new QLabel(QStringLiteral("Mem&o"));

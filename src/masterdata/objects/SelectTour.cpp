@@ -9,6 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridColumn.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/GridSearch.h"
 
 #include <QEvent>
@@ -35,8 +36,7 @@ TF_SelTour::TF_SelTour(QWidget* parent)
     : TPickerDialog(parent, "F_SelTour", QStringLiteral("Tourenauswahl"), 52)
 {
     resize(613, 410);
-    GridTour = new DbGrid(this);
-    GridTour->setObjectName(QStringLiteral("GridTour"));
+    GridTour = NewNamed<DbGrid>("GridTour", this);
     GridTour->setMinimumHeight(200);
     GridTour->setReadOnly(true);
     GridTour->setRowSelect(true);

@@ -19,6 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -128,8 +129,7 @@ void TF_Taetig::buildDetails()
     auto* row = new QHBoxLayout(TsDetails);
     row->setContentsMargins(6, 4, 6, 4);
 
-    PanelTexte = new QWidget(TsDetails);
-    PanelTexte->setObjectName(QStringLiteral("PanelTexte"));
+    PanelTexte = NewNamed<QWidget>("PanelTexte", TsDetails);
     auto* texts = new QGridLayout(PanelTexte);
     texts->setContentsMargins(0, 0, 0, 0);
     auto addText = [&](int column, const QString& caption, const QString& name, const QString& field,
@@ -157,8 +157,7 @@ void TF_Taetig::buildDetails()
     PanelTexte->installEventFilter(this);
     row->addWidget(PanelTexte, 1);
 
-    auto* calc = new QWidget(TsDetails);
-    calc->setObjectName(QStringLiteral("PanelCalc"));
+    auto* calc = NewNamed<QWidget>("PanelCalc", TsDetails);
     auto* g = new QGridLayout(calc);
     g->setContentsMargins(0, 0, 0, 0);
     DBEdCalcBasis = AddTaetigEdit(g, 0, QStringLiteral("Basis&einheit"), QStringLiteral("T_BasisEinheit"),
@@ -171,8 +170,7 @@ void TF_Taetig::buildDetails()
     DBEdKostart = AddTaetigEdit(
         g, 3, QStringLiteral("Kostenart"), QStringLiteral("T_KostArt"), QStringLiteral("DBEdKostart"));
     DBEdKostart->setToolTip(QStringLiteral("Auswahl mit Doppelclick oder ALT+W"));
-    EdKostartText = new QLineEdit(calc);
-    EdKostartText->setObjectName(QStringLiteral("EdKostartText"));
+    EdKostartText = NewNamed<QLineEdit>("EdKostartText", calc);
     EdKostartText->setReadOnly(true);
     EdKostartText->setFocusPolicy(Qt::NoFocus);
     g->addWidget(EdKostartText, 4, 1);

@@ -10,6 +10,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/DefMonat.h"
 #include "shell/dialogs/Defjahr.h"
@@ -95,10 +96,8 @@ TF_ZahlInterv::TF_ZahlInterv(QWidget* parent)
     sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
     sbtnClose->setDefault(true);
 
-    btnSmallerMonth = new QPushButton(QStringLiteral("&< Monat"), Panel2);
-    btnSmallerMonth->setObjectName(QStringLiteral("btnSmallerMonth"));
-    btnGreaterMonth = new QPushButton(QStringLiteral("&>= Monat"), Panel2);
-    btnGreaterMonth->setObjectName(QStringLiteral("btnGreaterMonth"));
+    btnSmallerMonth = NewNamed<QPushButton>("btnSmallerMonth", QStringLiteral("&< Monat"), Panel2);
+    btnGreaterMonth = NewNamed<QPushButton>("btnGreaterMonth", QStringLiteral("&>= Monat"), Panel2);
     sidePanelLayout()->insertWidget(0, btnSmallerMonth);
     sidePanelLayout()->insertWidget(1, btnGreaterMonth);
     sidePanelLayout()->insertSpacing(2, 12);

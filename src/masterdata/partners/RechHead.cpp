@@ -15,6 +15,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
@@ -62,14 +63,12 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
         if (!CheckDeleteRight(kRechHeadRight))
             throw EAbort();
     };
-    DsRgHDef = new DataSource(this);
-    DsRgHDef->setObjectName(QStringLiteral("DsRgHDef"));
+    DsRgHDef = NewNamed<DataSource>("DsRgHDef", this);
     DsRgHDef->setDataSet(TabRgHDef);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    DBNavigator1 = new DbNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1 = NewNamed<DbNavigator>("DBNavigator1", this);
     DBNavigator1->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
     DBNavigator1->setDataSource(DsRgHDef);
@@ -81,8 +80,7 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
     const TableEditActions editActions = AddTableEditActions(this, DsRgHDef);
     ActionPost = editActions.post;
     ActionCancel = editActions.cancel;
-    sbtnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QPushButton>("sbtnInfo", QStringLiteral("&?Info?"), this);
     sbtnInfo->setAutoDefault(false);
     connect(
         sbtnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("dauerrechnungen.html")); });
@@ -92,8 +90,7 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
     layout->addLayout(top);
 
     auto* body = new QHBoxLayout;
-    GridRg = new DbGrid(this);
-    GridRg->setObjectName(QStringLiteral("GridRg"));
+    GridRg = NewNamed<DbGrid>("GridRg", this);
     GridRg->setDataSource(DsRgHDef);
     GridRg->setConfirmDelete(true);
     GridRg->setColumns({{QStringLiteral("RH_KurzBezeich"), QStringLiteral("Kurzbezeichnung"), 260}});
@@ -135,11 +132,9 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
     layout->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("&OK"), this);
     btnOK->setAutoDefault(false);
-    btnCancel = new QPushButton(QStringLiteral("A&bbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("A&bbrechen"), this);
     btnCancel->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &TF_RechHead::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -16,6 +16,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
@@ -75,8 +76,7 @@ TF_Personal::TF_Personal(QWidget* parent)
     sbtnPrint->setText(QStringLiteral("Druck"));
     sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
 
-    sBtnDoku = new QPushButton(QStringLiteral("Dokum."), Panel2);
-    sBtnDoku->setObjectName(QStringLiteral("sBtnDoku"));
+    sBtnDoku = NewNamed<QPushButton>("sBtnDoku", QStringLiteral("Dokum."), Panel2);
     sidePanelLayout()->insertWidget(2, sBtnDoku);
     connect(sBtnDoku, &QPushButton::clicked, this, &TF_Personal::sBtnDokuClick);
 

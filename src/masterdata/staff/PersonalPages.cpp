@@ -13,6 +13,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -154,8 +155,7 @@ void TF_Personal::buildAnstellung()
     DBEditPEintritt
         = AddPersonalEdit(g, 3, 2, QStringLiteral("E&intritt"), QStringLiteral("P_Eintritt"), 100);
     DBEditPEintritt->setObjectName(QStringLiteral("DBEditPEintritt"));
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoPLohnZuwendung"));
+    auto* memo = NewNamed<DbMemo>("DBMemoPLohnZuwendung");
     memo->setDataSource(DataModule1->DsPersonal);
     memo->setDataField(QStringLiteral("P_LohnZuwendung"));
     AddMasterDataLabel(g, 4, 0, QStringLiteral("Zu&wendungen Lohn"), memo);
@@ -190,8 +190,7 @@ void TF_Personal::buildLohndaten()
         false);
     AddPersonalEdit(g, 3, 2, QStringLiteral("Staatsangeh&örigk."), QStringLiteral("P_Nationalitaet"), 160);
     AddPersonalEdit(g, 4, 2, QStringLiteral("V&WL"), QStringLiteral("P_VWL"), 160);
-    auto* free = new DbCheckBox(QStringLiteral("Freistellung"));
-    free->setObjectName(QStringLiteral("DBCbPFreistellung"));
+    auto* free = NewNamed<DbCheckBox>("DBCbPFreistellung", QStringLiteral("Freistellung"));
     free->setDataSource(DataModule1->DsPersonal);
     free->setDataField(QStringLiteral("P_Freistellung"));
     g->addWidget(free, 5, 3);
@@ -219,8 +218,7 @@ void TF_Personal::buildLohnberechnung()
         ->setDataReadOnly(true);
     AddPersonalEdit(g, 7, 0, QStringLiteral("= Einstandspreis"), QStringLiteral("P_Einstandspreis"), 90);
 
-    auto* sale = new QGroupBox(QStringLiteral("Verkaufspreisberechnung"));
-    sale->setObjectName(QStringLiteral("GroupVerkaufspreis"));
+    auto* sale = NewNamed<QGroupBox>("GroupVerkaufspreis", QStringLiteral("Verkaufspreisberechnung"));
     auto* s = new QGridLayout(sale);
     AddPersonalEdit(s, 0, 0, QStringLiteral("Kalkulations&preis"), QStringLiteral("P_Selbstkostenpreis"), 90);
     AddPersonalEdit(s, 1, 0, QStringLiteral("Gewinnau&fschlag"), QStringLiteral("P_Gewinnaufschlag"), 90);
@@ -228,8 +226,7 @@ void TF_Personal::buildLohnberechnung()
     s->setRowStretch(3, 1);
     g->addWidget(sale, 0, 2, 8, 1);
 
-    auto* kinds = new QGroupBox(QStringLiteral("Kostenarten-Zuordnung"));
-    kinds->setObjectName(QStringLiteral("GroupKostenarten"));
+    auto* kinds = NewNamed<QGroupBox>("GroupKostenarten", QStringLiteral("Kostenarten-Zuordnung"));
     auto* k = new QGridLayout(kinds);
     PopupVorgaben = CreateNamedMenu(this, "PopupVorgaben");
     QAction* take
@@ -255,8 +252,7 @@ void TF_Personal::buildLohnberechnung()
 void TF_Personal::buildDiverses()
 {
     QGridLayout* g = MasterDataPageGrid(TsDiverses);
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoPMemo"));
+    auto* memo = NewNamed<DbMemo>("DBMemoPMemo");
     memo->setDataSource(DataModule1->DsPersonal);
     memo->setDataField(QStringLiteral("P_Memo"));
     AddMasterDataLabel(g, 0, 0, QStringLiteral("Mem&o"), memo);

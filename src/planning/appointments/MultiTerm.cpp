@@ -13,6 +13,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MonthGrid.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -53,8 +54,7 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
-    GridObjekte = new DbGrid(this);
-    GridObjekte->setObjectName(QStringLiteral("GridObjekte"));
+    GridObjekte = NewNamed<DbGrid>("GridObjekte", this);
     GridObjekte->setDataSource(&objects->source);
     GridObjekte->setColumns({{QStringLiteral("O_Nr"), QStringLiteral("Obj-Nr"), 60},
         {QStringLiteral("O_Match"), QStringLiteral("Bezeichnung"), 200},
@@ -64,8 +64,7 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
     GridObjekte->setMinimumWidth(340);
     top->addWidget(GridObjekte);
 
-    GridKalender = new MonthGrid(this);
-    GridKalender->setObjectName(QStringLiteral("GridKalender"));
+    GridKalender = NewNamed<MonthGrid>("GridKalender", this);
     GridKalender->setGridSize(kDayColumns + 1, kMonthRows + 1);
     GridKalender->setColumnWidth0(80);
     GridKalender->setDefaultColumnWidth(16);
@@ -92,10 +91,8 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("&OK"), this);
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("&Abbrechen"), this);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     outer->addLayout(buttons);

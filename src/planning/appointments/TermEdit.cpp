@@ -26,6 +26,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -134,13 +135,11 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     // Filter in the tool bar.
     auto* bar = static_cast<QHBoxLayout*>(ToolBar->layout());
     auto* filterLabel = new QLabel(QStringLiteral("&Filter"), ToolBar);
-    CBFilter = new QComboBox(ToolBar);
-    CBFilter->setObjectName(QStringLiteral("CBFilter"));
+    CBFilter = NewNamed<QComboBox>("CBFilter", ToolBar);
     CBFilter->addItems({QStringLiteral("kein Filter"), QStringLiteral("gewähltes Datum"),
         QStringLiteral("aktuelle Objekt-Nummer"), QStringLiteral("Datum+Objekt")});
     filterLabel->setBuddy(CBFilter);
-    CBNurOffene = new QCheckBox(QStringLiteral("Nur offene"), ToolBar);
-    CBNurOffene->setObjectName(QStringLiteral("CBNurOffene"));
+    CBNurOffene = NewNamed<QCheckBox>("CBNurOffene", QStringLiteral("Nur offene"), ToolBar);
     bar->insertWidget(bar->count() - 2, filterLabel);
     bar->insertWidget(bar->count() - 2, CBFilter);
     bar->insertWidget(bar->count() - 2, CBNurOffene);
@@ -162,8 +161,7 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     sbtnArbeitsPrint = addSide(QStringLiteral("sbtnArbeitsPrint"), QStringLiteral("Drucken"));
     sbtnArbeitsPreview = addSide(QStringLiteral("sbtnArbeitsPreview"), QStringLiteral("Vorschau"));
     sbtnOptionen = addSide(QStringLiteral("sbtnOptionen"), QStringLiteral("Optionen"));
-    sbtnClose = new QPushButton(QStringLiteral("S&chließen"), Panel2);
-    sbtnClose->setObjectName(QStringLiteral("sbtnClose"));
+    sbtnClose = NewNamed<QPushButton>("sbtnClose", QStringLiteral("S&chließen"), Panel2);
     sidePanelLayout()->addWidget(sbtnClose);
     connect(sbtnLieferschein, &QPushButton::clicked, this, &TF_TermEdit::LieferscheinClick);
     connect(sbtnErlLoeschen, &QPushButton::clicked, this, &TF_TermEdit::ErlLoeschenClick);
@@ -172,20 +170,17 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     connect(sbtnClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Options panel over the grid's lower right corner, dragged with the left mouse button.
-    PanelOptionen = new QFrame(this);
-    PanelOptionen->setObjectName(QStringLiteral("PanelOptionen"));
+    PanelOptionen = NewNamed<QFrame>("PanelOptionen", this);
     PanelOptionen->setFrameShape(QFrame::Panel);
     PanelOptionen->setFrameShadow(QFrame::Raised);
     PanelOptionen->setAutoFillBackground(true);
     auto* og = new QGridLayout(PanelOptionen);
-    DBCBTaglist = new DbCheckBox(PanelOptionen);
-    DBCBTaglist->setObjectName(QStringLiteral("DBCBTaglist"));
+    DBCBTaglist = NewNamed<DbCheckBox>("DBCBTaglist", PanelOptionen);
     DBCBTaglist->setText(QStringLiteral("Termin übernehmen in Tour"));
     DBCBTaglist->setDataSource(DataModule1->DsTermObj);
     DBCBTaglist->setDataField(QStringLiteral("T_Taglist"));
     DBEdTourNr = TerminEdit(QStringLiteral("DBEdTourNr"), QStringLiteral("T_TourNr"), PanelOptionen);
-    DBCBAlarm = new DbCheckBox(PanelOptionen);
-    DBCBAlarm->setObjectName(QStringLiteral("DBCBAlarm"));
+    DBCBAlarm = NewNamed<DbCheckBox>("DBCBAlarm", PanelOptionen);
     DBCBAlarm->setText(QStringLiteral("Termin melden am"));
     DBCBAlarm->setDataSource(DataModule1->DsTermObj);
     DBCBAlarm->setDataField(QStringLiteral("T_Alarm"));
@@ -241,10 +236,8 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     g->addWidget(DBEdBetreuer, 0, 3);
     g->addWidget(label(QStringLiteral("Brutto-Betrag"), DBEdGPreis), 0, 4);
     g->addWidget(DBEdGPreis, 0, 5);
-    LbArbeitsanweisung = new QLabel(QStringLiteral("Arbeitsanweisung"), TsTermin);
-    LbArbeitsanweisung->setObjectName(QStringLiteral("LbArbeitsanweisung"));
-    DBRichText = new DbRichEdit(TsTermin);
-    DBRichText->setObjectName(QStringLiteral("DBRichText"));
+    LbArbeitsanweisung = NewNamed<QLabel>("LbArbeitsanweisung", QStringLiteral("Arbeitsanweisung"), TsTermin);
+    DBRichText = NewNamed<DbRichEdit>("DBRichText", TsTermin);
     DBRichText->setDataSource(DataModule1->DsTermObj);
     DBRichText->setDataField(QStringLiteral("T_Text"));
     DBRichText->setDataReadOnly(true);

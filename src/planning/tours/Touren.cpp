@@ -25,6 +25,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -129,14 +130,12 @@ TF_Tour::TF_Tour(QWidget* parent)
         {QStringLiteral("TO_ServPatt"), QStringLiteral("Dienste"), 70}});
     QBoxLayout* position = addStackedRecordPosition(lbRecordCount, lbRecordNo);
     KeepRecordPositionShown(this, DataModule1->DsTour, [this] { ShowRecordPosition(); });
-    lbFeiertag = new QLabel(Panel2);
-    lbFeiertag->setObjectName(QStringLiteral("lbFeiertag"));
+    lbFeiertag = NewNamed<QLabel>("lbFeiertag", Panel2);
     lbFeiertag->setStyleSheet(QStringLiteral("color: red;"));
     lbFeiertag->setWordWrap(true);
     position->addWidget(lbFeiertag);
     sidePanelLayout()->insertLayout(2, position);
-    lbSortObj = new QLabel(QStringLiteral("O_Nr"), this);
-    lbSortObj->setObjectName(QStringLiteral("lbSortObj"));
+    lbSortObj = NewNamed<QLabel>("lbSortObj", QStringLiteral("O_Nr"), this);
     lbSortObj->hide();
 
     Grid->setItemDelegate(
@@ -188,10 +187,8 @@ TF_Tour::TF_Tour(QWidget* parent)
     auto* objLayout = new QVBoxLayout(objButtons);
     objLayout->setContentsMargins(0, 0, 0, 0);
     objLayout->addWidget(new QLabel(QStringLiteral("Objekte"), objButtons));
-    sbtnObjPrint = new QPushButton(QStringLiteral("Druck"), objButtons);
-    sbtnObjPrint->setObjectName(QStringLiteral("sbtnObjPrint"));
-    sbtnObjPreview = new QPushButton(QStringLiteral("Vorschau"), objButtons);
-    sbtnObjPreview->setObjectName(QStringLiteral("sbtnObjPreview"));
+    sbtnObjPrint = NewNamed<QPushButton>("sbtnObjPrint", QStringLiteral("Druck"), objButtons);
+    sbtnObjPreview = NewNamed<QPushButton>("sbtnObjPreview", QStringLiteral("Vorschau"), objButtons);
     objLayout->addWidget(sbtnObjPrint);
     objLayout->addWidget(sbtnObjPreview);
     objLayout->addStretch(1);

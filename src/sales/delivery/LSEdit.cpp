@@ -29,6 +29,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "sales/delivery/LieferscheinRules.h"
@@ -132,8 +133,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     addHeaderEdit(
         row++, 2, QStringLiteral("Rg-Nr."), QStringLiteral("EditRechNr"), QStringLiteral("R_RechNr"))
         ->setDataReadOnly(true);
-    cbAutoLS = new DbCheckBox(HeaderPanel);
-    cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
+    cbAutoLS = NewNamed<DbCheckBox>("cbAutoLS", HeaderPanel);
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
     cbAutoLS->setDataSource(spec().headerSource);
     cbAutoLS->setDataField(QStringLiteral("R_AutoLS"));
@@ -165,8 +165,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     addLineTextMemo(2, [this] { editLineText(); });
 
     // The line's article or service number; its picker by the line's type.
-    EditSrcNr = new DbEdit(LineButtons);
-    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
+    EditSrcNr = NewNamed<DbEdit>("EditSrcNr", LineButtons);
     EditSrcNr->setDataSource(spec().lineSource);
     EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);

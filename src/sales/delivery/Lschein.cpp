@@ -15,6 +15,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/delivery/LieferscheinRules.h"
@@ -73,8 +74,7 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
     sbtnRgNeu = addSideButton(
         "sbtnRgNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { sbtnRgNeuClick(); });
     btnRGV = addRgvButton("btnRGV", false, false);
-    cbAutoLS = new DbCheckBox(SidePanel);
-    cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
+    cbAutoLS = NewNamed<DbCheckBox>("cbAutoLS", SidePanel);
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
     cbAutoLS->setDataSource(spec().headerSource);
     cbAutoLS->setDataField(QStringLiteral("R_AutoLS"));

@@ -28,6 +28,7 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "sales/quotations/AngebotVorlage.h"
 #include "sales/quotations/EditAnschreib.h"
@@ -136,8 +137,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
     addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
         [this] { lineService(); });
-    btnVorlage = new QPushButton(QStringLiteral("Vorlage (F6)"), LineButtons);
-    btnVorlage->setObjectName(QStringLiteral("btnVorlage"));
+    btnVorlage = NewNamed<QPushButton>("btnVorlage", QStringLiteral("Vorlage (F6)"), LineButtons);
     btnVorlage->setFocusPolicy(Qt::NoFocus);
     auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
     buttons->insertWidget(buttons->count() - 1, btnVorlage);
@@ -161,16 +161,14 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     auto* info = new QHBoxLayout(lineInfo);
     info->setContentsMargins(0, 0, 0, 0);
     info->addWidget(new QLabel(QStringLiteral("Art./Lst-Nr."), lineInfo));
-    EditSrcNr = new DbEdit(lineInfo);
-    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
+    EditSrcNr = NewNamed<DbEdit>("EditSrcNr", lineInfo);
     EditSrcNr->setDataSource(spec().lineSource);
     EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);
     bindCommand(EditSrcNr, [this] { lineArticle(); });
     info->addWidget(EditSrcNr);
     info->addWidget(new QLabel(QStringLiteral("Kurztext"), lineInfo));
-    auto* kurz = new DbEdit(lineInfo);
-    kurz->setObjectName(QStringLiteral("EditKurztext"));
+    auto* kurz = NewNamed<DbEdit>("EditKurztext", lineInfo);
     kurz->setDataSource(spec().lineSource);
     kurz->setDataField(QStringLiteral("S_Kurztext"));
     info->addWidget(kurz, 1);
@@ -183,8 +181,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     auto* iv = new QHBoxLayout(interval);
     iv->setContentsMargins(0, 0, 0, 0);
     iv->addWidget(new QLabel(QStringLiteral("Ausführung"), interval));
-    auto* ivText = new DbEdit(interval);
-    ivText->setObjectName(QStringLiteral("EditAusfuehrung"));
+    auto* ivText = NewNamed<DbEdit>("EditAusfuehrung", interval);
     ivText->setDataSource(spec().lineSource);
     ivText->setDataField(QStringLiteral("AusIntText"));
     ivText->setDataReadOnly(true);

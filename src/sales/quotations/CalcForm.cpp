@@ -21,6 +21,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/SelForm.h"
 #include "sales/quotations/CalcSheetRules.h"
 #include "shell/dialogs/DbSelect.h"
@@ -100,19 +101,16 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
     // Quotation and settings.
     auto* top = new QHBoxLayout;
     auto* ids = new QGridLayout;
-    EditKalkulation = new QLineEdit(CalcIdText(rId), this);
-    EditKalkulation->setObjectName(QStringLiteral("EditKalkulation"));
+    EditKalkulation = NewNamed<QLineEdit>("EditKalkulation", CalcIdText(rId), this);
     EditKalkulation->setReadOnly(true);
-    EditAngebot = new QLineEdit(angebotNr, this);
-    EditAngebot->setObjectName(QStringLiteral("EditAngebot"));
+    EditAngebot = NewNamed<QLineEdit>("EditAngebot", angebotNr, this);
     EditAngebot->setReadOnly(true);
     ids->addWidget(new QLabel(QStringLiteral("Kalkulation"), this), 0, 0);
     ids->addWidget(EditKalkulation, 0, 1);
     ids->addWidget(new QLabel(QStringLiteral("Angebot"), this), 1, 0);
     ids->addWidget(EditAngebot, 1, 1);
     top->addLayout(ids);
-    auto* settings = new QGroupBox(QStringLiteral("Einstellungen"), this);
-    settings->setObjectName(QStringLiteral("GroupEinstellungen"));
+    auto* settings = NewNamed<QGroupBox>("GroupEinstellungen", QStringLiteral("Einstellungen"), this);
     auto* sg = new QGridLayout(settings);
     EditAufschlag = CalcEdit(settings, "EditAufschlag", "R_CalcAufschlag", false);
     EditRaten = CalcEdit(settings, "EditRaten", "R_CalcRaten", false);
@@ -127,8 +125,7 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
         {"R_CalcBetragEinsatz", "KostenEinsatz", "GewinnEinsatz", "R_CalczeitEinsatz"}));
 
     // Lines.
-    GridCalc = new DbGrid(this);
-    GridCalc->setObjectName(QStringLiteral("GridCalc"));
+    GridCalc = NewNamed<DbGrid>("GridCalc", this);
     GridCalc->setDataSource(dm.DsAngSatz);
     QVector<DbGridColumn> columns;
     const struct {
@@ -152,18 +149,15 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
     GridCalc->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { gridKey(key, modifiers); };
     connect(GridCalc, &DbGrid::dblClick, this, [this] { gridDblClick(); });
 
-    GridSelInterv = new DbGrid(this);
-    GridSelInterv->setObjectName(QStringLiteral("GridSelInterv"));
+    GridSelInterv = NewNamed<DbGrid>("GridSelInterv", this);
     GridSelInterv->setColumns({{QStringLiteral("CI_Text"), QStringLiteral("Intervall"), 200},
         {QStringLiteral("CI_ApJ"), QStringLiteral("Ausf/Jr"), 60}});
     GridSelInterv->hide();
 
     // Line text.
-    PanelText = new QLabel(QStringLiteral("Angebotstext hier eingeben"), this);
-    PanelText->setObjectName(QStringLiteral("PanelText"));
+    PanelText = NewNamed<QLabel>("PanelText", QStringLiteral("Angebotstext hier eingeben"), this);
     PanelText->installEventFilter(this);
-    MemoText = new DbRichEdit(this);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
+    MemoText = NewNamed<DbRichEdit>("MemoText", this);
     MemoText->setDataSource(dm.DsAngSatz);
     MemoText->setDataField(QStringLiteral("S_Text"));
     MemoText->setDataReadOnly(true);
@@ -171,8 +165,7 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
     MemoText->viewport()->installEventFilter(this);
 
     // Commands.
-    DBNavigator = new DbNavigator(this);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator = NewNamed<DbNavigator>("DBNavigator", this);
     DBNavigator->setDataSource(dm.DsAngSatz);
     DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Last, DbNavigator::Insert,
         DbNavigator::Delete, DbNavigator::Post, DbNavigator::Refresh});

@@ -11,6 +11,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "worktime/entry/Zeiterf.h"
 #include "worktime/entry/ZeiterfParts.h"
 #include "worktime/overview/ZeiterfOverviewWindow.h"
@@ -59,8 +60,7 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     top->addWidget(DateTimePicker1);
     top->addStretch(1);
     main->addLayout(top);
-    GridZeiterf = new DbGrid(this);
-    GridZeiterf->setObjectName(QStringLiteral("GridZeiterf"));
+    GridZeiterf = NewNamed<DbGrid>("GridZeiterf", this);
     GridZeiterf->setDataSource(source_);
     GridZeiterf->setColumns(ZeiterfRecordColumns());
     GridZeiterf->setReadOnly(true);
@@ -69,17 +69,13 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     PanelSummen = new ZeitsumPanel(this);
     main->addWidget(PanelSummen);
     auto* bottom = new QHBoxLayout;
-    auto* overview = new QGroupBox(QStringLiteral("Übersicht"), this);
-    overview->setObjectName(QStringLiteral("GroupUebersicht"));
+    auto* overview = NewNamed<QGroupBox>("GroupUebersicht", QStringLiteral("Übersicht"), this);
     auto* overviewLayout = new QHBoxLayout(overview);
-    btnObjekte = new QPushButton(QStringLiteral("Objekte"), overview);
-    btnObjekte->setObjectName(QStringLiteral("btnObjekte"));
-    btnMitarbeiter = new QPushButton(QStringLiteral("Mitarbeiter"), overview);
-    btnMitarbeiter->setObjectName(QStringLiteral("btnMitarbeiter"));
+    btnObjekte = NewNamed<QPushButton>("btnObjekte", QStringLiteral("Objekte"), overview);
+    btnMitarbeiter = NewNamed<QPushButton>("btnMitarbeiter", QStringLiteral("Mitarbeiter"), overview);
     overviewLayout->addWidget(btnObjekte);
     overviewLayout->addWidget(btnMitarbeiter);
-    btnHelp = new QPushButton(QStringLiteral("&?Info?"), this);
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    btnHelp = NewNamed<QPushButton>("btnHelp", QStringLiteral("&?Info?"), this);
     for (QPushButton* b : {btnObjekte, btnMitarbeiter, btnHelp})
         b->setAutoDefault(false);
     bottom->addWidget(overview);

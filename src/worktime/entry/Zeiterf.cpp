@@ -20,6 +20,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/dialogs/DateRangeDlg.h"
 #include "worktime/WorkTimeRights.h"
@@ -191,13 +192,10 @@ void TF_Zeiterf::buildUi()
     top->addWidget(DateTimePicker1);
     top->addWidget(BitBtn1);
     top->addWidget(BitBtn2);
-    auto* sums = new QGroupBox(QStringLiteral("Stundensumme"), this);
-    sums->setObjectName(QStringLiteral("GroupStundensumme"));
+    auto* sums = NewNamed<QGroupBox>("GroupStundensumme", QStringLiteral("Stundensumme"), this);
     auto* sumsLayout = new QHBoxLayout(sums);
-    EditWoche = new QLineEdit(sums);
-    EditWoche->setObjectName(QStringLiteral("EditWoche"));
-    EditTag = new QLineEdit(sums);
-    EditTag->setObjectName(QStringLiteral("EditTag"));
+    EditWoche = NewNamed<QLineEdit>("EditWoche", sums);
+    EditTag = NewNamed<QLineEdit>("EditTag", sums);
     for (QLineEdit* e : {EditWoche, EditTag}) {
         e->setReadOnly(true);
         e->setFont(QFont(QStringLiteral("Courier New")));
@@ -211,8 +209,7 @@ void TF_Zeiterf::buildUi()
     top->addStretch(1);
     main->addLayout(top);
 
-    GridZeiterf = new DbGrid(this);
-    GridZeiterf->setObjectName(QStringLiteral("GridZeiterf"));
+    GridZeiterf = NewNamed<DbGrid>("GridZeiterf", this);
     GridZeiterf->setDataSource(zeiterfSource_);
     GridZeiterf->setColumns(ZeiterfRecordColumns());
     GridZeiterf->setAutoSort(false);
@@ -269,8 +266,7 @@ void TF_Zeiterf::buildUi()
     SpeedButton3->setToolTip(QStringLiteral("Zeitdaten nach Wochentags-Schema importieren"));
     sbtnAuslag = button("sbtnAuslag", "Auslagern");
     sbtnAuslag->setToolTip(QStringLiteral("Zeitdaten in die Ablage verlegen"));
-    auto* overview = new QGroupBox(QStringLiteral("Übersicht"), this);
-    overview->setObjectName(QStringLiteral("GroupUebersicht"));
+    auto* overview = NewNamed<QGroupBox>("GroupUebersicht", QStringLiteral("Übersicht"), this);
     auto* overviewLayout = new QHBoxLayout(overview);
     btnObjekte = button("btnObjekte", "Objekte");
     btnObjekte->setToolTip(QStringLiteral("Zeitdaten-Übersicht nach Objekten"));
@@ -285,22 +281,17 @@ void TF_Zeiterf::buildUi()
              static_cast<QWidget*>(btnChipdrive)})
         commands->addWidget(w);
     commands->addStretch(1);
-    PanelAuslag = new QWidget(this);
-    PanelAuslag->setObjectName(QStringLiteral("PanelAuslag"));
+    PanelAuslag = NewNamed<QWidget>("PanelAuslag", this);
     auto* auslagLayout = new QHBoxLayout(PanelAuslag);
-    lbAuslag = new QLabel(QStringLiteral("Datenauslagerung"), PanelAuslag);
-    lbAuslag->setObjectName(QStringLiteral("lbAuslag"));
-    lbAuslagCount = new QLabel(PanelAuslag);
-    lbAuslagCount->setObjectName(QStringLiteral("lbAuslagCount"));
+    lbAuslag = NewNamed<QLabel>("lbAuslag", QStringLiteral("Datenauslagerung"), PanelAuslag);
+    lbAuslagCount = NewNamed<QLabel>("lbAuslagCount", PanelAuslag);
     auslagLayout->addWidget(lbAuslag);
     auslagLayout->addWidget(lbAuslagCount);
     PanelAuslag->hide();
     commands->addWidget(PanelAuslag);
-    lbSortObjekt = new QLabel(this);
-    lbSortObjekt->setObjectName(QStringLiteral("lbSortObjekt"));
+    lbSortObjekt = NewNamed<QLabel>("lbSortObjekt", this);
     lbSortObjekt->hide();
-    lbSortTaetig = new QLabel(this);
-    lbSortTaetig->setObjectName(QStringLiteral("lbSortTaetig"));
+    lbSortTaetig = NewNamed<QLabel>("lbSortTaetig", this);
     lbSortTaetig->hide();
     main->addLayout(commands);
 

@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridColumn.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -24,8 +25,7 @@ void SetUpZeiterfRecords(Table& records, Table& kinds, Table& objects)
 
 DbGrid* CreateZeiterfStaffGrid(QWidget* parent)
 {
-    auto* grid = new DbGrid(parent);
-    grid->setObjectName(QStringLiteral("GridPersonal"));
+    auto* grid = NewNamed<DbGrid>("GridPersonal", parent);
     grid->setDataSource(DataModule1->DsPersonal);
     grid->setColumns({{QStringLiteral("P_Nr"), QStringLiteral("P-Nr."), 50},
         {QStringLiteral("P_Match"), QStringLiteral("Mitarbeiter-Name"), 160}});
@@ -39,8 +39,7 @@ DbGrid* CreateZeiterfStaffGrid(QWidget* parent)
 
 QDateEdit* CreateZeiterfDayPicker(QWidget* parent)
 {
-    auto* picker = new QDateEdit(parent);
-    picker->setObjectName(QStringLiteral("DateTimePicker1"));
+    auto* picker = NewNamed<QDateEdit>("DateTimePicker1", parent);
     picker->setLocale(QLocale(QLocale::German, QLocale::Germany));
     picker->setDisplayFormat(QStringLiteral("dddd, d. MMMM yyyy"));
     picker->setMinimumWidth(230);
