@@ -51,8 +51,7 @@ TF_EditMahnung::TF_EditMahnung(const QString& templateFile, int level, QWidget* 
     auto* panel = new QVBoxLayout(Panel1);
     source_ = new DataSource(table_.get(), this);
     RichEditMahnung = NewNamed<DbRichEdit>("RichEditMahnung", Panel1);
-    RichEditMahnung->setDataSource(source_);
-    RichEditMahnung->setDataField(QStringLiteral("R_Text"));
+    RichEditMahnung->bind(source_, QStringLiteral("R_Text"));
     RichEditMahnung->setEnabled(false);
     panel->addWidget(RichEditMahnung);
     root->addWidget(Panel1, 1);

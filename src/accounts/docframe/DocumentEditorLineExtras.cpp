@@ -43,8 +43,7 @@ QVector<DbGridColumn> StandardDocumentLineColumns(const QString& kindCaption, in
 DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index, const std::function<void()>& onPress)
 {
     auto* memo = NewNamed<DbRichEdit>("MemoText", TsPositionen);
-    memo->setDataSource(spec_.lineSource);
-    memo->setDataField(QStringLiteral("S_Text"));
+    memo->bind(spec_.lineSource, QStringLiteral("S_Text"));
     memo->setDataReadOnly(true);
     memo->setMaximumHeight(80);
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(index, memo);
@@ -113,8 +112,7 @@ void DocumentEditorWindow::addExtraAddressEdits()
             auto* e = new DbEdit(TsZusatzadr);
             const QString field = QString::fromLatin1(prefix) + QString::number(i);
             e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec_.headerSource);
-            e->setDataField(field);
+            e->bind(spec_.headerSource, field);
             extra->addWidget(e, i, column);
         }
     }

@@ -230,16 +230,14 @@ void DocumentEditorWindow::addTextsPage(std::initializer_list<TextField> texts, 
         page->addWidget(new QLabel(text.caption, TsZusatztexte), row, 0);
         auto* e = new DbRichEdit(TsZusatztexte);
         e->setObjectName(QStringLiteral("Memo") + text.field.mid(2));
-        e->setDataSource(spec_.headerSource);
-        e->setDataField(text.field);
+        e->bind(spec_.headerSource, text.field);
         page->addWidget(e, row++, 1);
     }
     if (memoCaption.isEmpty())
         return;
     page->addWidget(new QLabel(memoCaption, TsZusatztexte), row, 0);
     auto* memo = NewNamed<DbMemo>("MemoMemo", TsZusatztexte);
-    memo->setDataSource(spec_.headerSource);
-    memo->setDataField(QStringLiteral("R_Memo"));
+    memo->bind(spec_.headerSource, QStringLiteral("R_Memo"));
     addAddressMenu(memo);
     page->addWidget(memo, row, 1);
 }
@@ -267,8 +265,7 @@ void DocumentEditorWindow::buildTotals()
     auto addValue = [this](QWidget* parent, QGridLayout* g, int row, int column, const QString& field) {
         auto* t = new DbText(parent);
         t->setObjectName(QStringLiteral("Text") + field);
-        t->setDataSource(spec_.headerSource);
-        t->setDataField(field);
+        t->bind(spec_.headerSource, field);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setMinimumWidth(90);
         g->addWidget(t, row, column);
@@ -298,8 +295,7 @@ DbEdit* DocumentEditorWindow::addHeaderEdit(
     auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
     auto* edit = new DbEdit(HeaderPanel);
     edit->setObjectName(name);
-    edit->setDataSource(spec_.headerSource);
-    edit->setDataField(fieldName);
+    edit->bind(spec_.headerSource, fieldName);
     edit->installEventFilter(this);
     if (!label.isEmpty()) {
         auto* l = new QLabel(label, HeaderPanel);

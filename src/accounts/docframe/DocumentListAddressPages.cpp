@@ -113,15 +113,13 @@ void DocumentListWindow::buildAddressPage(int slot)
     for (const auto& f : fields) {
         auto* edit = new DbEdit(page);
         edit->setObjectName(QStringLiteral("Edit%1_%2").arg(QString::fromLatin1(f.field)).arg(slot));
-        edit->setDataSource(addressSource_);
-        edit->setDataField(QString::fromLatin1(f.field));
+        edit->bind(addressSource_, QString::fromLatin1(f.field));
         edit->setDataReadOnly(true);
         form->addRow(QString::fromUtf8(f.label), edit);
     }
     auto* use = new DbEdit(page);
     use->setObjectName(QStringLiteral("EditAdrZweck%1").arg(slot));
-    use->setDataSource(spec_.headerSource);
-    use->setDataField(QStringLiteral("R_AdrZweck%1").arg(slot));
+    use->bind(spec_.headerSource, QStringLiteral("R_AdrZweck%1").arg(slot));
     use->setDataReadOnly(!CanChange(spec_.function));
     form->addRow(QStringLiteral("Verwendung der Adresse"), use);
 }

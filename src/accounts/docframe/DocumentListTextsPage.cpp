@@ -31,8 +31,7 @@ QWidget* DocumentListWindow::addTextsPage(std::initializer_list<TextMemo> memos)
         layout->addWidget(label);
         auto* edit = new DbRichEdit(texts);
         edit->setObjectName(QString::fromLatin1(m.name));
-        edit->setDataSource(spec_.headerSource);
-        edit->setDataField(QString::fromLatin1(m.field));
+        edit->bind(spec_.headerSource, QString::fromLatin1(m.field));
         edit->setDataReadOnly(true);
         addPopupTextMemo(edit);
         layout->addWidget(edit);
@@ -55,8 +54,7 @@ void DocumentListWindow::addKopfFussChooser(QWidget* control)
 DbRichEdit* DocumentListWindow::addLineTextMemo()
 {
     MemoLineText = NewNamed<DbRichEdit>("MemoLineText", PagePositionen);
-    MemoLineText->setDataSource(spec_.lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
+    MemoLineText->bind(spec_.lineSource, QStringLiteral("S_Text"));
     MemoLineText->setMaximumHeight(70);
     PagePositionen->layout()->addWidget(MemoLineText);
     return MemoLineText;

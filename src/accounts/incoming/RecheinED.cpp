@@ -74,8 +74,7 @@ DbText* AddERTotal(
 {
     auto* t = new DbText(parent);
     t->setObjectName(QStringLiteral("Text") + field);
-    t->setDataSource(source);
-    t->setDataField(field);
+    t->bind(source, field);
     t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     t->setMinimumWidth(80);
     g->addWidget(t, row, column);

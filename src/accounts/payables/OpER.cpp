@@ -159,8 +159,7 @@ TF_OpER::TF_OpER(QWidget* parent)
               values->addWidget(new QLabel(caption, this), row, column * 2);
               auto* text = new DbText(this);
               text->setObjectName(QLatin1String(name));
-              text->setDataSource(DataModule1->DsOErKopf);
-              text->setDataField(QLatin1String(field));
+              text->bind(DataModule1->DsOErKopf, QLatin1String(field));
               text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
               values->addWidget(text, row, column * 2 + 1);
           };

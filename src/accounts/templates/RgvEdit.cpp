@@ -119,8 +119,7 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     CbIntervall = NewNamed<DbLookupComboBox>("CbIntervall", HeaderPanel);
     CbIntervall->setToolTip(QStringLiteral("Intervall für Rechnungserstellung auswählen"));
     CbIntervall->setMaxVisibleItems(8);
-    CbIntervall->setDataSource(&tables_.DsRgvKopf);
-    CbIntervall->setDataField(QStringLiteral("R_Intervall"));
+    CbIntervall->bind(&tables_.DsRgvKopf, QStringLiteral("R_Intervall"));
     if (DataModule1)
         CbIntervall->setListSource(
             DataModule1->TabDefYearH, QStringLiteral("I_DefNo"), QStringLiteral("I_Comment"));
@@ -166,8 +165,7 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     cg->setContentsMargins(2, 2, 2, 2);
     cg->addWidget(new QLabel(QStringLiteral("Berechnung"), calc), 0, 0);
     CbRechmode = NewNamed<DbLookupComboBox>("CbRechmode", calc);
-    CbRechmode->setDataSource(&tables_.DsRgvSatz);
-    CbRechmode->setDataField(QStringLiteral("S_Rechmode"));
+    CbRechmode->bind(&tables_.DsRgvSatz, QStringLiteral("S_Rechmode"));
     if (DataModule1)
         CbRechmode->setListSource(DataModule1->TabRechMode, QStringLiteral("B_Nr"), QStringLiteral("B_Lang"));
     cg->addWidget(CbRechmode, 0, 1);
@@ -176,8 +174,7 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
               auto* l = new QLabel(label, calc);
               auto* e = new DbEdit(calc);
               e->setObjectName(name);
-              e->setDataSource(&tables_.DsRgvSatz);
-              e->setDataField(field);
+              e->bind(&tables_.DsRgvSatz, field);
               l->setBuddy(e);
               cg->addWidget(l, 0, column);
               cg->addWidget(e, 0, column + 1);

@@ -233,8 +233,7 @@ void TF_RgvList::buildLinePage()
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
     MemoLineText = NewNamed<DbRichEdit>("MemoLineText", PagePositionen);
-    MemoLineText->setDataSource(dsSatz_);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
+    MemoLineText->bind(dsSatz_, QStringLiteral("S_Text"));
     MemoLineText->setMaximumHeight(70);
     MemoLineText->viewport()->installEventFilter(this);
     popupMemos_ << MemoLineText;
@@ -259,8 +258,7 @@ void TF_RgvList::buildTextPage()
         layout->addWidget(label);
         auto* edit = new DbRichEdit(texts);
         edit->setObjectName(QString::fromLatin1(m.name));
-        edit->setDataSource(dsKopf_);
-        edit->setDataField(QString::fromLatin1(m.field));
+        edit->bind(dsKopf_, QString::fromLatin1(m.field));
         edit->setDataReadOnly(true);
         layout->addWidget(edit);
         const bool general = qstrcmp(m.field, "R_KopfText") == 0 || qstrcmp(m.field, "R_FussText") == 0;
@@ -295,8 +293,7 @@ void TF_RgvList::buildSonstigesPage()
     const auto edit = [&](const char* name, const char* field, const QString& label, const char* hint) {
         auto* e = new DbEdit(PageSonstiges);
         e->setObjectName(QString::fromLatin1(name));
-        e->setDataSource(dsKopf_);
-        e->setDataField(QString::fromLatin1(field));
+        e->bind(dsKopf_, QString::fromLatin1(field));
         if (hint)
             e->setToolTip(QString::fromUtf8(hint));
         place(label, e);
@@ -324,8 +321,7 @@ void TF_RgvList::buildSonstigesPage()
         "nächste Rechnung nicht voraussichtlich fällig zum angegebenen Datum");
     CbIntervall = NewNamed<DbLookupComboBox>("CbIntervall", PageSonstiges);
     CbIntervall->setToolTip(QStringLiteral("Intervall für Rechnungserstellung auswählen"));
-    CbIntervall->setDataSource(dsKopf_);
-    CbIntervall->setDataField(QStringLiteral("R_Intervall"));
+    CbIntervall->bind(dsKopf_, QStringLiteral("R_Intervall"));
     if (DataModule1)
         CbIntervall->setListSource(
             DataModule1->TabDefYearH, QStringLiteral("I_DefNo"), QStringLiteral("I_Comment"));
@@ -345,8 +341,7 @@ void TF_RgvList::buildSonstigesPage()
     const auto check = [&](const char* name, const char* field, const QString& text, const char* hint) {
         auto* c = new DbCheckBox(text, PageSonstiges);
         c->setObjectName(QString::fromLatin1(name));
-        c->setDataSource(dsKopf_);
-        c->setDataField(QString::fromLatin1(field));
+        c->bind(dsKopf_, QString::fromLatin1(field));
         if (hint)
             c->setToolTip(QString::fromUtf8(hint));
         place(QString(), c);
@@ -358,8 +353,7 @@ void TF_RgvList::buildSonstigesPage()
     CbLeerrechnung
         = check("CbLeerrechnung", "R_LeerRechnungErlaubt", QStringLiteral("Leerrechnung erlaubt"), nullptr);
     MemoObjekt = NewNamed<DbRichEdit>("MemoObjekt", PageSonstiges);
-    MemoObjekt->setDataSource(dsKopf_);
-    MemoObjekt->setDataField(QStringLiteral("R_Memo"));
+    MemoObjekt->bind(dsKopf_, QStringLiteral("R_Memo"));
     auto* memoLabel = new QLabel(QStringLiteral("Objekt-Langbezeichnung"), PageSonstiges);
     grid->addWidget(memoLabel, 0, 6);
     grid->addWidget(MemoObjekt, 1, 6, 6, 1);

@@ -193,8 +193,7 @@ void TF_Artikel::buildGrunddaten()
         QStringLiteral("A_Mwst"), Qmwst, QStringLiteral("Mwst_Nr"), QStringLiteral("Mwst_Kurz"));
     DBEditKostart = AddArtikelEdit(g, 4, 4, QStringLiteral("K&ostenart"), QStringLiteral("A_Kostart"), 60);
     DBEditKostartText = NewNamed<DbEdit>("DBEditKostartText");
-    DBEditKostartText->setDataSource(DataModule1->DsArtikel);
-    DBEditKostartText->setDataField(QStringLiteral("KostartText"));
+    DBEditKostartText->bind(DataModule1->DsArtikel, QStringLiteral("KostartText"));
     DBEditKostartText->setDataReadOnly(true);
     DBEditKostartText->setToolTip(QStringLiteral("Auswahl mit Doppelclick oder ALT+W"));
     DBEditKostart->setToolTip(DBEditKostartText->toolTip());
@@ -206,8 +205,7 @@ void TF_Artikel::buildGrunddaten()
     lbBeschreibung->setToolTip(QStringLiteral("Klicken zum Bearbeiten der Beschreibung"));
     connect(lbBeschreibung, &QLabel::linkActivated, this, [this] { lbBeschreibungClick(); });
     DBRichEditBeschreibung = NewNamed<DbRichEdit>("DBRichEditBeschreibung");
-    DBRichEditBeschreibung->setDataSource(DataModule1->DsArtikel);
-    DBRichEditBeschreibung->setDataField(QStringLiteral("A_Beschreibung"));
+    DBRichEditBeschreibung->bind(DataModule1->DsArtikel, QStringLiteral("A_Beschreibung"));
     // Edited in the pop-up editor only; a click on the panel opens it.
     DBRichEditBeschreibung->setEnabled(false);
     DBRichEditBeschreibung->installEventFilter(this);
@@ -224,8 +222,7 @@ void TF_Artikel::buildLager()
 {
     QGridLayout* g = MasterDataPageGrid(TsLager);
     DBCbBestand = NewNamed<DbCheckBox>("DBCbBestand", QStringLiteral("Bestandsführung"));
-    DBCbBestand->setDataSource(DataModule1->DsArtikel);
-    DBCbBestand->setDataField(QStringLiteral("A_Bestandsfuehrung"));
+    DBCbBestand->bind(DataModule1->DsArtikel, QStringLiteral("A_Bestandsfuehrung"));
     g->addWidget(DBCbBestand, 0, 1);
     DBEditLagermenge
         = AddArtikelBooked(g, 1, 0, QStringLiteral("Istbestand"), QStringLiteral("A_Lagermenge"));
@@ -257,8 +254,7 @@ void TF_Artikel::buildLieferanten()
     auto* row = new QHBoxLayout();
     auto* label = new QLabel(QStringLiteral("Hauptlieferant"));
     DBEditHauptLief = NewNamed<DbEdit>("DBEditHauptLief");
-    DBEditHauptLief->setDataSource(DataModule1->DsArtikel);
-    DBEditHauptLief->setDataField(QStringLiteral("LieferantNr"));
+    DBEditHauptLief->bind(DataModule1->DsArtikel, QStringLiteral("LieferantNr"));
     DBEditHauptLief->setDataReadOnly(true);
     DBEditHauptLief->setFixedWidth(80);
     DBEditHauptLief->setToolTip(QStringLiteral(
@@ -266,8 +262,7 @@ void TF_Artikel::buildLieferanten()
     DBEditHauptLief->installEventFilter(this);
     label->setBuddy(DBEditHauptLief);
     auto* match = NewNamed<DbEdit>("DBEditHauptLiefMatch");
-    match->setDataSource(DataModule1->DsArtikel);
-    match->setDataField(QStringLiteral("LieferantMatch"));
+    match->bind(DataModule1->DsArtikel, QStringLiteral("LieferantMatch"));
     match->setDataReadOnly(true);
     match->setFocusPolicy(Qt::ClickFocus);
     row->addWidget(label);
@@ -320,8 +315,7 @@ void TF_Artikel::buildVormerkPanel()
     auto* box = new QVBoxLayout(PanelVormerk);
     box->addWidget(new QLabel(QStringLiteral("Vormerkungen")));
     DBMemoVormerk = NewNamed<DbMemo>("DBMemoVormerk", PanelVormerk);
-    DBMemoVormerk->setDataSource(DataModule1->DsArtikel);
-    DBMemoVormerk->setDataField(QStringLiteral("A_VormerkMemo"));
+    DBMemoVormerk->bind(DataModule1->DsArtikel, QStringLiteral("A_VormerkMemo"));
     box->addWidget(DBMemoVormerk, 1);
     btnVormerkOK = NewNamed<QPushButton>("btnVormerkOK", QStringLiteral("OK"), PanelVormerk);
     box->addWidget(btnVormerkOK, 0, Qt::AlignRight);

@@ -99,8 +99,7 @@ void TF_Fremdleist::buildGrunddaten()
     auto shown = [&](int row, const QString& label, const QString& field, int column = 0) {
         auto* edit = new DbEdit();
         edit->setObjectName(QStringLiteral("DBEdit") + field);
-        edit->setDataSource(DataModule1->DsFremdleist);
-        edit->setDataField(field);
+        edit->bind(DataModule1->DsFremdleist, field);
         edit->setDataReadOnly(true);
         edit->setMaximumWidth(120);
         if (!label.isEmpty()) {
@@ -116,8 +115,7 @@ void TF_Fremdleist::buildGrunddaten()
     shown(1, QStringLiteral("Mwst-Betrag"), QStringLiteral("S_MwstBetrag"));
     shown(2, QStringLiteral("Netto"), QStringLiteral("S_Netto"));
     DBRichEditText = NewNamed<DbRichEdit>("DBRichEditText");
-    DBRichEditText->setDataSource(DataModule1->DsFremdleist);
-    DBRichEditText->setDataField(QStringLiteral("S_Text"));
+    DBRichEditText->bind(DataModule1->DsFremdleist, QStringLiteral("S_Text"));
     DBRichEditText->setDataReadOnly(true);
     auto* textLabel = new QLabel(QStringLiteral("Text"));
     textLabel->setBuddy(DBRichEditText);

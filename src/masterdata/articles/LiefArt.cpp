@@ -125,8 +125,7 @@ void TF_Liefart::buildDetails(QWidget* page)
     LiefArtEdit(g, 4, 2, QStringLiteral("Umverpack&ung"), QStringLiteral("A_VerpackMenge"), 90);
     LiefArtEdit(g, 5, 2, QStringLiteral("Liefer&zeit (Tage)"), QStringLiteral("A_Liefertage"), 60);
     auto* memo = NewNamed<DbMemo>("DBMemoBeschreibung");
-    memo->setDataSource(DataModule1->DsLiefart);
-    memo->setDataField(QStringLiteral("A_Beschreibung"));
+    memo->bind(DataModule1->DsLiefart, QStringLiteral("A_Beschreibung"));
     auto* memoLabel = new QLabel(QStringLiteral("Bes&chreibung"));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 0, 4);

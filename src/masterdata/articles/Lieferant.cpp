@@ -183,8 +183,7 @@ void TF_Lieferant::buildAnsprech()
             auto* edit = new DbEdit();
             const QString field = QString::fromLatin1(stems[c]) + QString::number(person);
             edit->setObjectName(QStringLiteral("DBEdit") + field);
-            edit->setDataSource(DataModule1->DsLieferant);
-            edit->setDataField(field);
+            edit->bind(DataModule1->DsLieferant, field);
             g->addWidget(edit, person, c);
             if (previous)
                 setTabOrder(previous, edit);

@@ -139,8 +139,7 @@ void TF_Notdienst::buildBankMemo()
     lookup(3, QStringLiteral("Zahlar&t"), QStringLiteral("DBLuCbNdZahlart"), QStringLiteral("ND_BankZahlart"),
         DataModule1->TabZahlart, QStringLiteral("ZA_ID"), QStringLiteral("ZA_Text"));
     auto* memo = NewNamed<DbMemo>("DBMemoND_Memo");
-    memo->setDataSource(DataModule1->DsNotdienst);
-    memo->setDataField(QStringLiteral("ND_Memo"));
+    memo->bind(DataModule1->DsNotdienst, QStringLiteral("ND_Memo"));
     auto* memoLabel = new QLabel(QStringLiteral("Mem&o"));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 0, 2, Qt::AlignTop);

@@ -148,8 +148,7 @@ void TF_Objekt::sbtnNotesClick()
         }
     } restore{this, caption, t};
     auto* notes = NewNamed<DbRichEdit>("DBRichEditNotizen", this);
-    notes->setDataSource(DataModule1->DsObjekt);
-    notes->setDataField(QStringLiteral("O_Notizen"));
+    notes->bind(DataModule1->DsObjekt, QStringLiteral("O_Notizen"));
     notes->setGeometry(Grid->x(), 34, Grid->width(), height() - 40);
     notes->show();
     RunDbAction([&] {

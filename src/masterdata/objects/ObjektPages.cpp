@@ -48,8 +48,7 @@ DbRichEdit* ObjektRichView(const QString& name, DataSource* source, const QStrin
 {
     auto* view = new DbRichEdit();
     view->setObjectName(name);
-    view->setDataSource(source);
-    view->setDataField(field);
+    view->bind(source, field);
     view->setDataReadOnly(true);
     view->setEnabled(false);
     return view;
@@ -125,8 +124,7 @@ void TF_Objekt::buildGrunddaten()
     AddObjektEdit(g, 6, 4, QStringLiteral("Planinfo"), QStringLiteral("O_Planinfo"))
         ->setObjectName(QStringLiteral("DBEditO_Planinfo1"));
     auto* memo = NewNamed<DbMemo>("DBMemoOLangbezeich");
-    memo->setDataSource(DataModule1->DsObjekt);
-    memo->setDataField(QStringLiteral("O_Langbezeich"));
+    memo->bind(DataModule1->DsObjekt, QStringLiteral("O_Langbezeich"));
     auto* memoLabel = new QLabel(QStringLiteral("Langbezeich."));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 7, 0);
@@ -158,8 +156,7 @@ void TF_Objekt::buildAnsprech()
             auto* edit = new DbEdit();
             const QString field = QString::fromLatin1(fields[c]) + QString::number(r);
             edit->setObjectName(QStringLiteral("DBEdit") + field);
-            edit->setDataSource(DataModule1->DsObjekt);
-            edit->setDataField(field);
+            edit->bind(DataModule1->DsObjekt, field);
             g->addWidget(edit, r, c);
         }
         g->setColumnStretch(c, c == 0 || c == 3 ? 3 : 2);
@@ -226,8 +223,7 @@ void TF_Objekt::buildBerichte()
         = NewNamed<DbCheckBox>("DBCbUseKundenAdresseKb", QStringLiteral("Kunde ist Berichts&empfänger"));
     receiver->setToolTip(
         QStringLiteral("markiert: Kontrollbericht geht an Kundenadresse, ansonsten an Objektadresse"));
-    receiver->setDataSource(DataModule1->DsObjekt);
-    receiver->setDataField(QStringLiteral("O_UseKundenAdresseKb"));
+    receiver->bind(DataModule1->DsObjekt, QStringLiteral("O_UseKundenAdresseKb"));
     receiver->setValueChecked(QStringLiteral("Wahr"));
     receiver->setValueUnchecked(QStringLiteral("Falsch"));
     g->addWidget(receiver, 4, 1);
@@ -312,8 +308,7 @@ void TF_Objekt::buildFaktura()
         ->setToolTip(QStringLiteral("Anzahl der Rechnungsausdrucke\r\n(Original + Kopien)"));
     auto* noBilling
         = NewNamed<DbCheckBox>("DBCbRechnungsstellung", QStringLiteral("Keine Rechnungsstellung"));
-    noBilling->setDataSource(DataModule1->DsObjekt);
-    noBilling->setDataField(QStringLiteral("O_Rechnungsstellung"));
+    noBilling->bind(DataModule1->DsObjekt, QStringLiteral("O_Rechnungsstellung"));
     noBilling->setValueChecked(QStringLiteral("Wahr"));
     noBilling->setValueUnchecked(QStringLiteral("Falsch"));
     g->addWidget(noBilling, 2, 6);
@@ -381,8 +376,7 @@ void TF_Objekt::buildMieter()
     for (int r = 0; r < 3; ++r) {
         auto* memo = new DbMemo();
         memo->setObjectName(QStringLiteral("DBMemo") + QString::fromLatin1(fields[r]));
-        memo->setDataSource(DataModule1->DsMieter);
-        memo->setDataField(QString::fromLatin1(fields[r]));
+        memo->bind(DataModule1->DsMieter, QString::fromLatin1(fields[r]));
         auto* l = new QLabel(QString::fromUtf8(labels[r]));
         l->setBuddy(memo);
         g->addWidget(l, r + 1, 0);

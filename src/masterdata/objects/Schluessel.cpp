@@ -79,8 +79,7 @@ TF_Schluessel::TF_Schluessel(QWidget* parent)
     auto* g = new QGridLayout(TsGrunddaten);
     g->setContentsMargins(8, 6, 8, 6);
     DBMemoBemerkung = NewNamed<DbMemo>("DBMemoBemerkung");
-    DBMemoBemerkung->setDataSource(DataModule1->DsSchluessel);
-    DBMemoBemerkung->setDataField(QStringLiteral("S_Bemerkung"));
+    DBMemoBemerkung->bind(DataModule1->DsSchluessel, QStringLiteral("S_Bemerkung"));
     auto* memoLabel = new QLabel(QStringLiteral("Mem&o"));
     memoLabel->setBuddy(DBMemoBemerkung);
     g->addWidget(memoLabel, 0, 0, Qt::AlignTop);

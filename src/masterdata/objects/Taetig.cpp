@@ -63,8 +63,7 @@ DbEdit* AddTaetigEdit(
 {
     auto* edit = new DbEdit();
     edit->setObjectName(name);
-    edit->setDataSource(DataModule1->DsTaetig);
-    edit->setDataField(field);
+    edit->bind(DataModule1->DsTaetig, field);
     auto* l = new QLabel(label);
     l->setBuddy(edit);
     g->addWidget(l, row, 0);
@@ -140,8 +139,7 @@ void TF_Taetig::buildDetails()
         label->setToolTip(QStringLiteral("Klicken zum Bearbeiten des Textes"));
         edit = new DbRichEdit(PanelTexte);
         edit->setObjectName(name);
-        edit->setDataSource(DataModule1->DsTaetig);
-        edit->setDataField(field);
+        edit->bind(DataModule1->DsTaetig, field);
         // Edited in the pop-up editor; a click on the text or its label opens it.
         edit->setEnabled(false);
         texts->addWidget(label, 0, column);

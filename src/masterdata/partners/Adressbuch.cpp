@@ -69,8 +69,7 @@ DbRichEdit* AdressbuchRichView(const QString& name, DataSource* source, const QS
 {
     auto* rich = new DbRichEdit();
     rich->setObjectName(name);
-    rich->setDataSource(source);
-    rich->setDataField(field);
+    rich->bind(source, field);
     rich->setDataReadOnly(true);
     rich->setToolTip(QStringLiteral("Klicken zum Bearbeiten"));
     return rich;
@@ -435,8 +434,7 @@ void TF_Adress::buildZusatz()
     addEdit(g, 2, 2, QStringLiteral("Anspre&chpartner"), QStringLiteral("A_BankAnprech"));
     addEdit(g, 3, 2, QStringLiteral("Telefon&-Nr."), QStringLiteral("A_BankTelefon"));
     auto* memo = NewNamed<DbMemo>("DBMemoLangbezeich");
-    memo->setDataSource(DataModule1->DsAdress);
-    memo->setDataField(QStringLiteral("A_Langbezeich"));
+    memo->bind(DataModule1->DsAdress, QStringLiteral("A_Langbezeich"));
     auto* memoLabel = new QLabel(QStringLiteral("&Langbezeichn."));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 4, 2);

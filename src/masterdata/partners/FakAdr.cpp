@@ -104,8 +104,7 @@ TF_FakAdr::TF_FakAdr(
     auto makeEdit = [this](const char* name, const char* field, bool fixed) {
         auto* edit = new DbEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setDataSource(DsEdit);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(DsEdit, QString::fromLatin1(field));
         if (fixed) {
             edit->setDataReadOnly(true);
             edit->setToolTip(QStringLiteral("Nicht änderbar"));
@@ -179,8 +178,7 @@ TF_FakAdr::TF_FakAdr(
     right->addWidget(amounts);
     right->addWidget(totals);
     DBMemo1 = NewNamed<DbMemo>("DBMemo1", this);
-    DBMemo1->setDataSource(DsEdit);
-    DBMemo1->setDataField(QStringLiteral("R_Memo"));
+    DBMemo1->bind(DsEdit, QStringLiteral("R_Memo"));
     right->addWidget(DBMemo1, 1);
     auto* upper = new QHBoxLayout;
     upper->addLayout(fields, 3);
@@ -205,8 +203,7 @@ TF_FakAdr::TF_FakAdr(
         box->addLayout(head);
         edit = new DbRichEdit(panel);
         edit->setObjectName(QString::fromLatin1(editName));
-        edit->setDataSource(DsEdit);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(DsEdit, QString::fromLatin1(field));
         // Changed only through the pop-up editor.
         edit->setDataReadOnly(true);
         edit->viewport()->installEventFilter(this);

@@ -190,8 +190,7 @@ void TF_Kunden::buildAnsprech()
             auto* edit = new DbEdit();
             const QString field = QString::fromLatin1(fields[c]) + QString::number(r);
             edit->setObjectName(QStringLiteral("DBEdit") + field);
-            edit->setDataSource(DataModule1->DsKunden);
-            edit->setDataField(field);
+            edit->bind(DataModule1->DsKunden, field);
             g->addWidget(edit, r, c);
         }
         g->setColumnStretch(c, c == 0 ? 3 : 2);
@@ -280,16 +279,14 @@ void TF_Kunden::buildDiverses()
 {
     QGridLayout* g = MasterDataPageGrid(TsDiverses);
     auto* mahn = NewNamed<DbYesNoBox>("DBCbMahnsperre");
-    mahn->setDataSource(DataModule1->DsKunden);
-    mahn->setDataField(QStringLiteral("K_Mahnsperre"));
+    mahn->bind(DataModule1->DsKunden, QStringLiteral("K_Mahnsperre"));
     auto* mahnLabel = new QLabel(QStringLiteral("Mah&nsperre"));
     mahnLabel->setBuddy(mahn);
     g->addWidget(mahnLabel, 0, 0);
     g->addWidget(mahn, 0, 1);
     AddKundenEdit(g, 1, 0, QStringLiteral("Kred&itlimit"), QStringLiteral("K_Kreditmax"));
     auto* terms = NewNamed<DbLookupComboBox>("DBLuCbRechBed");
-    terms->setDataSource(DataModule1->DsKunden);
-    terms->setDataField(QStringLiteral("K_RechBed"));
+    terms->bind(DataModule1->DsKunden, QStringLiteral("K_RechBed"));
     terms->setListSource(DataModule1->TabZahlbed, QStringLiteral("Z_ID"), QStringLiteral("Z_Text"));
     auto* termsLabel = new QLabel(QStringLiteral("&Zahlungsbed."));
     termsLabel->setBuddy(terms);

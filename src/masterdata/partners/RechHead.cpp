@@ -118,8 +118,7 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
         panel->installEventFilter(this);
         edit = new DbRichEdit(this);
         edit->setObjectName(QString::fromLatin1(editName));
-        edit->setDataSource(DsRgHDef);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(DsRgHDef, QString::fromLatin1(field));
         // Changed only through the pop-up editor.
         edit->setDataReadOnly(true);
         edit->viewport()->installEventFilter(this);

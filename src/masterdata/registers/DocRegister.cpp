@@ -181,8 +181,7 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     auto makeEdit = [this, edits](DbEdit*& edit, const char* name, const char* field, const QString& label) {
         edit = new DbEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setDataSource(ds_);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(ds_, QString::fromLatin1(field));
         edits->addRow(label, edit);
     };
     makeEdit(DBEdit1, "DBEdit1", "OD_Mask", QStringLiteral("Maske"));
@@ -194,8 +193,7 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     layout->addLayout(edits);
 
     Panel4 = NewNamed<DbRichEdit>("Panel4", this);
-    Panel4->setDataSource(ds_);
-    Panel4->setDataField(QStringLiteral("OD_Comment"));
+    Panel4->bind(ds_, QStringLiteral("OD_Comment"));
     Panel4->setDataReadOnly(true);
     Panel4->setMaximumHeight(90);
     Panel4->viewport()->installEventFilter(this);

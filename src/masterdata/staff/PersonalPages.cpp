@@ -38,8 +38,7 @@ PersonalChoiceBox* AddPersonalChoice(QGridLayout* g, int row, int column, const 
 {
     auto* box = new PersonalChoiceBox(items, freeText);
     box->setObjectName(QStringLiteral("DBCb") + field);
-    box->setDataSource(DataModule1->DsPersonal);
-    box->setDataField(field);
+    box->bind(DataModule1->DsPersonal, field);
     AddMasterDataLabel(g, row, column, label, box);
     g->addWidget(box, row, column + 1);
     return box;
@@ -156,8 +155,7 @@ void TF_Personal::buildAnstellung()
         = AddPersonalEdit(g, 3, 2, QStringLiteral("E&intritt"), QStringLiteral("P_Eintritt"), 100);
     DBEditPEintritt->setObjectName(QStringLiteral("DBEditPEintritt"));
     auto* memo = NewNamed<DbMemo>("DBMemoPLohnZuwendung");
-    memo->setDataSource(DataModule1->DsPersonal);
-    memo->setDataField(QStringLiteral("P_LohnZuwendung"));
+    memo->bind(DataModule1->DsPersonal, QStringLiteral("P_LohnZuwendung"));
     AddMasterDataLabel(g, 4, 0, QStringLiteral("Zu&wendungen Lohn"), memo);
     g->addWidget(memo, 4, 1, 1, 3);
     g->setColumnStretch(1, 1);
@@ -191,8 +189,7 @@ void TF_Personal::buildLohndaten()
     AddPersonalEdit(g, 3, 2, QStringLiteral("Staatsangeh&örigk."), QStringLiteral("P_Nationalitaet"), 160);
     AddPersonalEdit(g, 4, 2, QStringLiteral("V&WL"), QStringLiteral("P_VWL"), 160);
     auto* free = NewNamed<DbCheckBox>("DBCbPFreistellung", QStringLiteral("Freistellung"));
-    free->setDataSource(DataModule1->DsPersonal);
-    free->setDataField(QStringLiteral("P_Freistellung"));
+    free->bind(DataModule1->DsPersonal, QStringLiteral("P_Freistellung"));
     g->addWidget(free, 5, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -253,8 +250,7 @@ void TF_Personal::buildDiverses()
 {
     QGridLayout* g = MasterDataPageGrid(TsDiverses);
     auto* memo = NewNamed<DbMemo>("DBMemoPMemo");
-    memo->setDataSource(DataModule1->DsPersonal);
-    memo->setDataField(QStringLiteral("P_Memo"));
+    memo->bind(DataModule1->DsPersonal, QStringLiteral("P_Memo"));
     AddMasterDataLabel(g, 0, 0, QStringLiteral("Mem&o"), memo);
     g->addWidget(memo, 0, 1, 4, 1);
     AddPersonalEdit(g, 0, 2, QStringLiteral("Name des &Ehepartners"), QStringLiteral("P_EhefrauName"), 200);

@@ -105,8 +105,7 @@ DbEdit* TerminEdit(const QString& name, const QString& field, QWidget* parent)
 {
     auto* edit = new DbEdit(parent);
     edit->setObjectName(name);
-    edit->setDataSource(DataModule1->DsTermObj);
-    edit->setDataField(field);
+    edit->bind(DataModule1->DsTermObj, field);
     return edit;
 }
 
@@ -177,13 +176,11 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     auto* og = new QGridLayout(PanelOptionen);
     DBCBTaglist = NewNamed<DbCheckBox>("DBCBTaglist", PanelOptionen);
     DBCBTaglist->setText(QStringLiteral("Termin übernehmen in Tour"));
-    DBCBTaglist->setDataSource(DataModule1->DsTermObj);
-    DBCBTaglist->setDataField(QStringLiteral("T_Taglist"));
+    DBCBTaglist->bind(DataModule1->DsTermObj, QStringLiteral("T_Taglist"));
     DBEdTourNr = TerminEdit(QStringLiteral("DBEdTourNr"), QStringLiteral("T_TourNr"), PanelOptionen);
     DBCBAlarm = NewNamed<DbCheckBox>("DBCBAlarm", PanelOptionen);
     DBCBAlarm->setText(QStringLiteral("Termin melden am"));
-    DBCBAlarm->setDataSource(DataModule1->DsTermObj);
-    DBCBAlarm->setDataField(QStringLiteral("T_Alarm"));
+    DBCBAlarm->bind(DataModule1->DsTermObj, QStringLiteral("T_Alarm"));
     DBEdAlarmDate = TerminEdit(QStringLiteral("DBEdAlarmDate"), QStringLiteral("T_AlarmDate"), PanelOptionen);
     DBEdAlarmTime = TerminEdit(QStringLiteral("DBEdAlarmTime"), QStringLiteral("T_AlarmTime"), PanelOptionen);
     og->addWidget(DBCBTaglist, 0, 0);
@@ -238,8 +235,7 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     g->addWidget(DBEdGPreis, 0, 5);
     LbArbeitsanweisung = NewNamed<QLabel>("LbArbeitsanweisung", QStringLiteral("Arbeitsanweisung"), TsTermin);
     DBRichText = NewNamed<DbRichEdit>("DBRichText", TsTermin);
-    DBRichText->setDataSource(DataModule1->DsTermObj);
-    DBRichText->setDataField(QStringLiteral("T_Text"));
+    DBRichText->bind(DataModule1->DsTermObj, QStringLiteral("T_Text"));
     DBRichText->setDataReadOnly(true);
     g->addWidget(LbArbeitsanweisung, 1, 0, Qt::AlignTop);
     g->addWidget(DBRichText, 1, 1, 1, 5);

@@ -221,10 +221,8 @@ void TF_Taglist::buildControls()
     LbKontrollText->setFlat(true);
     RichTourText = NewNamed<DbRichEdit>("RichTourText", this);
     RichKontrollText = NewNamed<DbRichEdit>("RichKontrollText", this);
-    RichTourText->setDataSource(dm.DsTglTaetig);
-    RichTourText->setDataField(QStringLiteral("A_TourText"));
-    RichKontrollText->setDataSource(dm.DsTglTaetig);
-    RichKontrollText->setDataField(QStringLiteral("A_KontrollText"));
+    RichTourText->bind(dm.DsTglTaetig, QStringLiteral("A_TourText"));
+    RichKontrollText->bind(dm.DsTglTaetig, QStringLiteral("A_KontrollText"));
     for (DbRichEdit* r : {RichTourText, RichKontrollText}) {
         r->setDataReadOnly(true);
         r->setReadOnly(true);

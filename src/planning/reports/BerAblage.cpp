@@ -68,8 +68,7 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
 
     auto* textLabel = new QLabel(QStringLiteral("Kontrolltext"), this);
     DBREKontrollText = NewNamed<DbRichEdit>("DBREKontrollText", this);
-    DBREKontrollText->setDataSource(lineSource_);
-    DBREKontrollText->setDataField(QStringLiteral("B_KontrollText"));
+    DBREKontrollText->bind(lineSource_, QStringLiteral("B_KontrollText"));
     DBREKontrollText->setDataReadOnly(true);
     auto* textPanel = new QWidget(this);
     auto* textLayout = new QVBoxLayout(textPanel);

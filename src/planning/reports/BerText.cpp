@@ -60,8 +60,7 @@ TF_EdBerTxt::TF_EdBerTxt(QWidget* parent)
         label->setCursor(Qt::PointingHandCursor);
         edit = new DbRichEdit(frame);
         edit->setObjectName(QString::fromLatin1(editName));
-        edit->setDataSource(source_);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(source_, QString::fromLatin1(field));
         edit->setEnabled(false);
         frame->installEventFilter(this);
         label->installEventFilter(this);

@@ -106,8 +106,7 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     LabelKontrollText = NewNamed<QLabel>("LabelKontrollText", QStringLiteral("Kontrolltext"), textPanel);
     LabelKontrollText->setCursor(Qt::PointingHandCursor);
     DBREKontrollText = NewNamed<DbRichEdit>("DBREKontrollText", textPanel);
-    DBREKontrollText->setDataSource(lineSource_);
-    DBREKontrollText->setDataField(QStringLiteral("B_KontrollText"));
+    DBREKontrollText->bind(lineSource_, QStringLiteral("B_KontrollText"));
     DBREKontrollText->setDataReadOnly(true);
     textPanel->installEventFilter(this);
     LabelKontrollText->installEventFilter(this);

@@ -17,6 +17,12 @@ public:
     void setDataSource(DataSource* source) { link_->setDataSource(source); }
     QString dataField() const { return link_->fieldName(); }
     void setDataField(const QString& name) { link_->setFieldName(name); }
+    // Both at once: the control shows and edits that field of the source.
+    void bind(DataSource* source, const QString& name)
+    {
+        link_->setDataSource(source);
+        link_->setFieldName(name);
+    }
     // The bound field; nullptr while the source is inactive or the table has no such field.
     Field* field() const { return link_->field(); }
 

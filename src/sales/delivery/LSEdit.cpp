@@ -135,8 +135,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
         ->setDataReadOnly(true);
     cbAutoLS = NewNamed<DbCheckBox>("cbAutoLS", HeaderPanel);
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
-    cbAutoLS->setDataSource(spec().headerSource);
-    cbAutoLS->setDataField(QStringLiteral("R_AutoLS"));
+    cbAutoLS->bind(spec().headerSource, QStringLiteral("R_AutoLS"));
     static_cast<QGridLayout*>(HeaderPanel->layout())->addWidget(cbAutoLS, row, 5);
 
     // Line buttons.
@@ -166,8 +165,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
 
     // The line's article or service number; its picker by the line's type.
     EditSrcNr = NewNamed<DbEdit>("EditSrcNr", LineButtons);
-    EditSrcNr->setDataSource(spec().lineSource);
-    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr->bind(spec().lineSource, QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);
     EditSrcNr->setMaximumWidth(110);
     // Reached by double click; the grid keeps the focus and the line buttons.

@@ -76,8 +76,7 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
     btnRGV = addRgvButton("btnRGV", false, false);
     cbAutoLS = NewNamed<DbCheckBox>("cbAutoLS", SidePanel);
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
-    cbAutoLS->setDataSource(spec().headerSource);
-    cbAutoLS->setDataField(QStringLiteral("R_AutoLS"));
+    cbAutoLS->bind(spec().headerSource, QStringLiteral("R_AutoLS"));
     cbAutoLS->setDataReadOnly(true);
     side->addWidget(cbAutoLS);
     side->addStretch(1);

@@ -124,8 +124,7 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
             formName, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kAuftragFormType, true);
     });
     auto* memo = NewNamed<DbMemo>("MemoMemo", HeaderPanel);
-    memo->setDataSource(spec().headerSource);
-    memo->setDataField(QStringLiteral("R_Memo"));
+    memo->bind(spec().headerSource, QStringLiteral("R_Memo"));
     memo->setMaximumHeight(70);
     addAddressMenu(memo);
     static_cast<QGridLayout*>(HeaderPanel->layout())->addWidget(memo, 3, 8, 5, 2);
@@ -164,27 +163,23 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
     lineLayout->setContentsMargins(0, 0, 0, 0);
     lineLayout->addWidget(new QLabel(QStringLiteral("Art./Lst-Nr."), linePanel), 0, 0);
     EditSrcNr = NewNamed<DbEdit>("EditSrcNr", linePanel);
-    EditSrcNr->setDataSource(spec().lineSource);
-    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr->bind(spec().lineSource, QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);
     bindCommand(EditSrcNr, [this] { lineArticle(); });
     lineLayout->addWidget(EditSrcNr, 0, 1);
     lineLayout->addWidget(new QLabel(QStringLiteral("Kurztext"), linePanel), 0, 2);
     auto* kurz = NewNamed<DbEdit>("EditKurztext", linePanel);
-    kurz->setDataSource(spec().lineSource);
-    kurz->setDataField(QStringLiteral("S_Kurztext"));
+    kurz->bind(spec().lineSource, QStringLiteral("S_Kurztext"));
     lineLayout->addWidget(kurz, 0, 3);
     lineLayout->addWidget(new QLabel(QStringLiteral("Ausführung"), linePanel), 0, 4);
     cbAusfInterv = NewNamed<DbLookupComboBox>("cbAusfInterv", linePanel);
-    cbAusfInterv->setDataSource(spec().lineSource);
-    cbAusfInterv->setDataField(QStringLiteral("S_AusfInterv"));
+    cbAusfInterv->bind(spec().lineSource, QStringLiteral("S_AusfInterv"));
     if (DataModule1 && DataModule1->TabAusfInterv)
         cbAusfInterv->setListSource(
             DataModule1->TabAusfInterv, QStringLiteral("AI_ID"), QStringLiteral("AI_Text"));
     lineLayout->addWidget(cbAusfInterv, 0, 5);
     MemoText = NewNamed<DbRichEdit>("MemoText", linePanel);
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
+    MemoText->bind(spec().lineSource, QStringLiteral("S_Text"));
     MemoText->setDataReadOnly(true);
     MemoText->setMaximumHeight(80);
     bindPress(MemoText->viewport(), [this] { editLineText(); });

@@ -162,15 +162,13 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     info->setContentsMargins(0, 0, 0, 0);
     info->addWidget(new QLabel(QStringLiteral("Art./Lst-Nr."), lineInfo));
     EditSrcNr = NewNamed<DbEdit>("EditSrcNr", lineInfo);
-    EditSrcNr->setDataSource(spec().lineSource);
-    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr->bind(spec().lineSource, QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);
     bindCommand(EditSrcNr, [this] { lineArticle(); });
     info->addWidget(EditSrcNr);
     info->addWidget(new QLabel(QStringLiteral("Kurztext"), lineInfo));
     auto* kurz = NewNamed<DbEdit>("EditKurztext", lineInfo);
-    kurz->setDataSource(spec().lineSource);
-    kurz->setDataField(QStringLiteral("S_Kurztext"));
+    kurz->bind(spec().lineSource, QStringLiteral("S_Kurztext"));
     info->addWidget(kurz, 1);
     auto* positions = static_cast<QVBoxLayout*>(TsPositionen->layout());
     positions->insertWidget(1, lineInfo);
@@ -182,8 +180,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     iv->setContentsMargins(0, 0, 0, 0);
     iv->addWidget(new QLabel(QStringLiteral("Ausführung"), interval));
     auto* ivText = NewNamed<DbEdit>("EditAusfuehrung", interval);
-    ivText->setDataSource(spec().lineSource);
-    ivText->setDataField(QStringLiteral("AusIntText"));
+    ivText->bind(spec().lineSource, QStringLiteral("AusIntText"));
     ivText->setDataReadOnly(true);
     iv->addWidget(ivText, 1);
     positions->insertWidget(4, interval);

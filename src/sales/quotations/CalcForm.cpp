@@ -64,8 +64,7 @@ DbEdit* CalcEdit(QWidget* parent, const char* name, const char* field, bool read
 {
     auto* e = new DbEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setDataSource(DataModule1->DsAngKopf);
-    e->setDataField(QString::fromLatin1(field));
+    e->bind(DataModule1->DsAngKopf, QString::fromLatin1(field));
     e->setDataReadOnly(readOnly);
     return e;
 }
@@ -158,8 +157,7 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
     PanelText = NewNamed<QLabel>("PanelText", QStringLiteral("Angebotstext hier eingeben"), this);
     PanelText->installEventFilter(this);
     MemoText = NewNamed<DbRichEdit>("MemoText", this);
-    MemoText->setDataSource(dm.DsAngSatz);
-    MemoText->setDataField(QStringLiteral("S_Text"));
+    MemoText->bind(dm.DsAngSatz, QStringLiteral("S_Text"));
     MemoText->setDataReadOnly(true);
     MemoText->setMaximumHeight(80);
     MemoText->viewport()->installEventFilter(this);

@@ -38,8 +38,7 @@ TF_EditAngNotes::TF_EditAngNotes(QWidget* parent)
     PanelLetter = NewNamed<QWidget>("PanelAnschreiben", this);
     auto* panel = new QVBoxLayout(PanelLetter);
     MemoAnschreiben = NewNamed<DbRichEdit>("MemoAnschreiben", PanelLetter);
-    MemoAnschreiben->setDataSource(DataModule1 ? DataModule1->DsAngKopf : nullptr);
-    MemoAnschreiben->setDataField(QStringLiteral("R_Anschreiben"));
+    MemoAnschreiben->bind(DataModule1 ? DataModule1->DsAngKopf : nullptr, QStringLiteral("R_Anschreiben"));
     MemoAnschreiben->setDataReadOnly(true);
     MemoAnschreiben->setMinimumSize(700, 320);
     MemoAnschreiben->setMaximumSize(1000, 800);

@@ -253,8 +253,7 @@ DbEdit* TF_Firmen::edit(const char* fieldName) const
 DbEdit* TF_Firmen::makeEdit(const char* fieldName)
 {
     auto* e = NewNamed<DbEdit>(QString::fromLatin1(fieldName), this);
-    e->setDataSource(ds_);
-    e->setDataField(QString::fromLatin1(fieldName));
+    e->bind(ds_, QString::fromLatin1(fieldName));
     return e;
 }
 
@@ -312,15 +311,12 @@ QWidget* TF_Firmen::buildGrunddaten()
     bankForm->addRow(buddyLabel("Konto-Nr.", konto), konto);
     bankForm->addRow(buddyLabel("Zahlart", F_Zahlart), F_Zahlart);
     if (DataModule1) {
-        F_BankName->setDataSource(ds_);
-        F_BankName->setDataField(QStringLiteral("F_BankName"));
+        F_BankName->bind(ds_, QStringLiteral("F_BankName"));
         F_BankName->setListSource(
             DataModule1->TabBanken, QStringLiteral("BankName"), QStringLiteral("BankName"));
-        F_Blz->setDataSource(ds_);
-        F_Blz->setDataField(QStringLiteral("F_Blz"));
+        F_Blz->bind(ds_, QStringLiteral("F_Blz"));
         F_Blz->setListSource(DataModule1->TabBanken, QStringLiteral("BankBLZ"), QStringLiteral("BankBLZ"));
-        F_Zahlart->setDataSource(ds_);
-        F_Zahlart->setDataField(QStringLiteral("F_Zahlart"));
+        F_Zahlart->bind(ds_, QStringLiteral("F_Zahlart"));
         F_Zahlart->setListSource(DataModule1->TabZahlart, QStringLiteral("ZA_ID"), QStringLiteral("ZA_Text"));
     }
     connect(F_BankName, &DbLookupComboBox::closeUp, this, &TF_Firmen::BankNameCloseUp);
@@ -334,16 +330,14 @@ QWidget* TF_Firmen::buildGrunddaten()
     auto* backupBoxes = new QVBoxLayout(backups);
     for (const auto& [label, field] : kAutoBackups) {
         auto* box = NewNamed<DbCheckBox>(QString::fromLatin1(field), text(label), backups);
-        box->setDataSource(ds_);
-        box->setDataField(QString::fromLatin1(field));
+        box->bind(ds_, QString::fromLatin1(field));
         backupBoxes->addWidget(box);
     }
     grid->addWidget(backups, 1, 1);
 
     auto* costs = NewNamed<DbCheckBox>(
         "F_KostenausZeiterfass", QStringLiteral("Zeiterfassung erzeugt Kosteneinträge"), page);
-    costs->setDataSource(ds_);
-    costs->setDataField(QStringLiteral("F_KostenausZeiterfass"));
+    costs->bind(ds_, QStringLiteral("F_KostenausZeiterfass"));
     grid->addWidget(costs, 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
 

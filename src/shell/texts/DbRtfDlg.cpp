@@ -178,7 +178,6 @@ void EditDbRichTextOver(QWidget* owner, QTextEdit* view, Field* field)
     // A child of the view's parent at the view's place, so the editor lies exactly over the view.
     auto control = std::make_unique<DbRichEdit>(view->parentWidget());
     control->setGeometry(view->geometry());
-    control->setDataSource(&source);
-    control->setDataField(field->fieldName());
+    control->bind(&source, field->fieldName());
     EditDbRichText(owner, control.get(), nullptr);
 }

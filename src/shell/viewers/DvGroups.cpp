@@ -46,8 +46,7 @@ TF_DvGroups::TF_DvGroups(QWidget* parent)
 
     auto* pathRow = new QHBoxLayout;
     DG_Defpath = NewNamed<DbEdit>("DG_Defpath", this);
-    DG_Defpath->setDataSource(ds_);
-    DG_Defpath->setDataField(QStringLiteral("DG_Defpath"));
+    DG_Defpath->bind(ds_, QStringLiteral("DG_Defpath"));
     DG_Defpath->setToolTip(QStringLiteral("Doppelklick: Verzeichnis auswählen"));
     DG_Defpath->installEventFilter(this);
     auto* pathLabel = new QLabel(QStringLiteral("Vorgabepfad"), this);
