@@ -171,6 +171,8 @@ void PlaceFormItems(FormDesigner& d, Table* table, std::span<const FormItem> ite
             e = d.companyText(name, text, r);
         else if (i.flags & fiPageNumber)
             e = d.sysData(name, SysDataKind::PageNumber, r);
+        else if (i.flags & fiRich)
+            e = d.rich(name, table, text, r);
         else if (i.flags & fiData)
             e = d.text(name, table, text, r);
         else
@@ -183,6 +185,12 @@ void PlaceFormItems(FormDesigner& d, Table* table, std::span<const FormItem> ite
             Right(e);
         if (i.flags & fiDate)
             Masked(e, QStringLiteral("dd.mm.yyyy"));
+        if (i.flags & fiTime)
+            Masked(e, QStringLiteral("hh:nn"));
+        if (i.flags & fiWrap) {
+            e->wordWrap = true;
+            e->autoStretch = true;
+        }
         if (i.flags & fiOff)
             Off(e);
         if (i.flags & fiLineBelow)

@@ -83,6 +83,9 @@ enum FormItemFlags : unsigned {
     fiDate = 64, // "dd.mm.yyyy"
     fiOff = 128,
     fiLineBelow = 256, // a line under the element
+    fiTime = 512, // "hh:nn"
+    fiWrap = 1024, // word-wrapped, stretching its band
+    fiRich = 2048, // a data rich text
 };
 
 // A band given as data, with its elements in order.

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QTextDocument>
 
+#include <unordered_map>
+
 namespace
 {
 
@@ -41,6 +43,13 @@ ReportOutputHandler& OutputHandler()
 }
 
 } // namespace
+
+bool& FormBusyFlag(const void* form)
+{
+    // Node-based: a flag keeps its place while others are added.
+    static std::unordered_map<const void*, bool> flags;
+    return flags[form];
+}
 
 void PrepareReportForm(Report& report, const QString& layoutFile)
 {

@@ -17,6 +17,12 @@ template <typename R, typename Run> void RunReportEntry(bool& busy, const QStrin
 template <typename Make, typename Run>
 void RunReportEntryOf(bool& busy, const QString& layoutFile, Make make, Run run);
 
+// The busy flag of a form given as data: one per form, found by the address of its data.
+bool& FormBusyFlag(const void* form);
+// RunReportEntry for a report R made of the form's data, with the form's busy flag.
+template <typename R, typename Form, typename Run>
+void RunFormEntry(const Form& form, const QString& layoutFile, Run run);
+
 // Applies the variant's layout file (and sets the report services up once).
 void PrepareReportForm(Report& report, const QString& layoutFile);
 
@@ -51,6 +57,13 @@ template <typename R, typename Run> void RunReportEntry(bool& busy, const QStrin
 {
     RunReportEntryOf(
         busy, layoutFile, [] { return std::make_unique<R>(); }, run);
+}
+
+template <typename R, typename Form, typename Run>
+void RunFormEntry(const Form& form, const QString& layoutFile, Run run)
+{
+    RunReportEntryOf(
+        FormBusyFlag(&form), layoutFile, [&form] { return std::make_unique<R>(form); }, run);
 }
 
 template <typename Make, typename Run>
