@@ -47,6 +47,22 @@ private:
     double top_;
 };
 
+// The element names of the styles, in the order of ListStyle.
+struct ListStyleNames {
+    const char* titleLabel;
+    const char* heading;
+    const char* dateLabel;
+    const char* dateElement;
+    const char* columnBand;
+    const char* endLabel;
+    const char* pageElement;
+    bool reserves; // L_Reserve1 .. L_Reserve21
+};
+const ListStyleNames kListStyles[] = {
+    {"L_Titel", "R_Firmenkopf", "L_Datum", "QRDruckdatum", "QRBand1", "L_Listenende", "QRSeiten_Nr", true},
+    {"L_Titel", "F_Listenkopf", "L_Datum", "U_Datum", "ColumnHeaderBand1", "L_Listenende", "QR_Seite", false},
+};
+
 } // namespace
 
 SimpleListReport::SimpleListReport(const ListForm& form)
@@ -73,18 +89,23 @@ void SimpleListReport::design()
 {
     const ListFormSpec& spec = form_.spec;
     const std::vector<ListColumn>& columns = form_.columns;
+    const ListStyleNames& style = kListStyles[int(spec.style)];
     FormDesigner& d = *designer_;
     auto name = [](const char* s) { return QString::fromLatin1(s); };
+    // The member's own name of an element, else the style's.
+    auto own = [](const char* s, const char* styleName) { return QString::fromLatin1(s ? s : styleName); };
 
     LineBelow(d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 16));
-    d.companyText(name(spec.heading), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 15));
-    if (spec.reserves)
+    d.companyText(own(spec.heading, style.heading), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 15));
+    if (style.reserves)
         d.reserves(1, 4, Mm(0, 17, 45, 4), true, QStringLiteral("Reserve"));
 
     titleBand_ = d.band(QStringLiteral("TitleBand1"), BandType::Title, 12);
-    Bold(Size(d.label(name(spec.titleLabel), QString::fromUtf8(spec.title), Mm(0, 2, 110, 6)), 12));
-    d.label(name(spec.dateLabel), QStringLiteral("Datum:"), Mm(120, 3, 14, 4));
-    ReportElement* date = d.label(name(spec.dateElement), QString(), Mm(134, 3, 46, 4));
+    Bold(
+        Size(d.label(own(spec.titleLabel, style.titleLabel), QString::fromUtf8(spec.title), Mm(0, 2, 110, 6)),
+            12));
+    d.label(own(spec.dateLabel, style.dateLabel), QStringLiteral("Datum:"), Mm(120, 3, 14, 4));
+    ReportElement* date = d.label(own(spec.dateElement, style.dateElement), QString(), Mm(134, 3, 46, 4));
     date->onPrint = [this](ReportElement&, QString& text) { text = printDateText(); };
     if (spec.timeElement) {
         ReportElement* time = Off(d.label(name(spec.timeElement), QString(), Mm(134, 7, 46, 4)));
@@ -93,7 +114,7 @@ void SimpleListReport::design()
                 + QStringLiteral(" Uhr");
         };
     }
-    if (spec.reserves)
+    if (style.reserves)
         d.reserves(5, 8, Mm(0, 12, 45, 4), true, QStringLiteral("Reserve"));
 
     // Printed columns in the first rows, the switched-off fields below them.
@@ -112,8 +133,8 @@ void SimpleListReport::design()
         if (columns[i].flags & lcOff)
             places[i] = hidden.place(columns[i].width);
 
-    if (spec.columnBand) {
-        LineBelow(d.band(name(spec.columnBand), BandType::ColumnHeader, 6));
+    if (!spec.noColumnBand) {
+        LineBelow(d.band(own(spec.columnBand, style.columnBand), BandType::ColumnHeader, 6));
         for (size_t i = 0; i < columns.size(); ++i) {
             const ListColumn& c = columns[i];
             if (!c.label)
@@ -124,7 +145,7 @@ void SimpleListReport::design()
             const bool textOff = c.flags & lcOff;
             l->enabled = !(c.flags & lcCaptionOff) && (!textOff || (c.flags & lcCaptionOn));
         }
-        if (spec.reserves)
+        if (style.reserves)
             d.reserves(9, 17, Mm(0, hidden.next() + 1, 36, 4), true, QStringLiteral("Reserve"));
     }
 
@@ -154,14 +175,14 @@ void SimpleListReport::design()
     }
 
     d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 7);
-    Right(d.label(name(spec.endLabel), QStringLiteral("Ende der Liste"), Mm(100, 2, 80, 4)));
-    if (spec.reserves)
+    Right(d.label(own(spec.endLabel, style.endLabel), QStringLiteral("Ende der Liste"), Mm(100, 2, 80, 4)));
+    if (style.reserves)
         d.reserves(18, 19, Mm(0, 7, 45, 4), true, QStringLiteral("Reserve"));
 
     pageFooter_ = d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 7);
     d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-    d.sysData(name(spec.pageElement), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
-    if (spec.reserves)
+    d.sysData(own(spec.pageElement, style.pageElement), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+    if (style.reserves)
         d.reserves(20, 21, Mm(0, 7, 45, 4), true, QStringLiteral("Reserve"));
 }
 

@@ -42,6 +42,13 @@ enum ListColumnFlags : unsigned {
     lcYesNo = 256, // a flag printed as "Ja" or "Nein"
 };
 
+// The element names of a list's frame: the lists of master data and those of the reference
+// tables each have their own set; a member may name single elements otherwise.
+enum class ListStyle {
+    MasterData, // L_Titel, R_Firmenkopf, QRDruckdatum, QRBand1, QRSeiten_Nr, the reserves
+    Reference, // L_Titel, F_Listenkopf, U_Datum, ColumnHeaderBand1, QR_Seite, no reserves
+};
+
 // The names and texts that differ between the members.
 struct ListFormSpec {
     const char* reportName; // the report class's component name, e.g. "QRMwstList1"
@@ -49,15 +56,17 @@ struct ListFormSpec {
     const char* title; // caption of the title label
     const char* tableName = nullptr; // the member's own table in TuloDB
     const char* indexName = nullptr; // its order in the design
-    const char* titleLabel = "L_Titel";
-    const char* heading = "R_Firmenkopf"; // list heading element of the page header
-    const char* dateLabel = "L_Datum";
-    const char* dateElement = "QRDruckdatum";
+    ListStyle style = ListStyle::MasterData;
+    // Element names; nullptr: the style's.
+    const char* titleLabel = nullptr;
+    const char* heading = nullptr; // list heading element of the page header
+    const char* dateLabel = nullptr;
+    const char* dateElement = nullptr;
     const char* timeElement = nullptr; // with DateOnly: the switched-off time label
-    const char* columnBand = "QRBand1"; // nullptr: no column header band
-    const char* endLabel = "L_Listenende";
-    const char* pageElement = "QRSeiten_Nr";
-    bool reserves = true; // L_Reserve1 .. L_Reserve21
+    const char* columnBand = nullptr;
+    bool noColumnBand = false;
+    const char* endLabel = nullptr;
+    const char* pageElement = nullptr;
     // "dd.mm.yyyy hh:nn Uhr" (default), with three blanks before the time, or the date alone.
     enum class DateText { DateTime, DateWideTime, DateOnly } dateText = DateText::DateTime;
 };

@@ -9,14 +9,11 @@ namespace
 {
 
 const ListForm kAdress1{
-    .spec =
-        {
-        .reportName = "QRAdress1",
+    .spec = {.reportName = "QRAdress1",
         .reportTitle = "Objektliste Format 01",
         .title = "Adressen",
         .tableName = "Adress.DB",
-        .indexName = "A_INr",
-        },
+        .indexName = "A_INr"},
     .columns = AddressColumns(),
     .shown = &TDataModule1::TabAdress,
     .withSelection = true,

@@ -8,9 +8,7 @@ namespace
 {
 
 const ListForm kArtList01{
-    .spec =
-        {
-        .reportName = "QRArtList01",
+    .spec = {.reportName = "QRArtList01",
         .reportTitle = "Druck Artikelliste",
         .title = "Materialliste",
         .tableName = "Artikel.DB",
@@ -19,10 +17,8 @@ const ListForm kArtList01{
         .dateElement = "R_Druckdatum",
         .timeElement = "R_Druckzeit",
         .columnBand = "ColumnHeaderBand1",
-        .dateText = ListFormSpec::DateText::DateOnly,
-        },
-    .columns =
-        {
+        .dateText = ListFormSpec::DateText::DateOnly},
+    .columns = {
         {"L_ArtNr", "Art-Nr.", "A_ArtNr", "A_ArtNo", 20, 0, nullptr},
         {"L_ArtBezeich", "Materialbezeichnung", "A_Artbezeich", "A_Bezeich1", 44, 0, nullptr},
         {"L_MengEH", "Meng.-Einh.", "A_MengEH", "VerpackEinheit", 18, 0, nullptr},
@@ -50,7 +46,7 @@ const ListForm kArtList01{
         {nullptr, nullptr, "A_Bestandsfuehr", "A_Bestandsfuehrung", 15, lcOff, nullptr},
         {nullptr, nullptr, "A_HauptliefNr", "HauptLiefNr", 16, lcOff, nullptr},
         {nullptr, nullptr, "A_HauptLiefname", "HauptLiefName", 40, lcOff, nullptr},
-        },
+    },
     .lookups = {{"VerpackEinheit", "A_VerpackEinheit", "MgEinh.db", "VE_ID", "VE_Lang"},
         {"HauptLiefNr", "A_HauptLiefID", "Liefrnt.DB", "K_ID", "K_Nr"},
         {"HauptLiefName", "A_HauptLiefID", "Liefrnt.DB", "K_ID", "K_Match"}},

@@ -7,23 +7,18 @@ namespace
 {
 
 const ListForm kBankList1{
-    .spec =
-        {
-        .reportName = "QRBankList1",
+    .spec = {.reportName = "QRBankList1",
         .reportTitle = "Druck Bankenliste",
         .title = "Banken",
         .tableName = "Banken.DB",
-        .heading = "F_Listenkopf",
+        .style = ListStyle::Reference,
         .dateElement = "QR_Druckdatum",
-        .pageElement = "QR_Seite",
-        .reserves = false,
-        .dateText = ListFormSpec::DateText::DateWideTime,
-        },
-    .columns =
-        {
+        .columnBand = "QRBand1",
+        .dateText = ListFormSpec::DateText::DateWideTime},
+    .columns = {
         {"L_Bankname", "Name der Bank", "B_Bankname", "BankName", 90, 0, nullptr},
         {"L_BankBlu", "Bankleitzahl", "B_BankBlz", "BankBLZ", 40, 0, nullptr},
-        },
+    },
 };
 
 } // namespace

@@ -8,27 +8,22 @@ namespace
 {
 
 const ListForm kKartList1{
-    .spec =
-        {
-        .reportName = "QRKartList1",
+    .spec = {.reportName = "QRKartList1",
         .reportTitle = "Druck Kostenarten",
         .title = "Kostenarten",
         .tableName = "Kostart.DB",
         .indexName = "ANr",
-        .heading = "F_Listenkopf",
+        .style = ListStyle::Reference,
         .dateElement = "U_Date",
-        .pageElement = "QR_Seite",
-        .reserves = false,
-        },
-    .columns =
-        {
+        .columnBand = "QRBand1"},
+    .columns = {
         {"L_RubrikNr", "Rubrik-Nr.", nullptr, nullptr, 18, lcRight, nullptr},
         {"L_Nummer", "Nummer", "A_Nummer", "A_Nr", 18, lcRight, nullptr},
         {"L_Bezeichnung", "Kostenarten-Bezeichnung", "A_Bezeichnung", "A_Text", 60, 0, nullptr},
         {"L_Rubrik", "Rubrikbezeichnung", "A_Rubrik", "A_Rubrikname", 45, 0, nullptr},
         {"L_Gemeinkosten", "Gemeinkosten", "A_Gemeinkosten", "A_Personal", 22, lcYesNo, nullptr},
         {"L_MwstKz", "Mwst-Kz", "A_MwstKz", "A_MwstKz", 17, lcRight, nullptr},
-        },
+    },
     .shown = &TDataModule1::TabKostart,
     // Overhead prints "Ja" or "Nein"; the rubric number prints under its caption in the first column.
     .detailItems = {{"A_RubrikNr", "A_RubrikNr", 0, 1, 16.5, 4, fiData | fiRight}},

@@ -7,21 +7,14 @@ namespace
 {
 
 const ListForm kKrKassList1{
-    .spec =
-        {
-        .reportName = "QRKrKassList1",
+    .spec = {.reportName = "QRKrKassList1",
         .reportTitle = "Krankenkassen-Liste Format 01",
         .title = "Krankenkassen",
         .tableName = "Krkassen.db",
         .indexName = "I_KKMatch",
-        .heading = "F_Listenkopf",
-        .dateElement = "U_Datum",
-        .columnBand = "ColumnHeaderBand1",
-        .pageElement = "QRSeite",
-        .reserves = false,
-        },
-    .columns =
-        {
+        .style = ListStyle::Reference,
+        .pageElement = "QRSeite"},
+    .columns = {
         {"L_LfdNr", "Lfd-Nr.", "K_LfdNr", "KK_ID", 14, 0, nullptr},
         {"L_Suchbegriff", "Suchbegriff", "K_Suchbegriff", "KK_Match", 30, 0, nullptr},
         {"L_KassenName", "Name der Krankenkasse", "K_KassenName", "KK_Langbezeich", 56, 0, nullptr},
@@ -40,7 +33,7 @@ const ListForm kKrKassList1{
         {"L_ZahlArt", "Zahlart", "K_ZahlArt", "Zahlart", 24, 0, nullptr},
         {"L_BeitragProz", "Beitragssatz %", "K_BeitragProz", "KK_Satz", 22, lcRight, "##0.00 %"},
         {"L_WebAdr", "Web-Adresse", "K_WebAdr", "KK_Web", 26, 0, nullptr},
-        },
+    },
     .lookups = {{"Zahlart", "KK_BankZahlart", "Zahlart.DB", "ZA_ID", "ZA_Text"}},
 };
 

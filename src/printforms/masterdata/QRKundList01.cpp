@@ -10,14 +10,11 @@ namespace
 {
 
 const ListForm kKundList01{
-    .spec =
-        {
-        .reportName = "QRKundList01",
+    .spec = {.reportName = "QRKundList01",
         .reportTitle = "Druck Kundenliste",
         .title = "Kundenliste",
         .tableName = "Kunden.DB",
-        .indexName = "K_IMatch",
-        },
+        .indexName = "K_IMatch"},
     .columns = CustomerColumns(false),
 };
 

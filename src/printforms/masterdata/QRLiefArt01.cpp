@@ -8,18 +8,14 @@ namespace
 {
 
 const ListForm kLiefArt01{
-    .spec =
-        {
-        .reportName = "QRLiefArt01",
+    .spec = {.reportName = "QRLiefArt01",
         .reportTitle = "Druck Lieferantenartikel",
         .title = "Lieferantenartikel",
         .tableName = "Liefart.DB",
         .indexName = "A_IArtNo",
         .dateLabel = "L_DruckDatum",
-        .columnBand = "ColumnHeaderBand1",
-        },
-    .columns =
-        {
+        .columnBand = "ColumnHeaderBand1"},
+    .columns = {
         {"L_ArtNr", "Art-Nr.", "A_ArtNr", "A_ArtNo", 20, 0, nullptr},
         {"L_LiefArtNo", "Lieferanten-Art-Nr.", "A_LiefArtNo", "A_LiefArtNo", 28, 0, nullptr},
         {"L_ArtBezeich", "Materialbezeichnung", "A_Artbezeich", "A_Bezeich1", 44, 0, nullptr},
@@ -33,7 +29,7 @@ const ListForm kLiefArt01{
         {nullptr, nullptr, "A_Gewicht", "A_Gewicht", 15, lcOff, nullptr},
         {nullptr, nullptr, "A_MwstKz", "A_Mwst", 12, lcOff, nullptr},
         {nullptr, nullptr, "A_Beschreibung", "A_Beschreibung", 132, lcNewRow | lcWrap, nullptr},
-        },
+    },
     .lookups = {{"MengEinh", "A_VerpackEinheit", "MgEinh.db", "VE_ID", "VE_Kurz"}},
     .shown = &TDataModule1::TabLiefArt,
     .withSelection = true,

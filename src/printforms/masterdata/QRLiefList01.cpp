@@ -10,14 +10,11 @@ namespace
 {
 
 const ListForm kLiefList01{
-    .spec =
-        {
-        .reportName = "QRLiefList01",
+    .spec = {.reportName = "QRLiefList01",
         .reportTitle = "Kundenliste Format 01",
         .title = "Lieferantenliste",
         .tableName = "Liefrnt.DB",
-        .indexName = "K_IMatch",
-        },
+        .indexName = "K_IMatch"},
     .columns = CustomerColumns(true),
     .shown = &TDataModule1::TabLieferant,
 };

@@ -7,24 +7,16 @@ namespace
 {
 
 const ListForm kMengEHList1{
-    .spec =
-        {
-        .reportName = "QRMengEHList1",
+    .spec = {.reportName = "QRMengEHList1",
         .reportTitle = "Druck Mengeneinheiten",
         .title = "Mengeneinheiten",
         .tableName = "MgEinh.db",
-        .heading = "F_Listenkopf",
-        .dateElement = "U_Datum",
-        .columnBand = "ColumnHeaderBand1",
-        .pageElement = "QR_Seite",
-        .reserves = false,
-        },
-    .columns =
-        {
+        .style = ListStyle::Reference},
+    .columns = {
         {"L_LfdNr", "Lfd-Nr.", "M_LfdNr", "VE_ID", 18, 0, nullptr},
         {"L_Kurzname", "Kurzbezeichnung", "M_Kurzname", "VE_Kurz", 35, 0, nullptr},
         {"L_Bezeichnung", "Bezeichnung der Mengeneinheit", "M_Bezeichnung", "VE_Lang", 80, 0, nullptr},
-        },
+    },
 };
 
 } // namespace

@@ -9,16 +9,12 @@ namespace
 {
 
 const ListForm kMieterList1{
-    .spec =
-        {
-        .reportName = "QRMieterList1",
+    .spec = {.reportName = "QRMieterList1",
         .reportTitle = "Druck Mieterliste",
         .title = "Mieter zu Objekt",
         .tableName = "OMieter.DB",
-        .indexName = "OM_I_OBN",
-        },
-    .columns =
-        {
+        .indexName = "OM_I_OBN"},
+    .columns = {
         {"L_Kundenname", "Name", nullptr, nullptr, 0, lcOff | lcCaptionOn, nullptr},
         {"L_ObjNr", "Mieter-Nr.", "M_MieterNr", "OM_Nr", 18, lcRight, nullptr},
         {"L_Suchbegriff", "Bereich", "M_Bereich", "OM_Bereich", 30, 0, nullptr},
@@ -27,7 +23,7 @@ const ListForm kMieterList1{
         {"L_Plz", "Familie", "M_Familie", "OM_Familie", 30, 0, nullptr},
         {"L_Ort", "Untermieter", "M_Untermieter", "OM_Untermieter", 34, 0, nullptr},
         {nullptr, nullptr, "M_Memo", "OM_Memo", 132, lcNewRow | lcWrap, nullptr},
-        },
+    },
     .filter = "OM_Onr=%1",
     // The name caption stands over the name column.
     .aligns = {{"L_Kundenname", "M_Name", ListAlign::Place}, {"M_Memo", "M_Bereich"}},

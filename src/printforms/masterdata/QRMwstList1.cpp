@@ -7,29 +7,21 @@ namespace
 {
 
 const ListForm kMwstList1{
-    .spec =
-        {
-        .reportName = "QRMwstList1",
+    .spec = {.reportName = "QRMwstList1",
         .reportTitle = "Druck Mwst-Sätze",
         .title = "Steuersätze",
         .tableName = "MwstSatz.DB",
         .indexName = "M_INr",
-        .heading = "F_Listenkopf",
-        .dateElement = "U_Datum",
-        .columnBand = "ColumnHeaderBand1",
-        .pageElement = "QR_Seite",
-        .reserves = false,
-        .dateText = ListFormSpec::DateText::DateWideTime,
-        },
-    .columns =
-        {
+        .style = ListStyle::Reference,
+        .dateText = ListFormSpec::DateText::DateWideTime},
+    .columns = {
         {"L_Ident", "Ident", "S_Ident", "Mwst_Nr", 15, 0, nullptr},
         {"L_Kurzname", "Kurzbezeichnung", "S_Kurzname", "Mwst_Kurz", 30, 0, nullptr},
         {"L_Bezeichnung", "Bezeichnung", "S_Bezeichnung", "Mwst_Lang", 55, 0, nullptr},
         {"L_Steuersatz", "Satz", "S_Steuersatz", "Mwst_Satz", 20, lcRight, "##0.00 %"},
         {"L_GueltigVon", "Gültig von", "S_GueltigVon", "Mwst_GueltigVon", 30, lcRight, "dd.mm.yyyy"},
         {"L_GueltigBis", "Gültig bis", "S_GueltigBis", "Mwst_GueltigBis", 30, lcRight, "dd.mm.yyyy"},
-        },
+    },
 };
 
 } // namespace

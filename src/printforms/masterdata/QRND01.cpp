@@ -8,17 +8,13 @@ namespace
 {
 
 const ListForm kND01{
-    .spec =
-        {
-        .reportName = "QRND01",
+    .spec = {.reportName = "QRND01",
         .reportTitle = "Druck Notdienste",
         .title = "Notdienste",
         .tableName = "Notdnst.DB",
         .indexName = "ND_I_Match",
-        .heading = "F_Listenkopf",
-        },
-    .columns =
-        {
+        .heading = "F_Listenkopf"},
+    .columns = {
         {"L_Name1", "Name 1", nullptr, nullptr, 30, lcOff, nullptr},
         {"L_Name2", "Name 2", nullptr, nullptr, 30, lcOff, nullptr},
         {"L_Branche", "Branche", nullptr, nullptr, 30, lcOff, nullptr},
@@ -44,7 +40,7 @@ const ListForm kND01{
         {nullptr, nullptr, "K_Email", "ND_Email", 45, lcOff, nullptr},
         {nullptr, nullptr, "K_Branche", "ND_Branche", 30, lcOff, nullptr},
         {nullptr, nullptr, "K_Memo", "ND_Memo", 166, lcNewRow | lcWrap, nullptr},
-        },
+    },
     .shown = &TDataModule1::TabNotdienst,
     .aligns = {{"K_Memo", "K_Suchbegriff"}},
 };

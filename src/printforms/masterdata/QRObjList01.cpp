@@ -8,16 +8,12 @@ namespace
 {
 
 const ListForm kObjList01{
-    .spec =
-        {
-        .reportName = "QRObjList01",
+    .spec = {.reportName = "QRObjList01",
         .reportTitle = "Druck Objektliste",
         .title = "Objekte",
         .tableName = "Objekte.DB",
-        .indexName = "O_INr",
-        },
-    .columns =
-        {
+        .indexName = "O_INr"},
+    .columns = {
         {"L_ObjNr", "Obj.-Nr.", "O_ObjektNr", "O_Nr", 16, lcRight, nullptr},
         {"L_Suchbegriff", "Suchbegriff", "O_Suchbegriff", "O_Match", 36, 0, nullptr},
         {"L_Strasse", "Straße", "O_Strasse", "O_Strasse", 36, 0, nullptr},
@@ -37,7 +33,7 @@ const ListForm kObjList01{
         {nullptr, nullptr, "O_PLaninfo", "O_Planinfo", 60, lcOff, nullptr},
         {nullptr, nullptr, "O_Sachbearbeiter", "O_Sachbearbeiter", 36, lcOff, nullptr},
         {nullptr, nullptr, "O_KundenNr", "O_Kunde", 16, lcOff, nullptr},
-        },
+    },
     .lookups = {{"KundenName", "O_Kunde", "Kunden.DB", "K_Nr", "K_Match"}},
     .shown = &TDataModule1::TabObjekt,
     .withSelection = true,

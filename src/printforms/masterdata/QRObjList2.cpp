@@ -9,16 +9,12 @@ namespace
 {
 
 const ListForm kObjList2{
-    .spec =
-        {
-        .reportName = "QRObjList2",
+    .spec = {.reportName = "QRObjList2",
         .reportTitle = "Druck Objektliste Adressen",
         .title = "Objekte",
         .tableName = "Objekte.DB",
-        .indexName = "O_INr",
-        },
-    .columns =
-        {
+        .indexName = "O_INr"},
+    .columns = {
         {"L_ObjektNr", "Obj.-Nr.", "O_ObjektNr", "O_Nr", 12, lcRight, nullptr},
         {"L_Suchbegriff", "Suchbegriff", "O_Suchbegriff", "O_Match", 26, 0, nullptr},
         {"L_Strasse", "Straße", "O_Strasse", "O_Strasse", 28, 0, nullptr},
@@ -28,7 +24,7 @@ const ListForm kObjList2{
         {"L_Name1", "Name 1", "O_Name1", "O_Name1", 18, 0, nullptr},
         {"L_Name2", "Name 2", "O_Name2", "O_Name2", 18, 0, nullptr},
         {"L_Name3", "Name 3", "O_Name3", "O_Name3", 18, 0, nullptr},
-        },
+    },
     .lookups = {{"KundenName", "O_Kunde", "Kunden.DB", "K_Nr", "K_Match"}},
     .shown = &TDataModule1::TabObjekt,
     .withSelection = true,

@@ -8,16 +8,12 @@ namespace
 {
 
 const ListForm kObjNotdienst1{
-    .spec =
-        {
-        .reportName = "QRObjNotdienst1",
+    .spec = {.reportName = "QRObjNotdienst1",
         .reportTitle = "Druck Objekt-Notdienste",
         .title = "Notdienst-Liste zu Objekt-Nr. ",
         .tableName = "ObjektND.db",
-        .indexName = "OND_I_ObjNd",
-        },
-    .columns =
-        {
+        .indexName = "OND_I_ObjNd"},
+    .columns = {
         {"L_KundenNr", "Kd-Nr.", "K_NotdienstNr", "ND_Nr", 14, lcRight | lcJoined, nullptr},
         {"L_Branche", "Branche", "K_Branche", "ND_Branche", 30, lcOff | lcJoined, nullptr},
         {"L_Suchbegriff", "Firmenname", "K_Suchbegriff", "ND_Match", 44, lcJoined, nullptr},
@@ -39,7 +35,7 @@ const ListForm kObjNotdienst1{
         {nullptr, nullptr, "OND_Info", "OND_Info", 60, lcOff, nullptr},
         {nullptr, nullptr, "K_Plz", "ND_Plz", 12, lcOff | lcJoined, nullptr},
         {nullptr, nullptr, "K_Ort", "ND_Ort", 30, lcOff | lcJoined, nullptr},
-        },
+    },
     .filter = "OND_ObjNr=%1",
     // The emergency service of each row comes from its own table.
     .join = {"Notdnst.DB", "ND_I_Nr", "OND_NdNr"},

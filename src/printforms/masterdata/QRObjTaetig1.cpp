@@ -8,16 +8,12 @@ namespace
 {
 
 const ListForm kObjTaetig1{
-    .spec =
-        {
-        .reportName = "QRObjTaetig1",
+    .spec = {.reportName = "QRObjTaetig1",
         .reportTitle = "Druck Objekt-Tätigkeiten",
         .title = "Tätigkeiten-Liste zu Objekt-Nr. ",
         .tableName = "ObjTaet.db",
-        .indexName = "I_TsTaetig",
-        },
-    .columns =
-        {
+        .indexName = "I_TsTaetig"},
+    .columns = {
         {"L_TaetigNr", "T-Nr.", "O_TaetigNr", "TS_Taetigkeit", 14, lcRight, nullptr},
         {"L_TaetigKurz", "Beschreibung der Tätigkeit", "O_TaetigKurzname", "TsTaetigKurz", 56, 0, nullptr},
         {"L_Wochentag", "Wochentag", "O_Wochentag", "TS_Wtag", 20, 0, nullptr},
@@ -28,7 +24,7 @@ const ListForm kObjTaetig1{
         {nullptr, nullptr, "O_BerichtsText", "T_TextKontroll", 86, lcWrap | lcJoined, nullptr},
         {nullptr, nullptr, "O_FuncNo", "TS_Func", 15, lcOff, nullptr},
         {nullptr, nullptr, "O_Zusatztext", "TS_Param", 60, lcOff, nullptr},
-        },
+    },
     .lookups = {{"TsTaetigKurz", "TS_Taetigkeit", "Taetig.DB", "T_Nr", "T_Match"},
         {"TsIntervallText", "TS_Modus", "AusfIV.DB", "AI_ID", "AI_Text"}},
     .filter = "TS_Objekt=%1",

@@ -8,16 +8,12 @@ namespace
 {
 
 const ListForm kPersList01{
-    .spec =
-        {
-        .reportName = "QRPersList01",
+    .spec = {.reportName = "QRPersList01",
         .reportTitle = "Druck Mitarbeiterliste",
         .title = "Mitarbeiter",
         .tableName = "Personal.DB",
-        .indexName = "I_PNameVorname",
-        },
-    .columns =
-        {
+        .indexName = "I_PNameVorname"},
+    .columns = {
         {"L_PersNr", "P.-Nr.", "P_PersonalNr", "P_Nr", 14, lcRight, nullptr},
         {"L_Name1", "Name", "P_Name1", "P_Name1", 28, 0, nullptr},
         {"L_Vorname", "Vorname", "P_Vorname", "P_Vorname", 24, 0, nullptr},
@@ -44,7 +40,7 @@ const ListForm kPersList01{
         {nullptr, nullptr, "P_LohnZuwendung", "P_LohnZuwendung", 20, lcOff, nullptr},
         {nullptr, nullptr, "P_EhefrauName", "P_EhefrauName", 30, lcOff, nullptr},
         {nullptr, nullptr, "P_EhefrauGebDat", "P_EhefrauGebDat", 20, lcOff, nullptr},
-        },
+    },
     .shown = &TDataModule1::TabPersonal,
 };
 

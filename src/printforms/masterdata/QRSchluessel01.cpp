@@ -8,15 +8,11 @@ namespace
 {
 
 const ListForm kSchluessel01{
-    .spec =
-        {
-        .reportName = "QRSchluessel01",
+    .spec = {.reportName = "QRSchluessel01",
         .reportTitle = "Druck Schlüssel-Liste",
         .title = "Schlüssel-Liste",
-        .tableName = "Schluess.DB",
-        },
-    .columns =
-        {
+        .tableName = "Schluess.DB"},
+    .columns = {
         {"L_Objekt", "Objekt", "K_Objekt", "S_Objekt", 16, lcRight, nullptr},
         {"L_SchluesselNr", "S-Nr.", "K_SchluesselNr", "S_Nr", 16, lcCaptionOff, nullptr},
         {"L_Bezeichnung", "Bezeichnung", "K_Bezeichnung", "S_Bezeichnung", 44, lcCaptionOff, nullptr},
@@ -24,7 +20,7 @@ const ListForm kSchluessel01{
         {"L_Halter", "Halter", "K_Halter", "S_Halter", 30, lcCaptionOff, nullptr},
         {"L_Gegeben", "Gegeben am", "K_Gegeben", "S_Gegeben", 20, lcCaptionOff, "dd.mm.yyyy"},
         {"L_Bemerkung", "Bemerkung", "K_Bemerkung", "S_Bemerkung", 38, lcCaptionOff, nullptr},
-        },
+    },
     .shown = &TDataModule1::TabSchluessel,
 };
 

@@ -8,19 +8,15 @@ namespace
 {
 
 const ListForm kTaetigList01{
-    .spec =
-        {
-        .reportName = "QRTaetigList01",
+    .spec = {.reportName = "QRTaetigList01",
         .reportTitle = "Druck Tätigkeitenliste",
         .title = "Tätigkeiten",
         .tableName = "Taetig.DB",
         .indexName = "I_TNr",
         .dateElement = "L_Druckdatum",
         .timeElement = "L_Druckzeit",
-        .dateText = ListFormSpec::DateText::DateOnly,
-        },
-    .columns =
-        {
+        .dateText = ListFormSpec::DateText::DateOnly},
+    .columns = {
         // Group and search key wrap: at their full length of 20 and 40 characters they are wider
         // than any column the page leaves them.
         {"L_TaetigNr", "Tät.-Nr.", "T_TourNr", "T_Nr", 13, lcRight, nullptr},
@@ -34,7 +30,7 @@ const ListForm kTaetigList01{
         {nullptr, nullptr, "T_BasisMinuten", "T_BasisMinuten", 25, lcOff, nullptr},
         {nullptr, nullptr, "T_BasisPreis", "T_BasisPreis", 25, lcOff, nullptr},
         {nullptr, nullptr, "T_KostArt", "T_KostArt", 25, lcOff, nullptr},
-        },
+    },
     .shown = &TDataModule1::TabTaetig,
 };
 

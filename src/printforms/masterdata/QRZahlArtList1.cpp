@@ -7,25 +7,17 @@ namespace
 {
 
 const ListForm kZahlArtList1{
-    .spec =
-        {
-        .reportName = "QRZahlArtList1",
+    .spec = {.reportName = "QRZahlArtList1",
         .reportTitle = "Druck Zahlarten",
         .title = "Zahlungsarten",
         .tableName = "Zahlart.DB",
         .indexName = "I_ZaText",
-        .titleLabel = "QRLabel19",
-        .heading = "F_Listenkopf",
-        .dateElement = "U_Datum",
-        .columnBand = "ColumnHeaderBand1",
-        .pageElement = "QR_Seite",
-        .reserves = false,
-        },
-    .columns =
-        {
+        .style = ListStyle::Reference,
+        .titleLabel = "QRLabel19"},
+    .columns = {
         {"L_TextNr", "Text-Nr.", "Z_TextNr", "ZA_ID", 20, 0, nullptr},
         {"L_Bezeichnung", "Bezeichnung der Zahlungsart", "Z_Bezeichnung", "ZA_Text", 100, 0, nullptr},
-        },
+    },
 };
 
 } // namespace

@@ -7,24 +7,17 @@ namespace
 {
 
 const ListForm kZahlInterv01{
-    .spec =
-        {
-        .reportName = "QRZahlInterv01",
+    .spec = {.reportName = "QRZahlInterv01",
         .reportTitle = "Druck Berichtsintervalle",
         .title = "Berichtsintervalle",
         .tableName = "ZahlIV.DB",
-        .heading = "F_Listenkopf",
-        .dateElement = "U_Datum",
-        .columnBand = "ColumnHeaderBand1",
-        .pageElement = "QRSeite",
-        .reserves = false,
-        },
-    .columns =
-        {
+        .style = ListStyle::Reference,
+        .pageElement = "QRSeite"},
+    .columns = {
         {"L_LfdNr", "Lfd. Nr.", "Z_LfdNr", "ZI_ID", 18, 0, nullptr},
         {"L_Bezeichnung", "Bezeichnung", "Z_Bezeichnung", "ZI_Text", 60, 0, nullptr},
         {"L_Definition", "Definition", "Z_Definition", "ZI_Pattern", 100, lcWrap, nullptr},
-        },
+    },
 };
 
 } // namespace

@@ -7,21 +7,13 @@ namespace
 {
 
 const ListForm kZahlbedList1{
-    .spec =
-        {
-        .reportName = "QRZahlbedList1",
+    .spec = {.reportName = "QRZahlbedList1",
         .reportTitle = "Druck  Zahlungsbedingungen",
         .title = "Zahlungsbedingungen",
         .tableName = "Zahlbed.DB",
         .indexName = "I_ZText",
-        .heading = "F_Listenkopf",
-        .dateElement = "U_Datum",
-        .columnBand = "ColumnHeaderBand1",
-        .pageElement = "QR_Seite",
-        .reserves = false,
-        },
-    .columns =
-        {
+        .style = ListStyle::Reference},
+    .columns = {
         {"L_Kurzname", "Kurzbezeichnung", "Z_Kurzname", "Z_Kurz", 28, 0, nullptr},
         {"L_Text", "Text", "Z_Text", "Z_Text", 70, lcWrap, nullptr},
         {"L_SkontoTage1", "Tage 1", "Z_SkontoTage1", "Z_Tage", 13, lcRight, nullptr},
@@ -29,7 +21,7 @@ const ListForm kZahlbedList1{
         {"L_Tage2", "Tage 2", "Z_Tage2", "Z_Tage2", 13, lcRight, nullptr},
         {"L_Skonto2", "Skonto %", "Z_Skonto2", "Z_Skonto2", 17, lcRight, "#0.00 %"},
         {"L_NettoTage", "Nettotge", "Z_NettoTage", "Z_NettoTage", 16, lcRight, nullptr},
-        },
+    },
 };
 
 } // namespace

@@ -8,17 +8,13 @@ namespace
 {
 
 const ListForm kFremdlst01{
-    .spec =
-        {
-        .reportName = "QR_Fremdlst01",
+    .spec = {.reportName = "QR_Fremdlst01",
         .reportTitle = "Druck Fremdleistungen",
         .title = "Fremdleistungen",
         .tableName = "Fremdlst.DB",
         .heading = "F_Listenkopf",
-        .columnBand = "Lb_Einheit",
-        },
-    .columns =
-        {
+        .columnBand = "Lb_Einheit"},
+    .columns = {
         {"L_Menge", "Menge", nullptr, nullptr, 18, lcOff, nullptr},
         {"L_Einheit", "Einheit", nullptr, nullptr, 18, lcOff, nullptr},
         {"L_LiefartNr", "Lief.-Art.-Nr.", nullptr, nullptr, 25, lcOff, nullptr},
@@ -40,7 +36,7 @@ const ListForm kFremdlst01{
         {nullptr, nullptr, "R_Einheit", "S_MengBez", 18, lcOff, nullptr},
         {nullptr, nullptr, "R_MwstKz", "S_MwstKz", 15, lcOff, nullptr},
         {nullptr, nullptr, "R_MwstSatz", "S_Mwst", 18, lcOff, nullptr},
-        },
+    },
     .lookups = {{"ObjNr", "S_ObjID", "Objekte.DB", "O_ID", "O_Nr"},
         {"ObjBezeich", "S_ObjID", "Objekte.DB", "O_ID", "O_Match"}},
     .shown = &TDataModule1::TabFremdLeist,

@@ -8,23 +8,19 @@ namespace
 {
 
 const ListForm kTourList01{
-    .spec =
-        {
-        .reportName = "QRTourList01",
+    .spec = {.reportName = "QRTourList01",
         .reportTitle = "Druck Tourenliste Objekte",
         .title = "Tourenliste",
         .tableName = "Touren.DB",
-        .indexName = "T_I_Nr",
-        },
-    .columns =
-        {
+        .indexName = "T_I_Nr"},
+    .columns = {
         {"L_TourNr", "Tour-Nr.", "T_TourNr", "TO_Nr", 16, lcRight, nullptr},
         {"L_Tourbezeichnung", "Touren-Bezeichnung", "T_Beschreibung", "TO_Beschreibung", 56, 0, nullptr},
         {"L_Wochentag", "Wochentag", "T_Wochentag", "WochentagsName", 24, 0, nullptr},
         {"L_NaechsteAusf", "Nächste Ausf.", "T_NaechsteAusf", "TO_NextDate", 24, 0, "dd.mm.yyyy"},
         {"L_Dienst", "Dienst", "T_Dienst", "TO_ServPatt", 20, 0, nullptr},
         {"L_Betreuer", "Betreuer", "T_Betreuer", "PersonalName", 40, 0, nullptr},
-        },
+    },
     .lookups = {{"WochentagsName", "TO_Wochentag", "Wochtag.db", "WT_NR", "WT_Name"},
         {"PersonalName", "TO_Person", "Personal.DB", "P_Nr", "P_Match"}},
     .shown = &TDataModule1::TabTour,

@@ -8,24 +8,20 @@ namespace
 {
 
 const ListForm kTourObj1{
-    .spec =
-        {
-        .reportName = "QRTourObj1",
+    .spec = {.reportName = "QRTourObj1",
         .reportTitle = "Tageslisten-Ausdruck",
         .title = "Objektliste zu Tour-Nr. ",
         .tableName = "TourObj.db",
         .indexName = "T_I_TourNr",
         .titleLabel = "L_Titel1",
-        .pageElement = "QRSeiter_Nr",
-        },
-    .columns =
-        {
+        .pageElement = "QRSeiter_Nr"},
+    .columns = {
         {"L_ObjektNr", "O-Nr.", "T_ObjektNr", "TO_Objekt", 16, lcRight, nullptr},
         {"L_ObjektBezeichnung", "Bezeichnung des Objekts", "T_Objektbezeichnung", "ObjName", 60, 0, nullptr},
         {"L_ObjektStrasse", "Straße", "T_ObjektStrasse", "ObjStrasse", 50, 0, nullptr},
         {"L_ObjektVonUhr", "von Uhr", "T_ObjektVonUhr", "TO_VonUhr", 20, 0, "hh:nn"},
         {"L_ObjektBisUhr", "bis Uhr", "T_ObjektBisUhr", "TO_BisUhr", 20, 0, "hh:nn"},
-        },
+    },
     .lookups = {{"ObjName", "TO_Objekt", "Objekte.DB", "O_Nr", "O_Match"},
         {"ObjStrasse", "TO_Objekt", "Objekte.DB", "O_Nr", "O_Strasse"}},
     .filter = "TO_TourNr=%1",

@@ -8,27 +8,20 @@ namespace
 {
 
 const ListForm kZeitart01{
-    .spec =
-        {
-        .reportName = "QRZeitart01",
+    .spec = {.reportName = "QRZeitart01",
         .reportTitle = "Druck Zeitarten",
         .title = "Arbeitszeit-Arten",
         .tableName = "Zeitart.DB",
-        .indexName = nullptr,
         .heading = "F_Listenkopf",
-        .dateElement = "QRDruckdatum",
-        .columnBand = "QRBand1",
-        .dateText = ListFormSpec::DateText::DateOnly,
-        },
-    .columns =
-        {
+        .dateText = ListFormSpec::DateText::DateOnly},
+    .columns = {
         {"L_Kz", "Kz.", "Z_Kz", "ZA_Type", 12, 0, nullptr},
         {"L_KurzBez", "Kurzbezeichnung", "Z_KurzNez", "ZA_Kurztext", 28, 0, nullptr},
         {"L_Beschreibung", "Beschreibung", "Z_Beschreibung", "ZA_Langtext", 44, 0, nullptr},
         {"L_Zuschlag", "Zuschlagsfaktor", "Z_Zuschlag", "ZA_Aufschlag", 26, lcRight, "#0.00"},
         {"L_Kostart", "Kostenart", "Z_Kostart", "ZA_Kostart", 18, lcRight, nullptr},
         {"L_Plz", "Kostenarten-Bezeichnung", "Z_KostartBez", "Kostartname", 50, 0, nullptr},
-        },
+    },
     .lookups = {{"Kostartname", "ZA_Kostart", "Kostart.DB", "A_Nr", "A_Text"}},
     // The order of the data module's time kinds, as the window shows them.
     .shown = &TDataModule1::TabZeitart,
