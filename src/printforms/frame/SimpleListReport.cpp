@@ -88,27 +88,28 @@ SimpleListReport::~SimpleListReport() = default;
 void SimpleListReport::design()
 {
     const ListFormSpec& spec = form_.spec;
+    const ListFrame& frame = form_.frame;
     const std::vector<ListColumn>& columns = form_.columns;
-    const ListStyleNames& style = kListStyles[int(spec.style)];
+    const ListStyleNames& style = kListStyles[int(frame.style)];
     FormDesigner& d = *designer_;
     auto name = [](const char* s) { return QString::fromLatin1(s); };
     // The member's own name of an element, else the style's.
     auto own = [](const char* s, const char* styleName) { return QString::fromLatin1(s ? s : styleName); };
 
     LineBelow(d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 16));
-    d.companyText(own(spec.heading, style.heading), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 15));
+    d.companyText(own(frame.heading, style.heading), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 15));
     if (style.reserves)
         d.reserves(1, 4, Mm(0, 17, 45, 4), true, QStringLiteral("Reserve"));
 
     titleBand_ = d.band(QStringLiteral("TitleBand1"), BandType::Title, 12);
-    Bold(
-        Size(d.label(own(spec.titleLabel, style.titleLabel), QString::fromUtf8(spec.title), Mm(0, 2, 110, 6)),
-            12));
-    d.label(own(spec.dateLabel, style.dateLabel), QStringLiteral("Datum:"), Mm(120, 3, 14, 4));
-    ReportElement* date = d.label(own(spec.dateElement, style.dateElement), QString(), Mm(134, 3, 46, 4));
+    Bold(Size(
+        d.label(own(frame.titleLabel, style.titleLabel), QString::fromUtf8(spec.title), Mm(0, 2, 110, 6)),
+        12));
+    d.label(own(frame.dateLabel, style.dateLabel), QStringLiteral("Datum:"), Mm(120, 3, 14, 4));
+    ReportElement* date = d.label(own(frame.dateElement, style.dateElement), QString(), Mm(134, 3, 46, 4));
     date->onPrint = [this](ReportElement&, QString& text) { text = printDateText(); };
-    if (spec.timeElement) {
-        ReportElement* time = Off(d.label(name(spec.timeElement), QString(), Mm(134, 7, 46, 4)));
+    if (frame.timeElement) {
+        ReportElement* time = Off(d.label(name(frame.timeElement), QString(), Mm(134, 7, 46, 4)));
         time->onPrint = [](ReportElement&, QString& text) {
             text = FormatDateTime(QStringLiteral("hh:nn"), QDateTime::currentDateTime())
                 + QStringLiteral(" Uhr");
@@ -133,8 +134,8 @@ void SimpleListReport::design()
         if (columns[i].flags & lcOff)
             places[i] = hidden.place(columns[i].width);
 
-    if (!spec.noColumnBand) {
-        LineBelow(d.band(own(spec.columnBand, style.columnBand), BandType::ColumnHeader, 6));
+    if (!frame.noColumnBand) {
+        LineBelow(d.band(own(frame.columnBand, style.columnBand), BandType::ColumnHeader, 6));
         for (size_t i = 0; i < columns.size(); ++i) {
             const ListColumn& c = columns[i];
             if (!c.label)
@@ -175,13 +176,13 @@ void SimpleListReport::design()
     }
 
     d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 7);
-    Right(d.label(own(spec.endLabel, style.endLabel), QStringLiteral("Ende der Liste"), Mm(100, 2, 80, 4)));
+    Right(d.label(own(frame.endLabel, style.endLabel), QStringLiteral("Ende der Liste"), Mm(100, 2, 80, 4)));
     if (style.reserves)
         d.reserves(18, 19, Mm(0, 7, 45, 4), true, QStringLiteral("Reserve"));
 
     pageFooter_ = d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 7);
     d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-    d.sysData(own(spec.pageElement, style.pageElement), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+    d.sysData(own(frame.pageElement, style.pageElement), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
     if (style.reserves)
         d.reserves(20, 21, Mm(0, 7, 45, 4), true, QStringLiteral("Reserve"));
 }
@@ -298,10 +299,10 @@ void SimpleListReport::addLinkedRows()
 QString SimpleListReport::printDateText() const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    switch (form_.spec.dateText) {
-    case ListFormSpec::DateText::DateOnly:
+    switch (form_.frame.dateText) {
+    case ListFrame::DateText::DateOnly:
         return FormatDateTime(QStringLiteral("dd.mm.yyyy"), now);
-    case ListFormSpec::DateText::DateWideTime:
+    case ListFrame::DateText::DateWideTime:
         return FormatDateTime(QStringLiteral("dd.mm.yyyy   hh:nn"), now) + QStringLiteral(" Uhr");
     default:
         return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), now) + QStringLiteral(" Uhr");

@@ -49,15 +49,20 @@ enum class ListStyle {
     Reference, // L_Titel, F_Listenkopf, U_Datum, ColumnHeaderBand1, QR_Seite, no reserves
 };
 
-// The names and texts that differ between the members.
+// What names a member: the report class's component name (e.g. "QRMwstList1"), the print job
+// title, the caption of the title label, its own table in TuloDB and the table's order.
 struct ListFormSpec {
-    const char* reportName; // the report class's component name, e.g. "QRMwstList1"
-    const char* reportTitle; // print job title
-    const char* title; // caption of the title label
-    const char* tableName = nullptr; // the member's own table in TuloDB
-    const char* indexName = nullptr; // its order in the design
+    const char* reportName;
+    const char* reportTitle;
+    const char* title;
+    const char* tableName = nullptr;
+    const char* indexName = nullptr;
+};
+
+// The frame of a member: its style, the element names it has otherwise (nullptr: the style's) and
+// its print date.
+struct ListFrame {
     ListStyle style = ListStyle::MasterData;
-    // Element names; nullptr: the style's.
     const char* titleLabel = nullptr;
     const char* heading = nullptr; // list heading element of the page header
     const char* dateLabel = nullptr;
@@ -126,6 +131,7 @@ enum class ListFooter { None, Hidden, Shown };
 // filtered by filter with the run's key for %1.
 struct ListForm {
     ListFormSpec spec;
+    ListFrame frame;
     std::vector<ListColumn> columns;
     std::vector<ListLookup> lookups = {};
     Table* TDataModule1::*shown = nullptr;

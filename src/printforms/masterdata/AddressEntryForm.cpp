@@ -12,13 +12,8 @@ ListForm AddressEntryForm(const char* reportName, std::vector<FormItem> captions
         {{"S_Datum", dateField, 10, 0, 20, 4, fiData | fiDate},
             {"S_Uhrzeit", timeField, 30, 0, 15, 4, fiData | fiTime}});
     return ListForm{
-        .spec = {.reportName = reportName,
-            .reportTitle = "Adress-Protokolle",
-            .title = "Adressen",
-            .tableName = "Adress.DB",
-            .indexName = "A_INr",
-            .noColumnBand = true,
-            .endLabel = "L_Listend"},
+        .spec = {reportName, "Adress-Protokolle", "Adressen", "Adress.DB", "A_INr"},
+        .frame = {.noColumnBand = true, .endLabel = "L_Listend"},
         .columns = AddressColumns(),
         .shown = &TDataModule1::TabAdress,
         .withSelection = true,

@@ -9,11 +9,7 @@ namespace
 {
 
 const ListForm kAdress1{
-    .spec = {.reportName = "QRAdress1",
-        .reportTitle = "Objektliste Format 01",
-        .title = "Adressen",
-        .tableName = "Adress.DB",
-        .indexName = "A_INr"},
+    .spec = {"QRAdress1", "Objektliste Format 01", "Adressen", "Adress.DB", "A_INr"},
     .columns = AddressColumns(),
     .shown = &TDataModule1::TabAdress,
     .withSelection = true,

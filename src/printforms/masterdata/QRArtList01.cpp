@@ -8,16 +8,8 @@ namespace
 {
 
 const ListForm kArtList01{
-    .spec = {.reportName = "QRArtList01",
-        .reportTitle = "Druck Artikelliste",
-        .title = "Materialliste",
-        .tableName = "Artikel.DB",
-        .indexName = "A_IArtNo",
-        .dateLabel = "L_DruckDatum",
-        .dateElement = "R_Druckdatum",
-        .timeElement = "R_Druckzeit",
-        .columnBand = "ColumnHeaderBand1",
-        .dateText = ListFormSpec::DateText::DateOnly},
+    .spec = {"QRArtList01", "Druck Artikelliste", "Materialliste", "Artikel.DB", "A_IArtNo"},
+    .frame = {.dateLabel = "L_DruckDatum", .dateElement = "R_Druckdatum", .timeElement = "R_Druckzeit", .columnBand = "ColumnHeaderBand1", .dateText = ListFrame::DateText::DateOnly},
     .columns = {
         {"L_ArtNr", "Art-Nr.", "A_ArtNr", "A_ArtNo", 20, 0, nullptr},
         {"L_ArtBezeich", "Materialbezeichnung", "A_Artbezeich", "A_Bezeich1", 44, 0, nullptr},

@@ -7,14 +7,8 @@ namespace
 {
 
 const ListForm kBankList1{
-    .spec = {.reportName = "QRBankList1",
-        .reportTitle = "Druck Bankenliste",
-        .title = "Banken",
-        .tableName = "Banken.DB",
-        .style = ListStyle::Reference,
-        .dateElement = "QR_Druckdatum",
-        .columnBand = "QRBand1",
-        .dateText = ListFormSpec::DateText::DateWideTime},
+    .spec = {"QRBankList1", "Druck Bankenliste", "Banken", "Banken.DB"},
+    .frame = {.style = ListStyle::Reference, .dateElement = "QR_Druckdatum", .columnBand = "QRBand1", .dateText = ListFrame::DateText::DateWideTime},
     .columns = {
         {"L_Bankname", "Name der Bank", "B_Bankname", "BankName", 90, 0, nullptr},
         {"L_BankBlu", "Bankleitzahl", "B_BankBlz", "BankBLZ", 40, 0, nullptr},

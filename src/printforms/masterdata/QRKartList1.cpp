@@ -8,14 +8,8 @@ namespace
 {
 
 const ListForm kKartList1{
-    .spec = {.reportName = "QRKartList1",
-        .reportTitle = "Druck Kostenarten",
-        .title = "Kostenarten",
-        .tableName = "Kostart.DB",
-        .indexName = "ANr",
-        .style = ListStyle::Reference,
-        .dateElement = "U_Date",
-        .columnBand = "QRBand1"},
+    .spec = {"QRKartList1", "Druck Kostenarten", "Kostenarten", "Kostart.DB", "ANr"},
+    .frame = {.style = ListStyle::Reference, .dateElement = "U_Date", .columnBand = "QRBand1"},
     .columns = {
         {"L_RubrikNr", "Rubrik-Nr.", nullptr, nullptr, 18, lcRight, nullptr},
         {"L_Nummer", "Nummer", "A_Nummer", "A_Nr", 18, lcRight, nullptr},

@@ -7,13 +7,8 @@ namespace
 {
 
 const ListForm kKrKassList1{
-    .spec = {.reportName = "QRKrKassList1",
-        .reportTitle = "Krankenkassen-Liste Format 01",
-        .title = "Krankenkassen",
-        .tableName = "Krkassen.db",
-        .indexName = "I_KKMatch",
-        .style = ListStyle::Reference,
-        .pageElement = "QRSeite"},
+    .spec = {"QRKrKassList1", "Krankenkassen-Liste Format 01", "Krankenkassen", "Krkassen.db", "I_KKMatch"},
+    .frame = {.style = ListStyle::Reference, .pageElement = "QRSeite"},
     .columns = {
         {"L_LfdNr", "Lfd-Nr.", "K_LfdNr", "KK_ID", 14, 0, nullptr},
         {"L_Suchbegriff", "Suchbegriff", "K_Suchbegriff", "KK_Match", 30, 0, nullptr},

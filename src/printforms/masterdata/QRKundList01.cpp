@@ -10,11 +10,7 @@ namespace
 {
 
 const ListForm kKundList01{
-    .spec = {.reportName = "QRKundList01",
-        .reportTitle = "Druck Kundenliste",
-        .title = "Kundenliste",
-        .tableName = "Kunden.DB",
-        .indexName = "K_IMatch"},
+    .spec = {"QRKundList01", "Druck Kundenliste", "Kundenliste", "Kunden.DB", "K_IMatch"},
     .columns = CustomerColumns(false),
 };
 

@@ -8,13 +8,8 @@ namespace
 {
 
 const ListForm kLiefArt01{
-    .spec = {.reportName = "QRLiefArt01",
-        .reportTitle = "Druck Lieferantenartikel",
-        .title = "Lieferantenartikel",
-        .tableName = "Liefart.DB",
-        .indexName = "A_IArtNo",
-        .dateLabel = "L_DruckDatum",
-        .columnBand = "ColumnHeaderBand1"},
+    .spec = {"QRLiefArt01", "Druck Lieferantenartikel", "Lieferantenartikel", "Liefart.DB", "A_IArtNo"},
+    .frame = {.dateLabel = "L_DruckDatum", .columnBand = "ColumnHeaderBand1"},
     .columns = {
         {"L_ArtNr", "Art-Nr.", "A_ArtNr", "A_ArtNo", 20, 0, nullptr},
         {"L_LiefArtNo", "Lieferanten-Art-Nr.", "A_LiefArtNo", "A_LiefArtNo", 28, 0, nullptr},

@@ -10,11 +10,7 @@ namespace
 {
 
 const ListForm kLiefList01{
-    .spec = {.reportName = "QRLiefList01",
-        .reportTitle = "Kundenliste Format 01",
-        .title = "Lieferantenliste",
-        .tableName = "Liefrnt.DB",
-        .indexName = "K_IMatch"},
+    .spec = {"QRLiefList01", "Kundenliste Format 01", "Lieferantenliste", "Liefrnt.DB", "K_IMatch"},
     .columns = CustomerColumns(true),
     .shown = &TDataModule1::TabLieferant,
 };

@@ -7,11 +7,8 @@ namespace
 {
 
 const ListForm kMengEHList1{
-    .spec = {.reportName = "QRMengEHList1",
-        .reportTitle = "Druck Mengeneinheiten",
-        .title = "Mengeneinheiten",
-        .tableName = "MgEinh.db",
-        .style = ListStyle::Reference},
+    .spec = {"QRMengEHList1", "Druck Mengeneinheiten", "Mengeneinheiten", "MgEinh.db"},
+    .frame = {.style = ListStyle::Reference},
     .columns = {
         {"L_LfdNr", "Lfd-Nr.", "M_LfdNr", "VE_ID", 18, 0, nullptr},
         {"L_Kurzname", "Kurzbezeichnung", "M_Kurzname", "VE_Kurz", 35, 0, nullptr},

@@ -9,11 +9,7 @@ namespace
 {
 
 const ListForm kMieterList1{
-    .spec = {.reportName = "QRMieterList1",
-        .reportTitle = "Druck Mieterliste",
-        .title = "Mieter zu Objekt",
-        .tableName = "OMieter.DB",
-        .indexName = "OM_I_OBN"},
+    .spec = {"QRMieterList1", "Druck Mieterliste", "Mieter zu Objekt", "OMieter.DB", "OM_I_OBN"},
     .columns = {
         {"L_Kundenname", "Name", nullptr, nullptr, 0, lcOff | lcCaptionOn, nullptr},
         {"L_ObjNr", "Mieter-Nr.", "M_MieterNr", "OM_Nr", 18, lcRight, nullptr},

@@ -7,13 +7,8 @@ namespace
 {
 
 const ListForm kMwstList1{
-    .spec = {.reportName = "QRMwstList1",
-        .reportTitle = "Druck Mwst-Sätze",
-        .title = "Steuersätze",
-        .tableName = "MwstSatz.DB",
-        .indexName = "M_INr",
-        .style = ListStyle::Reference,
-        .dateText = ListFormSpec::DateText::DateWideTime},
+    .spec = {"QRMwstList1", "Druck Mwst-Sätze", "Steuersätze", "MwstSatz.DB", "M_INr"},
+    .frame = {.style = ListStyle::Reference, .dateText = ListFrame::DateText::DateWideTime},
     .columns = {
         {"L_Ident", "Ident", "S_Ident", "Mwst_Nr", 15, 0, nullptr},
         {"L_Kurzname", "Kurzbezeichnung", "S_Kurzname", "Mwst_Kurz", 30, 0, nullptr},

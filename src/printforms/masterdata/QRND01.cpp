@@ -8,12 +8,8 @@ namespace
 {
 
 const ListForm kND01{
-    .spec = {.reportName = "QRND01",
-        .reportTitle = "Druck Notdienste",
-        .title = "Notdienste",
-        .tableName = "Notdnst.DB",
-        .indexName = "ND_I_Match",
-        .heading = "F_Listenkopf"},
+    .spec = {"QRND01", "Druck Notdienste", "Notdienste", "Notdnst.DB", "ND_I_Match"},
+    .frame = {.heading = "F_Listenkopf"},
     .columns = {
         {"L_Name1", "Name 1", nullptr, nullptr, 30, lcOff, nullptr},
         {"L_Name2", "Name 2", nullptr, nullptr, 30, lcOff, nullptr},

@@ -8,11 +8,7 @@ namespace
 {
 
 const ListForm kObjList01{
-    .spec = {.reportName = "QRObjList01",
-        .reportTitle = "Druck Objektliste",
-        .title = "Objekte",
-        .tableName = "Objekte.DB",
-        .indexName = "O_INr"},
+    .spec = {"QRObjList01", "Druck Objektliste", "Objekte", "Objekte.DB", "O_INr"},
     .columns = {
         {"L_ObjNr", "Obj.-Nr.", "O_ObjektNr", "O_Nr", 16, lcRight, nullptr},
         {"L_Suchbegriff", "Suchbegriff", "O_Suchbegriff", "O_Match", 36, 0, nullptr},

@@ -9,11 +9,7 @@ namespace
 {
 
 const ListForm kObjList2{
-    .spec = {.reportName = "QRObjList2",
-        .reportTitle = "Druck Objektliste Adressen",
-        .title = "Objekte",
-        .tableName = "Objekte.DB",
-        .indexName = "O_INr"},
+    .spec = {"QRObjList2", "Druck Objektliste Adressen", "Objekte", "Objekte.DB", "O_INr"},
     .columns = {
         {"L_ObjektNr", "Obj.-Nr.", "O_ObjektNr", "O_Nr", 12, lcRight, nullptr},
         {"L_Suchbegriff", "Suchbegriff", "O_Suchbegriff", "O_Match", 26, 0, nullptr},

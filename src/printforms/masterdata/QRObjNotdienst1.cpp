@@ -8,11 +8,7 @@ namespace
 {
 
 const ListForm kObjNotdienst1{
-    .spec = {.reportName = "QRObjNotdienst1",
-        .reportTitle = "Druck Objekt-Notdienste",
-        .title = "Notdienst-Liste zu Objekt-Nr. ",
-        .tableName = "ObjektND.db",
-        .indexName = "OND_I_ObjNd"},
+    .spec = {"QRObjNotdienst1", "Druck Objekt-Notdienste", "Notdienst-Liste zu Objekt-Nr. ", "ObjektND.db", "OND_I_ObjNd"},
     .columns = {
         {"L_KundenNr", "Kd-Nr.", "K_NotdienstNr", "ND_Nr", 14, lcRight | lcJoined, nullptr},
         {"L_Branche", "Branche", "K_Branche", "ND_Branche", 30, lcOff | lcJoined, nullptr},

@@ -8,11 +8,7 @@ namespace
 {
 
 const ListForm kObjTaetig1{
-    .spec = {.reportName = "QRObjTaetig1",
-        .reportTitle = "Druck Objekt-Tätigkeiten",
-        .title = "Tätigkeiten-Liste zu Objekt-Nr. ",
-        .tableName = "ObjTaet.db",
-        .indexName = "I_TsTaetig"},
+    .spec = {"QRObjTaetig1", "Druck Objekt-Tätigkeiten", "Tätigkeiten-Liste zu Objekt-Nr. ", "ObjTaet.db", "I_TsTaetig"},
     .columns = {
         {"L_TaetigNr", "T-Nr.", "O_TaetigNr", "TS_Taetigkeit", 14, lcRight, nullptr},
         {"L_TaetigKurz", "Beschreibung der Tätigkeit", "O_TaetigKurzname", "TsTaetigKurz", 56, 0, nullptr},

@@ -8,11 +8,7 @@ namespace
 {
 
 const ListForm kPersList01{
-    .spec = {.reportName = "QRPersList01",
-        .reportTitle = "Druck Mitarbeiterliste",
-        .title = "Mitarbeiter",
-        .tableName = "Personal.DB",
-        .indexName = "I_PNameVorname"},
+    .spec = {"QRPersList01", "Druck Mitarbeiterliste", "Mitarbeiter", "Personal.DB", "I_PNameVorname"},
     .columns = {
         {"L_PersNr", "P.-Nr.", "P_PersonalNr", "P_Nr", 14, lcRight, nullptr},
         {"L_Name1", "Name", "P_Name1", "P_Name1", 28, 0, nullptr},

@@ -8,10 +8,7 @@ namespace
 {
 
 const ListForm kSchluessel01{
-    .spec = {.reportName = "QRSchluessel01",
-        .reportTitle = "Druck Schlüssel-Liste",
-        .title = "Schlüssel-Liste",
-        .tableName = "Schluess.DB"},
+    .spec = {"QRSchluessel01", "Druck Schlüssel-Liste", "Schlüssel-Liste", "Schluess.DB"},
     .columns = {
         {"L_Objekt", "Objekt", "K_Objekt", "S_Objekt", 16, lcRight, nullptr},
         {"L_SchluesselNr", "S-Nr.", "K_SchluesselNr", "S_Nr", 16, lcCaptionOff, nullptr},

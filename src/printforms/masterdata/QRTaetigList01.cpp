@@ -8,14 +8,8 @@ namespace
 {
 
 const ListForm kTaetigList01{
-    .spec = {.reportName = "QRTaetigList01",
-        .reportTitle = "Druck Tätigkeitenliste",
-        .title = "Tätigkeiten",
-        .tableName = "Taetig.DB",
-        .indexName = "I_TNr",
-        .dateElement = "L_Druckdatum",
-        .timeElement = "L_Druckzeit",
-        .dateText = ListFormSpec::DateText::DateOnly},
+    .spec = {"QRTaetigList01", "Druck Tätigkeitenliste", "Tätigkeiten", "Taetig.DB", "I_TNr"},
+    .frame = {.dateElement = "L_Druckdatum", .timeElement = "L_Druckzeit", .dateText = ListFrame::DateText::DateOnly},
     .columns = {
         // Group and search key wrap: at their full length of 20 and 40 characters they are wider
         // than any column the page leaves them.

@@ -7,13 +7,8 @@ namespace
 {
 
 const ListForm kZahlArtList1{
-    .spec = {.reportName = "QRZahlArtList1",
-        .reportTitle = "Druck Zahlarten",
-        .title = "Zahlungsarten",
-        .tableName = "Zahlart.DB",
-        .indexName = "I_ZaText",
-        .style = ListStyle::Reference,
-        .titleLabel = "QRLabel19"},
+    .spec = {"QRZahlArtList1", "Druck Zahlarten", "Zahlungsarten", "Zahlart.DB", "I_ZaText"},
+    .frame = {.style = ListStyle::Reference, .titleLabel = "QRLabel19"},
     .columns = {
         {"L_TextNr", "Text-Nr.", "Z_TextNr", "ZA_ID", 20, 0, nullptr},
         {"L_Bezeichnung", "Bezeichnung der Zahlungsart", "Z_Bezeichnung", "ZA_Text", 100, 0, nullptr},

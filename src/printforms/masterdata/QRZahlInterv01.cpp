@@ -7,12 +7,8 @@ namespace
 {
 
 const ListForm kZahlInterv01{
-    .spec = {.reportName = "QRZahlInterv01",
-        .reportTitle = "Druck Berichtsintervalle",
-        .title = "Berichtsintervalle",
-        .tableName = "ZahlIV.DB",
-        .style = ListStyle::Reference,
-        .pageElement = "QRSeite"},
+    .spec = {"QRZahlInterv01", "Druck Berichtsintervalle", "Berichtsintervalle", "ZahlIV.DB"},
+    .frame = {.style = ListStyle::Reference, .pageElement = "QRSeite"},
     .columns = {
         {"L_LfdNr", "Lfd. Nr.", "Z_LfdNr", "ZI_ID", 18, 0, nullptr},
         {"L_Bezeichnung", "Bezeichnung", "Z_Bezeichnung", "ZI_Text", 60, 0, nullptr},

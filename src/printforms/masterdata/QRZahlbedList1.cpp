@@ -7,12 +7,8 @@ namespace
 {
 
 const ListForm kZahlbedList1{
-    .spec = {.reportName = "QRZahlbedList1",
-        .reportTitle = "Druck  Zahlungsbedingungen",
-        .title = "Zahlungsbedingungen",
-        .tableName = "Zahlbed.DB",
-        .indexName = "I_ZText",
-        .style = ListStyle::Reference},
+    .spec = {"QRZahlbedList1", "Druck  Zahlungsbedingungen", "Zahlungsbedingungen", "Zahlbed.DB", "I_ZText"},
+    .frame = {.style = ListStyle::Reference},
     .columns = {
         {"L_Kurzname", "Kurzbezeichnung", "Z_Kurzname", "Z_Kurz", 28, 0, nullptr},
         {"L_Text", "Text", "Z_Text", "Z_Text", 70, lcWrap, nullptr},

@@ -8,12 +8,8 @@ namespace
 {
 
 const ListForm kFremdlst01{
-    .spec = {.reportName = "QR_Fremdlst01",
-        .reportTitle = "Druck Fremdleistungen",
-        .title = "Fremdleistungen",
-        .tableName = "Fremdlst.DB",
-        .heading = "F_Listenkopf",
-        .columnBand = "Lb_Einheit"},
+    .spec = {"QR_Fremdlst01", "Druck Fremdleistungen", "Fremdleistungen", "Fremdlst.DB"},
+    .frame = {.heading = "F_Listenkopf", .columnBand = "Lb_Einheit"},
     .columns = {
         {"L_Menge", "Menge", nullptr, nullptr, 18, lcOff, nullptr},
         {"L_Einheit", "Einheit", nullptr, nullptr, 18, lcOff, nullptr},

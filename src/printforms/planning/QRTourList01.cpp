@@ -8,11 +8,7 @@ namespace
 {
 
 const ListForm kTourList01{
-    .spec = {.reportName = "QRTourList01",
-        .reportTitle = "Druck Tourenliste Objekte",
-        .title = "Tourenliste",
-        .tableName = "Touren.DB",
-        .indexName = "T_I_Nr"},
+    .spec = {"QRTourList01", "Druck Tourenliste Objekte", "Tourenliste", "Touren.DB", "T_I_Nr"},
     .columns = {
         {"L_TourNr", "Tour-Nr.", "T_TourNr", "TO_Nr", 16, lcRight, nullptr},
         {"L_Tourbezeichnung", "Touren-Bezeichnung", "T_Beschreibung", "TO_Beschreibung", 56, 0, nullptr},

@@ -8,13 +8,8 @@ namespace
 {
 
 const ListForm kTourObj1{
-    .spec = {.reportName = "QRTourObj1",
-        .reportTitle = "Tageslisten-Ausdruck",
-        .title = "Objektliste zu Tour-Nr. ",
-        .tableName = "TourObj.db",
-        .indexName = "T_I_TourNr",
-        .titleLabel = "L_Titel1",
-        .pageElement = "QRSeiter_Nr"},
+    .spec = {"QRTourObj1", "Tageslisten-Ausdruck", "Objektliste zu Tour-Nr. ", "TourObj.db", "T_I_TourNr"},
+    .frame = {.titleLabel = "L_Titel1", .pageElement = "QRSeiter_Nr"},
     .columns = {
         {"L_ObjektNr", "O-Nr.", "T_ObjektNr", "TO_Objekt", 16, lcRight, nullptr},
         {"L_ObjektBezeichnung", "Bezeichnung des Objekts", "T_Objektbezeichnung", "ObjName", 60, 0, nullptr},

@@ -8,12 +8,8 @@ namespace
 {
 
 const ListForm kZeitart01{
-    .spec = {.reportName = "QRZeitart01",
-        .reportTitle = "Druck Zeitarten",
-        .title = "Arbeitszeit-Arten",
-        .tableName = "Zeitart.DB",
-        .heading = "F_Listenkopf",
-        .dateText = ListFormSpec::DateText::DateOnly},
+    .spec = {"QRZeitart01", "Druck Zeitarten", "Arbeitszeit-Arten", "Zeitart.DB"},
+    .frame = {.heading = "F_Listenkopf", .dateText = ListFrame::DateText::DateOnly},
     .columns = {
         {"L_Kz", "Kz.", "Z_Kz", "ZA_Type", 12, 0, nullptr},
         {"L_KurzBez", "Kurzbezeichnung", "Z_KurzNez", "ZA_Kurztext", 28, 0, nullptr},
