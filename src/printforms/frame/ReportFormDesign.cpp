@@ -93,6 +93,17 @@ ReportElement* FormDesigner::companyText(const QString& name, const QString& fie
     return Centre(Size(rich(name, companyTable(), field, r), 10));
 }
 
+PageNumberElements FormDesigner::pageNumber(const PageNumberPlace& place)
+{
+    ReportElement* label
+        = this->label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(place.left, place.top, 12, 4));
+    const QString name = QString::fromLatin1(place.number);
+    const QRect r = Mm(place.left + place.gap, place.top, place.width, 4);
+    ReportElement* number = place.expression ? expression(name, QStringLiteral("PAGENUMBER"), r)
+                                             : sysData(name, SysDataKind::PageNumber, r);
+    return {label, number};
+}
+
 void FormDesigner::reserves(int from, int to, const QRect& first, bool bold, const QString& captionPrefix)
 {
     QRect r = first;
@@ -104,6 +115,21 @@ void FormDesigner::reserves(int from, int to, const QRect& first, bool bold, con
         if (bold)
             Bold(e);
     }
+}
+
+void PlaceListEnd(FormDesigner& d)
+{
+    d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 10);
+    d.label(QStringLiteral("L_Listend"), QStringLiteral("Ende der Liste"), Mm(0, 3, 40, 4));
+    d.reserves(18, 19, Mm(60, 3, 40, 4));
+}
+
+PageNumberElements PlaceListPageFooter(FormDesigner& d, const PageNumberPlace& place)
+{
+    d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
+    const PageNumberElements page = d.pageNumber(place);
+    d.reserves(20, 21, Mm(0, 2, 40, 4));
+    return page;
 }
 
 ReportElement* Off(ReportElement* e)

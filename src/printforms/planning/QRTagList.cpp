@@ -114,12 +114,7 @@ public:
         , tables(true)
     {
         title = QStringLiteral("Druck Tageslisten");
-        topMargin = 20;
-        bottomMargin = 20;
-        leftMargin = 20;
-        rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
+        topMargin = bottomMargin = 20;
         dataSet = tables.obj.get();
         design();
     }
@@ -220,14 +215,8 @@ private:
         Off(d.text(QStringLiteral("T_Parameter"), taetig, QStringLiteral("A_Param"), Mm(24, 5, 40, 1)));
         Off(d.text(QStringLiteral("T_Kurztext"), taetig, QStringLiteral("A_ZusatzText"), Mm(66, 5, 40, 1)));
 
-        d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 10);
-        d.label(QStringLiteral("L_Listend"), QStringLiteral("Ende der Liste"), Mm(0, 3, 40, 4));
-        d.reserves(18, 19, Mm(60, 3, 40, 4));
-
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.expression(QStringLiteral("QRExpr1"), QStringLiteral("PAGENUMBER"), Mm(162, 2, 18, 4));
-        d.reserves(20, 21, Mm(0, 2, 40, 4));
+        PlaceListEnd(d);
+        PlaceListPageFooter(d, {.number = "QRExpr1", .expression = true});
     }
 };
 
@@ -240,12 +229,7 @@ public:
         , TabObjekt(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB")))
     {
         title = QStringLiteral("Druck Arbeitsberichte");
-        topMargin = 20;
-        bottomMargin = 20;
-        leftMargin = 20;
-        rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
+        topMargin = bottomMargin = 20;
         dataSet = tables.obj.get();
         TabObjekt->setObjectName(QStringLiteral("TabObjekt"));
         TabObjekt->setReadOnly(true);
@@ -362,8 +346,7 @@ private:
         Off(d.text(QStringLiteral("A_Zusatztext"), taetig, QStringLiteral("A_Param"), Mm(106, 0, 30, 4)));
 
         d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeiten_Nr"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+        d.pageNumber({.number = "QRSeiten_Nr"});
         for (int n : {15, 16, 20, 21})
             Off(Bold(d.label(QStringLiteral("L_Reserve%1").arg(n), QStringLiteral("Reserve %1").arg(n),
                 Mm((n % 4) * 30, 2, 28, 4))));
@@ -376,6 +359,18 @@ private:
         d.reserves(31, 35, Mm(0, 10, 30, 2));
     }
 };
+
+// The entry of both forms: the carer's name into its label, then the tour's day.
+template <typename R>
+void RunDayList(bool& busy, const char* staffLabel, const QString& dateText, const QString& tourNrText,
+    const QString& staffName, bool preview, const QString& layoutFile)
+{
+    RunReportEntry<R>(busy, layoutFile, [&](R& report) {
+        report.element(QString::fromLatin1(staffLabel))->caption = staffName;
+        report.RunReport(dateText, tourNrText, preview);
+    });
+    QApplication::processEvents();
+}
 
 } // namespace
 
@@ -392,19 +387,13 @@ std::unique_ptr<Report> CreateTQRTagList2()
 void RunTagListReport(const QString& dateText, const QString& tourNrText, const QString& staffName,
     bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRTagList01>(TagList01Busy, layoutFile, [&](TQRTagList01& report) {
-        report.element(QStringLiteral("QRLbPersname"))->caption = staffName;
-        report.RunReport(dateText, tourNrText, preview);
-    });
-    QApplication::processEvents();
+    RunDayList<TQRTagList01>(
+        TagList01Busy, "QRLbPersname", dateText, tourNrText, staffName, preview, layoutFile);
 }
 
 void RunTaglist02Report(const QString& dateText, const QString& tourNrText, const QString& staffName,
     bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRTagList2>(TagList2Busy, layoutFile, [&](TQRTagList2& report) {
-        report.element(QStringLiteral("L_BetreuerName"))->caption = staffName;
-        report.RunReport(dateText, tourNrText, preview);
-    });
-    QApplication::processEvents();
+    RunDayList<TQRTagList2>(
+        TagList2Busy, "L_BetreuerName", dateText, tourNrText, staffName, preview, layoutFile);
 }
