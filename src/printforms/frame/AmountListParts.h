@@ -34,6 +34,9 @@ enum AmountColumnFlags : unsigned {
 void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, Table* table,
     std::span<const AmountColumn> columns, double captionTop = 1);
 
+// The columns of the journals of documents: date, number, customer, object, net, VAT and gross.
+std::span<const AmountColumn> DocumentJournalColumns();
+
 // The element adds the amount it prints, rounded, to sum.
 void AddPrintedAmount(ReportElement* e, double* sum);
 // The label prints the rounded sum as money.

@@ -75,12 +75,7 @@ DocumentForm::DocumentForm(DocumentFormSpec spec)
     , spec_(std::move(spec))
 {
     title = spec_.title;
-    leftMargin = 20;
-    topMargin = 10;
-    rightMargin = 10;
-    bottomMargin = 10;
     firstPageHeader = false;
-    lastPageFooter = true;
     dataSet = spec_.linesInSubDetail ? nullptr : TabRgSatz.get();
 
     TabRgKopf->setObjectName(spec_.headerObjectName);

@@ -1,4 +1,5 @@
 #include "core/data/Datamod1.h"
+#include "platform/db/Table.h"
 #include "printforms/frame/ListColumnSets.h"
 #include "printforms/frame/SimpleListReport.h"
 #include "printforms/frame/SimpleListReports.h"

@@ -113,8 +113,7 @@ private:
         Bold(Right(d.label(QStringLiteral("L_SummeBrutto"), QString(), Mm(162, 2, 17, 4))));
 
         d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeite"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+        d.pageNumber({.number = "QRSeite"});
     }
 };
 

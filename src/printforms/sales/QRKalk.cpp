@@ -258,8 +258,7 @@ void TQRKalk::design()
     }
 
     d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, wide ? 7 : 20);
-    d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(pageWidth - 30, 1, 12, 4));
-    d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(pageWidth - 18, 1, 18, 4));
+    d.pageNumber({.number = "QR_Seite", .left = pageWidth - 30, .top = 1});
     if (!wide)
         d.companyText(
             QStringLiteral("F_Firmenfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 6, pageWidth, 14));

@@ -167,8 +167,7 @@ private:
         Bold(d.label(
             QStringLiteral("L_EigeneKdNr2"), QStringLiteral("Unsere Kunden-Nummer:"), Mm(54, 2, 38, 4)));
         head("R_EigeneKdNr2", "R_EigeneKdNr", Mm(92, 2, 24, 4));
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeiten_Nr"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+        d.pageNumber({.number = "QRSeiten_Nr"});
         Off(d.label(QStringLiteral("L_LieferantenNr2"), QStringLiteral("Lieferant"), Mm(0, 7, 20, 4)));
         Off(head("R_LieferantenNr2", "R_LiefNr", Mm(20, 7, 20, 4)));
         Off(d.companyText(QStringLiteral("R_Briefkopf2"), QStringLiteral("F_REBriefkopf"), Mm(40, 7, 90, 4)));
