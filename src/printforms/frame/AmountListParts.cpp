@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -55,6 +57,16 @@ void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, T
         }
     }
     d.setCurrent(before);
+}
+
+void ConnectPrintedSums(Report& report, std::span<const PrintedSum> sums, std::vector<double>& values)
+{
+    values.assign(sums.size(), 0.0);
+    report.beforePrint = [&values](Report&) { std::fill(values.begin(), values.end(), 0.0); };
+    for (size_t i = 0; i < sums.size(); ++i) {
+        AddPrintedAmount(report.element(QString::fromLatin1(sums[i].amount)), &values[i]);
+        PrintSum(report.element(QString::fromLatin1(sums[i].sum)), &values[i]);
+    }
 }
 
 void AddPrintedAmount(ReportElement* e, double* sum)

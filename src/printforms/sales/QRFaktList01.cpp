@@ -30,6 +30,9 @@ const AmountColumn kFaktListColumns[] = {
     {nullptr, nullptr, "R_DatumFaelligkeit", "R_FaelligDatum", 20, 5, 20, acDate | acOff},
 };
 
+const PrintedSum kFaktListSums[]
+    = {{"R_Netto", "L_SummeNetto"}, {"R_Mwst", "L_SummeMwst"}, {"R_Brutto", "L_SummeBrutto"}};
+
 class TQR_FaktList01 : public Report
 {
 public:
@@ -47,21 +50,12 @@ public:
         };
         TabList->setFiltered(true);
         design();
-        beforePrint = [this](Report&) { SumNetto = SumMwst = SumBrutto = 0; };
-        AddPrintedAmount(element(QStringLiteral("R_Netto")), &SumNetto);
-        AddPrintedAmount(element(QStringLiteral("R_Mwst")), &SumMwst);
-        AddPrintedAmount(element(QStringLiteral("R_Brutto")), &SumBrutto);
-        PrintSum(element(QStringLiteral("L_SummeNetto")), &SumNetto);
-        PrintSum(element(QStringLiteral("L_SummeMwst")), &SumMwst);
-        PrintSum(element(QStringLiteral("L_SummeBrutto")), &SumBrutto);
+        ConnectPrintedSums(*this, kFaktListSums, sums_);
         element(QStringLiteral("QRDatum"))->onPrint
             = [](ReportElement&, QString& text) { text = PrintDateTimeText(); };
     }
 
     std::unique_ptr<Table> TabList;
-    double SumNetto = 0;
-    double SumMwst = 0;
-    double SumBrutto = 0;
 
     void RunReport(const QString& titleSuffix, const QString& indexName, const QString& tableName,
         const QString& databaseName, bool preview)
@@ -115,6 +109,8 @@ private:
         d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
         d.pageNumber({.number = "QRSeite"});
     }
+
+    std::vector<double> sums_;
 };
 
 } // namespace
