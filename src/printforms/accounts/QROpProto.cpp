@@ -17,8 +17,6 @@
 namespace
 {
 
-bool OpProtoBusy = false;
-
 // After the journal's columns, switched off: the amounts by VAT key and the booking data.
 const AmountColumn kOpProtoColumns[] = {
     {"L_ZahlartName", "Zahlungsart", "R_Zahlartbezeich", "Zahlartname", 0, 5, 20, acOff},
@@ -187,6 +185,6 @@ std::unique_ptr<Report> CreateTQR_OpProto()
 void RunOpProtoReport(const QString& title, const QString& indexName, const QString& filter, bool preview,
     const QString& layoutFile)
 {
-    RunReportEntry<TQR_OpProto>(OpProtoBusy, layoutFile,
-        [&](TQR_OpProto& report) { report.RunReport(title, indexName, filter, preview); });
+    RunReportEntry<TQR_OpProto>(
+        layoutFile, [&](TQR_OpProto& report) { report.RunReport(title, indexName, filter, preview); });
 }

@@ -186,8 +186,7 @@ private:
 // with maskNumber its number and year print as "*****". Nothing while the form prints already.
 template <typename R> void RunDocumentForm(int rId, bool maskNumber, bool preview, const QString& layoutFile)
 {
-    static bool busy = false;
-    RunReportEntry<R>(busy, layoutFile, [&](R& report) {
+    RunReportEntry<R>(layoutFile, [&](R& report) {
         report.MaskDocNumber = maskNumber;
         report.ReportLayoutFile = layoutFile;
         report.RunReport(rId, preview);

@@ -132,6 +132,15 @@ PageNumberElements PlaceListPageFooter(FormDesigner& d, const PageNumberPlace& p
     return page;
 }
 
+void PlaceLetterFooter(FormDesigner& d, const char* letterFooter, bool letterShown, const char* listFooter)
+{
+    d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
+    d.companyText(QString::fromLatin1(letterFooter), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8))
+        ->enabled
+        = letterShown;
+    Off(d.companyText(QString::fromLatin1(listFooter), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
+}
+
 ReportElement* Off(ReportElement* e)
 {
     if (!e)

@@ -73,6 +73,10 @@ void PlaceListEnd(FormDesigner& d);
 // The page footer of a list (8 mm): "Seite", the page number and L_Reserve20 and 21.
 PageNumberElements PlaceListPageFooter(FormDesigner& d, const PageNumberPlace& place);
 
+// The page footer of letters (20 mm): the company's letter footer (F_REBrieffussRg), shown when
+// asked, and its list footer (F_REBrieffussKA) switched off below it.
+void PlaceLetterFooter(FormDesigner& d, const char* letterFooter, bool letterShown, const char* listFooter);
+
 // Style changes that read as a design: Off(Bold(label)). A null element (one a form leaves out)
 // passes through.
 ReportElement* Off(ReportElement* e);

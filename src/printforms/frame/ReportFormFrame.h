@@ -11,8 +11,9 @@ class Table;
 
 // What every entry of a report unit does around its report: the unit's busy flag refuses a
 // second entry while one runs, the report is created, takes the variant's layout file, runs,
-// and is freed; the busy flag is cleared also after an error, which reaches the caller.
-template <typename R, typename Run> void RunReportEntry(bool& busy, const QString& layoutFile, Run run);
+// and is freed; the busy flag is cleared also after an error, which reaches the caller. The
+// report class R has one busy flag.
+template <typename R, typename Run> void RunReportEntry(const QString& layoutFile, Run run);
 // The same for a report that make() creates (a form configured by data).
 template <typename Make, typename Run>
 void RunReportEntryOf(bool& busy, const QString& layoutFile, Make make, Run run);
@@ -53,8 +54,9 @@ private:
     int count_ = 0;
 };
 
-template <typename R, typename Run> void RunReportEntry(bool& busy, const QString& layoutFile, Run run)
+template <typename R, typename Run> void RunReportEntry(const QString& layoutFile, Run run)
 {
+    static bool busy = false;
     RunReportEntryOf(
         busy, layoutFile, [] { return std::make_unique<R>(); }, run);
 }

@@ -14,8 +14,6 @@
 namespace
 {
 
-bool UmsStatBusy = false;
-
 void UmsStatPlain(ReportElement& e)
 {
     e.font.setStyle(fsItalic, false);
@@ -164,7 +162,7 @@ void RunUmsatzStatReport(const QString& tableName, const QString& indexName, con
     const QString& descriptionText, const QString& fromDateText, const QString& toDateText,
     const QString& layoutFile, bool allPositive, bool preview)
 {
-    RunReportEntry<TQR_UmsStat>(UmsStatBusy, layoutFile, [&](TQR_UmsStat& report) {
+    RunReportEntry<TQR_UmsStat>(layoutFile, [&](TQR_UmsStat& report) {
         report.FromDateText = fromDateText;
         report.ToDateText = toDateText;
         report.AllPositive = allPositive;

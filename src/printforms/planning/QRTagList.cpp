@@ -15,9 +15,6 @@
 namespace
 {
 
-bool TagList01Busy = false;
-bool TagList2Busy = false;
-
 // The tour day of the date text ("dd.mm.yyyy") and tour number text; no row for texts that are
 // no date or no number.
 QString TourDayFilter(const QString& dateText, const QString& tourNrText)
@@ -362,10 +359,10 @@ private:
 
 // The entry of both forms: the carer's name into its label, then the tour's day.
 template <typename R>
-void RunDayList(bool& busy, const char* staffLabel, const QString& dateText, const QString& tourNrText,
+void RunDayList(const char* staffLabel, const QString& dateText, const QString& tourNrText,
     const QString& staffName, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<R>(busy, layoutFile, [&](R& report) {
+    RunReportEntry<R>(layoutFile, [&](R& report) {
         report.element(QString::fromLatin1(staffLabel))->caption = staffName;
         report.RunReport(dateText, tourNrText, preview);
     });
@@ -387,13 +384,11 @@ std::unique_ptr<Report> CreateTQRTagList2()
 void RunTagListReport(const QString& dateText, const QString& tourNrText, const QString& staffName,
     bool preview, const QString& layoutFile)
 {
-    RunDayList<TQRTagList01>(
-        TagList01Busy, "QRLbPersname", dateText, tourNrText, staffName, preview, layoutFile);
+    RunDayList<TQRTagList01>("QRLbPersname", dateText, tourNrText, staffName, preview, layoutFile);
 }
 
 void RunTaglist02Report(const QString& dateText, const QString& tourNrText, const QString& staffName,
     bool preview, const QString& layoutFile)
 {
-    RunDayList<TQRTagList2>(
-        TagList2Busy, "L_BetreuerName", dateText, tourNrText, staffName, preview, layoutFile);
+    RunDayList<TQRTagList2>("L_BetreuerName", dateText, tourNrText, staffName, preview, layoutFile);
 }

@@ -18,7 +18,6 @@ namespace
 {
 
 bool TermListBusy = false;
-bool ArbeitsscheinBusy = false;
 
 // One column of an appointment list: caption and field element side by side.
 struct TermColumn {
@@ -370,7 +369,7 @@ void RunTermlistReport(int layout, bool preview, const QString& filter, const QS
 void RunArbeitsschein01Report(bool preview, const QString& filter, const QString& dateText,
     const QString& objectText, const QString& addressText, const QString& layoutFile)
 {
-    RunReportEntry<TQRArbeitsSchein01>(ArbeitsscheinBusy, layoutFile, [&](TQRArbeitsSchein01& report) {
+    RunReportEntry<TQRArbeitsSchein01>(layoutFile, [&](TQRArbeitsSchein01& report) {
         report.dateText = dateText;
         report.objectText = objectText;
         report.addressText = addressText;

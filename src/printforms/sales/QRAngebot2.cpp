@@ -9,8 +9,6 @@
 namespace
 {
 
-bool Angebot2Busy = false;
-
 // The letter's head is the invoice's without copy mark and period, with the quotation's number.
 QString QuotationHeadName(const QString& name)
 {
@@ -91,6 +89,5 @@ void TQRAngebot2::RunReport(int rId, bool preview)
 
 void RunAngebot2Report(int rId, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRAngebot2>(
-        Angebot2Busy, layoutFile, [&](TQRAngebot2& report) { report.RunReport(rId, preview); });
+    RunReportEntry<TQRAngebot2>(layoutFile, [&](TQRAngebot2& report) { report.RunReport(rId, preview); });
 }

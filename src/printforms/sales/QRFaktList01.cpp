@@ -14,8 +14,6 @@
 namespace
 {
 
-bool FaktList01Busy = false;
-
 const AmountColumn kFaktListColumns[] = {
     {"L_RgDatum", "Rg-Datum", "R_RgDatum", "R_DatumDruck", 0, 0, 17, acDate},
     {"L_RgNr", "Rg-Nr.", "R_RgNr", "R_Nr", 17, 0, 19},
@@ -123,7 +121,7 @@ std::unique_ptr<Report> CreateTQR_FaktList01()
 void RunFaktList01Report(bool preview, const QString& titleSuffix, const QString& layoutFile,
     const QString& indexName, const QString& tableName, const QString& databaseName)
 {
-    RunReportEntry<TQR_FaktList01>(FaktList01Busy, layoutFile, [&](TQR_FaktList01& report) {
+    RunReportEntry<TQR_FaktList01>(layoutFile, [&](TQR_FaktList01& report) {
         report.RunReport(titleSuffix, indexName, tableName, databaseName, preview);
     });
 }

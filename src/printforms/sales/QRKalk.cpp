@@ -25,9 +25,6 @@
 namespace
 {
 
-bool Kalk01Busy = false;
-bool Kalk02Busy = false;
-
 enum class KalkKind { Sheet, BillOfQuantities };
 
 // What a sum element does, in the order of the old designs' tags.
@@ -398,54 +395,37 @@ void TQRKalk::connectEvents()
     priceRule(QStringLiteral("QRSummePreisInt"), SumRole::TotalInterval);
 }
 
-template <typename R>
-void RunKalk(bool& busy, int rId, const QString& titleText, const QString& numberText, bool preview,
+void RunKalk(KalkKind kind, int rId, const QString& titleText, const QString& numberText, bool preview,
     const QString& layoutFile)
 {
-    RunReportEntry<R>(
-        busy, layoutFile, [&](R& report) { report.RunReport(rId, titleText, numberText, preview); });
+    static bool busy[2] = {};
+    RunReportEntryOf(
+        busy[int(kind)], layoutFile, [kind] { return std::make_unique<TQRKalk>(kind); },
+        [&](TQRKalk& report) { report.RunReport(rId, titleText, numberText, preview); });
 }
-
-class TQRKalk01 : public TQRKalk
-{
-public:
-    TQRKalk01()
-        : TQRKalk(KalkKind::Sheet)
-    {
-    }
-};
-
-class TQRKalk02 : public TQRKalk
-{
-public:
-    TQRKalk02()
-        : TQRKalk(KalkKind::BillOfQuantities)
-    {
-    }
-};
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRKalk01()
 {
-    return std::make_unique<TQRKalk01>();
+    return std::make_unique<TQRKalk>(KalkKind::Sheet);
 }
 
 std::unique_ptr<Report> CreateTQRKalk02()
 {
-    return std::make_unique<TQRKalk02>();
+    return std::make_unique<TQRKalk>(KalkKind::BillOfQuantities);
 }
 
 void RunKalk01Report(
     int rId, const QString& title, const QString& numberText, bool preview, const QString& layoutFile)
 {
-    RunKalk<TQRKalk01>(Kalk01Busy, rId, title, numberText, preview, layoutFile);
+    RunKalk(KalkKind::Sheet, rId, title, numberText, preview, layoutFile);
 }
 
 void RunKalk02Report(
     int rId, const QString& title, const QString& numberText, bool preview, const QString& layoutFile)
 {
-    RunKalk<TQRKalk02>(Kalk02Busy, rId, title, numberText, preview, layoutFile);
+    RunKalk(KalkKind::BillOfQuantities, rId, title, numberText, preview, layoutFile);
 }
 
 void RegisterCalcReports()

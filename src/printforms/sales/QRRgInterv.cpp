@@ -11,8 +11,6 @@
 namespace
 {
 
-bool RgIntervBusy = false;
-
 class TQRRgInterv : public Report
 {
 public:
@@ -116,6 +114,5 @@ std::unique_ptr<Report> CreateTQRRgInterv()
 
 void RunRgintervReport(bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRRgInterv>(
-        RgIntervBusy, layoutFile, [&](TQRRgInterv& report) { report.RunReport(preview); });
+    RunReportEntry<TQRRgInterv>(layoutFile, [&](TQRRgInterv& report) { report.RunReport(preview); });
 }

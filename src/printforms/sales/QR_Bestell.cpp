@@ -22,8 +22,6 @@
 namespace
 {
 
-bool BestellBusy = false;
-
 bool BestellZero(double v)
 {
     return std::fabs(v) < 0.001;
@@ -271,10 +269,7 @@ private:
         Off(d.label(QStringLiteral("L_Mwst8_2"), QStringLiteral("Mwst 7%"), Mm(72, 34, 35, 4)));
         Off(d.label(QStringLiteral("L_Mwst16_2"), QStringLiteral("Mwst 16%"), Mm(108, 34, 35, 4)));
 
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
-        d.companyText(QStringLiteral("R_Brieffuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8));
-        Off(d.companyText(
-            QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
+        PlaceLetterFooter(d, "R_Brieffuss", true, "R_Listenfuss");
     }
 };
 
@@ -287,6 +282,5 @@ std::unique_ptr<Report> CreateTQR_Bestell01()
 
 void RunBestellReport(int rId, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_Bestell01>(
-        BestellBusy, layoutFile, [&](TQR_Bestell01& report) { report.RunReport(rId, preview); });
+    RunReportEntry<TQR_Bestell01>(layoutFile, [&](TQR_Bestell01& report) { report.RunReport(rId, preview); });
 }
