@@ -57,9 +57,7 @@ OpenItemForm::OpenItemForm(const OpenItemFormSpec& spec)
     if (spec.body != OpenItemBody::Payments) {
         TabOP = std::make_unique<Table>(
             QStringLiteral("TuloDB"), payables ? QStringLiteral("OERkopf.DB") : QStringLiteral("OpKopf.DB"));
-        TabOP->setObjectName(QStringLiteral("TabOP"));
-        TabOP->setReadOnly(true);
-        TabOP->setIndexName(QStringLiteral("R_IDatumNr"));
+        SetUpFormTable(*TabOP, {"TabOP", "R_IDatumNr"});
         if (!payables) {
             TabOP->onFilterRecord = [](Table& t, bool& accept) { accept = MatchOPFilter(t); };
             TabOP->setFiltered(true);
@@ -69,14 +67,7 @@ OpenItemForm::OpenItemForm(const OpenItemFormSpec& spec)
     if (spec.body == OpenItemBody::Payments || spec.paymentsUnderItems) {
         TabZahl = std::make_unique<Table>(
             QStringLiteral("TuloDB"), payables ? QStringLiteral("ERZahl.db") : QStringLiteral("OPZahl.db"));
-        TabZahl->setObjectName(QStringLiteral("TabZahl"));
-        TabZahl->setReadOnly(true);
-        TabZahl->setIndexName(QStringLiteral("I_RgNo"));
-        TabZahl->setMasterFields(QStringLiteral("R_Nr"));
-        if (TabOP)
-            TabZahl->setMasterSource(TabOP.get());
-        else if (shown_)
-            TabZahl->setMasterSource(shown_);
+        SetUpFormTable(*TabZahl, {"TabZahl", "I_RgNo", TabOP ? TabOP.get() : shown_, "R_Nr"});
         if (!TabOP)
             dataSet = TabZahl.get();
     }

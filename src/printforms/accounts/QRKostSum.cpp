@@ -64,15 +64,9 @@ public:
         title = QString::fromUtf8(names.title);
         topMargin = bottomMargin = 20;
         dataSet = TabKSH.get();
-        TabKSH->setObjectName(QStringLiteral("TabKSH"));
-        TabKSH->setReadOnly(true);
-        TabKSH->setIndexName(QString::fromLatin1(names.headIndex));
+        SetUpFormTable(*TabKSH, {"TabKSH", names.headIndex});
         AddKostSumFields(*TabKSH);
-        TabKSD->setObjectName(QStringLiteral("TabKSD"));
-        TabKSD->setReadOnly(true);
-        TabKSD->setIndexName(QString::fromLatin1(names.detailIndex));
-        TabKSD->setMasterFields(QString::fromLatin1(names.detailMasterFields));
-        TabKSD->setMasterSource(TabKSH.get());
+        SetUpFormTable(*TabKSD, {"TabKSD", names.detailIndex, TabKSH.get(), names.detailMasterFields});
         AddKostSumFields(*TabKSD);
         design();
     }

@@ -28,9 +28,8 @@ public:
     {
         title = QStringLiteral("Mahnungsdruck");
         firstPageHeader = false;
-        TabPrint->setObjectName(QStringLiteral("TabPrint"));
+        SetUpFormTable(*TabPrint, {"TabPrint"});
         TabPrint->setDatabaseName(QStringLiteral("TuloDB"));
-        TabPrint->setReadOnly(true);
         design();
     }
 

@@ -57,9 +57,7 @@ public:
     {
         title = QStringLiteral("Druck Rechnungsausgangsliste");
         dataSet = TabRAliste.get();
-        TabRAliste->setObjectName(QStringLiteral("TabRAliste"));
-        TabRAliste->setReadOnly(true);
-        TabRAliste->setIndexName(QStringLiteral("R_INr"));
+        SetUpFormTable(*TabRAliste, {"TabRAliste", "R_INr"});
         if (DataModule1)
             TabRAliste->addLookupField(QStringLiteral("Zahlartname"), ftString, 30,
                 QStringLiteral("R_Zahlart"), DataModule1->TabZahlart, QStringLiteral("ZA_ID"),

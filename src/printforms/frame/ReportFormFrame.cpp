@@ -83,6 +83,19 @@ void ApplyCompanyLogo(ReportElement* logo)
     logo->picture = picture;
 }
 
+void SetUpFormTable(Table& table, const FormTableSetUp& setUp)
+{
+    if (setUp.objectName)
+        table.setObjectName(QString::fromLatin1(setUp.objectName));
+    table.setReadOnly(true);
+    if (setUp.index)
+        table.setIndexName(QString::fromLatin1(setUp.index));
+    if (setUp.masterFields)
+        table.setMasterFields(QString::fromLatin1(setUp.masterFields));
+    if (setUp.master)
+        table.setMasterSource(setUp.master);
+}
+
 CloseTablesGuard::CloseTablesGuard(std::initializer_list<Table*> tables)
 {
     for (Table* t : tables)

@@ -40,6 +40,17 @@ ReportOutputHandler SetReportOutputHandler(ReportOutputHandler handler);
 // only with a logo.
 void ApplyCompanyLogo(ReportElement* logo);
 
+// How a form reads one of its tables: the name the layouts know it by, its order (an index name)
+// and the master whose current row its rows follow (on masterFields).
+struct FormTableSetUp {
+    const char* objectName = nullptr;
+    const char* index = nullptr;
+    Table* master = nullptr;
+    const char* masterFields = nullptr;
+};
+// Makes the table read only and gives it what the set-up names.
+void SetUpFormTable(Table& table, const FormTableSetUp& setUp);
+
 // Closes the tables when it goes out of scope, also after an error.
 class CloseTablesGuard
 {

@@ -197,10 +197,7 @@ void SimpleListReport::addExtras()
     addLookups(TabList.get(), form_.lookups);
     if (form_.join.table) {
         Table* joined = addTable(QString::fromLatin1(form_.join.table));
-        joined->setReadOnly(true);
-        joined->setIndexName(QString::fromLatin1(form_.join.index));
-        joined->setMasterFields(QString::fromLatin1(form_.join.masterFields));
-        joined->setMasterSource(TabList.get());
+        SetUpFormTable(*joined, {nullptr, form_.join.index, TabList.get(), form_.join.masterFields});
         for (const ListColumn& c : form_.columns)
             if (c.text && (c.flags & lcJoined))
                 element(QString::fromLatin1(c.text))->dataSet = joined;
@@ -239,7 +236,7 @@ void SimpleListReport::addLookups(Table* target, const std::vector<ListLookup>& 
 {
     for (const ListLookup& l : lookups) {
         Table* lookup = addTable(QString::fromLatin1(l.table));
-        lookup->setReadOnly(true);
+        SetUpFormTable(*lookup, {});
         target->addLookupField(QString::fromLatin1(l.name), ftString, 40, QString::fromLatin1(l.field),
             lookup, QString::fromLatin1(l.keyField), QString::fromLatin1(l.resultField));
     }
@@ -286,10 +283,7 @@ void SimpleListReport::addLinkedRows()
 {
     const ListLinkedRows& linked = form_.linked;
     Table* rows = addTable(QString::fromLatin1(linked.table));
-    rows->setReadOnly(true);
-    rows->setIndexName(QString::fromLatin1(linked.index));
-    rows->setMasterFields(QString::fromLatin1(linked.masterFields));
-    rows->setMasterSource(TabList.get());
+    SetUpFormTable(*rows, {nullptr, linked.index, TabList.get(), linked.masterFields});
     designer_->setCurrent(
         addSubDetail(QStringLiteral("QRSubDetail1"), rows, Mm(0, 0, 0, linked.height).height()));
     PlaceFormItems(*designer_, rows, linked.items);

@@ -30,9 +30,8 @@ TQR_UmsStat::TQR_UmsStat()
     topMargin = 20;
     bottomMargin = 15;
     dataSet = Tablist.get();
-    Tablist->setObjectName(QStringLiteral("Tablist"));
+    SetUpFormTable(*Tablist, {"Tablist"});
     Tablist->setDatabaseName(QStringLiteral("TuloDB"));
-    Tablist->setReadOnly(true);
     design();
     connectEvents();
 }

@@ -56,15 +56,12 @@ public:
         , names_(names)
     {
         title = QString::fromUtf8(names.title);
-        TabHead->setObjectName(QStringLiteral("TabHead"));
         TabHead->setTableName(QStringLiteral("BerKopf.DB"));
-        TabHead->setReadOnly(true);
-        TabList->setObjectName(QStringLiteral("TabList"));
+        SetUpFormTable(*TabHead, {"TabHead"});
         TabList->setTableName(QStringLiteral("BerSatz.DB"));
-        TabList->setIndexName(QStringLiteral("B_IObjekt"));
-        TabList->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", "B_IObjekt"});
         for (Table* t : {TabObjekt.get(), TabKunde.get(), TabBerText.get()})
-            t->setReadOnly(true);
+            SetUpFormTable(*t, {});
         dataSet = TabList.get();
         design();
     }

@@ -60,8 +60,7 @@ public:
         topMargin = bottomMargin = leftMargin = rightMargin = 20;
         firstPageHeader = false;
         dataSet = TabPrint.get();
-        TabPrint->setObjectName(QStringLiteral("TabPrint"));
-        TabPrint->setReadOnly(true);
+        SetUpFormTable(*TabPrint, {"TabPrint"});
         design();
     }
 

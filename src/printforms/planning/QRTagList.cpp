@@ -43,17 +43,11 @@ struct DayListTables {
 
     explicit DayListTables(bool withLs)
     {
-        tour->setObjectName(QStringLiteral("TabTagTour"));
-        obj->setObjectName(QStringLiteral("TabTagObj"));
-        taetig->setObjectName(QStringLiteral("TabTagTaetig"));
-        for (Table* t : {tour.get(), obj.get(), taetig.get(), luObjekt.get(), lsKopf.get()})
-            t->setReadOnly(true);
-        obj->setIndexName(QStringLiteral("I_TourID"));
-        obj->setMasterFields(QStringLiteral("A_TourID"));
-        obj->setMasterSource(tour.get());
-        taetig->setIndexName(QStringLiteral("I_TourObjTaetig"));
-        taetig->setMasterFields(QStringLiteral("A_TourID;A_ObjektNr"));
-        taetig->setMasterSource(obj.get());
+        SetUpFormTable(*tour, {"TabTagTour"});
+        SetUpFormTable(*obj, {"TabTagObj", "I_TourID", tour.get(), "A_TourID"});
+        SetUpFormTable(*taetig, {"TabTagTaetig", "I_TourObjTaetig", obj.get(), "A_TourID;A_ObjektNr"});
+        SetUpFormTable(*luObjekt, {});
+        SetUpFormTable(*lsKopf, {});
         const struct {
             const char* name;
             const char* result;
@@ -228,8 +222,7 @@ public:
         title = QStringLiteral("Druck Arbeitsberichte");
         topMargin = bottomMargin = 20;
         dataSet = tables.obj.get();
-        TabObjekt->setObjectName(QStringLiteral("TabObjekt"));
-        TabObjekt->setReadOnly(true);
+        SetUpFormTable(*TabObjekt, {"TabObjekt"});
         design();
         // The object fields show the object of the page.
         auto follow = [this](ReportBand&, bool&) { locateObjekt(); };

@@ -83,10 +83,8 @@ struct TermTables {
 
     TermTables()
     {
-        list->setObjectName(QStringLiteral("TabList"));
-        list->setReadOnly(true);
-        lsKopf->setReadOnly(true);
-        list->setIndexName(QStringLiteral("M_IDateObj"));
+        SetUpFormTable(*list, {"TabList", "M_IDateObj"});
+        SetUpFormTable(*lsKopf, {});
         list->addLookupField(QStringLiteral("LsNummer"), ftString, 20, QStringLiteral("T_LsID"), lsKopf.get(),
             QStringLiteral("R_ID"), QStringLiteral("R_Nr"));
     }
@@ -186,9 +184,8 @@ public:
     {
         title = QStringLiteral("Druck Arbeitsscheine");
         leftMargin = 10;
-        TabObjekt->setObjectName(QStringLiteral("TabObjekt"));
-        TabObjekt->setReadOnly(true);
-        TabLUObjekt->setReadOnly(true);
+        SetUpFormTable(*TabObjekt, {"TabObjekt"});
+        SetUpFormTable(*TabLUObjekt, {});
         tables.list->addLookupField(QStringLiteral("ObjektTelefon"), ftString, 30, QStringLiteral("T_Objekt"),
             TabLUObjekt.get(), QStringLiteral("O_Nr"), QStringLiteral("O_Telefon"));
         design();

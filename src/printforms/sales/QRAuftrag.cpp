@@ -72,8 +72,7 @@ TQR_Auftrag::TQR_Auftrag()
     : DocumentForm(AuftragSpec())
     , TabObjekt(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB")))
 {
-    TabObjekt->setObjectName(QStringLiteral("TabObjekt"));
-    TabObjekt->setReadOnly(true);
+    SetUpFormTable(*TabObjekt, {"TabObjekt"});
     build();
 }
 

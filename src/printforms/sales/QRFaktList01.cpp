@@ -40,9 +40,8 @@ public:
     {
         title = QStringLiteral("Liste Fakturaformulare");
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
+        SetUpFormTable(*TabList, {"TabList"});
         TabList->setDatabaseName(QStringLiteral("TuloDB"));
-        TabList->setReadOnly(true);
         TabList->onFilterRecord = [](Table& t, bool& accept) {
             accept = FieldAsBoolDef(&t, QStringLiteral("R_Selected"), false);
         };

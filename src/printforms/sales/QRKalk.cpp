@@ -42,9 +42,7 @@ public:
                                         : QStringLiteral("Druck Leistungsverzeichnis");
         orientation = kind == KalkKind::Sheet ? QPageLayout::Landscape : QPageLayout::Portrait;
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
-        TabList->setIndexName(QStringLiteral("S_IRef"));
-        TabList->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", "S_IRef"});
         if (DataModule1) {
             TabList->addLookupField(QStringLiteral("IntervallText"), ftString, 40,
                 QStringLiteral("S_Intervall"), DataModule1->TabCalcIV, QStringLiteral("CI_ID"),

@@ -24,13 +24,8 @@ public:
         // Page 1 carries the list heading in the title band.
         firstPageHeader = false;
         dataSet = TabKopf.get();
-        TabKopf->setObjectName(QStringLiteral("TabKopf"));
-        TabKopf->setReadOnly(true);
-        TabDetail->setObjectName(QStringLiteral("TabDetail"));
-        TabDetail->setReadOnly(true);
-        TabDetail->setIndexName(QStringLiteral("I_DefCr"));
-        TabDetail->setMasterFields(QStringLiteral("I_DefNo"));
-        TabDetail->setMasterSource(TabKopf.get());
+        SetUpFormTable(*TabKopf, {"TabKopf"});
+        SetUpFormTable(*TabDetail, {"TabDetail", "I_DefCr", TabKopf.get(), "I_DefNo"});
         design();
         element(QStringLiteral("U_Date"))->onPrint
             = [](ReportElement&, QString& text) { text = TodayText(); };

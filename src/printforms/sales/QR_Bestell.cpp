@@ -43,13 +43,8 @@ public:
         title = QStringLiteral("Bestellformular");
         firstPageHeader = false;
         dataSet = TabBestSatz.get();
-        TabBestKopf->setObjectName(QStringLiteral("TabBestKopf"));
-        TabBestKopf->setReadOnly(true);
-        TabBestSatz->setObjectName(QStringLiteral("TabBestSatz"));
-        TabBestSatz->setReadOnly(true);
-        TabBestSatz->setIndexName(QStringLiteral("S_IRef"));
-        TabBestSatz->setMasterFields(QStringLiteral("R_ID"));
-        TabBestSatz->setMasterSource(TabBestKopf.get());
+        SetUpFormTable(*TabBestKopf, {"TabBestKopf"});
+        SetUpFormTable(*TabBestSatz, {"TabBestSatz", "S_IRef", TabBestKopf.get(), "R_ID"});
         design();
         connectEvents();
     }

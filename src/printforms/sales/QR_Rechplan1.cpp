@@ -37,8 +37,7 @@ public:
         title = QStringLiteral("Druck Rechnungsvorschau");
         orientation = QPageLayout::Landscape;
         dataSet = TabRP.get();
-        TabRP->setObjectName(QStringLiteral("TabRP"));
-        TabRP->setReadOnly(true);
+        SetUpFormTable(*TabRP, {"TabRP"});
         design();
     }
 

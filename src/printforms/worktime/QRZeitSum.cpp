@@ -128,10 +128,8 @@ public:
         rightMargin = 15;
         firstPageHeader = false;
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
-        TabList->setReadOnly(true);
-        TabList->setIndexName(QStringLiteral("I_JMO"));
-        lookup_->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", "I_JMO"});
+        SetUpFormTable(*lookup_, {});
         TabList->addLookupField(Name(names.lookupName), ftString, 40, QStringLiteral("ZS_ObjektNo"),
             lookup_.get(), Name(names.lookupKey), Name(names.lookupResult));
         beforePrint = [this](Report&) { sums_ = {}; };
@@ -276,14 +274,11 @@ public:
         leftMargin = 10;
         firstPageHeader = false;
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
-        TabList->setReadOnly(true);
-        TabList->setIndexName(Name(names.index));
-        TabSummen->setObjectName(QStringLiteral("TabSummen"));
-        TabSummen->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", names.index});
+        SetUpFormTable(*TabSummen, {"TabSummen"});
         for (const char* table : {names.lookupTable, "Zeitart.DB", "Kostart.DB"}) {
             lookups_.push_back(std::make_unique<Table>(QStringLiteral("TuloDB"), Name(table)));
-            lookups_.back()->setReadOnly(true);
+            SetUpFormTable(*lookups_.back(), {});
         }
         TabList->addLookupField(Name(names.lookupName), ftString, 40, Name(names.numberField),
             lookups_[0].get(), Name(names.lookupKey), Name(names.lookupResult));
