@@ -174,9 +174,8 @@ void RunOerListe03Report(bool preview, const QString& filter, const QString&, co
 
 void RegisterOerListReports()
 {
-    RegisterReportForm(QStringLiteral("TQR_OerListe1"), &CreateTQR_OerListe1);
-    RegisterReportForm(QStringLiteral("TQR_OerListe2"), &CreateTQR_OerListe2);
-    RegisterReportForm(QStringLiteral("TQR_OerListe3"), &CreateTQR_OerListe3);
+    RegisterReportForms({{"TQR_OerListe1", CreateTQR_OerListe1}, {"TQR_OerListe2", CreateTQR_OerListe2},
+        {"TQR_OerListe3", CreateTQR_OerListe3}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintOerListe01Report = RunOerListe01Report;
     entries.PrintOerListe02Report = RunOerListe02Report;

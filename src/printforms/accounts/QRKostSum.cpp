@@ -204,9 +204,8 @@ void RunKostSumO1Report(const QString& filter, const QString& dateText, const QS
 
 void RegisterCostReports()
 {
-    RegisterReportForm(QStringLiteral("TQRKostSumK1"), &CreateTQRKostSumK1);
-    RegisterReportForm(QStringLiteral("TQRKostSumO1"), &CreateTQRKostSumO1);
-    RegisterReportForm(QStringLiteral("TQRRgInterv"), &CreateTQRRgInterv);
+    RegisterReportForms({{"TQRKostSumK1", CreateTQRKostSumK1}, {"TQRKostSumO1", CreateTQRKostSumO1},
+        {"TQRRgInterv", CreateTQRRgInterv}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintKostsumK1Report = RunKostsumK1Report;
     entries.PrintKostSumO1Report = RunKostSumO1Report;

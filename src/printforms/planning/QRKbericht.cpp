@@ -242,9 +242,8 @@ std::unique_ptr<Report> CreateTQRKbericht03()
 
 void RegisterKberichtReports()
 {
-    RegisterReportForm(QStringLiteral("TQRKbericht01"), &CreateTQRKbericht01);
-    RegisterReportForm(QStringLiteral("TQRKbericht2"), &CreateTQRKbericht2);
-    RegisterReportForm(QStringLiteral("TQRKbericht03"), &CreateTQRKbericht03);
+    RegisterReportForms({{"TQRKbericht01", CreateTQRKbericht01}, {"TQRKbericht2", CreateTQRKbericht2},
+        {"TQRKbericht03", CreateTQRKbericht03}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintKbericht01Report = KberichtEntry(kKbericht01);
     entries.PrintKBericht02Report = KberichtEntry(kKbericht02);

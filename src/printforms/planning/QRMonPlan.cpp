@@ -290,9 +290,8 @@ void RunMonTaetigReport(unsigned year, unsigned month, const QString& tourHeadin
 
 void RegisterMonPlanReports()
 {
-    RegisterReportForm(QStringLiteral("TQRMonList"), &CreateTQRMonList);
-    RegisterReportForm(QStringLiteral("TQRMonObj"), &CreateTQRMonObj);
-    RegisterReportForm(QStringLiteral("TQRMonTaetig"), &CreateTQRMonTaetig);
+    RegisterReportForms({{"TQRMonList", CreateTQRMonList}, {"TQRMonObj", CreateTQRMonObj},
+        {"TQRMonTaetig", CreateTQRMonTaetig}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintTglMonReport = RunTglMonReport;
     entries.PrintMonObjReport = RunMonObjReport;

@@ -376,13 +376,10 @@ void RunArbeitsschein01Report(bool preview, const QString& filter, const QString
 
 void RegisterDayListReports()
 {
-    RegisterReportForm(QStringLiteral("TQRTagList01"), &CreateTQRTagList01);
-    RegisterReportForm(QStringLiteral("TQRTagList2"), &CreateTQRTagList2);
-    RegisterReportForm(QStringLiteral("TQRTermEditList00"), &CreateTQRTermEditList00);
-    RegisterReportForm(QStringLiteral("TQRTermEditList01"), &CreateTQRTermEditList01);
-    RegisterReportForm(QStringLiteral("TQRTermEditList02"), &CreateTQRTermEditList02);
-    RegisterReportForm(QStringLiteral("TQRTermEditList03"), &CreateTQRTermEditList03);
-    RegisterReportForm(QStringLiteral("TQRArbeitsSchein01"), &CreateTQRArbeitsSchein01);
+    RegisterReportForms({{"TQRTagList01", CreateTQRTagList01}, {"TQRTagList2", CreateTQRTagList2},
+        {"TQRTermEditList00", CreateTQRTermEditList00}, {"TQRTermEditList01", CreateTQRTermEditList01},
+        {"TQRTermEditList02", CreateTQRTermEditList02}, {"TQRTermEditList03", CreateTQRTermEditList03},
+        {"TQRArbeitsSchein01", CreateTQRArbeitsSchein01}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintTagListReport = RunTagListReport;
     entries.PrintTaglist02Report = RunTaglist02Report;

@@ -428,8 +428,7 @@ void RunKalk02Report(
 
 void RegisterCalcReports()
 {
-    RegisterReportForm(QStringLiteral("TQRKalk01"), &CreateTQRKalk01);
-    RegisterReportForm(QStringLiteral("TQRKalk02"), &CreateTQRKalk02);
+    RegisterReportForms({{"TQRKalk01", CreateTQRKalk01}, {"TQRKalk02", CreateTQRKalk02}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintKalk01Report = RunKalk01Report;
     entries.PrintKalk02Report = RunKalk02Report;

@@ -466,11 +466,9 @@ void RunZeitSumPDReport(const QString& monthText, const QString& filter, const Q
 
 void RegisterWorkTimeReports()
 {
-    RegisterReportForm(QStringLiteral("TQRZeitSumOM"), &CreateTQRZeitSumOM);
-    RegisterReportForm(QStringLiteral("TQRZeitSumPM"), &CreateTQRZeitSumPM);
-    RegisterReportForm(QStringLiteral("TQRZeitSumOD"), &CreateTQRZeitSumOD);
-    RegisterReportForm(QStringLiteral("TQRZeitSumPD"), &CreateTQRZeitSumPD);
-    RegisterReportForm(QStringLiteral("TQRZeitart01"), &CreateTQRZeitart01);
+    RegisterReportForms({{"TQRZeitSumOM", CreateTQRZeitSumOM}, {"TQRZeitSumPM", CreateTQRZeitSumPM},
+        {"TQRZeitSumOD", CreateTQRZeitSumOD}, {"TQRZeitSumPD", CreateTQRZeitSumPD},
+        {"TQRZeitart01", CreateTQRZeitart01}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintZeitsumOMReport = RunZeitsumOMReport;
     entries.PrintZeitsumPMReport = RunZeitsumPMReport;
