@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -54,8 +55,7 @@ private:
 void DocumentListWindow::buildAddressPages()
 {
     Table* headerTable = headers();
-    addressTable_ = new Table(this);
-    addressTable_->setObjectName(QStringLiteral("TabAdrRef0"));
+    addressTable_ = NewNamed<Table>("TabAdrRef0", this);
     if (headerTable)
         addressTable_->setDatabaseName(headerTable->databaseName());
     addressTable_->setTableName(QStringLiteral("Adress.DB"));

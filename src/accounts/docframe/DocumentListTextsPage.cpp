@@ -9,6 +9,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
@@ -53,8 +54,7 @@ void DocumentListWindow::addKopfFussChooser(QWidget* control)
 
 DbRichEdit* DocumentListWindow::addLineTextMemo()
 {
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
+    MemoLineText = NewNamed<DbRichEdit>("MemoLineText", PagePositionen);
     MemoLineText->setDataSource(spec_.lineSource);
     MemoLineText->setDataField(QStringLiteral("S_Text"));
     MemoLineText->setMaximumHeight(70);

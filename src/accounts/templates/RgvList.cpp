@@ -28,6 +28,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/SelForm.h"
@@ -63,17 +64,13 @@ struct RgvListParts {
 RgvListParts MakeRgvListParts()
 {
     RgvListParts p;
-    p.kopf = new Table(kTuloDB, QStringLiteral("RgvKopf.DB"));
-    p.kopf->setObjectName(QStringLiteral("TabRgvKopf"));
-    p.satz = new Table(kTuloDB, QStringLiteral("RgvSatz.DB"));
-    p.satz->setObjectName(QStringLiteral("TabRgvSatz"));
+    p.kopf = NewNamed<Table>("TabRgvKopf", kTuloDB, QStringLiteral("RgvKopf.DB"));
+    p.satz = NewNamed<Table>("TabRgvSatz", kTuloDB, QStringLiteral("RgvSatz.DB"));
     p.satz->setIndexName(QStringLiteral("S_IRef"));
     p.satz->setMasterSource(p.kopf);
     p.satz->setMasterFields(QStringLiteral("R_ID"));
-    p.dsKopf = new DataSource(p.kopf);
-    p.dsKopf->setObjectName(QStringLiteral("DsRgvKopf"));
-    p.dsSatz = new DataSource(p.satz);
-    p.dsSatz->setObjectName(QStringLiteral("DsRgvSatz"));
+    p.dsKopf = NewNamed<DataSource>("DsRgvKopf", p.kopf);
+    p.dsSatz = NewNamed<DataSource>("DsRgvSatz", p.satz);
     return p;
 }
 
@@ -235,8 +232,7 @@ void TF_RgvList::buildLinePage()
         {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 70},
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
+    MemoLineText = NewNamed<DbRichEdit>("MemoLineText", PagePositionen);
     MemoLineText->setDataSource(dsSatz_);
     MemoLineText->setDataField(QStringLiteral("S_Text"));
     MemoLineText->setMaximumHeight(70);
@@ -326,8 +322,7 @@ void TF_RgvList::buildSonstigesPage()
     EditDatumErstell->setDataReadOnly(true);
     EditPlanDatum = edit("EditPlanDatum", "R_PlanDatum", QStringLiteral("Nächste Rg"),
         "nächste Rechnung nicht voraussichtlich fällig zum angegebenen Datum");
-    CbIntervall = new DbLookupComboBox(PageSonstiges);
-    CbIntervall->setObjectName(QStringLiteral("CbIntervall"));
+    CbIntervall = NewNamed<DbLookupComboBox>("CbIntervall", PageSonstiges);
     CbIntervall->setToolTip(QStringLiteral("Intervall für Rechnungserstellung auswählen"));
     CbIntervall->setDataSource(dsKopf_);
     CbIntervall->setDataField(QStringLiteral("R_Intervall"));
@@ -341,8 +336,7 @@ void TF_RgvList::buildSonstigesPage()
     EditPrintForm = edit("EditPrintForm", "R_PrintFormNo", QStringLiteral("Formular"), nullptr);
     EditPrintForm->setDataReadOnly(true);
     bindCommand(EditPrintForm, [this] { pickPrintForm(); });
-    LabelPrintForm = new QLabel(PageSonstiges);
-    LabelPrintForm->setObjectName(QStringLiteral("LabelPrintForm"));
+    LabelPrintForm = NewNamed<QLabel>("LabelPrintForm", PageSonstiges);
     place(QString(), LabelPrintForm);
     EditFibuKonto2 = edit("EditFibuKonto2", "R_FibuKonto2", QStringLiteral("Erlöskonto"),
         "Erlös-(Gegen-)Konto für Fibu-Export");
@@ -363,8 +357,7 @@ void TF_RgvList::buildSonstigesPage()
         "Rechnungsstellung zeitweilig aussetzen");
     CbLeerrechnung
         = check("CbLeerrechnung", "R_LeerRechnungErlaubt", QStringLiteral("Leerrechnung erlaubt"), nullptr);
-    MemoObjekt = new DbRichEdit(PageSonstiges);
-    MemoObjekt->setObjectName(QStringLiteral("MemoObjekt"));
+    MemoObjekt = NewNamed<DbRichEdit>("MemoObjekt", PageSonstiges);
     MemoObjekt->setDataSource(dsKopf_);
     MemoObjekt->setDataField(QStringLiteral("R_Memo"));
     auto* memoLabel = new QLabel(QStringLiteral("Objekt-Langbezeichnung"), PageSonstiges);
