@@ -10,14 +10,6 @@
 namespace
 {
 
-bool OerListe01Busy = false;
-bool OerListe02Busy = false;
-bool OerListe03Busy = false;
-
-const FormItem kOerCompanyHeading[] = {
-    {"F_Listenkopf", "F_REListenkopf", 0, 0, 180, 12, fiCompany},
-};
-
 // 42000
 const FormItem kOerListe01Title[] = {
     {"F_Listenkopf", "F_REListenkopf", 0, 0, 180, 12, fiCompany},
@@ -48,8 +40,6 @@ const AmountColumn kOerListe01Columns[] = {
     {"L_Zahlung", "Zahlung", "R_Zahlung", "O_ZahlSumme", 144, 0, 18, acRight},
     {"L_Offen", "Offen", "R_Offen", "O_OffenSumme", 162, 0, 18, acRight},
 };
-const PrintedSum kOerListe01Sums[]
-    = {{"R_Brutto", "L_SummeBrutto"}, {"R_Zahlung", "L_SummeZahlung"}, {"R_Offen", "L_SummeOffen"}};
 const FormItem kOerListe01Summary[] = {
     {"L_Summen", "Summen", 108, 2, 18, 4, fiBold},
     {"L_SummeBrutto", "Brutto", 126, 2, 17, 4, fiBold | fiRight | fiLineBelow},
@@ -64,7 +54,7 @@ const OpenItemFormSpec kOerListe01{.reportName = "QR_OerListe1",
     .columnBand = "ColumnHeaderBand1",
     .summary = {"SummaryBand1", BandType::Summary, 8, false, kOerListe01Summary},
     .columns = kOerListe01Columns,
-    .sums = kOerListe01Sums,
+    .sums = kOpenItemListSums,
     .firstPageHeader = false};
 
 // 43000
@@ -91,7 +81,7 @@ const FormItem kOerListe02Title[] = {
     {"R_Zahlbed", "R_ZahlBed", 34, 31, 146, 4, fiData},
 };
 const FormBand kOerListe02Heading[] = {
-    {"PageHeaderBand1", BandType::PageHeader, 13, false, kOerCompanyHeading},
+    {"PageHeaderBand1", BandType::PageHeader, 13, false, kOpenItemCompanyHeading},
     {"TitleBand1", BandType::Title, 40, true, kOerListe02Title},
 };
 const FormItem kOerListe02Summary[] = {
@@ -118,7 +108,7 @@ const FormItem kOerListe03Title[] = {
     {"R_Lieferant", "R_KMatch", 33, 10, 90, 4, fiData},
 };
 const FormBand kOerListe03Heading[] = {
-    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOerCompanyHeading},
+    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOpenItemCompanyHeading},
     {"TitleBand1", BandType::Title, 16, false, kOerListe03Title},
 };
 const AmountColumn kOerListe03Columns[] = {
@@ -131,8 +121,6 @@ const AmountColumn kOerListe03Columns[] = {
     {"L_Zahlung", "Zahlungen", "R_Zahlung", "O_ZahlSumme", 120, 0, 22, acRight},
     {"L_Offen", "Offen", "R_Offen", "O_OffenSumme", 142, 0, 22, acRight},
 };
-const PrintedSum kOerListe03Sums[] = {{"R_Netto", "L_SummeNetto"}, {"R_Mwst", "L_SummeMwst"},
-    {"R_Brutto", "L_SummeBrutto"}, {"R_Zahlung", "L_SummeZahlung"}, {"R_Offen", "L_SummeOffen"}};
 const FormItem kOerListe03Summary[] = {
     {"L_Gesamt", "Gesamtstand", 17, 2, 38, 4, fiBold},
     {"L_SummeNetto", "Netto", 56, 2, 22, 4, fiBold | fiRight},
@@ -149,46 +137,45 @@ const OpenItemFormSpec kOerListe03{.reportName = "QR_OerListe3",
     .columnBand = "ColumnHeaderBand1",
     .summary = {"SummaryBand1", BandType::Summary, 8, true, kOerListe03Summary},
     .columns = kOerListe03Columns,
-    .sums = kOerListe03Sums};
+    .sums = kOpenItemStatementSums};
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQR_OerListe1()
 {
-    return std::make_unique<OpenItemForm>(kOerListe01);
+    return CreateOpenItemForm(kOerListe01);
 }
 
 std::unique_ptr<Report> CreateTQR_OerListe2()
 {
-    return std::make_unique<OpenItemForm>(kOerListe02);
+    return CreateOpenItemForm(kOerListe02);
 }
 
 std::unique_ptr<Report> CreateTQR_OerListe3()
 {
-    return std::make_unique<OpenItemForm>(kOerListe03);
+    return CreateOpenItemForm(kOerListe03);
 }
 
 void RunOerListe01Report(bool preview, const QString& filter, const QString& title, const QString& rangeText,
     const QString& layoutFile)
 {
-    RunOpenItemForm(kOerListe01, OerListe01Busy, layoutFile, preview, filter, title, rangeText);
+    RunOpenItemForm(kOerListe01, layoutFile, preview, filter, title, rangeText);
 }
 
 void RunOerListe02Report(bool preview, const QString& layoutFile)
 {
-    RunOpenItemForm(kOerListe02, OerListe02Busy, layoutFile, preview);
+    RunOpenItemForm(kOerListe02, layoutFile, preview);
 }
 
 void RunOerListe03Report(bool preview, const QString& filter, const QString&, const QString& layoutFile)
 {
-    RunOpenItemForm(kOerListe03, OerListe03Busy, layoutFile, preview, filter);
+    RunOpenItemForm(kOerListe03, layoutFile, preview, filter);
 }
 
 void RegisterOerListReports()
 {
-    RegisterReportForm(QStringLiteral("TQR_OerListe1"), &CreateTQR_OerListe1);
-    RegisterReportForm(QStringLiteral("TQR_OerListe2"), &CreateTQR_OerListe2);
-    RegisterReportForm(QStringLiteral("TQR_OerListe3"), &CreateTQR_OerListe3);
+    RegisterReportForms({{"TQR_OerListe1", CreateTQR_OerListe1}, {"TQR_OerListe2", CreateTQR_OerListe2},
+        {"TQR_OerListe3", CreateTQR_OerListe3}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintOerListe01Report = RunOerListe01Report;
     entries.PrintOerListe02Report = RunOerListe02Report;

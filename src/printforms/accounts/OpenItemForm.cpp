@@ -43,7 +43,6 @@ bool IsPayableForm(const OpenItemFormSpec& spec)
 OpenItemForm::OpenItemForm(const OpenItemFormSpec& spec)
     : Report(QString::fromLatin1(spec.reportName))
     , spec_(spec)
-    , sums_(spec.sums.size(), 0.0)
 {
     const bool payables = IsPayableForm(spec);
     title = QString::fromUtf8(spec.jobTitle);
@@ -58,9 +57,7 @@ OpenItemForm::OpenItemForm(const OpenItemFormSpec& spec)
     if (spec.body != OpenItemBody::Payments) {
         TabOP = std::make_unique<Table>(
             QStringLiteral("TuloDB"), payables ? QStringLiteral("OERkopf.DB") : QStringLiteral("OpKopf.DB"));
-        TabOP->setObjectName(QStringLiteral("TabOP"));
-        TabOP->setReadOnly(true);
-        TabOP->setIndexName(QStringLiteral("R_IDatumNr"));
+        SetUpFormTable(*TabOP, {"TabOP", "R_IDatumNr"});
         if (!payables) {
             TabOP->onFilterRecord = [](Table& t, bool& accept) { accept = MatchOPFilter(t); };
             TabOP->setFiltered(true);
@@ -70,23 +67,12 @@ OpenItemForm::OpenItemForm(const OpenItemFormSpec& spec)
     if (spec.body == OpenItemBody::Payments || spec.paymentsUnderItems) {
         TabZahl = std::make_unique<Table>(
             QStringLiteral("TuloDB"), payables ? QStringLiteral("ERZahl.db") : QStringLiteral("OPZahl.db"));
-        TabZahl->setObjectName(QStringLiteral("TabZahl"));
-        TabZahl->setReadOnly(true);
-        TabZahl->setIndexName(QStringLiteral("I_RgNo"));
-        TabZahl->setMasterFields(QStringLiteral("R_Nr"));
-        if (TabOP)
-            TabZahl->setMasterSource(TabOP.get());
-        else if (shown_)
-            TabZahl->setMasterSource(shown_);
+        SetUpFormTable(*TabZahl, {"TabZahl", "I_RgNo", TabOP ? TabOP.get() : shown_, "R_Nr"});
         if (!TabOP)
             dataSet = TabZahl.get();
     }
     design();
-    beforePrint = [this](Report&) { std::fill(sums_.begin(), sums_.end(), 0.0); };
-    for (size_t i = 0; i < spec.sums.size(); ++i) {
-        AddPrintedAmount(element(QString::fromLatin1(spec.sums[i].amount)), &sums_[i]);
-        PrintSum(element(QString::fromLatin1(spec.sums[i].sum)), &sums_[i]);
-    }
+    ConnectPrintedSums(*this, spec.sums, sums_);
     element(QString::fromLatin1(spec.dateElement))->onPrint
         = [](ReportElement&, QString& text) { text = PrintDateTimeText(); };
 }
@@ -155,10 +141,22 @@ void OpenItemForm::placePaymentsUnderItems(FormDesigner& d, ReportBand* header, 
     d.reserves(25, 29, Mm(130, 0, 10, 4));
 }
 
-void RunOpenItemForm(const OpenItemFormSpec& spec, bool& busy, const QString& layoutFile, bool preview,
+const FormItem kOpenItemCompanyHeading[1] = {
+    {"F_Listenkopf", "F_REListenkopf", 0, 0, 180, 12, fiCompany},
+};
+const PrintedSum kOpenItemListSums[3]
+    = {{"R_Brutto", "L_SummeBrutto"}, {"R_Zahlung", "L_SummeZahlung"}, {"R_Offen", "L_SummeOffen"}};
+const PrintedSum kOpenItemStatementSums[5] = {{"R_Netto", "L_SummeNetto"}, {"R_Mwst", "L_SummeMwst"},
+    {"R_Brutto", "L_SummeBrutto"}, {"R_Zahlung", "L_SummeZahlung"}, {"R_Offen", "L_SummeOffen"}};
+
+std::unique_ptr<Report> CreateOpenItemForm(const OpenItemFormSpec& spec)
+{
+    return std::make_unique<OpenItemForm>(spec);
+}
+
+void RunOpenItemForm(const OpenItemFormSpec& spec, const QString& layoutFile, bool preview,
     const QString& filter, const QString& title, const QString& rangeText)
 {
-    RunReportEntryOf(
-        busy, layoutFile, [&spec] { return std::make_unique<OpenItemForm>(spec); },
-        [&](OpenItemForm& report) { report.RunReport(filter, title, rangeText, preview); });
+    RunFormEntry<OpenItemForm>(
+        spec, layoutFile, [&](OpenItemForm& report) { report.RunReport(filter, title, rangeText, preview); });
 }

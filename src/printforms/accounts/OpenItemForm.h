@@ -27,12 +27,6 @@ enum class OpenItemBody {
     Payments, // the payments of the item the window shows
 };
 
-// An amount of the rows whose printed values a summary label prints as their sum.
-struct PrintedSum {
-    const char* amount;
-    const char* sum;
-};
-
 struct OpenItemFormSpec {
     const char* reportName;
     const char* jobTitle;
@@ -72,7 +66,15 @@ private:
     std::vector<double> sums_;
 };
 
-// The entry of an open-item form (RunReportEntry with the form's busy flag).
-void RunOpenItemForm(const OpenItemFormSpec& spec, bool& busy, const QString& layoutFile, bool preview,
+// Parts the forms of both sides share: the company's list heading alone on the page header, and the
+// sums of the lists (gross, payments, open) and of the statements (net and VAT too).
+extern const FormItem kOpenItemCompanyHeading[1];
+extern const PrintedSum kOpenItemListSums[3];
+extern const PrintedSum kOpenItemStatementSums[5];
+
+// The design of an open-item form, for the layout editor.
+std::unique_ptr<Report> CreateOpenItemForm(const OpenItemFormSpec& spec);
+// The entry of an open-item form; nothing while the form prints already.
+void RunOpenItemForm(const OpenItemFormSpec& spec, const QString& layoutFile, bool preview,
     const QString& filter = QString(), const QString& title = QString(),
     const QString& rangeText = QString());

@@ -9,20 +9,6 @@
 namespace
 {
 
-bool OpListe01Busy = false;
-bool OpListe02Busy = false;
-bool OpListe03Busy = false;
-bool OpListe04Busy = false;
-
-const PrintedSum kOpListSums[]
-    = {{"R_Brutto", "L_SummeBrutto"}, {"R_Zahlung", "L_SummeZahlung"}, {"R_Offen", "L_SummeOffen"}};
-const PrintedSum kOpStatementSums[] = {{"R_Netto", "L_SummeNetto"}, {"R_Mwst", "L_SummeMwst"},
-    {"R_Brutto", "L_SummeBrutto"}, {"R_Zahlung", "L_SummeZahlung"}, {"R_Offen", "L_SummeOffen"}};
-
-const FormItem kOpCompanyHeading[] = {
-    {"F_Listenkopf", "F_REListenkopf", 0, 0, 180, 12, fiCompany},
-};
-
 // 66000
 const FormItem kOpListe01PageHeader[] = {
     {"F_Listenkopf2", "F_REListenkopf", 0, 0, 180, 12, fiCompany},
@@ -79,7 +65,7 @@ const OpenItemFormSpec kOpListe01{.reportName = "QR_OpListe01",
     .columnBand = "QRBand1",
     .summary = {"SummaryBand1", BandType::Summary, 8, true, kOpListe01Summary},
     .columns = kOpListe01Columns,
-    .sums = kOpListSums,
+    .sums = kOpenItemListSums,
     .firstPageHeader = false,
     .dateElement = "QRDruckdatum",
     .columnBandHeight = 11,
@@ -113,7 +99,7 @@ const FormItem kOpListe2Title[] = {
     {"R_Zahlbed", "R_ZahlBed", 34, 31, 146, 4, fiData},
 };
 const FormBand kOpListe2Heading[] = {
-    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOpCompanyHeading},
+    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOpenItemCompanyHeading},
     {"TitleBand1", BandType::Title, 44, false, kOpListe2Title},
 };
 const FormItem kOpListe2Summary[] = {
@@ -151,11 +137,11 @@ const FormItem kOpListe4Title[] = {
     {"R_ObjektName", "R_OMatch", 32, 10, 90, 4, fiData},
 };
 const FormBand kOpListe3Heading[] = {
-    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOpCompanyHeading},
+    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOpenItemCompanyHeading},
     {"TitleBand1", BandType::Title, 16, false, kOpListe3Title},
 };
 const FormBand kOpListe4Heading[] = {
-    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOpCompanyHeading},
+    {"PageHeaderBand1", BandType::PageHeader, 13, true, kOpenItemCompanyHeading},
     {"TitleBand1", BandType::Title, 16, false, kOpListe4Title},
 };
 const AmountColumn kOpStatementColumns[] = {
@@ -193,7 +179,7 @@ const OpenItemFormSpec kOpListe3{.reportName = "QR_OpListe3",
     .summary = {"SummaryBand1", BandType::Summary, 8, true, kOpStatementSummary},
     .columns = kOpStatementColumns,
     .moreColumns = kOpStatementObjectColumns,
-    .sums = kOpStatementSums};
+    .sums = kOpenItemStatementSums};
 const OpenItemFormSpec kOpListe4{.reportName = "QR_OpListe4",
     .jobTitle = "Druck OP-Kontoauszug Objekt",
     .side = OpenItemSide::Receivables,
@@ -203,47 +189,47 @@ const OpenItemFormSpec kOpListe4{.reportName = "QR_OpListe4",
     .summary = {"SummaryBand1", BandType::Summary, 8, true, kOpStatementSummary},
     .columns = kOpStatementColumns,
     .moreColumns = kOpStatementCustomerColumns,
-    .sums = kOpStatementSums};
+    .sums = kOpenItemStatementSums};
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQR_OpListe01()
 {
-    return std::make_unique<OpenItemForm>(kOpListe01);
+    return CreateOpenItemForm(kOpListe01);
 }
 
 std::unique_ptr<Report> CreateTQR_OpListe2()
 {
-    return std::make_unique<OpenItemForm>(kOpListe2);
+    return CreateOpenItemForm(kOpListe2);
 }
 
 std::unique_ptr<Report> CreateTQR_OpListe3()
 {
-    return std::make_unique<OpenItemForm>(kOpListe3);
+    return CreateOpenItemForm(kOpListe3);
 }
 
 std::unique_ptr<Report> CreateTQR_OpListe4()
 {
-    return std::make_unique<OpenItemForm>(kOpListe4);
+    return CreateOpenItemForm(kOpListe4);
 }
 
 void RunOpliste01Report(
     bool preview, const QString&, const QString& title, const QString& rangeText, const QString& layoutFile)
 {
-    RunOpenItemForm(kOpListe01, OpListe01Busy, layoutFile, preview, QString(), title, rangeText);
+    RunOpenItemForm(kOpListe01, layoutFile, preview, QString(), title, rangeText);
 }
 
 void RunOpliste02Report(bool preview, const QString& layoutFile)
 {
-    RunOpenItemForm(kOpListe2, OpListe02Busy, layoutFile, preview);
+    RunOpenItemForm(kOpListe2, layoutFile, preview);
 }
 
 void RunOpliste03Report(bool preview, const QString&, const QString&, const QString& layoutFile)
 {
-    RunOpenItemForm(kOpListe3, OpListe03Busy, layoutFile, preview);
+    RunOpenItemForm(kOpListe3, layoutFile, preview);
 }
 
 void RunOpliste04Report(bool preview, const QString&, const QString&, const QString& layoutFile)
 {
-    RunOpenItemForm(kOpListe4, OpListe04Busy, layoutFile, preview);
+    RunOpenItemForm(kOpListe4, layoutFile, preview);
 }

@@ -13,9 +13,6 @@
 namespace
 {
 
-bool KostSumK1Busy = false;
-bool KostSumO1Busy = false;
-
 // The two names of a family member: the head's (group) and the detail's (sub-detail).
 struct KostSumNames {
     const char* reportName;
@@ -65,23 +62,11 @@ public:
         , names_(names)
     {
         title = QString::fromUtf8(names.title);
-        topMargin = 20;
-        bottomMargin = 20;
-        leftMargin = 20;
-        rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
-        printIfEmpty = true;
+        topMargin = bottomMargin = 20;
         dataSet = TabKSH.get();
-        TabKSH->setObjectName(QStringLiteral("TabKSH"));
-        TabKSH->setReadOnly(true);
-        TabKSH->setIndexName(QString::fromLatin1(names.headIndex));
+        SetUpFormTable(*TabKSH, {"TabKSH", names.headIndex});
         AddKostSumFields(*TabKSH);
-        TabKSD->setObjectName(QStringLiteral("TabKSD"));
-        TabKSD->setReadOnly(true);
-        TabKSD->setIndexName(QString::fromLatin1(names.detailIndex));
-        TabKSD->setMasterFields(QString::fromLatin1(names.detailMasterFields));
-        TabKSD->setMasterSource(TabKSH.get());
+        SetUpFormTable(*TabKSD, {"TabKSD", names.detailIndex, TabKSH.get(), names.detailMasterFields});
         AddKostSumFields(*TabKSD);
         design();
     }
@@ -179,68 +164,48 @@ private:
         for (const Money& m : money)
             Off(Right(d.text(name(m.value), TabKSD.get(), name(m.field), Mm(m.left, 0, 17, 4))));
 
-        d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 10);
-        d.label(QStringLiteral("L_Listend"), QStringLiteral("Ende der Liste"), Mm(0, 3, 40, 4));
-        d.reserves(18, 19, Mm(60, 3, 40, 4));
-
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.expression(QStringLiteral("QRExpr1"), QStringLiteral("PAGENUMBER"), Mm(162, 2, 18, 4));
-        d.reserves(20, 21, Mm(0, 2, 40, 4));
+        PlaceListEnd(d);
+        PlaceListPageFooter(d, {.number = "QRExpr1", .expression = true});
     }
 
     const KostSumNames& names_;
 };
 
-class TQRKostSumK1 : public TQRKostSum
+void RunKostSum(const KostSumNames& names, const QString& filter, const QString& dateText,
+    const QString& periodText, bool preview, const QString& layoutFile)
 {
-public:
-    TQRKostSumK1()
-        : TQRKostSum(kKostSumK1)
-    {
-    }
-};
-
-class TQRKostSumO1 : public TQRKostSum
-{
-public:
-    TQRKostSumO1()
-        : TQRKostSum(kKostSumO1)
-    {
-    }
-};
+    RunFormEntry<TQRKostSum>(names, layoutFile,
+        [&](TQRKostSum& report) { report.RunReport(filter, dateText, periodText, preview); });
+}
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRKostSumK1()
 {
-    return std::make_unique<TQRKostSumK1>();
+    return std::make_unique<TQRKostSum>(kKostSumK1);
 }
 
 std::unique_ptr<Report> CreateTQRKostSumO1()
 {
-    return std::make_unique<TQRKostSumO1>();
+    return std::make_unique<TQRKostSum>(kKostSumO1);
 }
 
 void RunKostsumK1Report(const QString& filter, const QString& dateText, const QString& periodText,
     bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRKostSumK1>(KostSumK1Busy, layoutFile,
-        [&](TQRKostSumK1& report) { report.RunReport(filter, dateText, periodText, preview); });
+    RunKostSum(kKostSumK1, filter, dateText, periodText, preview, layoutFile);
 }
 
 void RunKostSumO1Report(const QString& filter, const QString& dateText, const QString& periodText,
     bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRKostSumO1>(KostSumO1Busy, layoutFile,
-        [&](TQRKostSumO1& report) { report.RunReport(filter, dateText, periodText, preview); });
+    RunKostSum(kKostSumO1, filter, dateText, periodText, preview, layoutFile);
 }
 
 void RegisterCostReports()
 {
-    RegisterReportForm(QStringLiteral("TQRKostSumK1"), &CreateTQRKostSumK1);
-    RegisterReportForm(QStringLiteral("TQRKostSumO1"), &CreateTQRKostSumO1);
-    RegisterReportForm(QStringLiteral("TQRRgInterv"), &CreateTQRRgInterv);
+    RegisterReportForms({{"TQRKostSumK1", CreateTQRKostSumK1}, {"TQRKostSumO1", CreateTQRKostSumO1},
+        {"TQRRgInterv", CreateTQRRgInterv}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintKostsumK1Report = RunKostsumK1Report;
     entries.PrintKostSumO1Report = RunKostSumO1Report;

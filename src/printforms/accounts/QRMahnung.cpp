@@ -14,8 +14,6 @@
 namespace
 {
 
-bool MahnungBusy = false;
-
 struct MahnField {
     const char* element;
     const char* field;
@@ -30,9 +28,8 @@ public:
     {
         title = QStringLiteral("Mahnungsdruck");
         firstPageHeader = false;
-        TabPrint->setObjectName(QStringLiteral("TabPrint"));
+        SetUpFormTable(*TabPrint, {"TabPrint"});
         TabPrint->setDatabaseName(QStringLiteral("TuloDB"));
-        TabPrint->setReadOnly(true);
         design();
     }
 
@@ -144,11 +141,7 @@ private:
             Off(d.label(QStringLiteral("l_Reserve%1").arg(i), QStringLiteral("Reserve%1").arg(i),
                 Mm(18 * (i - 31), 22, 17, 4)));
 
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
-        Off(d.companyText(
-            QStringLiteral("R_Rechnungsfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8)));
-        Off(d.companyText(
-            QStringLiteral("R_Berichtsfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
+        PlaceLetterFooter(d, "R_Rechnungsfuss", false, "R_Berichtsfuss");
     }
 };
 
@@ -161,6 +154,5 @@ std::unique_ptr<Report> CreateTQRMahnung()
 
 void RunMahnungReport(const QString& tableName, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRMahnung>(
-        MahnungBusy, layoutFile, [&](TQRMahnung& report) { report.RunReport(tableName, preview); });
+    RunReportEntry<TQRMahnung>(layoutFile, [&](TQRMahnung& report) { report.RunReport(tableName, preview); });
 }

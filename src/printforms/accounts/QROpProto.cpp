@@ -17,19 +17,8 @@
 namespace
 {
 
-bool OpProtoBusy = false;
-
+// After the journal's columns, switched off: the amounts by VAT key and the booking data.
 const AmountColumn kOpProtoColumns[] = {
-    {"L_RgDatum", "Rg-Datum", "R_RgDatum", "R_DatumDruck", 0, 0, 17, acDate},
-    {"L_RgNr", "Rg-Nr.", "R_RgNr", "R_Nr", 17, 0, 19},
-    {"L_KundenNr", "Kd-Nr.", "R_KundenNr", "R_KundenNr", 36, 0, 11, acRight},
-    {"L_KundenName", "Kundenname", "R_KundenName", "R_KMatch", 48, 0, 34},
-    {"L_ObjNr", "Obj-Nr", "R_ObjNr", "R_ObjektNr", 82, 0, 11, acRight},
-    {"L_ObjName", "Objektbezeichnung", "R_ObjName", "R_OMatch", 94, 0, 34},
-    {"L_Netto", "Netto", "R_Netto", "R_Netto", 128, 0, 18, acRight},
-    {"L_Mwst", "Mwst", "R_Mwst", "R_Mwst", 146, 0, 16, acRight},
-    {"L_Brutto", "Brutto", "R_Brutto", "R_Brutto", 162, 0, 18, acRight},
-    // Switched off: the amounts by VAT key and the booking data.
     {"L_ZahlartName", "Zahlungsart", "R_Zahlartbezeich", "Zahlartname", 0, 5, 20, acOff},
     {"L_Buchtext", "Buchungstext", "R_Buchungstext", "R_Buchtext", 20, 5, 20, acOff},
     {"L_ErloesKonto", "Erlöskonto", "R_ErloesKonto", "R_FibuKonto2", 40, 5, 20, acOff},
@@ -68,9 +57,7 @@ public:
     {
         title = QStringLiteral("Druck Rechnungsausgangsliste");
         dataSet = TabRAliste.get();
-        TabRAliste->setObjectName(QStringLiteral("TabRAliste"));
-        TabRAliste->setReadOnly(true);
-        TabRAliste->setIndexName(QStringLiteral("R_INr"));
+        SetUpFormTable(*TabRAliste, {"TabRAliste", "R_INr"});
         if (DataModule1)
             TabRAliste->addLookupField(QStringLiteral("Zahlartname"), ftString, 30,
                 QStringLiteral("R_Zahlart"), DataModule1->TabZahlart, QStringLiteral("ZA_ID"),
@@ -130,6 +117,7 @@ private:
 
         ReportBand* header = LineBelow(d.band(QStringLiteral("QRBand1"), BandType::ColumnHeader, 6));
         ReportBand* rows = d.band(QStringLiteral("QRSubDetail1"), BandType::Detail, 4.5);
+        PlaceAmountColumns(d, header, rows, TabRAliste.get(), DocumentJournalColumns());
         PlaceAmountColumns(d, header, rows, TabRAliste.get(), kOpProtoColumns);
         d.setCurrent(header);
         for (int i = 30; i <= 35; ++i)
@@ -155,8 +143,7 @@ private:
             }
 
         d.band(QStringLiteral("QRBand3"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+        d.pageNumber({.number = "QR_Seite"});
     }
 
     void connectEvents()
@@ -196,6 +183,6 @@ std::unique_ptr<Report> CreateTQR_OpProto()
 void RunOpProtoReport(const QString& title, const QString& indexName, const QString& filter, bool preview,
     const QString& layoutFile)
 {
-    RunReportEntry<TQR_OpProto>(OpProtoBusy, layoutFile,
-        [&](TQR_OpProto& report) { report.RunReport(title, indexName, filter, preview); });
+    RunReportEntry<TQR_OpProto>(
+        layoutFile, [&](TQR_OpProto& report) { report.RunReport(title, indexName, filter, preview); });
 }

@@ -7,6 +7,30 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
+namespace
+{
+
+const AmountColumn kDocumentJournalColumns[] = {
+    {"L_RgDatum", "Rg-Datum", "R_RgDatum", "R_DatumDruck", 0, 0, 17, acDate},
+    {"L_RgNr", "Rg-Nr.", "R_RgNr", "R_Nr", 17, 0, 19},
+    {"L_KundenNr", "Kd-Nr.", "R_KundenNr", "R_KundenNr", 36, 0, 11, acRight},
+    {"L_KundenName", "Kundenname", "R_KundenName", "R_KMatch", 48, 0, 34},
+    {"L_ObjNr", "Obj-Nr", "R_ObjNr", "R_ObjektNr", 82, 0, 11, acRight},
+    {"L_ObjName", "Objektbezeichnung", "R_ObjName", "R_OMatch", 94, 0, 34},
+    {"L_Netto", "Netto", "R_Netto", "R_Netto", 128, 0, 18, acRight},
+    {"L_Mwst", "Mwst", "R_Mwst", "R_Mwst", 146, 0, 16, acRight},
+    {"L_Brutto", "Brutto", "R_Brutto", "R_Brutto", 162, 0, 18, acRight},
+};
+
+} // namespace
+
+std::span<const AmountColumn> DocumentJournalColumns()
+{
+    return kDocumentJournalColumns;
+}
+
 void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, Table* table,
     std::span<const AmountColumn> columns, double captionTop)
 {
@@ -33,6 +57,16 @@ void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, T
         }
     }
     d.setCurrent(before);
+}
+
+void ConnectPrintedSums(Report& report, std::span<const PrintedSum> sums, std::vector<double>& values)
+{
+    values.assign(sums.size(), 0.0);
+    report.beforePrint = [&values](Report&) { std::fill(values.begin(), values.end(), 0.0); };
+    for (size_t i = 0; i < sums.size(); ++i) {
+        AddPrintedAmount(report.element(QString::fromLatin1(sums[i].amount)), &values[i]);
+        PrintSum(report.element(QString::fromLatin1(sums[i].sum)), &values[i]);
+    }
 }
 
 void AddPrintedAmount(ReportElement* e, double* sum)

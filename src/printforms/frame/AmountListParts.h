@@ -3,8 +3,10 @@
 #include <QString>
 
 #include <span>
+#include <vector>
 
 class FormDesigner;
+class Report;
 class ReportBand;
 class ReportElement;
 class Table;
@@ -33,6 +35,19 @@ enum AmountColumnFlags : unsigned {
 // Captions on header (bold; nullptr: none), data texts of table on rows.
 void PlaceAmountColumns(FormDesigner& d, ReportBand* header, ReportBand* rows, Table* table,
     std::span<const AmountColumn> columns, double captionTop = 1);
+
+// The columns of the journals of documents: date, number, customer, object, net, VAT and gross.
+std::span<const AmountColumn> DocumentJournalColumns();
+
+// An amount of the rows whose printed values a summary label prints as their sum.
+struct PrintedSum {
+    const char* amount;
+    const char* sum;
+};
+
+// The sum labels print the sums of their amounts' printed values, kept in values; every pass of
+// the report starts them at 0.
+void ConnectPrintedSums(Report& report, std::span<const PrintedSum> sums, std::vector<double>& values);
 
 // The element adds the amount it prints, rounded, to sum.
 void AddPrintedAmount(ReportElement* e, double* sum);

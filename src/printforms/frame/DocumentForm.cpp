@@ -75,12 +75,7 @@ DocumentForm::DocumentForm(DocumentFormSpec spec)
     , spec_(std::move(spec))
 {
     title = spec_.title;
-    leftMargin = 20;
-    topMargin = 10;
-    rightMargin = 10;
-    bottomMargin = 10;
     firstPageHeader = false;
-    lastPageFooter = true;
     dataSet = spec_.linesInSubDetail ? nullptr : TabRgSatz.get();
 
     TabRgKopf->setObjectName(spec_.headerObjectName);
@@ -95,9 +90,17 @@ DocumentForm::DocumentForm(DocumentFormSpec spec)
         t->setMasterFields(QStringLiteral("R_AnrID%1").arg(n++));
         t->setMasterSource(TabRgKopf.get());
     }
-    if (DataModule1)
-        TabRgSatz->addLookupField(QStringLiteral("PosartText"), ftString, 10, QStringLiteral("S_PosArt"),
-            DataModule1->TabPosArt, QStringLiteral("A_Nr"), QStringLiteral("A_Text"));
+    if (!DataModule1)
+        return;
+    TabRgSatz->addLookupField(QStringLiteral("PosartText"), ftString, 10, QStringLiteral("S_PosArt"),
+        DataModule1->TabPosArt, QStringLiteral("A_Nr"), QStringLiteral("A_Text"));
+    if (!nameOf(QStringLiteral("S_ProvisName")).isEmpty())
+        TabRgSatz->addLookupField(QStringLiteral("ProvisName"), ftString, 40, QStringLiteral("S_ProvisID"),
+            DataModule1->TabPersonal, QStringLiteral("P_ID"), QStringLiteral("P_Match"));
+    for (const DocLookup& l : spec_.lookups)
+        (l.lines ? TabRgSatz : TabRgKopf)
+            ->addLookupField(QString::fromLatin1(l.name), l.type, l.size, QString::fromLatin1(l.keyField),
+                DataModule1->*l.table, QString::fromLatin1(l.key), QString::fromLatin1(l.result));
 }
 
 DocumentForm::~DocumentForm() = default;
@@ -110,7 +113,12 @@ void DocumentForm::build()
     connectLineRules();
 }
 
-void DocumentForm::addElements(const QString&, FormDesigner&) { }
+void DocumentForm::addElements(const QString& band, FormDesigner& d)
+{
+    const auto items = spec_.items.constFind(band);
+    if (items != spec_.items.cend())
+        PlaceFormItems(d, band == QLatin1String("Lines") ? TabRgSatz.get() : TabRgKopf.get(), *items);
+}
 
 QString DocumentForm::nameOf(const QString& invoiceName) const
 {
@@ -139,6 +147,10 @@ void DocumentForm::applySpecOverrides()
         element(it.key())->setGeometry(it.value());
     if (!spec_.vatSumCaption.isEmpty())
         element(QStringLiteral("L_SummeMwst"))->caption = spec_.vatSumCaption;
+    for (const QString& n : spec_.unbound)
+        element(n)->dataSet = nullptr;
+    for (auto it = spec_.fontSizes.begin(); it != spec_.fontSizes.end(); ++it)
+        element(it.key())->font.size = it.value();
 }
 
 int DocumentForm::lineKind() const
@@ -326,8 +338,12 @@ bool DocumentForm::anyShownElementOn(const Table* table) const
 
 void DocumentForm::setTableNames()
 {
-    TabRgKopf->setTableName(spec_.headerTable);
-    TabRgSatz->setTableName(spec_.linesTable);
+    const DocTables& source = spec_.sources[ReportSourceKind <= ReportSourceTemplates ? ReportSourceKind : 0];
+    const auto tableName = [](Table* TDataModule1::*table, const QString& fixed) {
+        return table ? (DataModule1->*table)->tableName() : fixed;
+    };
+    TabRgKopf->setTableName(tableName(source.header, spec_.headerTable));
+    TabRgSatz->setTableName(tableName(source.lines, spec_.linesTable));
 }
 
 void DocumentForm::openDocumentTables()

@@ -1,15 +1,21 @@
 #pragma once
 
+#include "platform/db/FieldTypes.h"
 #include "platform/report/ReportDesign.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/frame/ReportFormFrame.h"
 
 #include <QMap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 class FormDesigner;
+class TDataModule1;
 class Table;
 
 // How one line element prints: blank for some position kinds, blank when a stored amount is
@@ -33,6 +39,26 @@ struct DocLineRule {
 
 constexpr unsigned kKinds345 = (1u << 3) | (1u << 4) | (1u << 5);
 constexpr unsigned kKinds35 = (1u << 3) | (1u << 5);
+
+// A look-up field a form adds to its header or lines: result of the row of the data module's
+// table whose key holds the value of keyField.
+struct DocLookup {
+    bool lines;
+    const char* name;
+    TFieldType type;
+    int size;
+    const char* keyField;
+    Table* TDataModule1::*table;
+    const char* key;
+    const char* result;
+};
+
+// The header and lines a form reads: those the data module's tables name; without them the
+// form's fixed tables.
+struct DocTables {
+    Table* TDataModule1::*header = nullptr;
+    Table* TDataModule1::*lines = nullptr;
+};
 
 // What a business document's form changes in the invoice's design and rules. Element names in
 // renames, removed and the default-visibility lists are the invoice's names; everything else
@@ -69,6 +95,14 @@ struct DocumentFormSpec {
     QString ratePrefix; // before the rates of the columns and sums per key
     QString rateSumPrefix; // before the rates of the VAT sums per key
     QString termsBaseDateField = QStringLiteral("R_DatumDruck");
+    std::vector<DocLookup> lookups;
+    // Elements the form adds to a band of the shared design ("PageHeader", "Title",
+    // "ColumnHeader", "Lines"); data texts read the lines on "Lines", else the header.
+    QMap<QString, std::vector<FormItem>> items;
+    QStringList unbound; // elements that print nothing: they read no table
+    QMap<QString, int> fontSizes;
+    // By ReportSourceKind: documents, open items, templates.
+    std::array<DocTables, 3> sources = {};
 };
 
 // The invoice's rules for its line elements.
@@ -113,9 +147,9 @@ public:
 protected:
     // Builds the design; called once by the form's constructor after its own tables exist.
     void build();
-    // Elements the form adds to a band of the shared design.
+    // Elements the form adds to a band of the shared design: the spec's items.
     virtual void addElements(const QString& band, FormDesigner& d);
-    virtual void setTableNames();
+    void setTableNames();
     virtual void openExtraTables() { }
     virtual void closeExtraTables() { }
     virtual void afterLocate() { }
@@ -147,3 +181,14 @@ private:
     DocumentFormSpec spec_;
     bool posArtOpened_ = false;
 };
+
+// The entry of a document form R: prints (preview false) or previews the document with that R_ID;
+// with maskNumber its number and year print as "*****". Nothing while the form prints already.
+template <typename R> void RunDocumentForm(int rId, bool maskNumber, bool preview, const QString& layoutFile)
+{
+    RunReportEntry<R>(layoutFile, [&](R& report) {
+        report.MaskDocNumber = maskNumber;
+        report.ReportLayoutFile = layoutFile;
+        report.RunReport(rId, preview);
+    });
+}

@@ -1,82 +1,15 @@
 #include "platform/db/Table.h"
+#include "printforms/frame/DocDesigner.h"
 #include "printforms/frame/DocumentForm.h"
 #include "printforms/frame/ReportFormDesign.h"
 
 // The bands and elements of the business documents with their default places; the names are
 // those the layout files use. Each form renames or leaves out some of the invoice's elements.
 
-namespace
-{
-
-// A designer that places the invoice's elements under the form's names and skips those the form
-// leaves out (their styling then passes a null element through).
-class DocDesigner
-{
-public:
-    DocDesigner(FormDesigner& d, DocumentForm& form)
-        : d_(d)
-        , form_(form)
-    {
-    }
-
-    ReportElement* label(const QString& name, const QString& caption, const QRect& r)
-    {
-        const QString n = form_.nameOf(name);
-        return n.isEmpty() ? nullptr : d_.label(n, caption, r);
-    }
-    ReportElement* text(const QString& name, Table* table, const QString& field, const QRect& r)
-    {
-        const QString n = form_.nameOf(name);
-        return n.isEmpty() ? nullptr : d_.text(n, table, field, r);
-    }
-    ReportElement* rich(const QString& name, Table* table, const QString& field, const QRect& r)
-    {
-        const QString n = form_.nameOf(name);
-        return n.isEmpty() ? nullptr : d_.rich(n, table, field, r);
-    }
-    ReportElement* companyText(const QString& name, const QString& field, const QRect& r)
-    {
-        const QString n = form_.nameOf(name);
-        return n.isEmpty() ? nullptr : d_.companyText(n, field, r);
-    }
-    ReportElement* sysData(const QString& name, SysDataKind kind, const QRect& r)
-    {
-        const QString n = form_.nameOf(name);
-        return n.isEmpty() ? nullptr : d_.sysData(n, kind, r);
-    }
-    ReportElement* image(const QString& name, const QRect& r)
-    {
-        const QString n = form_.nameOf(name);
-        return n.isEmpty() ? nullptr : d_.image(n, r);
-    }
-    // Reserve labels in rows from the first place, as FormDesigner lays them out.
-    void reserves(int from, int to, const QRect& first)
-    {
-        const int perRow = qMax(1, int(Mm(0, 0, 180, 0).width() / qMax(1, first.width())));
-        for (int n = from, i = 0; n <= to; ++n, ++i) {
-            QRect r = first;
-            r.moveTo(
-                first.left() + (i % perRow) * first.width(), first.top() + (i / perRow) * first.height());
-            if (!form_.nameOf(QStringLiteral("L_Reserve%1").arg(n)).isEmpty())
-                d_.reserves(n, n, r);
-        }
-    }
-    ReportElement* el(const char* name) const
-    {
-        return form_.findElement(form_.nameOf(QString::fromLatin1(name)));
-    }
-
-private:
-    FormDesigner& d_;
-    DocumentForm& form_;
-};
-
-} // namespace
-
 void DocumentForm::design()
 {
     FormDesigner base(*this);
-    DocDesigner d(base, *this);
+    DocDesigner d(base, [this](const QString& name) { return nameOf(name); });
     Table* kopf = TabRgKopf.get();
     Table* satz = TabRgSatz.get();
 
@@ -104,52 +37,7 @@ void DocumentForm::design()
 
     // Page 1: letterhead, address window, document data.
     base.band(QStringLiteral("TitleBand1"), BandType::Title, 100);
-    d.companyText(QStringLiteral("R_Firmenkopf"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 130, 25));
-    d.image(QStringLiteral("F_Logo"), Mm(135, 0, 45, 25));
-    d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
-        QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4));
-    const char* const address[][2] = {{"R_Name1", "R_OName1"}, {"R_Name", "R_OName2"},
-        {"R_Name3", "R_OName3"}, {"R_Strasse", "R_OStrasse"}};
-    for (int i = 0; i < 4; ++i)
-        Size(d.text(QString::fromLatin1(address[i][0]), kopf, QString::fromLatin1(address[i][1]),
-                 Mm(0, 41 + 5 * i, 85, 5)),
-            10);
-    Size(d.text(QStringLiteral("R_Plz"), kopf, QStringLiteral("R_OPlz"), Mm(0, 63, 14, 5)), 10);
-    Size(d.text(QStringLiteral("R_Ort"), kopf, QStringLiteral("R_OOrt"), Mm(15, 63, 70, 5)), 10);
-    d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
-    Bold(Size(d.label(QStringLiteral("L_Titel"), spec().docTitle, Mm(0, 78, 60, 7)), 14));
-    Off(Bold(Size(d.label(QStringLiteral("L_Kopie"), QStringLiteral("Kopie"), Mm(62, 78, 40, 7)), 14)));
-    struct InfoRow {
-        const char* label;
-        const char* caption;
-        const char* element;
-        const char* field;
-        bool bold;
-    };
-    const InfoRow info[] = {
-        {"L_RechNr1", "RgNr:", "R_RgNr1", "R_Nr", false},
-        {"L_KundenNr", "Kunden-Nr.", "R_KundenNr", "R_KundenNr", false},
-        {"L_ObjektNr1", "Objekt-Nr.", "R_ObjektNr", "R_ObjektNr", false},
-        {"L_ObjekSuch1", "Objekt:", "R_Suchbegriff1", "R_OMatch", true},
-        {"L_DruckDatum", "Datum:", "R_Druckdatum", "R_DatumDruck", false},
-    };
-    for (int i = 0; i < 5; ++i) {
-        ReportElement* l = d.label(QString::fromLatin1(info[i].label), QString::fromUtf8(info[i].caption),
-            Mm(110, 41 + 5 * i, 28, 4));
-        if (info[i].bold)
-            Bold(l);
-        Right(d.text(QString::fromLatin1(info[i].element), kopf, QString::fromLatin1(info[i].field),
-            Mm(138, 41 + 5 * i, 42, 4)));
-    }
-    Masked(d.el("R_Druckdatum"), QStringLiteral("dd.mm.yyyy"));
-    Bold(d.label(QStringLiteral("L_Zeitraum"), QStringLiteral("Zeitraum:"), Mm(0, 88, 18, 4)));
-    d.text(QStringLiteral("R_Zeitraumtext"), kopf, QStringLiteral("R_ZeitraumTxt"), Mm(18, 88, 162, 4));
-    Size(d.rich(QStringLiteral("R_Kopfzeile"), kopf, QStringLiteral("R_KopfText"), Mm(0, 94, 180, 5)), 10);
-    const char* const customer[][2] = {{"R_KName1", "R_Kname1"}, {"R_KName2", "R_Kname2"},
-        {"R_KName3", "R_Kname3"}, {"R_KStrasse", "R_KStrasse"}, {"R_KPlz", "R_KPlz"}, {"R_KOrt", "R_KOrt"}};
-    for (int i = 0; i < 6; ++i)
-        Off(d.text(QString::fromLatin1(customer[i][0]), kopf, QString::fromLatin1(customer[i][1]),
-            Mm(110 + 35 * (i / 3), 70 + 4 * (i % 3), 35, 4)));
+    PlaceDocumentHead(d, kopf, spec().docTitle);
     const char* const hidden[][2] = {{"R_Erstelldatum", "R_DatumErstell"}, {"R_Plandatum", "R_PlanDatum"},
         {"R_KFibukonto", "R_FKontoNr"}, {"R_Fibukonto2", "R_FibuKonto2"}, {"R_Rechnungsjahr", "R_Jahr"},
         {"R_Rechnungsmonat", "R_Monat"}, {"R_Positionen2", "R_Anzpos"}, {"R_Ausdrucke", "R_Drucke"},

@@ -11,12 +11,10 @@
 
 void RegisterDocumentForms()
 {
-    RegisterReportForm(QStringLiteral("TQR_Gutschrift1"), [] { return std::make_unique<TQR_Gutschrift1>(); });
-    RegisterReportForm(QStringLiteral("TQRAngebot"), [] { return std::make_unique<TQRAngebot>(); });
-    RegisterReportForm(QStringLiteral("TQRAngebot2"), [] { return std::make_unique<TQRAngebot2>(); });
-    RegisterReportForm(QStringLiteral("TQR_Auftrag"), [] { return std::make_unique<TQR_Auftrag>(); });
-    RegisterReportForm(QStringLiteral("TQR_LSchein"), [] { return std::make_unique<TQR_LSchein>(); });
-    RegisterReportForm(QStringLiteral("TQR_ER01"), [] { return std::make_unique<TQR_ER01>(); });
+    RegisterReportForms(
+        {{"TQR_Gutschrift1", MakeReport<TQR_Gutschrift1>}, {"TQRAngebot", MakeReport<TQRAngebot>},
+            {"TQRAngebot2", MakeReport<TQRAngebot2>}, {"TQR_Auftrag", MakeReport<TQR_Auftrag>},
+            {"TQR_LSchein", MakeReport<TQR_LSchein>}, {"TQR_ER01", MakeReport<TQR_ER01>}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintGutschriftReport = RunGutschriftReport;
     entries.PrintAngebotReport = RunAngebotReport;

@@ -93,6 +93,17 @@ ReportElement* FormDesigner::companyText(const QString& name, const QString& fie
     return Centre(Size(rich(name, companyTable(), field, r), 10));
 }
 
+PageNumberElements FormDesigner::pageNumber(const PageNumberPlace& place)
+{
+    ReportElement* label
+        = this->label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(place.left, place.top, 12, 4));
+    const QString name = QString::fromLatin1(place.number);
+    const QRect r = Mm(place.left + place.gap, place.top, place.width, 4);
+    ReportElement* number = place.expression ? expression(name, QStringLiteral("PAGENUMBER"), r)
+                                             : sysData(name, SysDataKind::PageNumber, r);
+    return {label, number};
+}
+
 void FormDesigner::reserves(int from, int to, const QRect& first, bool bold, const QString& captionPrefix)
 {
     QRect r = first;
@@ -104,6 +115,30 @@ void FormDesigner::reserves(int from, int to, const QRect& first, bool bold, con
         if (bold)
             Bold(e);
     }
+}
+
+void PlaceListEnd(FormDesigner& d)
+{
+    d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 10);
+    d.label(QStringLiteral("L_Listend"), QStringLiteral("Ende der Liste"), Mm(0, 3, 40, 4));
+    d.reserves(18, 19, Mm(60, 3, 40, 4));
+}
+
+PageNumberElements PlaceListPageFooter(FormDesigner& d, const PageNumberPlace& place)
+{
+    d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
+    const PageNumberElements page = d.pageNumber(place);
+    d.reserves(20, 21, Mm(0, 2, 40, 4));
+    return page;
+}
+
+void PlaceLetterFooter(FormDesigner& d, const char* letterFooter, bool letterShown, const char* listFooter)
+{
+    d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
+    d.companyText(QString::fromLatin1(letterFooter), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8))
+        ->enabled
+        = letterShown;
+    Off(d.companyText(QString::fromLatin1(listFooter), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
 }
 
 ReportElement* Off(ReportElement* e)
@@ -171,6 +206,8 @@ void PlaceFormItems(FormDesigner& d, Table* table, std::span<const FormItem> ite
             e = d.companyText(name, text, r);
         else if (i.flags & fiPageNumber)
             e = d.sysData(name, SysDataKind::PageNumber, r);
+        else if (i.flags & fiRich)
+            e = d.rich(name, table, text, r);
         else if (i.flags & fiData)
             e = d.text(name, table, text, r);
         else
@@ -183,6 +220,12 @@ void PlaceFormItems(FormDesigner& d, Table* table, std::span<const FormItem> ite
             Right(e);
         if (i.flags & fiDate)
             Masked(e, QStringLiteral("dd.mm.yyyy"));
+        if (i.flags & fiTime)
+            Masked(e, QStringLiteral("hh:nn"));
+        if (i.flags & fiWrap) {
+            e->wordWrap = true;
+            e->autoStretch = true;
+        }
         if (i.flags & fiOff)
             Off(e);
         if (i.flags & fiLineBelow)

@@ -16,6 +16,21 @@ class Table;
 // Millimetres of the printable area to report pixels.
 QRect Mm(double left, double top, double width, double height);
 
+// Where a form prints "Seite" and the page number.
+struct PageNumberPlace {
+    const char* number; // the page number element
+    double left = 150; // of "Seite" (L_Seite, 12 mm wide)
+    double top = 2;
+    double width = 18; // of the number
+    double gap = 12; // from "Seite" to the number
+    bool expression = false; // the number as a PAGENUMBER expression
+};
+
+struct PageNumberElements {
+    ReportElement* label;
+    ReportElement* number;
+};
+
 // Places elements on one band of one report.
 class FormDesigner
 {
@@ -40,6 +55,8 @@ public:
     static Table* companyTable();
     // The company's letterhead, list heading or footer: a centred 10-point rich text.
     ReportElement* companyText(const QString& name, const QString& field, const QRect& r);
+    // "Seite" and the page number on the current band.
+    PageNumberElements pageNumber(const PageNumberPlace& place);
     // Hidden labels "Reserve <n>" named L_Reserve<n>, bold unless plain, laid out in rows from r.
     void reserves(int from, int to, const QRect& first, bool bold = true,
         const QString& captionPrefix = QStringLiteral("Reserve "));
@@ -49,6 +66,16 @@ private:
     Report& report_;
     ReportBand* band_ = nullptr;
 };
+
+// The end of a list: the summary band (10 mm) with "Ende der Liste" (L_Listend) and L_Reserve18
+// and 19 beside it.
+void PlaceListEnd(FormDesigner& d);
+// The page footer of a list (8 mm): "Seite", the page number and L_Reserve20 and 21.
+PageNumberElements PlaceListPageFooter(FormDesigner& d, const PageNumberPlace& place);
+
+// The page footer of letters (20 mm): the company's letter footer (F_REBrieffussRg), shown when
+// asked, and its list footer (F_REBrieffussKA) switched off below it.
+void PlaceLetterFooter(FormDesigner& d, const char* letterFooter, bool letterShown, const char* listFooter);
 
 // Style changes that read as a design: Off(Bold(label)). A null element (one a form leaves out)
 // passes through.
@@ -83,6 +110,9 @@ enum FormItemFlags : unsigned {
     fiDate = 64, // "dd.mm.yyyy"
     fiOff = 128,
     fiLineBelow = 256, // a line under the element
+    fiTime = 512, // "hh:nn"
+    fiWrap = 1024, // word-wrapped, stretching its band
+    fiRich = 2048, // a data rich text
 };
 
 // A band given as data, with its elements in order.

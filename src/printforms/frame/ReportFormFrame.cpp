@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QTextDocument>
 
+#include <unordered_map>
+
 namespace
 {
 
@@ -42,6 +44,13 @@ ReportOutputHandler& OutputHandler()
 
 } // namespace
 
+bool& FormBusyFlag(const void* form)
+{
+    // Node-based: a flag keeps its place while others are added.
+    static std::unordered_map<const void*, bool> flags;
+    return flags[form];
+}
+
 void PrepareReportForm(Report& report, const QString& layoutFile)
 {
     SetUpReportServices();
@@ -72,6 +81,19 @@ void ApplyCompanyLogo(ReportElement* logo)
     QImage picture;
     logo->enabled = AssignCompanyLogo(picture);
     logo->picture = picture;
+}
+
+void SetUpFormTable(Table& table, const FormTableSetUp& setUp)
+{
+    if (setUp.objectName)
+        table.setObjectName(QString::fromLatin1(setUp.objectName));
+    table.setReadOnly(true);
+    if (setUp.index)
+        table.setIndexName(QString::fromLatin1(setUp.index));
+    if (setUp.masterFields)
+        table.setMasterFields(QString::fromLatin1(setUp.masterFields));
+    if (setUp.master)
+        table.setMasterSource(setUp.master);
 }
 
 CloseTablesGuard::CloseTablesGuard(std::initializer_list<Table*> tables)

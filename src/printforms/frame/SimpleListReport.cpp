@@ -1,5 +1,6 @@
 #include "printforms/frame/SimpleListReport.h"
 
+#include "core/data/Datamod1.h"
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -46,56 +47,75 @@ private:
     double top_;
 };
 
+// The element names of the styles, in the order of ListStyle.
+struct ListStyleNames {
+    const char* titleLabel;
+    const char* heading;
+    const char* dateLabel;
+    const char* dateElement;
+    const char* columnBand;
+    const char* endLabel;
+    const char* pageElement;
+    bool reserves; // L_Reserve1 .. L_Reserve21
+};
+const ListStyleNames kListStyles[] = {
+    {"L_Titel", "R_Firmenkopf", "L_Datum", "QRDruckdatum", "QRBand1", "L_Listenende", "QRSeiten_Nr", true},
+    {"L_Titel", "F_Listenkopf", "L_Datum", "U_Datum", "ColumnHeaderBand1", "L_Listenende", "QR_Seite", false},
+};
+
 } // namespace
 
-SimpleListReport::SimpleListReport(const ListFormSpec& spec, const std::vector<ListColumn>& columns)
-    : Report(QString::fromLatin1(spec.reportName))
+SimpleListReport::SimpleListReport(const ListForm& form)
+    : Report(QString::fromLatin1(form.spec.reportName))
     , TabList(std::make_unique<Table>())
-    , dateText_(spec.dateText)
+    , form_(form)
     , designer_(std::make_unique<FormDesigner>(*this))
 {
-    title = QString::fromUtf8(spec.reportTitle);
-    leftMargin = 20;
-    topMargin = 10;
-    rightMargin = 10;
-    bottomMargin = 10;
-    firstPageHeader = true;
-    lastPageFooter = true;
+    title = QString::fromUtf8(form.spec.reportTitle);
     dataSet = TabList.get();
     TabList->setObjectName(QStringLiteral("TabList"));
     TabList->setDatabaseName(QStringLiteral("TuloDB"));
-    if (spec.tableName)
-        TabList->setTableName(QString::fromLatin1(spec.tableName));
-    if (spec.indexName)
-        TabList->setIndexName(QString::fromLatin1(spec.indexName));
-    design(spec, columns);
+    if (form.spec.tableName)
+        TabList->setTableName(QString::fromLatin1(form.spec.tableName));
+    if (form.spec.indexName)
+        TabList->setIndexName(QString::fromLatin1(form.spec.indexName));
+    design();
+    addExtras();
 }
 
 SimpleListReport::~SimpleListReport() = default;
 
-void SimpleListReport::design(const ListFormSpec& spec, const std::vector<ListColumn>& columns)
+void SimpleListReport::design()
 {
+    const ListFormSpec& spec = form_.spec;
+    const ListFrame& frame = form_.frame;
+    const std::vector<ListColumn>& columns = form_.columns;
+    const ListStyleNames& style = kListStyles[int(frame.style)];
     FormDesigner& d = *designer_;
     auto name = [](const char* s) { return QString::fromLatin1(s); };
+    // The member's own name of an element, else the style's.
+    auto own = [](const char* s, const char* styleName) { return QString::fromLatin1(s ? s : styleName); };
 
-    pageHeader_ = LineBelow(d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 16));
-    d.companyText(name(spec.heading), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 15));
-    if (spec.reserves)
+    LineBelow(d.band(QStringLiteral("PageHeaderBand1"), BandType::PageHeader, 16));
+    d.companyText(own(frame.heading, style.heading), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 15));
+    if (style.reserves)
         d.reserves(1, 4, Mm(0, 17, 45, 4), true, QStringLiteral("Reserve"));
 
     titleBand_ = d.band(QStringLiteral("TitleBand1"), BandType::Title, 12);
-    Bold(Size(d.label(name(spec.titleLabel), QString::fromUtf8(spec.title), Mm(0, 2, 110, 6)), 12));
-    d.label(name(spec.dateLabel), QStringLiteral("Datum:"), Mm(120, 3, 14, 4));
-    ReportElement* date = d.label(name(spec.dateElement), QString(), Mm(134, 3, 46, 4));
+    Bold(Size(
+        d.label(own(frame.titleLabel, style.titleLabel), QString::fromUtf8(spec.title), Mm(0, 2, 110, 6)),
+        12));
+    d.label(own(frame.dateLabel, style.dateLabel), QStringLiteral("Datum:"), Mm(120, 3, 14, 4));
+    ReportElement* date = d.label(own(frame.dateElement, style.dateElement), QString(), Mm(134, 3, 46, 4));
     date->onPrint = [this](ReportElement&, QString& text) { text = printDateText(); };
-    if (spec.timeElement) {
-        ReportElement* time = Off(d.label(name(spec.timeElement), QString(), Mm(134, 7, 46, 4)));
+    if (frame.timeElement) {
+        ReportElement* time = Off(d.label(name(frame.timeElement), QString(), Mm(134, 7, 46, 4)));
         time->onPrint = [](ReportElement&, QString& text) {
             text = FormatDateTime(QStringLiteral("hh:nn"), QDateTime::currentDateTime())
                 + QStringLiteral(" Uhr");
         };
     }
-    if (spec.reserves)
+    if (style.reserves)
         d.reserves(5, 8, Mm(0, 12, 45, 4), true, QStringLiteral("Reserve"));
 
     // Printed columns in the first rows, the switched-off fields below them.
@@ -114,8 +134,8 @@ void SimpleListReport::design(const ListFormSpec& spec, const std::vector<ListCo
         if (columns[i].flags & lcOff)
             places[i] = hidden.place(columns[i].width);
 
-    if (spec.columnBand) {
-        columnHeader_ = LineBelow(d.band(name(spec.columnBand), BandType::ColumnHeader, 6));
+    if (!frame.noColumnBand) {
+        LineBelow(d.band(own(frame.columnBand, style.columnBand), BandType::ColumnHeader, 6));
         for (size_t i = 0; i < columns.size(); ++i) {
             const ListColumn& c = columns[i];
             if (!c.label)
@@ -126,7 +146,7 @@ void SimpleListReport::design(const ListFormSpec& spec, const std::vector<ListCo
             const bool textOff = c.flags & lcOff;
             l->enabled = !(c.flags & lcCaptionOff) && (!textOff || (c.flags & lcCaptionOn));
         }
-        if (spec.reserves)
+        if (style.reserves)
             d.reserves(9, 17, Mm(0, hidden.next() + 1, 36, 4), true, QStringLiteral("Reserve"));
     }
 
@@ -145,20 +165,65 @@ void SimpleListReport::design(const ListFormSpec& spec, const std::vector<ListCo
             e->wordWrap = true;
             e->autoStretch = true;
         }
+        if (c.flags & lcYesNo) {
+            Table* table = TabList.get();
+            const QString field = name(c.field);
+            e->onPrint = [table, field](ReportElement&, QString& text) {
+                text = table->fieldByName(field)->asBoolean() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+            };
+        }
         e->enabled = !(c.flags & lcOff);
     }
 
-    summary_ = d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 7);
-    Right(d.label(name(spec.endLabel), QStringLiteral("Ende der Liste"), Mm(100, 2, 80, 4)));
-    if (spec.reserves)
+    d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 7);
+    Right(d.label(own(frame.endLabel, style.endLabel), QStringLiteral("Ende der Liste"), Mm(100, 2, 80, 4)));
+    if (style.reserves)
         d.reserves(18, 19, Mm(0, 7, 45, 4), true, QStringLiteral("Reserve"));
 
     pageFooter_ = d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 7);
     d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-    ReportElement* page = d.sysData(name(spec.pageElement), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
-    Q_UNUSED(page);
-    if (spec.reserves)
+    d.sysData(own(frame.pageElement, style.pageElement), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+    if (style.reserves)
         d.reserves(20, 21, Mm(0, 7, 45, 4), true, QStringLiteral("Reserve"));
+}
+
+void SimpleListReport::addExtras()
+{
+    FormDesigner& d = *designer_;
+    if (form_.detailHeight > 0)
+        detail_->height = Mm(0, 0, 0, form_.detailHeight).height();
+    d.setCurrent(detail_);
+    PlaceFormItems(d, TabList.get(), form_.detailItems);
+    addLookups(TabList.get(), form_.lookups);
+    if (form_.join.table) {
+        Table* joined = addTable(QString::fromLatin1(form_.join.table));
+        SetUpFormTable(*joined, {nullptr, form_.join.index, TabList.get(), form_.join.masterFields});
+        for (const ListColumn& c : form_.columns)
+            if (c.text && (c.flags & lcJoined))
+                element(QString::fromLatin1(c.text))->dataSet = joined;
+    }
+    for (const ListAlign& a : form_.aligns) {
+        ReportElement* e = element(QString::fromLatin1(a.element));
+        const ReportElement* to = element(QString::fromLatin1(a.to));
+        if (a.kind == ListAlign::Place)
+            e->setGeometry(to->geometry());
+        else
+            e->left = a.kind == ListAlign::After ? to->left + to->width : to->left;
+    }
+    if (form_.beside.source)
+        addCaptionBesideTitle();
+    d.setCurrent(titleBand_);
+    PlaceFormItems(d, TabList.get(), form_.titleItems);
+    if (form_.headingInTitle)
+        moveHeadingIntoTitle();
+    if (form_.linked.table)
+        addLinkedRows();
+    if (form_.footer != ListFooter::None) {
+        d.setCurrent(pageFooter_);
+        d.companyText(QStringLiteral("REBerichtsfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 7, 180, 10))
+            ->enabled
+            = form_.footer == ListFooter::Shown;
+    }
 }
 
 Table* SimpleListReport::addTable(const QString& tableName)
@@ -167,38 +232,20 @@ Table* SimpleListReport::addTable(const QString& tableName)
     return tables_.back().get();
 }
 
-void SimpleListReport::addLookup(const QString& name, const QString& field, const QString& lookupTableName,
-    const QString& keyField, const QString& resultField, int size)
+void SimpleListReport::addLookups(Table* target, const std::vector<ListLookup>& lookups)
 {
-    Table* lookup = addTable(lookupTableName);
-    lookup->setReadOnly(true);
-    TabList->addLookupField(name, ftString, size, field, lookup, keyField, resultField);
+    for (const ListLookup& l : lookups) {
+        Table* lookup = addTable(QString::fromLatin1(l.table));
+        SetUpFormTable(*lookup, {});
+        target->addLookupField(QString::fromLatin1(l.name), ftString, 40, QString::fromLatin1(l.field),
+            lookup, QString::fromLatin1(l.keyField), QString::fromLatin1(l.resultField));
+    }
 }
 
-Table* SimpleListReport::addLinkedRows(
-    const QString& tableName, const QString& index, const QString& masterFields, double heightMm)
+void SimpleListReport::addCaptionBesideTitle()
 {
-    Table* rows = addTable(tableName);
-    rows->setReadOnly(true);
-    rows->setIndexName(index);
-    rows->setMasterFields(masterFields);
-    rows->setMasterSource(TabList.get());
-    designer_->setCurrent(addSubDetail(QStringLiteral("QRSubDetail1"), rows, Mm(0, 0, 0, heightMm).height()));
-    return rows;
-}
-
-void SimpleListReport::addListFooter(bool shown)
-{
-    designer_->setCurrent(pageFooter_);
-    designer_
-        ->companyText(QStringLiteral("REBerichtsfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 7, 180, 10))
-        ->enabled
-        = shown;
-}
-
-void SimpleListReport::addCaptionBesideTitle(
-    Table* source, TitleField number, const char* separator, TitleField name)
-{
+    const ListTitleCaption& beside = form_.beside;
+    Table* source = DataModule1 ? DataModule1->*beside.source : nullptr;
     FormDesigner& d = *designer_;
     d.setCurrent(titleBand_);
     // The title keeps its place; the texts follow it.
@@ -209,60 +256,78 @@ void SimpleListReport::addCaptionBesideTitle(
         + 1;
     titleLabel->width = Mm(0, 0, titleWidth, 0).width();
     double x = titleWidth;
-    Bold(Size(d.text(QString::fromLatin1(number.element), source, QString::fromLatin1(number.field),
-                  Mm(x, 2, 14, 6)),
+    Bold(Size(d.text(QString::fromLatin1(beside.numberElement), source,
+                  QString::fromLatin1(beside.numberField), Mm(x, 2, 14, 6)),
         12));
     x += 14;
-    if (separator) {
-        Bold(Size(d.label(QString::fromLatin1(separator), QStringLiteral("--"), Mm(x, 2, 5, 6)), 12));
+    if (beside.separator) {
+        Bold(Size(d.label(QString::fromLatin1(beside.separator), QStringLiteral("--"), Mm(x, 2, 5, 6)), 12));
         x += 5;
     }
-    Bold(Size(d.text(QString::fromLatin1(name.element), source, QString::fromLatin1(name.field),
+    Bold(Size(d.text(QString::fromLatin1(beside.nameElement), source, QString::fromLatin1(beside.nameField),
                   Mm(x, 2, 119 - x, 6)),
         12));
 }
 
-void SimpleListReport::runDesigned(bool preview)
+void SimpleListReport::moveHeadingIntoTitle()
 {
-    TabList->close();
-    TabList->setDatabaseName(QStringLiteral("TuloDB"));
-    TabList->open();
-    runList(preview);
+    firstPageHeader = false;
+    titleBand_->height += Mm(0, 0, 0, 16).height();
+    for (ReportElement* e : titleBand_->elements())
+        e->top += Mm(0, 0, 0, 16).height();
+    designer_->companyText(
+        QStringLiteral("R_Firmenkopf_Titel"), QStringLiteral("F_REListenKopf"), Mm(0, 0, 180, 15));
 }
 
-void SimpleListReport::runInOrderOf(const Table* shown, bool withSelection, bool withTable, bool preview)
+void SimpleListReport::addLinkedRows()
 {
-    TabList->close();
-    if (withTable) {
-        TabList->setDatabaseName(shown->databaseName());
-        TabList->setTableName(shown->tableName());
-    }
-    TakeOrderOf(*TabList, shown, withSelection);
-    TabList->open();
-    runList(preview);
-}
-
-void SimpleListReport::runFiltered(const QString& filter, bool preview)
-{
-    TabList->close();
-    TabList->setDatabaseName(QStringLiteral("TuloDB"));
-    TabList->setFilter(filter);
-    TabList->setFiltered(true);
-    TabList->open();
-    runList(preview);
+    const ListLinkedRows& linked = form_.linked;
+    Table* rows = addTable(QString::fromLatin1(linked.table));
+    SetUpFormTable(*rows, {nullptr, linked.index, TabList.get(), linked.masterFields});
+    designer_->setCurrent(
+        addSubDetail(QStringLiteral("QRSubDetail1"), rows, Mm(0, 0, 0, linked.height).height()));
+    PlaceFormItems(*designer_, rows, linked.items);
+    addLookups(rows, linked.lookups);
 }
 
 QString SimpleListReport::printDateText() const
 {
     const QDateTime now = QDateTime::currentDateTime();
-    switch (dateText_) {
-    case ListFormSpec::DateText::DateOnly:
+    switch (form_.frame.dateText) {
+    case ListFrame::DateText::DateOnly:
         return FormatDateTime(QStringLiteral("dd.mm.yyyy"), now);
-    case ListFormSpec::DateText::DateWideTime:
+    case ListFrame::DateText::DateWideTime:
         return FormatDateTime(QStringLiteral("dd.mm.yyyy   hh:nn"), now) + QStringLiteral(" Uhr");
     default:
         return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), now) + QStringLiteral(" Uhr");
     }
+}
+
+void SimpleListReport::run(const ListRun& run, bool preview)
+{
+    if (form_.runCaption)
+        element(QString::fromLatin1(form_.runCaption))->caption = run.caption;
+    TabList->close();
+    if (!run.tableName.isEmpty())
+        TabList->setTableName(run.tableName);
+    const Table* shown = run.shown;
+    if (!shown && form_.shown && DataModule1)
+        shown = DataModule1->*form_.shown;
+    if (form_.filter) {
+        TabList->setDatabaseName(QStringLiteral("TuloDB"));
+        TabList->setFilter(QString::fromLatin1(form_.filter).arg(run.key));
+        TabList->setFiltered(true);
+    } else if (shown) {
+        if (form_.withTable) {
+            TabList->setDatabaseName(shown->databaseName());
+            TabList->setTableName(shown->tableName());
+        }
+        TakeOrderOf(*TabList, shown, run.withSelection.value_or(form_.withSelection));
+    } else {
+        TabList->setDatabaseName(QStringLiteral("TuloDB"));
+    }
+    TabList->open();
+    runList(preview);
 }
 
 void SimpleListReport::runList(bool preview)
@@ -282,19 +347,15 @@ void SimpleListReport::runList(bool preview)
     OutputReportForm(*this, preview);
 }
 
-void RunDesignedList(bool& busy, const ListFormSpec& spec, const std::vector<ListColumn>& columns,
-    bool preview, const QString& layoutFile)
+std::unique_ptr<Report> CreateListForm(const ListForm& form)
 {
-    if (busy)
-        return;
-    struct Busy {
-        bool& flag;
-        ~Busy() { flag = false; }
-    } guard{busy};
-    busy = true;
-    SimpleListReport report(spec, columns);
-    PrepareReportForm(report, layoutFile);
-    report.runDesigned(preview);
+    return std::make_unique<SimpleListReport>(form);
+}
+
+void RunListForm(const ListForm& form, bool preview, const QString& layoutFile, const ListRun& run)
+{
+    RunFormEntry<SimpleListReport>(
+        form, layoutFile, [&](SimpleListReport& report) { report.run(run, preview); });
 }
 
 void TakeOrderOf(Table& target, const Table* source, bool withFilter)

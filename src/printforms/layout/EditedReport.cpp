@@ -36,6 +36,12 @@ void RegisterReportForm(const QString& reportClass, ReportFormFactory factory)
     factories().insert(reportClass, std::move(factory));
 }
 
+void RegisterReportForms(std::initializer_list<ReportFormClass> forms)
+{
+    for (const ReportFormClass& f : forms)
+        RegisterReportForm(QString::fromLatin1(f.name), f.make);
+}
+
 std::unique_ptr<Report> CreateReportOfType(int formType)
 {
     const PrintFormTypeDef* def = FindPrintFormType(formType);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 class Report;
@@ -14,6 +15,17 @@ class ReportComponent;
 // name ("TQR_Rechnung"), so that the layout editor can open every form that exists.
 using ReportFormFactory = std::function<std::unique_ptr<Report>()>;
 void RegisterReportForm(const QString& reportClass, ReportFormFactory factory);
+// A report class and the maker of its design, for registering a family of forms at once.
+struct ReportFormClass {
+    const char* name;
+    std::unique_ptr<Report> (*make)();
+};
+void RegisterReportForms(std::initializer_list<ReportFormClass> forms);
+// The maker of a report class that needs no data.
+template <typename R> std::unique_ptr<Report> MakeReport()
+{
+    return std::make_unique<R>();
+}
 // A new report of the form type's class; null when the type is unknown or its class has no maker.
 std::unique_ptr<Report> CreateReportOfType(int formType);
 

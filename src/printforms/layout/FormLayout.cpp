@@ -14,54 +14,55 @@ int LayoutNextBin = 0;
 namespace
 {
 
+// The properties a layout file keeps share their names between a component and its control: one
+// list serves reading the design and applying the file. Place and frame: every component.
+template <typename From, typename To> void CopyPlace(const From& from, To& to)
+{
+    to.enabled = from.enabled;
+    to.left = from.left;
+    to.top = from.top;
+    to.width = from.width;
+    to.height = from.height;
+    to.frame = from.frame;
+}
+
+// The look of an element.
+template <typename From, typename To> void CopyLook(const From& from, To& to)
+{
+    to.color = from.color;
+    to.caption = from.caption;
+    to.mask = from.mask;
+    to.alignment = from.alignment;
+    to.font = from.font;
+    to.transparent = from.transparent;
+    to.center = from.center;
+    to.stretch = from.stretch;
+}
+
 LayoutControl layoutControlOf(const ReportComponent& c, const Report& report)
 {
     LayoutControl l;
     l.name = c.name();
     l.cls = c.componentClass();
-    l.enabled = c.enabled;
-    l.left = c.left;
-    l.top = c.top;
-    l.width = c.width;
-    l.height = c.height;
-    l.frame = c.frame;
+    CopyPlace(c, l);
     if (c.isBand()) {
         l.parent = report.name();
         return l;
     }
     const auto& e = static_cast<const ReportElement&>(c);
     l.parent = e.band ? e.band->name() : QString();
-    l.color = e.color;
-    l.caption = e.caption;
-    l.mask = e.mask;
-    l.alignment = e.alignment;
-    l.font = e.font;
-    l.transparent = e.transparent;
-    l.center = e.center;
-    l.stretch = e.stretch;
+    CopyLook(e, l);
     return l;
 }
 
 void applyControl(Report& report, ReportComponent& c, const LayoutControl& l)
 {
-    c.enabled = l.enabled;
-    c.left = l.left;
-    c.top = l.top;
-    c.width = l.width;
-    c.height = l.height;
-    c.frame = l.frame;
+    CopyPlace(l, c);
     if (c.isBand())
         return;
     auto& e = static_cast<ReportElement&>(c);
     e.band = l.parent.isEmpty() ? nullptr : report.findBand(l.parent);
-    e.color = l.color;
-    e.caption = l.caption;
-    e.mask = l.mask;
-    e.alignment = l.alignment;
-    e.font = l.font;
-    e.transparent = l.transparent;
-    e.center = l.center;
-    e.stretch = l.stretch;
+    CopyLook(l, e);
 }
 
 } // namespace

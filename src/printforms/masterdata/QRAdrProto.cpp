@@ -1,59 +1,43 @@
-#include "platform/db/Table.h"
-#include "printforms/frame/ReportFormFrame.h"
 #include "printforms/frame/SimpleListReports.h"
-#include "printforms/masterdata/AddressEntryReport.h"
+#include "printforms/masterdata/AddressEntryForm.h"
 
 // The address protocols (form type 22100) with the order and selection of the address book.
 
 namespace
 {
 
-bool AdrProtoBusy = false;
-
-class TQRAdrProto : public AddressEntryReport
-{
-public:
-    TQRAdrProto()
-        : AddressEntryReport(AddressEntrySpec("QRAdrProto"))
+const ListForm kAdrProto = AddressEntryForm("QRAdrProto",
     {
-        FormDesigner* d = designer();
-        Bold(d->label(QStringLiteral("QRLabel3"), QStringLiteral("Art"), Mm(45, 10, 30, 4)));
-        Bold(d->label(QStringLiteral("lbProtoText"), QStringLiteral("Text"), Mm(75, 10, 105, 4)));
-        for (int i = 1; i <= 4; ++i)
-            Off(Bold(d->label(QStringLiteral("lb_Param%1").arg(i), QStringLiteral("Param %1").arg(i),
-                Mm(10 + 25 * i, 15, 24, 4))));
-        addEntries(QStringLiteral("AdrProto.DB"), QStringLiteral("I_AdrDateTime"), QStringLiteral("AP_Date"),
-            QStringLiteral("AP_Time"));
-        d->text(QStringLiteral("S_ProtokollArt"), Protokoll, QStringLiteral("Artbezeich"), Mm(45, 0, 30, 4));
-        ReportElement* text = d->text(
-            QStringLiteral("S_Protokolltext"), Protokoll, QStringLiteral("AP_Text"), Mm(75, 0, 105, 4));
-        text->wordWrap = true;
-        text->autoStretch = true;
-        for (int i = 1; i <= 4; ++i)
-            Off(d->text(QStringLiteral("S_Param%1").arg(i), Protokoll, QStringLiteral("AP_Param%1").arg(i),
-                Mm(10 + 25 * i, 5, 24, 4)));
-        addProtocolKindLookup();
-        addListFooter(true);
-    }
-
-    void addProtocolKindLookup()
-    {
-        Table* kinds = addTable(QStringLiteral("Apnames.DB"));
-        kinds->setReadOnly(true);
-        Protokoll->addLookupField(QStringLiteral("Artbezeich"), ftString, 40, QStringLiteral("AP_Art"), kinds,
-            QStringLiteral("AP_ID"), QStringLiteral("AP_Name"));
-    }
-};
+        {"QRLabel3", "Art", 45, 10, 30, 4, fiBold},
+        {"lbProtoText", "Text", 75, 10, 105, 4, fiBold},
+        {"lb_Param1", "Param 1", 35, 15, 24, 4, fiBold | fiOff},
+        {"lb_Param2", "Param 2", 60, 15, 24, 4, fiBold | fiOff},
+        {"lb_Param3", "Param 3", 85, 15, 24, 4, fiBold | fiOff},
+        {"lb_Param4", "Param 4", 110, 15, 24, 4, fiBold | fiOff},
+    },
+    {.table = "AdrProto.DB",
+        .index = "I_AdrDateTime",
+        .masterFields = "A_ID",
+        .items =
+            {
+                {"S_ProtokollArt", "Artbezeich", 45, 0, 30, 4, fiData},
+                {"S_Protokolltext", "AP_Text", 75, 0, 105, 4, fiData | fiWrap},
+                {"S_Param1", "AP_Param1", 35, 5, 24, 4, fiData | fiOff},
+                {"S_Param2", "AP_Param2", 60, 5, 24, 4, fiData | fiOff},
+                {"S_Param3", "AP_Param3", 85, 5, 24, 4, fiData | fiOff},
+                {"S_Param4", "AP_Param4", 110, 5, 24, 4, fiData | fiOff},
+            },
+        .lookups = {{"Artbezeich", "AP_Art", "Apnames.DB", "AP_ID", "AP_Name"}}},
+    "AP_Date", "AP_Time");
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRAdrProto()
 {
-    return std::make_unique<TQRAdrProto>();
+    return CreateListForm(kAdrProto);
 }
 
 void PrintAdrProtoReport(bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRAdrProto>(
-        AdrProtoBusy, layoutFile, [&](TQRAdrProto& report) { report.RunReport(preview); });
+    RunListForm(kAdrProto, preview, layoutFile);
 }

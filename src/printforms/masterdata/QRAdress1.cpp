@@ -1,7 +1,5 @@
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
 #include "printforms/frame/ListColumnSets.h"
-#include "printforms/frame/ReportFormFrame.h"
 #include "printforms/frame/SimpleListReport.h"
 #include "printforms/frame/SimpleListReports.h"
 
@@ -10,39 +8,23 @@
 namespace
 {
 
-bool Adress1Busy = false;
-
-const ListFormSpec kAdress1Spec{
-    .reportName = "QRAdress1",
-    .reportTitle = "Objektliste Format 01",
-    .title = "Adressen",
-    .tableName = "Adress.DB",
-    .indexName = "A_INr",
-};
-
-const std::vector<ListColumn> kAdress1Columns = AddressColumns();
-
-class TQRAdress1 : public SimpleListReport
-{
-public:
-    TQRAdress1()
-        : SimpleListReport(kAdress1Spec, kAdress1Columns)
-    {
-        addListFooter(false);
-    }
-
-    void RunReport(bool preview) { runInOrderOf(DataModule1->TabAdress, true, true, preview); }
+const ListForm kAdress1{
+    .spec = {"QRAdress1", "Objektliste Format 01", "Adressen", "Adress.DB", "A_INr"},
+    .columns = AddressColumns(),
+    .shown = &TDataModule1::TabAdress,
+    .withSelection = true,
+    .withTable = true,
+    .footer = ListFooter::Hidden,
 };
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRAdress1()
 {
-    return std::make_unique<TQRAdress1>();
+    return CreateListForm(kAdress1);
 }
 
 void PrintAdress01Report(bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRAdress1>(
-        Adress1Busy, layoutFile, [&](TQRAdress1& report) { report.RunReport(preview); });
+    RunListForm(kAdress1, preview, layoutFile);
 }

@@ -11,8 +11,6 @@
 namespace
 {
 
-bool Firma01Busy = false;
-
 struct Pair {
     const char* label;
     const char* caption;
@@ -158,6 +156,5 @@ std::unique_ptr<Report> CreateTQRFirma01()
 
 void PrintFirma01Report(bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRFirma01>(
-        Firma01Busy, layoutFile, [&](TQRFirma01& report) { report.RunReport(preview); });
+    RunReportEntry<TQRFirma01>(layoutFile, [&](TQRFirma01& report) { report.RunReport(preview); });
 }

@@ -28,8 +28,7 @@ public:
         Bold(Size(d.label(QStringLiteral("L_Datum"), QString(), Mm(45, 1, 40, 6)), 12));
         d.label(QStringLiteral("L_Filter"), QStringLiteral("Filter-Ausdruck:"), Mm(0, 8, 25, 4));
         d.label(QStringLiteral("L_FilterTerm"), QString(), Mm(25, 8, 120, 4));
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 1, 12, 4));
-        d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(162, 1, 18, 4));
+        d.pageNumber({.number = "QR_Seite", .top = 1});
 
         d.band(QStringLiteral("TitleBand1"), BandType::Title, 0);
 

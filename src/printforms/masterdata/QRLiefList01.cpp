@@ -1,7 +1,5 @@
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
 #include "printforms/frame/ListColumnSets.h"
-#include "printforms/frame/ReportFormFrame.h"
 #include "printforms/frame/SimpleListReport.h"
 #include "printforms/frame/SimpleListReports.h"
 
@@ -11,44 +9,21 @@
 namespace
 {
 
-bool LiefList01Busy = false;
-
-const ListFormSpec kLiefList01Spec{
-    .reportName = "QRLiefList01",
-    .reportTitle = "Kundenliste Format 01",
-    .title = "Lieferantenliste",
-    .tableName = "Liefrnt.DB",
-    .indexName = "K_IMatch",
-};
-
-const std::vector<ListColumn> kLiefList01Columns = CustomerColumns(true);
-
-class TQRLiefList01 : public SimpleListReport
-{
-public:
-    TQRLiefList01()
-        : SimpleListReport(kLiefList01Spec, kLiefList01Columns)
-    {
-    }
-
-    void RunReport(bool preview, bool useSelection, const QString& tableName)
-    {
-        TabList->close();
-        TabList->setTableName(tableName);
-        runInOrderOf(DataModule1->TabLieferant, useSelection, false, preview);
-    }
+const ListForm kLiefList01{
+    .spec = {"QRLiefList01", "Kundenliste Format 01", "Lieferantenliste", "Liefrnt.DB", "K_IMatch"},
+    .columns = CustomerColumns(true),
+    .shown = &TDataModule1::TabLieferant,
 };
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRLiefList01()
 {
-    return std::make_unique<TQRLiefList01>();
+    return CreateListForm(kLiefList01);
 }
 
 void PrintLieflist01Report(
     bool preview, bool useSelection, const QString& tableName, const QString& layoutFile)
 {
-    RunReportEntry<TQRLiefList01>(LiefList01Busy, layoutFile,
-        [&](TQRLiefList01& report) { report.RunReport(preview, useSelection, tableName); });
+    RunListForm(kLiefList01, preview, layoutFile, {.tableName = tableName, .withSelection = useSelection});
 }

@@ -6,39 +6,27 @@
 namespace
 {
 
-bool MwstList1Busy = false;
-
-const ListFormSpec kMwstList1Spec{
-    .reportName = "QRMwstList1",
-    .reportTitle = "Druck Mwst-Sätze",
-    .title = "Steuersätze",
-    .tableName = "MwstSatz.DB",
-    .indexName = "M_INr",
-    .heading = "F_Listenkopf",
-    .dateElement = "U_Datum",
-    .columnBand = "ColumnHeaderBand1",
-    .pageElement = "QR_Seite",
-    .reserves = false,
-    .dateText = ListFormSpec::DateText::DateWideTime,
-};
-
-const std::vector<ListColumn> kMwstList1Columns = {
-    {"L_Ident", "Ident", "S_Ident", "Mwst_Nr", 15, 0, nullptr},
-    {"L_Kurzname", "Kurzbezeichnung", "S_Kurzname", "Mwst_Kurz", 30, 0, nullptr},
-    {"L_Bezeichnung", "Bezeichnung", "S_Bezeichnung", "Mwst_Lang", 55, 0, nullptr},
-    {"L_Steuersatz", "Satz", "S_Steuersatz", "Mwst_Satz", 20, lcRight, "##0.00 %"},
-    {"L_GueltigVon", "Gültig von", "S_GueltigVon", "Mwst_GueltigVon", 30, lcRight, "dd.mm.yyyy"},
-    {"L_GueltigBis", "Gültig bis", "S_GueltigBis", "Mwst_GueltigBis", 30, lcRight, "dd.mm.yyyy"},
+const ListForm kMwstList1{
+    .spec = {"QRMwstList1", "Druck Mwst-Sätze", "Steuersätze", "MwstSatz.DB", "M_INr"},
+    .frame = {.style = ListStyle::Reference, .dateText = ListFrame::DateText::DateWideTime},
+    .columns = {
+        {"L_Ident", "Ident", "S_Ident", "Mwst_Nr", 15, 0, nullptr},
+        {"L_Kurzname", "Kurzbezeichnung", "S_Kurzname", "Mwst_Kurz", 30, 0, nullptr},
+        {"L_Bezeichnung", "Bezeichnung", "S_Bezeichnung", "Mwst_Lang", 55, 0, nullptr},
+        {"L_Steuersatz", "Satz", "S_Steuersatz", "Mwst_Satz", 20, lcRight, "##0.00 %"},
+        {"L_GueltigVon", "Gültig von", "S_GueltigVon", "Mwst_GueltigVon", 30, lcRight, "dd.mm.yyyy"},
+        {"L_GueltigBis", "Gültig bis", "S_GueltigBis", "Mwst_GueltigBis", 30, lcRight, "dd.mm.yyyy"},
+    },
 };
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRMwstList1()
 {
-    return std::make_unique<SimpleListReport>(kMwstList1Spec, kMwstList1Columns);
+    return CreateListForm(kMwstList1);
 }
 
 void PrintMwstList1Report(bool preview, const QString& layoutFile)
 {
-    RunDesignedList(MwstList1Busy, kMwstList1Spec, kMwstList1Columns, preview, layoutFile);
+    RunListForm(kMwstList1, preview, layoutFile);
 }

@@ -5,6 +5,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "platform/db/Table.h"
+#include "printforms/frame/AmountListParts.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/ReportFormFrame.h"
@@ -12,8 +13,6 @@
 
 namespace
 {
-
-bool UmsStatBusy = false;
 
 void UmsStatPlain(ReportElement& e)
 {
@@ -28,17 +27,11 @@ TQR_UmsStat::TQR_UmsStat()
     , Tablist(std::make_unique<Table>())
 {
     title = QStringLiteral("OP-Übergabe-Protokoll");
-    leftMargin = 20;
     topMargin = 20;
-    rightMargin = 10;
     bottomMargin = 15;
-    firstPageHeader = true;
-    lastPageFooter = true;
-    printIfEmpty = true;
     dataSet = Tablist.get();
-    Tablist->setObjectName(QStringLiteral("Tablist"));
+    SetUpFormTable(*Tablist, {"Tablist"});
     Tablist->setDatabaseName(QStringLiteral("TuloDB"));
-    Tablist->setReadOnly(true);
     design();
     connectEvents();
 }
@@ -66,43 +59,12 @@ void TQR_UmsStat::design()
     d.label(QStringLiteral("L_BisDatum"), QStringLiteral("U_BisDatum"), Mm(37, 16, 22, 4));
 
     // Columns: date, number, customer, object, then the amounts right-aligned.
-    struct UmsStatColumn {
-        const char* label;
-        const char* caption;
-        const char* text;
-        const char* field;
-        double left;
-        double width;
-        bool right;
-    };
-    const UmsStatColumn columns[] = {
-        {"L_RgDatum", "Rg-Datum", "R_RgDatum", "R_DatumDruck", 0, 17, false},
-        {"L_RgNr", "Rg-Nr.", "R_RgNr", "R_Nr", 17, 19, false},
-        {"L_KundenNr", "Kd-Nr.", "R_KundenNr", "R_KundenNr", 36, 11, true},
-        {"L_KundenName", "Kundenname", "R_KundenName", "R_KMatch", 48, 34, false},
-        {"L_ObjNr", "Obj-Nr", "R_ObjNr", "R_ObjektNr", 82, 11, true},
-        {"L_ObjName", "Objektbezeichnung", "R_ObjName", "R_OMatch", 94, 34, false},
-        {"L_Netto", "Netto", "R_Netto", "R_Netto", 128, 18, true},
-        {"L_Mwst", "Mwst", "R_Mwst", "R_Mwst", 146, 16, true},
-        {"L_Brutto", "Brutto", "R_Brutto", "R_Brutto", 162, 18, true},
-    };
-    LineBelow(d.band(QStringLiteral("ColumnHeaderBand1"), BandType::ColumnHeader, 6));
-    for (const UmsStatColumn& c : columns) {
-        ReportElement* l = Bold(d.label(
-            QString::fromLatin1(c.label), QString::fromUtf8(c.caption), Mm(c.left, 1, c.width - 1, 4)));
-        if (c.right)
-            Right(l);
-    }
+    ReportBand* header = LineBelow(d.band(QStringLiteral("ColumnHeaderBand1"), BandType::ColumnHeader, 6));
+    ReportBand* rows = d.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
+    PlaceAmountColumns(d, header, rows, t, DocumentJournalColumns());
+    d.setCurrent(header);
     Off(Bold(d.label(QStringLiteral("L_Buchtext"), QStringLiteral("Buchungstext"), Mm(48, 6, 80, 4))));
-
-    d.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
-    for (const UmsStatColumn& c : columns) {
-        ReportElement* e = d.text(
-            QString::fromLatin1(c.text), t, QString::fromLatin1(c.field), Mm(c.left, 0, c.width - 1, 4));
-        if (c.right)
-            Right(e);
-    }
-    Masked(element(QStringLiteral("R_RgDatum")), QStringLiteral("dd.mm.yyyy"));
+    d.setCurrent(rows);
     Off(d.text(QStringLiteral("R_Buchtext"), t, QStringLiteral("R_Buchtext"), Mm(48, 5, 80, 4)));
 
     LineBelow(d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 12));
@@ -114,8 +76,7 @@ void TQR_UmsStat::design()
     Off(Right(d.label(QStringLiteral("L_SummeMwst2"), QStringLiteral("Mwst2Summe"), Mm(146, 7, 22, 4))));
 
     d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-    d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-    d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+    d.pageNumber({.number = "QR_Seite"});
 }
 
 void TQR_UmsStat::connectEvents()
@@ -200,7 +161,7 @@ void RunUmsatzStatReport(const QString& tableName, const QString& indexName, con
     const QString& descriptionText, const QString& fromDateText, const QString& toDateText,
     const QString& layoutFile, bool allPositive, bool preview)
 {
-    RunReportEntry<TQR_UmsStat>(UmsStatBusy, layoutFile, [&](TQR_UmsStat& report) {
+    RunReportEntry<TQR_UmsStat>(layoutFile, [&](TQR_UmsStat& report) {
         report.FromDateText = fromDateText;
         report.ToDateText = toDateText;
         report.AllPositive = allPositive;

@@ -18,10 +18,6 @@
 namespace
 {
 
-bool Kbericht01Busy = false;
-bool Kbericht02Busy = false;
-bool Kbericht03Busy = false;
-
 enum class KberichtExtra { None, Count, Date };
 
 // The names that differ between the three forms.
@@ -60,22 +56,12 @@ public:
         , names_(names)
     {
         title = QString::fromUtf8(names.title);
-        topMargin = 10;
-        bottomMargin = 10;
-        leftMargin = 20;
-        rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
-        printIfEmpty = true;
-        TabHead->setObjectName(QStringLiteral("TabHead"));
         TabHead->setTableName(QStringLiteral("BerKopf.DB"));
-        TabHead->setReadOnly(true);
-        TabList->setObjectName(QStringLiteral("TabList"));
+        SetUpFormTable(*TabHead, {"TabHead"});
         TabList->setTableName(QStringLiteral("BerSatz.DB"));
-        TabList->setIndexName(QStringLiteral("B_IObjekt"));
-        TabList->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", "B_IObjekt"});
         for (Table* t : {TabObjekt.get(), TabKunde.get(), TabBerText.get()})
-            t->setReadOnly(true);
+            SetUpFormTable(*t, {});
         dataSet = TabList.get();
         design();
     }
@@ -226,74 +212,40 @@ private:
     bool recipient_ = false;
 };
 
-class TQRKbericht01 : public TQRKbericht
+// The hook of a form's entry.
+auto KberichtEntry(const KberichtNames& names)
 {
-public:
-    TQRKbericht01()
-        : TQRKbericht(kKbericht01)
-    {
-    }
-};
-
-class TQRKbericht2 : public TQRKbericht
-{
-public:
-    TQRKbericht2()
-        : TQRKbericht(kKbericht02)
-    {
-    }
-};
-
-class TQRKbericht03 : public TQRKbericht
-{
-public:
-    TQRKbericht03()
-        : TQRKbericht(kKbericht03)
-    {
-    }
-};
-
-template <typename R>
-void RunKberichtEntry(bool& busy, int objektNr, int copies, const QString& lineFilter, TDateTime reportDate,
-    bool preview, const QString& layoutFile)
-{
-    RunReportEntry<R>(busy, layoutFile,
-        [&](R& report) { report.RunReport(objektNr, copies, lineFilter, reportDate, preview); });
+    return [&names](int objektNr, int copies, const QString& lineFilter, TDateTime reportDate, bool preview,
+               const QString& layoutFile) {
+        RunFormEntry<TQRKbericht>(names, layoutFile, [&](TQRKbericht& report) {
+            report.RunReport(objektNr, copies, lineFilter, reportDate, preview);
+        });
+    };
 }
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRKbericht01()
 {
-    return std::make_unique<TQRKbericht01>();
+    return std::make_unique<TQRKbericht>(kKbericht01);
 }
 
 std::unique_ptr<Report> CreateTQRKbericht2()
 {
-    return std::make_unique<TQRKbericht2>();
+    return std::make_unique<TQRKbericht>(kKbericht02);
 }
 
 std::unique_ptr<Report> CreateTQRKbericht03()
 {
-    return std::make_unique<TQRKbericht03>();
+    return std::make_unique<TQRKbericht>(kKbericht03);
 }
 
 void RegisterKberichtReports()
 {
-    RegisterReportForm(QStringLiteral("TQRKbericht01"), &CreateTQRKbericht01);
-    RegisterReportForm(QStringLiteral("TQRKbericht2"), &CreateTQRKbericht2);
-    RegisterReportForm(QStringLiteral("TQRKbericht03"), &CreateTQRKbericht03);
+    RegisterReportForms({{"TQRKbericht01", CreateTQRKbericht01}, {"TQRKbericht2", CreateTQRKbericht2},
+        {"TQRKbericht03", CreateTQRKbericht03}});
     ReportEntryHooks& entries = ReportEntries();
-    entries.PrintKbericht01Report
-        = [](int o, int c, const QString& f, TDateTime d, bool p, const QString& l) {
-              RunKberichtEntry<TQRKbericht01>(Kbericht01Busy, o, c, f, d, p, l);
-          };
-    entries.PrintKBericht02Report
-        = [](int o, int c, const QString& f, TDateTime d, bool p, const QString& l) {
-              RunKberichtEntry<TQRKbericht2>(Kbericht02Busy, o, c, f, d, p, l);
-          };
-    entries.PrintKBericht03Report
-        = [](int o, int c, const QString& f, TDateTime d, bool p, const QString& l) {
-              RunKberichtEntry<TQRKbericht03>(Kbericht03Busy, o, c, f, d, p, l);
-          };
+    entries.PrintKbericht01Report = KberichtEntry(kKbericht01);
+    entries.PrintKBericht02Report = KberichtEntry(kKbericht02);
+    entries.PrintKBericht03Report = KberichtEntry(kKbericht03);
 }

@@ -9,16 +9,26 @@
 
 #include <QColor>
 
+#include <initializer_list>
+#include <utility>
+
 // One design for the three month sheets of the tour plan; the names of their elements differ.
 
 namespace
 {
 
-bool MonListBusy = false;
-bool MonObjBusy = false;
-bool MonTaetigBusy = false;
-
 enum class MonSheet { Tours, Objects, Services };
+
+// A month sheet: its component name, print job title and what it lists.
+struct MonPlanKind {
+    const char* name;
+    const char* title;
+    MonSheet sheet;
+};
+
+const MonPlanKind kMonList{"QRMonList", "Gruppen-Monatsliste", MonSheet::Tours};
+const MonPlanKind kMonObj{"QRMonObj", "Druck Monatsplan Objekte", MonSheet::Objects};
+const MonPlanKind kMonTaetig{"QRMonTaetig", "Druck Monatsplan Tätigkeiten", MonSheet::Services};
 
 // Heading and cell element of each day, in day order.
 const char* const kMonDayHeadings[31] = {"L_Tag1", "QRLabel1", "QRLabel2", "QRLabel3", "QRLabel7", "QRLabel6",
@@ -40,20 +50,17 @@ TColor MonRgb(int r, int g, int b)
 class TQRMonPlan : public Report
 {
 public:
-    TQRMonPlan(const QString& name, const QString& reportTitle, MonSheet sheet)
-        : Report(name)
+    explicit TQRMonPlan(const MonPlanKind& kind)
+        : Report(QString::fromLatin1(kind.name))
         , TabPrint(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("Print000.db")))
-        , sheet_(sheet)
+        , sheet_(kind.sheet)
     {
-        title = reportTitle;
+        title = QString::fromUtf8(kind.title);
         orientation = QPageLayout::Landscape;
         topMargin = bottomMargin = leftMargin = rightMargin = 20;
         firstPageHeader = false;
-        lastPageFooter = true;
-        printIfEmpty = true;
         dataSet = TabPrint.get();
-        TabPrint->setObjectName(QStringLiteral("TabPrint"));
-        TabPrint->setReadOnly(true);
+        SetUpFormTable(*TabPrint, {"TabPrint"});
         design();
     }
 
@@ -158,14 +165,8 @@ private:
             cell->onPrint = [this](ReportElement& e, QString& text) { P_DayPrint(e, text); };
         }
 
-        d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 10);
-        d.label(QStringLiteral("L_Listend"), QStringLiteral("Ende der Liste"), Mm(0, 3, 40, 4));
-        d.reserves(18, 19, Mm(60, 3, 40, 4));
-
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(225, 2, 12, 4));
-        d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(237, 2, 20, 4));
-        d.reserves(20, 21, Mm(0, 2, 40, 4));
+        PlaceListEnd(d);
+        PlaceListPageFooter(d, {.number = "QR_Seite", .left = 225, .width = 20});
     }
 
     void P_DayPrint(ReportElement& e, QString& text)
@@ -182,38 +183,21 @@ private:
     unsigned month_ = 0;
 };
 
-class TQRMonList : public TQRMonPlan
-{
-public:
-    TQRMonList()
-        : TQRMonPlan(QStringLiteral("QRMonList"), QStringLiteral("Gruppen-Monatsliste"), MonSheet::Tours)
-    {
-    }
-};
-
-class TQRMonObj : public TQRMonPlan
-{
-public:
-    TQRMonObj()
-        : TQRMonPlan(
-            QStringLiteral("QRMonObj"), QStringLiteral("Druck Monatsplan Objekte"), MonSheet::Objects)
-    {
-    }
-};
-
-class TQRMonTaetig : public TQRMonPlan
-{
-public:
-    TQRMonTaetig()
-        : TQRMonPlan(
-            QStringLiteral("QRMonTaetig"), QStringLiteral("Druck Monatsplan Tätigkeiten"), MonSheet::Services)
-    {
-    }
-};
-
 QString MonthYearText(unsigned year, unsigned month)
 {
     return QStringLiteral("%1/%2").arg(month).arg(year);
+}
+
+// The entry of a sheet: the captions of its heading (element, text), then the month's rows.
+void RunMonPlan(const MonPlanKind& kind, unsigned year, unsigned month,
+    std::initializer_list<std::pair<const char*, QString>> captions, const QString& tableName, bool preview,
+    const QString& layoutFile)
+{
+    RunFormEntry<TQRMonPlan>(kind, layoutFile, [&](TQRMonPlan& report) {
+        for (const auto& [element, text] : captions)
+            report.caption(element, text);
+        report.RunReport(year, month, tableName, preview);
+    });
 }
 
 } // namespace
@@ -263,60 +247,51 @@ MonPlanDayCell MonPlanDayCellOf(unsigned year, unsigned month, int day, const QS
 
 std::unique_ptr<Report> CreateTQRMonList()
 {
-    return std::make_unique<TQRMonList>();
+    return std::make_unique<TQRMonPlan>(kMonList);
 }
 
 std::unique_ptr<Report> CreateTQRMonObj()
 {
-    return std::make_unique<TQRMonObj>();
+    return std::make_unique<TQRMonPlan>(kMonObj);
 }
 
 std::unique_ptr<Report> CreateTQRMonTaetig()
 {
-    return std::make_unique<TQRMonTaetig>();
+    return std::make_unique<TQRMonPlan>(kMonTaetig);
 }
 
 void RunTglMonReport(
     unsigned year, unsigned month, const QString& tableName, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRMonList>(MonListBusy, layoutFile, [&](TQRMonList& report) {
-        report.caption("L_ListDatum1", MonthYearText(year, month));
-        report.caption("L_Listdatum2", MonthYearText(year, month));
-        report.RunReport(year, month, tableName, preview);
-    });
+    const QString monthYear = MonthYearText(year, month);
+    RunMonPlan(kMonList, year, month, {{"L_ListDatum1", monthYear}, {"L_Listdatum2", monthYear}}, tableName,
+        preview, layoutFile);
 }
 
 void RunMonObjReport(unsigned year, unsigned month, const QString& tourHeading, const QString& tableName,
     bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRMonObj>(MonObjBusy, layoutFile, [&](TQRMonObj& report) {
-        report.caption("L_MonatJahr1", MonthYearText(year, month));
-        report.caption("L_MonatJahr2", MonthYearText(year, month));
-        report.caption("L_ListDatum1", tourHeading);
-        report.caption("L_Listdatum2", tourHeading);
-        report.RunReport(year, month, tableName, preview);
-    });
+    const QString monthYear = MonthYearText(year, month);
+    RunMonPlan(kMonObj, year, month,
+        {{"L_MonatJahr1", monthYear}, {"L_MonatJahr2", monthYear}, {"L_ListDatum1", tourHeading},
+            {"L_Listdatum2", tourHeading}},
+        tableName, preview, layoutFile);
 }
 
 void RunMonTaetigReport(unsigned year, unsigned month, const QString& tourHeading,
     const QString& objektHeading, const QString& tableName, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRMonTaetig>(MonTaetigBusy, layoutFile, [&](TQRMonTaetig& report) {
-        report.caption("L_Listdatum1", MonthYearText(year, month));
-        report.caption("L_Listdatum2", MonthYearText(year, month));
-        report.caption("L_Tourbez1", tourHeading);
-        report.caption("L_TourBez2", tourHeading);
-        report.caption("L_ObjBez1", objektHeading);
-        report.caption("L_ObjBez2", objektHeading);
-        report.RunReport(year, month, tableName, preview);
-    });
+    const QString monthYear = MonthYearText(year, month);
+    RunMonPlan(kMonTaetig, year, month,
+        {{"L_Listdatum1", monthYear}, {"L_Listdatum2", monthYear}, {"L_Tourbez1", tourHeading},
+            {"L_TourBez2", tourHeading}, {"L_ObjBez1", objektHeading}, {"L_ObjBez2", objektHeading}},
+        tableName, preview, layoutFile);
 }
 
 void RegisterMonPlanReports()
 {
-    RegisterReportForm(QStringLiteral("TQRMonList"), &CreateTQRMonList);
-    RegisterReportForm(QStringLiteral("TQRMonObj"), &CreateTQRMonObj);
-    RegisterReportForm(QStringLiteral("TQRMonTaetig"), &CreateTQRMonTaetig);
+    RegisterReportForms({{"TQRMonList", CreateTQRMonList}, {"TQRMonObj", CreateTQRMonObj},
+        {"TQRMonTaetig", CreateTQRMonTaetig}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintTglMonReport = RunTglMonReport;
     entries.PrintMonObjReport = RunMonObjReport;

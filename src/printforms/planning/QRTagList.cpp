@@ -15,9 +15,6 @@
 namespace
 {
 
-bool TagList01Busy = false;
-bool TagList2Busy = false;
-
 // The tour day of the date text ("dd.mm.yyyy") and tour number text; no row for texts that are
 // no date or no number.
 QString TourDayFilter(const QString& dateText, const QString& tourNrText)
@@ -46,17 +43,11 @@ struct DayListTables {
 
     explicit DayListTables(bool withLs)
     {
-        tour->setObjectName(QStringLiteral("TabTagTour"));
-        obj->setObjectName(QStringLiteral("TabTagObj"));
-        taetig->setObjectName(QStringLiteral("TabTagTaetig"));
-        for (Table* t : {tour.get(), obj.get(), taetig.get(), luObjekt.get(), lsKopf.get()})
-            t->setReadOnly(true);
-        obj->setIndexName(QStringLiteral("I_TourID"));
-        obj->setMasterFields(QStringLiteral("A_TourID"));
-        obj->setMasterSource(tour.get());
-        taetig->setIndexName(QStringLiteral("I_TourObjTaetig"));
-        taetig->setMasterFields(QStringLiteral("A_TourID;A_ObjektNr"));
-        taetig->setMasterSource(obj.get());
+        SetUpFormTable(*tour, {"TabTagTour"});
+        SetUpFormTable(*obj, {"TabTagObj", "I_TourID", tour.get(), "A_TourID"});
+        SetUpFormTable(*taetig, {"TabTagTaetig", "I_TourObjTaetig", obj.get(), "A_TourID;A_ObjektNr"});
+        SetUpFormTable(*luObjekt, {});
+        SetUpFormTable(*lsKopf, {});
         const struct {
             const char* name;
             const char* result;
@@ -114,12 +105,7 @@ public:
         , tables(true)
     {
         title = QStringLiteral("Druck Tageslisten");
-        topMargin = 20;
-        bottomMargin = 20;
-        leftMargin = 20;
-        rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
+        topMargin = bottomMargin = 20;
         dataSet = tables.obj.get();
         design();
     }
@@ -220,14 +206,8 @@ private:
         Off(d.text(QStringLiteral("T_Parameter"), taetig, QStringLiteral("A_Param"), Mm(24, 5, 40, 1)));
         Off(d.text(QStringLiteral("T_Kurztext"), taetig, QStringLiteral("A_ZusatzText"), Mm(66, 5, 40, 1)));
 
-        d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 10);
-        d.label(QStringLiteral("L_Listend"), QStringLiteral("Ende der Liste"), Mm(0, 3, 40, 4));
-        d.reserves(18, 19, Mm(60, 3, 40, 4));
-
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.expression(QStringLiteral("QRExpr1"), QStringLiteral("PAGENUMBER"), Mm(162, 2, 18, 4));
-        d.reserves(20, 21, Mm(0, 2, 40, 4));
+        PlaceListEnd(d);
+        PlaceListPageFooter(d, {.number = "QRExpr1", .expression = true});
     }
 };
 
@@ -240,15 +220,9 @@ public:
         , TabObjekt(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB")))
     {
         title = QStringLiteral("Druck Arbeitsberichte");
-        topMargin = 20;
-        bottomMargin = 20;
-        leftMargin = 20;
-        rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
+        topMargin = bottomMargin = 20;
         dataSet = tables.obj.get();
-        TabObjekt->setObjectName(QStringLiteral("TabObjekt"));
-        TabObjekt->setReadOnly(true);
+        SetUpFormTable(*TabObjekt, {"TabObjekt"});
         design();
         // The object fields show the object of the page.
         auto follow = [this](ReportBand&, bool&) { locateObjekt(); };
@@ -362,8 +336,7 @@ private:
         Off(d.text(QStringLiteral("A_Zusatztext"), taetig, QStringLiteral("A_Param"), Mm(106, 0, 30, 4)));
 
         d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeiten_Nr"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+        d.pageNumber({.number = "QRSeiten_Nr"});
         for (int n : {15, 16, 20, 21})
             Off(Bold(d.label(QStringLiteral("L_Reserve%1").arg(n), QStringLiteral("Reserve %1").arg(n),
                 Mm((n % 4) * 30, 2, 28, 4))));
@@ -376,6 +349,18 @@ private:
         d.reserves(31, 35, Mm(0, 10, 30, 2));
     }
 };
+
+// The entry of both forms: the carer's name into its label, then the tour's day.
+template <typename R>
+void RunDayList(const char* staffLabel, const QString& dateText, const QString& tourNrText,
+    const QString& staffName, bool preview, const QString& layoutFile)
+{
+    RunReportEntry<R>(layoutFile, [&](R& report) {
+        report.element(QString::fromLatin1(staffLabel))->caption = staffName;
+        report.RunReport(dateText, tourNrText, preview);
+    });
+    QApplication::processEvents();
+}
 
 } // namespace
 
@@ -392,19 +377,11 @@ std::unique_ptr<Report> CreateTQRTagList2()
 void RunTagListReport(const QString& dateText, const QString& tourNrText, const QString& staffName,
     bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRTagList01>(TagList01Busy, layoutFile, [&](TQRTagList01& report) {
-        report.element(QStringLiteral("QRLbPersname"))->caption = staffName;
-        report.RunReport(dateText, tourNrText, preview);
-    });
-    QApplication::processEvents();
+    RunDayList<TQRTagList01>("QRLbPersname", dateText, tourNrText, staffName, preview, layoutFile);
 }
 
 void RunTaglist02Report(const QString& dateText, const QString& tourNrText, const QString& staffName,
     bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRTagList2>(TagList2Busy, layoutFile, [&](TQRTagList2& report) {
-        report.element(QStringLiteral("L_BetreuerName"))->caption = staffName;
-        report.RunReport(dateText, tourNrText, preview);
-    });
-    QApplication::processEvents();
+    RunDayList<TQRTagList2>("L_BetreuerName", dateText, tourNrText, staffName, preview, layoutFile);
 }

@@ -18,7 +18,6 @@ namespace
 {
 
 bool TermListBusy = false;
-bool ArbeitsscheinBusy = false;
 
 // One column of an appointment list: caption and field element side by side.
 struct TermColumn {
@@ -84,10 +83,8 @@ struct TermTables {
 
     TermTables()
     {
-        list->setObjectName(QStringLiteral("TabList"));
-        list->setReadOnly(true);
-        lsKopf->setReadOnly(true);
-        list->setIndexName(QStringLiteral("M_IDateObj"));
+        SetUpFormTable(*list, {"TabList", "M_IDateObj"});
+        SetUpFormTable(*lsKopf, {});
         list->addLookupField(QStringLiteral("LsNummer"), ftString, 20, QStringLiteral("T_LsID"), lsKopf.get(),
             QStringLiteral("R_ID"), QStringLiteral("R_Nr"));
     }
@@ -110,9 +107,7 @@ public:
         : Report(QStringLiteral("QRTermEditList0%1").arg(layout))
     {
         title = QStringLiteral("Druck Terminliste");
-        topMargin = bottomMargin = leftMargin = rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
+        leftMargin = 10;
         dataSet = tables.list.get();
         design(layout);
         element(QStringLiteral("L_Titel2"))->onPrint = [this](ReportElement&, QString& text) {
@@ -175,17 +170,7 @@ private:
         d.label(QStringLiteral("L_Listenende"), QStringLiteral("Ende der Liste"), Mm(0, 2, 40, 4));
 
         d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(160, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeite"), SysDataKind::PageNumber, Mm(172, 2, 18, 4));
-    }
-};
-
-template <int Layout> class TQRTermEditListN : public TQRTermEditList
-{
-public:
-    TQRTermEditListN()
-        : TQRTermEditList(Layout)
-    {
+        d.pageNumber({.number = "QRSeite", .left = 160});
     }
 };
 
@@ -198,12 +183,9 @@ public:
         , TabLUObjekt(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB")))
     {
         title = QStringLiteral("Druck Arbeitsscheine");
-        topMargin = bottomMargin = leftMargin = rightMargin = 10;
-        firstPageHeader = true;
-        lastPageFooter = true;
-        TabObjekt->setObjectName(QStringLiteral("TabObjekt"));
-        TabObjekt->setReadOnly(true);
-        TabLUObjekt->setReadOnly(true);
+        leftMargin = 10;
+        SetUpFormTable(*TabObjekt, {"TabObjekt"});
+        SetUpFormTable(*TabLUObjekt, {});
         tables.list->addLookupField(QStringLiteral("ObjektTelefon"), ftString, 30, QStringLiteral("T_Objekt"),
             TabLUObjekt.get(), QStringLiteral("O_Nr"), QStringLiteral("O_Telefon"));
         design();
@@ -333,8 +315,7 @@ private:
 
         ReportBand* footer = d.band(QStringLiteral("QRBand3"), BandType::PageFooter, 14);
         footer->frame.drawTop = true;
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(160, 2, 12, 4));
-        d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(172, 2, 18, 4));
+        d.pageNumber({.number = "QR_Seite", .left = 160});
         Off(d.companyText(
             QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 6, 190, 4)));
         Off(d.companyText(
@@ -346,22 +327,22 @@ private:
 
 std::unique_ptr<Report> CreateTQRTermEditList00()
 {
-    return std::make_unique<TQRTermEditListN<0>>();
+    return std::make_unique<TQRTermEditList>(0);
 }
 
 std::unique_ptr<Report> CreateTQRTermEditList01()
 {
-    return std::make_unique<TQRTermEditListN<1>>();
+    return std::make_unique<TQRTermEditList>(1);
 }
 
 std::unique_ptr<Report> CreateTQRTermEditList02()
 {
-    return std::make_unique<TQRTermEditListN<2>>();
+    return std::make_unique<TQRTermEditList>(2);
 }
 
 std::unique_ptr<Report> CreateTQRTermEditList03()
 {
-    return std::make_unique<TQRTermEditListN<3>>();
+    return std::make_unique<TQRTermEditList>(3);
 }
 
 std::unique_ptr<Report> CreateTQRArbeitsSchein01()
@@ -377,26 +358,15 @@ void RunTermlistReport(int layout, bool preview, const QString& filter, const QS
         report.heading = heading;
         report.RunReport(filter, preview);
     };
-    switch (layout) {
-    case 1:
-        RunReportEntry<TQRTermEditListN<1>>(TermListBusy, layoutFile, run);
-        break;
-    case 2:
-        RunReportEntry<TQRTermEditListN<2>>(TermListBusy, layoutFile, run);
-        break;
-    case 3:
-        RunReportEntry<TQRTermEditListN<3>>(TermListBusy, layoutFile, run);
-        break;
-    default:
-        RunReportEntry<TQRTermEditListN<0>>(TermListBusy, layoutFile, run);
-        break;
-    }
+    const int shown = layout >= 1 && layout <= 3 ? layout : 0;
+    RunReportEntryOf(
+        TermListBusy, layoutFile, [shown] { return std::make_unique<TQRTermEditList>(shown); }, run);
 }
 
 void RunArbeitsschein01Report(bool preview, const QString& filter, const QString& dateText,
     const QString& objectText, const QString& addressText, const QString& layoutFile)
 {
-    RunReportEntry<TQRArbeitsSchein01>(ArbeitsscheinBusy, layoutFile, [&](TQRArbeitsSchein01& report) {
+    RunReportEntry<TQRArbeitsSchein01>(layoutFile, [&](TQRArbeitsSchein01& report) {
         report.dateText = dateText;
         report.objectText = objectText;
         report.addressText = addressText;
@@ -406,27 +376,22 @@ void RunArbeitsschein01Report(bool preview, const QString& filter, const QString
 
 void RegisterDayListReports()
 {
-    RegisterReportForm(QStringLiteral("TQRTagList01"), &CreateTQRTagList01);
-    RegisterReportForm(QStringLiteral("TQRTagList2"), &CreateTQRTagList2);
-    RegisterReportForm(QStringLiteral("TQRTermEditList00"), &CreateTQRTermEditList00);
-    RegisterReportForm(QStringLiteral("TQRTermEditList01"), &CreateTQRTermEditList01);
-    RegisterReportForm(QStringLiteral("TQRTermEditList02"), &CreateTQRTermEditList02);
-    RegisterReportForm(QStringLiteral("TQRTermEditList03"), &CreateTQRTermEditList03);
-    RegisterReportForm(QStringLiteral("TQRArbeitsSchein01"), &CreateTQRArbeitsSchein01);
+    RegisterReportForms({{"TQRTagList01", CreateTQRTagList01}, {"TQRTagList2", CreateTQRTagList2},
+        {"TQRTermEditList00", CreateTQRTermEditList00}, {"TQRTermEditList01", CreateTQRTermEditList01},
+        {"TQRTermEditList02", CreateTQRTermEditList02}, {"TQRTermEditList03", CreateTQRTermEditList03},
+        {"TQRArbeitsSchein01", CreateTQRArbeitsSchein01}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintTagListReport = RunTagListReport;
     entries.PrintTaglist02Report = RunTaglist02Report;
-    entries.PrintTermlist00Report
-        = [](bool preview, const QString& filter, const QString& h1, const QString& h2,
-              const QString& layoutFile) { RunTermlistReport(0, preview, filter, h1, h2, layoutFile); };
-    entries.PrintTermlist01Report
-        = [](bool preview, const QString& filter, const QString& h1, const QString& h2,
-              const QString& layoutFile) { RunTermlistReport(1, preview, filter, h1, h2, layoutFile); };
-    entries.PrintTermlist02Report
-        = [](bool preview, const QString& filter, const QString& h1, const QString& h2,
-              const QString& layoutFile) { RunTermlistReport(2, preview, filter, h1, h2, layoutFile); };
-    entries.PrintTermlist03Report
-        = [](bool preview, const QString& filter, const QString& h1, const QString& h2,
-              const QString& layoutFile) { RunTermlistReport(3, preview, filter, h1, h2, layoutFile); };
+    const auto layoutEntry = [](int layout) {
+        return [layout](bool preview, const QString& filter, const QString& h1, const QString& h2,
+                   const QString& layoutFile) {
+            RunTermlistReport(layout, preview, filter, h1, h2, layoutFile);
+        };
+    };
+    entries.PrintTermlist00Report = layoutEntry(0);
+    entries.PrintTermlist01Report = layoutEntry(1);
+    entries.PrintTermlist02Report = layoutEntry(2);
+    entries.PrintTermlist03Report = layoutEntry(3);
     entries.PrintArbeitsschein01Report = RunArbeitsschein01Report;
 }

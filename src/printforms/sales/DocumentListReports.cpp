@@ -5,16 +5,11 @@
 
 void RegisterDocumentListReports()
 {
-    RegisterReportForm(QStringLiteral("TQRMahnung"), &CreateTQRMahnung);
-    RegisterReportForm(QStringLiteral("TQRRgPlan1"), &CreateTQRRgPlan1);
-    RegisterReportForm(QStringLiteral("TQR_Bestell01"), &CreateTQR_Bestell01);
-    RegisterReportForm(QStringLiteral("TQRAnschreib01"), &CreateTQRAnschreib01);
-    RegisterReportForm(QStringLiteral("TQR_OpProto"), &CreateTQR_OpProto);
-    RegisterReportForm(QStringLiteral("TQR_FaktList01"), &CreateTQR_FaktList01);
-    RegisterReportForm(QStringLiteral("TQR_OpListe01"), &CreateTQR_OpListe01);
-    RegisterReportForm(QStringLiteral("TQR_OpListe2"), &CreateTQR_OpListe2);
-    RegisterReportForm(QStringLiteral("TQR_OpListe3"), &CreateTQR_OpListe3);
-    RegisterReportForm(QStringLiteral("TQR_OpListe4"), &CreateTQR_OpListe4);
+    RegisterReportForms({{"TQRMahnung", CreateTQRMahnung}, {"TQRRgPlan1", CreateTQRRgPlan1},
+        {"TQR_Bestell01", CreateTQR_Bestell01}, {"TQRAnschreib01", CreateTQRAnschreib01},
+        {"TQR_OpProto", CreateTQR_OpProto}, {"TQR_FaktList01", CreateTQR_FaktList01},
+        {"TQR_OpListe01", CreateTQR_OpListe01}, {"TQR_OpListe2", CreateTQR_OpListe2},
+        {"TQR_OpListe3", CreateTQR_OpListe3}, {"TQR_OpListe4", CreateTQR_OpListe4}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintMahnungReport = RunMahnungReport;
     entries.PrintRechplan1Report = RunRechplan1Report;

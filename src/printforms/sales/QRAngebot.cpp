@@ -1,14 +1,10 @@
 #include "printforms/sales/QRAngebot.h"
 
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
-#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {
-
-bool AngebotBusy = false;
 
 DocumentFormSpec AngebotSpec()
 {
@@ -50,6 +46,10 @@ DocumentFormSpec AngebotSpec()
     spec.managePosArt = true;
     spec.lineRules = InvoiceLineRules();
     spec.lineRules[QStringLiteral("S_IntervallText")] = {kKinds345};
+    spec.lookups = {
+        {true, "Intervalltext", ftString, 30, "S_Intervall", &TDataModule1::TabCalcIV, "CI_ID", "CI_Text"}};
+    spec.items = {{QStringLiteral("ColumnHeader"), {{"L_Art", "Art", 44, 1, 16, 4, fiBold}}},
+        {QStringLiteral("Lines"), {{"S_IntervallText", "Intervalltext", 66, 10, 40, 4, fiData | fiOff}}}};
     return spec;
 }
 
@@ -58,29 +58,10 @@ DocumentFormSpec AngebotSpec()
 TQRAngebot::TQRAngebot()
     : DocumentForm(AngebotSpec())
 {
-    if (DataModule1)
-        TabRgSatz->addLookupField(QStringLiteral("Intervalltext"), ftString, 30,
-            QStringLiteral("S_Intervall"), DataModule1->TabCalcIV, QStringLiteral("CI_ID"),
-            QStringLiteral("CI_Text"));
     build();
-}
-
-void TQRAngebot::addElements(const QString& band, FormDesigner& d)
-{
-    if (band == QLatin1String("ColumnHeader"))
-        Bold(d.label(QStringLiteral("L_Art"), QStringLiteral("Art"), Mm(44, 1, 16, 4)));
-    if (band == QLatin1String("Lines"))
-        Off(d.text(QStringLiteral("S_IntervallText"), TabRgSatz.get(), QStringLiteral("Intervalltext"),
-            Mm(66, 10, 40, 4)));
 }
 
 void RunAngebotReport(int rId, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRAngebot>(AngebotBusy, layoutFile, [&](TQRAngebot& report) {
-        report.SuppressNet = false;
-        report.SuppressGross = false;
-        report.SuppressVat = false;
-        report.ReportLayoutFile = layoutFile;
-        report.RunReport(rId, preview);
-    });
+    RunDocumentForm<TQRAngebot>(rId, false, preview, layoutFile);
 }

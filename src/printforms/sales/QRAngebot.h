@@ -10,9 +10,6 @@ class TQRAngebot : public DocumentForm
 {
 public:
     TQRAngebot();
-
-protected:
-    void addElements(const QString& band, FormDesigner& d) override;
 };
 
 // Prints (preview false) or previews the quotation with that R_ID.

@@ -70,10 +70,7 @@ private:
         d.reserves(11, 17, Mm(0, 115, 25, 4));
         d.reserves(41, 46, Mm(0, 115, 30, 4));
 
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
-        d.companyText(QStringLiteral("R_Firmenfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8));
-        Off(d.companyText(
-            QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
+        PlaceLetterFooter(d, "R_Firmenfuss", true, "R_Listenfuss");
     }
 };
 

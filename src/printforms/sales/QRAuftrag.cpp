@@ -4,12 +4,9 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
-#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {
-
-bool AuftragBusy = false;
 
 DocumentFormSpec AuftragSpec()
 {
@@ -61,6 +58,11 @@ DocumentFormSpec AuftragSpec()
     r[QStringLiteral("S_AusfIntervall")] = {kKinds345};
     r[QStringLiteral("S_Brutto")] = {0, QStringLiteral("S_Brutto"), 'G', true};
     r[QStringLiteral("S_ArtLeistNr")] = {0, {}, 0, false, false};
+    spec.lookups = {{true, "AusfIntervText", ftString, 40, "S_AusfInterv", &TDataModule1::TabAusfInterv,
+        "AI_ID", "AI_Text"}};
+    spec.items = {
+        {QStringLiteral("ColumnHeader"), {{"L_Posart", "Pos.-Art", 44, 1, 16, 4, fiBold | fiRight}}},
+        {QStringLiteral("Lines"), {{"S_AusfIntervall", "AusfIntervText", 66, 10, 40, 4, fiData | fiOff}}}};
     return spec;
 }
 
@@ -70,12 +72,7 @@ TQR_Auftrag::TQR_Auftrag()
     : DocumentForm(AuftragSpec())
     , TabObjekt(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB")))
 {
-    TabObjekt->setObjectName(QStringLiteral("TabObjekt"));
-    TabObjekt->setReadOnly(true);
-    if (DataModule1)
-        TabRgSatz->addLookupField(QStringLiteral("AusfIntervText"), ftString, 40,
-            QStringLiteral("S_AusfInterv"), DataModule1->TabAusfInterv, QStringLiteral("AI_ID"),
-            QStringLiteral("AI_Text"));
+    SetUpFormTable(*TabObjekt, {"TabObjekt"});
     build();
 }
 
@@ -83,6 +80,7 @@ TQR_Auftrag::~TQR_Auftrag() = default;
 
 void TQR_Auftrag::addElements(const QString& band, FormDesigner& d)
 {
+    DocumentForm::addElements(band, d);
     if (band == QLatin1String("Title")) {
         // Contact data of the order's object; empty when no object has the order's number.
         const char* const contact[][2] = {{"Obj_PlanInfo", "O_PlanInfo"}, {"Obj_Telefon", "O_Telefon"},
@@ -98,11 +96,6 @@ void TQR_Auftrag::addElements(const QString& band, FormDesigner& d)
             };
         }
     }
-    if (band == QLatin1String("ColumnHeader"))
-        Right(Bold(d.label(QStringLiteral("L_Posart"), QStringLiteral("Pos.-Art"), Mm(44, 1, 16, 4))));
-    if (band == QLatin1String("Lines"))
-        Off(d.text(QStringLiteral("S_AusfIntervall"), TabRgSatz.get(), QStringLiteral("AusfIntervText"),
-            Mm(66, 10, 40, 4)));
 }
 
 void TQR_Auftrag::openExtraTables()
@@ -124,11 +117,5 @@ void TQR_Auftrag::afterLocate()
 
 void RunAuftragReport(int rId, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_Auftrag>(AuftragBusy, layoutFile, [&](TQR_Auftrag& report) {
-        report.SuppressNet = false;
-        report.SuppressGross = false;
-        report.SuppressVat = false;
-        report.ReportLayoutFile = layoutFile;
-        report.RunReport(rId, preview);
-    });
+    RunDocumentForm<TQR_Auftrag>(rId, false, preview, layoutFile);
 }

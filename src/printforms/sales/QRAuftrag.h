@@ -7,7 +7,8 @@
 #include <memory>
 
 // The order (form type 13000, "Druck Aufträge"): the invoice's design on Auftkopf.DB and
-// Auftsatz.DB of ReportDatabaseName, with the contact data of the order's object at hand.
+// Auftsatz.DB of ReportDatabaseName, with the contact data of the order's object at hand. The
+// one document kind with code of its own: that contact data prints only for an object that exists.
 class TQR_Auftrag : public DocumentForm
 {
 public:

@@ -1,15 +1,12 @@
 #include "printforms/sales/QREinrech01.h"
 
 #include "core/data/Datamod1.h"
-#include "core/documents/ReportSource.h"
-#include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
-#include "printforms/frame/ReportFormFrame.h"
+
+#include <utility>
 
 namespace
 {
-
-bool Einrech01Busy = false;
 
 DocumentFormSpec Einrech01Spec()
 {
@@ -93,6 +90,45 @@ DocumentFormSpec Einrech01Spec()
     r[QStringLiteral("S_Epreis")] = {0, QStringLiteral("S_EPreis"), 0, false, false};
     r[QStringLiteral("S_MwstBetrag16")] = {0, {}, 0, false, false, K::VatDefaultKey};
     r[QStringLiteral("S_MwstBetrag8")] = {0, {}, 0, false, false, K::VatOtherKey};
+
+    // The supplier's address, the line's cost type and object.
+    for (const auto& [name, field] :
+        {std::pair{"KundenName1", "K_Name1"}, {"KundenName2", "K_Name2"}, {"KundenName3", "K_Name3"},
+            {"KundenPlz", "K_Plz"}, {"KundenOrt", "K_Ort"}, {"KundenStrasse", "K_Strasse"}})
+        spec.lookups.push_back(
+            {false, name, ftString, 40, "R_KundenNr", &TDataModule1::TabLieferant, "K_Nr", field});
+    spec.lookups.push_back(
+        {true, "KostenartText", ftString, 40, "S_KostArt", &TDataModule1::TabKostart, "A_Nr", "A_Text"});
+    spec.lookups.push_back(
+        {true, "ObjektNr", ftInteger, 0, "S_ObjID", &TDataModule1::TabLUObjekt, "O_ID", "O_Nr"});
+    // The creation date element is the invoice's; the other dates are the incoming invoice's own.
+    spec.items = {{QStringLiteral("Title"),
+                      {
+                          {"L_LiefRechNo", "Lief.-Rech.-Nr.", 110, 61, 28, 4},
+                          {"R_LiefRechNo", "E_LiefRgNr", 138, 61, 42, 4, fiData | fiRight},
+                          {"L_ErstellDatum", "Erstell-Dat.", 110, 70, 28, 4, fiOff},
+                          {"L_EingangDatum", "Eingangsd.", 110, 74, 28, 4, fiOff},
+                          {"R_Eingangsdatum", "R_DatumEingang", 138, 74, 42, 4, fiData | fiDate | fiOff},
+                          {"L_FaelligDatum", "Fälligkeit", 110, 78, 28, 4, fiOff},
+                          {"R_Faelligdatum", "R_FaelligDatum", 138, 78, 42, 4, fiData | fiDate | fiOff},
+                          {"L_rechnungsdatum", "Rechn.-Dat.", 110, 82, 28, 4, fiOff},
+                          {"R_Rechnungsdatum", "R_DatumDruck", 138, 82, 42, 4, fiData | fiDate | fiOff},
+                      }},
+        {QStringLiteral("ColumnHeader"),
+            {{"QRLabel1", "Obj-Nr.", 97, 1, 12, 4, fiBold},
+                {"QRLabel2", "Kostenart", 110, 1, 14, 4, fiBold}}},
+        {QStringLiteral("Lines"),
+            {{"S_ObjektNr", "ObjektNr", 97, 0, 12, 4, fiData},
+                {"S_KostartText", "KostenartText", 110, 0, 14, 4, fiData},
+                {"S_LiefArtNr", "S_LiefArtNr", 106, 10, 20, 4, fiData | fiOff}}}};
+    // Incoming invoices have no head and foot texts and their lines no position numbers: these
+    // elements print nothing.
+    spec.unbound = {QStringLiteral("R_Kopfzeile"), QStringLiteral("R_Fusszeile"), QStringLiteral("S_PosNr")};
+    spec.fontSizes = {{QStringLiteral("L_Titel"), 12}};
+    spec.rightAligned = {QStringLiteral("L_Titel")};
+    spec.sources = {{{&TDataModule1::TabERKopf, &TDataModule1::TabERSatz},
+        {&TDataModule1::TabOErKopf, &TDataModule1::TabOErSatz},
+        {&TDataModule1::TabOErKopf, &TDataModule1::TabOErSatz}}};
     return spec;
 }
 
@@ -101,72 +137,10 @@ DocumentFormSpec Einrech01Spec()
 TQR_ER01::TQR_ER01()
     : DocumentForm(Einrech01Spec())
 {
-    if (DataModule1) {
-        const char* const supplier[][2]
-            = {{"KundenName1", "K_Name1"}, {"KundenName2", "K_Name2"}, {"KundenName3", "K_Name3"},
-                {"KundenPlz", "K_Plz"}, {"KundenOrt", "K_Ort"}, {"KundenStrasse", "K_Strasse"}};
-        for (const auto& s : supplier)
-            TabRgKopf->addLookupField(QString::fromLatin1(s[0]), ftString, 40, QStringLiteral("R_KundenNr"),
-                DataModule1->TabLieferant, QStringLiteral("K_Nr"), QString::fromLatin1(s[1]));
-        TabRgSatz->addLookupField(QStringLiteral("KostenartText"), ftString, 40, QStringLiteral("S_KostArt"),
-            DataModule1->TabKostart, QStringLiteral("A_Nr"), QStringLiteral("A_Text"));
-        TabRgSatz->addLookupField(QStringLiteral("ObjektNr"), ftInteger, 0, QStringLiteral("S_ObjID"),
-            DataModule1->TabLUObjekt, QStringLiteral("O_ID"), QStringLiteral("O_Nr"));
-    }
     build();
-    // Incoming invoices have no head and foot texts and their lines no position numbers: these
-    // elements print nothing.
-    for (const char* name : {"R_Kopfzeile", "R_Fusszeile", "S_PosNr"})
-        element(QString::fromLatin1(name))->dataSet = nullptr;
-    ReportElement* titel = element(QStringLiteral("L_Titel"));
-    titel->font.size = 12;
-    Right(titel);
-}
-
-void TQR_ER01::addElements(const QString& band, FormDesigner& d)
-{
-    Table* kopf = TabRgKopf.get();
-    if (band == QLatin1String("Title")) {
-        d.label(QStringLiteral("L_LiefRechNo"), QStringLiteral("Lief.-Rech.-Nr."), Mm(110, 61, 28, 4));
-        Right(d.text(QStringLiteral("R_LiefRechNo"), kopf, QStringLiteral("E_LiefRgNr"), Mm(138, 61, 42, 4)));
-        const char* const dates[][4] = {{"L_ErstellDatum", "Erstell-Dat.", "R_Erstelldatum", ""},
-            {"L_EingangDatum", "Eingangsd.", "R_Eingangsdatum", "R_DatumEingang"},
-            {"L_FaelligDatum", "Fälligkeit", "R_Faelligdatum", "R_FaelligDatum"},
-            {"L_rechnungsdatum", "Rechn.-Dat.", "R_Rechnungsdatum", "R_DatumDruck"}};
-        for (int i = 0; i < 4; ++i) {
-            Off(d.label(QString::fromLatin1(dates[i][0]), QString::fromUtf8(dates[i][1]),
-                Mm(110, 70 + 4 * i, 28, 4)));
-            // The creation date element is the invoice's; the others are the incoming invoice's own.
-            if (*dates[i][3])
-                Off(Masked(d.text(QString::fromLatin1(dates[i][2]), kopf, QString::fromLatin1(dates[i][3]),
-                               Mm(138, 70 + 4 * i, 42, 4)),
-                    QStringLiteral("dd.mm.yyyy")));
-        }
-    }
-    if (band == QLatin1String("ColumnHeader")) {
-        Bold(d.label(QStringLiteral("QRLabel1"), QStringLiteral("Obj-Nr."), Mm(97, 1, 12, 4)));
-        Bold(d.label(QStringLiteral("QRLabel2"), QStringLiteral("Kostenart"), Mm(110, 1, 14, 4)));
-    }
-    if (band == QLatin1String("Lines")) {
-        d.text(QStringLiteral("S_ObjektNr"), TabRgSatz.get(), QStringLiteral("ObjektNr"), Mm(97, 0, 12, 4));
-        d.text(QStringLiteral("S_KostartText"), TabRgSatz.get(), QStringLiteral("KostenartText"),
-            Mm(110, 0, 14, 4));
-        Off(d.text(QStringLiteral("S_LiefArtNr"), TabRgSatz.get(), QStringLiteral("S_LiefArtNr"),
-            Mm(106, 10, 20, 4)));
-    }
-}
-
-void TQR_ER01::setTableNames()
-{
-    const bool open = ReportSourceKind != ReportSourceDocuments;
-    TabRgKopf->setTableName((open ? DataModule1->TabOErKopf : DataModule1->TabERKopf)->tableName());
-    TabRgSatz->setTableName((open ? DataModule1->TabOErSatz : DataModule1->TabERSatz)->tableName());
 }
 
 void RunEinrech01Report(int rId, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_ER01>(Einrech01Busy, layoutFile, [&](TQR_ER01& report) {
-        report.ReportLayoutFile = layoutFile;
-        report.RunReport(rId, preview);
-    });
+    RunDocumentForm<TQR_ER01>(rId, false, preview, layoutFile);
 }

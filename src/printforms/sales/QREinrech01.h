@@ -12,10 +12,6 @@ class TQR_ER01 : public DocumentForm
 {
 public:
     TQR_ER01();
-
-protected:
-    void addElements(const QString& band, FormDesigner& d) override;
-    void setTableNames() override;
 };
 
 // Prints (preview false) or previews the incoming invoice with that R_ID.

@@ -14,8 +14,6 @@
 namespace
 {
 
-bool FaktList01Busy = false;
-
 const AmountColumn kFaktListColumns[] = {
     {"L_RgDatum", "Rg-Datum", "R_RgDatum", "R_DatumDruck", 0, 0, 17, acDate},
     {"L_RgNr", "Rg-Nr.", "R_RgNr", "R_Nr", 17, 0, 19},
@@ -30,6 +28,9 @@ const AmountColumn kFaktListColumns[] = {
     {nullptr, nullptr, "R_DatumFaelligkeit", "R_FaelligDatum", 20, 5, 20, acDate | acOff},
 };
 
+const PrintedSum kFaktListSums[]
+    = {{"R_Netto", "L_SummeNetto"}, {"R_Mwst", "L_SummeMwst"}, {"R_Brutto", "L_SummeBrutto"}};
+
 class TQR_FaktList01 : public Report
 {
 public:
@@ -39,29 +40,19 @@ public:
     {
         title = QStringLiteral("Liste Fakturaformulare");
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
+        SetUpFormTable(*TabList, {"TabList"});
         TabList->setDatabaseName(QStringLiteral("TuloDB"));
-        TabList->setReadOnly(true);
         TabList->onFilterRecord = [](Table& t, bool& accept) {
             accept = FieldAsBoolDef(&t, QStringLiteral("R_Selected"), false);
         };
         TabList->setFiltered(true);
         design();
-        beforePrint = [this](Report&) { SumNetto = SumMwst = SumBrutto = 0; };
-        AddPrintedAmount(element(QStringLiteral("R_Netto")), &SumNetto);
-        AddPrintedAmount(element(QStringLiteral("R_Mwst")), &SumMwst);
-        AddPrintedAmount(element(QStringLiteral("R_Brutto")), &SumBrutto);
-        PrintSum(element(QStringLiteral("L_SummeNetto")), &SumNetto);
-        PrintSum(element(QStringLiteral("L_SummeMwst")), &SumMwst);
-        PrintSum(element(QStringLiteral("L_SummeBrutto")), &SumBrutto);
+        ConnectPrintedSums(*this, kFaktListSums, sums_);
         element(QStringLiteral("QRDatum"))->onPrint
             = [](ReportElement&, QString& text) { text = PrintDateTimeText(); };
     }
 
     std::unique_ptr<Table> TabList;
-    double SumNetto = 0;
-    double SumMwst = 0;
-    double SumBrutto = 0;
 
     void RunReport(const QString& titleSuffix, const QString& indexName, const QString& tableName,
         const QString& databaseName, bool preview)
@@ -113,9 +104,10 @@ private:
         Bold(Right(d.label(QStringLiteral("L_SummeBrutto"), QString(), Mm(162, 2, 17, 4))));
 
         d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeite"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+        d.pageNumber({.number = "QRSeite"});
     }
+
+    std::vector<double> sums_;
 };
 
 } // namespace
@@ -128,7 +120,7 @@ std::unique_ptr<Report> CreateTQR_FaktList01()
 void RunFaktList01Report(bool preview, const QString& titleSuffix, const QString& layoutFile,
     const QString& indexName, const QString& tableName, const QString& databaseName)
 {
-    RunReportEntry<TQR_FaktList01>(FaktList01Busy, layoutFile, [&](TQR_FaktList01& report) {
+    RunReportEntry<TQR_FaktList01>(layoutFile, [&](TQR_FaktList01& report) {
         report.RunReport(titleSuffix, indexName, tableName, databaseName, preview);
     });
 }

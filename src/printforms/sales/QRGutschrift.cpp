@@ -1,14 +1,10 @@
 #include "printforms/sales/QRGutschrift.h"
 
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
-#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {
-
-bool GutschriftBusy = false;
 
 DocumentFormSpec GutschriftSpec()
 {
@@ -59,6 +55,11 @@ DocumentFormSpec GutschriftSpec()
     r[QStringLiteral("S_MwstBetrag16")].suppress = 0;
     r[QStringLiteral("S_MwstBetrag8")].blankKinds = kKinds345;
     r[QStringLiteral("S_MwstBetrag8")].suppress = 0;
+    // Date and number of the credited invoice.
+    spec.items = {{QStringLiteral("PageHeader"),
+        {{"R_RechnungsDatum2", "R_PlanDatum", 0, 13, 25, 4, fiData | fiDate | fiOff},
+            {"R_RechnungsNr2", "R_ANr", 25, 13, 30, 4, fiData | fiOff}}}};
+    spec.sources.fill({&TDataModule1::TabGsKopf, &TDataModule1::TabGsSatz});
     return spec;
 }
 
@@ -70,28 +71,7 @@ TQR_Gutschrift1::TQR_Gutschrift1()
     build();
 }
 
-void TQR_Gutschrift1::addElements(const QString& band, FormDesigner& d)
-{
-    if (band != QLatin1String("PageHeader"))
-        return;
-    // Date and number of the credited invoice.
-    Off(Masked(d.text(QStringLiteral("R_RechnungsDatum2"), TabRgKopf.get(), QStringLiteral("R_PlanDatum"),
-                   Mm(0, 13, 25, 4)),
-        QStringLiteral("dd.mm.yyyy")));
-    Off(d.text(
-        QStringLiteral("R_RechnungsNr2"), TabRgKopf.get(), QStringLiteral("R_ANr"), Mm(25, 13, 30, 4)));
-}
-
-void TQR_Gutschrift1::setTableNames()
-{
-    TabRgKopf->setTableName(DataModule1->TabGsKopf->tableName());
-    TabRgSatz->setTableName(DataModule1->TabGsSatz->tableName());
-}
-
 void RunGutschriftReport(int rId, bool, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_Gutschrift1>(GutschriftBusy, layoutFile, [&](TQR_Gutschrift1& report) {
-        report.ReportLayoutFile = layoutFile;
-        report.RunReport(rId, preview);
-    });
+    RunDocumentForm<TQR_Gutschrift1>(rId, false, preview, layoutFile);
 }

@@ -10,10 +10,6 @@ class TQR_Gutschrift1 : public DocumentForm
 {
 public:
     TQR_Gutschrift1();
-
-protected:
-    void addElements(const QString& band, FormDesigner& d) override;
-    void setTableNames() override;
 };
 
 // Prints (preview false) or previews the credit note with that R_ID; the flag has no effect.

@@ -25,9 +25,6 @@
 namespace
 {
 
-bool Kalk01Busy = false;
-bool Kalk02Busy = false;
-
 enum class KalkKind { Sheet, BillOfQuantities };
 
 // What a sum element does, in the order of the old designs' tags.
@@ -45,9 +42,7 @@ public:
                                         : QStringLiteral("Druck Leistungsverzeichnis");
         orientation = kind == KalkKind::Sheet ? QPageLayout::Landscape : QPageLayout::Portrait;
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
-        TabList->setIndexName(QStringLiteral("S_IRef"));
-        TabList->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", "S_IRef"});
         if (DataModule1) {
             TabList->addLookupField(QStringLiteral("IntervallText"), ftString, 40,
                 QStringLiteral("S_Intervall"), DataModule1->TabCalcIV, QStringLiteral("CI_ID"),
@@ -258,8 +253,7 @@ void TQRKalk::design()
     }
 
     d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, wide ? 7 : 20);
-    d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(pageWidth - 30, 1, 12, 4));
-    d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(pageWidth - 18, 1, 18, 4));
+    d.pageNumber({.number = "QR_Seite", .left = pageWidth - 30, .top = 1});
     if (!wide)
         d.companyText(
             QStringLiteral("F_Firmenfuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 6, pageWidth, 14));
@@ -399,60 +393,42 @@ void TQRKalk::connectEvents()
     priceRule(QStringLiteral("QRSummePreisInt"), SumRole::TotalInterval);
 }
 
-template <typename R>
-void RunKalk(bool& busy, int rId, const QString& titleText, const QString& numberText, bool preview,
+void RunKalk(KalkKind kind, int rId, const QString& titleText, const QString& numberText, bool preview,
     const QString& layoutFile)
 {
-    RunReportEntry<R>(
-        busy, layoutFile, [&](R& report) { report.RunReport(rId, titleText, numberText, preview); });
+    static bool busy[2] = {};
+    RunReportEntryOf(
+        busy[int(kind)], layoutFile, [kind] { return std::make_unique<TQRKalk>(kind); },
+        [&](TQRKalk& report) { report.RunReport(rId, titleText, numberText, preview); });
 }
-
-class TQRKalk01 : public TQRKalk
-{
-public:
-    TQRKalk01()
-        : TQRKalk(KalkKind::Sheet)
-    {
-    }
-};
-
-class TQRKalk02 : public TQRKalk
-{
-public:
-    TQRKalk02()
-        : TQRKalk(KalkKind::BillOfQuantities)
-    {
-    }
-};
 
 } // namespace
 
 std::unique_ptr<Report> CreateTQRKalk01()
 {
-    return std::make_unique<TQRKalk01>();
+    return std::make_unique<TQRKalk>(KalkKind::Sheet);
 }
 
 std::unique_ptr<Report> CreateTQRKalk02()
 {
-    return std::make_unique<TQRKalk02>();
+    return std::make_unique<TQRKalk>(KalkKind::BillOfQuantities);
 }
 
 void RunKalk01Report(
     int rId, const QString& title, const QString& numberText, bool preview, const QString& layoutFile)
 {
-    RunKalk<TQRKalk01>(Kalk01Busy, rId, title, numberText, preview, layoutFile);
+    RunKalk(KalkKind::Sheet, rId, title, numberText, preview, layoutFile);
 }
 
 void RunKalk02Report(
     int rId, const QString& title, const QString& numberText, bool preview, const QString& layoutFile)
 {
-    RunKalk<TQRKalk02>(Kalk02Busy, rId, title, numberText, preview, layoutFile);
+    RunKalk(KalkKind::BillOfQuantities, rId, title, numberText, preview, layoutFile);
 }
 
 void RegisterCalcReports()
 {
-    RegisterReportForm(QStringLiteral("TQRKalk01"), &CreateTQRKalk01);
-    RegisterReportForm(QStringLiteral("TQRKalk02"), &CreateTQRKalk02);
+    RegisterReportForms({{"TQRKalk01", CreateTQRKalk01}, {"TQRKalk02", CreateTQRKalk02}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintKalk01Report = RunKalk01Report;
     entries.PrintKalk02Report = RunKalk02Report;

@@ -1,14 +1,9 @@
 #include "printforms/sales/QRLieferschein.h"
 
-#include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
-#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {
-
-bool LieferscheinBusy = false;
 
 DocumentFormSpec LieferscheinSpec()
 {
@@ -53,6 +48,10 @@ DocumentFormSpec LieferscheinSpec()
     r[QStringLiteral("S_Pos")].style = false;
     r[QStringLiteral("S_MwstBetrag16")].zeroField.clear();
     r[QStringLiteral("S_MwstBetrag8")].zeroField.clear();
+    spec.items = {{QStringLiteral("Title"),
+                      {{"R_VerrechnungNichtVor", "R_LiefDatum", 0, 108, 35, 4, fiData | fiDate | fiOff},
+                          {"R_Liefertermin", "R_Lieftermin", 36, 108, 35, 4, fiData | fiDate | fiOff}}},
+        {QStringLiteral("ColumnHeader"), {{"L_Art", "Art", 146, 6, 19, 4, fiBold | fiOff}}}};
     return spec;
 }
 
@@ -61,33 +60,10 @@ DocumentFormSpec LieferscheinSpec()
 TQR_LSchein::TQR_LSchein()
     : DocumentForm(LieferscheinSpec())
 {
-    if (DataModule1)
-        TabRgSatz->addLookupField(QStringLiteral("ProvisName"), ftString, 40, QStringLiteral("S_ProvisID"),
-            DataModule1->TabPersonal, QStringLiteral("P_ID"), QStringLiteral("P_Match"));
     build();
-}
-
-void TQR_LSchein::addElements(const QString& band, FormDesigner& d)
-{
-    if (band == QLatin1String("Title")) {
-        Off(Masked(d.text(QStringLiteral("R_VerrechnungNichtVor"), TabRgKopf.get(),
-                       QStringLiteral("R_LiefDatum"), Mm(0, 108, 35, 4)),
-            QStringLiteral("dd.mm.yyyy")));
-        Off(Masked(d.text(QStringLiteral("R_Liefertermin"), TabRgKopf.get(), QStringLiteral("R_Lieftermin"),
-                       Mm(36, 108, 35, 4)),
-            QStringLiteral("dd.mm.yyyy")));
-    }
-    if (band == QLatin1String("ColumnHeader"))
-        Off(Bold(d.label(QStringLiteral("L_Art"), QStringLiteral("Art"), Mm(146, 6, 19, 4))));
 }
 
 void RunLieferscheinReport(int rId, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_LSchein>(LieferscheinBusy, layoutFile, [&](TQR_LSchein& report) {
-        report.SuppressNet = false;
-        report.SuppressGross = false;
-        report.SuppressVat = false;
-        report.ReportLayoutFile = layoutFile;
-        report.RunReport(rId, preview);
-    });
+    RunDocumentForm<TQR_LSchein>(rId, false, preview, layoutFile);
 }

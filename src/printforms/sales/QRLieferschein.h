@@ -10,9 +10,6 @@ class TQR_LSchein : public DocumentForm
 {
 public:
     TQR_LSchein();
-
-protected:
-    void addElements(const QString& band, FormDesigner& d) override;
 };
 
 // Prints (preview false) or previews the delivery note with that R_ID.

@@ -1,14 +1,9 @@
 #include "printforms/sales/QRRechnung.h"
 
 #include "core/data/Datamod1.h"
-#include "core/documents/ReportSource.h"
-#include "platform/db/Table.h"
-#include "printforms/frame/ReportFormFrame.h"
 
 namespace
 {
-
-bool RechnungBusy = false;
 
 DocumentFormSpec RechnungSpec()
 {
@@ -17,6 +12,11 @@ DocumentFormSpec RechnungSpec()
     spec.title = QStringLiteral("Druck Rechnungen");
     spec.docTitle = QStringLiteral("Rechnung");
     spec.lineRules = InvoiceLineRules();
+    // Templates have their own tables; documents and open items those the data module names.
+    spec.headerTable = QStringLiteral("Rgvkopf.db");
+    spec.linesTable = QStringLiteral("Rgvsatz.db");
+    spec.sources = {{{&TDataModule1::TabRechKopf, &TDataModule1::TabRechSatz},
+        {&TDataModule1::TabOposten, &TDataModule1::TabOPSatz}, {}}};
     return spec;
 }
 
@@ -25,38 +25,10 @@ DocumentFormSpec RechnungSpec()
 TQR_Rechnung::TQR_Rechnung()
     : DocumentForm(RechnungSpec())
 {
-    if (DataModule1)
-        TabRgSatz->addLookupField(QStringLiteral("ProvisName"), ftString, 40, QStringLiteral("S_ProvisID"),
-            DataModule1->TabPersonal, QStringLiteral("P_ID"), QStringLiteral("P_Match"));
     build();
-}
-
-void TQR_Rechnung::setTableNames()
-{
-    switch (ReportSourceKind) {
-    case ReportSourceOpenItems:
-        TabRgKopf->setTableName(DataModule1->TabOposten->tableName());
-        TabRgSatz->setTableName(DataModule1->TabOPSatz->tableName());
-        break;
-    case ReportSourceTemplates:
-        TabRgKopf->setTableName(QStringLiteral("Rgvkopf.db"));
-        TabRgSatz->setTableName(QStringLiteral("Rgvsatz.db"));
-        break;
-    default:
-        TabRgKopf->setTableName(DataModule1->TabRechKopf->tableName());
-        TabRgSatz->setTableName(DataModule1->TabRechSatz->tableName());
-        break;
-    }
 }
 
 void PrintRechnungReport(int rId, bool maskNumber, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_Rechnung>(RechnungBusy, layoutFile, [&](TQR_Rechnung& report) {
-        report.MaskDocNumber = maskNumber;
-        report.SuppressNet = false;
-        report.SuppressGross = false;
-        report.SuppressVat = false;
-        report.ReportLayoutFile = layoutFile;
-        report.RunReport(rId, preview);
-    });
+    RunDocumentForm<TQR_Rechnung>(rId, maskNumber, preview, layoutFile);
 }

@@ -11,9 +11,6 @@ class TQR_Rechnung : public DocumentForm
 {
 public:
     TQR_Rechnung();
-
-protected:
-    void setTableNames() override;
 };
 
 // Prints (preview false) or previews the invoice with that R_ID; with maskNumber its number and

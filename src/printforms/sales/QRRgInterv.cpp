@@ -11,8 +11,6 @@
 namespace
 {
 
-bool RgIntervBusy = false;
-
 class TQRRgInterv : public Report
 {
 public:
@@ -22,21 +20,12 @@ public:
         , TabDetail(std::make_unique<Table>(QStringLiteral("TuloDB"), QStringLiteral("IvDef.DB")))
     {
         title = QStringLiteral("Druck Rechnungstermine");
-        topMargin = 20;
-        bottomMargin = 20;
-        leftMargin = 20;
-        rightMargin = 10;
+        topMargin = bottomMargin = 20;
         // Page 1 carries the list heading in the title band.
         firstPageHeader = false;
-        lastPageFooter = true;
         dataSet = TabKopf.get();
-        TabKopf->setObjectName(QStringLiteral("TabKopf"));
-        TabKopf->setReadOnly(true);
-        TabDetail->setObjectName(QStringLiteral("TabDetail"));
-        TabDetail->setReadOnly(true);
-        TabDetail->setIndexName(QStringLiteral("I_DefCr"));
-        TabDetail->setMasterFields(QStringLiteral("I_DefNo"));
-        TabDetail->setMasterSource(TabKopf.get());
+        SetUpFormTable(*TabKopf, {"TabKopf"});
+        SetUpFormTable(*TabDetail, {"TabDetail", "I_DefCr", TabKopf.get(), "I_DefNo"});
         design();
         element(QStringLiteral("U_Date"))->onPrint
             = [](ReportElement&, QString& text) { text = TodayText(); };
@@ -106,14 +95,8 @@ private:
                        Mm(c.left, 0, 30, 4)),
                 QStringLiteral("dd.mm.yyyy"));
 
-        d.band(QStringLiteral("SummaryBand1"), BandType::Summary, 10);
-        d.label(QStringLiteral("L_Listend"), QStringLiteral("Ende der Liste"), Mm(0, 3, 40, 4));
-        d.reserves(18, 19, Mm(60, 3, 40, 4));
-
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QrSeitenNr"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
-        d.reserves(20, 21, Mm(0, 2, 40, 4));
+        PlaceListEnd(d);
+        PlaceListPageFooter(d, {.number = "QrSeitenNr"});
     }
 };
 
@@ -126,6 +109,5 @@ std::unique_ptr<Report> CreateTQRRgInterv()
 
 void RunRgintervReport(bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRRgInterv>(
-        RgIntervBusy, layoutFile, [&](TQRRgInterv& report) { report.RunReport(preview); });
+    RunReportEntry<TQRRgInterv>(layoutFile, [&](TQRRgInterv& report) { report.RunReport(preview); });
 }

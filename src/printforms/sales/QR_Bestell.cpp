@@ -22,8 +22,6 @@
 namespace
 {
 
-bool BestellBusy = false;
-
 bool BestellZero(double v)
 {
     return std::fabs(v) < 0.001;
@@ -45,13 +43,8 @@ public:
         title = QStringLiteral("Bestellformular");
         firstPageHeader = false;
         dataSet = TabBestSatz.get();
-        TabBestKopf->setObjectName(QStringLiteral("TabBestKopf"));
-        TabBestKopf->setReadOnly(true);
-        TabBestSatz->setObjectName(QStringLiteral("TabBestSatz"));
-        TabBestSatz->setReadOnly(true);
-        TabBestSatz->setIndexName(QStringLiteral("S_IRef"));
-        TabBestSatz->setMasterFields(QStringLiteral("R_ID"));
-        TabBestSatz->setMasterSource(TabBestKopf.get());
+        SetUpFormTable(*TabBestKopf, {"TabBestKopf"});
+        SetUpFormTable(*TabBestSatz, {"TabBestSatz", "S_IRef", TabBestKopf.get(), "R_ID"});
         design();
         connectEvents();
     }
@@ -167,8 +160,7 @@ private:
         Bold(d.label(
             QStringLiteral("L_EigeneKdNr2"), QStringLiteral("Unsere Kunden-Nummer:"), Mm(54, 2, 38, 4)));
         head("R_EigeneKdNr2", "R_EigeneKdNr", Mm(92, 2, 24, 4));
-        d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        d.sysData(QStringLiteral("QRSeiten_Nr"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
+        d.pageNumber({.number = "QRSeiten_Nr"});
         Off(d.label(QStringLiteral("L_LieferantenNr2"), QStringLiteral("Lieferant"), Mm(0, 7, 20, 4)));
         Off(head("R_LieferantenNr2", "R_LiefNr", Mm(20, 7, 20, 4)));
         Off(d.companyText(QStringLiteral("R_Briefkopf2"), QStringLiteral("F_REBriefkopf"), Mm(40, 7, 90, 4)));
@@ -272,10 +264,7 @@ private:
         Off(d.label(QStringLiteral("L_Mwst8_2"), QStringLiteral("Mwst 7%"), Mm(72, 34, 35, 4)));
         Off(d.label(QStringLiteral("L_Mwst16_2"), QStringLiteral("Mwst 16%"), Mm(108, 34, 35, 4)));
 
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 20);
-        d.companyText(QStringLiteral("R_Brieffuss"), QStringLiteral("F_REBrieffussRg"), Mm(0, 2, 180, 8));
-        Off(d.companyText(
-            QStringLiteral("R_Listenfuss"), QStringLiteral("F_REBrieffussKA"), Mm(0, 11, 180, 8)));
+        PlaceLetterFooter(d, "R_Brieffuss", true, "R_Listenfuss");
     }
 };
 
@@ -288,6 +277,5 @@ std::unique_ptr<Report> CreateTQR_Bestell01()
 
 void RunBestellReport(int rId, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQR_Bestell01>(
-        BestellBusy, layoutFile, [&](TQR_Bestell01& report) { report.RunReport(rId, preview); });
+    RunReportEntry<TQR_Bestell01>(layoutFile, [&](TQR_Bestell01& report) { report.RunReport(rId, preview); });
 }

@@ -11,8 +11,6 @@
 namespace
 {
 
-bool Rechplan1Busy = false;
-
 const AmountColumn kRechplanColumns[] = {
     {"Lb_LfdNr", "Lfd.Nr. ", "RP_LfdNr", "RP_LfdNr", 0, 0, 14, acRight},
     {"Lb_ObjektNr", "ObjNr", "RP_ObjNr", "RP_ObjektNr", 15, 0, 13, acRight},
@@ -39,8 +37,7 @@ public:
         title = QStringLiteral("Druck Rechnungsvorschau");
         orientation = QPageLayout::Landscape;
         dataSet = TabRP.get();
-        TabRP->setObjectName(QStringLiteral("TabRP"));
-        TabRP->setReadOnly(true);
+        SetUpFormTable(*TabRP, {"TabRP"});
         design();
     }
 
@@ -91,7 +88,7 @@ std::unique_ptr<Report> CreateTQRRgPlan1()
 
 void RunRechplan1Report(bool preview, const QString& periodText, const QString& layoutFile)
 {
-    RunReportEntry<TQRRgPlan1>(Rechplan1Busy, layoutFile, [&](TQRRgPlan1& report) {
+    RunReportEntry<TQRRgPlan1>(layoutFile, [&](TQRRgPlan1& report) {
         report.element(QStringLiteral("Lb_Titel2"))->caption = periodText;
         report.RunReport(preview);
     });

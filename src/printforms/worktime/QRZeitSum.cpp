@@ -17,11 +17,6 @@
 namespace
 {
 
-bool ZeitSumOMBusy = false;
-bool ZeitSumPMBusy = false;
-bool ZeitSumODBusy = false;
-bool ZeitSumPDBusy = false;
-
 QString& SumsTableName()
 {
     static QString name = QStringLiteral("ZeitsumO.DB");
@@ -75,6 +70,14 @@ QString Text(const char* t)
     return QString::fromUtf8(t);
 }
 
+void BoldIf(bool bold, const PageNumberElements& page)
+{
+    if (bold) {
+        Bold(page.label);
+        Bold(page.number);
+    }
+}
+
 // The short texts of kinds 1..8 over the matching captions; a kind without a row keeps its caption.
 void SetTimeKindCaptions(Report& report)
 {
@@ -122,18 +125,11 @@ public:
     {
         title = Text(names.reportTitle);
         orientation = QPageLayout::Landscape;
-        topMargin = 10;
-        bottomMargin = 10;
-        leftMargin = 20;
         rightMargin = 15;
         firstPageHeader = false;
-        lastPageFooter = true;
-        printIfEmpty = true;
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
-        TabList->setReadOnly(true);
-        TabList->setIndexName(QStringLiteral("I_JMO"));
-        lookup_->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", "I_JMO"});
+        SetUpFormTable(*lookup_, {});
         TabList->addLookupField(Name(names.lookupName), ftString, 40, QStringLiteral("ZS_ObjektNo"),
             lookup_.get(), Name(names.lookupKey), Name(names.lookupResult));
         beforePrint = [this](Report&) { sums_ = {}; };
@@ -219,13 +215,7 @@ private:
         }
 
         d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        ReportElement* page = d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(220, 2, 12, 4));
-        ReportElement* number
-            = d.sysData(QStringLiteral("QR_Seite"), SysDataKind::PageNumber, Mm(233, 2, 20, 4));
-        if (names_.boldFooter) {
-            Bold(page);
-            Bold(number);
-        }
+        BoldIf(names_.boldFooter, d.pageNumber({.number = "QR_Seite", .left = 220, .width = 20, .gap = 13}));
     }
 
     std::unique_ptr<Table> lookup_;
@@ -234,24 +224,6 @@ private:
         std::array<double, 9> std{};
         std::array<double, 9> ek{};
     } sums_;
-};
-
-class TQRZeitSumOM : public TQRZeitSumM
-{
-public:
-    TQRZeitSumOM()
-        : TQRZeitSumM(kZeitSumOM)
-    {
-    }
-};
-
-class TQRZeitSumPM : public TQRZeitSumM
-{
-public:
-    TQRZeitSumPM()
-        : TQRZeitSumM(kZeitSumPM)
-    {
-    }
 };
 
 // What differs between the two detail lists.
@@ -299,19 +271,14 @@ public:
         , names_(names)
     {
         title = Text(names.reportTitle);
-        topMargin = bottomMargin = leftMargin = rightMargin = 10;
+        leftMargin = 10;
         firstPageHeader = false;
-        lastPageFooter = true;
-        printIfEmpty = true;
         dataSet = TabList.get();
-        TabList->setObjectName(QStringLiteral("TabList"));
-        TabList->setReadOnly(true);
-        TabList->setIndexName(Name(names.index));
-        TabSummen->setObjectName(QStringLiteral("TabSummen"));
-        TabSummen->setReadOnly(true);
+        SetUpFormTable(*TabList, {"TabList", names.index});
+        SetUpFormTable(*TabSummen, {"TabSummen"});
         for (const char* table : {names.lookupTable, "Zeitart.DB", "Kostart.DB"}) {
             lookups_.push_back(std::make_unique<Table>(QStringLiteral("TuloDB"), Name(table)));
-            lookups_.back()->setReadOnly(true);
+            SetUpFormTable(*lookups_.back(), {});
         }
         TabList->addLookupField(Name(names.lookupName), ftString, 40, Name(names.numberField),
             lookups_[0].get(), Name(names.lookupKey), Name(names.lookupResult));
@@ -422,38 +389,26 @@ private:
         }
         d.reserves(18, 19, Mm(60, 2, 40, 4));
 
-        d.band(QStringLiteral("PageFooterBand1"), BandType::PageFooter, 8);
-        ReportElement* page = d.label(QStringLiteral("L_Seite"), QStringLiteral("Seite"), Mm(150, 2, 12, 4));
-        ReportElement* number
-            = d.sysData(QStringLiteral("QRSeiten_Nr"), SysDataKind::PageNumber, Mm(162, 2, 18, 4));
-        if (names_.boldFooter) {
-            Bold(page);
-            Bold(number);
-        }
-        d.reserves(20, 21, Mm(0, 2, 40, 4));
+        BoldIf(names_.boldFooter, PlaceListPageFooter(d, {.number = "QRSeiten_Nr"}));
     }
 
     const ZeitSumDNames& names_;
     std::vector<std::unique_ptr<Table>> lookups_;
 };
 
-class TQRZeitSumOD : public TQRZeitSumD
+void RunZeitSumM(const ZeitSumMNames& names, const QString& title, bool preview, const QString& layoutFile)
 {
-public:
-    TQRZeitSumOD()
-        : TQRZeitSumD(kZeitSumOD)
-    {
-    }
-};
+    RunFormEntry<TQRZeitSumM>(
+        names, layoutFile, [&](TQRZeitSumM& report) { report.RunReport(title, preview); });
+}
 
-class TQRZeitSumPD : public TQRZeitSumD
+void RunZeitSumD(const ZeitSumDNames& names, const QString& monthText, const QString& filter,
+    const QString& numberText, const QString& name, bool archive, bool preview, const QString& layoutFile)
 {
-public:
-    TQRZeitSumPD()
-        : TQRZeitSumD(kZeitSumPD)
-    {
-    }
-};
+    RunFormEntry<TQRZeitSumD>(names, layoutFile, [&](TQRZeitSumD& report) {
+        report.RunReport(monthText, filter, numberText, name, archive, preview);
+    });
+}
 
 } // namespace
 
@@ -469,59 +424,51 @@ void SetWorkTimeSumsTable(const QString& tableName)
 
 std::unique_ptr<Report> CreateTQRZeitSumOM()
 {
-    return std::make_unique<TQRZeitSumOM>();
+    return std::make_unique<TQRZeitSumM>(kZeitSumOM);
 }
 
 std::unique_ptr<Report> CreateTQRZeitSumPM()
 {
-    return std::make_unique<TQRZeitSumPM>();
+    return std::make_unique<TQRZeitSumM>(kZeitSumPM);
 }
 
 std::unique_ptr<Report> CreateTQRZeitSumOD()
 {
-    return std::make_unique<TQRZeitSumOD>();
+    return std::make_unique<TQRZeitSumD>(kZeitSumOD);
 }
 
 std::unique_ptr<Report> CreateTQRZeitSumPD()
 {
-    return std::make_unique<TQRZeitSumPD>();
+    return std::make_unique<TQRZeitSumD>(kZeitSumPD);
 }
 
 void RunZeitsumOMReport(const QString& title, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRZeitSumOM>(
-        ZeitSumOMBusy, layoutFile, [&](TQRZeitSumOM& report) { report.RunReport(title, preview); });
+    RunZeitSumM(kZeitSumOM, title, preview, layoutFile);
 }
 
 void RunZeitsumPMReport(const QString& title, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRZeitSumPM>(
-        ZeitSumPMBusy, layoutFile, [&](TQRZeitSumPM& report) { report.RunReport(title, preview); });
+    RunZeitSumM(kZeitSumPM, title, preview, layoutFile);
 }
 
 void RunZeitsumODReport(const QString& monthText, const QString& filter, const QString& numberText,
     const QString& name, bool archive, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRZeitSumOD>(ZeitSumODBusy, layoutFile, [&](TQRZeitSumOD& report) {
-        report.RunReport(monthText, filter, numberText, name, archive, preview);
-    });
+    RunZeitSumD(kZeitSumOD, monthText, filter, numberText, name, archive, preview, layoutFile);
 }
 
 void RunZeitSumPDReport(const QString& monthText, const QString& filter, const QString& numberText,
     const QString& name, bool archive, bool preview, const QString& layoutFile)
 {
-    RunReportEntry<TQRZeitSumPD>(ZeitSumPDBusy, layoutFile, [&](TQRZeitSumPD& report) {
-        report.RunReport(monthText, filter, numberText, name, archive, preview);
-    });
+    RunZeitSumD(kZeitSumPD, monthText, filter, numberText, name, archive, preview, layoutFile);
 }
 
 void RegisterWorkTimeReports()
 {
-    RegisterReportForm(QStringLiteral("TQRZeitSumOM"), &CreateTQRZeitSumOM);
-    RegisterReportForm(QStringLiteral("TQRZeitSumPM"), &CreateTQRZeitSumPM);
-    RegisterReportForm(QStringLiteral("TQRZeitSumOD"), &CreateTQRZeitSumOD);
-    RegisterReportForm(QStringLiteral("TQRZeitSumPD"), &CreateTQRZeitSumPD);
-    RegisterReportForm(QStringLiteral("TQRZeitart01"), &CreateTQRZeitart01);
+    RegisterReportForms({{"TQRZeitSumOM", CreateTQRZeitSumOM}, {"TQRZeitSumPM", CreateTQRZeitSumPM},
+        {"TQRZeitSumOD", CreateTQRZeitSumOD}, {"TQRZeitSumPD", CreateTQRZeitSumPD},
+        {"TQRZeitart01", CreateTQRZeitart01}});
     ReportEntryHooks& entries = ReportEntries();
     entries.PrintZeitsumOMReport = RunZeitsumOMReport;
     entries.PrintZeitsumPMReport = RunZeitsumPMReport;
