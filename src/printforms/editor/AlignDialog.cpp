@@ -1,5 +1,6 @@
 #include "printforms/editor/AlignDialog.h"
 
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/LayoutDialogs.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -14,8 +15,7 @@ TAlignDialog::TAlignDialog(QWidget* parent)
 {
     PrepareLayoutDialog(this, QStringLiteral("AlignDialog"), QStringLiteral("Ausrichtung"), QSize(165, 148));
     auto* layout = new QVBoxLayout(this);
-    RadioGroup1 = new QGroupBox(QStringLiteral("Textausrichtung"), this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1 = NewNamed<QGroupBox>("RadioGroup1", QStringLiteral("Textausrichtung"), this);
     RadioButtons = new QButtonGroup(this);
     auto* radios = new QVBoxLayout(RadioGroup1);
     const QString names[]

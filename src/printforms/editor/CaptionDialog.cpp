@@ -1,5 +1,6 @@
 #include "printforms/editor/CaptionDialog.h"
 
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/LayoutDialogs.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -17,8 +18,7 @@ TCaptionDialog::TCaptionDialog(QWidget* parent)
     PrepareLayoutDialog(
         this, QStringLiteral("CaptionDialog"), QStringLiteral("Beschriftung"), QSize(327, 82));
     auto* layout = new QVBoxLayout(this);
-    EditCaption = new QLineEdit(this);
-    EditCaption->setObjectName(QStringLiteral("EditCaption"));
+    EditCaption = NewNamed<QLineEdit>("EditCaption", this);
     EditCaption->setMinimumWidth(325);
     layout->addWidget(EditCaption);
     AddOkCancelRow(this, layout, OKBtn, CancelBtn);

@@ -1,5 +1,6 @@
 #include "printforms/editor/FontColorDialog.h"
 
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/ColorChooser.h"
 
 #include <QFontDialog>
@@ -14,21 +15,17 @@ TFontColorDialog::TFontColorDialog(QWidget* parent)
     setObjectName(QStringLiteral("FontDialog"));
     setWindowTitle(QStringLiteral("Schriftart"));
     auto* layout = new QVBoxLayout(this);
-    FontPicker = new QFontDialog(this);
-    FontPicker->setObjectName(QStringLiteral("FontPicker"));
+    FontPicker = NewNamed<QFontDialog>("FontPicker", this);
     FontPicker->setOptions(QFontDialog::NoButtons);
     FontPicker->setWindowFlags(Qt::Widget);
     layout->addWidget(FontPicker);
 
     auto* row = new QHBoxLayout;
     Color = new ColorChooser(this);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn = NewNamed<QPushButton>("OKBtn", QStringLiteral("OK"), this);
     OKBtn->setDefault(true);
-    ApplyBtn = new QPushButton(QStringLiteral("Übernehmen"), this);
-    ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
-    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    ApplyBtn = NewNamed<QPushButton>("ApplyBtn", QStringLiteral("Übernehmen"), this);
+    CancelBtn = NewNamed<QPushButton>("CancelBtn", QStringLiteral("Abbrechen"), this);
     for (QPushButton* b : {ApplyBtn, CancelBtn})
         b->setAutoDefault(false);
     row->addWidget(Color->square());

@@ -1,5 +1,6 @@
 #include "printforms/editor/Framedialog.h"
 
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/ColorChooser.h"
 #include "printforms/editor/LayoutDialogs.h"
 #include "shell/dialogs/OkCancelRow.h"
@@ -32,8 +33,7 @@ TFramedialog::TFramedialog(QWidget* parent)
     grid->addWidget(CheckBoxLeft, 3, 0);
 
     auto* widthLabel = new QLabel(QStringLiteral("Strichstärke"), this);
-    UpDown1 = new QSpinBox(this);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1 = NewNamed<QSpinBox>("UpDown1", this);
     UpDown1->setRange(0, 16);
     widthLabel->setBuddy(UpDown1);
     Color = new ColorChooser(this);

@@ -1,5 +1,6 @@
 #include "printforms/editor/PictureDialog.h"
 
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/LayoutDialogs.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -13,10 +14,8 @@ TPictureDialog::TPictureDialog(QWidget* parent)
     PrepareLayoutDialog(
         this, QStringLiteral("PictureDialog"), QStringLiteral("Bild formatieren"), QSize(167, 115));
     auto* layout = new QVBoxLayout(this);
-    CheckBoxStretch = new QCheckBox(QStringLiteral("Bildgröße anpassen"), this);
-    CheckBoxStretch->setObjectName(QStringLiteral("CheckBoxStretch"));
-    CheckBoxCenter = new QCheckBox(QStringLiteral("Bild zentrieren"), this);
-    CheckBoxCenter->setObjectName(QStringLiteral("CheckBoxCenter"));
+    CheckBoxStretch = NewNamed<QCheckBox>("CheckBoxStretch", QStringLiteral("Bildgröße anpassen"), this);
+    CheckBoxCenter = NewNamed<QCheckBox>("CheckBoxCenter", QStringLiteral("Bild zentrieren"), this);
     layout->addWidget(CheckBoxStretch);
     layout->addWidget(CheckBoxCenter);
     AddOkCancelRow(this, layout, OKBtn, CancelBtn);

@@ -15,6 +15,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/RepGen.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -74,15 +75,12 @@ TF_QformEdit::TF_QformEdit(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* fileLabel = new QLabel(QStringLiteral("Dateiname"), this);
-    DBEditFilename = new DbEdit(this);
-    DBEditFilename->setObjectName(QStringLiteral("DBEditFilename"));
-    DBEditFilename->setDataSource(DsFDUser);
-    DBEditFilename->setDataField(QStringLiteral("Q_Filename"));
+    DBEditFilename = NewNamed<DbEdit>("DBEditFilename", this);
+    DBEditFilename->bind(DsFDUser, QStringLiteral("Q_Filename"));
     DBEditFilename->setReadOnly(true);
     DBEditFilename->setFocusPolicy(Qt::ClickFocus);
     fileLabel->setBuddy(DBEditFilename);
-    BtnBackup = new QPushButton(QStringLiteral("Formular-Layouts sichern"), this);
-    BtnBackup->setObjectName(QStringLiteral("BtnBackup"));
+    BtnBackup = NewNamed<QPushButton>("BtnBackup", QStringLiteral("Formular-Layouts sichern"), this);
     QFont bold = BtnBackup->font();
     bold.setBold(true);
     BtnBackup->setFont(bold);
@@ -122,17 +120,14 @@ TF_QformEdit::TF_QformEdit(QWidget* parent)
     commands->addStretch();
     layout->addLayout(commands);
 
-    Splitter1 = new QSplitter(Qt::Horizontal, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    DBGridSys = new DbGrid(Splitter1);
-    DBGridSys->setObjectName(QStringLiteral("DBGridSys"));
+    Splitter1 = NewNamed<QSplitter>("Splitter1", Qt::Horizontal, this);
+    DBGridSys = NewNamed<DbGrid>("DBGridSys", Splitter1);
     DBGridSys->setReadOnly(true);
     DBGridSys->setRowSelect(true);
     DBGridSys->setAutoSort(false);
     DBGridSys->setDataSource(DsFDSys);
     DBGridSys->setColumns({{QStringLiteral("Q_Comment"), QStringLiteral("Grundformular"), 260}});
-    DBGridUser = new DbGrid(Splitter1);
-    DBGridUser->setObjectName(QStringLiteral("DBGridUser"));
+    DBGridUser = NewNamed<DbGrid>("DBGridUser", Splitter1);
     DBGridUser->setAutoSort(false);
     DBGridUser->setDataSource(DsFDUser);
     DBGridUser->setColumns(

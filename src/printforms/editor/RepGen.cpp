@@ -6,6 +6,7 @@
 #include "core/startup/Globals.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/AlignDialog.h"
 #include "printforms/editor/CaptionDialog.h"
 #include "printforms/editor/FontColorDialog.h"
@@ -109,8 +110,7 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
     auto* strip = new QHBoxLayout;
-    Grid = new QTableWidget(0, 2, this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = NewNamed<QTableWidget>("Grid", 0, 2, this);
     Grid->setFixedHeight(105);
     Grid->setHorizontalHeaderLabels({QStringLiteral("Feldbezeichnung"), QStringLiteral("Aktiv")});
     QFont bold = Grid->horizontalHeader()->font();
@@ -141,8 +141,7 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     }
     strip->addLayout(position);
 
-    GroupBoxMargins = new QGroupBox(QStringLiteral("Formularränder"), this);
-    GroupBoxMargins->setObjectName(QStringLiteral("GroupBoxMargins"));
+    GroupBoxMargins = NewNamed<QGroupBox>("GroupBoxMargins", QStringLiteral("Formularränder"), this);
     auto* margins = new QGridLayout(GroupBoxMargins);
     margins->setVerticalSpacing(2);
     const auto marginField = [this](const char* name) {
@@ -169,10 +168,8 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     margins->addWidget(meBottom, 1, 1);
     margins->addWidget(marginLabel(QStringLiteral("Rechts"), meRight), 1, 2);
     margins->addWidget(meRight, 1, 3);
-    btnMarginOK = new QPushButton(QStringLiteral("OK"), GroupBoxMargins);
-    btnMarginOK->setObjectName(QStringLiteral("btnMarginOK"));
-    btnMarginCancel = new QPushButton(QStringLiteral("Abbrechen"), GroupBoxMargins);
-    btnMarginCancel->setObjectName(QStringLiteral("btnMarginCancel"));
+    btnMarginOK = NewNamed<QPushButton>("btnMarginOK", QStringLiteral("OK"), GroupBoxMargins);
+    btnMarginCancel = NewNamed<QPushButton>("btnMarginCancel", QStringLiteral("Abbrechen"), GroupBoxMargins);
     for (QPushButton* b : {btnMarginOK, btnMarginCancel}) {
         b->setEnabled(false);
         b->setAutoDefault(false);
@@ -183,15 +180,12 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     strip->addStretch();
 
     auto* buttons = new QGridLayout;
-    btnSave = new QPushButton(QStringLiteral("Speichern"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnSave = NewNamed<QPushButton>("btnSave", QStringLiteral("Speichern"), this);
     btnSave->setEnabled(false);
-    btnOptions = new QPushButton(QStringLiteral("Optionen"), this);
-    btnOptions->setObjectName(QStringLiteral("btnOptions"));
+    btnOptions = NewNamed<QPushButton>("btnOptions", QStringLiteral("Optionen"), this);
     for (QPushButton* b : {btnSave, btnOptions})
         b->setAutoDefault(false);
-    edRaster = new QSpinBox(this);
-    edRaster->setObjectName(QStringLiteral("edRaster"));
+    edRaster = NewNamed<QSpinBox>("edRaster", this);
     edRaster->setRange(1, 16);
     auto* rasterLabel = new QLabel(QStringLiteral("Raster"), this);
     rasterLabel->setBuddy(edRaster);
@@ -202,8 +196,7 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     strip->addLayout(buttons);
     layout->addLayout(strip);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1 = NewNamed<QScrollArea>("ScrollBox1", this);
     Page = new QWidget;
     Page->setObjectName(QStringLiteral("Page"));
     Page->setFixedSize(kPageSize, kPageSize);
@@ -211,28 +204,24 @@ TF_RepGen::TF_RepGen(QWidget* parent)
     QPalette pagePalette = Page->palette();
     pagePalette.setColor(QPalette::Window, Qt::white);
     Page->setPalette(pagePalette);
-    PanelForm = new QWidget(Page);
-    PanelForm->setObjectName(QStringLiteral("PanelForm"));
+    PanelForm = NewNamed<QWidget>("PanelForm", Page);
     auto* bandLayout = new QVBoxLayout(PanelForm);
     bandLayout->setContentsMargins(0, 0, 0, 0);
     bandLayout->setSpacing(0);
     ScrollBox1->setWidget(Page);
     layout->addWidget(ScrollBox1, 1);
-    StatusBar1 = new QLabel(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = NewNamed<QLabel>("StatusBar1", this);
     StatusBar1->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(StatusBar1);
 
-    PopupLabel = new QMenu(this);
-    PopupLabel->setObjectName(QStringLiteral("PopupLabel"));
+    PopupLabel = NewNamed<QMenu>("PopupLabel", this);
     MenuFont = PopupLabel->addAction(QStringLiteral("Font"), this, &TF_RepGen::FontClick);
     MenuFrame = PopupLabel->addAction(QStringLiteral("Rahmen"), this, &TF_RepGen::FrameClick);
     MenuCaption = PopupLabel->addAction(QStringLiteral("Beschriftung"), this, &TF_RepGen::CaptionClick);
     MenuAlign = PopupLabel->addAction(QStringLiteral("Ausrichtung"), this, &TF_RepGen::AlignClick);
     PopupLabel->addSeparator();
     PopupLabel->addAction(QStringLiteral("Abbrechen"));
-    PopupImage = new QMenu(this);
-    PopupImage->setObjectName(QStringLiteral("PopupImage"));
+    PopupImage = NewNamed<QMenu>("PopupImage", this);
     MenuFormat = PopupImage->addAction(QStringLiteral("Formatieren"), this, &TF_RepGen::PictureClick);
     MenuImageFrame = PopupImage->addAction(QStringLiteral("Rahmen"), this, &TF_RepGen::FrameClick);
     PopupImage->addSeparator();

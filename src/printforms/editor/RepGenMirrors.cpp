@@ -1,5 +1,6 @@
 #include "printforms/editor/RepGenMirrors.h"
 
+#include "platform/ui/NewNamed.h"
 #include "printforms/layout/EditedReport.h"
 
 #include <QMouseEvent>
@@ -179,8 +180,7 @@ TPrivateImage::TPrivateImage(ReportElement* e, QWidget* parent)
     , element_(e)
 {
     setObjectName(e->name());
-    Image = new QLabel(this);
-    Image->setObjectName(QStringLiteral("Image"));
+    Image = NewNamed<QLabel>("Image", this);
     Image->setAttribute(Qt::WA_TransparentForMouseEvents);
     AssignCompanyLogo(logo_);
     setGeometry(e->geometry());

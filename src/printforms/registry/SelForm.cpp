@@ -5,6 +5,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -47,8 +48,7 @@ TF_SelForm::TF_SelForm(QWidget* parent)
     resize(640, 338);
 
     auto* layout = new QVBoxLayout(this);
-    GridForm = new DbGrid(this);
-    GridForm->setObjectName(QStringLiteral("GridForm"));
+    GridForm = NewNamed<DbGrid>("GridForm", this);
     GridForm->setReadOnly(true);
     GridForm->setRowSelect(true);
     GridForm->setMinimumHeight(80);
