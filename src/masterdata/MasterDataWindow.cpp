@@ -19,6 +19,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -120,7 +121,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     if (AppHooks().shell.SetSplashStatus.isSet())
         AppHooks().shell.SetSplashStatus(spec.caption);
 
-    const WindowToolBar frame = CreateWindowToolBar(this,
+    const WindowToolBar frame = CreateWindowToolBar(this, spec.source,
         {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
             DbNavigator::Delete, DbNavigator::Refresh});
     QVBoxLayout* outer = frame.outer;
@@ -128,9 +129,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     ToolBar = frame.bar;
     DBNavigator = frame.navigator;
     DBNavigator->setConfirmDelete(false);
-    DBNavigator->setDataSource(spec.source);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
-    bar->addWidget(DBNavigator);
     bar->addSpacing(12);
     LabelSearch = NewNamed<QLabel>("Label1", QStringLiteral("&Suchen"), ToolBar);
     EditSearch = NewNamed<QLineEdit>("EditSearch", ToolBar);
@@ -247,10 +246,7 @@ Table* MasterDataWindow::table() const
 
 QWidget* MasterDataWindow::addPage(const QString& objectName, const QString& caption)
 {
-    auto* page = new QWidget(PageControl1);
-    page->setObjectName(objectName);
-    PageControl1->addTab(page, caption);
-    return page;
+    return AddNamedPage(PageControl1, objectName, caption);
 }
 
 void MasterDataWindow::addDetailControls(QWidget* page)

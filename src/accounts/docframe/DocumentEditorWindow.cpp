@@ -95,7 +95,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     setWindowTitle(isNew ? spec.captionNew : spec.captionEdit);
     resize(spec.width, spec.height);
 
-    const WindowToolBar frame = CreateWindowToolBar(this,
+    const WindowToolBar frame = CreateWindowToolBar(this, spec.lineSource,
         {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
             DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
     QVBoxLayout* outer = frame.outer;
@@ -103,9 +103,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     ToolBar = frame.bar;
     DBNavigator = frame.navigator;
     DBNavigator->setConfirmDelete(false);
-    DBNavigator->setDataSource(spec.lineSource);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
-    bar->addWidget(DBNavigator);
     ActionPost = NewNamed<QAction>("ActionPost", QStringLiteral("Überneh&men"), this);
     ActionPost->setShortcut(QKeySequence(Qt::Key_F10));
     ActionCancel = NewNamed<QAction>("ActionCancel", QStringLiteral("&Abbrechen"), this);

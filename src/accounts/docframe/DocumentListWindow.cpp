@@ -15,6 +15,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -112,15 +113,13 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     setWindowTitle(spec.caption);
     resize(spec.width, spec.height);
 
-    const WindowToolBar frame = CreateWindowToolBar(this,
+    const WindowToolBar frame = CreateWindowToolBar(this, spec.headerSource,
         {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Post,
             DbNavigator::Cancel, DbNavigator::Refresh});
     QVBoxLayout* outer = frame.outer;
     QHBoxLayout* bar = frame.row;
     ToolBar = frame.bar;
     DBNavigator = frame.navigator;
-    DBNavigator->setDataSource(spec.headerSource);
-    bar->addWidget(DBNavigator);
     bar->addSpacing(12);
     LabelSearch = NewNamed<QLabel>("Label1", QStringLiteral("&Suchen"), ToolBar);
     EditSearch = NewNamed<QLineEdit>("EditSearch", ToolBar);
@@ -241,10 +240,7 @@ Table* DocumentListWindow::lines() const
 
 QWidget* DocumentListWindow::addPage(const QString& objectName, const QString& caption)
 {
-    auto* page = new QWidget(PageControl1);
-    page->setObjectName(objectName);
-    PageControl1->addTab(page, caption);
-    return page;
+    return AddNamedPage(PageControl1, objectName, caption);
 }
 
 void DocumentListWindow::printHeaderList(

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-WindowToolBar CreateWindowToolBar(QWidget* window, const QVector<DbNavigator::Button>& buttons)
+WindowToolBar CreateWindowToolBar(
+    QWidget* window, DataSource* source, const QVector<DbNavigator::Button>& buttons)
 {
     WindowToolBar t;
     t.outer = new QVBoxLayout(window);
@@ -17,5 +18,7 @@ WindowToolBar CreateWindowToolBar(QWidget* window, const QVector<DbNavigator::Bu
     t.row->setContentsMargins(2, 2, 2, 2);
     t.navigator = NewNamed<DbNavigator>("DBNavigator", t.bar);
     t.navigator->setVisibleButtons(buttons);
+    t.navigator->setDataSource(source);
+    t.row->addWidget(t.navigator);
     return t;
 }

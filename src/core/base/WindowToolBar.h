@@ -4,6 +4,7 @@
 
 #include <QVector>
 
+class DataSource;
 class QHBoxLayout;
 class QVBoxLayout;
 class QWidget;
@@ -18,4 +19,6 @@ struct WindowToolBar {
     DbNavigator* navigator = nullptr;
 };
 
-WindowToolBar CreateWindowToolBar(QWidget* window, const QVector<DbNavigator::Button>& buttons);
+// The navigator moves over the source given and stands first in the bar's row.
+WindowToolBar CreateWindowToolBar(
+    QWidget* window, DataSource* source, const QVector<DbNavigator::Button>& buttons);

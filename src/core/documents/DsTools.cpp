@@ -31,13 +31,6 @@ bool KostenAusZeiterf = true;
 namespace
 {
 
-using RowValue::Bool;
-using RowValue::Date;
-using RowValue::Float;
-using RowValue::Int;
-using RowValue::IsNull;
-using RowValue::Str;
-
 const QString kRtfMime = QStringLiteral("text/rtf");
 
 struct DocKindInfo {
@@ -234,11 +227,12 @@ void FillLiefArtList(int lieferantId, QStringList& list)
     Table articles(kTuloDB, QStringLiteral("Liefart.db"));
     articles.open();
     for (articles.first(); !articles.eof(); articles.next()) {
-        if (IsNull(articles, "A_LieferantID") || Int(articles, "A_LieferantID") != lieferantId)
+        if (RowValue::IsNull(articles, "A_LieferantID")
+            || RowValue::Int(articles, "A_LieferantID") != lieferantId)
             continue;
-        list << Str(articles, "A_LiefArtNo") + QLatin1Char(';') + Str(articles, "A_ArtNo") + QLatin1Char(';')
-                + Str(articles, "A_Bezeich1") + QLatin1Char(';') + MoneyToStr(1, Float(articles, "A_EkPreis"))
-                + QLatin1Char(';');
+        list << RowValue::Str(articles, "A_LiefArtNo") + QLatin1Char(';') + RowValue::Str(articles, "A_ArtNo")
+                + QLatin1Char(';') + RowValue::Str(articles, "A_Bezeich1") + QLatin1Char(';')
+                + MoneyToStr(1, RowValue::Float(articles, "A_EkPreis")) + QLatin1Char(';');
     }
 }
 
@@ -273,7 +267,7 @@ QDate GetLastZeiterfDate()
     if (times.isEmpty())
         return {};
     times.last();
-    return Date(times, "Z_Datum");
+    return RowValue::Date(times, "Z_Datum");
 }
 
 bool AskCreateBerichte()
@@ -296,7 +290,7 @@ void LoadAusfIntervalle(TLuIntervall& intervals, int& count)
         Table table(kTuloDB, QStringLiteral("AusfIV.DB"));
         table.open();
         for (table.first(); !table.eof(); table.next())
-            intervals.append({Int(table, "AI_ID"), Int(table, "AI_Wochen")});
+            intervals.append({RowValue::Int(table, "AI_ID"), RowValue::Int(table, "AI_Wochen")});
         count = int(intervals.size());
     } catch (const std::exception&) {
         intervals.clear();
@@ -311,7 +305,7 @@ bool LoadKostenAusZeiterfFlag()
     bool flag = true;
     if (!firmen.isEmpty()) {
         firmen.first();
-        flag = Bool(firmen, "F_KostenausZeiterfass", true);
+        flag = RowValue::Bool(firmen, "F_KostenausZeiterfass", true);
     }
     KostenAusZeiterf = flag;
     return flag;

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTabWidget>
 
 QMenu* CreateNamedMenu(QWidget* parent, const char* objectName)
 {
@@ -15,4 +16,12 @@ QAction* AddNamedAction(QMenu* menu, const char* objectName, const QString& text
     QAction* action = menu->addAction(text);
     action->setObjectName(QLatin1String(objectName));
     return action;
+}
+
+QWidget* AddNamedPage(QTabWidget* tabs, const QString& objectName, const QString& caption)
+{
+    auto* page = new QWidget(tabs);
+    page->setObjectName(objectName);
+    tabs->addTab(page, caption);
+    return page;
 }

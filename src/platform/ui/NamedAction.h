@@ -4,8 +4,10 @@
 
 class QAction;
 class QMenu;
+class QTabWidget;
 class QWidget;
 
-// Menus and their entries carry the object names the key tables and tests find them by.
+// Menus, their entries and tab pages carry the object names the key tables and tests find them by.
 QMenu* CreateNamedMenu(QWidget* parent, const char* objectName);
 QAction* AddNamedAction(QMenu* menu, const char* objectName, const QString& text);
+QWidget* AddNamedPage(QTabWidget* tabs, const QString& objectName, const QString& caption);

@@ -11,13 +11,6 @@
 namespace
 {
 
-using RowValue::Bool;
-using RowValue::Date;
-using RowValue::Float;
-using RowValue::Int;
-using RowValue::IsNull;
-using RowValue::Str;
-
 // The net sums by VAT code 0, 1 and 2; codes other than 1 and 2 count as 0.
 struct PlanNetSums {
     double net[3] = {0, 0, 0};
@@ -33,7 +26,7 @@ struct PlanNetSums {
 
 int PlanLineMwstKz(const Table& line)
 {
-    return IsNull(line, "S_MwstKz") ? DefaultMwstKz : Int(line, "S_MwstKz");
+    return RowValue::IsNull(line, "S_MwstKz") ? DefaultMwstKz : RowValue::Int(line, "S_MwstKz");
 }
 
 } // namespace
@@ -46,34 +39,35 @@ RechplanAmounts ComputeRechplanAmounts(
     GetMwstSaetze(rates[0], rates[1], rates[2], DateValueFromDate(event.billDate));
 
     PlanNetSums sums;
-    const int templateId = Int(tpl, "R_ID");
+    const int templateId = RowValue::Int(tpl, "R_ID");
     Table& lines = *source.templateLines;
     lines.setRange({templateId}, {templateId});
     for (lines.first(); !lines.eof(); lines.next()) {
-        const int posArt = Int(lines, "S_Posart");
+        const int posArt = RowValue::Int(lines, "S_Posart");
         if (posArt != 0 && posArt != 3 && posArt != 4 && posArt != 5)
             continue;
-        sums.add(PlanLineMwstKz(lines), source.quantity(lines) * Float(lines, "S_EPreis"));
+        sums.add(PlanLineMwstKz(lines), source.quantity(lines) * RowValue::Float(lines, "S_EPreis"));
     }
     RechplanAmounts a;
     a.templateSum = sums.gross(rates);
 
-    if (Bool(tpl, "R_AutoLS")) {
+    if (RowValue::Bool(tpl, "R_AutoLS")) {
         Table& notes = *source.deliveryNotes;
         notes.setRange({objektNr}, {objektNr});
         for (notes.first(); !notes.eof(); notes.next()) {
-            const QDate delivered = Date(notes, "R_LiefDatum");
+            const QDate delivered = RowValue::Date(notes, "R_LiefDatum");
             // As the run: a note billed before is not billed again.
-            if (!Bool(notes, "R_AutoLS") || Int(notes, "R_Buchung") != 0
+            if (!RowValue::Bool(notes, "R_AutoLS") || RowValue::Int(notes, "R_Buchung") != 0
                 || (delivered.isValid() && delivered > event.billDate))
                 continue;
-            const int noteId = Int(notes, "R_ID");
+            const int noteId = RowValue::Int(notes, "R_ID");
             Table& src = *source.deliveryLines;
             src.setRange({noteId}, {noteId});
             for (src.first(); !src.eof(); src.next()) {
-                const double open = Float(src, "S_Menge") - Float(src, "S_MengeGeliefert");
+                const double open
+                    = RowValue::Float(src, "S_Menge") - RowValue::Float(src, "S_MengeGeliefert");
                 if (open > 0)
-                    sums.add(PlanLineMwstKz(src), open * Float(src, "S_EPreis"));
+                    sums.add(PlanLineMwstKz(src), open * RowValue::Float(src, "S_EPreis"));
             }
         }
     }
@@ -115,13 +109,13 @@ RechplanAmounts RechplanWriter::writeRow(
     RowValue::SetInt(t, "RP_ID", NextFreeID(t, QStringLiteral("RP_ID")));
     RowValue::SetInt(t, "RP_LfdNr", rows_ + 1);
     RowValue::SetInt(t, "RP_ObjektNr", objektNr);
-    RowValue::SetStr(t, "RP_ObjMatch", Str(tpl, "R_OMatch"));
+    RowValue::SetStr(t, "RP_ObjMatch", RowValue::Str(tpl, "R_OMatch"));
     RowValue::SetDate(t, "RP_ErstellDatum", event.planDate);
     RowValue::SetDate(t, "RP_RgDatum", event.billDate);
     RowValue::SetDate(t, "RP_VonDatum", event.rangeStart);
     RowValue::SetDate(t, "RP_BisDatum", event.rangeEnd);
-    RowValue::SetStr(t, "RP_FrmNr", Str(tpl, "R_Nr"));
-    RowValue::SetInt(t, "RP_Fibukonto2", Int(tpl, "R_FibuKonto2"));
+    RowValue::SetStr(t, "RP_FrmNr", RowValue::Str(tpl, "R_Nr"));
+    RowValue::SetInt(t, "RP_Fibukonto2", RowValue::Int(tpl, "R_FibuKonto2"));
     RowValue::SetMoney(t, "RP_SummeRG", a.templateSum);
     RowValue::SetMoney(t, "RP_SummeLS", a.deliverySum);
     RowValue::SetMoney(t, "RP_SummeGesamt", a.total);
