@@ -285,13 +285,9 @@ void MasterDataWindow::savePlacement()
 
 void MasterDataWindow::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     connect(this, &MasterDataWindow::closed, &loop, &QEventLoop::quit);
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
+    RunWindowModal(this, loop);
 }
 
 void MasterDataWindow::sorted(int column, const QString& field)

@@ -296,14 +296,9 @@ void DocumentListWindow::savePlacement()
 
 void DocumentListWindow::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     loop_ = &loop;
-    show();
-    raise();
-    activateWindow();
-    FormActivate();
-    loop.exec();
+    RunWindowModal(this, loop, [this] { FormActivate(); });
     loop_ = nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "core/base/CommonWindow.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -28,6 +29,17 @@ void swapRows(QTableWidget* grid, int a, int b)
 }
 
 } // namespace
+
+void RunWindowModal(QWidget* window, QEventLoop& loop, const std::function<void()>& shown)
+{
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (shown)
+        shown();
+    loop.exec();
+}
 
 QWidget* FindMainForm()
 {

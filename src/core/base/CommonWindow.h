@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QEventLoop;
 class QTableWidget;
 class QWidget;
 
@@ -17,6 +18,10 @@ void ClearGridCells(QTableWidget* grid);
 // Screen position of a control's client origin, to place boxes and pickers beside a field.
 int ControlScreenX(const QWidget* control);
 int ControlScreenY(const QWidget* control);
+
+// Shows the window application-modal, in front and active, and runs the loop until it quits;
+// `shown` runs before the loop starts.
+void RunWindowModal(QWidget* window, QEventLoop& loop, const std::function<void()>& shown = {});
 
 // The program's main window ("F_TuloMain"); null while it does not exist.
 QWidget* FindMainForm();

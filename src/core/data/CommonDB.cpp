@@ -203,6 +203,11 @@ TDateTime FieldAsDateDef(const Table* table, const QString& fieldName, TDateTime
 
 // ---- Filter texts ----
 
+bool IsFieldName(const QString& name, const char* field)
+{
+    return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0;
+}
+
 QString QuoteFilterText(const QString& text)
 {
     QString quoted = text;

@@ -43,6 +43,8 @@ TDateTime FieldAsDateDef(const Table* table, const QString& fieldName, TDateTime
 // the filter parser binds the constants, these make sure a value stays one constant.
 // 'text' with every quote doubled.
 QString QuoteFilterText(const QString& text);
+// Field names compare without regard to case, as the engine does.
+bool IsFieldName(const QString& name, const char* field);
 // "[Field] = value" for a field of the given type; a field that is empty never passes. Text is
 // compared exactly (with case; a value ending in '*' is not taken as a prefix). FilterNoRow when
 // no stored value can equal the value: a null or empty value, an integer field and a value that

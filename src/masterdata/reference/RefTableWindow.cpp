@@ -1,5 +1,6 @@
 #include "masterdata/reference/RefTableWindow.h"
 
+#include "core/base/CommonWindow.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Table.h"
@@ -93,13 +94,9 @@ void TF_RefTable::openTable(bool append)
 
 void TF_RefTable::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     loop_ = &loop;
-    show();
-    raise();
-    activateWindow();
-    loop.exec();
+    RunWindowModal(this, loop);
     loop_ = nullptr;
 }
 

@@ -69,11 +69,6 @@ MasterDataSpec TermEditSpec()
     return s;
 }
 
-bool IsField(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 Table* Termine()
 {
     return DataModule1->TabTermObj;
@@ -275,7 +270,8 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     const auto frameKeys = Grid->onKeyDown;
     Grid->onKeyDown = [this, frameKeys](int& key, Qt::KeyboardModifiers m) {
         const QString field = Grid->selectedFieldName();
-        if ((key == Qt::Key_W || (key == Qt::Key_K && IsField(field, "T_Date"))) && (m & Qt::AltModifier)) {
+        if ((key == Qt::Key_W || (key == Qt::Key_K && IsFieldName(field, "T_Date")))
+            && (m & Qt::AltModifier)) {
             key = 0;
             GridDblClickAction();
             return;
@@ -285,7 +281,8 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
             DeleteTermin();
             return;
         }
-        if (IsField(field, "T_Erledigt") && !(m & (Qt::ControlModifier | Qt::AltModifier)) && editable()) {
+        if (IsFieldName(field, "T_Erledigt") && !(m & (Qt::ControlModifier | Qt::AltModifier))
+            && editable()) {
             const bool toggle = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
             if (toggle || key == Qt::Key_J || key == Qt::Key_N) {
                 const bool done = toggle ? !RowValue::Bool(Termine(), "T_Erledigt") : key == Qt::Key_J;
@@ -411,11 +408,11 @@ void TF_TermEdit::ToggleDone()
 void TF_TermEdit::GridDblClickAction()
 {
     const QString field = Grid->selectedFieldName();
-    if (IsField(field, "T_Date"))
+    if (IsFieldName(field, "T_Date"))
         PickTerminDate();
-    else if (IsField(field, "T_Objekt"))
+    else if (IsFieldName(field, "T_Objekt"))
         PickObjekt();
-    else if (IsField(field, "T_Erledigt"))
+    else if (IsFieldName(field, "T_Erledigt"))
         ToggleDone();
 }
 

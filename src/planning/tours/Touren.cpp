@@ -69,11 +69,6 @@ MasterDataSpec TourSpec()
     return s;
 }
 
-bool SameField(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
 // The holiday of a date in red; the services the tour does in green.
 class TourCellColours : public QStyledItemDelegate
 {
@@ -140,7 +135,7 @@ TF_Tour::TF_Tour(QWidget* parent)
 
     Grid->setItemDelegate(
         new TourCellColours(Grid, [](int row, const QString& field, QStyleOptionViewItem& o) {
-            if (!SameField(field, "TO_NextDate"))
+            if (!IsFieldName(field, "TO_NextDate"))
                 return;
             const QDate date = ValueAtRow(*DataModule1->TabTour, row, field).toDate();
             if (date.isValid() && IsHoliday(date.year(), date.month(), date.day()))
@@ -254,12 +249,12 @@ TF_Tour::TF_Tour(QWidget* parent)
     Grid->onKeyDown = [this, frameKeys](int& key, Qt::KeyboardModifiers m) {
         if ((key == Qt::Key_W || key == Qt::Key_K) && (m & Qt::AltModifier)) {
             const QString field = Grid->selectedFieldName();
-            if (key == Qt::Key_W && (SameField(field, "TO_Nr") || SameField(field, "TO_Beschreibung"))) {
+            if (key == Qt::Key_W && (IsFieldName(field, "TO_Nr") || IsFieldName(field, "TO_Beschreibung"))) {
                 key = 0;
                 GridDblClick(true);
                 return;
             }
-            if (key == Qt::Key_W || SameField(field, "TO_NextDate")) {
+            if (key == Qt::Key_W || IsFieldName(field, "TO_NextDate")) {
                 key = 0;
                 GridTourDblClick();
                 return;
@@ -492,11 +487,11 @@ void TF_Tour::GridTourDblClick()
 {
     const QString field = Grid->selectedFieldName();
     // The frame proposes a number on a double click in the number column itself.
-    if (SameField(field, "TO_Beschreibung"))
+    if (IsFieldName(field, "TO_Beschreibung"))
         GridDblClick(true);
-    else if (SameField(field, "TO_NextDate")) {
+    else if (IsFieldName(field, "TO_NextDate")) {
         PickNextDate();
-    } else if (SameField(field, "TO_PersonalName")) {
+    } else if (IsFieldName(field, "TO_PersonalName")) {
         PickPerson();
     }
 }
@@ -551,7 +546,7 @@ void TF_Tour::PickObjekt()
     Table* t = DataModule1->TabTourObj;
     const QString field = GridTourObj->selectedFieldName();
     if (!t->isActive() || DataModule1->TabTour->isEmpty() || t->isReadOnly()
-        || !(SameField(field, "TO_Objekt") || SameField(field, "To_Objektname")))
+        || !(IsFieldName(field, "TO_Objekt") || IsFieldName(field, "To_Objektname")))
         return;
     const int start = RowValue::Int(t, "TO_Objekt");
     QString sortField = lbSortObj->text();
