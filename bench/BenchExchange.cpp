@@ -43,6 +43,16 @@ double ExchangeMedian(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The median of the ratios of runs made one after the other, each pair under the same load.
+double PairedRatio(const std::vector<double>& measured, const std::vector<double>& baseline)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < measured.size() && i < baseline.size(); ++i)
+        if (baseline[i] > 0)
+            ratios.push_back(measured[i] / baseline[i]);
+    return ExchangeMedian(ratios);
+}
+
 double ExchangeTimeMs(const std::function<void()>& run)
 {
     QElapsedTimer timer;
@@ -137,6 +147,7 @@ int main(int argc, char** argv)
     OpenClientSession(MandantDataPath, MandantAblgPath);
     std::vector<double> imports;
     std::vector<double> reimports;
+    std::vector<double> rawInserts;
     int merged = 0;
     {
         // The data module's address table, in import mode, as the import command runs it.
@@ -161,19 +172,19 @@ int main(int argc, char** argv)
             module.SetImportMode(false);
             return ms;
         };
+        // The baseline runs between the import and its repetition, so a machine busy for a while
+        // slows both sides of each ratio alike.
         for (int run = 0; run < kRuns; ++run) {
             Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
             imports.push_back(importOnce());
+            rawInserts.push_back(
+                RawAddressInserts(dataFile, emptyFile, home.filePath(QStringLiteral("raw.sqlite"))));
             reimports.push_back(importOnce());
         }
         DataModule1 = nullptr;
     }
     const int rows = int(Session::instance().database(QStringLiteral("TuloDB"))->rowCount("Adress.DB"));
     Session::instance().closeAll();
-    std::vector<double> rawInserts;
-    for (int run = 0; run < kRuns; ++run)
-        rawInserts.push_back(
-            RawAddressInserts(dataFile, emptyFile, home.filePath(QStringLiteral("raw.sqlite"))));
 
     // ---- Export ----
     BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Kunden.DB"), kRows);
@@ -206,10 +217,10 @@ int main(int argc, char** argv)
     const double es = ExchangeMedian(shellExports);
     std::printf("Import von %d Adressen (%d übernommen, %d in der Tabelle)\n", kRows, merged, rows);
     std::printf("  sqlite3, vorbereitete Inserts: %8.1f ms\n", ri);
-    std::printf(
-        "  Erstimport:                    %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", im, ri > 0 ? im / ri : 0);
+    std::printf("  Erstimport:                    %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", im,
+        PairedRatio(imports, rawInserts));
     std::printf("  Neuimport (nur Änderungen):    %8.1f ms, Verhältnis zum Erstimport %.2f (Ziel <= 1.5)\n",
-        re, im > 0 ? re / im : 0);
+        re, PairedRatio(reimports, imports));
     std::printf("Export von %d Kunden\n", kRows);
     std::printf("  Exportdefinition:        %8.1f ms\n", ex);
     std::printf(

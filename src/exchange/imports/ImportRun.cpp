@@ -421,14 +421,16 @@ bool ImportRun::merge()
             // rules write nothing beside it, so a refused record leaves nothing behind.
             const int before = merged_;
             try {
-                const bool search = !noneStored || appended.contains(key.toString());
-                if (search && keyed.find(key)) {
-                    target_.edit();
-                } else {
-                    target_.append();
-                    if (noneStored)
-                        appended.insert(key.toString());
+                bool search = !noneStored;
+                if (noneStored) {
+                    const qsizetype known = appended.size();
+                    appended.insert(key.toString());
+                    search = appended.size() == known;
                 }
+                if (search && keyed.find(key))
+                    target_.edit();
+                else
+                    target_.append();
                 for (int slot = 0; slot < stride; ++slot) {
                     if (position[slot] > 0 && !IsEmptyValue(values[slot], isText[slot]))
                         target_.field(position[slot])->setValue(values[slot]);

@@ -864,10 +864,12 @@ qint64 SqliteBackend::insertRow(
             }
         } inUse{*this, st};
         ++inUse_;
+        const QVariant none;
         int p = 1;
         for (int i = 0; i < shape.columns.size(); ++i) {
-            if (!autoIncColumns.contains(i))
-                bind(st, p++, values.value(i));
+            const bool numbered = i < 64 ? (mask & (quint64(1) << i)) != 0 : autoIncColumns.contains(i);
+            if (!numbered)
+                bind(st, p++, i < values.size() ? values.at(i) : none);
         }
         rc = sqlite3_step(st);
     }
@@ -988,9 +990,12 @@ void SqliteBackend::checkParameterCount(sqlite3_stmt* st, int given)
 
 QVariant SqliteBackend::maxValue(const TableShape& shape, int col)
 {
-    Stmt st(*this,
-        QStringLiteral("SELECT max(%1) FROM %2")
-            .arg(quoted(shape.columns.value(col)), quoted(shape.sqlName)));
+    // Asked for once per new record by the rules that number records.
+    QString& sql = maxSql_[qMakePair(shape.serial, col)];
+    if (sql.isEmpty())
+        sql = QStringLiteral("SELECT max(%1) FROM %2")
+                  .arg(quoted(shape.columns.value(col)), quoted(shape.sqlName));
+    Stmt st(*this, sql);
     st.step();
     return column(st, 0);
 }

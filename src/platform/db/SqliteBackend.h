@@ -106,6 +106,7 @@ private:
         quint64 generation = 0;
     };
     QHash<QPair<quint64, quint64>, InsertSql> insertSql_; // (shape, autoinc columns as bits)
+    QHash<QPair<quint64, int>, QString> maxSql_; // (shape, column)
     QHash<QByteArray, QString> columnSql_;
     QHash<quint64, QString> rowSql_;
     int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none

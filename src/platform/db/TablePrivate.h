@@ -85,6 +85,7 @@ struct Table::Private {
     bool modified = false;
     TableRecord* active = &cur;
     int insertRow = -1;
+    QVector<QVariant> insertValues; // what a post of a new row writes
     bool recordLocked = false;
     qint64 lockedRid = -1;
 
