@@ -35,7 +35,7 @@ const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
 // run goes on and wait for the table no longer than that, while a record costs no commit (and no
 // flush to the disk) of its own.
 constexpr qint64 kMergeBatchMs = 200;
-// The scratch rows are read so many at a time; the target records of their index values are
+// The converted rows are merged so many at a time; the target records of their index values are
 // looked up in a few statements and locked in one step of the session list (a flush to the disk
 // each), which also releases the records of the rows before.
 constexpr int kMergeLockAhead = 5000;

@@ -130,7 +130,11 @@ QString Database::tableKey(const QString& name)
 
 std::shared_ptr<TableStore> Database::store(const QString& tableName)
 {
-    const QString key = tableKey(tableName);
+    // Rules ask for their table by name once per row.
+    auto known = storeKeys_.constFind(tableName);
+    if (known == storeKeys_.constEnd())
+        known = storeKeys_.insert(tableName, tableKey(tableName));
+    const QString key = *known;
     auto it = stores_.constFind(key);
     if (it != stores_.constEnd() && it.value()->valid)
         return it.value();

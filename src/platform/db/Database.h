@@ -145,6 +145,7 @@ private:
     QString folder_;
     std::unique_ptr<SqlBackend> backend_;
     QHash<QString, std::shared_ptr<TableStore>> stores_;
+    QHash<QString, QString> storeKeys_; // table name as asked -> key
     QHash<QString, std::shared_ptr<TableChanges>> changes_; // by table key
     QList<Table*> tables_;
     // Per open transaction level: tables whose rows, or whose structure, it wrote.

@@ -6,6 +6,7 @@
 #include "platform/db/SharedFileMode.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -289,7 +290,7 @@ void SqliteBackend::fail(int rc, const QString& sql)
 void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)
 {
     int rc = SQLITE_OK;
-    if (v.isNull() || !v.isValid()) {
+    if (!v.isValid() || v.isNull()) {
         rc = sqlite3_bind_null(st, index);
     } else {
         switch (v.typeId()) {
@@ -849,10 +850,14 @@ qint64 SqliteBackend::insertRow(
     if (cached.generation != generation_ || !cached.stmt) {
         cached.stmt = prepare(cached.text);
         cached.generation = generation_;
+        sqlite3_clear_bindings(cached.stmt);
     }
     sqlite3_stmt* st = cached.stmt;
     int rc = SQLITE_OK;
     {
+        // A run of inserts binds only the values a row has: every parameter is null again after
+        // each row. Texts are bound where they lie, alive until the statement is reset.
+        QVarLengthArray<QByteArray, 64> texts;
         // Reset also when a value cannot be bound, so no half-bound statement stays in use.
         struct InUse {
             SqliteBackend& b;
@@ -860,16 +865,29 @@ qint64 SqliteBackend::insertRow(
             ~InUse()
             {
                 sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
                 --b.inUse_;
             }
         } inUse{*this, st};
         ++inUse_;
-        const QVariant none;
-        int p = 1;
+        int p = 0;
         for (int i = 0; i < shape.columns.size(); ++i) {
             const bool numbered = i < 64 ? (mask & (quint64(1) << i)) != 0 : autoIncColumns.contains(i);
-            if (!numbered)
-                bind(st, p++, i < values.size() ? values.at(i) : none);
+            if (numbered)
+                continue;
+            ++p;
+            if (i >= values.size())
+                continue;
+            const QVariant& v = values.at(i);
+            if (!v.isValid() || v.isNull())
+                continue;
+            if (v.typeId() != QMetaType::QString) {
+                bind(st, p, v);
+                continue;
+            }
+            texts.append(v.toString().toUtf8());
+            const QByteArray& text = texts.last();
+            check(sqlite3_bind_text(st, p, text.constData(), int(text.size()), SQLITE_STATIC), cached.text);
         }
         rc = sqlite3_step(st);
     }

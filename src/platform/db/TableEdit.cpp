@@ -272,7 +272,8 @@ void Table::Private::doPost()
                 autoInc << i;
                 values[i] = QVariant();
             } else {
-                values[i] = ToStored(defs[i].type, cur.values[i]);
+                const QVariant& v = cur.values[i];
+                values[i] = v.isValid() ? ToStored(defs[i].type, v) : QVariant();
             }
         }
         const qint64 rid = backend().insertRow(store->shape, values, autoInc);
