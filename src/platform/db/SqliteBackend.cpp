@@ -901,12 +901,19 @@ bool SqliteBackend::updateRow(
 {
     if (columns.isEmpty())
         return true;
-    QStringList sets;
-    for (int c : columns)
-        sets << quoted(shape.columns.value(c)) + QStringLiteral(" = ?");
-    Stmt st(*this,
-        QStringLiteral("UPDATE ") + quoted(shape.sqlName) + QStringLiteral(" SET ")
-            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
+    // A run of edits writes the same few columns row after row; the texts of a long session's
+    // other edits are not kept for ever.
+    if (updateSql_.size() > 1000)
+        updateSql_.clear();
+    QString& sql = updateSql_[qMakePair(shape.serial, columns)];
+    if (sql.isEmpty()) {
+        QStringList sets;
+        for (int c : columns)
+            sets << quoted(shape.columns.value(c)) + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE ") + quoted(shape.sqlName) + QStringLiteral(" SET ")
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?");
+    }
+    Stmt st(*this, sql);
     for (int i = 0; i < columns.size(); ++i)
         bind(st, i + 1, values.value(i));
     bindRowId(st, int(columns.size()) + 1, rowId);

@@ -3,7 +3,9 @@
 #include "platform/db/SqlBackend.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -107,6 +109,7 @@ private:
     };
     QHash<QPair<quint64, quint64>, InsertSql> insertSql_; // (shape, autoinc columns as bits)
     QHash<QPair<quint64, int>, QString> maxSql_; // (shape, column)
+    QHash<QPair<quint64, QVector<int>>, QString> updateSql_; // (shape, columns written)
     QHash<QByteArray, QString> columnSql_;
     QHash<quint64, QString> rowSql_;
     int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none
