@@ -10,6 +10,11 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// A name as a quoted SQL identifier.
+QString SqlQuoted(const QString& name);
+// The store's own row id column, quoted.
+QString SqlRowIdColumn();
+
 // The SQLite store: one file with a rollback journal, the catalogue in tables of its own.
 class SqliteBackend : public SqlBackend
 {

@@ -142,6 +142,8 @@ struct Table::Private {
     // Reads the view's rows from r on (a screen's worth) that are not cached into the cache.
     void cacheRowsFrom(int r);
     void loadCurrent();
+    // Moves to a row of the view (-1: none) with the scroll events around the move.
+    void scrollTo(int row, bool atBof, bool atEof);
     void emptyRecord(TableRecord& rec) const;
     QVector<QVariant> keyOfRow(qint64 rid) const;
     bool multiUser() const;
