@@ -9,6 +9,7 @@
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Table.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -68,10 +69,8 @@ TF_Auslag::TF_Auslag(const AuslagTableNames& names, QWidget* parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    btnStart = new QPushButton(QStringLiteral("&Starten"));
-    btnStart->setObjectName(QStringLiteral("btnStart"));
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnStart = NewNamed<QPushButton>("btnStart", QStringLiteral("&Starten"));
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("&Abbrechen"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnStart);

@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -37,26 +38,20 @@ TF_EditMahnung::TF_EditMahnung(const QString& templateFile, int level, QWidget* 
 
     auto* root = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout;
-    sbtnPrint = new QPushButton(QStringLiteral("&Druck"), this);
-    sbtnPrint->setObjectName(QStringLiteral("sbtnPrint"));
-    sbtnPreview = new QPushButton(QStringLiteral("&Vorschau"), this);
-    sbtnPreview->setObjectName(QStringLiteral("sbtnPreview"));
-    btnClose = new QPushButton(QStringLiteral("S&chließen"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    sbtnPrint = NewNamed<QPushButton>("sbtnPrint", QStringLiteral("&Druck"), this);
+    sbtnPreview = NewNamed<QPushButton>("sbtnPreview", QStringLiteral("&Vorschau"), this);
+    btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("S&chließen"), this);
     btnClose->setToolTip(QStringLiteral("Bearbeitung beenden"));
     for (QPushButton* b : {sbtnPrint, sbtnPreview, btnClose})
         buttons->addWidget(b);
     buttons->addStretch();
     root->addLayout(buttons);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = NewNamed<QFrame>("Panel1", this);
     auto* panel = new QVBoxLayout(Panel1);
     source_ = new DataSource(table_.get(), this);
-    RichEditMahnung = new DbRichEdit(Panel1);
-    RichEditMahnung->setObjectName(QStringLiteral("RichEditMahnung"));
-    RichEditMahnung->setDataSource(source_);
-    RichEditMahnung->setDataField(QStringLiteral("R_Text"));
+    RichEditMahnung = NewNamed<DbRichEdit>("RichEditMahnung", Panel1);
+    RichEditMahnung->bind(source_, QStringLiteral("R_Text"));
     RichEditMahnung->setEnabled(false);
     panel->addWidget(RichEditMahnung);
     root->addWidget(Panel1, 1);

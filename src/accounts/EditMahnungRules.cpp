@@ -7,6 +7,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/DataTool.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "platform/db/Database.h"
@@ -91,14 +92,10 @@ void StoreMahnLevel(Table& item, int level)
 
 void CreateMahnTable(const QString& tableName)
 {
-    TTableDef def;
-    def.name = tableName;
+    TTableDef def = DocumentScratchTableDef(tableName);
     const auto add = [&def](const char* name, TFieldType type, int size = 0) {
         def.fields.append({QLatin1String(name), type, size});
     };
-    add("R_ID", ftInteger);
-    add("R_Nr", ftString, 20);
-    add("R_KundenNr", ftInteger);
     for (const char* f : {"R_KMatch", "R_Kname1", "R_Kname2", "R_Kname3"})
         add(f, ftString, 40);
     add("R_KPlz", ftString, 6);
@@ -126,7 +123,6 @@ void CreateMahnTable(const QString& tableName)
     add("R_KAnrede", ftString, 40);
     add("R_Betreuer", ftString, 40);
     add("R_Text", ftFmtMemo, 240);
-    def.indexes.append({QString(), QStringLiteral("R_ID"), ixPrimary | ixUnique});
     Session::instance().database(kTuloDB)->createTable(def);
 }
 

@@ -3,12 +3,15 @@
 #include "core/base/Money.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QPushButton* OpenItemButton(const QString& text, const char* name, QWidget* parent)
@@ -16,6 +19,22 @@ QPushButton* OpenItemButton(const QString& text, const char* name, QWidget* pare
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
     return b;
+}
+
+void AddOpenItemFilterBar(
+    QWidget* owner, QBoxLayout* layout, const QStringList& choices, QComboBox*& filter, QLineEdit*& search)
+{
+    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), owner);
+    layout->addWidget(filterLabel);
+    filter = NewNamed<QComboBox>("cbSelectRgState", owner);
+    filter->addItems(choices);
+    layout->addWidget(filter);
+    filterLabel->setBuddy(filter);
+    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), owner);
+    layout->addWidget(searchLabel);
+    search = NewNamed<QLineEdit>("EditSearch", owner);
+    searchLabel->setBuddy(search);
+    layout->addWidget(search);
 }
 
 QString OpenItemSaldoText(double amount)
@@ -77,15 +96,13 @@ bool ApplyOpenItemRights(TRightFunction right, std::initializer_list<QPushButton
 void AddOpenItemPayments(
     QWidget* owner, QBoxLayout* layout, DataSource* payments, DbGrid*& grid, DbNavigator*& navigator)
 {
-    grid = new DbGrid(owner);
-    grid->setObjectName(QStringLiteral("GridZahlung"));
+    grid = NewNamed<DbGrid>("GridZahlung", owner);
     grid->setDataSource(payments);
     grid->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"));
     grid->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"));
     grid->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"));
     layout->addWidget(grid);
-    navigator = new DbNavigator(owner);
-    navigator->setObjectName(QStringLiteral("NavZahlung"));
+    navigator = NewNamed<DbNavigator>("NavZahlung", owner);
     navigator->setDataSource(payments);
     navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});

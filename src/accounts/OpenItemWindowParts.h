@@ -3,6 +3,7 @@
 #include "core/startup/Rights.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -10,9 +11,11 @@ class DataSource;
 class DbGrid;
 class DbNavigator;
 class QCheckBox;
+class QComboBox;
 class QBoxLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -20,6 +23,11 @@ class QWidget;
 
 // A push button with its objectName.
 QPushButton* OpenItemButton(const QString& text, const char* name, QWidget* parent);
+
+// "&Filter" with its choices ("cbSelectRgState") and "&Suchen" with its field ("EditSearch"),
+// appended to the layout.
+void AddOpenItemFilterBar(
+    QWidget* owner, QBoxLayout* layout, const QStringList& choices, QComboBox*& filter, QLineEdit*& search);
 
 // A balance amount as the balance labels show it: money text right-justified to 17 places.
 QString OpenItemSaldoText(double amount);

@@ -30,6 +30,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/editor/CaptionDialog.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -182,37 +183,24 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), this);
-    top->addWidget(filterLabel);
-    cbSelectRgState = new QComboBox(this);
-    cbSelectRgState->setObjectName(QStringLiteral("cbSelectRgState"));
-    cbSelectRgState->addItems({QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
-        QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktuelles Objekt"),
-        QStringLiteral("Aktueller Kunde"), QStringLiteral("Aktueller Monat")});
-    top->addWidget(cbSelectRgState);
-    filterLabel->setBuddy(cbSelectRgState);
-    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
-    top->addWidget(searchLabel);
-    EditSearch = new QLineEdit(this);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    searchLabel->setBuddy(EditSearch);
-    top->addWidget(EditSearch);
+    AddOpenItemFilterBar(this, top,
+        {QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
+            QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktuelles Objekt"),
+            QStringLiteral("Aktueller Kunde"), QStringLiteral("Aktueller Monat")},
+        cbSelectRgState, EditSearch);
     btnSuchen = OpenItemButton(QStringLiteral("Suchen"), "btnSuchen", this);
     top->addWidget(btnSuchen);
     btnInfo = OpenItemButton(QStringLiteral("&?Info?"), "btnInfo", this);
     top->addWidget(btnInfo);
     root->addLayout(top);
-    lbSort = new QLabel(this);
-    lbSort->setObjectName(QStringLiteral("lbSort"));
+    lbSort = NewNamed<QLabel>("lbSort", this);
     lbSort->hide();
 
-    Splitter = new QSplitter(Qt::Vertical, this);
-    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter = NewNamed<QSplitter>("Splitter", Qt::Vertical, this);
     auto* upper = new QWidget(Splitter);
     auto* upperLayout = new QVBoxLayout(upper);
     upperLayout->setContentsMargins(0, 0, 0, 0);
-    GridOposten = new DbGrid(upper);
-    GridOposten->setObjectName(QStringLiteral("GridOposten"));
+    GridOposten = NewNamed<DbGrid>("GridOposten", upper);
     GridOposten->setDataSource(dm.DsOPosten);
     GridOposten->setReadOnly(true);
     const std::pair<const char*, const char*> columns[]
@@ -226,8 +214,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     upperLayout->addWidget(GridOposten, 1);
 
     auto* navRow = new QHBoxLayout;
-    Navigator = new DbNavigator(upper);
-    Navigator->setObjectName(QStringLiteral("Navigator"));
+    Navigator = NewNamed<DbNavigator>("Navigator", upper);
     Navigator->setDataSource(dm.DsOPosten);
     Navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Delete, DbNavigator::Refresh});
@@ -244,22 +231,19 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     };
     navRow->addWidget(Navigator);
     navRow->addStretch(1);
-    LabelRecNo = new QLabel(upper);
-    LabelRecNo->setObjectName(QStringLiteral("LabelRecNo"));
-    LabelRecCount = new QLabel(upper);
-    LabelRecCount->setObjectName(QStringLiteral("LabelRecCount"));
+    LabelRecNo = NewNamed<QLabel>("LabelRecNo", upper);
+    LabelRecCount = NewNamed<QLabel>("LabelRecCount", upper);
     navRow->addWidget(LabelRecNo);
     navRow->addWidget(new QLabel(QStringLiteral("/"), upper));
     navRow->addWidget(LabelRecCount);
     upperLayout->addLayout(navRow);
 
-    PanelUnten = new QWidget(Splitter);
-    PanelUnten->setObjectName(QStringLiteral("PanelUnten"));
+    PanelUnten = NewNamed<QWidget>("PanelUnten", Splitter);
     auto* detail = new QHBoxLayout(PanelUnten);
     detail->setContentsMargins(0, 0, 0, 0);
     auto* left = new QVBoxLayout;
-    CheckErledigt = new QCheckBox(QStringLiteral("Erledigt / Restbetrag erlassen"), this);
-    CheckErledigt->setObjectName(QStringLiteral("CheckErledigt"));
+    CheckErledigt
+        = NewNamed<QCheckBox>("CheckErledigt", QStringLiteral("Erledigt / Restbetrag erlassen"), this);
     left->addWidget(CheckErledigt);
     payments_->setObjectName(QStringLiteral("TabZahlung"));
     SetupPaymentTable(*payments_, *items(), [this] { RecalcOPosten(true); });
@@ -306,8 +290,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
 
     PanelZahlListe = OpostenPanel("PanelZahlListe", this);
     auto* listLayout = new QVBoxLayout(PanelZahlListe);
-    MemoZahlListe = new QPlainTextEdit(PanelZahlListe);
-    MemoZahlListe->setObjectName(QStringLiteral("MemoZahlListe"));
+    MemoZahlListe = NewNamed<QPlainTextEdit>("MemoZahlListe", PanelZahlListe);
     MemoZahlListe->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     MemoZahlListe->setLineWrapMode(QPlainTextEdit::NoWrap);
     listLayout->addWidget(MemoZahlListe, 1);
@@ -328,10 +311,8 @@ TF_Oposten::TF_Oposten(QWidget* parent)
 
     PanelProgress = OpostenPanel("PanelProgress", this);
     auto* progressLayout = new QVBoxLayout(PanelProgress);
-    LabelProgress = new QLabel(PanelProgress);
-    LabelProgress->setObjectName(QStringLiteral("LabelProgress"));
-    ProgressBar = new QProgressBar(PanelProgress);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    LabelProgress = NewNamed<QLabel>("LabelProgress", PanelProgress);
+    ProgressBar = NewNamed<QProgressBar>("ProgressBar", PanelProgress);
     btnAbbruch = OpenItemButton(QStringLiteral("Abbruch"), "btnAbbruch", PanelProgress);
     progressLayout->addWidget(LabelProgress);
     progressLayout->addWidget(ProgressBar);
@@ -489,26 +470,6 @@ void TF_Oposten::done(int result)
 void TF_Oposten::savePlacement()
 {
     placement_.save();
-}
-
-int TF_Oposten::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-QString TF_Oposten::sortField() const
-{
-    return search_->sortedField();
-}
-
-void TF_Oposten::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void TF_Oposten::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
 }
 
 void TF_Oposten::sorted(int column, const QString& field)
@@ -745,15 +706,23 @@ void TF_Oposten::BitBtnRecalcClick()
     RefreshSalden();
 }
 
-void TF_Oposten::Button1Click()
+Table* TF_Oposten::changeableItem()
 {
     Table* t = items();
     if (!t->isActive() || t->isEmpty())
-        return;
+        return nullptr;
     if (!CanChange(kOpostenRight)) {
         ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
-        return;
+        return nullptr;
     }
+    return t;
+}
+
+void TF_Oposten::Button1Click()
+{
+    Table* t = changeableItem();
+    if (!t)
+        return;
     if (DocumentUi().ShowFakAdrDialog.isSet())
         DocumentUi().ShowFakAdrDialog(*t);
     else
@@ -777,13 +746,9 @@ void TF_Oposten::btnErledigenClick()
 
 void TF_Oposten::btnMahnungClick()
 {
-    Table* t = items();
-    if (!t->isActive() || t->isEmpty())
+    Table* t = changeableItem();
+    if (!t)
         return;
-    if (!CanChange(kOpostenRight)) {
-        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
-        return;
-    }
     const QString block = MahnBlockText(*DataModule1, *t);
     if (!block.isEmpty()) {
         ShowErrorBox(block);
@@ -798,13 +763,9 @@ void TF_Oposten::btnMahnungClick()
 
 void TF_Oposten::MahnstatusSetzenClick(int tag)
 {
-    Table* t = items();
-    if (!t->isActive() || t->isEmpty())
+    Table* t = changeableItem();
+    if (!t)
         return;
-    if (!CanChange(kOpostenRight)) {
-        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
-        return;
-    }
     if (!AskYesNo(QStringLiteral("Möchten Sie wirklich den Mahnstatus verändern?")))
         return;
     RunDbAction([&] { StoreMahnLevel(*t, ChangedMahnLevel(RowValue::Int(t, "O_Mahnungen"), tag)); });

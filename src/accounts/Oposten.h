@@ -3,6 +3,7 @@
 #include "accounts/OpostenRules.h"
 #include "core/base/DateValue.h"
 #include "platform/ui/FormPlacement.h"
+#include "shell/dialogs/SearchSorted.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -13,7 +14,6 @@
 class DataSource;
 class DbGrid;
 class DbNavigator;
-class GridSearch;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -30,7 +30,7 @@ class Table;
 
 // "Offene Posten": the open receivables with their payments, filters, balances, dunning and the
 // print commands. The rules live in OpostenRules; this window only wires them to its controls.
-class TF_Oposten : public QDialog
+class TF_Oposten : public QDialog, public SearchSorted
 {
     Q_OBJECT
 public:
@@ -106,11 +106,7 @@ public:
     void PrintList(int formType, bool preview);
     void PrintRechnung(bool preview);
 
-    // The list's sort column (-1 none) and field; title clicks sort too.
-    int sortColumn() const;
-    QString sortField() const;
-    void sortByField(const QString& fieldName);
-    void sortByColumn(int column);
+    QString sortField() const { return sortedField(); }
 
     // "Zahlungseingänge auflisten": asks the period, then shows the list.
     void ZahlungenAuflistenClick();
@@ -142,6 +138,8 @@ private:
     void runAuslagerung(TDateTime cutoff);
     void showProgress(const QString& text);
     Table* focusedTable() const;
+    // The current item when there is one and the change right is held (else said), or null.
+    Table* changeableItem();
     void showSalden(const TOPSalden& s);
     void syncItemControls();
     void applyRights();
@@ -154,7 +152,6 @@ private:
     QString reportCaption_;
     int shownObjekt_ = -1;
     int shownKunde_ = -1;
-    GridSearch* search_ = nullptr;
     FormPlacement placement_;
     bool activated_ = false;
     bool paymentsFocused_ = false;

@@ -1,5 +1,7 @@
 #include "backup/AccessDialog.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -22,11 +24,9 @@ AccessDialog::AccessDialog(
     resize(size);
 
     fields_ = new QGridLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("OK"), this);
     btnOK->setDefault(true);
-    btnAbort = new QPushButton(QStringLiteral("Abbruch"), this);
-    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    btnAbort = NewNamed<QPushButton>("btnAbort", QStringLiteral("Abbruch"), this);
     connect(btnOK, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
     connect(btnAbort, &QPushButton::clicked, this, [this, abortResult] { done(abortResult); });
     auto* buttons = new QHBoxLayout;
@@ -34,8 +34,7 @@ AccessDialog::AccessDialog(
     buttons->addWidget(btnOK);
     buttons->addWidget(btnAbort);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", this);
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
 
@@ -54,8 +53,7 @@ void AccessDialog::centerOnScreen()
 
 QLineEdit* AccessDialog::addEdit(const char* name, int maxLength)
 {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
+    auto* e = NewNamed<QLineEdit>(QString::fromLatin1(name), this);
     e->setMaxLength(maxLength);
     e->installEventFilter(this);
     return e;
@@ -71,8 +69,7 @@ QLineEdit* AccessDialog::addSecretEdit(const char* name, int maxLength)
 
 QCheckBox* AccessDialog::addCheck(const char* name, const QString& caption)
 {
-    auto* c = new QCheckBox(caption, this);
-    c->setObjectName(QString::fromLatin1(name));
+    auto* c = NewNamed<QCheckBox>(QString::fromLatin1(name), caption, this);
     c->installEventFilter(this);
     return c;
 }

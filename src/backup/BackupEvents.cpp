@@ -1,6 +1,6 @@
 #include "backup/BackupEvents.h"
 
-#include "platform/ui/MessageBackend.h"
+#include "core/base/Common.h"
 
 void ReportBackupError(const BackupEvents* events, const QString& text)
 {
@@ -8,10 +8,5 @@ void ReportBackupError(const BackupEvents* events, const QString& text)
         events->error(text);
         return;
     }
-    MessageRequest request;
-    request.kind = MessageKind::Error;
-    request.title = QStringLiteral("Fehler");
-    request.text = text;
-    request.beep = true;
-    CurrentMessageBackend().show(request);
+    ShowErrorBox(text);
 }

@@ -12,6 +12,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -153,19 +154,14 @@ TF_Datsich::TF_Datsich(const TBackupJob& job, QWidget* parent)
     setMinimumSize(700, 450);
     resize(700, 450);
 
-    Label1 = new QLabel(QStringLiteral("Sicherungsdatei"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Kommentar"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    edComment = new QLineEdit(this);
-    edComment->setObjectName(QStringLiteral("edComment"));
+    Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Sicherungsdatei"), this);
+    Label2 = NewNamed<QLabel>("Label2", this);
+    Label3 = NewNamed<QLabel>("Label3", QStringLiteral("Kommentar"), this);
+    edComment = NewNamed<QLineEdit>("edComment", this);
     edComment->setMaxLength(63);
     edComment->installEventFilter(this);
 
-    StringGrid1 = new QTableWidget(this);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1 = NewNamed<QTableWidget>("StringGrid1", this);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -182,13 +178,10 @@ TF_Datsich::TF_Datsich(const TBackupJob& job, QWidget* parent)
     connect(StringGrid1, &QTableWidget::currentCellChanged, this,
         [this](int row, int, int, int) { showRowComment(row + 1); });
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = NewNamed<QProgressBar>("ProgressBar1", this);
     ProgressBar1->setTextVisible(false);
-    btnStart = new QPushButton(QStringLiteral("&Starten"), this);
-    btnStart->setObjectName(QStringLiteral("btnStart"));
-    btnClose = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnStart = NewNamed<QPushButton>("btnStart", QStringLiteral("&Starten"), this);
+    btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("&Abbrechen"), this);
     // Enter must never press a button by itself: the grid and the comment handle it.
     for (QPushButton* b : {btnStart, btnClose}) {
         b->setAutoDefault(false);

@@ -8,6 +8,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/base/Crypt.h"
 #include "core/startup/Globals.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -193,24 +194,20 @@ TF_Ftp::TF_Ftp(bool downloadMode, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     resize(822, 414);
 
-    Label2 = new QLabel(this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = NewNamed<QLabel>("Label2", this);
     QFont bold = Label2->font();
     bold.setBold(true);
     Label2->setFont(bold);
     Label2->setStyleSheet(QStringLiteral("color: red"));
-    btnStart = new QPushButton(QStringLiteral("Start"), this);
-    btnStart->setObjectName(QStringLiteral("btnStart"));
+    btnStart = NewNamed<QPushButton>("btnStart", QStringLiteral("Start"), this);
     btnStart->setDefault(true);
-    btnAbort = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    btnAbort = NewNamed<QPushButton>("btnAbort", QStringLiteral("Abbrechen"), this);
     btnAbort->setAutoDefault(false);
     btnAbort->setEnabled(false);
     connect(btnStart, &QPushButton::clicked, this, &TF_Ftp::btnStartClick);
     connect(btnAbort, &QPushButton::clicked, this, &TF_Ftp::btnAbortClick);
 
-    GridUserDn = new QTableWidget(0, 3, this);
-    GridUserDn->setObjectName(QStringLiteral("GridUserDn"));
+    GridUserDn = NewNamed<QTableWidget>("GridUserDn", 0, 3, this);
     GridUserDn->setHorizontalHeaderLabels(
         {QStringLiteral("Dateiname"), QStringLiteral("Kommentar"), QStringLiteral("Wahl")});
     GridUserDn->setColumnWidth(0, 124);
@@ -228,20 +225,17 @@ TF_Ftp::TF_Ftp(bool downloadMode, QWidget* parent)
             row, 2, cell(row, 2) == QLatin1String("Nein") ? QStringLiteral("Ja") : QStringLiteral("Nein"));
     });
 
-    cbDelFile = new QCheckBox(QStringLiteral("Dateien nach Download vom Server löschen"), this);
-    cbDelFile->setObjectName(QStringLiteral("cbDelFile"));
+    cbDelFile
+        = NewNamed<QCheckBox>("cbDelFile", QStringLiteral("Dateien nach Download vom Server löschen"), this);
     cbDelFile->hide();
     auto* protoLabel = new QLabel(QStringLiteral("Protokoll"), this);
-    Proto = new QPlainTextEdit(this);
-    Proto->setObjectName(QStringLiteral("Proto"));
+    Proto = NewNamed<QPlainTextEdit>("Proto", this);
     Proto->setReadOnly(true);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar = NewNamed<QProgressBar>("ProgressBar", this);
     ProgressBar->setTextVisible(false);
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = NewNamed<QStatusBar>("StatusBar1", this);
     StatusBar1->setSizeGripEnabled(false);
 
     auto* top = new QHBoxLayout;

@@ -6,30 +6,13 @@
 
 DbYesNoBox::DbYesNoBox(QWidget* parent)
     : QComboBox(parent)
-    , link_(new FieldLink(this))
+    , FieldBinding(this)
 {
     addItems({QStringLiteral("Ja"), QStringLiteral("Nein")});
     setCurrentIndex(-1);
     link_->onDataChange = [this] { showField(); };
     link_->onStateChange = [this] { setEnabled(link_->isActive()); };
     connect(this, &QComboBox::activated, this, &DbYesNoBox::choose);
-}
-
-void DbYesNoBox::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-    showField();
-}
-
-void DbYesNoBox::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-    showField();
-}
-
-Field* DbYesNoBox::field() const
-{
-    return link_->field();
 }
 
 void DbYesNoBox::showField()

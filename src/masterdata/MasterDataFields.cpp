@@ -29,8 +29,7 @@ DbEdit* AddMasterDataEdit(QGridLayout* g, DataSource* source, int row, int colum
 {
     auto* edit = new DbEdit();
     edit->setObjectName(QStringLiteral("DBEdit") + field);
-    edit->setDataSource(source);
-    edit->setDataField(field);
+    edit->bind(source, field);
     if (width > 0)
         edit->setMinimumWidth(width);
     AddMasterDataLabel(g, row, column, label, edit);
@@ -44,8 +43,7 @@ DbLookupComboBox* AddMasterDataLookup(QGridLayout* g, DataSource* source, int ro
 {
     auto* box = new DbLookupComboBox();
     box->setObjectName(name);
-    box->setDataSource(source);
-    box->setDataField(field);
+    box->bind(source, field);
     box->setListSource(list, key, text);
     AddMasterDataLabel(g, row, column, label, box);
     g->addWidget(box, row, column + 1);

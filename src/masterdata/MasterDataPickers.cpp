@@ -4,9 +4,11 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MwstLookup.h"
+#include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridColumn.h"
 #include "shell/dialogs/DbSelect.h"
@@ -255,6 +257,18 @@ int SelectPersonal(int startNr, int gridHeight, int left, int top, const QString
     PickerRun r = onTable(personalGrid(), DataModule1->TabPersonal, "P_Nr", startNr, gridHeight, left, top,
         "Mitarbeiter auswählen", sortField);
     return pickedInt(r, startNr);
+}
+
+bool PickPersonalInto(Table& table, const char* field, int gridHeight, int left, int top, bool noneAllowed)
+{
+    const int start = RowValue::Int(table, field);
+    const int chosen = SelectPersonal(start, gridHeight, left, top, QString());
+    if (chosen == start || (chosen == 0 && !noneAllowed))
+        return false;
+    return RunDbAction([&] {
+        EnsureEditState(&table);
+        RowValue::SetInt(table, field, chosen);
+    });
 }
 
 int SelectDvGroup(int startId, int gridHeight, int left, int top, const QString& sortField)

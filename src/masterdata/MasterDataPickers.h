@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Table;
+
 // The record pickers of the master data: each lends a grid of its own columns to the shell's
 // record picker and hands back the chosen key. left/top place the dialog; gridHeight sets the
 // height of its list. A sort field names the order the list starts in (empty: the key); passed
@@ -12,6 +14,9 @@ int SelectAdresse(int startNr, int gridHeight, int left, int top, QString& sortF
 // The chosen key; the start value on cancel.
 int SelectKostart(int startNr, int gridHeight, int left, int top, const QString& sortField);
 int SelectPersonal(int startNr, int gridHeight, int left, int top, const QString& sortField);
+// Picks an employee into the field of the table's current row (put into edit); false when the
+// pick changed nothing: the same employee, or none where none is refused.
+bool PickPersonalInto(Table& table, const char* field, int gridHeight, int left, int top, bool noneAllowed);
 int SelectDvGroup(int startId, int gridHeight, int left, int top, const QString& sortField);
 // Only active objects while the data module's object list shows only active ones.
 int SelectObjekt(int startNr, int gridHeight, int left, int top, QString& sortField);

@@ -2,12 +2,14 @@
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/WindowToolBar.h"
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/SelForm.h"
@@ -40,6 +43,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -74,6 +78,35 @@ bool IsCtrlKey(const QKeyEvent* e, int key)
 
 } // namespace
 
+MasterDataSpec MasterDataSpec::Of(const MasterDataNames& names)
+{
+    MasterDataSpec s;
+    s.objectName = QLatin1String(names.objectName);
+    s.caption = QString::fromUtf8(names.caption);
+    s.function = names.function;
+    s.listFormType = names.listFormType;
+    s.helpPage = QLatin1String(names.helpPage);
+    s.placementFile = QLatin1String(names.placementFile);
+    s.placementSection = QLatin1String(names.placementSection);
+    s.gridName = QLatin1String(names.gridName);
+    return s;
+}
+
+void MasterDataSpec::setSortLabel(const char* labelName, const char* defaultField)
+{
+    sortLabelName = QLatin1String(labelName);
+    defaultSortField = QLatin1String(defaultField);
+}
+
+void MasterDataSpec::setNumbering(
+    const char* field, const char* question, std::function<int()> next, std::function<void()> remember)
+{
+    numberField = QLatin1String(field);
+    numberQuestion = QString::fromUtf8(question);
+    nextNumber = std::move(next);
+    rememberNumber = std::move(remember);
+}
+
 MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , spec_(spec)
@@ -87,37 +120,27 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     if (AppHooks().shell.SetSplashStatus.isSet())
         AppHooks().shell.SetSplashStatus(spec.caption);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(2);
-
-    // Tool bar.
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    DBNavigator = new DbNavigator(ToolBar);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
+    const WindowToolBar frame = CreateWindowToolBar(this,
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
+            DbNavigator::Delete, DbNavigator::Refresh});
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.row;
+    ToolBar = frame.bar;
+    DBNavigator = frame.navigator;
     DBNavigator->setConfirmDelete(false);
     DBNavigator->setDataSource(spec.source);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
     bar->addWidget(DBNavigator);
     bar->addSpacing(12);
-    LabelSearch = new QLabel(QStringLiteral("&Suchen"), ToolBar);
-    LabelSearch->setObjectName(QStringLiteral("Label1"));
-    EditSearch = new QLineEdit(ToolBar);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    LabelSearch = NewNamed<QLabel>("Label1", QStringLiteral("&Suchen"), ToolBar);
+    EditSearch = NewNamed<QLineEdit>("EditSearch", ToolBar);
     EditSearch->setMinimumWidth(160);
     LabelSearch->setBuddy(EditSearch);
     bar->addWidget(LabelSearch);
     bar->addWidget(EditSearch);
-    ActionPost = new QAction(QStringLiteral("Überneh&men"), this);
-    ActionPost->setObjectName(QStringLiteral("ActionPost"));
+    ActionPost = NewNamed<QAction>("ActionPost", QStringLiteral("Überneh&men"), this);
     ActionPost->setShortcut(QKeySequence(Qt::Key_F10));
-    ActionCancel = new QAction(QStringLiteral("&Abbrechen"), this);
-    ActionCancel->setObjectName(QStringLiteral("ActionCancel"));
+    ActionCancel = NewNamed<QAction>("ActionCancel", QStringLiteral("&Abbrechen"), this);
     ActionCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     for (QAction* a : {ActionPost, ActionCancel}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -159,8 +182,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         ActionCancel->setEnabled(false);
     }
     bar->addStretch(1);
-    sbtnInfo = new QToolButton(ToolBar);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QToolButton>("sbtnInfo", ToolBar);
     sbtnInfo->setText(QStringLiteral("&?Info?"));
     connect(sbtnInfo, &QToolButton::clicked, this, &MasterDataWindow::sbtnInfoClick);
     bar->addWidget(sbtnInfo);
@@ -180,15 +202,12 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     connect(Grid, &DbGrid::entered, this, [this] { SetGridColor(Grid, InfoBackColor()); });
     connect(Grid, &DbGrid::exited, this, [this] { SetGridColor(Grid, WindowBackColor()); });
     middle->addWidget(Grid, 1);
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = NewNamed<QWidget>("Panel2", this);
     sideLayout_ = new QVBoxLayout(Panel2);
     sideLayout_->setContentsMargins(2, 2, 2, 2);
-    sbtnPrint = new QPushButton(QStringLiteral("&Druck"), Panel2);
-    sbtnPrint->setObjectName(QStringLiteral("sbtnPrint"));
+    sbtnPrint = NewNamed<QPushButton>("sbtnPrint", QStringLiteral("&Druck"), Panel2);
     sbtnPrint->setProperty("Tag", 0);
-    sbtnPreview = new QPushButton(QStringLiteral("&Vorschau"), Panel2);
-    sbtnPreview->setObjectName(QStringLiteral("sbtnPreview"));
+    sbtnPreview = NewNamed<QPushButton>("sbtnPreview", QStringLiteral("&Vorschau"), Panel2);
     sbtnPreview->setProperty("Tag", 1);
     for (QPushButton* b : {sbtnPrint, sbtnPreview}) {
         connect(b, &QPushButton::clicked, this, [this, b] { sbtnPrintClick(b->property("Tag").toInt()); });
@@ -198,20 +217,11 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     middle->addWidget(Panel2);
     outer->addLayout(middle, 1);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
     PageControl1->setFixedHeight(spec.pagesHeight);
     outer->addWidget(PageControl1);
 
-    SortLabel = nullptr;
-    if (!spec.sortLabelName.isEmpty()) {
-        SortLabel = new QLabel(spec.defaultSortField, this);
-        SortLabel->setObjectName(spec.sortLabelName);
-        SortLabel->hide();
-    }
-
-    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
-    search_->setGrid(Grid);
+    SortLabel = setUpSearch(this, EditSearch, Grid, spec.sortLabelName, spec.defaultSortField);
     connect(search_, &GridSearch::sorted, this, &MasterDataWindow::sorted);
     EditSearch->installEventFilter(this);
     // The search box's text moves the table (GridSearch); the row found is then remembered.
@@ -286,21 +296,6 @@ void MasterDataWindow::showModal()
     raise();
     activateWindow();
     loop.exec();
-}
-
-int MasterDataWindow::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-void MasterDataWindow::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void MasterDataWindow::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
 }
 
 void MasterDataWindow::sorted(int column, const QString& field)
@@ -481,4 +476,15 @@ void MasterDataWindow::sbtnInfoClick()
 {
     ShowHelpPage(spec_.helpPage);
     sbtnInfo->setDown(false);
+}
+
+QBoxLayout* MasterDataWindow::addStackedRecordPosition(QLabel*& count, QLabel*& number)
+{
+    sbtnPrint->setText(QStringLiteral("Druck"));
+    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
+    RecordPositionLabels labels;
+    QBoxLayout* column = AddStackedRecordPositionLabels(Panel2, labels);
+    count = labels.count;
+    number = labels.number;
+    return column;
 }

@@ -2,6 +2,7 @@
 
 #include "core/startup/UserRecord.h"
 #include "platform/ui/FormPlacement.h"
+#include "shell/dialogs/SearchSorted.h"
 
 #include <QPointer>
 #include <QString>
@@ -13,7 +14,6 @@ class DataSource;
 class DbEdit;
 class DbGrid;
 class DbNavigator;
-class GridSearch;
 class QAction;
 class QBoxLayout;
 class QLabel;
@@ -24,8 +24,26 @@ class QTabWidget;
 class QToolButton;
 class Table;
 
+// The names that set a master-data window apart, as one row.
+struct MasterDataNames {
+    const char* objectName;
+    const char* caption;
+    TRightFunction function;
+    int listFormType;
+    const char* helpPage;
+    const char* placementFile;
+    const char* placementSection;
+    const char* gridName;
+};
+
 // What a master-data window is made of; each window fills one in its constructor.
 struct MasterDataSpec {
+    static MasterDataSpec Of(const MasterDataNames& names);
+    void setSortLabel(const char* labelName, const char* defaultField);
+    // The number the user may set: asked before it is replaced, proposed on a double click.
+    void setNumbering(
+        const char* field, const char* question, std::function<int()> next, std::function<void()> remember);
+
     QString objectName; // "F_Kunden"
     QString caption; // "Kunden"
     TRightFunction function = 0; // right checks (view, print, change, delete)
@@ -56,7 +74,7 @@ struct MasterDataSpec {
 // keeps its own sort state, filters search keys by the sorted field's type, moves between grid
 // and pages with Ctrl+PgDn / Ctrl+PgUp, confirms deletions, proposes numbers, prints through the
 // print-form choice and keeps its placement in its ini section.
-class MasterDataWindow : public QWidget
+class MasterDataWindow : public QWidget, public SearchSorted
 {
     Q_OBJECT
 public:
@@ -89,13 +107,13 @@ public:
     void bindNumberEdit(DbEdit* edit);
     // A button in the side panel below the print buttons.
     QBoxLayout* sidePanelLayout() const { return sideLayout_; }
+    // The narrow side panel of keys and tours: short print captions, and the record count and
+    // number with each caption above its value, in a column the caller places.
+    QBoxLayout* addStackedRecordPosition(QLabel*& count, QLabel*& number);
     FormPlacement& placement() { return placement_; }
 
     // The sorted column of this window's grid (-1 none) and its field.
-    int sortColumn() const;
     QString sortField() const { return sortField_; }
-    void sortByField(const QString& fieldName);
-    void sortByColumn(int column);
 
     // Handlers (public so that tests and the show operations reach them).
     void FormActivate();
@@ -135,7 +153,6 @@ private:
     void sorted(int column, const QString& field);
 
     MasterDataSpec spec_;
-    GridSearch* search_;
     QBoxLayout* sideLayout_;
     FormPlacement placement_;
     QString sortField_;

@@ -3,11 +3,13 @@
 #include "core/base/Common.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -15,10 +17,8 @@
 RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar)
 {
     RecordPositionLabels labels;
-    labels.count = new QLabel(toolBar);
-    labels.count->setObjectName(QStringLiteral("lbRecordCount"));
-    labels.number = new QLabel(toolBar);
-    labels.number->setObjectName(QStringLiteral("lbRecordNo"));
+    labels.count = NewNamed<QLabel>("lbRecordCount", toolBar);
+    labels.number = NewNamed<QLabel>("lbRecordNo", toolBar);
     // Fixed pitch, so that the padded numbers line up; room for five digits before they show.
     for (QLabel* l : {labels.count, labels.number}) {
         l->setFont(QFont(QStringLiteral("Monospace")));
@@ -33,6 +33,20 @@ RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar)
         bar->insertWidget(at + 4, labels.number);
     }
     return labels;
+}
+
+QBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels)
+{
+    auto* column = new QVBoxLayout();
+    column->addWidget(new QLabel(QStringLiteral("Datensätze:"), panel));
+    labels.count = NewNamed<QLabel>("lbRecordCount", panel);
+    labels.count->setAlignment(Qt::AlignRight);
+    column->addWidget(labels.count);
+    column->addWidget(new QLabel(QStringLiteral("Satznummer:"), panel));
+    labels.number = NewNamed<QLabel>("lbRecordNo", panel);
+    labels.number->setAlignment(Qt::AlignRight);
+    column->addWidget(labels.number);
+    return column;
 }
 
 void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table)

@@ -5,6 +5,7 @@
 class DataSource;
 class QLabel;
 class QObject;
+class QBoxLayout;
 class QWidget;
 class Table;
 
@@ -16,6 +17,9 @@ struct RecordPositionLabels {
 };
 
 RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar);
+// The same for a narrow side panel: each caption above its right-aligned value, in a column the
+// caller places (and may add to).
+QBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels);
 // The table's record count and current record number, each right-aligned in at least five
 // characters; 0 for a closed or empty table.
 void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table);

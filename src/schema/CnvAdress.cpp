@@ -14,6 +14,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/NewNamed.h"
 #include "schema/CnvAdressMap.h"
 
 #include <QApplication>
@@ -61,12 +62,10 @@ TF_CnvAdress::TF_CnvAdress(QWidget* parent)
     resize(620, 543);
 
     auto* layout = new QVBoxLayout(this);
-    auto* top = new QFrame(this);
-    top->setObjectName(QStringLiteral("Panel1"));
+    auto* top = NewNamed<QFrame>("Panel1", this);
     auto* topLayout = new QVBoxLayout(top);
     topLayout->setContentsMargins(0, 0, 0, 0);
-    TheGrid = new QTableWidget(kGridRows, kGridColumns, top);
-    TheGrid->setObjectName(QStringLiteral("TheGrid"));
+    TheGrid = NewNamed<QTableWidget>("TheGrid", kGridRows, kGridColumns, top);
     TheGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     TheGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     TheGrid->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -97,8 +96,7 @@ TF_CnvAdress::TF_CnvAdress(QWidget* parent)
     topLayout->addWidget(TheGrid);
     layout->addWidget(top);
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", this);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(
@@ -121,29 +119,24 @@ TF_CnvAdress::TF_CnvAdress(QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    btnStart = new QPushButton(QStringLiteral("Starten"), this);
-    btnStart->setObjectName(QStringLiteral("btnStart"));
+    btnStart = NewNamed<QPushButton>("btnStart", QStringLiteral("Starten"), this);
     btnStart->setDefault(true);
     connect(btnStart, &QPushButton::clicked, this, &TF_CnvAdress::btnStartClick);
     bottom->addWidget(btnStart);
-    btnClose = new QPushButton(QStringLiteral("&Schließen"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("&Schließen"), this);
     btnClose->setAutoDefault(false);
     connect(btnClose, &QPushButton::clicked, this, &TF_CnvAdress::reject);
     bottom->addWidget(btnClose);
     layout->addLayout(bottom);
 
-    TabAAnsp = new Table(kTuloDB, QStringLiteral("AAnsp.DB"), this);
-    TabAAnsp->setObjectName(QStringLiteral("TabAAnsp"));
+    TabAAnsp = NewNamed<Table>("TabAAnsp", kTuloDB, QStringLiteral("AAnsp.DB"), this);
     TabAAnsp->setIndexName(QStringLiteral("I_Ref"));
     if (DataModule1) {
         TabAAnsp->setMasterSource(DataModule1->TabAdress);
         TabAAnsp->setMasterFields(QStringLiteral("A_ID"));
     }
-    TabJour = new Table(kTuloDB, QStringLiteral("AdrJour.db"), this);
-    TabJour->setObjectName(QStringLiteral("TabJour"));
-    TabProto = new Table(kTuloDB, QStringLiteral("AdrProto.DB"), this);
-    TabProto->setObjectName(QStringLiteral("TabProto"));
+    TabJour = NewNamed<Table>("TabJour", kTuloDB, QStringLiteral("AdrJour.db"), this);
+    TabProto = NewNamed<Table>("TabProto", kTuloDB, QStringLiteral("AdrProto.DB"), this);
 }
 
 TF_CnvAdress::~TF_CnvAdress() = default;

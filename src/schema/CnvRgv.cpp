@@ -19,6 +19,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+#include "platform/ui/NewNamed.h"
 #include "schema/CnvRgvPlanDate.h"
 
 #include <QApplication>
@@ -81,8 +82,7 @@ TF_CnvRgv::TF_CnvRgv(int mandantNr, QWidget* parent)
     resize(600, 400);
 
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", this);
     Memo1->setReadOnly(true);
     Memo1->setPlainText(
         QStringLiteral("Mit diesem Programmteil konvertieren Sie Ihre Dauerrechnungs-Definitionen in das\n"
@@ -91,25 +91,21 @@ TF_CnvRgv::TF_CnvRgv(int mandantNr, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    BitBtn1 = new QPushButton(QStringLiteral("&Konvertieren"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = NewNamed<QPushButton>("BitBtn1", QStringLiteral("&Konvertieren"), this);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &TF_CnvRgv::BitBtn1Click);
     bottom->addWidget(BitBtn1);
-    BitBtn3 = new QPushButton(QStringLiteral("&Übergehen"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3 = NewNamed<QPushButton>("BitBtn3", QStringLiteral("&Übergehen"), this);
     BitBtn3->setAutoDefault(false);
     connect(BitBtn3, &QPushButton::clicked, this, &TF_CnvRgv::BitBtn3Click);
     bottom->addWidget(BitBtn3);
-    BitBtn2 = new QPushButton(QStringLiteral("&Schließen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2 = NewNamed<QPushButton>("BitBtn2", QStringLiteral("&Schließen"), this);
     BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, &TF_CnvRgv::reject);
     bottom->addWidget(BitBtn2);
     layout->addLayout(bottom);
 
-    TabRgvKopf = new Table(kTuloDB, QStringLiteral("RgvKopf.DB"), this);
-    TabRgvKopf->setObjectName(QStringLiteral("TabRgvKopf"));
+    TabRgvKopf = NewNamed<Table>("TabRgvKopf", kTuloDB, QStringLiteral("RgvKopf.DB"), this);
     TabRgvKopf->onNewRecord = [](Table& t) { SetNextFreeID(t, QStringLiteral("R_ID")); };
     TabRgvKopf->beforeDelete = [](Table& t) {
         const Field* id = t.fieldByName(QStringLiteral("R_ID"));
@@ -117,8 +113,7 @@ TF_CnvRgv::TF_CnvRgv(int mandantNr, QWidget* parent)
             DeleteRecordsWhere(
                 kTuloDB, QStringLiteral("RgvSatz.DB"), QStringLiteral("S_Ref"), id->asInteger());
     };
-    TabRgvSatz = new Table(kTuloDB, QStringLiteral("RgvSatz.DB"), this);
-    TabRgvSatz->setObjectName(QStringLiteral("TabRgvSatz"));
+    TabRgvSatz = NewNamed<Table>("TabRgvSatz", kTuloDB, QStringLiteral("RgvSatz.DB"), this);
     TabRgvSatz->setIndexName(QStringLiteral("S_IRef"));
     TabRgvSatz->setMasterSource(TabRgvKopf);
     TabRgvSatz->setMasterFields(QStringLiteral("R_ID"));

@@ -13,6 +13,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/ui/NewNamed.h"
 #include "schema/DbReorgHooks.h"
 #include "schema/DbReorgProgress.h"
 #include "schema/DbReorgTables.h"
@@ -135,8 +136,7 @@ TF_DbReorg::TF_DbReorg(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1 = NewNamed<QMenuBar>("MainMenu1", this);
     layout->setMenuBar(MainMenu1);
 
     Indexreparatur1 = MainMenu1->addMenu(QStringLiteral("Indexreparatur"));
@@ -175,33 +175,29 @@ TF_DbReorg::TF_DbReorg(QWidget* parent)
     GesamtReorg1->setObjectName(QStringLiteral("GesamtReorg1"));
     connect(GesamtReorg1, &QAction::triggered, this, &TF_DbReorg::GesamtReorg1Click);
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* panel = NewNamed<QFrame>("Panel1", this);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     auto* panelLayout = new QVBoxLayout(panel);
-    Warning = new QLabel(QStringLiteral("Achtung! Bevor Sie diese Hilfsfunktionen einsetzen, \n"
-                                        "müssen Sie sicherstellen, dass keine anderen\n"
-                                        "Arbeitsstationen Ihre Datenbanken  benutzen!"),
+    Warning = NewNamed<QLabel>("Label1",
+        QStringLiteral("Achtung! Bevor Sie diese Hilfsfunktionen einsetzen, \n"
+                       "müssen Sie sicherstellen, dass keine anderen\n"
+                       "Arbeitsstationen Ihre Datenbanken  benutzen!"),
         panel);
-    Warning->setObjectName(QStringLiteral("Label1"));
     Warning->setAlignment(Qt::AlignCenter);
     panelLayout->addWidget(Warning);
     layout->addWidget(panel, 1);
 
-    auto* bottom = new QFrame(this);
-    bottom->setObjectName(QStringLiteral("Panel2"));
+    auto* bottom = NewNamed<QFrame>("Panel2", this);
     auto* bottomLayout = new QVBoxLayout(bottom);
     bottomLayout->setContentsMargins(4, 4, 4, 0);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    btnClose = new QPushButton(QStringLiteral("S&chließen"), bottom);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("S&chließen"), bottom);
     connect(btnClose, &QPushButton::clicked, this, &TF_DbReorg::reject);
     buttons->addWidget(btnClose);
     bottomLayout->addLayout(buttons);
-    StatusLine = new QStatusBar(bottom);
-    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine = NewNamed<QStatusBar>("StatusLine", bottom);
     StatusLine->setSizeGripEnabled(false);
     bottomLayout->addWidget(StatusLine);
     layout->addWidget(bottom);
@@ -410,8 +406,7 @@ QStringList TF_DbReorg::chooseTables()
     dialog.setObjectName(QStringLiteral("OpenDialog1"));
     dialog.setWindowTitle(QStringLiteral("Datenbanken"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* list = new QListWidget(&dialog);
-    list->setObjectName(QStringLiteral("FileList"));
+    auto* list = NewNamed<QListWidget>("FileList", &dialog);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->addItems(Session::instance().database(ReorgDatabaseName)->tableNames());
     layout->addWidget(list);

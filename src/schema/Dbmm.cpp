@@ -18,6 +18,7 @@
 #include "schema/Listmess.h"
 #include "schema/MergeFormDefs.h"
 #include "schema/SwapInFolders.h"
+#include "schema/TableCreation.h"
 #include "schema/UpgradeGuard.h"
 #include "schema/UpgradeSteps.h"
 
@@ -348,25 +349,18 @@ void AddFakturaListen()
 {
     Table table(QStringLiteral("TuloDB"), kFormDefTable);
     table.setIndexName(QString());
-    table.open();
-    try {
-        if (!table.findKey({81000})) {
-            table.append();
-            table.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(81000);
-            table.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(81000);
-            table.fieldByName(QStringLiteral("Q_SelectGroup"))->setAsInteger(0);
-            table.fieldByName(QStringLiteral("Q_Protect"))->setAsBoolean(true);
-            table.fieldByName(QStringLiteral("Q_Filename"))->clear();
-            table.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Faktura-Listen"));
-            table.post();
-        }
-    } catch (...) {
-        if (table.state() == dsInsert)
-            table.cancel();
-        table.close();
-        throw;
-    }
-    table.close();
+    RunOnOpenTable(table, [&] {
+        if (table.findKey({81000}))
+            return;
+        table.append();
+        table.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(81000);
+        table.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(81000);
+        table.fieldByName(QStringLiteral("Q_SelectGroup"))->setAsInteger(0);
+        table.fieldByName(QStringLiteral("Q_Protect"))->setAsBoolean(true);
+        table.fieldByName(QStringLiteral("Q_Filename"))->clear();
+        table.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Faktura-Listen"));
+        table.post();
+    });
 }
 
 void MarkUpgradeFoldersForCleanup()

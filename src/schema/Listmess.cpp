@@ -1,5 +1,7 @@
 #include "schema/Listmess.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -32,8 +34,7 @@ TF_Mess::TF_Mess(QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = NewNamed<QFrame>("Panel1", this);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);
     outer->addWidget(Panel1);
@@ -41,13 +42,11 @@ TF_Mess::TF_Mess(QWidget* parent)
     auto* inner = new QVBoxLayout(Panel1);
     inner->setContentsMargins(1, 1, 1, 1);
     inner->setSpacing(0);
-    Liste = new QListWidget(Panel1);
-    Liste->setObjectName(QStringLiteral("Liste"));
+    Liste = NewNamed<QListWidget>("Liste", Panel1);
     Liste->setUniformItemSizes(true);
     inner->addWidget(Liste, 1);
 
-    Panel2 = new QLabel(Panel1);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = NewNamed<QLabel>("Panel2", Panel1);
     Panel2->setFixedHeight(19);
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setFrameShape(QFrame::Panel);

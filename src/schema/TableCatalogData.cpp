@@ -2412,7 +2412,8 @@ const SchemaIndex kOMieterIndexes[] = {
     {"OM_I_OBN", "OM_Onr;OM_Bereich;OM_Nr", ixCaseInsensitive},
 };
 
-// OpKopf.DB
+// OpKopf.DB: invoice headers handed over to the open items keep Rechkopf.DB's fields, with the
+// payment state among them.
 const SchemaField kOpKopfFields[] = {
     {"R_ID", ftInteger, 0},
     {"R_Nr", ftString, 20},

@@ -16,11 +16,24 @@ bool CreateTableByDef(const QString& databaseName, const TableSchema& schema, bo
     return true;
 }
 
+void RunOnOpenTable(Table& table, const std::function<void()>& work)
+{
+    table.open();
+    try {
+        work();
+    } catch (...) {
+        if (table.state() == dsInsert)
+            table.cancel();
+        table.close();
+        throw;
+    }
+    table.close();
+}
+
 void FillDefaultsByDef(const QString& databaseName, const TableSchema& schema)
 {
     Table table(databaseName, schema.name());
-    table.open();
-    try {
+    RunOnOpenTable(table, [&] {
         for (const DefaultRow& row : schema.defaultRows()) {
             table.append();
             for (int i = 0; i < row.count; ++i) {
@@ -31,14 +44,7 @@ void FillDefaultsByDef(const QString& databaseName, const TableSchema& schema)
             }
             table.post();
         }
-    } catch (...) {
-        // The failed row is dropped; the rows posted before it stay.
-        if (table.state() == dsInsert)
-            table.cancel();
-        table.close();
-        throw;
-    }
-    table.close();
+    });
 }
 
 void SetFieldDefaultsByDef(const TableSchema& schema, Field& field)

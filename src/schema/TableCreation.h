@@ -4,13 +4,20 @@
 
 #include <QString>
 
+#include <functional>
+
 class Field;
+class Table;
 
 // Creates a table from its definition under a database name (alias or folder). Writes the table's
 // name to the progress list first. Returns false, changing nothing, when the table exists and
 // Force is false; otherwise replaces any table of that name (with its rows) and returns true.
 // Engine errors reach the caller.
 bool CreateTableByDef(const QString& databaseName, const TableSchema& schema, bool Force);
+
+// Runs work on the table, opened here and closed afterwards. A failure drops a row being
+// inserted (rows posted before it stay), closes the table and reaches the caller.
+void RunOnOpenTable(Table& table, const std::function<void()>& work);
 
 // Appends the table's default rows in their order. Each row fills the leading fields; the rest
 // stay null. Does not look at what the table holds: a second run fails on the primary key, and

@@ -4,6 +4,7 @@
 #include "core/base/CommonWindow.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -64,8 +65,7 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     setObjectName(QStringLiteral("F_DefRg"));
     setWindowTitle(QStringLiteral("Rechnungstermine festlegen"));
 
-    GridDays = new QTableWidget(this);
-    GridDays->setObjectName(QStringLiteral("GridDays"));
+    GridDays = NewNamed<QTableWidget>("GridDays", this);
     SetupDefRgGrid(GridDays, kRgGridColumns, kRgGridRows);
     GridDays->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridDays->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -77,8 +77,7 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     GridDays->viewport()->installEventFilter(this);
     GridDays->setMouseTracking(false);
 
-    GridList = new QTableWidget(this);
-    GridList->setObjectName(QStringLiteral("GridList"));
+    GridList = NewNamed<QTableWidget>("GridList", this);
     SetupDefRgGrid(GridList, 5, kDefRgListRows);
     GridList->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -90,8 +89,7 @@ TF_DefRg::TF_DefRg(QWidget* parent)
         GridList->item(0, c)->setText(QString::fromUtf8(titles[c]));
     connect(GridList, &QTableWidget::cellClicked, this, [this](int row, int) { ListRowClicked(row); });
 
-    LabelHelp = new QLabel(this);
-    LabelHelp->setObjectName(QStringLiteral("LabelHelp"));
+    LabelHelp = NewNamed<QLabel>("LabelHelp", this);
     LabelHelp->setText(QStringLiteral(
         "Definition selektieren             :  Linke Maustaste oder Tabellenzeile anclicken\r\n\r\nNeue "
         "Definition                      : Leeres Feld anclicken\r\n\r\nZeitraum markieren                : "

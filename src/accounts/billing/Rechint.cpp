@@ -9,6 +9,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -33,14 +34,12 @@ TF_Rechint::TF_Rechint(QWidget* parent)
     setWindowTitle(QStringLiteral("Rechnungsintervalle"));
     TDataModule1& dm = *DataModule1;
 
-    DBNavigator = new DbNavigator(this);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator = NewNamed<DbNavigator>("DBNavigator", this);
     DBNavigator->setDataSource(dm.DsDefYearH);
     DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
 
-    GridRechint = new DbGrid(this);
-    GridRechint->setObjectName(QStringLiteral("GridRechint"));
+    GridRechint = NewNamed<DbGrid>("GridRechint", this);
     GridRechint->setDataSource(dm.DsDefYearH);
     DbGridColumn nr{QStringLiteral("I_DefNo"), QStringLiteral("Nr"), 50};
     nr.readOnly = true;

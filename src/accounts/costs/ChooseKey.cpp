@@ -2,6 +2,7 @@
 
 #include "accounts/costs/KostSumRules.h"
 #include "core/base/CommonWindow.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -13,17 +14,13 @@ TF_ChooseKey::TF_ChooseKey(QWidget* parent)
 {
     setObjectName(QStringLiteral("F_ChooseKey"));
     setWindowTitle(QStringLiteral("Verteilerschlüssel bestimmen"));
-    auto* label = new QLabel(QStringLiteral("Verteilerschlüssel berechnen anhand von"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    ListKeys = new QListWidget(this);
-    ListKeys->setObjectName(QStringLiteral("ListKeys"));
+    auto* label = NewNamed<QLabel>("Label1", QStringLiteral("Verteilerschlüssel berechnen anhand von"), this);
+    ListKeys = NewNamed<QListWidget>("ListKeys", this);
     ListKeys->addItems(DistributionKeyNames());
     ListKeys->setCurrentRow(0);
-    btnOk = new QPushButton(QStringLiteral("OK"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk = NewNamed<QPushButton>("btnOk", QStringLiteral("OK"), this);
     btnOk->setDefault(true);
-    btnAbort = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    btnAbort = NewNamed<QPushButton>("btnAbort", QStringLiteral("Abbrechen"), this);
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnAbort, &QPushButton::clicked, this, &QDialog::reject);
     connect(ListKeys, &QListWidget::itemDoubleClicked, this, &QDialog::accept);

@@ -14,6 +14,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 
 #include <QBoxLayout>
@@ -66,8 +67,7 @@ private:
 TF_KostsumK::TF_KostsumK(QWidget* parent)
     : KostSumWindow(kKostsumKSpec, parent)
 {
-    btnVerteilen = new QPushButton(QStringLiteral("&GMK verteilen"), this);
-    btnVerteilen->setObjectName(QStringLiteral("btnVerteilen"));
+    btnVerteilen = NewNamed<QPushButton>("btnVerteilen", QStringLiteral("&GMK verteilen"), this);
     btnVerteilen->setAutoDefault(false);
     commandColumn()->addWidget(btnVerteilen);
     connect(btnVerteilen, &QPushButton::clicked, this, &TF_KostsumK::btnVerteilenClick);

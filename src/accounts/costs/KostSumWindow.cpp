@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/SelForm.h"
@@ -121,16 +122,14 @@ void KostSumWindow::buildUi()
     connect(btnJahr, &QPushButton::clicked, this, [this] { setMode(KostSumMode::Jahr); });
     connect(btnGesamt, &QPushButton::clicked, this, [this] { setMode(KostSumMode::Gesamt); });
 
-    ComboMonat = new QComboBox(this);
-    ComboMonat->setObjectName(QStringLiteral("ComboMonat"));
+    ComboMonat = NewNamed<QComboBox>("ComboMonat", this);
     for (int m = 1; m <= 12; ++m)
         ComboMonat->addItem(MonthName(m));
     connect(ComboMonat, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!updating_ && index >= 0)
             setYearMonth(jahr_, index + 1);
     });
-    UpDownJahr = new QSpinBox(this);
-    UpDownJahr->setObjectName(QStringLiteral("UpDownJahr"));
+    UpDownJahr = NewNamed<QSpinBox>("UpDownJahr", this);
     UpDownJahr->setRange(2000, 2100);
     UpDownJahr->setWrapping(false);
     // The year changes by its arrows only.
@@ -140,8 +139,7 @@ void KostSumWindow::buildUi()
         if (!updating_)
             setYearMonth(value, monat_);
     });
-    UpDownMonat = new KostSumStepper(this);
-    UpDownMonat->setObjectName(QStringLiteral("UpDownMonat"));
+    UpDownMonat = NewNamed<KostSumStepper>("UpDownMonat", this);
     UpDownMonat->onStep = [this](int steps) { stepMonth(steps); };
     top->addSpacing(12);
     top->addWidget(ComboMonat);

@@ -21,6 +21,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -83,8 +84,8 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
     btnAblage = addArchiveButton("btnAblage", QStringLiteral("&Ablage"), [this] { btnAblageClick(); });
     btnListe = addListButton("btnListe", [this] { btnListeClick(); });
     btnRGV = addRgvButton("btnRGV", true, true);
-    cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
-    cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));
+    cbKopieVermerk
+        = NewNamed<QCheckBox>("cbKopieVermerk", QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setChecked(GetRgKopieVermerk());
     side->addWidget(cbKopieVermerk);
     side->addStretch(1);

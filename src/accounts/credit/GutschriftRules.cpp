@@ -10,6 +10,7 @@
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/DataToolKosten.h"
+#include "core/documents/DataToolRechBooking.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/documents/DsTools.h"
 #include "core/documents/Nummern.h"
@@ -160,33 +161,8 @@ void BookGutschriftUmsatz(TDataModule1& dm, Table& header, bool takeBack)
     Transaction tx(Session::instance().database(kTuloDB));
     const double sign = takeBack ? 1.0 : -1.0;
     const TDateTime date = GsBookingDate(header);
+    BookDocumentTurnover(dm, header, kGsLines, date, sign);
     const int kunde = Int(header, "R_KundenNr");
-    if (kunde != 0)
-        UpdateKundenUmsatz(kunde, date, sign * RoundMoney(Float(header, "R_Netto")),
-            sign * RoundMoney(Float(header, "R_Brutto")));
-
-    const int objektNr = Int(header, "R_ObjektNr");
-    const QVariant objektId = objektNr != 0
-        ? StoredValue(QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr, QStringLiteral("O_ID"))
-        : QVariant();
-    Table lines(kTuloDB, kGsLines);
-    if (OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")})) {
-        OpenKostSumTables(dm);
-        try {
-            for (lines.first(); !lines.eof(); lines.next()) {
-                if (Int(lines, "S_PosArt") != 0)
-                    continue;
-                const double revenue = sign * RoundMoney(Float(lines, "S_Netto"));
-                BookKostSum(dm, objektId.toInt(), Int(lines, "S_ErloesKonto"), date, 0, 0, revenue);
-                if (FieldAsIntDef(&lines, QStringLiteral("S_PosTyp"), 4) == 0)
-                    AddArtikelUmsatz(Int(lines, "S_MatID"), revenue, 0, date);
-            }
-        } catch (...) {
-            CloseKostSumTables(dm);
-            throw;
-        }
-        CloseKostSumTables(dm);
-    }
     GsSettleOpenItem(header, date, takeBack);
     if (kunde != 0)
         StoreKundenRechOffen(dm, kunde);
@@ -198,8 +174,7 @@ bool BookGutschrift(TDataModule1& dm, Table& header)
     header.checkBrowseMode();
     if (Int(header, "R_Buchung") & BuchungGebucht)
         return false;
-    try {
-        Transaction tx(Session::instance().database(kTuloDB));
+    BookHeaderOnce(header, [&] {
         CheckCreditWithinInvoice(header);
         header.edit();
         header.fieldByName(QStringLiteral("R_Buchung"))
@@ -207,14 +182,7 @@ bool BookGutschrift(TDataModule1& dm, Table& header)
         header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
         header.post();
         BookGutschriftUmsatz(dm, header, false);
-        tx.commit();
-    } catch (...) {
-        if (header.state() == dsEdit || header.state() == dsInsert)
-            header.cancel();
-        if (header.state() == dsBrowse)
-            header.refresh();
-        throw;
-    }
+    });
     return true;
 }
 

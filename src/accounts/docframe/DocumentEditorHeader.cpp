@@ -10,6 +10,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QAction>
 #include <QMenu>
@@ -157,8 +158,7 @@ QVector<DocumentEditorWindow::TakeOverItem> DocumentEditorWindow::CopyFromDocume
 void DocumentEditorWindow::addTakeOverMenu(
     const QVector<TakeOverItem>& items, const std::function<void(int kind)>& takeOver, int defaultKind)
 {
-    VorlageMenu = new QMenu(this);
-    VorlageMenu->setObjectName(QStringLiteral("PopupVorlage"));
+    VorlageMenu = CreateNamedMenu(this, "PopupVorlage");
     for (const TakeOverItem& item : items) {
         QAction* a = VorlageMenu->addAction(QString::fromUtf8(item.text));
         const int kind = item.kind;
@@ -168,7 +168,7 @@ void DocumentEditorWindow::addTakeOverMenu(
         if (kind == defaultKind)
             VorlageMenu->setDefaultAction(a);
     }
-    VorlageMenu->addAction(QStringLiteral("A&bbruch"))->setObjectName(QStringLiteral("VorlageAbbruch"));
+    AddNamedAction(VorlageMenu, "VorlageAbbruch", QStringLiteral("A&bbruch"));
 }
 
 QAction* DocumentEditorWindow::takeOverAction(int kind) const

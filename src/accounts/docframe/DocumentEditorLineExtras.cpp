@@ -12,6 +12,8 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -40,10 +42,8 @@ QVector<DbGridColumn> StandardDocumentLineColumns(const QString& kindCaption, in
 
 DbRichEdit* DocumentEditorWindow::addLineTextMemo(int index, const std::function<void()>& onPress)
 {
-    auto* memo = new DbRichEdit(TsPositionen);
-    memo->setObjectName(QStringLiteral("MemoText"));
-    memo->setDataSource(spec_.lineSource);
-    memo->setDataField(QStringLiteral("S_Text"));
+    auto* memo = NewNamed<DbRichEdit>("MemoText", TsPositionen);
+    memo->bind(spec_.lineSource, QStringLiteral("S_Text"));
     memo->setDataReadOnly(true);
     memo->setMaximumHeight(80);
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(index, memo);
@@ -78,10 +78,9 @@ int DocumentEditorWindow::takeOverDocLines(int docKind, const QString& nr,
 
 void DocumentEditorWindow::addPriceMenu()
 {
-    PriceMenu = new QMenu(this);
-    PriceMenu->setObjectName(QStringLiteral("PopupPreis"));
-    QAction* special = PriceMenu->addAction(QStringLiteral("Preis als Sonderpreis merken"));
-    special->setObjectName(QStringLiteral("SonderpreisMerken"));
+    PriceMenu = CreateNamedMenu(this, "PopupPreis");
+    QAction* special
+        = AddNamedAction(PriceMenu, "SonderpreisMerken", QStringLiteral("Preis als Sonderpreis merken"));
     connect(special, &QAction::triggered, this, [this] { RunDbAction([this] { priceAsSpecial(); }); });
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex index = Grid->indexAt(at);
@@ -113,8 +112,7 @@ void DocumentEditorWindow::addExtraAddressEdits()
             auto* e = new DbEdit(TsZusatzadr);
             const QString field = QString::fromLatin1(prefix) + QString::number(i);
             e->setObjectName(QStringLiteral("Edit") + field.mid(2));
-            e->setDataSource(spec_.headerSource);
-            e->setDataField(field);
+            e->bind(spec_.headerSource, field);
             extra->addWidget(e, i, column);
         }
     }

@@ -1,7 +1,9 @@
 #include "accounts/docframe/DocumentEditorWindow.h"
 
+#include "accounts/docframe/PosArtRowColours.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/WindowToolBar.h"
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
@@ -25,6 +27,8 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -53,38 +57,6 @@ bool DocEditorIsEditing(const Table* t)
 {
     return t && (t->state() == dsEdit || t->state() == dsInsert);
 }
-
-// Line rows on the colour of their position kind.
-class DocLineRowColours : public QStyledItemDelegate
-{
-public:
-    DocLineRowColours(const DataSource* lines, const bool* enabled, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , lines_(lines)
-        , enabled_(enabled)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        Table* t = lines_ ? lines_->dataSet() : nullptr;
-        if (!*enabled_ || !t || !t->isActive())
-            return;
-        Field* kind = t->findField(QStringLiteral("S_PosArt"));
-        if (!kind)
-            return;
-        const QColor c = DocumentEditorWindow::PosArtColor(
-            t->valueAt(index.row(), int(t->fields().indexOf(kind))).toInt());
-        if (c.isValid())
-            option->backgroundBrush = c;
-    }
-
-private:
-    const DataSource* lines_;
-    const bool* enabled_;
-};
 
 // Only invoice-like headers carry the customer's account with the payment terms; quotations and
 // orders have no R_FKontoNr.
@@ -123,27 +95,20 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     setWindowTitle(isNew ? spec.captionNew : spec.captionEdit);
     resize(spec.width, spec.height);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(2);
-
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    DBNavigator = new DbNavigator(ToolBar);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
+    const WindowToolBar frame = CreateWindowToolBar(this,
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
+            DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.row;
+    ToolBar = frame.bar;
+    DBNavigator = frame.navigator;
     DBNavigator->setConfirmDelete(false);
     DBNavigator->setDataSource(spec.lineSource);
     DBNavigator->beforeAction = [this](DbNavigator::Button b) { navigatorBeforeAction(b); };
     bar->addWidget(DBNavigator);
-    ActionPost = new QAction(QStringLiteral("Überneh&men"), this);
-    ActionPost->setObjectName(QStringLiteral("ActionPost"));
+    ActionPost = NewNamed<QAction>("ActionPost", QStringLiteral("Überneh&men"), this);
     ActionPost->setShortcut(QKeySequence(Qt::Key_F10));
-    ActionCancel = new QAction(QStringLiteral("&Abbrechen"), this);
-    ActionCancel->setObjectName(QStringLiteral("ActionCancel"));
+    ActionCancel = NewNamed<QAction>("ActionCancel", QStringLiteral("&Abbrechen"), this);
     ActionCancel->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Backspace));
     for (QAction* a : {ActionPost, ActionCancel}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -161,8 +126,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
             RunDbAction([t] { t->cancel(); });
     });
     bar->addStretch(1);
-    sbtnInfo = new QToolButton(ToolBar);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QToolButton>("sbtnInfo", ToolBar);
     sbtnInfo->setText(QStringLiteral("&?Info?"));
     connect(sbtnInfo, &QToolButton::clicked, this, [this] {
         if (!spec_.helpPage.isEmpty())
@@ -171,19 +135,14 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     bar->addWidget(sbtnInfo);
     outer->addWidget(ToolBar);
 
-    HeaderPanel = new QWidget(this);
-    HeaderPanel->setObjectName(QStringLiteral("PanelKopf"));
+    HeaderPanel = NewNamed<QWidget>("PanelKopf", this);
     new QGridLayout(HeaderPanel);
     outer->addWidget(HeaderPanel);
 
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TsPositionen = new QWidget(PageControl1);
-    TsPositionen->setObjectName(QStringLiteral("TsPositionen"));
-    TsZusatztexte = new QWidget(PageControl1);
-    TsZusatztexte->setObjectName(QStringLiteral("TsZusatztexte"));
-    TsZusatzadr = new QWidget(PageControl1);
-    TsZusatzadr->setObjectName(QStringLiteral("TsZusatzadr"));
+    PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
+    TsPositionen = NewNamed<QWidget>("TsPositionen", PageControl1);
+    TsZusatztexte = NewNamed<QWidget>("TsZusatztexte", PageControl1);
+    TsZusatzadr = NewNamed<QWidget>("TsZusatzadr", PageControl1);
     PageControl1->addTab(TsPositionen, QStringLiteral("Positionen"));
     if (spec.documentPages) {
         PageControl1->addTab(TsZusatztexte, QStringLiteral("Zusatztexte"));
@@ -196,8 +155,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
 
     auto* pos = new QVBoxLayout(TsPositionen);
     pos->setContentsMargins(2, 2, 2, 2);
-    LineButtons = new QWidget(TsPositionen);
-    LineButtons->setObjectName(QStringLiteral("PanelButtons"));
+    LineButtons = NewNamed<QWidget>("PanelButtons", TsPositionen);
     auto* buttons = new QHBoxLayout(LineButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
@@ -209,15 +167,14 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     Grid->setAutoSort(false);
     Grid->setDataSource(spec.lineSource);
     Grid->setColumns(spec.lineColumns);
-    Grid->setItemDelegate(new DocLineRowColours(spec.lineSource, &colouring_, Grid));
+    Grid->setItemDelegate(new PosArtRowColours(spec.lineSource, &colouring_, true, Grid));
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
     Grid->setEnterMoves(spec.wrapField, spec.quantityField);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &DbGrid::entered, this, [this] { setLineButtonsEnabled(true); });
     pos->addWidget(Grid, 1);
 
-    PosMenu = new QMenu(this);
-    PosMenu->setObjectName(QStringLiteral("PopupPosNr"));
+    PosMenu = CreateNamedMenu(this, "PopupPosNr");
     auto addPosItem = [this](const char* name, const QString& text, void (DocumentEditorWindow::*run)()) {
         QAction* a = PosMenu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
@@ -244,8 +201,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
             PosMenu->popup(Grid->viewport()->mapToGlobal(at));
     });
 
-    TotalsPanel = new QWidget(TsPositionen);
-    TotalsPanel->setObjectName(QStringLiteral("PanelSummen"));
+    TotalsPanel = NewNamed<QWidget>("PanelSummen", TsPositionen);
     pos->addWidget(TotalsPanel);
     buildTotals();
     if (!spec.totalsPanel)
@@ -274,17 +230,14 @@ void DocumentEditorWindow::addTextsPage(std::initializer_list<TextField> texts, 
         page->addWidget(new QLabel(text.caption, TsZusatztexte), row, 0);
         auto* e = new DbRichEdit(TsZusatztexte);
         e->setObjectName(QStringLiteral("Memo") + text.field.mid(2));
-        e->setDataSource(spec_.headerSource);
-        e->setDataField(text.field);
+        e->bind(spec_.headerSource, text.field);
         page->addWidget(e, row++, 1);
     }
     if (memoCaption.isEmpty())
         return;
     page->addWidget(new QLabel(memoCaption, TsZusatztexte), row, 0);
-    auto* memo = new DbMemo(TsZusatztexte);
-    memo->setObjectName(QStringLiteral("MemoMemo"));
-    memo->setDataSource(spec_.headerSource);
-    memo->setDataField(QStringLiteral("R_Memo"));
+    auto* memo = NewNamed<DbMemo>("MemoMemo", TsZusatztexte);
+    memo->bind(spec_.headerSource, QStringLiteral("R_Memo"));
     addAddressMenu(memo);
     page->addWidget(memo, row, 1);
 }
@@ -312,8 +265,7 @@ void DocumentEditorWindow::buildTotals()
     auto addValue = [this](QWidget* parent, QGridLayout* g, int row, int column, const QString& field) {
         auto* t = new DbText(parent);
         t->setObjectName(QStringLiteral("Text") + field);
-        t->setDataSource(spec_.headerSource);
-        t->setDataField(field);
+        t->bind(spec_.headerSource, field);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setMinimumWidth(90);
         g->addWidget(t, row, column);
@@ -343,8 +295,7 @@ DbEdit* DocumentEditorWindow::addHeaderEdit(
     auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
     auto* edit = new DbEdit(HeaderPanel);
     edit->setObjectName(name);
-    edit->setDataSource(spec_.headerSource);
-    edit->setDataField(fieldName);
+    edit->bind(spec_.headerSource, fieldName);
     edit->installEventFilter(this);
     if (!label.isEmpty()) {
         auto* l = new QLabel(label, HeaderPanel);

@@ -46,29 +46,50 @@ void DocLineEditState(Table& lines)
         lines.edit();
 }
 
-bool FillDocLineFromArticle(TDataModule1& dm, Table& l, int artikelId)
+void SetArticleLineSource(Table& l, const Table& a, int artikelId)
 {
-    Table a(kTuloDB, QStringLiteral("Artikel.DB"));
-    if (!OpenLineFillSource(a, "A_ID", artikelId))
-        return false;
-    DocLineEditState(l);
     SetInt(l, "S_Origin", 3);
     SetInt(l, "S_PosTyp", PosTypArtikel);
-    if (HasLineField(l, "S_Quelle")) {
-        SetInt(l, "S_RefID", 0);
-        SetInt(l, "S_Quelle", 0);
-        SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
-    }
     SetInt(l, "S_MatID", artikelId);
     SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
-    if (HasLineField(l, "S_ErloesKonto"))
-        SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, dm.GetArtikelKostart(artikelId)));
+}
+
+void SetArticleLineTexts(TDataModule1& dm, Table& l, const Table& a)
+{
     SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
     const QString text = Str(a, "A_Beschreibung");
     SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
     QString unit;
     dm.GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
     SetStr(l, "S_MengBez", unit);
+}
+
+void SetServiceLineSource(Table& l, const Table& t, int taetigId)
+{
+    SetInt(l, "S_Origin", 8);
+    SetInt(l, "S_PosTyp", PosTypTaetig);
+    SetInt(l, "S_MatID", taetigId);
+    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
+    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
+    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
+    SetStr(l, "S_Text", Str(t, "T_TextTour"));
+}
+
+bool FillDocLineFromArticle(TDataModule1& dm, Table& l, int artikelId)
+{
+    Table a(kTuloDB, QStringLiteral("Artikel.DB"));
+    if (!OpenLineFillSource(a, "A_ID", artikelId))
+        return false;
+    DocLineEditState(l);
+    SetArticleLineSource(l, a, artikelId);
+    if (HasLineField(l, "S_Quelle")) {
+        SetInt(l, "S_RefID", 0);
+        SetInt(l, "S_Quelle", 0);
+        SetStr(l, "S_QuellNr", QStringLiteral("manuell"));
+    }
+    if (HasLineField(l, "S_ErloesKonto"))
+        SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, dm.GetArtikelKostart(artikelId)));
+    SetArticleLineTexts(dm, l, a);
     RowValue::SetMoney(l, "S_EPreis", RowValue::Float(a, "A_Preis1"));
     SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? 1 : Int(a, "A_Mwst"));
     l.post();
@@ -81,15 +102,9 @@ bool FillDocLineFromService(TDataModule1& dm, Table& l, int taetigId, int mwstKz
     if (!OpenLineFillSource(t, "T_ID", taetigId))
         return false;
     DocLineEditState(l);
-    SetInt(l, "S_Origin", 8);
-    SetInt(l, "S_PosTyp", PosTypTaetig);
-    SetInt(l, "S_MatID", taetigId);
-    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
+    SetServiceLineSource(l, t, taetigId);
     if (HasLineField(l, "S_ErloesKonto"))
         SetInt(l, "S_ErloesKonto", GetLineErloesKonto(dm, l, Int(t, "T_KostArt")));
-    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
-    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
-    SetStr(l, "S_Text", Str(t, "T_TextTour"));
     RowValue::SetMoney(l, "S_EPreis", RowValue::Float(t, "T_BasisPreis"));
     SetInt(l, "S_MwstKz", mwstKz);
     l.post();

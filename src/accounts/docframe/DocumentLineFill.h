@@ -16,6 +16,14 @@ class Table;
 // Puts the lines into edit state on the current line, or appends one when there is none.
 void DocLineEditState(Table& lines);
 
+// The source of an article line: made from the article (S_Origin 3), its type, id and number.
+void SetArticleLineSource(Table& lines, const Table& article, int artikelId);
+// The article's short text, its text (the description, else the short text) and its unit.
+void SetArticleLineTexts(TDataModule1& dm, Table& lines, const Table& article);
+// The source and texts of a service line: made from the service (S_Origin 8), its type, id and
+// number, short text, base unit and tour text.
+void SetServiceLineSource(Table& lines, const Table& service, int taetigId);
+
 // An article line from Artikel.DB (A_ID); false, with nothing changed, when the article is absent.
 bool FillDocLineFromArticle(TDataModule1& dm, Table& lines, int artikelId);
 // A service line from Taetig.DB (T_ID) with the VAT code given; false when the service is absent.

@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -54,8 +55,7 @@ private:
 void DocumentListWindow::buildAddressPages()
 {
     Table* headerTable = headers();
-    addressTable_ = new Table(this);
-    addressTable_->setObjectName(QStringLiteral("TabAdrRef0"));
+    addressTable_ = NewNamed<Table>("TabAdrRef0", this);
     if (headerTable)
         addressTable_->setDatabaseName(headerTable->databaseName());
     addressTable_->setTableName(QStringLiteral("Adress.DB"));
@@ -113,15 +113,13 @@ void DocumentListWindow::buildAddressPage(int slot)
     for (const auto& f : fields) {
         auto* edit = new DbEdit(page);
         edit->setObjectName(QStringLiteral("Edit%1_%2").arg(QString::fromLatin1(f.field)).arg(slot));
-        edit->setDataSource(addressSource_);
-        edit->setDataField(QString::fromLatin1(f.field));
+        edit->bind(addressSource_, QString::fromLatin1(f.field));
         edit->setDataReadOnly(true);
         form->addRow(QString::fromUtf8(f.label), edit);
     }
     auto* use = new DbEdit(page);
     use->setObjectName(QStringLiteral("EditAdrZweck%1").arg(slot));
-    use->setDataSource(spec_.headerSource);
-    use->setDataField(QStringLiteral("R_AdrZweck%1").arg(slot));
+    use->bind(spec_.headerSource, QStringLiteral("R_AdrZweck%1").arg(slot));
     use->setDataReadOnly(!CanChange(spec_.function));
     form->addRow(QStringLiteral("Verwendung der Adresse"), use);
 }

@@ -283,6 +283,16 @@ bool DocumentListWindow::readyForEditor()
     return postPending();
 }
 
+bool DocumentListWindow::readyForChangeInEditor()
+{
+    if (!CanChange(spec().function)) {
+        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+        return false;
+    }
+    setMarkingMode(false);
+    return readyForEditor();
+}
+
 bool DocumentListWindow::postPending()
 {
     return RunDbAction([this] {

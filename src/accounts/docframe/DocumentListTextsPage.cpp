@@ -9,6 +9,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
@@ -30,8 +31,7 @@ QWidget* DocumentListWindow::addTextsPage(std::initializer_list<TextMemo> memos)
         layout->addWidget(label);
         auto* edit = new DbRichEdit(texts);
         edit->setObjectName(QString::fromLatin1(m.name));
-        edit->setDataSource(spec_.headerSource);
-        edit->setDataField(QString::fromLatin1(m.field));
+        edit->bind(spec_.headerSource, QString::fromLatin1(m.field));
         edit->setDataReadOnly(true);
         addPopupTextMemo(edit);
         layout->addWidget(edit);
@@ -53,10 +53,8 @@ void DocumentListWindow::addKopfFussChooser(QWidget* control)
 
 DbRichEdit* DocumentListWindow::addLineTextMemo()
 {
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(spec_.lineSource);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
+    MemoLineText = NewNamed<DbRichEdit>("MemoLineText", PagePositionen);
+    MemoLineText->bind(spec_.lineSource, QStringLiteral("S_Text"));
     MemoLineText->setMaximumHeight(70);
     PagePositionen->layout()->addWidget(MemoLineText);
     return MemoLineText;

@@ -1,7 +1,9 @@
 #include "accounts/docframe/DocumentListWindow.h"
 
+#include "accounts/docframe/DocumentEditorWindow.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
+#include "core/base/WindowToolBar.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaPrint.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -43,25 +46,6 @@ QColor DocListInfoBackColor()
 QColor DocListWindowColor()
 {
     return QColor(Qt::white);
-}
-
-// Line backgrounds by position kind; kind 0 keeps the grid colour.
-QColor PosArtBackground(int posArt)
-{
-    switch (posArt) {
-    case 1:
-        return QColor(0xE0, 0xE0, 0xE0);
-    case 2:
-        return QColor(0xD3, 0xF0, 0xF1);
-    case 3:
-        return QColor(0xA0, 0xA0, 0x00);
-    case 4:
-        return QColor(0x00, 0xA0, 0xA0);
-    case 5:
-        return QColor(0xA0, 0xF0, 0xF0);
-    default:
-        return QColor();
-    }
 }
 
 // Row backgrounds of a grid from a function of the table's view row.
@@ -128,42 +112,32 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     setWindowTitle(spec.caption);
     resize(spec.width, spec.height);
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(2, 2, 2, 2);
-    outer->setSpacing(2);
-
-    ToolBar = new QWidget(this);
-    ToolBar->setObjectName(QStringLiteral("ToolBar1"));
-    auto* bar = new QHBoxLayout(ToolBar);
-    bar->setContentsMargins(2, 2, 2, 2);
-    DBNavigator = new DbNavigator(ToolBar);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
-        DbNavigator::Last, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
+    const WindowToolBar frame = CreateWindowToolBar(this,
+        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Post,
+            DbNavigator::Cancel, DbNavigator::Refresh});
+    QVBoxLayout* outer = frame.outer;
+    QHBoxLayout* bar = frame.row;
+    ToolBar = frame.bar;
+    DBNavigator = frame.navigator;
     DBNavigator->setDataSource(spec.headerSource);
     bar->addWidget(DBNavigator);
     bar->addSpacing(12);
-    LabelSearch = new QLabel(QStringLiteral("&Suchen"), ToolBar);
-    LabelSearch->setObjectName(QStringLiteral("Label1"));
-    EditSearch = new QLineEdit(ToolBar);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    LabelSearch = NewNamed<QLabel>("Label1", QStringLiteral("&Suchen"), ToolBar);
+    EditSearch = NewNamed<QLineEdit>("EditSearch", ToolBar);
     EditSearch->setMinimumWidth(160);
     LabelSearch->setBuddy(EditSearch);
     bar->addWidget(LabelSearch);
     bar->addWidget(EditSearch);
-    sbtnSelect = new QToolButton(ToolBar);
-    sbtnSelect->setObjectName(QStringLiteral("sbtnSelect"));
+    sbtnSelect = NewNamed<QToolButton>("sbtnSelect", ToolBar);
     sbtnSelect->setText(QStringLiteral("W&ählen"));
     sbtnSelect->setCheckable(true);
     connect(sbtnSelect, &QToolButton::toggled, this, [this](bool on) { setMarkingMode(on); });
     bar->addWidget(sbtnSelect);
-    LabelCounter = new QLabel(ToolBar);
-    LabelCounter->setObjectName(QStringLiteral("LabelCounter"));
+    LabelCounter = NewNamed<QLabel>("LabelCounter", ToolBar);
     LabelCounter->hide();
     bar->addWidget(LabelCounter);
     bar->addStretch(1);
-    sbtnInfo = new QToolButton(ToolBar);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QToolButton>("sbtnInfo", ToolBar);
     sbtnInfo->setText(QStringLiteral("&?Info?"));
     connect(sbtnInfo, &QToolButton::clicked, this, &DocumentListWindow::sbtnInfoClick);
     bar->addWidget(sbtnInfo);
@@ -196,14 +170,12 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
         HeaderGrid->setItemDelegate(
             new DocListRowColours(spec.headerSource->dataSet(), spec.headerRowColor, HeaderGrid));
     middle->addWidget(HeaderGrid, 1);
-    SidePanel = new QWidget(top);
-    SidePanel->setObjectName(QStringLiteral("PanelButtons"));
+    SidePanel = NewNamed<QWidget>("PanelButtons", top);
     sideLayout_ = new QVBoxLayout(SidePanel);
     sideLayout_->setContentsMargins(2, 2, 2, 2);
     middle->addWidget(SidePanel);
 
-    PageControl1 = new QTabWidget(split);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = NewNamed<QTabWidget>("PageControl1", split);
     PagePositionen = addPage(QStringLiteral("TabPositionen"), QStringLiteral("Positionen"));
     auto* pageLayout = new QVBoxLayout(PagePositionen);
     pageLayout->setContentsMargins(2, 2, 2, 2);
@@ -220,7 +192,7 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
             spec.lineSource->dataSet(),
             [posArt](const Table& t, int row) {
                 const QVariant kind = ValueAtRow(t, row, posArt);
-                return kind.isValid() ? PosArtBackground(kind.toInt()) : QColor();
+                return kind.isValid() ? DocumentEditorWindow::PosArtColor(kind.toInt()) : QColor();
             },
             LineGrid));
         if (spec.lineCellColor)
@@ -237,15 +209,7 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     split->setSizes({spec.height - spec.linesHeight, spec.linesHeight});
     outer->addWidget(split, 1);
 
-    SortLabel = nullptr;
-    if (!spec.sortLabelName.isEmpty()) {
-        SortLabel = new QLabel(spec.defaultSortField, this);
-        SortLabel->setObjectName(spec.sortLabelName);
-        SortLabel->hide();
-    }
-
-    search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
-    search_->setGrid(HeaderGrid);
+    SortLabel = setUpSearch(this, EditSearch, HeaderGrid, spec.sortLabelName, spec.defaultSortField);
     connect(search_, &GridSearch::sorted, this, &DocumentListWindow::sorted);
     EditSearch->installEventFilter(this);
     for (DbGrid* g : {HeaderGrid, LineGrid}) {
@@ -404,26 +368,6 @@ void DocumentListWindow::gridEntered(DbGrid* grid)
 void DocumentListWindow::sbtnInfoClick()
 {
     ShowHelpPage(spec_.helpPage);
-}
-
-int DocumentListWindow::sortColumn() const
-{
-    return search_->sortedColumn();
-}
-
-QString DocumentListWindow::sortField() const
-{
-    return search_->sortedField();
-}
-
-void DocumentListWindow::sortByField(const QString& fieldName)
-{
-    search_->sortByField(fieldName);
-}
-
-void DocumentListWindow::sortByColumn(int column)
-{
-    search_->sortByColumn(column);
 }
 
 void DocumentListWindow::sorted(int column, const QString& field)

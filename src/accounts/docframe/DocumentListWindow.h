@@ -3,6 +3,7 @@
 #include "core/startup/UserRecord.h"
 #include "platform/ui/DbGridColumn.h"
 #include "platform/ui/FormPlacement.h"
+#include "shell/dialogs/SearchSorted.h"
 
 #include <QColor>
 #include <QList>
@@ -19,7 +20,6 @@ class DataSource;
 class DbGrid;
 class DbRichEdit;
 class DbNavigator;
-class GridSearch;
 class QBoxLayout;
 class QEventLoop;
 class QLabel;
@@ -168,7 +168,7 @@ QColor DeliveredCellColor(const Table& lines, int row, const QString& field);
 // so the grid stays where it is. The search box filters keys by the sorted field and sorts on a
 // title click; the sort state is kept per window class while the program runs; the placement
 // lives in the list's ini section.
-class DocumentListWindow : public QWidget
+class DocumentListWindow : public QWidget, public SearchSorted
 {
     Q_OBJECT
 public:
@@ -280,6 +280,8 @@ public:
     // Before the editor opens over the current document: "Es ist kein Datensatz angewählt!"
     // without one; marking mode off, pending edits of headers and lines posted. False to stop.
     bool readyForEditor();
+    // The same after the change right ("Sie haben keine Berechtigung für diese Funktion.").
+    bool readyForChangeInEditor();
     // Whether the current document may be marked or edited: never once passed to the accounts
     // ("Diese Rechnung wurde bereits an die Fibu übergeben!"), once booked after the spec's
     // bookedQuestion.
@@ -312,10 +314,7 @@ public:
     void hideCounter();
 
     // ---- Sort ----
-    int sortColumn() const;
-    QString sortField() const;
-    void sortByField(const QString& fieldName);
-    void sortByColumn(int column);
+    QString sortField() const { return sortedField(); }
 
     void FormActivate();
     void sbtnInfoClick();
@@ -353,7 +352,6 @@ private:
     void editPopupText(DbRichEdit* memo);
 
     DocumentListSpec spec_;
-    GridSearch* search_;
     QBoxLayout* sideLayout_;
     FormPlacement placement_;
     QEventLoop* loop_ = nullptr;

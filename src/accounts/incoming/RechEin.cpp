@@ -16,6 +16,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "shell/texts/DbRtfDlg.h"
 
@@ -69,8 +70,7 @@ TF_RechEin::TF_RechEin(QWidget* parent)
     LineGrid->installEventFilter(this);
     sbtnSelect->hide();
 
-    auto* memoLabel = new QLabel(QStringLiteral("Positionstext"), PagePositionen);
-    memoLabel->setObjectName(QStringLiteral("LabelPositionstext"));
+    auto* memoLabel = NewNamed<QLabel>("LabelPositionstext", QStringLiteral("Positionstext"), PagePositionen);
     PagePositionen->layout()->addWidget(memoLabel);
     addLineTextMemo()->setDataReadOnly(true);
     MemoLineText->viewport()->installEventFilter(this);
@@ -85,8 +85,7 @@ TF_RechEin::TF_RechEin(QWidget* parent)
     btnListe = addSideButton("btnListe", QStringLiteral("&Liste"), [this] { btnListeClick(); });
     sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), [this] { sBtnRAListeClick(); });
     side->addStretch(1);
-    LabelRecordCount = new QLabel(SidePanel);
-    LabelRecordCount->setObjectName(QStringLiteral("LabelRecordCount"));
+    LabelRecordCount = NewNamed<QLabel>("LabelRecordCount", SidePanel);
     side->addWidget(LabelRecordCount);
 
     connect(HeaderGrid, &DbGrid::dblClick, this, &TF_RechEin::Vorschau1Click);

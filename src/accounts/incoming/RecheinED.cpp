@@ -24,6 +24,8 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/dialogs/Kalender.h"
@@ -72,8 +74,7 @@ DbText* AddERTotal(
 {
     auto* t = new DbText(parent);
     t->setObjectName(QStringLiteral("Text") + field);
-    t->setDataSource(source);
-    t->setDataField(field);
+    t->bind(source, field);
     t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     t->setMinimumWidth(80);
     g->addWidget(t, row, column);
@@ -136,8 +137,7 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
 
     // Totals by VAT code and in all, read-only; "Berechnen" sums the lines.
     auto* headerGrid = static_cast<QGridLayout*>(HeaderPanel->layout());
-    auto* vat = new QGroupBox(QStringLiteral("Netto/Mwst"), HeaderPanel);
-    vat->setObjectName(QStringLiteral("GroupNettoMwst"));
+    auto* vat = NewNamed<QGroupBox>("GroupNettoMwst", QStringLiteral("Netto/Mwst"), HeaderPanel);
     auto* vg = new QGridLayout(vat);
     const struct {
         const char* label;
@@ -149,14 +149,12 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
         AddERTotal(vg, vat, spec().headerSource, i, 2, QStringLiteral("R_Mwst%1").arg(codes[i].code));
     }
     headerGrid->addWidget(vat, 0, 6, 4, 1);
-    auto* total = new QGroupBox(QStringLiteral("Gesamt Netto/Brutto"), HeaderPanel);
-    total->setObjectName(QStringLiteral("GroupGesamt"));
+    auto* total = NewNamed<QGroupBox>("GroupGesamt", QStringLiteral("Gesamt Netto/Brutto"), HeaderPanel);
     auto* tg = new QGridLayout(total);
     AddERTotal(tg, total, spec().headerSource, 0, 0, QStringLiteral("R_Netto"));
     AddERTotal(tg, total, spec().headerSource, 0, 1, QStringLiteral("R_Brutto"));
     headerGrid->addWidget(total, 4, 6, 2, 1);
-    btnBerechnen = new QPushButton(QStringLiteral("Berechnen"), HeaderPanel);
-    btnBerechnen->setObjectName(QStringLiteral("btnBerechnen"));
+    btnBerechnen = NewNamed<QPushButton>("btnBerechnen", QStringLiteral("Berechnen"), HeaderPanel);
     connect(btnBerechnen, &QPushButton::clicked, this, [this] { RunDbAction([this] { berechnen(); }); });
     headerGrid->addWidget(btnBerechnen, 6, 6);
 
@@ -169,16 +167,15 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
     addLineCommand(Qt::Key_F6, QStringLiteral("Bestellung (F6)"), QStringLiteral("btnBestellung"),
         [this] { bestellung(); });
 
-    LineMenu = new QMenu(this);
-    LineMenu->setObjectName(QStringLiteral("PopupER"));
-    QAction* clearObject = LineMenu->addAction(QStringLiteral("Objektzuordnung aufheben"));
-    clearObject->setObjectName(QStringLiteral("ObjektAufheben"));
+    LineMenu = CreateNamedMenu(this, "PopupER");
+    QAction* clearObject
+        = AddNamedAction(LineMenu, "ObjektAufheben", QStringLiteral("Objektzuordnung aufheben"));
     connect(clearObject, &QAction::triggered, this, [this] {
         if (lines() && !lines()->isEmpty())
             RunDbAction([this] { ClearERLineObject(*lines()); });
     });
-    QAction* clearKostart = LineMenu->addAction(QStringLiteral("Kostenart aufheben"));
-    clearKostart->setObjectName(QStringLiteral("KostenartAufheben"));
+    QAction* clearKostart
+        = AddNamedAction(LineMenu, "KostenartAufheben", QStringLiteral("Kostenart aufheben"));
     connect(clearKostart, &QAction::triggered, this, [this] {
         if (lines() && !lines()->isEmpty())
             RunDbAction([this] { ClearERLineKostart(*lines()); });
@@ -187,8 +184,7 @@ TF_EREdit::TF_EREdit(bool isNew, QWidget* parent)
     connect(Grid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { LineMenu->popup(Grid->viewport()->mapToGlobal(at)); });
 
-    auto* memoLabel = new QLabel(QStringLiteral("Positionstext"), TsPositionen);
-    memoLabel->setObjectName(QStringLiteral("LabelPositionstext"));
+    auto* memoLabel = NewNamed<QLabel>("LabelPositionstext", QStringLiteral("Positionstext"), TsPositionen);
     static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(2, memoLabel);
     addLineTextMemo(3);
 

@@ -23,6 +23,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -100,28 +101,16 @@ TF_OpER::TF_OpER(QWidget* parent)
     auto* root = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter"), this);
-    top->addWidget(filterLabel);
-    cbSelectRgState = new QComboBox(this);
-    cbSelectRgState->setObjectName(QStringLiteral("cbSelectRgState"));
-    cbSelectRgState->addItems({QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
-        QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktueller Lieferant"),
-        QStringLiteral("Aktueller Monat")});
-    filterLabel->setBuddy(cbSelectRgState);
-    top->addWidget(cbSelectRgState);
-    auto* searchLabel = new QLabel(QStringLiteral("&Suchen"), this);
-    top->addWidget(searchLabel);
-    EditSearch = new QLineEdit(this);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    searchLabel->setBuddy(EditSearch);
-    top->addWidget(EditSearch);
-    LabelRecordPosition = new QLabel(this);
-    LabelRecordPosition->setObjectName(QStringLiteral("LabelRecordPosition"));
+    AddOpenItemFilterBar(this, top,
+        {QStringLiteral("Alle Rechnungen"), QStringLiteral("Offene Rechnungen"),
+            QStringLiteral("Erledigte Rechnungen"), QStringLiteral("Aktueller Lieferant"),
+            QStringLiteral("Aktueller Monat")},
+        cbSelectRgState, EditSearch);
+    LabelRecordPosition = NewNamed<QLabel>("LabelRecordPosition", this);
     top->addWidget(LabelRecordPosition);
     root->addLayout(top);
 
-    GridOpER = new DbGrid(this);
-    GridOpER->setObjectName(QStringLiteral("GridOpER"));
+    GridOpER = NewNamed<DbGrid>("GridOpER", this);
     GridOpER->setDataSource(dm.DsOErKopf);
     GridOpER->setReadOnly(true);
     const std::pair<const char*, const char*> columns[]
@@ -136,8 +125,7 @@ TF_OpER::TF_OpER(QWidget* parent)
     search_->setGrid(GridOpER);
     connect(search_, &GridSearch::sorted, this, [](int column, const QString&) { OpERSortColumn = column; });
 
-    Navigator = new DbNavigator(this);
-    Navigator->setObjectName(QStringLiteral("Navigator"));
+    Navigator = NewNamed<DbNavigator>("Navigator", this);
     Navigator->setDataSource(dm.DsOErKopf);
     Navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Delete, DbNavigator::Refresh});
@@ -152,8 +140,7 @@ TF_OpER::TF_OpER(QWidget* parent)
 
     auto* detail = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    CheckErledigt = new QCheckBox(QStringLiteral("Erledigt "), this);
-    CheckErledigt->setObjectName(QStringLiteral("CheckErledigt"));
+    CheckErledigt = NewNamed<QCheckBox>("CheckErledigt", QStringLiteral("Erledigt "), this);
     left->addWidget(CheckErledigt);
     payments_->setObjectName(QStringLiteral("TabZahlung"));
     SetupERPaymentTable(*payments_, *payables(), dm, [this](const TERSalden& s) {
@@ -172,8 +159,7 @@ TF_OpER::TF_OpER(QWidget* parent)
               values->addWidget(new QLabel(caption, this), row, column * 2);
               auto* text = new DbText(this);
               text->setObjectName(QLatin1String(name));
-              text->setDataSource(DataModule1->DsOErKopf);
-              text->setDataField(QLatin1String(field));
+              text->bind(DataModule1->DsOErKopf, QLatin1String(field));
               text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
               values->addWidget(text, row, column * 2 + 1);
           };
@@ -204,8 +190,7 @@ TF_OpER::TF_OpER(QWidget* parent)
     buttons->addWidget(btnCancel);
     right->addLayout(buttons);
     detail->addLayout(right, 1);
-    PanelUnten = new QWidget(this);
-    PanelUnten->setObjectName(QStringLiteral("PanelUnten"));
+    PanelUnten = NewNamed<QWidget>("PanelUnten", this);
     detail->setContentsMargins(0, 0, 0, 0);
     PanelUnten->setLayout(detail);
     root->addWidget(PanelUnten, 2);

@@ -25,6 +25,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -115,12 +116,10 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     EditBetreuer = addClerkEdit(4, 2);
     auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
     auto* intervallLabel = new QLabel(QStringLiteral("Z.-Intervall"), HeaderPanel);
-    CbIntervall = new DbLookupComboBox(HeaderPanel);
-    CbIntervall->setObjectName(QStringLiteral("CbIntervall"));
+    CbIntervall = NewNamed<DbLookupComboBox>("CbIntervall", HeaderPanel);
     CbIntervall->setToolTip(QStringLiteral("Intervall für Rechnungserstellung auswählen"));
     CbIntervall->setMaxVisibleItems(8);
-    CbIntervall->setDataSource(&tables_.DsRgvKopf);
-    CbIntervall->setDataField(QStringLiteral("R_Intervall"));
+    CbIntervall->bind(&tables_.DsRgvKopf, QStringLiteral("R_Intervall"));
     if (DataModule1)
         CbIntervall->setListSource(
             DataModule1->TabDefYearH, QStringLiteral("I_DefNo"), QStringLiteral("I_Comment"));
@@ -131,13 +130,11 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     g->addWidget(CbIntervall, 4, 7);
     EditPrintForm = addPrintFormEdit(5, 2, kRgvFormType, [this] { printFormCommand(); });
     EditPrintForm->setDataReadOnly(true);
-    TextPrintForm = new QLabel(HeaderPanel);
-    TextPrintForm->setObjectName(QStringLiteral("TextPrintForm"));
+    TextPrintForm = NewNamed<QLabel>("TextPrintForm", HeaderPanel);
     g->addWidget(TextPrintForm, 5, 6, 1, 2);
     addHeaderEdit(6, 2, QStringLiteral("Beschreibung"), QStringLiteral("EditBeschreibung"),
         QStringLiteral("R_Beschreibung"), 2);
-    btnBerechnen = new QPushButton(QStringLiteral("Berechnen"), HeaderPanel);
-    btnBerechnen->setObjectName(QStringLiteral("btnBerechnen"));
+    btnBerechnen = NewNamed<QPushButton>("btnBerechnen", QStringLiteral("Berechnen"), HeaderPanel);
     connect(btnBerechnen, &QPushButton::clicked, this, [this] { RunDbAction([this] { berechnen(); }); });
     g->addWidget(btnBerechnen, 6, 0);
 
@@ -163,15 +160,12 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     // Line text and the calculation panel of the current line.
     addLineTextMemo(2, [this] { editLineText(); });
     auto* pos = static_cast<QVBoxLayout*>(TsPositionen->layout());
-    auto* calc = new QWidget(TsPositionen);
-    calc->setObjectName(QStringLiteral("PanelBerechnung"));
+    auto* calc = NewNamed<QWidget>("PanelBerechnung", TsPositionen);
     auto* cg = new QGridLayout(calc);
     cg->setContentsMargins(2, 2, 2, 2);
     cg->addWidget(new QLabel(QStringLiteral("Berechnung"), calc), 0, 0);
-    CbRechmode = new DbLookupComboBox(calc);
-    CbRechmode->setObjectName(QStringLiteral("CbRechmode"));
-    CbRechmode->setDataSource(&tables_.DsRgvSatz);
-    CbRechmode->setDataField(QStringLiteral("S_Rechmode"));
+    CbRechmode = NewNamed<DbLookupComboBox>("CbRechmode", calc);
+    CbRechmode->bind(&tables_.DsRgvSatz, QStringLiteral("S_Rechmode"));
     if (DataModule1)
         CbRechmode->setListSource(DataModule1->TabRechMode, QStringLiteral("B_Nr"), QStringLiteral("B_Lang"));
     cg->addWidget(CbRechmode, 0, 1);
@@ -180,8 +174,7 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
               auto* l = new QLabel(label, calc);
               auto* e = new DbEdit(calc);
               e->setObjectName(name);
-              e->setDataSource(&tables_.DsRgvSatz);
-              e->setDataField(field);
+              e->bind(&tables_.DsRgvSatz, field);
               l->setBuddy(e);
               cg->addWidget(l, 0, column);
               cg->addWidget(e, 0, column + 1);

@@ -1,5 +1,6 @@
 #include "accounts/templates/RgvEditRules.h"
 
+#include "accounts/docframe/DocumentLineFill.h"
 #include "core/base/Common.h"
 #include "core/base/DateValue.h"
 #include "core/data/CommonDB.h"
@@ -193,18 +194,10 @@ bool FillRgvLineFromArticle(Table& l, int artikelId)
         return false;
     }
     RgvEnsureEditing(l);
-    SetInt(l, "S_Origin", 3);
-    SetInt(l, "S_PosTyp", PosTypArtikel);
-    SetInt(l, "S_MatID", artikelId);
-    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
+    SetArticleLineSource(l, a, artikelId);
     const int kostart = dm.GetArtikelKostart(artikelId);
     SetInt(l, "S_ErloesKonto", kostart != 0 ? kostart : GetLineErloesKonto(dm, l, 0));
-    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
-    const QString text = Str(a, "A_Beschreibung");
-    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
-    QString unit;
-    dm.GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
-    SetStr(l, "S_MengBez", unit);
+    SetArticleLineTexts(dm, l, a);
     RowValue::SetMoney(l, "S_EPreis", RowValue::Float(a, "A_Preis1"));
     SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? DefaultMwstKz : Int(a, "A_Mwst"));
     return true;
@@ -224,13 +217,7 @@ bool FillRgvLineFromService(Table& l, const Table& header, int taetigId)
         return false;
     }
     RgvEnsureEditing(l);
-    SetInt(l, "S_Origin", 8);
-    SetInt(l, "S_PosTyp", PosTypTaetig);
-    SetInt(l, "S_MatID", taetigId);
-    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
-    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
-    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
-    SetStr(l, "S_Text", Str(t, "T_TextTour"));
+    SetServiceLineSource(l, t, taetigId);
     return true;
 }
 

@@ -28,6 +28,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/SelForm.h"
@@ -63,17 +64,13 @@ struct RgvListParts {
 RgvListParts MakeRgvListParts()
 {
     RgvListParts p;
-    p.kopf = new Table(kTuloDB, QStringLiteral("RgvKopf.DB"));
-    p.kopf->setObjectName(QStringLiteral("TabRgvKopf"));
-    p.satz = new Table(kTuloDB, QStringLiteral("RgvSatz.DB"));
-    p.satz->setObjectName(QStringLiteral("TabRgvSatz"));
+    p.kopf = NewNamed<Table>("TabRgvKopf", kTuloDB, QStringLiteral("RgvKopf.DB"));
+    p.satz = NewNamed<Table>("TabRgvSatz", kTuloDB, QStringLiteral("RgvSatz.DB"));
     p.satz->setIndexName(QStringLiteral("S_IRef"));
     p.satz->setMasterSource(p.kopf);
     p.satz->setMasterFields(QStringLiteral("R_ID"));
-    p.dsKopf = new DataSource(p.kopf);
-    p.dsKopf->setObjectName(QStringLiteral("DsRgvKopf"));
-    p.dsSatz = new DataSource(p.satz);
-    p.dsSatz->setObjectName(QStringLiteral("DsRgvSatz"));
+    p.dsKopf = NewNamed<DataSource>("DsRgvKopf", p.kopf);
+    p.dsSatz = NewNamed<DataSource>("DsRgvSatz", p.satz);
     return p;
 }
 
@@ -235,10 +232,8 @@ void TF_RgvList::buildLinePage()
         {QStringLiteral("S_EPreis"), QStringLiteral("E.-Preis"), 70},
         {QStringLiteral("S_Mwst"), QStringLiteral("Mwst %"), 50},
         {QStringLiteral("S_Netto"), QStringLiteral("Netto"), 80}});
-    MemoLineText = new DbRichEdit(PagePositionen);
-    MemoLineText->setObjectName(QStringLiteral("MemoLineText"));
-    MemoLineText->setDataSource(dsSatz_);
-    MemoLineText->setDataField(QStringLiteral("S_Text"));
+    MemoLineText = NewNamed<DbRichEdit>("MemoLineText", PagePositionen);
+    MemoLineText->bind(dsSatz_, QStringLiteral("S_Text"));
     MemoLineText->setMaximumHeight(70);
     MemoLineText->viewport()->installEventFilter(this);
     popupMemos_ << MemoLineText;
@@ -263,8 +258,7 @@ void TF_RgvList::buildTextPage()
         layout->addWidget(label);
         auto* edit = new DbRichEdit(texts);
         edit->setObjectName(QString::fromLatin1(m.name));
-        edit->setDataSource(dsKopf_);
-        edit->setDataField(QString::fromLatin1(m.field));
+        edit->bind(dsKopf_, QString::fromLatin1(m.field));
         edit->setDataReadOnly(true);
         layout->addWidget(edit);
         const bool general = qstrcmp(m.field, "R_KopfText") == 0 || qstrcmp(m.field, "R_FussText") == 0;
@@ -299,8 +293,7 @@ void TF_RgvList::buildSonstigesPage()
     const auto edit = [&](const char* name, const char* field, const QString& label, const char* hint) {
         auto* e = new DbEdit(PageSonstiges);
         e->setObjectName(QString::fromLatin1(name));
-        e->setDataSource(dsKopf_);
-        e->setDataField(QString::fromLatin1(field));
+        e->bind(dsKopf_, QString::fromLatin1(field));
         if (hint)
             e->setToolTip(QString::fromUtf8(hint));
         place(label, e);
@@ -326,11 +319,9 @@ void TF_RgvList::buildSonstigesPage()
     EditDatumErstell->setDataReadOnly(true);
     EditPlanDatum = edit("EditPlanDatum", "R_PlanDatum", QStringLiteral("Nächste Rg"),
         "nächste Rechnung nicht voraussichtlich fällig zum angegebenen Datum");
-    CbIntervall = new DbLookupComboBox(PageSonstiges);
-    CbIntervall->setObjectName(QStringLiteral("CbIntervall"));
+    CbIntervall = NewNamed<DbLookupComboBox>("CbIntervall", PageSonstiges);
     CbIntervall->setToolTip(QStringLiteral("Intervall für Rechnungserstellung auswählen"));
-    CbIntervall->setDataSource(dsKopf_);
-    CbIntervall->setDataField(QStringLiteral("R_Intervall"));
+    CbIntervall->bind(dsKopf_, QStringLiteral("R_Intervall"));
     if (DataModule1)
         CbIntervall->setListSource(
             DataModule1->TabDefYearH, QStringLiteral("I_DefNo"), QStringLiteral("I_Comment"));
@@ -341,8 +332,7 @@ void TF_RgvList::buildSonstigesPage()
     EditPrintForm = edit("EditPrintForm", "R_PrintFormNo", QStringLiteral("Formular"), nullptr);
     EditPrintForm->setDataReadOnly(true);
     bindCommand(EditPrintForm, [this] { pickPrintForm(); });
-    LabelPrintForm = new QLabel(PageSonstiges);
-    LabelPrintForm->setObjectName(QStringLiteral("LabelPrintForm"));
+    LabelPrintForm = NewNamed<QLabel>("LabelPrintForm", PageSonstiges);
     place(QString(), LabelPrintForm);
     EditFibuKonto2 = edit("EditFibuKonto2", "R_FibuKonto2", QStringLiteral("Erlöskonto"),
         "Erlös-(Gegen-)Konto für Fibu-Export");
@@ -351,8 +341,7 @@ void TF_RgvList::buildSonstigesPage()
     const auto check = [&](const char* name, const char* field, const QString& text, const char* hint) {
         auto* c = new DbCheckBox(text, PageSonstiges);
         c->setObjectName(QString::fromLatin1(name));
-        c->setDataSource(dsKopf_);
-        c->setDataField(QString::fromLatin1(field));
+        c->bind(dsKopf_, QString::fromLatin1(field));
         if (hint)
             c->setToolTip(QString::fromUtf8(hint));
         place(QString(), c);
@@ -363,10 +352,8 @@ void TF_RgvList::buildSonstigesPage()
         "Rechnungsstellung zeitweilig aussetzen");
     CbLeerrechnung
         = check("CbLeerrechnung", "R_LeerRechnungErlaubt", QStringLiteral("Leerrechnung erlaubt"), nullptr);
-    MemoObjekt = new DbRichEdit(PageSonstiges);
-    MemoObjekt->setObjectName(QStringLiteral("MemoObjekt"));
-    MemoObjekt->setDataSource(dsKopf_);
-    MemoObjekt->setDataField(QStringLiteral("R_Memo"));
+    MemoObjekt = NewNamed<DbRichEdit>("MemoObjekt", PageSonstiges);
+    MemoObjekt->bind(dsKopf_, QStringLiteral("R_Memo"));
     auto* memoLabel = new QLabel(QStringLiteral("Objekt-Langbezeichnung"), PageSonstiges);
     grid->addWidget(memoLabel, 0, 6);
     grid->addWidget(MemoObjekt, 1, 6, 6, 1);

@@ -49,20 +49,6 @@ int KeyPosition(const TIndexDef& index, const QString& key)
     return int(index.fields.indexOf(key, 0, Qt::CaseInsensitive)) + 1;
 }
 
-bool IsNumberType(TFieldType type)
-{
-    switch (type) {
-    case ftSmallint:
-    case ftInteger:
-    case ftAutoInc:
-    case ftFloat:
-    case ftCurrency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QColor SortedTitleColor()
@@ -230,10 +216,13 @@ void FilterSearchKey(DbGrid* grid, QLineEdit* searchEdit, int sortedColumn, QCha
         searchEdit->clear();
         key = QChar(0);
         return;
+    case ftSmallint:
+    case ftInteger:
+    case ftAutoInc:
+    case ftFloat:
+    case ftCurrency:
+        break; // digits only, below
     default:
-        break;
-    }
-    if (!IsNumberType(type)) {
         key = QChar(0);
         return;
     }

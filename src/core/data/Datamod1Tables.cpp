@@ -5,6 +5,7 @@
 #include "platform/db/FieldTypes.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QTimer>
 
@@ -486,14 +487,13 @@ void ApplySetting(Field* field, const SettingDef& s)
 
 void TDataModule1::CreateComponents()
 {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = NewNamed<QTimer>("Timer1", this);
     Timer1->setInterval(15000);
     connect(Timer1, &QTimer::timeout, this, &TDataModule1::Timer1Timer);
 
     for (const ComponentDef& c : kComponents) {
-        auto* table = new Table(QStringLiteral("TuloDB"), QString::fromLatin1(c.tableName), this);
-        table->setObjectName(QString::fromLatin1(c.name));
+        auto* table = NewNamed<Table>(
+            QString::fromLatin1(c.name), QStringLiteral("TuloDB"), QString::fromLatin1(c.tableName), this);
         if (*c.indexName)
             table->setIndexName(QString::fromLatin1(c.indexName));
         if (*c.indexFields)
@@ -508,8 +508,7 @@ void TDataModule1::CreateComponents()
     for (const ComponentDef& c : kComponents) {
         if (!c.source)
             continue;
-        auto* source = new DataSource(this->*c.table, this);
-        source->setObjectName(QString::fromLatin1(c.sourceName));
+        auto* source = NewNamed<DataSource>(QString::fromLatin1(c.sourceName), this->*c.table, this);
         this->*c.source = source;
     }
     for (const LinkDef& l : kLinks) {

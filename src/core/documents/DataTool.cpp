@@ -112,16 +112,22 @@ QString GetZahlIntervPattern(int intervalId)
     return intervals.locate(QStringLiteral("ZI_ID"), intervalId) ? Str(intervals, "ZI_Pattern") : QString();
 }
 
-void CreateUmsatzListTable(const QString& databaseName, const QString& tableName)
+TTableDef DocumentScratchTableDef(const QString& tableName)
 {
     TTableDef def;
     def.name = tableName;
+    def.fields = {{QStringLiteral("R_ID"), ftInteger}, {QStringLiteral("R_Nr"), ftString, 20},
+        {QStringLiteral("R_KundenNr"), ftInteger}};
+    def.indexes.append({QString(), QStringLiteral("R_ID"), ixPrimary | ixUnique});
+    return def;
+}
+
+void CreateUmsatzListTable(const QString& databaseName, const QString& tableName)
+{
+    TTableDef def = DocumentScratchTableDef(tableName);
     const auto add = [&def](const char* name, TFieldType type, int size = 0) {
         def.fields.append({QLatin1String(name), type, size});
     };
-    add("R_ID", ftInteger);
-    add("R_Nr", ftString, 20);
-    add("R_KundenNr", ftInteger);
     add("R_KMatch", ftString, 40);
     add("R_ObjektNr", ftInteger);
     add("R_OMatch", ftString, 40);
@@ -133,7 +139,6 @@ void CreateUmsatzListTable(const QString& databaseName, const QString& tableName
     add("R_Selected", ftBoolean);
     add("R_Satzart", ftSmallint);
     add("R_Buchtext", ftString, 40);
-    def.indexes.append({QString(), QStringLiteral("R_ID"), ixPrimary | ixUnique});
     def.indexes.append({QStringLiteral("I_KdObjSaDat"),
         QStringLiteral("R_KundenNr;R_ObjektNr;R_Satzart;R_DatumDruck"), ixCaseInsensitive});
     def.indexes.append({QStringLiteral("I_ObjSaDat"), QStringLiteral("R_ObjektNr;R_Satzart;R_DatumDruck"),

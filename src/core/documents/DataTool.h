@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/FieldTypes.h"
+
 #include <QDate>
 #include <QString>
 
@@ -28,6 +30,8 @@ void SetTerminTagliste(int terminId, int tagListId, int tourNr, const QDate& dat
 QString GetZahlIntervPattern(int intervalId);
 // Creates (or replaces) the result table of the turnover lists in the database.
 void CreateUmsatzListTable(const QString& databaseName, const QString& tableName);
+// The start of a scratch table of documents: R_ID (its primary key), R_Nr and R_KundenNr.
+TTableDef DocumentScratchTableDef(const QString& tableName);
 // An article with exactly that A_ArtNo in the list of the object (0 = the main store).
 bool ArtikelExists(const QString& artNo, int objId);
 // TS_ID of the object service; 0 when there is none.

@@ -61,14 +61,20 @@ void BookLieferscheinLinks(const Table& header, bool reverse)
 
 void BookTurnover(TDataModule1& dm, const Table& header, bool reverse)
 {
-    const double sign = reverse ? -1.0 : 1.0;
     TDateTime datum = FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate);
     if (datum == NoDate)
         datum = DateValueFromDate(QDate::currentDate());
+    BookDocumentTurnover(dm, header, QStringLiteral("Rechsatz.db"), datum, reverse ? -1.0 : 1.0);
+}
 
+} // namespace
+
+void BookDocumentTurnover(
+    TDataModule1& dm, const Table& header, const QString& linesTable, TDateTime date, double sign)
+{
     const int kunde = Int(header, "R_KundenNr");
     if (kunde != 0)
-        UpdateKundenUmsatz(kunde, datum, sign * RoundMoney(Float(header, "R_Netto")),
+        UpdateKundenUmsatz(kunde, date, sign * RoundMoney(Float(header, "R_Netto")),
             sign * RoundMoney(Float(header, "R_Brutto")));
 
     const int objektNr = Int(header, "R_ObjektNr");
@@ -76,7 +82,7 @@ void BookTurnover(TDataModule1& dm, const Table& header, bool reverse)
     const QVariant objektId = objektNr != 0
         ? StoredValue(QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr, QStringLiteral("O_ID"))
         : QVariant();
-    Table lines(kTuloDB, QStringLiteral("Rechsatz.db"));
+    Table lines(kTuloDB, linesTable);
     if (!OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")}))
         return;
     OpenKostSumTables(dm);
@@ -85,9 +91,9 @@ void BookTurnover(TDataModule1& dm, const Table& header, bool reverse)
             if (Int(lines, "S_PosArt") != 0)
                 continue;
             const double revenue = sign * RoundMoney(Float(lines, "S_Netto"));
-            BookKostSum(dm, objektId.toInt(), Int(lines, "S_ErloesKonto"), datum, 0, 0, revenue);
+            BookKostSum(dm, objektId.toInt(), Int(lines, "S_ErloesKonto"), date, 0, 0, revenue);
             if (FieldAsIntDef(&lines, QStringLiteral("S_PosTyp"), 4) == 0)
-                AddArtikelUmsatz(Int(lines, "S_MatID"), revenue, 0, datum);
+                AddArtikelUmsatz(Int(lines, "S_MatID"), revenue, 0, date);
         }
     } catch (...) {
         CloseKostSumTables(dm);
@@ -95,8 +101,6 @@ void BookTurnover(TDataModule1& dm, const Table& header, bool reverse)
     }
     CloseKostSumTables(dm);
 }
-
-} // namespace
 
 void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse)
 {
@@ -114,8 +118,7 @@ bool BookRechnung(TDataModule1& dm, Table& header)
     header.checkBrowseMode();
     if ((Int(header, "R_Buchung") & BuchungGebucht) != 0)
         return false;
-    try {
-        Transaction tx(Session::instance().database(kTuloDB));
+    BookHeaderOnce(header, [&] {
         const TPackedDate datum
             = DateToPacked(FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate));
         const int jahr = PackedYear(datum);
@@ -128,6 +131,15 @@ bool BookRechnung(TDataModule1& dm, Table& header)
         header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
         header.post();
         BookRechnungUmsatz(dm, header, false);
+    });
+    return true;
+}
+
+void BookHeaderOnce(Table& header, const std::function<void()>& book)
+{
+    try {
+        Transaction tx(Session::instance().database(kTuloDB));
+        book();
         tx.commit();
     } catch (...) {
         if (header.state() == dsEdit || header.state() == dsInsert)
@@ -136,5 +148,4 @@ bool BookRechnung(TDataModule1& dm, Table& header)
             header.refresh();
         throw;
     }
-    return true;
 }

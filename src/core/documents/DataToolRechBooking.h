@@ -1,5 +1,11 @@
 #pragma once
 
+#include "core/base/DateValue.h"
+
+#include <QString>
+
+#include <functional>
+
 class TDataModule1;
 class Table;
 
@@ -13,9 +19,20 @@ class Table;
 // unbooked invoice taken back only loses its delivery-note links. One transaction.
 void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse);
 
+// The turnover of a document's header and lines, times sign (1 books, -1 takes back): the
+// customer's net and gross, every line of position kind 0 on its revenue account and the header's
+// object, the article turnover of its article lines; all on the date.
+void BookDocumentTurnover(
+    TDataModule1& dm, const Table& header, const QString& linesTable, TDateTime date, double sign);
+
 // Gives an unbooked invoice its final number from the invoice range (year and month of
 // R_DatumDruck), R_Buchung := 1, R_Drucke := 0, and books its turnover, all in one transaction:
 // when any part fails nothing stays booked (the invoice keeps its provisional number, the counter
 // its value), the header shows its stored row again and the error is rethrown. False for an
 // invoice that was booked already (nothing is done).
 bool BookRechnung(TDataModule1& dm, Table& header);
+
+// Runs the booking of a document header in one transaction: when any part fails, nothing stays
+// booked, the header's pending edit is cancelled and its stored row shown again, and the error
+// is rethrown.
+void BookHeaderOnce(Table& header, const std::function<void()>& book);

@@ -284,9 +284,6 @@ int GetOrAddTglObjekt(int tourNr, int tourId, int objektNr, int lsId)
         }
         return Int(&rows, "A_TOID");
     }
-    Table objekt(kTuloDB, QStringLiteral("Objekte.DB"));
-    if (!OpenFirstStoredRow(objekt, {QStringLiteral("O_Nr")}, {objektNr}))
-        return 0;
     QVariant von = QTime(0, 0);
     QVariant bis = QTime(0, 0);
     Table tourObj(kTuloDB, QStringLiteral("TourObj.db"));
@@ -295,6 +292,14 @@ int GetOrAddTglObjekt(int tourNr, int tourId, int objektNr, int lsId)
         von = tourObj.fieldByName(QStringLiteral("TO_VonUhr"))->value();
         bis = tourObj.fieldByName(QStringLiteral("TO_BisUhr"))->value();
     }
+    return AppendTglObjekt(tourId, objektNr, lsId, von, bis);
+}
+
+int AppendTglObjekt(int tourId, int objektNr, int lsId, const QVariant& von, const QVariant& bis)
+{
+    Table objekt(kTuloDB, QStringLiteral("Objekte.DB"));
+    if (!OpenFirstStoredRow(objekt, {QStringLiteral("O_Nr")}, {objektNr}))
+        return 0;
     Table add(kTuloDB, kTglObj);
     add.open();
     add.append();

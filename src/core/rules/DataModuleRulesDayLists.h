@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 class TDataModule1;
 class Table;
@@ -35,6 +36,9 @@ int AddTglTour(Table& rows, int tourNr, const QDate& date);
 // The A_TOID of the object's row in that day list, made from the object when there is none yet
 // (a delivery note given is noted on a row without one); 0 when the number is no object.
 int GetOrAddTglObjekt(int tourNr, int tourId, int objektNr, int lsId);
+// Appends the object's row to the day list's tour (name and customer from the object, the
+// delivery note and times given); its A_TOID, 0 when the number is no object.
+int AppendTglObjekt(int tourId, int objektNr, int lsId, const QVariant& von, const QVariant& bis);
 void SetTglObjektBez(int toId, const QString& text);
 void DeleteTglTour(int tourId);
 // Deletes the object's row; with dropEmptyTour also the tour row once no object row is left.

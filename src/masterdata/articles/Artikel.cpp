@@ -28,6 +28,8 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/texts/DbRtfDlg.h"
 
@@ -57,15 +59,9 @@ constexpr TRightFunction kArtikelRight = 1;
 
 MasterDataSpec ArtikelSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Artikel");
-    s.caption = QStringLiteral("Artikel"); // the splash status; the title follows below
-    s.function = kArtikelRight;
-    s.listFormType = 19000;
-    s.helpPage = QStringLiteral("artikel.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Artikel");
-    s.gridName = QStringLiteral("GridArtikel");
+    // The caption is the splash status; the title follows below.
+    MasterDataSpec s = MasterDataSpec::Of({"F_Artikel", "Artikel", kArtikelRight, 19000, "artikel.html",
+        "VRPlan03.ini", "Artikel", "GridArtikel"});
     s.rememberNumber = [] { RememberArtikelArtNo(*DataModule1); };
     s.source = DataModule1->DsArtikel;
     return s;
@@ -112,16 +108,12 @@ TF_Artikel::TF_Artikel(QWidget* parent)
         {QStringLiteral("A_Preis1"), QStringLiteral("Verkaufspreis"), 100},
         {QStringLiteral("A_Lagermenge"), QStringLiteral("Bestand"), 70}});
 
-    sbtnImport = new QPushButton(QStringLiteral("Importieren"), Panel2);
-    sbtnImport->setObjectName(QStringLiteral("sbtnImport"));
+    sbtnImport = NewNamed<QPushButton>("sbtnImport", QStringLiteral("Importieren"), Panel2);
     sbtnImport->setToolTip(QStringLiteral("Material aus dem Zentrallager übernehmen"));
-    sbtnDelObjArt = new QPushButton(QStringLiteral("del ObjArt"), Panel2);
-    sbtnDelObjArt->setObjectName(QStringLiteral("sbtnDelObjArt"));
+    sbtnDelObjArt = NewNamed<QPushButton>("sbtnDelObjArt", QStringLiteral("del ObjArt"), Panel2);
     sbtnDelObjArt->setVisible(false);
-    lbRecordCount = new QLabel(Panel2);
-    lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
-    lbRecordNo = new QLabel(Panel2);
-    lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
+    lbRecordCount = NewNamed<QLabel>("lbRecordCount", Panel2);
+    lbRecordNo = NewNamed<QLabel>("lbRecordNo", Panel2);
     for (QLabel* l : {lbRecordCount, lbRecordNo}) {
         l->setAlignment(Qt::AlignRight);
         l->setFont(QFont(QStringLiteral("Monospace")));
@@ -136,8 +128,7 @@ TF_Artikel::TF_Artikel(QWidget* parent)
     });
     connect(sbtnDelObjArt, &QPushButton::clicked, this, &TF_Artikel::DeleteObjectStocks);
 
-    Qmwst = new Table(QStringLiteral("TuloDB"), QStringLiteral("MwstSatz.DB"), this);
-    Qmwst->setObjectName(QStringLiteral("Qmwst"));
+    Qmwst = NewNamed<Table>("Qmwst", QStringLiteral("TuloDB"), QStringLiteral("MwstSatz.DB"), this);
     Qmwst->setIndexFieldNames(QStringLiteral("Mwst_Nr"));
 
     TsGrunddaten = addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten"));
@@ -201,10 +192,8 @@ void TF_Artikel::buildGrunddaten()
     DBLuCbMwst = AddArtikelLookup(g, 3, 4, QStringLiteral("MWSt-Sat&z"), QStringLiteral("DBLuCbMwst"),
         QStringLiteral("A_Mwst"), Qmwst, QStringLiteral("Mwst_Nr"), QStringLiteral("Mwst_Kurz"));
     DBEditKostart = AddArtikelEdit(g, 4, 4, QStringLiteral("K&ostenart"), QStringLiteral("A_Kostart"), 60);
-    DBEditKostartText = new DbEdit();
-    DBEditKostartText->setObjectName(QStringLiteral("DBEditKostartText"));
-    DBEditKostartText->setDataSource(DataModule1->DsArtikel);
-    DBEditKostartText->setDataField(QStringLiteral("KostartText"));
+    DBEditKostartText = NewNamed<DbEdit>("DBEditKostartText");
+    DBEditKostartText->bind(DataModule1->DsArtikel, QStringLiteral("KostartText"));
     DBEditKostartText->setDataReadOnly(true);
     DBEditKostartText->setToolTip(QStringLiteral("Auswahl mit Doppelclick oder ALT+W"));
     DBEditKostart->setToolTip(DBEditKostartText->toolTip());
@@ -212,14 +201,11 @@ void TF_Artikel::buildGrunddaten()
     for (DbEdit* e : {DBEditEkPreis, DBEditAufschlag, DBEditVk1, DBEditKostart, DBEditKostartText})
         e->installEventFilter(this);
 
-    lbBeschreibung = new QLabel(QStringLiteral("<a href=\"#\">Beschreibung</a>"));
-    lbBeschreibung->setObjectName(QStringLiteral("lbBeschreibung"));
+    lbBeschreibung = NewNamed<QLabel>("lbBeschreibung", QStringLiteral("<a href=\"#\">Beschreibung</a>"));
     lbBeschreibung->setToolTip(QStringLiteral("Klicken zum Bearbeiten der Beschreibung"));
     connect(lbBeschreibung, &QLabel::linkActivated, this, [this] { lbBeschreibungClick(); });
-    DBRichEditBeschreibung = new DbRichEdit();
-    DBRichEditBeschreibung->setObjectName(QStringLiteral("DBRichEditBeschreibung"));
-    DBRichEditBeschreibung->setDataSource(DataModule1->DsArtikel);
-    DBRichEditBeschreibung->setDataField(QStringLiteral("A_Beschreibung"));
+    DBRichEditBeschreibung = NewNamed<DbRichEdit>("DBRichEditBeschreibung");
+    DBRichEditBeschreibung->bind(DataModule1->DsArtikel, QStringLiteral("A_Beschreibung"));
     // Edited in the pop-up editor only; a click on the panel opens it.
     DBRichEditBeschreibung->setEnabled(false);
     DBRichEditBeschreibung->installEventFilter(this);
@@ -235,10 +221,8 @@ void TF_Artikel::buildGrunddaten()
 void TF_Artikel::buildLager()
 {
     QGridLayout* g = MasterDataPageGrid(TsLager);
-    DBCbBestand = new DbCheckBox(QStringLiteral("Bestandsführung"));
-    DBCbBestand->setObjectName(QStringLiteral("DBCbBestand"));
-    DBCbBestand->setDataSource(DataModule1->DsArtikel);
-    DBCbBestand->setDataField(QStringLiteral("A_Bestandsfuehrung"));
+    DBCbBestand = NewNamed<DbCheckBox>("DBCbBestand", QStringLiteral("Bestandsführung"));
+    DBCbBestand->bind(DataModule1->DsArtikel, QStringLiteral("A_Bestandsfuehrung"));
     g->addWidget(DBCbBestand, 0, 1);
     DBEditLagermenge
         = AddArtikelBooked(g, 1, 0, QStringLiteral("Istbestand"), QStringLiteral("A_Lagermenge"));
@@ -269,28 +253,23 @@ void TF_Artikel::buildLieferanten()
     box->setContentsMargins(6, 4, 6, 4);
     auto* row = new QHBoxLayout();
     auto* label = new QLabel(QStringLiteral("Hauptlieferant"));
-    DBEditHauptLief = new DbEdit();
-    DBEditHauptLief->setObjectName(QStringLiteral("DBEditHauptLief"));
-    DBEditHauptLief->setDataSource(DataModule1->DsArtikel);
-    DBEditHauptLief->setDataField(QStringLiteral("LieferantNr"));
+    DBEditHauptLief = NewNamed<DbEdit>("DBEditHauptLief");
+    DBEditHauptLief->bind(DataModule1->DsArtikel, QStringLiteral("LieferantNr"));
     DBEditHauptLief->setDataReadOnly(true);
     DBEditHauptLief->setFixedWidth(80);
     DBEditHauptLief->setToolTip(QStringLiteral(
         "Standardmäßiger Lieferant.\nDoppelclick übernimmt aktuell\ngewählte Lieferantenzeile."));
     DBEditHauptLief->installEventFilter(this);
     label->setBuddy(DBEditHauptLief);
-    auto* match = new DbEdit();
-    match->setObjectName(QStringLiteral("DBEditHauptLiefMatch"));
-    match->setDataSource(DataModule1->DsArtikel);
-    match->setDataField(QStringLiteral("LieferantMatch"));
+    auto* match = NewNamed<DbEdit>("DBEditHauptLiefMatch");
+    match->bind(DataModule1->DsArtikel, QStringLiteral("LieferantMatch"));
     match->setDataReadOnly(true);
     match->setFocusPolicy(Qt::ClickFocus);
     row->addWidget(label);
     row->addWidget(DBEditHauptLief);
     row->addWidget(match, 1);
     box->addLayout(row);
-    GridLiefArt = new DbGrid();
-    GridLiefArt->setObjectName(QStringLiteral("GridLiefArt"));
+    GridLiefArt = NewNamed<DbGrid>("GridLiefArt");
     GridLiefArt->setDataSource(DataModule1->DsLiefart);
     GridLiefArt->setColumns({{QStringLiteral("LieferantenNr"), QStringLiteral("Lieferant"), 65},
         {QStringLiteral("LieferantenMatch"), QStringLiteral("Lieferanten-Name"), 170},
@@ -313,8 +292,7 @@ void TF_Artikel::buildUmsatz()
     auto* left = new QVBoxLayout();
     left->addLayout(
         BuildTurnoverYearRow(QStringLiteral("&Jahr"), EditAktJahr, UpDown1, [this] { EditAktJahrChange(); }));
-    GridUmsatzA = new DbGrid();
-    GridUmsatzA->setObjectName(QStringLiteral("GridUmsatzA"));
+    GridUmsatzA = NewNamed<DbGrid>("GridUmsatzA");
     GridUmsatzA->setDataSource(DataModule1->DsAUmsatz);
     GridUmsatzA->setColumns({{QStringLiteral("U_Monatsname"), QStringLiteral("Monat"), 90},
         {QStringLiteral("U_Kosten"), QStringLiteral("Kosten"), 90},
@@ -323,8 +301,7 @@ void TF_Artikel::buildUmsatz()
     GridUmsatzA->setFixedWidth(300);
     left->addWidget(GridUmsatzA, 1);
     row->addLayout(left);
-    DBChartUmsatz = new UmsatzBarChart(QStringLiteral("Umsätze"));
-    DBChartUmsatz->setObjectName(QStringLiteral("DBChartUmsatz"));
+    DBChartUmsatz = NewNamed<UmsatzBarChart>("DBChartUmsatz", QStringLiteral("Umsätze"));
     DBChartUmsatz->setSource(DataModule1->TabAUmsatz, QStringLiteral("U_Monat"), QStringLiteral("U_Betrag"),
         QStringLiteral("U_Kosten"));
     row->addWidget(DBChartUmsatz, 1);
@@ -332,19 +309,15 @@ void TF_Artikel::buildUmsatz()
 
 void TF_Artikel::buildVormerkPanel()
 {
-    PanelVormerk = new QFrame(this);
-    PanelVormerk->setObjectName(QStringLiteral("PanelVormerk"));
+    PanelVormerk = NewNamed<QFrame>("PanelVormerk", this);
     static_cast<QFrame*>(PanelVormerk)->setFrameShape(QFrame::Panel);
     PanelVormerk->setAutoFillBackground(true);
     auto* box = new QVBoxLayout(PanelVormerk);
     box->addWidget(new QLabel(QStringLiteral("Vormerkungen")));
-    DBMemoVormerk = new DbMemo(PanelVormerk);
-    DBMemoVormerk->setObjectName(QStringLiteral("DBMemoVormerk"));
-    DBMemoVormerk->setDataSource(DataModule1->DsArtikel);
-    DBMemoVormerk->setDataField(QStringLiteral("A_VormerkMemo"));
+    DBMemoVormerk = NewNamed<DbMemo>("DBMemoVormerk", PanelVormerk);
+    DBMemoVormerk->bind(DataModule1->DsArtikel, QStringLiteral("A_VormerkMemo"));
     box->addWidget(DBMemoVormerk, 1);
-    btnVormerkOK = new QPushButton(QStringLiteral("OK"), PanelVormerk);
-    btnVormerkOK->setObjectName(QStringLiteral("btnVormerkOK"));
+    btnVormerkOK = NewNamed<QPushButton>("btnVormerkOK", QStringLiteral("OK"), PanelVormerk);
     box->addWidget(btnVormerkOK, 0, Qt::AlignRight);
     connect(btnVormerkOK, &QPushButton::clicked, PanelVormerk, &QWidget::hide);
     PanelVormerk->hide();
@@ -352,14 +325,13 @@ void TF_Artikel::buildVormerkPanel()
 
 void TF_Artikel::buildPopup()
 {
-    PopupArtikel = new QMenu(this);
-    PopupArtikel->setObjectName(QStringLiteral("PopupArtikel"));
-    ArtikelsatzKopieren = PopupArtikel->addAction(QStringLiteral("Artikelsatz kopieren"));
-    ArtikelsatzKopieren->setObjectName(QStringLiteral("ArtikelsatzKopieren"));
-    TextbausteinLaden = PopupArtikel->addAction(QStringLiteral("Textbaustein laden"));
-    TextbausteinLaden->setObjectName(QStringLiteral("TextbausteinLaden"));
+    PopupArtikel = CreateNamedMenu(this, "PopupArtikel");
+    ArtikelsatzKopieren
+        = AddNamedAction(PopupArtikel, "ArtikelsatzKopieren", QStringLiteral("Artikelsatz kopieren"));
+    TextbausteinLaden
+        = AddNamedAction(PopupArtikel, "TextbausteinLaden", QStringLiteral("Textbaustein laden"));
     PopupArtikel->addSeparator();
-    PopupArtikel->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupArtikel, "Abbrechen1", QStringLiteral("Abbrechen"));
     connect(ArtikelsatzKopieren, &QAction::triggered, this, [this] { CopyArticle(); });
     connect(TextbausteinLaden, &QAction::triggered, this, &TF_Artikel::TextbausteinLadenClick);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);

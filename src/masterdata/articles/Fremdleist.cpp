@@ -13,6 +13,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 
 #include <QCloseEvent>
@@ -30,17 +31,9 @@ constexpr TRightFunction kFremdleistRight = 27;
 
 MasterDataSpec FremdleistSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Fremdleist");
-    s.caption = QStringLiteral("Fremdleistungen");
-    s.function = kFremdleistRight;
-    s.listFormType = 51000;
-    s.helpPage = QStringLiteral("Wareneingang.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Fremdleist");
-    s.gridName = QStringLiteral("GridFremdleist");
-    s.sortLabelName = QStringLiteral("lbSortND");
-    s.defaultSortField = QStringLiteral("R_Nr");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Fremdleist", "Fremdleistungen", kFremdleistRight, 51000,
+        "Wareneingang.html", "VRPlan03.ini", "Fremdleist", "GridFremdleist"});
+    s.setSortLabel("lbSortND", "R_Nr");
     s.source = DataModule1->DsFremdleist;
     s.minWidth = 780;
     return s;
@@ -106,8 +99,7 @@ void TF_Fremdleist::buildGrunddaten()
     auto shown = [&](int row, const QString& label, const QString& field, int column = 0) {
         auto* edit = new DbEdit();
         edit->setObjectName(QStringLiteral("DBEdit") + field);
-        edit->setDataSource(DataModule1->DsFremdleist);
-        edit->setDataField(field);
+        edit->bind(DataModule1->DsFremdleist, field);
         edit->setDataReadOnly(true);
         edit->setMaximumWidth(120);
         if (!label.isEmpty()) {
@@ -122,10 +114,8 @@ void TF_Fremdleist::buildGrunddaten()
     shown(0, QString(), QStringLiteral("S_MengBez"), 1);
     shown(1, QStringLiteral("Mwst-Betrag"), QStringLiteral("S_MwstBetrag"));
     shown(2, QStringLiteral("Netto"), QStringLiteral("S_Netto"));
-    DBRichEditText = new DbRichEdit();
-    DBRichEditText->setObjectName(QStringLiteral("DBRichEditText"));
-    DBRichEditText->setDataSource(DataModule1->DsFremdleist);
-    DBRichEditText->setDataField(QStringLiteral("S_Text"));
+    DBRichEditText = NewNamed<DbRichEdit>("DBRichEditText");
+    DBRichEditText->bind(DataModule1->DsFremdleist, QStringLiteral("S_Text"));
     DBRichEditText->setDataReadOnly(true);
     auto* textLabel = new QLabel(QStringLiteral("Text"));
     textLabel->setBuddy(DBRichEditText);

@@ -19,6 +19,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 
 #include <QCloseEvent>
@@ -41,15 +42,8 @@ constexpr TRightFunction kLiefArtRight = 9;
 
 MasterDataSpec LiefArtSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Liefart");
-    s.caption = QStringLiteral("Lieferanten-Sortiment");
-    s.function = kLiefArtRight;
-    s.listFormType = 56000;
-    s.helpPage = QStringLiteral("lieferanten.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Liefersortiment");
-    s.gridName = QStringLiteral("GridLiefart");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Liefart", "Lieferanten-Sortiment", kLiefArtRight, 56000,
+        "lieferanten.html", "VRPlan03.ini", "Liefersortiment", "GridLiefart"});
     s.source = DataModule1->DsLiefart;
     s.pagesHeight = 250;
     return s;
@@ -96,12 +90,10 @@ TF_Liefart::TF_Liefart(int lieferantId, int lieferantNr, QWidget* parent)
     connect(DataModule1->DsLiefart, &DataSource::currentRowChanged, this, &TF_Liefart::ShowRecordPosition);
     connect(DataModule1->DsLiefart, &DataSource::layoutChanged, this, &TF_Liefart::ShowRecordPosition);
 
-    lbRecPos = new QLabel(ToolBar);
-    lbRecPos->setObjectName(QStringLiteral("lbRecPos"));
+    lbRecPos = NewNamed<QLabel>("lbRecPos", ToolBar);
     if (auto* bar = qobject_cast<QHBoxLayout*>(ToolBar->layout()))
         bar->insertWidget(bar->count() - 1, lbRecPos);
-    lbSortArtik = new QLabel(this);
-    lbSortArtik->setObjectName(QStringLiteral("lbSortArtik"));
+    lbSortArtik = NewNamed<QLabel>("lbSortArtik", this);
     lbSortArtik->hide();
 
     QWidget* page = addPage(QStringLiteral("TsArtikel"), QStringLiteral("Artikel"));
@@ -132,10 +124,8 @@ void TF_Liefart::buildDetails(QWidget* page)
     LiefArtEdit(g, 3, 2, QStringLiteral("Gewicht in &kg"), QStringLiteral("A_Gewicht"), 90);
     LiefArtEdit(g, 4, 2, QStringLiteral("Umverpack&ung"), QStringLiteral("A_VerpackMenge"), 90);
     LiefArtEdit(g, 5, 2, QStringLiteral("Liefer&zeit (Tage)"), QStringLiteral("A_Liefertage"), 60);
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoBeschreibung"));
-    memo->setDataSource(DataModule1->DsLiefart);
-    memo->setDataField(QStringLiteral("A_Beschreibung"));
+    auto* memo = NewNamed<DbMemo>("DBMemoBeschreibung");
+    memo->bind(DataModule1->DsLiefart, QStringLiteral("A_Beschreibung"));
     auto* memoLabel = new QLabel(QStringLiteral("Bes&chreibung"));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 0, 4);

@@ -26,6 +26,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
@@ -51,15 +52,8 @@ constexpr TRightFunction kLieferantRight = 9;
 
 MasterDataSpec LieferantSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Lieferant");
-    s.caption = QStringLiteral("Lieferanten");
-    s.function = kLieferantRight;
-    s.listFormType = 79000;
-    s.helpPage = QStringLiteral("Lieferanten.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Lieferanten");
-    s.gridName = QStringLiteral("GridLieferant");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Lieferant", "Lieferanten", kLieferantRight, 79000,
+        "Lieferanten.html", "VRPlan03.ini", "Lieferanten", "GridLieferant"});
     s.sortLabelName = QString(); // sorted by the number at every activation
     s.numberField = QStringLiteral("K_Nr");
     s.numberQuestion = QStringLiteral("Möchten Sie die Lieferanten-Nummer wirklich ändern?");
@@ -98,8 +92,7 @@ TF_Lieferant::TF_Lieferant(QWidget* parent)
         {QStringLiteral("K_Plz"), QStringLiteral("Plz"), 55},
         {QStringLiteral("K_Ort"), QStringLiteral("Ort"), 175}});
 
-    sbtnSortiment = new QPushButton(QStringLiteral("Sortiment"), Panel2);
-    sbtnSortiment->setObjectName(QStringLiteral("sbtnSortiment"));
+    sbtnSortiment = NewNamed<QPushButton>("sbtnSortiment", QStringLiteral("Sortiment"), Panel2);
     sidePanelLayout()->insertWidget(2, sbtnSortiment);
     connect(sbtnSortiment, &QPushButton::clicked, this, &TF_Lieferant::sbtnSortimentClick);
 
@@ -190,8 +183,7 @@ void TF_Lieferant::buildAnsprech()
             auto* edit = new DbEdit();
             const QString field = QString::fromLatin1(stems[c]) + QString::number(person);
             edit->setObjectName(QStringLiteral("DBEdit") + field);
-            edit->setDataSource(DataModule1->DsLieferant);
-            edit->setDataField(field);
+            edit->bind(DataModule1->DsLieferant, field);
             g->addWidget(edit, person, c);
             if (previous)
                 setTabOrder(previous, edit);
@@ -235,8 +227,7 @@ void TF_Lieferant::buildUmsatz()
     auto* left = new QVBoxLayout();
     left->addLayout(
         BuildTurnoverYearRow(QStringLiteral("Jahr"), EditAktJahr, UpDown1, [this] { EditAktJahrChange(); }));
-    GridUmsatzL = new DbGrid();
-    GridUmsatzL->setObjectName(QStringLiteral("GridUmsatzL"));
+    GridUmsatzL = NewNamed<DbGrid>("GridUmsatzL");
     GridUmsatzL->setDataSource(DataModule1->DsLumsatz);
     GridUmsatzL->setColumns({{QStringLiteral("U_Monatsname"), QStringLiteral("Monat"), 90},
         {QStringLiteral("U_Betrag"), QStringLiteral("Betrag"), 90}});
@@ -247,8 +238,7 @@ void TF_Lieferant::buildUmsatz()
     connect(GridUmsatzL, &DbGrid::exited, this, [this] { SetGridColor(GridUmsatzL, Qt::white); });
     left->addWidget(GridUmsatzL, 1);
     row->addLayout(left);
-    DBChartUmsatz = new UmsatzBarChart(QStringLiteral("Umsätze"));
-    DBChartUmsatz->setObjectName(QStringLiteral("DBChartUmsatz"));
+    DBChartUmsatz = NewNamed<UmsatzBarChart>("DBChartUmsatz", QStringLiteral("Umsätze"));
     // Supplier turnover has no cost column.
     DBChartUmsatz->setSource(
         DataModule1->TabLUmsatz, QStringLiteral("U_Monat"), QStringLiteral("U_Betrag"), {});
@@ -280,17 +270,14 @@ void TF_Lieferant::buildDiverses()
 
 void TF_Lieferant::buildRechnungen()
 {
-    TabOP = new Table(QStringLiteral("TuloDB"), QStringLiteral("OERkopf.DB"), this);
-    TabOP->setObjectName(QStringLiteral("TabOP"));
+    TabOP = NewNamed<Table>("TabOP", QStringLiteral("TuloDB"), QStringLiteral("OERkopf.DB"), this);
     TabOP->setIndexFieldNames(QStringLiteral("R_KundenNr"));
     TabOP->setMasterSource(DataModule1->TabLieferant);
     TabOP->setMasterFields(QStringLiteral("K_Nr"));
-    DsOP = new DataSource(TabOP, this);
-    DsOP->setObjectName(QStringLiteral("DsOP"));
+    DsOP = NewNamed<DataSource>("DsOP", TabOP, this);
     auto* box = new QVBoxLayout(TsRechnungen);
     box->setContentsMargins(2, 2, 2, 2);
-    GridOP = new DbGrid();
-    GridOP->setObjectName(QStringLiteral("GridOP"));
+    GridOP = NewNamed<DbGrid>("GridOP");
     GridOP->setDataSource(DsOP);
     GridOP->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Rechnungs-Nr."), 80},
         {QStringLiteral("E_LiefRgNr"), QStringLiteral("Lief.- Rechn.-Nr."), 110},

@@ -18,6 +18,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/DbSelect.h"
 
@@ -38,21 +39,12 @@ constexpr TRightFunction kNotdienstRight = 10;
 
 MasterDataSpec NotdienstSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Notdienst");
-    s.caption = QStringLiteral("Notdienste");
-    s.function = kNotdienstRight;
-    s.listFormType = 30000;
-    s.helpPage = QStringLiteral("Notdienste.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Notdienst");
-    s.gridName = QStringLiteral("GridNotdienst");
-    s.sortLabelName = QStringLiteral("lbSortND");
-    s.defaultSortField = QStringLiteral("ND_Nr");
-    s.numberField = QStringLiteral("ND_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die Notdienstnummer wirklich ändern?");
-    s.nextNumber = [] { return GetNextNotdienstNr(); };
-    s.rememberNumber = [] { RememberNotdienstNr(*DataModule1); };
+    MasterDataSpec s = MasterDataSpec::Of({"F_Notdienst", "Notdienste", kNotdienstRight, 30000,
+        "Notdienste.html", "VRPlan03.ini", "Notdienst", "GridNotdienst"});
+    s.setSortLabel("lbSortND", "ND_Nr");
+    s.setNumbering(
+        "ND_Nr", "Möchten Sie die Notdienstnummer wirklich ändern?", [] { return GetNextNotdienstNr(); },
+        [] { RememberNotdienstNr(*DataModule1); });
     s.source = DataModule1->DsNotdienst;
     s.minWidth = 780;
     return s;
@@ -76,8 +68,7 @@ TF_Notdienst::TF_Notdienst(QWidget* parent)
         {QStringLiteral("ND_Ort"), QStringLiteral("Ort"), 140},
         {QStringLiteral("ND_Telefon"), QStringLiteral("Telefon"), 120}});
 
-    GridSelND = new DbGrid(this);
-    GridSelND->setObjectName(QStringLiteral("GridSelND"));
+    GridSelND = NewNamed<DbGrid>("GridSelND", this);
     GridSelND->setColumns({{QStringLiteral("ND_Nr"), QStringLiteral("ND-Nr"), 50},
         {QStringLiteral("ND_Match"), QStringLiteral("Suchbegriff"), 180},
         {QStringLiteral("ND_Branche"), QStringLiteral("Branche"), 160},
@@ -147,10 +138,8 @@ void TF_Notdienst::buildBankMemo()
     AddNotdienstEdit(g, 2, 0, QStringLiteral("&Konto-Nr"), QStringLiteral("ND_BankKontoNr"));
     lookup(3, QStringLiteral("Zahlar&t"), QStringLiteral("DBLuCbNdZahlart"), QStringLiteral("ND_BankZahlart"),
         DataModule1->TabZahlart, QStringLiteral("ZA_ID"), QStringLiteral("ZA_Text"));
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoND_Memo"));
-    memo->setDataSource(DataModule1->DsNotdienst);
-    memo->setDataField(QStringLiteral("ND_Memo"));
+    auto* memo = NewNamed<DbMemo>("DBMemoND_Memo");
+    memo->bind(DataModule1->DsNotdienst, QStringLiteral("ND_Memo"));
     auto* memoLabel = new QLabel(QStringLiteral("Mem&o"));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 0, 2, Qt::AlignTop);

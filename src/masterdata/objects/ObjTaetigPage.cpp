@@ -17,6 +17,8 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/RtfDlg.h"
@@ -65,8 +67,7 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
 
-    GridOTaetig = new DbGrid(this);
-    GridOTaetig->setObjectName(QStringLiteral("GridOTaetig"));
+    GridOTaetig = NewNamed<DbGrid>("GridOTaetig", this);
     GridOTaetig->setDataSource(DataModule1->DsObjTaetig);
     GridOTaetig->setAutoSort(false);
     GridOTaetig->setColumns({{QStringLiteral("TS_Taetigkeit"), QStringLiteral("T.-Nr."), 50},
@@ -108,14 +109,12 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
         });
     layout->addWidget(GridOTaetig);
 
-    GridSelInterv = new DbGrid(this);
-    GridSelInterv->setObjectName(QStringLiteral("GridSelInterv"));
+    GridSelInterv = NewNamed<DbGrid>("GridSelInterv", this);
     GridSelInterv->setColumns({{QStringLiteral("A_Sort"), QStringLiteral("Nr."), 40},
         {QStringLiteral("AI_Text"), QStringLiteral("Ausführungsintervall"), 220}});
     GridSelInterv->hide();
 
-    PopupTaetig = new QMenu(this);
-    PopupTaetig->setObjectName(QStringLiteral("PopupTaetig"));
+    PopupTaetig = CreateNamedMenu(this, "PopupTaetig");
     auto item = [this](const QString& text, const char* name, void (ObjTaetigPage::*slot)()) {
         QAction* a = PopupTaetig->addAction(text);
         a->setObjectName(QLatin1String(name));
@@ -133,7 +132,7 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
     KontrollListeerstellen1 = item(QStringLiteral("Kontroll-Liste erstellen"), "KontrollListeerstellen1",
         &ObjTaetigPage::KontrollListeerstellen1Click);
     PopupTaetig->addSeparator();
-    PopupTaetig->addAction(QStringLiteral("Abbruch"))->setObjectName(QStringLiteral("Abbruch1"));
+    AddNamedAction(PopupTaetig, "Abbruch1", QStringLiteral("Abbruch"));
     connect(PopupTaetig, &QMenu::aboutToShow, this, &ObjTaetigPage::PopupTaetigPopup);
     PopupTaetigPopup();
 

@@ -23,6 +23,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "shell/dialogs/Kalender.h"
 
@@ -54,17 +55,9 @@ const QColor kObjektInfoBack(0xFF, 0xFF, 0xE1);
 
 MasterDataSpec ObjektSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Objekt");
-    s.caption = QStringLiteral("Objekte");
-    s.function = kObjektRight;
-    s.listFormType = 15000;
-    s.helpPage = QStringLiteral("objekte.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Objekt");
-    s.gridName = QStringLiteral("GridObjekt");
-    s.sortLabelName = QStringLiteral("lbSort");
-    s.defaultSortField = QStringLiteral("O_Nr");
+    MasterDataSpec s = MasterDataSpec::Of(
+        {"F_Objekt", "Objekte", kObjektRight, 15000, "objekte.html", "VRPlan03.ini", "Objekt", "GridObjekt"});
+    s.setSortLabel("lbSort", "O_Nr");
     s.numberField = QStringLiteral("O_Nr");
     s.numberQuestion = QStringLiteral(
         "ACHTUNG!!!! Sie sind im Begriff, die Objektnummer zu ändern!\rBeachten Sie bitte, dass durch die "
@@ -106,26 +99,22 @@ TF_Objekt::TF_Objekt(QWidget* parent)
     });
     Grid->installEventFilter(this);
 
-    cbFilter = new QCheckBox(QStringLiteral("nur Aktive"), ToolBar);
-    cbFilter->setObjectName(QStringLiteral("cbFilter"));
+    cbFilter = NewNamed<QCheckBox>("cbFilter", QStringLiteral("nur Aktive"), ToolBar);
     static_cast<QBoxLayout*>(ToolBar->layout())->insertWidget(4, cbFilter);
     connect(cbFilter, &QCheckBox::clicked, this, &TF_Objekt::cbFilterClick);
 
     // The window's own look-up tables, linked to the current object.
-    TabLUNd = new Table(QStringLiteral("TuloDB"), QStringLiteral("Notdnst.DB"), this);
-    TabLUNd->setObjectName(QStringLiteral("TabLUNd"));
+    TabLUNd = NewNamed<Table>("TabLUNd", QStringLiteral("TuloDB"), QStringLiteral("Notdnst.DB"), this);
     TabLUNd->setIndexName(QStringLiteral("ND_I_Nr"));
     TabLUNd->setMasterSource(DataModule1->TabObjND);
     TabLUNd->setMasterFields(QStringLiteral("OND_NdNr"));
     DsLUNd = new DataSource(TabLUNd, this);
-    TabLUKunde = new Table(QStringLiteral("TuloDB"), QStringLiteral("Kunden.DB"), this);
-    TabLUKunde->setObjectName(QStringLiteral("TabLUKunde"));
+    TabLUKunde = NewNamed<Table>("TabLUKunde", QStringLiteral("TuloDB"), QStringLiteral("Kunden.DB"), this);
     TabLUKunde->setIndexName(QStringLiteral("K_INr"));
     TabLUKunde->setMasterSource(DataModule1->TabObjekt);
     TabLUKunde->setMasterFields(QStringLiteral("O_Kunde"));
     DsLUKunde = new DataSource(TabLUKunde, this);
-    TabOP = new Table(QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB"), this);
-    TabOP->setObjectName(QStringLiteral("TabOP"));
+    TabOP = NewNamed<Table>("TabOP", QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB"), this);
     TabOP->setIndexFieldNames(QStringLiteral("R_ObjektNr;R_DatumDruck;R_Nr"));
     TabOP->setMasterSource(DataModule1->TabObjekt);
     TabOP->setMasterFields(QStringLiteral("O_Nr"));
@@ -244,8 +233,7 @@ void TF_Objekt::buildSideButtons()
         QStringLiteral("SpeedButton3"), SpeedButton4, QStringLiteral("SpeedButton4"),
         &TF_Objekt::SpeedButton3Click);
 
-    auto* sortAdr = new QLabel(QStringLiteral("A_Match"), this);
-    sortAdr->setObjectName(QStringLiteral("lbSortAdr"));
+    auto* sortAdr = NewNamed<QLabel>("lbSortAdr", QStringLiteral("A_Match"), this);
     sortAdr->hide();
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -146,10 +147,8 @@ void TF_Objekt::sbtnNotesClick()
             RunDbAction([this] { t->refresh(); });
         }
     } restore{this, caption, t};
-    auto* notes = new DbRichEdit(this);
-    notes->setObjectName(QStringLiteral("DBRichEditNotizen"));
-    notes->setDataSource(DataModule1->DsObjekt);
-    notes->setDataField(QStringLiteral("O_Notizen"));
+    auto* notes = NewNamed<DbRichEdit>("DBRichEditNotizen", this);
+    notes->bind(DataModule1->DsObjekt, QStringLiteral("O_Notizen"));
     notes->setGeometry(Grid->x(), 34, Grid->width(), height() - 40);
     notes->show();
     RunDbAction([&] {

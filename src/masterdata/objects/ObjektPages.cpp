@@ -14,6 +14,8 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -46,8 +48,7 @@ DbRichEdit* ObjektRichView(const QString& name, DataSource* source, const QStrin
 {
     auto* view = new DbRichEdit();
     view->setObjectName(name);
-    view->setDataSource(source);
-    view->setDataField(field);
+    view->bind(source, field);
     view->setDataReadOnly(true);
     view->setEnabled(false);
     return view;
@@ -66,8 +67,7 @@ DbGrid* ObjektDetailGrid(const QString& name, DataSource* source, const QVector<
 // The heating type: a list of the usual kinds, any other text allowed.
 QComboBox* ObjektHeatingBox(QWidget* owner)
 {
-    auto* box = new QComboBox();
-    box->setObjectName(QStringLiteral("DBCbOHeizungsart"));
+    auto* box = NewNamed<QComboBox>("DBCbOHeizungsart");
     box->setEditable(true);
     box->addItems({QString(), QStringLiteral("Ölheizung"), QStringLiteral("Zentralheizung"),
         QStringLiteral("Gasheizung"), QStringLiteral("Fernheizung"), QStringLiteral("Sonstige")});
@@ -123,10 +123,8 @@ void TF_Objekt::buildGrunddaten()
     AddObjektEdit(g, 5, 4, QStringLiteral("Sachbearbeiter"), QStringLiteral("O_Sachbearbeiter"));
     AddObjektEdit(g, 6, 4, QStringLiteral("Planinfo"), QStringLiteral("O_Planinfo"))
         ->setObjectName(QStringLiteral("DBEditO_Planinfo1"));
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoOLangbezeich"));
-    memo->setDataSource(DataModule1->DsObjekt);
-    memo->setDataField(QStringLiteral("O_Langbezeich"));
+    auto* memo = NewNamed<DbMemo>("DBMemoOLangbezeich");
+    memo->bind(DataModule1->DsObjekt, QStringLiteral("O_Langbezeich"));
     auto* memoLabel = new QLabel(QStringLiteral("Langbezeich."));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 7, 0);
@@ -134,10 +132,9 @@ void TF_Objekt::buildGrunddaten()
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
 
-    PopupKundenAdresse = new QMenu(this);
-    PopupKundenAdresse->setObjectName(QStringLiteral("PopupKundenAdresse"));
-    QAction* take = PopupKundenAdresse->addAction(QStringLiteral("Kundenadresse übernehmen"));
-    take->setObjectName(QStringLiteral("Kundenadressebernehmen1"));
+    PopupKundenAdresse = CreateNamedMenu(this, "PopupKundenAdresse");
+    QAction* take = AddNamedAction(
+        PopupKundenAdresse, "Kundenadressebernehmen1", QStringLiteral("Kundenadresse übernehmen"));
     connect(take, &QAction::triggered, this, &TF_Objekt::Kundenadressebernehmen1Click);
     for (DbEdit* e : address) {
         e->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -159,8 +156,7 @@ void TF_Objekt::buildAnsprech()
             auto* edit = new DbEdit();
             const QString field = QString::fromLatin1(fields[c]) + QString::number(r);
             edit->setObjectName(QStringLiteral("DBEdit") + field);
-            edit->setDataSource(DataModule1->DsObjekt);
-            edit->setDataField(field);
+            edit->bind(DataModule1->DsObjekt, field);
             g->addWidget(edit, r, c);
         }
         g->setColumnStretch(c, c == 0 || c == 3 ? 3 : 2);
@@ -196,8 +192,7 @@ void TF_Objekt::buildObjektdaten()
     AddObjektEdit(g, 3, 2, QStringLiteral("Planinfo"), QStringLiteral("O_Planinfo"))
         ->setObjectName(QStringLiteral("DBEditO_Planinfo2"));
 
-    auto* panel = new QPushButton(QStringLiteral("Beschreibung"));
-    panel->setObjectName(QStringLiteral("LbOBeschreibung"));
+    auto* panel = NewNamed<QPushButton>("LbOBeschreibung", QStringLiteral("Beschreibung"));
     panel->setFlat(true);
     connect(panel, &QPushButton::clicked, this, &TF_Objekt::LbOBeschreibungClick);
     DBMemoOBeschreibung = ObjektRichView(
@@ -224,20 +219,17 @@ void TF_Objekt::buildBerichte()
         QStringLiteral("DBLuCbBerichtUnerledigt"), QStringLiteral("O_BerichtUnerledigt"),
         DataModule1->TabBerUnerl, QStringLiteral("BU_Nr"), QStringLiteral("BU_Text"));
     AddObjektEdit(g, 3, 0, QStringLiteral("Anzahl Berichts&kopien"), QStringLiteral("O_KopienKB"));
-    auto* receiver = new DbCheckBox(QStringLiteral("Kunde ist Berichts&empfänger"));
-    receiver->setObjectName(QStringLiteral("DBCbUseKundenAdresseKb"));
+    auto* receiver
+        = NewNamed<DbCheckBox>("DBCbUseKundenAdresseKb", QStringLiteral("Kunde ist Berichts&empfänger"));
     receiver->setToolTip(
         QStringLiteral("markiert: Kontrollbericht geht an Kundenadresse, ansonsten an Objektadresse"));
-    receiver->setDataSource(DataModule1->DsObjekt);
-    receiver->setDataField(QStringLiteral("O_UseKundenAdresseKb"));
+    receiver->bind(DataModule1->DsObjekt, QStringLiteral("O_UseKundenAdresseKb"));
     receiver->setValueChecked(QStringLiteral("Wahr"));
     receiver->setValueUnchecked(QStringLiteral("Falsch"));
     g->addWidget(receiver, 4, 1);
-    Button1 = new QPushButton(QStringLiteral("Druckf&ormular"));
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = NewNamed<QPushButton>("Button1", QStringLiteral("Druckf&ormular"));
     connect(Button1, &QPushButton::clicked, this, &TF_Objekt::Button1Click);
-    edBerichtformName = new QLineEdit();
-    edBerichtformName->setObjectName(QStringLiteral("edBerichtformName"));
+    edBerichtformName = NewNamed<QLineEdit>("edBerichtformName");
     edBerichtformName->setReadOnly(true);
     g->addWidget(Button1, 5, 0);
     g->addWidget(edBerichtformName, 5, 1);
@@ -314,10 +306,9 @@ void TF_Objekt::buildFaktura()
         QStringLiteral("Z_Text"));
     AddObjektEdit(g, 1, 5, QStringLiteral("Rechnungsdruck-Exemplare"), QStringLiteral("O_KopienRG"))
         ->setToolTip(QStringLiteral("Anzahl der Rechnungsausdrucke\r\n(Original + Kopien)"));
-    auto* noBilling = new DbCheckBox(QStringLiteral("Keine Rechnungsstellung"));
-    noBilling->setObjectName(QStringLiteral("DBCbRechnungsstellung"));
-    noBilling->setDataSource(DataModule1->DsObjekt);
-    noBilling->setDataField(QStringLiteral("O_Rechnungsstellung"));
+    auto* noBilling
+        = NewNamed<DbCheckBox>("DBCbRechnungsstellung", QStringLiteral("Keine Rechnungsstellung"));
+    noBilling->bind(DataModule1->DsObjekt, QStringLiteral("O_Rechnungsstellung"));
     noBilling->setValueChecked(QStringLiteral("Wahr"));
     noBilling->setValueUnchecked(QStringLiteral("Falsch"));
     g->addWidget(noBilling, 2, 6);
@@ -354,8 +345,7 @@ void TF_Objekt::buildNotdienste()
     row->addWidget(details, 3);
 
     auto* info = new QVBoxLayout();
-    auto* panel = new QPushButton(QStringLiteral("Info"));
-    panel->setObjectName(QStringLiteral("Panel13"));
+    auto* panel = NewNamed<QPushButton>("Panel13", QStringLiteral("Info"));
     panel->setFlat(true);
     connect(panel, &QPushButton::clicked, this, &TF_Objekt::Panel13Click);
     DBRichEditONDInfo = ObjektRichView(
@@ -386,8 +376,7 @@ void TF_Objekt::buildMieter()
     for (int r = 0; r < 3; ++r) {
         auto* memo = new DbMemo();
         memo->setObjectName(QStringLiteral("DBMemo") + QString::fromLatin1(fields[r]));
-        memo->setDataSource(DataModule1->DsMieter);
-        memo->setDataField(QString::fromLatin1(fields[r]));
+        memo->bind(DataModule1->DsMieter, QString::fromLatin1(fields[r]));
         auto* l = new QLabel(QString::fromUtf8(labels[r]));
         l->setBuddy(memo);
         g->addWidget(l, r + 1, 0);

@@ -11,6 +11,7 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 
@@ -42,15 +44,9 @@ namespace
 
 MasterDataSpec SchluesselSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Schluessel");
-    s.caption = QStringLiteral("Schlüsselverwaltung");
-    s.function = TF_Schluessel::RightFunction;
-    s.listFormType = 29000;
-    s.helpPage = QStringLiteral("schlussel.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Schluessel");
-    s.gridName = QStringLiteral("GridSchluessel");
+    MasterDataSpec s
+        = MasterDataSpec::Of({"F_Schluessel", "Schlüsselverwaltung", TF_Schluessel::RightFunction, 29000,
+            "schlussel.html", "VRPlan03.ini", "Schluessel", "GridSchluessel"});
     s.source = DataModule1->DsSchluessel; // the key number is typed: no proposal
     return s;
 }
@@ -74,33 +70,16 @@ TF_Schluessel::TF_Schluessel(QWidget* parent)
         {QStringLiteral("S_PersNo"), QStringLiteral("Pers-Nr"), 60},
         {QStringLiteral("S_Halter"), QStringLiteral("Mitarbeiter"), 160},
         {QStringLiteral("S_Gegeben"), QStringLiteral("Gegeben am"), 90}});
-    sbtnPrint->setText(QStringLiteral("Druck"));
-    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
-
-    // Caption above value: the side panel is narrow.
-    auto* position = new QVBoxLayout();
-    position->addWidget(new QLabel(QStringLiteral("Datensätze:"), Panel2));
-    lbRecordCount = new QLabel(Panel2);
-    lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
-    lbRecordCount->setAlignment(Qt::AlignRight);
-    position->addWidget(lbRecordCount);
-    position->addWidget(new QLabel(QStringLiteral("Satznummer:"), Panel2));
-    lbRecordNo = new QLabel(Panel2);
-    lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
-    lbRecordNo->setAlignment(Qt::AlignRight);
-    position->addWidget(lbRecordNo);
+    QBoxLayout* position = addStackedRecordPosition(lbRecordCount, lbRecordNo);
     sidePanelLayout()->insertLayout(2, position);
-    lbSortObj = new QLabel(QStringLiteral("O_Nr"), this);
-    lbSortObj->setObjectName(QStringLiteral("lbSortObj"));
+    lbSortObj = NewNamed<QLabel>("lbSortObj", QStringLiteral("O_Nr"), this);
     lbSortObj->hide();
 
     TsGrunddaten = addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten"));
     auto* g = new QGridLayout(TsGrunddaten);
     g->setContentsMargins(8, 6, 8, 6);
-    DBMemoBemerkung = new DbMemo();
-    DBMemoBemerkung->setObjectName(QStringLiteral("DBMemoBemerkung"));
-    DBMemoBemerkung->setDataSource(DataModule1->DsSchluessel);
-    DBMemoBemerkung->setDataField(QStringLiteral("S_Bemerkung"));
+    DBMemoBemerkung = NewNamed<DbMemo>("DBMemoBemerkung");
+    DBMemoBemerkung->bind(DataModule1->DsSchluessel, QStringLiteral("S_Bemerkung"));
     auto* memoLabel = new QLabel(QStringLiteral("Mem&o"));
     memoLabel->setBuddy(DBMemoBemerkung);
     g->addWidget(memoLabel, 0, 0, Qt::AlignTop);
@@ -148,10 +127,7 @@ bool TF_Schluessel::mayInsert() const
 
 void TF_Schluessel::ShowRecordPosition()
 {
-    Table* t = DataModule1->TabSchluessel;
-    const bool open = t->isActive();
-    lbRecordCount->setText(IntToStrWidth(open ? t->recordCount() : 0, 5));
-    lbRecordNo->setText(IntToStrWidth(open ? std::max(t->recNo(), 0) : 0, 5));
+    ::ShowRecordPosition({lbRecordCount, lbRecordNo}, DataModule1->TabSchluessel);
 }
 
 void TF_Schluessel::openAuxTables()
@@ -214,17 +190,11 @@ void TF_Schluessel::SelectKeyHolder()
     Table* t = DataModule1->TabSchluessel;
     if (!t->isActive() || t->isReadOnly())
         return;
-    const int start = RowValue::Int(t, "S_PersNo");
-    const int chosen = SelectPersonal(start, 400, x() + 240, y() + 140, QString());
-    if (chosen == start || chosen == 0)
+    if (!PickPersonalInto(*t, "S_PersNo", 400, x() + 240, y() + 140, false))
         return;
     QString name;
-    GetPersonalName(chosen, name);
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetInt(*t, "S_PersNo", chosen);
-        RowValue::SetStr(*t, "S_Halter", name);
-    });
+    GetPersonalName(RowValue::Int(t, "S_PersNo"), name);
+    RunDbAction([&] { RowValue::SetStr(*t, "S_Halter", name); });
 }
 
 void TF_Schluessel::PickKeyDate()

@@ -9,31 +9,17 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridColumn.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/GridSearch.h"
 
 #include <QEvent>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
 #include <memory>
 
 namespace
 {
-
-QFrame* selTourPanel(QWidget* parent, const char* name, int height)
-{
-    auto* p = new QFrame(parent);
-    p->setObjectName(QLatin1String(name));
-    p->setFrameShape(QFrame::StyledPanel);
-    if (height > 0)
-        p->setFixedHeight(height);
-    return p;
-}
 
 DbGridColumn tourColumn(const char* field, const char* title, int width = 0)
 {
@@ -47,66 +33,23 @@ DbGridColumn tourColumn(const char* field, const char* title, int width = 0)
 } // namespace
 
 TF_SelTour::TF_SelTour(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TPickerDialog(parent, "F_SelTour", QStringLiteral("Tourenauswahl"), 52)
 {
-    setObjectName(QStringLiteral("F_SelTour"));
-    setWindowTitle(QStringLiteral("Tourenauswahl"));
-    setModal(true);
     resize(613, 410);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    Panel1 = selTourPanel(this, "Panel1", 52);
-    auto* top = new QHBoxLayout(Panel1);
-    DBNavigator = new DbNavigator(Panel1);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons(
-        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last});
-    LbEdSearch = new QLabel(QStringLiteral("&Suchen"), Panel1);
-    LbEdSearch->setObjectName(QStringLiteral("LbEdSearch"));
-    EditSearch = new QLineEdit(Panel1);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    LbEdSearch->setBuddy(EditSearch);
-    top->addWidget(DBNavigator);
-    top->addSpacing(16);
-    top->addWidget(LbEdSearch);
-    top->addWidget(EditSearch);
-    top->addStretch();
-    layout->addWidget(Panel1);
-
-    GridTour = new DbGrid(this);
-    GridTour->setObjectName(QStringLiteral("GridTour"));
+    GridTour = NewNamed<DbGrid>("GridTour", this);
     GridTour->setMinimumHeight(200);
     GridTour->setReadOnly(true);
     GridTour->setRowSelect(true);
     GridTour->setColumns({tourColumn("TO_Nr", "Tour-Nr.", 63),
         tourColumn("TO_Beschreibung", "Tour-Benennung"), tourColumn("TO_WochentagName", "Wochentag", 90),
         tourColumn("TO_PersonName", "Mitarbeiter", 171)});
-    layout->addWidget(GridTour, 1);
-
-    Panel2 = selTourPanel(this, "Panel2", 45);
-    auto* bottom = new QHBoxLayout(Panel2);
-    btnOK = new QPushButton(QStringLiteral("&OK"), Panel2);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    Panel3 = selTourPanel(Panel2, "Panel3", 0);
-    Panel3->setFrameShape(QFrame::NoFrame);
-    auto* right = new QHBoxLayout(Panel3);
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), Panel3);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    right->addWidget(btnCancel);
-    bottom->addWidget(btnOK);
-    bottom->addStretch();
-    bottom->addWidget(Panel3);
-    layout->addWidget(Panel2);
+    frameLayout()->addWidget(GridTour, 1);
+    addButtonStrip(45);
 
     if (DataModule1) {
         GridTour->setDataSource(DataModule1->DsLUTour);
         DBNavigator->setDataSource(DataModule1->DsLUTour);
     }
-    Search = new GridSearch(EditSearch, GridSearch::PickerKeys, this);
     Search->setGrid(GridTour);
 
     connect(btnOK, &QPushButton::clicked, this, &TF_SelTour::btnOKClick);

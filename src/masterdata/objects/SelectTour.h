@@ -1,34 +1,20 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/dialogs/PickerDialog.h"
+
 #include <QString>
 
 class DbGrid;
-class DbNavigator;
-class GridSearch;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // "Tourenauswahl": the tour picker, working on the data module's tour look-up table TabLUTour.
-class TF_SelTour : public QDialog
+class TF_SelTour : public TPickerDialog
 {
     Q_OBJECT
 public:
     explicit TF_SelTour(QWidget* parent = nullptr);
     ~TF_SelTour() override;
 
-    QFrame* Panel1;
-    DbNavigator* DBNavigator;
-    QLabel* LbEdSearch;
-    QLineEdit* EditSearch;
-    QFrame* Panel2;
-    QPushButton* btnOK;
-    QFrame* Panel3;
-    QPushButton* btnCancel;
     DbGrid* GridTour;
-    GridSearch* Search;
 
     // The chosen TO_Nr; -1 until OK.
     int ChosenNr = -1;

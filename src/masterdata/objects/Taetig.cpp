@@ -18,6 +18,8 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -44,21 +46,12 @@ constexpr TRightFunction kTaetigRight = 8;
 
 MasterDataSpec TaetigSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Taetig");
-    s.caption = QStringLiteral("Tätigkeiten");
-    s.function = kTaetigRight;
-    s.listFormType = 21000;
-    s.helpPage = QStringLiteral("tatigkeiten.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("Taetigkeit");
-    s.gridName = QStringLiteral("GridTaetig");
-    s.sortLabelName = QStringLiteral("lbSort");
-    s.defaultSortField = QStringLiteral("T_Nr");
-    s.numberField = QStringLiteral("T_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die Tätigkeitsnummer wirklich ändern?");
-    s.nextNumber = [] { return GetNextTaetigNr(); };
-    s.rememberNumber = [] { RememberTaetigNr(*DataModule1); };
+    MasterDataSpec s = MasterDataSpec::Of({"F_Taetig", "Tätigkeiten", kTaetigRight, 21000, "tatigkeiten.html",
+        "VRPlan01.ini", "Taetigkeit", "GridTaetig"});
+    s.setSortLabel("lbSort", "T_Nr");
+    s.setNumbering(
+        "T_Nr", "Möchten Sie die Tätigkeitsnummer wirklich ändern?", [] { return GetNextTaetigNr(); },
+        [] { RememberTaetigNr(*DataModule1); });
     s.source = DataModule1->DsTaetig;
     s.postCancelActions = false;
     s.minWidth = 780;
@@ -70,8 +63,7 @@ DbEdit* AddTaetigEdit(
 {
     auto* edit = new DbEdit();
     edit->setObjectName(name);
-    edit->setDataSource(DataModule1->DsTaetig);
-    edit->setDataField(field);
+    edit->bind(DataModule1->DsTaetig, field);
     auto* l = new QLabel(label);
     l->setBuddy(edit);
     g->addWidget(l, row, 0);
@@ -102,12 +94,11 @@ TF_Taetig::TF_Taetig(QWidget* parent)
     buildDetails();
     addDetailControls(TsDetails);
 
-    PopupTaetig = new QMenu(this);
-    PopupTaetig->setObjectName(QStringLiteral("PopupTaetig"));
-    Leistungssatzkopieren1 = PopupTaetig->addAction(QStringLiteral("Leistungssatz kopieren"));
-    Leistungssatzkopieren1->setObjectName(QStringLiteral("Leistungssatzkopieren1"));
+    PopupTaetig = CreateNamedMenu(this, "PopupTaetig");
+    Leistungssatzkopieren1
+        = AddNamedAction(PopupTaetig, "Leistungssatzkopieren1", QStringLiteral("Leistungssatz kopieren"));
     connect(Leistungssatzkopieren1, &QAction::triggered, this, &TF_Taetig::Leistungssatzkopieren1Click);
-    PopupTaetig->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupTaetig, "Abbrechen1", QStringLiteral("Abbrechen"));
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!popupOff_)
@@ -137,8 +128,7 @@ void TF_Taetig::buildDetails()
     auto* row = new QHBoxLayout(TsDetails);
     row->setContentsMargins(6, 4, 6, 4);
 
-    PanelTexte = new QWidget(TsDetails);
-    PanelTexte->setObjectName(QStringLiteral("PanelTexte"));
+    PanelTexte = NewNamed<QWidget>("PanelTexte", TsDetails);
     auto* texts = new QGridLayout(PanelTexte);
     texts->setContentsMargins(0, 0, 0, 0);
     auto addText = [&](int column, const QString& caption, const QString& name, const QString& field,
@@ -149,8 +139,7 @@ void TF_Taetig::buildDetails()
         label->setToolTip(QStringLiteral("Klicken zum Bearbeiten des Textes"));
         edit = new DbRichEdit(PanelTexte);
         edit->setObjectName(name);
-        edit->setDataSource(DataModule1->DsTaetig);
-        edit->setDataField(field);
+        edit->bind(DataModule1->DsTaetig, field);
         // Edited in the pop-up editor; a click on the text or its label opens it.
         edit->setEnabled(false);
         texts->addWidget(label, 0, column);
@@ -166,8 +155,7 @@ void TF_Taetig::buildDetails()
     PanelTexte->installEventFilter(this);
     row->addWidget(PanelTexte, 1);
 
-    auto* calc = new QWidget(TsDetails);
-    calc->setObjectName(QStringLiteral("PanelCalc"));
+    auto* calc = NewNamed<QWidget>("PanelCalc", TsDetails);
     auto* g = new QGridLayout(calc);
     g->setContentsMargins(0, 0, 0, 0);
     DBEdCalcBasis = AddTaetigEdit(g, 0, QStringLiteral("Basis&einheit"), QStringLiteral("T_BasisEinheit"),
@@ -180,8 +168,7 @@ void TF_Taetig::buildDetails()
     DBEdKostart = AddTaetigEdit(
         g, 3, QStringLiteral("Kostenart"), QStringLiteral("T_KostArt"), QStringLiteral("DBEdKostart"));
     DBEdKostart->setToolTip(QStringLiteral("Auswahl mit Doppelclick oder ALT+W"));
-    EdKostartText = new QLineEdit(calc);
-    EdKostartText->setObjectName(QStringLiteral("EdKostartText"));
+    EdKostartText = NewNamed<QLineEdit>("EdKostartText", calc);
     EdKostartText->setReadOnly(true);
     EdKostartText->setFocusPolicy(Qt::NoFocus);
     g->addWidget(EdKostartText, 4, 1);

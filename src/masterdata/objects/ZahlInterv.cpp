@@ -9,6 +9,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/DefMonat.h"
 #include "shell/dialogs/Defjahr.h"
@@ -94,24 +96,19 @@ TF_ZahlInterv::TF_ZahlInterv(QWidget* parent)
     sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
     sbtnClose->setDefault(true);
 
-    btnSmallerMonth = new QPushButton(QStringLiteral("&< Monat"), Panel2);
-    btnSmallerMonth->setObjectName(QStringLiteral("btnSmallerMonth"));
-    btnGreaterMonth = new QPushButton(QStringLiteral("&>= Monat"), Panel2);
-    btnGreaterMonth->setObjectName(QStringLiteral("btnGreaterMonth"));
+    btnSmallerMonth = NewNamed<QPushButton>("btnSmallerMonth", QStringLiteral("&< Monat"), Panel2);
+    btnGreaterMonth = NewNamed<QPushButton>("btnGreaterMonth", QStringLiteral("&>= Monat"), Panel2);
     sidePanelLayout()->insertWidget(0, btnSmallerMonth);
     sidePanelLayout()->insertWidget(1, btnGreaterMonth);
     sidePanelLayout()->insertSpacing(2, 12);
     connect(btnSmallerMonth, &QPushButton::clicked, this, &TF_ZahlInterv::btnSmallerMonthClick);
     connect(btnGreaterMonth, &QPushButton::clicked, this, &TF_ZahlInterv::btnGreaterMonthClick);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction* smaller = PopupMenu1->addAction(QStringLiteral("Intervall < 1 Monat"));
-    smaller->setObjectName(QStringLiteral("Intervall1Monat1"));
-    QAction* greater = PopupMenu1->addAction(QStringLiteral("Intervall >=1 Monat"));
-    greater->setObjectName(QStringLiteral("Intervall1Monat2"));
+    PopupMenu1 = CreateNamedMenu(this, "PopupMenu1");
+    QAction* smaller = AddNamedAction(PopupMenu1, "Intervall1Monat1", QStringLiteral("Intervall < 1 Monat"));
+    QAction* greater = AddNamedAction(PopupMenu1, "Intervall1Monat2", QStringLiteral("Intervall >=1 Monat"));
     PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("Abbruch"))->setObjectName(QStringLiteral("Abbruch1"));
+    AddNamedAction(PopupMenu1, "Abbruch1", QStringLiteral("Abbruch"));
     connect(smaller, &QAction::triggered, this, &TF_ZahlInterv::btnSmallerMonthClick);
     connect(greater, &QAction::triggered, this, &TF_ZahlInterv::btnGreaterMonthClick);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -16,6 +16,8 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -41,15 +43,8 @@ constexpr TRightFunction kAdressbuchRight = 62;
 
 MasterDataSpec AdressbuchSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Adress");
-    s.caption = QStringLiteral("Adressen");
-    s.function = kAdressbuchRight;
-    s.listFormType = 22000;
-    s.helpPage = QStringLiteral("adressen.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("Adress");
-    s.gridName = QStringLiteral("GridAdresse");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Adress", "Adressen", kAdressbuchRight, 22000, "adressen.html",
+        "VRPlan01.ini", "Adress", "GridAdresse"});
     s.sortLabelName = QStringLiteral("lbSortAdress");
     // F10 and Alt+Backspace post and cancel here too, without buttons of their own.
     s.postCancelButtons = false;
@@ -74,8 +69,7 @@ DbRichEdit* AdressbuchRichView(const QString& name, DataSource* source, const QS
 {
     auto* rich = new DbRichEdit();
     rich->setObjectName(name);
-    rich->setDataSource(source);
-    rich->setDataField(field);
+    rich->bind(source, field);
     rich->setDataReadOnly(true);
     rich->setToolTip(QStringLiteral("Klicken zum Bearbeiten"));
     return rich;
@@ -125,8 +119,8 @@ TF_Adress::TF_Adress(QWidget* parent)
             PlzOrtDblClick(false);
     });
 
-    TabAAnsprech = new Table(QStringLiteral("TuloDB"), QStringLiteral("Aansp.DB"), this);
-    TabAAnsprech->setObjectName(QStringLiteral("TabAAnsprech"));
+    TabAAnsprech
+        = NewNamed<Table>("TabAAnsprech", QStringLiteral("TuloDB"), QStringLiteral("Aansp.DB"), this);
     TabAAnsprech->setIndexName(QStringLiteral("I_Ref"));
     TabAAnsprech->setMasterSource(DataModule1->TabAdress);
     TabAAnsprech->setMasterFields(QStringLiteral("A_ID"));
@@ -135,8 +129,7 @@ TF_Adress::TF_Adress(QWidget* parent)
         t.fieldByName(QStringLiteral("AA_RefID"))
             ->setAsInteger(FieldAsIntDef(DataModule1->TabAdress, QStringLiteral("A_ID"), 0));
     };
-    TabJour = new Table(QStringLiteral("TuloDB"), QStringLiteral("AdrJour.db"), this);
-    TabJour->setObjectName(QStringLiteral("TabJour"));
+    TabJour = NewNamed<Table>("TabJour", QStringLiteral("TuloDB"), QStringLiteral("AdrJour.db"), this);
     TabJour->setIndexName(QStringLiteral("I_AdrDT"));
     TabJour->setMasterSource(DataModule1->TabAdress);
     TabJour->setMasterFields(QStringLiteral("A_ID"));
@@ -147,10 +140,8 @@ TF_Adress::TF_Adress(QWidget* parent)
         t.fieldByName(QStringLiteral("AJ_Date"))->setAsDate(QDate::currentDate());
         t.fieldByName(QStringLiteral("AJ_TIme"))->setAsTime(QTime::currentTime());
     };
-    TabApNames = new Table(QStringLiteral("TuloDB"), QStringLiteral("Apnames.DB"), this);
-    TabApNames->setObjectName(QStringLiteral("TabApNames"));
-    TabProto = new Table(QStringLiteral("TuloDB"), QStringLiteral("AdrProto.DB"), this);
-    TabProto->setObjectName(QStringLiteral("TabProto"));
+    TabApNames = NewNamed<Table>("TabApNames", QStringLiteral("TuloDB"), QStringLiteral("Apnames.DB"), this);
+    TabProto = NewNamed<Table>("TabProto", QStringLiteral("TuloDB"), QStringLiteral("AdrProto.DB"), this);
     TabProto->setIndexName(QStringLiteral("I_AdrDateTime"));
     TabProto->setMasterSource(DataModule1->TabAdress);
     TabProto->setMasterFields(QStringLiteral("A_ID"));
@@ -164,12 +155,9 @@ TF_Adress::TF_Adress(QWidget* parent)
         t.fieldByName(QStringLiteral("AP_Time"))->setAsTime(QTime::currentTime());
         t.fieldByName(QStringLiteral("AP_Art"))->setAsInteger(0);
     };
-    DsAAnsprech = new DataSource(TabAAnsprech, this);
-    DsAAnsprech->setObjectName(QStringLiteral("DsAAnsprech"));
-    DsJour = new DataSource(TabJour, this);
-    DsJour->setObjectName(QStringLiteral("DsJour"));
-    DsProto = new DataSource(TabProto, this);
-    DsProto->setObjectName(QStringLiteral("DsProto"));
+    DsAAnsprech = NewNamed<DataSource>("DsAAnsprech", TabAAnsprech, this);
+    DsJour = NewNamed<DataSource>("DsJour", TabJour, this);
+    DsProto = NewNamed<DataSource>("DsProto", TabProto, this);
 
     buildToolBar();
     TsGrunddaten = addPage(QStringLiteral("TsGrunddaten"), QStringLiteral("&Grunddaten"));
@@ -224,19 +212,16 @@ void TF_Adress::buildToolBar()
     auto* bar = qobject_cast<QBoxLayout*>(ToolBar->layout());
     const int at = bar->count() - 1; // before the help button
     auto* filterLabel = new QLabel(QStringLiteral("Telefon-&Filter"), ToolBar);
-    EditFilter = new QLineEdit(ToolBar);
-    EditFilter->setObjectName(QStringLiteral("EditFilter"));
+    EditFilter = NewNamed<QLineEdit>("EditFilter", ToolBar);
     EditFilter->setFixedWidth(70);
     filterLabel->setBuddy(EditFilter);
     auto* exprLabel = new QLabel(QStringLiteral("&Ausdrucksfilter"), ToolBar);
-    cbAuswahl = new QComboBox(ToolBar);
-    cbAuswahl->setObjectName(QStringLiteral("cbAuswahl"));
+    cbAuswahl = NewNamed<QComboBox>("cbAuswahl", ToolBar);
     cbAuswahl->setEditable(true);
     cbAuswahl->setInsertPolicy(QComboBox::NoInsert);
     cbAuswahl->setMinimumWidth(90);
     exprLabel->setBuddy(cbAuswahl);
-    lbReccount = new QLabel(ToolBar);
-    lbReccount->setObjectName(QStringLiteral("lbReccount"));
+    lbReccount = NewNamed<QLabel>("lbReccount", ToolBar);
     lbReccount->setMinimumWidth(44);
     bar->insertWidget(at, filterLabel);
     bar->insertWidget(at + 1, EditFilter);
@@ -254,12 +239,9 @@ void TF_Adress::buildToolBar()
         b->disconnect(this);
         connect(b, &QPushButton::clicked, this, [this, b] { PrintPrevClick(b->property("Tag").toInt()); });
     }
-    sbtnMailing = new QPushButton(QStringLiteral("Mailing"), Panel2);
-    sbtnMailing->setObjectName(QStringLiteral("sbtnMailing"));
-    sbtnSerbrief = new QPushButton(QStringLiteral("Serienbrief"), Panel2);
-    sbtnSerbrief->setObjectName(QStringLiteral("sbtnSerbrief"));
-    sbtnDocview = new QPushButton(QStringLiteral("Dokumente"), Panel2);
-    sbtnDocview->setObjectName(QStringLiteral("sbtnDocview"));
+    sbtnMailing = NewNamed<QPushButton>("sbtnMailing", QStringLiteral("Mailing"), Panel2);
+    sbtnSerbrief = NewNamed<QPushButton>("sbtnSerbrief", QStringLiteral("Serienbrief"), Panel2);
+    sbtnDocview = NewNamed<QPushButton>("sbtnDocview", QStringLiteral("Dokumente"), Panel2);
     int row = 0;
     for (QPushButton* b : {sbtnMailing, sbtnSerbrief, sbtnDocview}) {
         // Like the old speed buttons: a click leaves the focus where it was ("Dokumente" reads it).
@@ -273,8 +255,7 @@ void TF_Adress::buildToolBar()
 
 void TF_Adress::buildMenus()
 {
-    pmAdressFuncs = new QMenu(this);
-    pmAdressFuncs->setObjectName(QStringLiteral("pmAdressFuncs"));
+    pmAdressFuncs = CreateNamedMenu(this, "pmAdressFuncs");
     auto add = [this](const char* name, const char* text, std::function<void()> run) {
         QAction* a = pmAdressFuncs->addAction(QString::fromUtf8(text));
         a->setObjectName(QString::fromLatin1(name));
@@ -299,17 +280,15 @@ void TF_Adress::buildMenus()
     connect(Grid, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { pmAdressFuncs->popup(Grid->viewport()->mapToGlobal(at)); });
 
-    pmFeldnamen = new QMenu(this);
-    pmFeldnamen->setObjectName(QStringLiteral("pmFeldnamen"));
+    pmFeldnamen = CreateNamedMenu(this, "pmFeldnamen");
     pmFeldnamen->addAction(QStringLiteral("Feldnamen übernehmen"))
         ->setObjectName(QStringLiteral("Feldnamenbernehmen1"));
-    pmFeldnamen->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen2"));
+    AddNamedAction(pmFeldnamen, "Abbrechen2", QStringLiteral("Abbrechen"));
 
-    pmVerbindung = new QMenu(this);
-    pmVerbindung->setObjectName(QStringLiteral("pmVerbindung"));
+    pmVerbindung = CreateNamedMenu(this, "pmVerbindung");
     pmVerbindung->addAction(QStringLiteral("Verbindung löschen"))
         ->setObjectName(QStringLiteral("Verbindunglschen1"));
-    pmVerbindung->addAction(QStringLiteral("Abbruch"))->setObjectName(QStringLiteral("Abbruch1"));
+    AddNamedAction(pmVerbindung, "Abbruch1", QStringLiteral("Abbruch"));
 }
 
 // ---- Pages ----
@@ -399,8 +378,7 @@ void TF_Adress::buildAnsprech()
 {
     auto* box = new QVBoxLayout(TsAnsprech);
     box->setContentsMargins(2, 2, 2, 2);
-    DBGrid4 = new DbGrid();
-    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    DBGrid4 = NewNamed<DbGrid>("DBGrid4");
     DBGrid4->setDataSource(DsAAnsprech);
     DBGrid4->setColumns({{QStringLiteral("AA_AnsprechName"), QStringLiteral("Name"), 180},
         {QStringLiteral("AA_AnsprechAbt"), QStringLiteral("Abteilung"), 140},
@@ -455,10 +433,8 @@ void TF_Adress::buildZusatz()
         DataModule1->TabZahlart, QStringLiteral("ZA_ID"), QStringLiteral("ZA_Text"));
     addEdit(g, 2, 2, QStringLiteral("Anspre&chpartner"), QStringLiteral("A_BankAnprech"));
     addEdit(g, 3, 2, QStringLiteral("Telefon&-Nr."), QStringLiteral("A_BankTelefon"));
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoLangbezeich"));
-    memo->setDataSource(DataModule1->DsAdress);
-    memo->setDataField(QStringLiteral("A_Langbezeich"));
+    auto* memo = NewNamed<DbMemo>("DBMemoLangbezeich");
+    memo->bind(DataModule1->DsAdress, QStringLiteral("A_Langbezeich"));
     auto* memoLabel = new QLabel(QStringLiteral("&Langbezeichn."));
     memoLabel->setBuddy(memo);
     g->addWidget(memoLabel, 4, 2);
@@ -475,8 +451,7 @@ void TF_Adress::buildJournal()
 {
     auto* row = new QHBoxLayout(TsJournal);
     row->setContentsMargins(2, 2, 2, 2);
-    DBGrid3 = new DbGrid();
-    DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    DBGrid3 = NewNamed<DbGrid>("DBGrid3");
     DBGrid3->setDataSource(DsJour);
     DBGrid3->setColumns({{QStringLiteral("AJ_Date"), QStringLiteral("Datum"), 80},
         {QStringLiteral("AJ_TIme"), QStringLiteral("Uhrzeit"), 60}});
@@ -487,10 +462,8 @@ void TF_Adress::buildJournal()
     DBRichJourInfo->viewport()->installEventFilter(this);
     row->addWidget(DBRichJourInfo, 1);
     auto* buttons = new QVBoxLayout();
-    Button5 = new QPushButton(QStringLiteral("Neu"));
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button4 = new QPushButton(QStringLiteral("Löschen"));
-    Button4->setObjectName(QStringLiteral("Button4"));
+    Button5 = NewNamed<QPushButton>("Button5", QStringLiteral("Neu"));
+    Button4 = NewNamed<QPushButton>("Button4", QStringLiteral("Löschen"));
     buttons->addWidget(Button5);
     buttons->addWidget(Button4);
     buttons->addStretch(1);
@@ -504,8 +477,7 @@ void TF_Adress::buildProtokoll()
 {
     auto* box = new QVBoxLayout(TsProtokoll);
     box->setContentsMargins(2, 2, 2, 2);
-    GridProto = new DbGrid();
-    GridProto->setObjectName(QStringLiteral("GridProto"));
+    GridProto = NewNamed<DbGrid>("GridProto");
     GridProto->setDataSource(DsProto);
     GridProto->setColumns({{QStringLiteral("AP_Date"), QStringLiteral("Datum"), 80},
         {QStringLiteral("AP_Time"), QStringLiteral("Uhrzeit"), 60},

@@ -14,6 +14,8 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
@@ -94,8 +96,7 @@ TF_FakAdr::TF_FakAdr(
     setWindowTitle(QStringLiteral("Adressdaten ändern"));
     setModal(true);
     TabEdit = table_.get();
-    DsEdit = new DataSource(this);
-    DsEdit->setObjectName(QStringLiteral("DsEdit"));
+    DsEdit = NewNamed<DataSource>("DsEdit", this);
     DsEdit->setDataSet(TabEdit);
 
     auto* layout = new QVBoxLayout(this);
@@ -103,8 +104,7 @@ TF_FakAdr::TF_FakAdr(
     auto makeEdit = [this](const char* name, const char* field, bool fixed) {
         auto* edit = new DbEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setDataSource(DsEdit);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(DsEdit, QString::fromLatin1(field));
         if (fixed) {
             edit->setDataReadOnly(true);
             edit->setToolTip(QStringLiteral("Nicht änderbar"));
@@ -145,8 +145,7 @@ TF_FakAdr::TF_FakAdr(
     addRow(QStringLiteral("Beschreibung"), DBEditBeschreibung);
     addRow(QStringLiteral("Sachbearb."), DBEditBetreuer);
 
-    PopupAdresse = new QMenu(this);
-    PopupAdresse->setObjectName(QStringLiteral("PopupAdresse"));
+    PopupAdresse = CreateNamedMenu(this, "PopupAdresse");
     for (const FakAdrMenuItem& item : kFakAdrMenuItems) {
         QAction* a = PopupAdresse->addAction(QString::fromUtf8(item.caption));
         a->setObjectName(QStringLiteral("AdresseWaehlen%1").arg(item.tag));
@@ -154,7 +153,7 @@ TF_FakAdr::TF_FakAdr(
         connect(a, &QAction::triggered, this, [this, tag = item.tag] { AdresseWaehlenClick(tag); });
     }
     PopupAdresse->addSeparator();
-    PopupAdresse->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("AdresseAbbrechen"));
+    AddNamedAction(PopupAdresse, "AdresseAbbrechen", QStringLiteral("Abbrechen"));
     for (DbEdit* e : {DBEditName1, DBEditName2, DBEditName3, DBEditStrasse, DBEditPlz, DBEditOrt}) {
         e->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(e, &QWidget::customContextMenuRequested, this,
@@ -178,10 +177,8 @@ TF_FakAdr::TF_FakAdr(
     auto* right = new QVBoxLayout;
     right->addWidget(amounts);
     right->addWidget(totals);
-    DBMemo1 = new DbMemo(this);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setDataSource(DsEdit);
-    DBMemo1->setDataField(QStringLiteral("R_Memo"));
+    DBMemo1 = NewNamed<DbMemo>("DBMemo1", this);
+    DBMemo1->bind(DsEdit, QStringLiteral("R_Memo"));
     right->addWidget(DBMemo1, 1);
     auto* upper = new QHBoxLayout;
     upper->addLayout(fields, 3);
@@ -206,15 +203,13 @@ TF_FakAdr::TF_FakAdr(
         box->addLayout(head);
         edit = new DbRichEdit(panel);
         edit->setObjectName(QString::fromLatin1(editName));
-        edit->setDataSource(DsEdit);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(DsEdit, QString::fromLatin1(field));
         // Changed only through the pop-up editor.
         edit->setDataReadOnly(true);
         edit->viewport()->installEventFilter(this);
         box->addWidget(edit, 1);
     };
-    SplitterTexts = new QSplitter(Qt::Vertical, this);
-    SplitterTexts->setObjectName(QStringLiteral("SplitterTexts"));
+    SplitterTexts = NewNamed<QSplitter>("SplitterTexts", Qt::Vertical, this);
     auto* upperTexts = new QSplitter(Qt::Horizontal, SplitterTexts);
     auto* lowerTexts = new QSplitter(Qt::Horizontal, SplitterTexts);
     auto* kopf = new QWidget(upperTexts);
@@ -237,10 +232,8 @@ TF_FakAdr::TF_FakAdr(
     ActionPost = editActions.post;
     ActionCancel = editActions.cancel;
     auto* buttons = new QHBoxLayout;
-    btnPost = new QPushButton(QStringLiteral("Überneh&men"), this);
-    btnPost->setObjectName(QStringLiteral("btnPost"));
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnPost = NewNamed<QPushButton>("btnPost", QStringLiteral("Überneh&men"), this);
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("&Abbrechen"), this);
     for (QPushButton* b : {btnPost, btnCancel})
         b->setAutoDefault(false);
     connect(btnPost, &QPushButton::clicked, ActionPost, &QAction::trigger);

@@ -24,6 +24,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
 
@@ -48,21 +49,12 @@ constexpr TRightFunction kKundenRight = 2;
 
 MasterDataSpec KundenSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Kunden");
-    s.caption = QStringLiteral("Kunden");
-    s.function = kKundenRight;
-    s.listFormType = 18000;
-    s.helpPage = QStringLiteral("kunden.html");
-    s.placementFile = QStringLiteral("VRPlan03.ini");
-    s.placementSection = QStringLiteral("Kunden");
-    s.gridName = QStringLiteral("GridKunden");
-    s.sortLabelName = QStringLiteral("lbSort");
-    s.defaultSortField = QStringLiteral("K_Nr");
-    s.numberField = QStringLiteral("K_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die KundenNummer wirklich ändern?");
-    s.nextNumber = [] { return GetNextKundenNr(); };
-    s.rememberNumber = [] { RememberKundenNr(*DataModule1); };
+    MasterDataSpec s = MasterDataSpec::Of(
+        {"F_Kunden", "Kunden", kKundenRight, 18000, "kunden.html", "VRPlan03.ini", "Kunden", "GridKunden"});
+    s.setSortLabel("lbSort", "K_Nr");
+    s.setNumbering(
+        "K_Nr", "Möchten Sie die KundenNummer wirklich ändern?", [] { return GetNextKundenNr(); },
+        [] { RememberKundenNr(*DataModule1); });
     s.source = DataModule1->DsKunden;
     return s;
 }
@@ -96,8 +88,7 @@ TF_Kunden::TF_Kunden(QWidget* parent)
         {QStringLiteral("K_Plz"), QStringLiteral("Plz"), 55},
         {QStringLiteral("K_Ort"), QStringLiteral("Ort"), 175}});
 
-    sBtnDoku = new QPushButton(QStringLiteral("Dokum."), Panel2);
-    sBtnDoku->setObjectName(QStringLiteral("sBtnDoku"));
+    sBtnDoku = NewNamed<QPushButton>("sBtnDoku", QStringLiteral("Dokum."), Panel2);
     sidePanelLayout()->insertWidget(2, sBtnDoku);
     connect(sBtnDoku, &QPushButton::clicked, this, &TF_Kunden::sBtnDokuClick);
 
@@ -199,8 +190,7 @@ void TF_Kunden::buildAnsprech()
             auto* edit = new DbEdit();
             const QString field = QString::fromLatin1(fields[c]) + QString::number(r);
             edit->setObjectName(QStringLiteral("DBEdit") + field);
-            edit->setDataSource(DataModule1->DsKunden);
-            edit->setDataField(field);
+            edit->bind(DataModule1->DsKunden, field);
             g->addWidget(edit, r, c);
         }
         g->setColumnStretch(c, c == 0 ? 3 : 2);
@@ -269,8 +259,7 @@ void TF_Kunden::buildUmsatz()
     auto* left = new QVBoxLayout();
     left->addLayout(
         BuildTurnoverYearRow(QStringLiteral("Jahr"), EditAktJahr, UpDown1, [this] { EditAktJahrChange(); }));
-    GridUmsatzK = new DbGrid();
-    GridUmsatzK->setObjectName(QStringLiteral("GridUmsatzK"));
+    GridUmsatzK = NewNamed<DbGrid>("GridUmsatzK");
     GridUmsatzK->setDataSource(DataModule1->DsKUmsatz);
     GridUmsatzK->setColumns({{QStringLiteral("U_MonatsName"), QStringLiteral("Monat"), 90},
         {QStringLiteral("U_Kosten"), QStringLiteral("Kosten"), 90},
@@ -279,8 +268,7 @@ void TF_Kunden::buildUmsatz()
     GridUmsatzK->setFixedWidth(300);
     left->addWidget(GridUmsatzK, 1);
     row->addLayout(left);
-    DBChartUmsatz = new UmsatzBarChart(QStringLiteral("Umsätze"));
-    DBChartUmsatz->setObjectName(QStringLiteral("DBChartUmsatz"));
+    DBChartUmsatz = NewNamed<UmsatzBarChart>("DBChartUmsatz", QStringLiteral("Umsätze"));
     DBChartUmsatz->setSource(DataModule1->TabKUmsatz, QStringLiteral("U_Monat"), QStringLiteral("U_Betrag"),
         QStringLiteral("U_Kosten"));
     row->addWidget(DBChartUmsatz, 1);
@@ -290,19 +278,15 @@ void TF_Kunden::buildUmsatz()
 void TF_Kunden::buildDiverses()
 {
     QGridLayout* g = MasterDataPageGrid(TsDiverses);
-    auto* mahn = new DbYesNoBox();
-    mahn->setObjectName(QStringLiteral("DBCbMahnsperre"));
-    mahn->setDataSource(DataModule1->DsKunden);
-    mahn->setDataField(QStringLiteral("K_Mahnsperre"));
+    auto* mahn = NewNamed<DbYesNoBox>("DBCbMahnsperre");
+    mahn->bind(DataModule1->DsKunden, QStringLiteral("K_Mahnsperre"));
     auto* mahnLabel = new QLabel(QStringLiteral("Mah&nsperre"));
     mahnLabel->setBuddy(mahn);
     g->addWidget(mahnLabel, 0, 0);
     g->addWidget(mahn, 0, 1);
     AddKundenEdit(g, 1, 0, QStringLiteral("Kred&itlimit"), QStringLiteral("K_Kreditmax"));
-    auto* terms = new DbLookupComboBox();
-    terms->setObjectName(QStringLiteral("DBLuCbRechBed"));
-    terms->setDataSource(DataModule1->DsKunden);
-    terms->setDataField(QStringLiteral("K_RechBed"));
+    auto* terms = NewNamed<DbLookupComboBox>("DBLuCbRechBed");
+    terms->bind(DataModule1->DsKunden, QStringLiteral("K_RechBed"));
     terms->setListSource(DataModule1->TabZahlbed, QStringLiteral("Z_ID"), QStringLiteral("Z_Text"));
     auto* termsLabel = new QLabel(QStringLiteral("&Zahlungsbed."));
     termsLabel->setBuddy(terms);
@@ -347,8 +331,7 @@ void TF_Kunden::buildObjekte()
 {
     auto* box = new QVBoxLayout(TsObjekte);
     box->setContentsMargins(2, 2, 2, 2);
-    GridKundObj = new DbGrid();
-    GridKundObj->setObjectName(QStringLiteral("GridKundObj"));
+    GridKundObj = NewNamed<DbGrid>("GridKundObj");
     GridKundObj->setDataSource(DataModule1->DsKundObj);
     GridKundObj->setColumns({{QStringLiteral("O_Nr"), QStringLiteral("Obj.-Nr"), 60},
         {QStringLiteral("O_Match"), QStringLiteral("Suchbegriff"), 180},
@@ -365,17 +348,14 @@ void TF_Kunden::buildObjekte()
 
 void TF_Kunden::buildOposten()
 {
-    TabOP = new Table(QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB"), this);
-    TabOP->setObjectName(QStringLiteral("TabOP"));
+    TabOP = NewNamed<Table>("TabOP", QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB"), this);
     TabOP->setIndexFieldNames(QStringLiteral("R_KundenNr"));
     TabOP->setMasterSource(DataModule1->TabKunden);
     TabOP->setMasterFields(QStringLiteral("K_Nr"));
-    DsOP = new DataSource(TabOP, this);
-    DsOP->setObjectName(QStringLiteral("DsOP"));
+    DsOP = NewNamed<DataSource>("DsOP", TabOP, this);
     auto* box = new QVBoxLayout(TsOposten);
     box->setContentsMargins(2, 2, 2, 2);
-    GridOp = new DbGrid();
-    GridOp->setObjectName(QStringLiteral("GridOp"));
+    GridOp = NewNamed<DbGrid>("GridOp");
     GridOp->setDataSource(DsOP);
     GridOp->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Rechn.-Nr."), 70},
         {QStringLiteral("R_DatumDruck"), QStringLiteral("Rech.-D."), 80},

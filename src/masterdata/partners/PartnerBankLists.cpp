@@ -7,6 +7,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/NamedAction.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -42,13 +43,11 @@ QMenu* WirePartnerBankLists(QWidget* owner, std::function<Table*()> partner, DbL
         QObject::connect(box, &DbLookupComboBox::exited, owner, fill);
     }
 
-    auto* menu = new QMenu(owner);
-    menu->setObjectName(QStringLiteral("PopupBanken"));
-    QAction* newBank = menu->addAction(QStringLiteral("&Neuer Eintrag"));
-    newBank->setObjectName(QStringLiteral("NeuerEintrag1"));
+    auto* menu = CreateNamedMenu(owner, "PopupBanken");
+    QAction* newBank = AddNamedAction(menu, "NeuerEintrag1", QStringLiteral("&Neuer Eintrag"));
     newBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     QObject::connect(newBank, &QAction::triggered, owner, NewBankEntry);
-    menu->addAction(QStringLiteral("A&bbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(menu, "Abbrechen1", QStringLiteral("A&bbrechen"));
     for (DbLookupComboBox* box : {byName, byCode}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         QObject::connect(

@@ -14,6 +14,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QAction>
@@ -61,14 +63,12 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
         if (!CheckDeleteRight(kRechHeadRight))
             throw EAbort();
     };
-    DsRgHDef = new DataSource(this);
-    DsRgHDef->setObjectName(QStringLiteral("DsRgHDef"));
+    DsRgHDef = NewNamed<DataSource>("DsRgHDef", this);
     DsRgHDef->setDataSet(TabRgHDef);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    DBNavigator1 = new DbNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1 = NewNamed<DbNavigator>("DBNavigator1", this);
     DBNavigator1->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
     DBNavigator1->setDataSource(DsRgHDef);
@@ -80,8 +80,7 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
     const TableEditActions editActions = AddTableEditActions(this, DsRgHDef);
     ActionPost = editActions.post;
     ActionCancel = editActions.cancel;
-    sbtnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QPushButton>("sbtnInfo", QStringLiteral("&?Info?"), this);
     sbtnInfo->setAutoDefault(false);
     connect(
         sbtnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("dauerrechnungen.html")); });
@@ -91,8 +90,7 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
     layout->addLayout(top);
 
     auto* body = new QHBoxLayout;
-    GridRg = new DbGrid(this);
-    GridRg->setObjectName(QStringLiteral("GridRg"));
+    GridRg = NewNamed<DbGrid>("GridRg", this);
     GridRg->setDataSource(DsRgHDef);
     GridRg->setConfirmDelete(true);
     GridRg->setColumns({{QStringLiteral("RH_KurzBezeich"), QStringLiteral("Kurzbezeichnung"), 260}});
@@ -102,13 +100,11 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
             key = 0;
     };
     connect(GridRg, &DbGrid::dblClick, this, &TF_RechHead::btnOKClick);
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    AddTextline = PopupMenu1->addAction(QStringLiteral("Textzeile &hinzufügen"));
-    AddTextline->setObjectName(QStringLiteral("AddTextline"));
+    PopupMenu1 = CreateNamedMenu(this, "PopupMenu1");
+    AddTextline = AddNamedAction(PopupMenu1, "AddTextline", QStringLiteral("Textzeile &hinzufügen"));
     connect(AddTextline, &QAction::triggered, this, &TF_RechHead::AddTextlineClick);
     PopupMenu1->setDefaultAction(AddTextline);
-    PopupMenu1->addAction(QStringLiteral("&Abbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupMenu1, "Abbrechen1", QStringLiteral("&Abbrechen"));
     GridRg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(GridRg, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenu1->popup(GridRg->viewport()->mapToGlobal(at)); });
@@ -122,8 +118,7 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
         panel->installEventFilter(this);
         edit = new DbRichEdit(this);
         edit->setObjectName(QString::fromLatin1(editName));
-        edit->setDataSource(DsRgHDef);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(DsRgHDef, QString::fromLatin1(field));
         // Changed only through the pop-up editor.
         edit->setDataReadOnly(true);
         edit->viewport()->installEventFilter(this);
@@ -136,11 +131,9 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
     layout->addLayout(body, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("&OK"), this);
     btnOK->setAutoDefault(false);
-    btnCancel = new QPushButton(QStringLiteral("A&bbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("A&bbrechen"), this);
     btnCancel->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &TF_RechHead::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);

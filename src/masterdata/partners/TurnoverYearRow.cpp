@@ -1,5 +1,7 @@
 #include "masterdata/partners/TurnoverYearRow.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,13 +13,11 @@ QHBoxLayout* BuildTurnoverYearRow(
 {
     auto* yearRow = new QHBoxLayout();
     auto* yearLabel = new QLabel(label);
-    auto* yearEdit = new QLineEdit();
-    yearEdit->setObjectName(QStringLiteral("EditAktJahr"));
+    auto* yearEdit = NewNamed<QLineEdit>("EditAktJahr");
     yearEdit->setMaxLength(4);
     yearEdit->setFixedWidth(56);
     yearLabel->setBuddy(yearEdit);
-    auto* arrows = new QSpinBox();
-    arrows->setObjectName(QStringLiteral("UpDown1"));
+    auto* arrows = NewNamed<QSpinBox>("UpDown1");
     arrows->setRange(1999, 2100);
     arrows->setFixedWidth(18);
     arrows->setButtonSymbols(QAbstractSpinBox::UpDownArrows);

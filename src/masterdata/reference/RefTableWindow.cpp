@@ -7,6 +7,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -59,8 +60,7 @@ TF_RefTable::TF_RefTable(RefTableConfig prepared, QWidget* parent, Prepared)
             DbNavigator::Cancel, DbNavigator::Refresh});
     Grid->setColumns(config_.columns);
 
-    sbtnClose = new QPushButton(QStringLiteral("S&chließen"), Panel2);
-    sbtnClose->setObjectName(QStringLiteral("sbtnClose"));
+    sbtnClose = NewNamed<QPushButton>("sbtnClose", QStringLiteral("S&chließen"), Panel2);
     sidePanelLayout()->addWidget(sbtnClose);
     connect(sbtnClose, &QPushButton::clicked, this, &QWidget::close);
 

@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/DbSelect.h"
 
@@ -87,8 +88,7 @@ void BuildKostart(TF_RefTable& w)
     w.sbtnPreview->setToolTip(QStringLiteral("Kostenarten-Liste anzeigen"));
     w.sbtnInfo->setToolTip(QStringLiteral("Hinweise zur Kostenarten-Erfassung"));
 
-    auto* rubrikGrid = new DbGrid(&w);
-    rubrikGrid->setObjectName(QStringLiteral("GridSelRub"));
+    auto* rubrikGrid = NewNamed<DbGrid>("GridSelRub", &w);
     rubrikGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Nummer"), 60},
         {QStringLiteral("R_Text"), QStringLiteral("Rubrikname"), 160}});
     rubrikGrid->setFixedHeight(150);

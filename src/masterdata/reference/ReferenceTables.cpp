@@ -20,15 +20,8 @@ constexpr TRightFunction kReferenceRight = 33;
 MasterDataSpec ReferenceSpec(const char* objectName, const char* caption, int formType, const char* helpPage,
     const char* section, const char* gridName)
 {
-    MasterDataSpec s;
-    s.objectName = QString::fromLatin1(objectName);
-    s.caption = QString::fromUtf8(caption);
-    s.function = kReferenceRight;
-    s.listFormType = formType;
-    s.helpPage = QString::fromLatin1(helpPage);
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QString::fromLatin1(section);
-    s.gridName = QString::fromLatin1(gridName);
+    MasterDataSpec s = MasterDataSpec::Of(
+        {objectName, caption, kReferenceRight, formType, helpPage, "VRPlan01.ini", section, gridName});
     s.postCancelActions = false;
     s.width = 640;
     s.height = 420;

@@ -22,6 +22,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
 
@@ -153,19 +154,13 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    Label5 = new QLabel(QStringLiteral("....."), this);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    DBNavigator1 = new DbNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setVisibleButtons(
-        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
-            DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
+    Label5 = NewNamed<QLabel>("Label5", QStringLiteral("....."), this);
+    DBNavigator1 = NewNamed<DbNavigator>("DBNavigator1", this);
+    DBNavigator1->setVisibleButtons(DbNavigator::allButtonsExcept({DbNavigator::Edit}));
     DBNavigator1->setDataSource(ds_);
-    sbtnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
-    sbtnInfo->setObjectName(QStringLiteral("sbtnInfo"));
+    sbtnInfo = NewNamed<QPushButton>("sbtnInfo", QStringLiteral("&?Info?"), this);
     sbtnInfo->setAutoDefault(false);
-    btnClose = new QPushButton(QStringLiteral("S&chließen"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("S&chließen"), this);
     btnClose->setAutoDefault(false);
     top->addWidget(DBNavigator1);
     top->addWidget(Label5, 1);
@@ -173,8 +168,7 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     top->addWidget(btnClose);
     layout->addLayout(top);
 
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = NewNamed<DbGrid>("DBGrid1", this);
     DBGrid1->setDataSource(ds_);
     DBGrid1->setConfirmDelete(true);
     DBGrid1->setColumns({{QStringLiteral("OD_Gruppe"), QStringLiteral("Gruppe"), 140},
@@ -187,8 +181,7 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     auto makeEdit = [this, edits](DbEdit*& edit, const char* name, const char* field, const QString& label) {
         edit = new DbEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setDataSource(ds_);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(ds_, QString::fromLatin1(field));
         edits->addRow(label, edit);
     };
     makeEdit(DBEdit1, "DBEdit1", "OD_Mask", QStringLiteral("Maske"));
@@ -199,18 +192,15 @@ TF_DocRegister::TF_DocRegister(DocRegisterKind kind, QWidget* parent)
     DBEdit4->installEventFilter(this);
     layout->addLayout(edits);
 
-    Panel4 = new DbRichEdit(this);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
-    Panel4->setDataSource(ds_);
-    Panel4->setDataField(QStringLiteral("OD_Comment"));
+    Panel4 = NewNamed<DbRichEdit>("Panel4", this);
+    Panel4->bind(ds_, QStringLiteral("OD_Comment"));
     Panel4->setDataReadOnly(true);
     Panel4->setMaximumHeight(90);
     Panel4->viewport()->installEventFilter(this);
     layout->addWidget(Panel4);
 
     if (kind != DocRegisterKind::Personal) {
-        PopupMenu1 = new QMenu(this);
-        PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+        PopupMenu1 = NewNamed<QMenu>("PopupMenu1", this);
         if (kind == DocRegisterKind::Kunde) {
             PopupMenu1
                 ->addAction(QStringLiteral("Satz an Objekt übergeben"), this,

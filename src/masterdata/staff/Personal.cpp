@@ -16,6 +16,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
@@ -36,15 +37,8 @@ constexpr TRightFunction kPersonalDokuRight = 7;
 
 MasterDataSpec PersonalSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Personal");
-    s.caption = QStringLiteral("Mitarbeiter");
-    s.function = kPersonalRight;
-    s.listFormType = 20000;
-    s.helpPage = QStringLiteral("Mitarbeiter.html");
-    s.placementFile = QStringLiteral("VRPlan01.ini");
-    s.placementSection = QStringLiteral("Personal");
-    s.gridName = QStringLiteral("GridPersonal");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Personal", "Mitarbeiter", kPersonalRight, 20000,
+        "Mitarbeiter.html", "VRPlan01.ini", "Personal", "GridPersonal"});
     s.sortLabelName = QString(); // sorted by the number at every activation
     s.numberField = QStringLiteral("P_Nr");
     s.numberQuestion = QStringLiteral("Möchten Sie die Personalnummer wirklich ändern?");
@@ -82,8 +76,7 @@ TF_Personal::TF_Personal(QWidget* parent)
     sbtnPrint->setText(QStringLiteral("Druck"));
     sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
 
-    sBtnDoku = new QPushButton(QStringLiteral("Dokum."), Panel2);
-    sBtnDoku->setObjectName(QStringLiteral("sBtnDoku"));
+    sBtnDoku = NewNamed<QPushButton>("sBtnDoku", QStringLiteral("Dokum."), Panel2);
     sidePanelLayout()->insertWidget(2, sBtnDoku);
     connect(sBtnDoku, &QPushButton::clicked, this, &TF_Personal::sBtnDokuClick);
 

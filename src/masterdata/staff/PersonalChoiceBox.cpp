@@ -29,7 +29,7 @@ double PersonalChoiceNumber(const QString& text)
 
 PersonalChoiceBox::PersonalChoiceBox(const QStringList& items, bool freeText, QWidget* parent)
     : QComboBox(parent)
-    , link_(new FieldLink(this))
+    , FieldBinding(this)
 {
     setEditable(freeText);
     setInsertPolicy(QComboBox::NoInsert);
@@ -47,23 +47,6 @@ PersonalChoiceBox::PersonalChoiceBox(const QStringList& items, bool freeText, QW
     });
     if (freeText)
         connect(lineEdit(), &QLineEdit::returnPressed, this, [this] { write(currentText()); });
-}
-
-void PersonalChoiceBox::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-    showField();
-}
-
-void PersonalChoiceBox::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-    showField();
-}
-
-Field* PersonalChoiceBox::field() const
-{
-    return link_->field();
 }
 
 void PersonalChoiceBox::focusOutEvent(QFocusEvent* event)

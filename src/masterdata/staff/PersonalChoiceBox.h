@@ -1,24 +1,18 @@
 #pragma once
 
+#include "platform/ui/FieldBinding.h"
+
 #include <QComboBox>
 #include <QStringList>
-
-class DataSource;
-class Field;
-class FieldLink;
 
 // A drop-down of fixed texts bound to one field. With free text the user may type anything and
 // the text is written on leaving or Enter; a list-only box writes only its entries. A number
 // field takes the entry as a German decimal ("0,5"). Choosing puts the table into edit state.
-class PersonalChoiceBox : public QComboBox
+class PersonalChoiceBox : public QComboBox, public FieldBinding
 {
     Q_OBJECT
 public:
     PersonalChoiceBox(const QStringList& items, bool freeText, QWidget* parent = nullptr);
-
-    void setDataSource(DataSource* source);
-    void setDataField(const QString& name);
-    Field* field() const;
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -27,6 +21,5 @@ private:
     void showField();
     void write(const QString& text);
 
-    FieldLink* link_;
     bool loading_ = false;
 };

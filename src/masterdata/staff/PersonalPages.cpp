@@ -12,6 +12,8 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -36,8 +38,7 @@ PersonalChoiceBox* AddPersonalChoice(QGridLayout* g, int row, int column, const 
 {
     auto* box = new PersonalChoiceBox(items, freeText);
     box->setObjectName(QStringLiteral("DBCb") + field);
-    box->setDataSource(DataModule1->DsPersonal);
-    box->setDataField(field);
+    box->bind(DataModule1->DsPersonal, field);
     AddMasterDataLabel(g, row, column, label, box);
     g->addWidget(box, row, column + 1);
     return box;
@@ -111,13 +112,11 @@ void TF_Personal::buildAdresse()
         connect(box, &DbLookupComboBox::closeUp, this, fill);
         connect(box, &DbLookupComboBox::exited, this, fill);
     }
-    PopupBanken = new QMenu(this);
-    PopupBanken->setObjectName(QStringLiteral("PopupBanken"));
-    QAction* newBank = PopupBanken->addAction(QStringLiteral("&Neuer Eintrag"));
-    newBank->setObjectName(QStringLiteral("NeuerEintrag1"));
+    PopupBanken = CreateNamedMenu(this, "PopupBanken");
+    QAction* newBank = AddNamedAction(PopupBanken, "NeuerEintrag1", QStringLiteral("&Neuer Eintrag"));
     newBank->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(newBank, &QAction::triggered, this, NewBankEntry);
-    PopupBanken->addAction(QStringLiteral("A&bbrechen"))->setObjectName(QStringLiteral("Abbrechen1"));
+    AddNamedAction(PopupBanken, "Abbrechen1", QStringLiteral("A&bbrechen"));
     for (DbLookupComboBox* box : {DBLuCbPBankname, DBLuCbPBankBlz}) {
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(box, &QWidget::customContextMenuRequested, this, [this, box](const QPoint& at) {
@@ -155,10 +154,8 @@ void TF_Personal::buildAnstellung()
     DBEditPEintritt
         = AddPersonalEdit(g, 3, 2, QStringLiteral("E&intritt"), QStringLiteral("P_Eintritt"), 100);
     DBEditPEintritt->setObjectName(QStringLiteral("DBEditPEintritt"));
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoPLohnZuwendung"));
-    memo->setDataSource(DataModule1->DsPersonal);
-    memo->setDataField(QStringLiteral("P_LohnZuwendung"));
+    auto* memo = NewNamed<DbMemo>("DBMemoPLohnZuwendung");
+    memo->bind(DataModule1->DsPersonal, QStringLiteral("P_LohnZuwendung"));
     AddMasterDataLabel(g, 4, 0, QStringLiteral("Zu&wendungen Lohn"), memo);
     g->addWidget(memo, 4, 1, 1, 3);
     g->setColumnStretch(1, 1);
@@ -191,10 +188,8 @@ void TF_Personal::buildLohndaten()
         false);
     AddPersonalEdit(g, 3, 2, QStringLiteral("Staatsangeh&örigk."), QStringLiteral("P_Nationalitaet"), 160);
     AddPersonalEdit(g, 4, 2, QStringLiteral("V&WL"), QStringLiteral("P_VWL"), 160);
-    auto* free = new DbCheckBox(QStringLiteral("Freistellung"));
-    free->setObjectName(QStringLiteral("DBCbPFreistellung"));
-    free->setDataSource(DataModule1->DsPersonal);
-    free->setDataField(QStringLiteral("P_Freistellung"));
+    auto* free = NewNamed<DbCheckBox>("DBCbPFreistellung", QStringLiteral("Freistellung"));
+    free->bind(DataModule1->DsPersonal, QStringLiteral("P_Freistellung"));
     g->addWidget(free, 5, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -220,8 +215,7 @@ void TF_Personal::buildLohnberechnung()
         ->setDataReadOnly(true);
     AddPersonalEdit(g, 7, 0, QStringLiteral("= Einstandspreis"), QStringLiteral("P_Einstandspreis"), 90);
 
-    auto* sale = new QGroupBox(QStringLiteral("Verkaufspreisberechnung"));
-    sale->setObjectName(QStringLiteral("GroupVerkaufspreis"));
+    auto* sale = NewNamed<QGroupBox>("GroupVerkaufspreis", QStringLiteral("Verkaufspreisberechnung"));
     auto* s = new QGridLayout(sale);
     AddPersonalEdit(s, 0, 0, QStringLiteral("Kalkulations&preis"), QStringLiteral("P_Selbstkostenpreis"), 90);
     AddPersonalEdit(s, 1, 0, QStringLiteral("Gewinnau&fschlag"), QStringLiteral("P_Gewinnaufschlag"), 90);
@@ -229,15 +223,13 @@ void TF_Personal::buildLohnberechnung()
     s->setRowStretch(3, 1);
     g->addWidget(sale, 0, 2, 8, 1);
 
-    auto* kinds = new QGroupBox(QStringLiteral("Kostenarten-Zuordnung"));
-    kinds->setObjectName(QStringLiteral("GroupKostenarten"));
+    auto* kinds = NewNamed<QGroupBox>("GroupKostenarten", QStringLiteral("Kostenarten-Zuordnung"));
     auto* k = new QGridLayout(kinds);
-    PopupVorgaben = new QMenu(this);
-    PopupVorgaben->setObjectName(QStringLiteral("PopupVorgaben"));
-    QAction* take = PopupVorgaben->addAction(QStringLiteral("Vorgaben übernehmen"));
-    take->setObjectName(QStringLiteral("Vorgabenbernehmen1"));
+    PopupVorgaben = CreateNamedMenu(this, "PopupVorgaben");
+    QAction* take
+        = AddNamedAction(PopupVorgaben, "Vorgabenbernehmen1", QStringLiteral("Vorgaben übernehmen"));
     connect(take, &QAction::triggered, this, &TF_Personal::Vorgabenbernehmen1Click);
-    PopupVorgaben->addAction(QStringLiteral("Abbrechen"))->setObjectName(QStringLiteral("Abbrechen2"));
+    AddNamedAction(PopupVorgaben, "Abbrechen2", QStringLiteral("Abbrechen"));
     for (int kind = 1; kind <= TimeKinds; ++kind) {
         DbEdit* edit = AddPersonalEdit(k, (kind - 1) % 4, (kind - 1) / 4 * 2,
             QStringLiteral("Zeitart &%1").arg(kind), QStringLiteral("KostartText%1").arg(kind), 140);
@@ -257,10 +249,8 @@ void TF_Personal::buildLohnberechnung()
 void TF_Personal::buildDiverses()
 {
     QGridLayout* g = MasterDataPageGrid(TsDiverses);
-    auto* memo = new DbMemo();
-    memo->setObjectName(QStringLiteral("DBMemoPMemo"));
-    memo->setDataSource(DataModule1->DsPersonal);
-    memo->setDataField(QStringLiteral("P_Memo"));
+    auto* memo = NewNamed<DbMemo>("DBMemoPMemo");
+    memo->bind(DataModule1->DsPersonal, QStringLiteral("P_Memo"));
     AddMasterDataLabel(g, 0, 0, QStringLiteral("Mem&o"), memo);
     g->addWidget(memo, 0, 1, 4, 1);
     AddPersonalEdit(g, 0, 2, QStringLiteral("Name des &Ehepartners"), QStringLiteral("P_EhefrauName"), 200);

@@ -12,6 +12,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -202,10 +203,8 @@ void TF_UmStat::buildUi()
     auto* top = new QHBoxLayout;
     auto* dates = new QGroupBox(QStringLiteral("Zeitraum"), this);
     auto* dateRow = new QHBoxLayout(dates);
-    EditVonDate = new QLineEdit(dates);
-    EditVonDate->setObjectName(QStringLiteral("EditVonDate"));
-    EditBisDate = new QLineEdit(dates);
-    EditBisDate->setObjectName(QStringLiteral("EditBisDate"));
+    EditVonDate = NewNamed<QLineEdit>("EditVonDate", dates);
+    EditBisDate = NewNamed<QLineEdit>("EditBisDate", dates);
     for (QLineEdit* e : {EditVonDate, EditBisDate}) {
         e->setReadOnly(true);
         e->setFixedWidth(90);
@@ -218,8 +217,7 @@ void TF_UmStat::buildUi()
     dateRow->addWidget(EditBisDate);
     top->addWidget(dates);
 
-    GroupKinds = new QGroupBox(QStringLiteral("Satzarten einbeziehen"), this);
-    GroupKinds->setObjectName(QStringLiteral("GroupBox1"));
+    GroupKinds = NewNamed<QGroupBox>("GroupBox1", QStringLiteral("Satzarten einbeziehen"), this);
     auto* kindRow = new QHBoxLayout(GroupKinds);
     const auto kindBox = [this, kindRow](const char* name, const char* text) {
         auto* box = new QCheckBox(QString::fromUtf8(text), GroupKinds);
@@ -261,16 +259,14 @@ void TF_UmStat::buildUi()
 
     auto* split = new QSplitter(Qt::Horizontal, this);
     if (master_) {
-        GridObjekt = new DbGrid(split);
-        GridObjekt->setObjectName(QStringLiteral("GridObjekt"));
+        GridObjekt = NewNamed<DbGrid>("GridObjekt", split);
         GridObjekt->setReadOnly(true);
         GridObjekt->setRowSelect(true);
         masterSource_ = new DataSource(TabMaster, this);
         GridObjekt->setDataSource(masterSource_);
         split->addWidget(GridObjekt);
     }
-    DBGridK = new DbGrid(split);
-    DBGridK->setObjectName(QStringLiteral("DBGridK"));
+    DBGridK = NewNamed<DbGrid>("DBGridK", split);
     DBGridK->setReadOnly(true);
     DBGridK->setRowSelect(true);
     DBGridK->setAutoSort(false);
@@ -289,8 +285,7 @@ void TF_UmStat::buildUi()
     chart->setLocale(QLocale(QLocale::German, QLocale::Germany));
     chart->setLocalizeNumbers(true);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    ChartUmsatz = new QChartView(chart, this);
-    ChartUmsatz->setObjectName(QStringLiteral("ChartUmsatz"));
+    ChartUmsatz = NewNamed<QChartView>("ChartUmsatz", chart, this);
     ChartUmsatz->setRenderHint(QPainter::Antialiasing);
     ChartUmsatz->setMinimumHeight(200);
 
@@ -304,8 +299,7 @@ void TF_UmStat::buildUi()
     auto* sumRow = new QHBoxLayout;
     sumRow->addStretch(1);
     sumRow->addWidget(new QLabel(QStringLiteral("Summe"), this));
-    EditSumme = new QLineEdit(this);
-    EditSumme->setObjectName(QStringLiteral("EditSumme"));
+    EditSumme = NewNamed<QLineEdit>("EditSumme", this);
     EditSumme->setReadOnly(true);
     EditSumme->setAlignment(Qt::AlignRight);
     EditSumme->setFixedWidth(140);

@@ -12,6 +12,8 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/MonthGrid.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -52,8 +54,7 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
-    GridObjekte = new DbGrid(this);
-    GridObjekte->setObjectName(QStringLiteral("GridObjekte"));
+    GridObjekte = NewNamed<DbGrid>("GridObjekte", this);
     GridObjekte->setDataSource(&objects->source);
     GridObjekte->setColumns({{QStringLiteral("O_Nr"), QStringLiteral("Obj-Nr"), 60},
         {QStringLiteral("O_Match"), QStringLiteral("Bezeichnung"), 200},
@@ -63,8 +64,7 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
     GridObjekte->setMinimumWidth(340);
     top->addWidget(GridObjekte);
 
-    GridKalender = new MonthGrid(this);
-    GridKalender->setObjectName(QStringLiteral("GridKalender"));
+    GridKalender = NewNamed<MonthGrid>("GridKalender", this);
     GridKalender->setGridSize(kDayColumns + 1, kMonthRows + 1);
     GridKalender->setColumnWidth0(80);
     GridKalender->setDefaultColumnWidth(16);
@@ -91,10 +91,8 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("&OK"), this);
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("&Abbrechen"), this);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
     outer->addLayout(buttons);
@@ -104,12 +102,9 @@ TF_MultiTerm::TF_MultiTerm(int objektNr, const QDate& date, QWidget* parent)
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    PopupObjekte = new QMenu(this);
-    PopupObjekte->setObjectName(QStringLiteral("PopupObjekte"));
-    AlleJa1 = PopupObjekte->addAction(QStringLiteral("Alle auf Ja"));
-    AlleJa1->setObjectName(QStringLiteral("AlleJa1"));
-    AlleNein1 = PopupObjekte->addAction(QStringLiteral("Alle auf Nein"));
-    AlleNein1->setObjectName(QStringLiteral("AlleNein1"));
+    PopupObjekte = CreateNamedMenu(this, "PopupObjekte");
+    AlleJa1 = AddNamedAction(PopupObjekte, "AlleJa1", QStringLiteral("Alle auf Ja"));
+    AlleNein1 = AddNamedAction(PopupObjekte, "AlleNein1", QStringLiteral("Alle auf Nein"));
     connect(AlleJa1, &QAction::triggered, this, [this] { SetAllSelected(true); });
     connect(AlleNein1, &QAction::triggered, this, [this] { SetAllSelected(false); });
     GridObjekte->setContextMenuPolicy(Qt::CustomContextMenu);

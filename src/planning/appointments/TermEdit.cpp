@@ -25,6 +25,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -58,15 +60,8 @@ namespace
 
 MasterDataSpec TermEditSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_TermEdit");
-    s.caption = QStringLiteral("Erfassung Terminaufträge");
-    s.function = TF_TermEdit::RightFunction;
-    s.listFormType = 31000;
-    s.helpPage = QStringLiteral("termine.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("TermEdit");
-    s.gridName = QStringLiteral("GridTermine");
+    MasterDataSpec s = MasterDataSpec::Of({"F_TermEdit", "Erfassung Terminaufträge",
+        TF_TermEdit::RightFunction, 31000, "termine.html", "VRPlan02.ini", "TermEdit", "GridTermine"});
     s.source = DataModule1->DsTermObj;
     s.width = 1000;
     s.height = 680;
@@ -110,8 +105,7 @@ DbEdit* TerminEdit(const QString& name, const QString& field, QWidget* parent)
 {
     auto* edit = new DbEdit(parent);
     edit->setObjectName(name);
-    edit->setDataSource(DataModule1->DsTermObj);
-    edit->setDataField(field);
+    edit->bind(DataModule1->DsTermObj, field);
     return edit;
 }
 
@@ -140,13 +134,11 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     // Filter in the tool bar.
     auto* bar = static_cast<QHBoxLayout*>(ToolBar->layout());
     auto* filterLabel = new QLabel(QStringLiteral("&Filter"), ToolBar);
-    CBFilter = new QComboBox(ToolBar);
-    CBFilter->setObjectName(QStringLiteral("CBFilter"));
+    CBFilter = NewNamed<QComboBox>("CBFilter", ToolBar);
     CBFilter->addItems({QStringLiteral("kein Filter"), QStringLiteral("gewähltes Datum"),
         QStringLiteral("aktuelle Objekt-Nummer"), QStringLiteral("Datum+Objekt")});
     filterLabel->setBuddy(CBFilter);
-    CBNurOffene = new QCheckBox(QStringLiteral("Nur offene"), ToolBar);
-    CBNurOffene->setObjectName(QStringLiteral("CBNurOffene"));
+    CBNurOffene = NewNamed<QCheckBox>("CBNurOffene", QStringLiteral("Nur offene"), ToolBar);
     bar->insertWidget(bar->count() - 2, filterLabel);
     bar->insertWidget(bar->count() - 2, CBFilter);
     bar->insertWidget(bar->count() - 2, CBNurOffene);
@@ -168,8 +160,7 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     sbtnArbeitsPrint = addSide(QStringLiteral("sbtnArbeitsPrint"), QStringLiteral("Drucken"));
     sbtnArbeitsPreview = addSide(QStringLiteral("sbtnArbeitsPreview"), QStringLiteral("Vorschau"));
     sbtnOptionen = addSide(QStringLiteral("sbtnOptionen"), QStringLiteral("Optionen"));
-    sbtnClose = new QPushButton(QStringLiteral("S&chließen"), Panel2);
-    sbtnClose->setObjectName(QStringLiteral("sbtnClose"));
+    sbtnClose = NewNamed<QPushButton>("sbtnClose", QStringLiteral("S&chließen"), Panel2);
     sidePanelLayout()->addWidget(sbtnClose);
     connect(sbtnLieferschein, &QPushButton::clicked, this, &TF_TermEdit::LieferscheinClick);
     connect(sbtnErlLoeschen, &QPushButton::clicked, this, &TF_TermEdit::ErlLoeschenClick);
@@ -178,23 +169,18 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     connect(sbtnClose, &QPushButton::clicked, this, &QWidget::close);
 
     // Options panel over the grid's lower right corner, dragged with the left mouse button.
-    PanelOptionen = new QFrame(this);
-    PanelOptionen->setObjectName(QStringLiteral("PanelOptionen"));
+    PanelOptionen = NewNamed<QFrame>("PanelOptionen", this);
     PanelOptionen->setFrameShape(QFrame::Panel);
     PanelOptionen->setFrameShadow(QFrame::Raised);
     PanelOptionen->setAutoFillBackground(true);
     auto* og = new QGridLayout(PanelOptionen);
-    DBCBTaglist = new DbCheckBox(PanelOptionen);
-    DBCBTaglist->setObjectName(QStringLiteral("DBCBTaglist"));
+    DBCBTaglist = NewNamed<DbCheckBox>("DBCBTaglist", PanelOptionen);
     DBCBTaglist->setText(QStringLiteral("Termin übernehmen in Tour"));
-    DBCBTaglist->setDataSource(DataModule1->DsTermObj);
-    DBCBTaglist->setDataField(QStringLiteral("T_Taglist"));
+    DBCBTaglist->bind(DataModule1->DsTermObj, QStringLiteral("T_Taglist"));
     DBEdTourNr = TerminEdit(QStringLiteral("DBEdTourNr"), QStringLiteral("T_TourNr"), PanelOptionen);
-    DBCBAlarm = new DbCheckBox(PanelOptionen);
-    DBCBAlarm->setObjectName(QStringLiteral("DBCBAlarm"));
+    DBCBAlarm = NewNamed<DbCheckBox>("DBCBAlarm", PanelOptionen);
     DBCBAlarm->setText(QStringLiteral("Termin melden am"));
-    DBCBAlarm->setDataSource(DataModule1->DsTermObj);
-    DBCBAlarm->setDataField(QStringLiteral("T_Alarm"));
+    DBCBAlarm->bind(DataModule1->DsTermObj, QStringLiteral("T_Alarm"));
     DBEdAlarmDate = TerminEdit(QStringLiteral("DBEdAlarmDate"), QStringLiteral("T_AlarmDate"), PanelOptionen);
     DBEdAlarmTime = TerminEdit(QStringLiteral("DBEdAlarmTime"), QStringLiteral("T_AlarmTime"), PanelOptionen);
     og->addWidget(DBCBTaglist, 0, 0);
@@ -247,12 +233,9 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     g->addWidget(DBEdBetreuer, 0, 3);
     g->addWidget(label(QStringLiteral("Brutto-Betrag"), DBEdGPreis), 0, 4);
     g->addWidget(DBEdGPreis, 0, 5);
-    LbArbeitsanweisung = new QLabel(QStringLiteral("Arbeitsanweisung"), TsTermin);
-    LbArbeitsanweisung->setObjectName(QStringLiteral("LbArbeitsanweisung"));
-    DBRichText = new DbRichEdit(TsTermin);
-    DBRichText->setObjectName(QStringLiteral("DBRichText"));
-    DBRichText->setDataSource(DataModule1->DsTermObj);
-    DBRichText->setDataField(QStringLiteral("T_Text"));
+    LbArbeitsanweisung = NewNamed<QLabel>("LbArbeitsanweisung", QStringLiteral("Arbeitsanweisung"), TsTermin);
+    DBRichText = NewNamed<DbRichEdit>("DBRichText", TsTermin);
+    DBRichText->bind(DataModule1->DsTermObj, QStringLiteral("T_Text"));
     DBRichText->setDataReadOnly(true);
     g->addWidget(LbArbeitsanweisung, 1, 0, Qt::AlignTop);
     g->addWidget(DBRichText, 1, 1, 1, 5);
@@ -265,18 +248,12 @@ TF_TermEdit::TF_TermEdit(QWidget* parent)
     addDetailControls(TsTermin);
 
     // Grid menu.
-    PopupGrid = new QMenu(this);
-    PopupGrid->setObjectName(QStringLiteral("PopupGrid"));
-    Mehrfachtermin1 = PopupGrid->addAction(QStringLiteral("Mehrfachtermin"));
-    Mehrfachtermin1->setObjectName(QStringLiteral("Mehrfachtermin1"));
-    ErledigtSetzen1 = PopupGrid->addAction(QStringLiteral("Erledigt setzen"));
-    ErledigtSetzen1->setObjectName(QStringLiteral("ErledigtSetzen1"));
-    OffenSetzen1 = PopupGrid->addAction(QStringLiteral("Offen setzen"));
-    OffenSetzen1->setObjectName(QStringLiteral("OffenSetzen1"));
-    EintragHinzu1 = PopupGrid->addAction(QStringLiteral("Eintrag hinzufügen"));
-    EintragHinzu1->setObjectName(QStringLiteral("EintragHinzu1"));
-    Abbrechen1 = PopupGrid->addAction(QStringLiteral("&Abbrechen"));
-    Abbrechen1->setObjectName(QStringLiteral("Abbrechen1"));
+    PopupGrid = CreateNamedMenu(this, "PopupGrid");
+    Mehrfachtermin1 = AddNamedAction(PopupGrid, "Mehrfachtermin1", QStringLiteral("Mehrfachtermin"));
+    ErledigtSetzen1 = AddNamedAction(PopupGrid, "ErledigtSetzen1", QStringLiteral("Erledigt setzen"));
+    OffenSetzen1 = AddNamedAction(PopupGrid, "OffenSetzen1", QStringLiteral("Offen setzen"));
+    EintragHinzu1 = AddNamedAction(PopupGrid, "EintragHinzu1", QStringLiteral("Eintrag hinzufügen"));
+    Abbrechen1 = AddNamedAction(PopupGrid, "Abbrechen1", QStringLiteral("&Abbrechen"));
     connect(Mehrfachtermin1, &QAction::triggered, this, &TF_TermEdit::MehrfachterminClick);
     connect(ErledigtSetzen1, &QAction::triggered, this, [this] { SetDone(true); });
     connect(OffenSetzen1, &QAction::triggered, this, [this] { SetDone(false); });
@@ -483,14 +460,7 @@ void TF_TermEdit::PickPerson()
     Table* t = Termine();
     if (!t->isActive() || !editable())
         return;
-    const int start = RowValue::Int(t, "T_PersNo");
-    const int chosen = SelectPersonal(start, 200, x(), y() + 20, QString());
-    if (chosen == start)
-        return;
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::Set(*t, "T_PersNo", chosen);
-    });
+    PickPersonalInto(*t, "T_PersNo", 200, x(), y() + 20, true);
 }
 
 void TF_TermEdit::PickTour()

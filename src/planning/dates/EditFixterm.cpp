@@ -7,6 +7,7 @@
 #include "planning/tours/Touren.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/MonthGrid.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -31,8 +32,7 @@ TF_EditFixterm::TF_EditFixterm(
               .arg(WeekdayName(tourWeekday)));
 
     auto* outer = new QVBoxLayout(this);
-    Grid = new MonthGrid(this);
-    Grid->setObjectName(QStringLiteral("GridFixterm"));
+    Grid = NewNamed<MonthGrid>("GridFixterm", this);
     Grid->setGridSize(FixTermEditModel::Columns, FixTermEditModel::Rows);
     Grid->setColumnWidth0(80);
     Grid->setDefaultColumnWidth(24);
@@ -42,21 +42,16 @@ TF_EditFixterm::TF_EditFixterm(
     outer->addWidget(Grid, 1);
 
     auto* bottom = new QHBoxLayout();
-    lbDatum = new QLabel(this);
-    lbDatum->setObjectName(QStringLiteral("lbDatum"));
-    lbWochentag = new QLabel(this);
-    lbWochentag->setObjectName(QStringLiteral("lbWochentag"));
-    lbFeiertag = new QLabel(this);
-    lbFeiertag->setObjectName(QStringLiteral("lbFeiertag"));
+    lbDatum = NewNamed<QLabel>("lbDatum", this);
+    lbWochentag = NewNamed<QLabel>("lbWochentag", this);
+    lbFeiertag = NewNamed<QLabel>("lbFeiertag", this);
     for (QLabel* label : {lbDatum, lbWochentag, lbFeiertag}) {
         label->setMinimumWidth(110);
         bottom->addWidget(label);
     }
     bottom->addStretch(1);
-    btnSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
-    btnSpeichern->setObjectName(QStringLiteral("btnSpeichern"));
-    btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
+    btnSpeichern = NewNamed<QPushButton>("btnSpeichern", QStringLiteral("Speichern"), this);
+    btnAbbrechen = NewNamed<QPushButton>("btnAbbrechen", QStringLiteral("Abbrechen"), this);
     // Fixed dates are tour data: only who may change tours may store them.
     btnSpeichern->setEnabled(CanChange(TF_Tour::RightFunction));
     bottom->addWidget(btnSpeichern);

@@ -4,6 +4,7 @@
 #include "planning/dates/TermPrevPlanner.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/MonthGrid.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -21,8 +22,7 @@ TF_TermPrev::TF_TermPrev(const QDate& today, QWidget* parent)
     setWindowTitle(QStringLiteral("Termin-Vorschau"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Grid = new MonthGrid(this);
-    Grid->setObjectName(QStringLiteral("GridTermPrev"));
+    Grid = NewNamed<MonthGrid>("GridTermPrev", this);
     Grid->setGridSize(TermPrevModel::Columns, TermPrevModel::Rows);
     Grid->setColumnWidth0(63);
     Grid->setDefaultColumnWidth(23);

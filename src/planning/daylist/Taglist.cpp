@@ -23,6 +23,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "sales/delivery/LSEdit.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/dialogs/Kalender.h"
@@ -106,19 +108,16 @@ void TF_Taglist::buildControls()
     };
 
     auto* lbDatum = new QLabel(QStringLiteral("&Datum"), this);
-    EditDatum = new QLineEdit(this);
-    EditDatum->setObjectName(QStringLiteral("EditDatum"));
+    EditDatum = NewNamed<QLineEdit>("EditDatum", this);
     EditDatum->setInputMask(QStringLiteral("99.99.9999"));
     EditDatum->setFixedWidth(90);
     EditDatum->installEventFilter(this);
     lbDatum->setBuddy(EditDatum);
     connect(EditDatum, &QLineEdit::editingFinished, this, &TF_Taglist::dateEdited);
-    btnDayUp = new QToolButton(this);
-    btnDayUp->setObjectName(QStringLiteral("btnDayUp"));
+    btnDayUp = NewNamed<QToolButton>("btnDayUp", this);
     btnDayUp->setArrowType(Qt::UpArrow);
     btnDayUp->setToolTip(QStringLiteral("Einen Tag vor"));
-    btnDayDown = new QToolButton(this);
-    btnDayDown->setObjectName(QStringLiteral("btnDayDown"));
+    btnDayDown = NewNamed<QToolButton>("btnDayDown", this);
     btnDayDown->setArrowType(Qt::DownArrow);
     btnDayDown->setToolTip(QStringLiteral("Einen Tag zurück"));
     connect(btnDayUp, &QToolButton::clicked, this, [this] {
@@ -130,8 +129,7 @@ void TF_Taglist::buildControls()
         GridTour->setFocus();
     });
 
-    DBNavigator = new DbNavigator(this);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator = NewNamed<DbNavigator>("DBNavigator", this);
     DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Refresh});
     DBNavigator->setConfirmDelete(false);
@@ -157,22 +155,19 @@ void TF_Taglist::buildControls()
     });
     connect(btnInfo, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("Tageslisten.html")); });
 
-    GridTour = new DbGrid(this);
-    GridTour->setObjectName(QStringLiteral("GridTour"));
+    GridTour = NewNamed<DbGrid>("GridTour", this);
     GridTour->setDataSource(dm.DsTglTour);
     // The tour number stays: another number could make a second tour day of a tour and date.
     GridTour->setColumns({TaglistColumn("A_TourNr", "Tour-Nr", 55, true),
         TaglistColumn("A_Pattern", "Dienst", 50), TaglistColumn("A_Bezeichnung", "Beschreibung", 200),
         TaglistColumn("A_PersNr", "PersNr", 55), TaglistColumn("A_PersName", "Mitarbeiter", 180)});
-    GridObjekt = new DbGrid(this);
-    GridObjekt->setObjectName(QStringLiteral("GridObjekt"));
+    GridObjekt = NewNamed<DbGrid>("GridObjekt", this);
     GridObjekt->setDataSource(dm.DsTglObjekt);
     GridObjekt->setReadOnly(true);
     GridObjekt->setColumns({TaglistColumn("A_ObjektNr", "Obj.-Nr.", 60, true),
         TaglistColumn("A_ObjektBez", "Objektbezeichnung", 230, true),
         TaglistColumn("A_VonUhr", "von Uhr", 60, true), TaglistColumn("A_BisUhr", "bis Uhr", 60, true)});
-    GridTaetig = new DbGrid(this);
-    GridTaetig->setObjectName(QStringLiteral("GridTaetig"));
+    GridTaetig = NewNamed<DbGrid>("GridTaetig", this);
     GridTaetig->setDataSource(dm.DsTglTaetig);
     GridTaetig->setColumns({TaglistColumn("A_TaetigNr", "Tät.-Nr.", 55, true),
         TaglistColumn("A_ServiceID", "D", 22), TaglistColumn("A_ZusatzText", "Benennung der Tätigkeit", 220),
@@ -224,14 +219,10 @@ void TF_Taglist::buildControls()
     LbTourText->setFlat(true);
     LbKontrollText = button(this, "LbKontrollText", QStringLiteral("Text  Kontrollbericht"));
     LbKontrollText->setFlat(true);
-    RichTourText = new DbRichEdit(this);
-    RichTourText->setObjectName(QStringLiteral("RichTourText"));
-    RichKontrollText = new DbRichEdit(this);
-    RichKontrollText->setObjectName(QStringLiteral("RichKontrollText"));
-    RichTourText->setDataSource(dm.DsTglTaetig);
-    RichTourText->setDataField(QStringLiteral("A_TourText"));
-    RichKontrollText->setDataSource(dm.DsTglTaetig);
-    RichKontrollText->setDataField(QStringLiteral("A_KontrollText"));
+    RichTourText = NewNamed<DbRichEdit>("RichTourText", this);
+    RichKontrollText = NewNamed<DbRichEdit>("RichKontrollText", this);
+    RichTourText->bind(dm.DsTglTaetig, QStringLiteral("A_TourText"));
+    RichKontrollText->bind(dm.DsTglTaetig, QStringLiteral("A_KontrollText"));
     for (DbRichEdit* r : {RichTourText, RichKontrollText}) {
         r->setDataReadOnly(true);
         r->setReadOnly(true);
@@ -244,8 +235,7 @@ void TF_Taglist::buildControls()
     btnVorschau = button(this, "btnVorschau", QStringLiteral("Vorsc&hau"));
     btnLiefersch = button(this, "btnLiefersch", QStringLiteral("&Liefersch"));
     btnUebersicht = button(this, "btnUebersicht", QStringLiteral("Übersicht"));
-    auto* termine = new QGroupBox(QStringLiteral("Termine"), this);
-    termine->setObjectName(QStringLiteral("GroupTermine"));
+    auto* termine = NewNamed<QGroupBox>("GroupTermine", QStringLiteral("Termine"), this);
     btnTermAnsehen = button(termine, "btnTermAnsehen", QStringLiteral("Ansehen"));
     btnTermVorschau = button(termine, "btnTermVorschau", QStringLiteral("Vorschau"));
     btnTermDrucken = button(termine, "btnTermDrucken", QStringLiteral("Drucken"));
@@ -333,8 +323,7 @@ void TF_Taglist::buildMenus()
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    MenuTour = new QMenu(this);
-    MenuTour->setObjectName(QStringLiteral("MenuTour"));
+    MenuTour = CreateNamedMenu(this, "MenuTour");
     AlleTourenErledigen = action(MenuTour, "AlleTourenErledigen", QStringLiteral("Alle Touren erledigen"));
     TourOffeneErledigt
         = action(MenuTour, "TourOffeneErledigt", QStringLiteral("Alle offenen Positionen erledigt setzen"));
@@ -348,8 +337,7 @@ void TF_Taglist::buildMenus()
     connect(AlleTourenBisDatum, &QAction::triggered, this, &TF_Taglist::SetAllToursDoneUntil);
     connect(OffenlisteAlleTouren, &QAction::triggered, this, &TF_Taglist::ShowOpenlist);
 
-    MenuObjekt = new QMenu(this);
-    MenuObjekt->setObjectName(QStringLiteral("MenuObjekt"));
+    MenuObjekt = CreateNamedMenu(this, "MenuObjekt");
     ObjektOffeneErledigt = action(
         MenuObjekt, "ObjektOffeneErledigt", QStringLiteral("Alle offenen Positionen erledigt setzen"));
     ObjektHinzufuegen = action(MenuObjekt, "ObjektHinzufuegen", QStringLiteral("Objekt hinzufügen"));
@@ -367,8 +355,7 @@ void TF_Taglist::buildMenus()
     connect(VerlegenGleichesDatum, &QAction::triggered, this, [this] { MoveObjekt(true); });
     connect(VerlegenAnderesDatum, &QAction::triggered, this, [this] { MoveObjekt(false); });
 
-    MenuTaetig = new QMenu(this);
-    MenuTaetig->setObjectName(QStringLiteral("MenuTaetig"));
+    MenuTaetig = CreateNamedMenu(this, "MenuTaetig");
     TaetigkeitHinzufuegen
         = action(MenuTaetig, "TaetigkeitHinzufuegen", QStringLiteral("Tätigkeit hinzufügen"));
     FormularZuweisen = action(MenuTaetig, "FormularZuweisen", QStringLiteral("Formular zuweisen/bearbeiten"));

@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -199,14 +200,12 @@ void TF_Taglist::ShowTerminList()
     QDialog frame(this);
     frame.setObjectName(QStringLiteral("F_TerminList"));
     frame.setWindowTitle(QStringLiteral("Terminliste"));
-    auto* title = new QLabel(QStringLiteral("Terminliste für den ") + PrintDateText(date_), &frame);
-    title->setObjectName(QStringLiteral("LbTerminList"));
-    auto* list = new QListWidget(&frame);
-    list->setObjectName(QStringLiteral("ListTermine"));
+    auto* title = NewNamed<QLabel>(
+        "LbTerminList", QStringLiteral("Terminliste für den ") + PrintDateText(date_), &frame);
+    auto* list = NewNamed<QListWidget>("ListTermine", &frame);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->addItems(lines);
-    auto* close = new QPushButton(QStringLiteral("&OK"), &frame);
-    close->setObjectName(QStringLiteral("btnTerminListOK"));
+    auto* close = NewNamed<QPushButton>("btnTerminListOK", QStringLiteral("&OK"), &frame);
     connect(close, &QPushButton::clicked, &frame, &QDialog::accept);
     auto* layout = new QVBoxLayout(&frame);
     layout->addWidget(title);

@@ -1,5 +1,7 @@
 #include "planning/generation/TaglistProgressPanel.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
@@ -11,13 +13,10 @@ TF_TaglistProgress::TF_TaglistProgress(QWidget* parent)
     setObjectName(QStringLiteral("TF_TaglistProgress"));
     setWindowTitle(QStringLiteral("Tageslisten-Erstellung:"));
     auto* layout = new QVBoxLayout(this);
-    lbCaption = new QLabel(QStringLiteral("Tageslisten-Erstellung:"), this);
-    lbCaption->setObjectName(QStringLiteral("lbCaption"));
-    lbCounter = new QLabel(this);
-    lbCounter->setObjectName(QStringLiteral("lbCounter"));
+    lbCaption = NewNamed<QLabel>("lbCaption", QStringLiteral("Tageslisten-Erstellung:"), this);
+    lbCounter = NewNamed<QLabel>("lbCounter", this);
     lbCounter->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    btnAbbruch = new QPushButton(QStringLiteral("Abbruch"), this);
-    btnAbbruch->setObjectName(QStringLiteral("btnAbbruch"));
+    btnAbbruch = NewNamed<QPushButton>("btnAbbruch", QStringLiteral("Abbruch"), this);
     layout->addWidget(lbCaption);
     layout->addWidget(lbCounter);
     layout->addWidget(btnAbbruch);

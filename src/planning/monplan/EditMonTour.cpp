@@ -15,6 +15,8 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/MonthGrid.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "sales/delivery/LSEdit.h"
 
 #include <QApplication>
@@ -89,8 +91,7 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
 
     // Head: hovered date, month switch and commands.
     auto* head = new QHBoxLayout;
-    auto* caption = new QLabel(QStringLiteral("Datum/Wochentag"));
-    caption->setObjectName(QStringLiteral("Label1"));
+    auto* caption = NewNamed<QLabel>("Label1", QStringLiteral("Datum/Wochentag"));
     lbDatum = new QLabel;
     lbDatum->setObjectName(QStringLiteral("lbDatum"));
     lbDatum->setMinimumWidth(80);
@@ -111,13 +112,10 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
     tbVor->setObjectName(QStringLiteral("tbVor"));
     tbVor->setArrowType(Qt::RightArrow);
     tbVor->setToolTip(QStringLiteral("Nächster Monat"));
-    btnLieferschein = new QPushButton(QStringLiteral("Lieferschein"));
-    btnLieferschein->setObjectName(QStringLiteral("btnLieferschein"));
+    btnLieferschein = NewNamed<QPushButton>("btnLieferschein", QStringLiteral("Lieferschein"));
     btnLieferschein->setEnabled(false);
-    btnDruck = new QPushButton(QStringLiteral("Dr&uck"));
-    btnDruck->setObjectName(QStringLiteral("btnDruck"));
-    btnVorschau = new QPushButton(QStringLiteral("Vorsc&hau"));
-    btnVorschau->setObjectName(QStringLiteral("btnVorschau"));
+    btnDruck = NewNamed<QPushButton>("btnDruck", QStringLiteral("Dr&uck"));
+    btnVorschau = NewNamed<QPushButton>("btnVorschau", QStringLiteral("Vorsc&hau"));
     head->addWidget(caption);
     head->addWidget(lbDatum);
     head->addWidget(lbWochentag);
@@ -132,18 +130,12 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
     main->addLayout(head);
 
     // The three grids.
-    GridTour = new MonthGrid(this);
-    GridTour->setObjectName(QStringLiteral("GridTour"));
-    GridObjekt = new MonthGrid(this);
-    GridObjekt->setObjectName(QStringLiteral("GridObjekt"));
-    GridTaetig = new MonthGrid(this);
-    GridTaetig->setObjectName(QStringLiteral("GridTaetig"));
-    pnKeineObjekte = new QLabel(QStringLiteral("Keine Objekte definiert"));
-    pnKeineObjekte->setObjectName(QStringLiteral("pnKeineObjekte"));
-    pnKeineTaetig = new QLabel(QStringLiteral("Keine Tätigkeiten definiert"));
-    pnKeineTaetig->setObjectName(QStringLiteral("pnKeineTaetig"));
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setObjectName(QStringLiteral("Splitter"));
+    GridTour = NewNamed<MonthGrid>("GridTour", this);
+    GridObjekt = NewNamed<MonthGrid>("GridObjekt", this);
+    GridTaetig = NewNamed<MonthGrid>("GridTaetig", this);
+    pnKeineObjekte = NewNamed<QLabel>("pnKeineObjekte", QStringLiteral("Keine Objekte definiert"));
+    pnKeineTaetig = NewNamed<QLabel>("pnKeineTaetig", QStringLiteral("Keine Tätigkeiten definiert"));
+    auto* splitter = NewNamed<QSplitter>("Splitter", Qt::Vertical);
     splitter->addWidget(EmGridBox(QStringLiteral("Teams"), GridTour, nullptr, nullptr));
     splitter->addWidget(EmGridBox(QStringLiteral("Objekte"), GridObjekt, pnKeineObjekte, &stackObjekt_));
     splitter->addWidget(EmGridBox(QStringLiteral("Taetigkeiten"), GridTaetig, pnKeineTaetig, &stackTaetig_));
@@ -164,8 +156,7 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
     button(btnSchliessen, "btnSchliessen", QStringLiteral("&Schließen"));
     main->addLayout(bottom);
 
-    PopupMenu = new QMenu(this);
-    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    PopupMenu = CreateNamedMenu(this, "PopupMenu");
     struct Item {
         const char* name;
         const char* text;
@@ -190,8 +181,7 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
         connect(a, &QAction::triggered, this, [this, c = int(item.command)] { RunCommand(c); });
     }
     PopupMenu->addSeparator();
-    QAction* cancel = PopupMenu->addAction(QStringLiteral("Abbrechen"));
-    cancel->setObjectName(QStringLiteral("miAbbrechen"));
+    AddNamedAction(PopupMenu, "miAbbrechen", QStringLiteral("Abbrechen"));
 
     for (int kind = kGridTour; kind <= kGridTaetig; ++kind) {
         MonthGrid* grid = gridOf(kind);

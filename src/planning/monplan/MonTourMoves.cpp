@@ -4,12 +4,15 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DataTool.h"
+#include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "planning/monplan/MonTourModel.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
+
+#include <QTime>
 
 namespace
 {
@@ -127,28 +130,6 @@ void MtCarryFunctions(const MtPlace& from, const MtPlace& to, int taetigNr, bool
     }
 }
 
-// Appends a tour-day object row made from the object's master row; 0 when the object is unknown.
-int MtAppendObject(int tourId, int objektNr)
-{
-    Table objekt(kTuloDB, QStringLiteral("Objekte.DB"));
-    if (!OpenFirstStoredRow(objekt, {QStringLiteral("O_Nr")}, {objektNr}))
-        return 0;
-    Table add(kTuloDB, kMtObj);
-    add.open();
-    add.append();
-    const int id = NextFreeID(add, QStringLiteral("A_TOID"));
-    Set(add, "A_TOID", id);
-    Set(add, "A_TourID", tourId);
-    Set(add, "A_ObjektNr", objektNr);
-    Set(add, "A_Kunde", Int(objekt, "O_Kunde"));
-    Set(add, "A_LsID", 0);
-    add.fieldByName(QStringLiteral("A_VonUhr"))->setValue(QTime(0, 0));
-    add.fieldByName(QStringLiteral("A_BisUhr"))->setValue(QTime(0, 0));
-    Set(add, "A_ObjektBez", Str(objekt, "O_Match"));
-    add.post();
-    return id;
-}
-
 // The texts and links an activity carries; copied from the service or from the activity moved.
 struct MtActivityText {
     QString zusatz;
@@ -202,7 +183,7 @@ int MtAddOccurrence(
     int result = 1;
     Table object(kTuloDB, kMtObj);
     if (!MtOpenObject(object, tourId, objektNr)) {
-        if (MtAppendObject(tourId, objektNr) == 0)
+        if (AppendTglObjekt(tourId, objektNr, 0, QTime(0, 0), QTime(0, 0)) == 0)
             return 0;
         result = 2;
     }
@@ -406,7 +387,7 @@ bool MtMoveActivity(const MonTourDrag& drag, int targetTourNr, const QDate& targ
     if (backlog <= 0) {
         Table targetObject(kTuloDB, kMtObj);
         if (!MtOpenObject(targetObject, to.tourId, drag.objektNr)
-            && MtAppendObject(to.tourId, drag.objektNr) == 0) {
+            && AppendTglObjekt(to.tourId, drag.objektNr, 0, QTime(0, 0), QTime(0, 0)) == 0) {
             tx.rollback();
             ShowErrorBox(QStringLiteral("Die Tätigkeit wurde nicht gefunden!"));
             return false;

@@ -5,6 +5,7 @@
 #include "core/startup/Globals.h"
 #include "planning/plancheck/PlanCheckReport.h"
 #include "platform/rtf/Codepage1252.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QDir>
 #include <QEvent>
@@ -37,19 +38,15 @@ TF_PlanCheck::TF_PlanCheck(QWidget* parent)
     setWindowTitle(QStringLiteral("Nicht planbare Objekttätigkeiten"));
     resize(640, 480);
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", this);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     layout->addWidget(Memo1);
     auto* buttons = new QHBoxLayout;
-    btnSpeichern = new QPushButton(QStringLiteral("&Speichern"), this);
-    btnSpeichern->setObjectName(QStringLiteral("btnSpeichern"));
-    btnDrucken = new QPushButton(QStringLiteral("&Drucken"), this);
-    btnDrucken->setObjectName(QStringLiteral("btnDrucken"));
-    btnSchliessen = new QPushButton(QStringLiteral("S&chließen"), this);
-    btnSchliessen->setObjectName(QStringLiteral("btnSchliessen"));
+    btnSpeichern = NewNamed<QPushButton>("btnSpeichern", QStringLiteral("&Speichern"), this);
+    btnDrucken = NewNamed<QPushButton>("btnDrucken", QStringLiteral("&Drucken"), this);
+    btnSchliessen = NewNamed<QPushButton>("btnSchliessen", QStringLiteral("S&chließen"), this);
     buttons->addWidget(btnSpeichern);
     buttons->addWidget(btnDrucken);
     buttons->addStretch();

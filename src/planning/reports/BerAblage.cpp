@@ -22,6 +22,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DateRange.h"
 
 #include <QAction>
@@ -66,10 +67,8 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
     GridBerkopf->setConfirmDelete(false);
 
     auto* textLabel = new QLabel(QStringLiteral("Kontrolltext"), this);
-    DBREKontrollText = new DbRichEdit(this);
-    DBREKontrollText->setObjectName(QStringLiteral("DBREKontrollText"));
-    DBREKontrollText->setDataSource(lineSource_);
-    DBREKontrollText->setDataField(QStringLiteral("B_KontrollText"));
+    DBREKontrollText = NewNamed<DbRichEdit>("DBREKontrollText", this);
+    DBREKontrollText->bind(lineSource_, QStringLiteral("B_KontrollText"));
     DBREKontrollText->setDataReadOnly(true);
     auto* textPanel = new QWidget(this);
     auto* textLayout = new QVBoxLayout(textPanel);

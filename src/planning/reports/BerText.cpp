@@ -8,6 +8,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
@@ -59,8 +60,7 @@ TF_EdBerTxt::TF_EdBerTxt(QWidget* parent)
         label->setCursor(Qt::PointingHandCursor);
         edit = new DbRichEdit(frame);
         edit->setObjectName(QString::fromLatin1(editName));
-        edit->setDataSource(source_);
-        edit->setDataField(QString::fromLatin1(field));
+        edit->bind(source_, QString::fromLatin1(field));
         edit->setEnabled(false);
         frame->installEventFilter(this);
         label->installEventFilter(this);
@@ -77,13 +77,11 @@ TF_EdBerTxt::TF_EdBerTxt(QWidget* parent)
     auto [footPanel, footTop]
         = panel("PanelFoot", LabelFoot, QStringLiteral("Nachspann-Text"), EditFoot, "EditFoot", "E_Foot");
     Q_UNUSED(footTop);
-    btnClose = new QPushButton(QStringLiteral("S&chließen"), headPanel);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("S&chließen"), headPanel);
     headTop->addWidget(btnClose);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
-    Splitter1 = new QSplitter(Qt::Vertical, this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1 = NewNamed<QSplitter>("Splitter1", Qt::Vertical, this);
     Splitter1->addWidget(headPanel);
     Splitter1->addWidget(footPanel);
     Splitter1->setChildrenCollapsible(false);

@@ -26,6 +26,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DateRangeDlg.h"
 #include "shell/texts/DbRtfDlg.h"
 
@@ -100,16 +101,12 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, [this] { RunDbAction([this] { lines_->cancel(); }); });
     buildGrids();
 
-    auto* textPanel = new QFrame(this);
-    textPanel->setObjectName(QStringLiteral("PanelKontrollText"));
+    auto* textPanel = NewNamed<QFrame>("PanelKontrollText", this);
     textPanel->setFrameShape(QFrame::StyledPanel);
-    LabelKontrollText = new QLabel(QStringLiteral("Kontrolltext"), textPanel);
-    LabelKontrollText->setObjectName(QStringLiteral("LabelKontrollText"));
+    LabelKontrollText = NewNamed<QLabel>("LabelKontrollText", QStringLiteral("Kontrolltext"), textPanel);
     LabelKontrollText->setCursor(Qt::PointingHandCursor);
-    DBREKontrollText = new DbRichEdit(textPanel);
-    DBREKontrollText->setObjectName(QStringLiteral("DBREKontrollText"));
-    DBREKontrollText->setDataSource(lineSource_);
-    DBREKontrollText->setDataField(QStringLiteral("B_KontrollText"));
+    DBREKontrollText = NewNamed<DbRichEdit>("DBREKontrollText", textPanel);
+    DBREKontrollText->bind(lineSource_, QStringLiteral("B_KontrollText"));
     DBREKontrollText->setDataReadOnly(true);
     textPanel->installEventFilter(this);
     LabelKontrollText->installEventFilter(this);
@@ -118,13 +115,11 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     textLayout->addWidget(LabelKontrollText);
     textLayout->addWidget(DBREKontrollText, 1);
 
-    auto* right = new QSplitter(Qt::Vertical, this);
-    right->setObjectName(QStringLiteral("SplitterRight"));
+    auto* right = NewNamed<QSplitter>("SplitterRight", Qt::Vertical, this);
     right->addWidget(GridBerkopf);
     right->addWidget(GridBerSatz);
     right->addWidget(textPanel);
-    auto* split = new QSplitter(Qt::Horizontal, this);
-    split->setObjectName(QStringLiteral("SplitterMain"));
+    auto* split = NewNamed<QSplitter>("SplitterMain", Qt::Horizontal, this);
     split->addWidget(GridObjekt);
     split->addWidget(right);
     split->setSizes({400, 540});
@@ -149,13 +144,10 @@ TF_Bericht::TF_Bericht(QWidget* parent)
             markMenu->exec(PanelMark->DBGridMark->viewport()->mapToGlobal(p));
         });
 
-    PanelState = new QFrame(this);
-    PanelState->setObjectName(QStringLiteral("PanelState"));
+    PanelState = NewNamed<QFrame>("PanelState", this);
     PanelState->setFrameShape(QFrame::Panel);
-    LabelState = new QLabel(PanelState);
-    LabelState->setObjectName(QStringLiteral("LabelState"));
-    LabelCounter = new QLabel(PanelState);
-    LabelCounter->setObjectName(QStringLiteral("LabelCounter"));
+    LabelState = NewNamed<QLabel>("LabelState", PanelState);
+    LabelCounter = NewNamed<QLabel>("LabelCounter", PanelState);
     auto* stateLayout = new QHBoxLayout(PanelState);
     stateLayout->addWidget(LabelState, 1);
     stateLayout->addWidget(LabelCounter);

@@ -13,6 +13,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/dialogs/GridSearch.h"
@@ -100,11 +101,9 @@ void BerichtBrowser::buildGrids()
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
 
     searchLabel_ = new QLabel(QStringLiteral("&Suchen"), this);
-    EditSearch = new QLineEdit(this);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
+    EditSearch = NewNamed<QLineEdit>("EditSearch", this);
     searchLabel_->setBuddy(EditSearch);
-    Navigator = new DbNavigator(this);
-    Navigator->setObjectName(QStringLiteral("Navigator"));
+    Navigator = NewNamed<DbNavigator>("Navigator", this);
     Navigator->setVisibleButtons(BrowserNavigatorButtons(false));
     Navigator->setDataSource(objectSource_);
 
@@ -116,8 +115,7 @@ void BerichtBrowser::buildGrids()
 
     GridBerkopf = addGrid("GridBerkopf", headSource_, kBrowserHeadColumns);
     GridBerkopf->setToolTip(QStringLiteral("Vorschau : Doppelclick"));
-    Vorschau = new QAction(QStringLiteral("Vorschau"), GridBerkopf);
-    Vorschau->setObjectName(QStringLiteral("Vorschau"));
+    Vorschau = NewNamed<QAction>("Vorschau", QStringLiteral("Vorschau"), GridBerkopf);
     GridBerkopf->addAction(Vorschau);
     GridBerkopf->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(Vorschau, &QAction::triggered, this, &BerichtBrowser::PreviewCurrent);

@@ -9,6 +9,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QBoxLayout>
 
@@ -24,8 +25,7 @@ BerichtMarkPanel::BerichtMarkPanel(const QString& databaseName, QWidget* parent)
     mark_->addLookupField(QStringLiteral("Objektname"), ftString, 40, QStringLiteral("B_ObjektNr"),
         RequireDataModule().TabLUObjekt, QStringLiteral("O_Nr"), QStringLiteral("O_Match"));
     source_ = new DataSource(mark_.get(), this);
-    DBGridMark = new DbGrid(this);
-    DBGridMark->setObjectName(QStringLiteral("DBGridMark"));
+    DBGridMark = NewNamed<DbGrid>("DBGridMark", this);
     DBGridMark->setDataSource(source_);
     DBGridMark->setReadOnly(true);
     DBGridMark->setAutoSort(false);

@@ -5,6 +5,7 @@
 #include "core/base/DateValue.h"
 #include "core/data/CommonDB.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
 #include "shell/dialogs/Kalender.h"
 
@@ -37,8 +38,7 @@ TF_Openlist::TF_Openlist(QWidget* parent)
     setObjectName(QStringLiteral("F_Openlist"));
     setWindowTitle(QStringLiteral("Soforterledigung offener Tätigkeiten"));
 
-    GridSelect = new QTableWidget(0, 6, this);
-    GridSelect->setObjectName(QStringLiteral("GridSelect"));
+    GridSelect = NewNamed<QTableWidget>("GridSelect", 0, 6, this);
     GridSelect->setHorizontalHeaderLabels(
         {QStringLiteral("Datum"), QStringLiteral("Tour-Nr."), QStringLiteral("Bezeichnung"),
             QStringLiteral("Obj-Nr."), QStringLiteral("Objektbezeichnung"), QStringLiteral("Tätigkeit")});
@@ -53,22 +53,17 @@ TF_Openlist::TF_Openlist(QWidget* parent)
         GridSelect->setColumnWidth(c, widths[c]);
     connect(GridSelect, &QTableWidget::currentCellChanged, this, [this] { showTourText(); });
 
-    DBRichEdit1 = new RichTextEdit(this);
-    DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
+    DBRichEdit1 = NewNamed<RichTextEdit>("DBRichEdit1", this);
     DBRichEdit1->setReadOnly(true);
 
-    cbDate = new QCheckBox(QStringLiteral("Erledigungsdatum setzen auf den "), this);
-    cbDate->setObjectName(QStringLiteral("cbDate"));
-    EditDate = new QLineEdit(this);
-    EditDate->setObjectName(QStringLiteral("EditDate"));
+    cbDate = NewNamed<QCheckBox>("cbDate", QStringLiteral("Erledigungsdatum setzen auf den "), this);
+    EditDate = NewNamed<QLineEdit>("EditDate", this);
     EditDate->setReadOnly(true);
     EditDate->setFixedWidth(90);
     EditDate->installEventFilter(this);
-    UpDownUp = new QToolButton(this);
-    UpDownUp->setObjectName(QStringLiteral("UpDownDate"));
+    UpDownUp = NewNamed<QToolButton>("UpDownDate", this);
     UpDownUp->setArrowType(Qt::UpArrow);
-    UpDownDown = new QToolButton(this);
-    UpDownDown->setObjectName(QStringLiteral("UpDownDateDown"));
+    UpDownDown = NewNamed<QToolButton>("UpDownDateDown", this);
     UpDownDown->setArrowType(Qt::DownArrow);
     connect(cbDate, &QCheckBox::toggled, this, [this](bool on) {
         EditDate->setEnabled(on);
@@ -78,15 +73,12 @@ TF_Openlist::TF_Openlist(QWidget* parent)
     connect(UpDownUp, &QToolButton::clicked, this, [this] { setCompletionDate(date_.addDays(1)); });
     connect(UpDownDown, &QToolButton::clicked, this, [this] { setCompletionDate(date_.addDays(-1)); });
 
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", this);
     Memo1->setReadOnly(true);
 
-    btnErledigen = new QPushButton(QStringLiteral("Erledigen"), this);
-    btnErledigen->setObjectName(QStringLiteral("btnErledigen"));
+    btnErledigen = NewNamed<QPushButton>("btnErledigen", QStringLiteral("Erledigen"), this);
     btnErledigen->setDefault(true);
-    btnClose = new QPushButton(QStringLiteral("S&chließen"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("S&chließen"), this);
     btnClose->setAutoDefault(false);
     connect(btnErledigen, &QPushButton::clicked, this, &TF_Openlist::btnErledigenClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);

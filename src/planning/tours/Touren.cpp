@@ -24,6 +24,8 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -54,20 +56,12 @@ constexpr int kFixtermineModus = 17;
 
 MasterDataSpec TourSpec()
 {
-    MasterDataSpec s;
-    s.objectName = QStringLiteral("F_Tour");
-    s.caption = QStringLiteral("Touren");
-    s.function = TF_Tour::RightFunction;
-    s.listFormType = 23000;
-    s.helpPage = QStringLiteral("Touren.html");
-    s.placementFile = QStringLiteral("VRPlan02.ini");
-    s.placementSection = QStringLiteral("Touren");
-    s.gridName = QStringLiteral("GridTour");
+    MasterDataSpec s = MasterDataSpec::Of({"F_Tour", "Touren", TF_Tour::RightFunction, 23000, "Touren.html",
+        "VRPlan02.ini", "Touren", "GridTour"});
     s.defaultSortField = QStringLiteral("TO_Nr");
-    s.numberField = QStringLiteral("TO_Nr");
-    s.numberQuestion = QStringLiteral("Möchten Sie die Touren-Nummer wirklich ändern?");
-    s.nextNumber = [] { return NextFreeTourNr(); };
-    s.rememberNumber = [] { DataModule1->OldTourNr = RowValue::Int(DataModule1->TabTour, "TO_Nr"); };
+    s.setNumbering(
+        "TO_Nr", "Möchten Sie die Touren-Nummer wirklich ändern?", [] { return NextFreeTourNr(); },
+        [] { DataModule1->OldTourNr = RowValue::Int(DataModule1->TabTour, "TO_Nr"); });
     s.source = DataModule1->DsTour;
     s.width = 1000;
     s.height = 700;
@@ -134,29 +128,14 @@ TF_Tour::TF_Tour(QWidget* parent)
         {QStringLiteral("TO_NextDate"), QStringLiteral("N. Termin"), 90},
         {QStringLiteral("TO_PersonalName"), QStringLiteral("Mitarbeiter-Name"), 180},
         {QStringLiteral("TO_ServPatt"), QStringLiteral("Dienste"), 70}});
-    sbtnPrint->setText(QStringLiteral("Druck"));
-    sbtnPreview->setText(QStringLiteral("Vorsc&hau"));
-
-    auto* position = new QVBoxLayout();
-    position->addWidget(new QLabel(QStringLiteral("Datensätze:"), Panel2));
-    lbRecordCount = new QLabel(Panel2);
-    lbRecordCount->setObjectName(QStringLiteral("lbRecordCount"));
-    lbRecordCount->setAlignment(Qt::AlignRight);
-    position->addWidget(lbRecordCount);
-    position->addWidget(new QLabel(QStringLiteral("Satznummer:"), Panel2));
-    lbRecordNo = new QLabel(Panel2);
-    lbRecordNo->setObjectName(QStringLiteral("lbRecordNo"));
-    lbRecordNo->setAlignment(Qt::AlignRight);
-    position->addWidget(lbRecordNo);
+    QBoxLayout* position = addStackedRecordPosition(lbRecordCount, lbRecordNo);
     KeepRecordPositionShown(this, DataModule1->DsTour, [this] { ShowRecordPosition(); });
-    lbFeiertag = new QLabel(Panel2);
-    lbFeiertag->setObjectName(QStringLiteral("lbFeiertag"));
+    lbFeiertag = NewNamed<QLabel>("lbFeiertag", Panel2);
     lbFeiertag->setStyleSheet(QStringLiteral("color: red;"));
     lbFeiertag->setWordWrap(true);
     position->addWidget(lbFeiertag);
     sidePanelLayout()->insertLayout(2, position);
-    lbSortObj = new QLabel(QStringLiteral("O_Nr"), this);
-    lbSortObj->setObjectName(QStringLiteral("lbSortObj"));
+    lbSortObj = NewNamed<QLabel>("lbSortObj", QStringLiteral("O_Nr"), this);
     lbSortObj->hide();
 
     Grid->setItemDelegate(
@@ -208,10 +187,8 @@ TF_Tour::TF_Tour(QWidget* parent)
     auto* objLayout = new QVBoxLayout(objButtons);
     objLayout->setContentsMargins(0, 0, 0, 0);
     objLayout->addWidget(new QLabel(QStringLiteral("Objekte"), objButtons));
-    sbtnObjPrint = new QPushButton(QStringLiteral("Druck"), objButtons);
-    sbtnObjPrint->setObjectName(QStringLiteral("sbtnObjPrint"));
-    sbtnObjPreview = new QPushButton(QStringLiteral("Vorschau"), objButtons);
-    sbtnObjPreview->setObjectName(QStringLiteral("sbtnObjPreview"));
+    sbtnObjPrint = NewNamed<QPushButton>("sbtnObjPrint", QStringLiteral("Druck"), objButtons);
+    sbtnObjPreview = NewNamed<QPushButton>("sbtnObjPreview", QStringLiteral("Vorschau"), objButtons);
     objLayout->addWidget(sbtnObjPrint);
     objLayout->addWidget(sbtnObjPreview);
     objLayout->addStretch(1);
@@ -224,34 +201,23 @@ TF_Tour::TF_Tour(QWidget* parent)
     addDetailControls(TsObjekte);
 
     // Menus.
-    PopupTour = new QMenu(this);
-    PopupTour->setObjectName(QStringLiteral("PopupTour"));
-    NeueTour1 = PopupTour->addAction(QStringLiteral("Neue Tour anlegen"));
-    NeueTour1->setObjectName(QStringLiteral("NeueTour1"));
-    TourDuplizieren1 = PopupTour->addAction(QStringLiteral("Tour duplizieren"));
-    TourDuplizieren1->setObjectName(QStringLiteral("TourDuplizieren1"));
+    PopupTour = CreateNamedMenu(this, "PopupTour");
+    NeueTour1 = AddNamedAction(PopupTour, "NeueTour1", QStringLiteral("Neue Tour anlegen"));
+    TourDuplizieren1 = AddNamedAction(PopupTour, "TourDuplizieren1", QStringLiteral("Tour duplizieren"));
     connect(NeueTour1, &QAction::triggered, this, &TF_Tour::NeueTourClick);
     connect(TourDuplizieren1, &QAction::triggered, this, &TF_Tour::DuplicateTour);
-    PopupObjekt = new QMenu(this);
-    PopupObjekt->setObjectName(QStringLiteral("PopupObjekt"));
-    NachOben1 = PopupObjekt->addAction(QStringLiteral("Nach oben"));
-    NachOben1->setObjectName(QStringLiteral("NachOben1"));
-    NachUnten1 = PopupObjekt->addAction(QStringLiteral("Nach unten"));
-    NachUnten1->setObjectName(QStringLiteral("NachUnten1"));
-    SortUhrzeit1 = PopupObjekt->addAction(QStringLiteral("Sortieren n. Uhrzeit"));
-    SortUhrzeit1->setObjectName(QStringLiteral("SortUhrzeit1"));
-    ObjektHinzu1 = PopupObjekt->addAction(QStringLiteral("Objekt hinzufügen"));
-    ObjektHinzu1->setObjectName(QStringLiteral("ObjektHinzu1"));
+    PopupObjekt = CreateNamedMenu(this, "PopupObjekt");
+    NachOben1 = AddNamedAction(PopupObjekt, "NachOben1", QStringLiteral("Nach oben"));
+    NachUnten1 = AddNamedAction(PopupObjekt, "NachUnten1", QStringLiteral("Nach unten"));
+    SortUhrzeit1 = AddNamedAction(PopupObjekt, "SortUhrzeit1", QStringLiteral("Sortieren n. Uhrzeit"));
+    ObjektHinzu1 = AddNamedAction(PopupObjekt, "ObjektHinzu1", QStringLiteral("Objekt hinzufügen"));
     connect(NachOben1, &QAction::triggered, this, [this] { MoveObjekt(true); });
     connect(NachUnten1, &QAction::triggered, this, [this] { MoveObjekt(false); });
     connect(SortUhrzeit1, &QAction::triggered, this, &TF_Tour::SortObjekteByTime);
     connect(ObjektHinzu1, &QAction::triggered, this, &TF_Tour::AddObjekt);
-    PopupTaetig = new QMenu(this);
-    PopupTaetig->setObjectName(QStringLiteral("PopupTaetig"));
-    Fixtermine1 = PopupTaetig->addAction(QStringLiteral("Fixtermine bearbeiten"));
-    Fixtermine1->setObjectName(QStringLiteral("Fixtermine1"));
-    Terminvorschau1 = PopupTaetig->addAction(QStringLiteral("Terminvorschau"));
-    Terminvorschau1->setObjectName(QStringLiteral("Terminvorschau1"));
+    PopupTaetig = CreateNamedMenu(this, "PopupTaetig");
+    Fixtermine1 = AddNamedAction(PopupTaetig, "Fixtermine1", QStringLiteral("Fixtermine bearbeiten"));
+    Terminvorschau1 = AddNamedAction(PopupTaetig, "Terminvorschau1", QStringLiteral("Terminvorschau"));
     connect(Fixtermine1, &QAction::triggered, this, &TF_Tour::EditFixTermine);
     connect(Terminvorschau1, &QAction::triggered, this, &TF_Tour::ShowTerminVorschau);
     connect(PopupTaetig, &QMenu::aboutToShow, this, [this] {
@@ -558,14 +524,7 @@ void TF_Tour::PickPerson()
     Table* t = DataModule1->TabTour;
     if (!t->isActive() || t->isEmpty() || t->isReadOnly())
         return;
-    const int start = RowValue::Int(t, "TO_Person");
-    const int chosen = SelectPersonal(start, 400, x(), y() + 70, QString());
-    if (chosen == start)
-        return;
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetInt(*t, "TO_Person", chosen);
-    });
+    PickPersonalInto(*t, "TO_Person", 400, x(), y() + 70, true);
 }
 
 void TF_Tour::PickTourPers()
@@ -573,14 +532,7 @@ void TF_Tour::PickTourPers()
     Table* t = DataModule1->TabTourPers;
     if (!t->isActive() || DataModule1->TabTour->isEmpty() || t->isReadOnly())
         return;
-    const int start = RowValue::Int(t, "TP_Pnr");
-    const int chosen = SelectPersonal(start, 400, x() + 170, y() + 70, QString());
-    if (chosen == start || chosen == 0)
-        return;
-    RunDbAction([&] {
-        EnsureEditState(t);
-        RowValue::SetInt(*t, "TP_Pnr", chosen);
-    });
+    PickPersonalInto(*t, "TP_Pnr", 400, x() + 170, y() + 70, false);
 }
 
 // ---- Objects ----

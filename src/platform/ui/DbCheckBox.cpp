@@ -27,36 +27,11 @@ DbCheckBox::DbCheckBox(QWidget* parent)
 
 DbCheckBox::DbCheckBox(const QString& text, QWidget* parent)
     : QCheckBox(text, parent)
-    , link_(new FieldLink(this))
+    , FieldBinding(this)
 {
     link_->onDataChange = [this] { showField(); };
     link_->onStateChange = [this] { showField(); };
     showField();
-}
-
-DataSource* DbCheckBox::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbCheckBox::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-QString DbCheckBox::dataField() const
-{
-    return link_->fieldName();
-}
-
-void DbCheckBox::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-Field* DbCheckBox::field() const
-{
-    return link_->field();
 }
 
 void DbCheckBox::setValueChecked(const QString& value)

@@ -1,26 +1,18 @@
 #pragma once
 
-#include <QCheckBox>
+#include "platform/ui/FieldBinding.h"
 
-class DataSource;
-class Field;
-class FieldLink;
+#include <QCheckBox>
 
 // A check box bound to one field. A logical field is ticked when true; any other field when
 // its text equals one of valueChecked's ';'-separated texts (without letter case). A null
 // field shows the third state. A click puts the table into edit state and writes at once.
-class DbCheckBox : public QCheckBox
+class DbCheckBox : public QCheckBox, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DbCheckBox(QWidget* parent = nullptr);
     DbCheckBox(const QString& text, QWidget* parent = nullptr);
-
-    DataSource* dataSource() const;
-    void setDataSource(DataSource* source);
-    QString dataField() const;
-    void setDataField(const QString& name);
-    Field* field() const;
 
     QString valueChecked() const { return valueChecked_; }
     void setValueChecked(const QString& value);
@@ -36,7 +28,6 @@ protected:
 private:
     void showField();
 
-    FieldLink* link_;
     QString valueChecked_ = QStringLiteral("True");
     QString valueUnchecked_ = QStringLiteral("False");
     bool readOnly_ = false;

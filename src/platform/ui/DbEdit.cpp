@@ -31,7 +31,7 @@ bool changesText(const QKeyEvent* e)
 
 DbEdit::DbEdit(QWidget* parent)
     : QLineEdit(parent)
-    , link_(new FieldLink(this))
+    , FieldBinding(this)
 {
     link_->onDataChange = [this] { showField(); };
     link_->onStateChange = [this] { updateReadOnly(); };
@@ -39,31 +39,6 @@ DbEdit::DbEdit(QWidget* parent)
     connect(this, &QLineEdit::textEdited, this, &DbEdit::textEditedByUser);
     connect(this, &QLineEdit::returnPressed, this, [this] { updateRecord(); });
     updateReadOnly();
-}
-
-DataSource* DbEdit::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbEdit::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-QString DbEdit::dataField() const
-{
-    return link_->fieldName();
-}
-
-void DbEdit::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-Field* DbEdit::field() const
-{
-    return link_->field();
 }
 
 void DbEdit::setDataReadOnly(bool readOnly)

@@ -1,29 +1,20 @@
 #pragma once
 
 #include "platform/ui/EditMask.h"
+#include "platform/ui/FieldBinding.h"
 
 #include <QLineEdit>
-
-class DataSource;
-class Field;
-class FieldLink;
 
 // A line edit bound to one field. Shows the field's display text, and its edit text while it
 // has the focus in edit state; typing puts the table into edit state; the text is written into
 // the field on Enter, on leaving the control and before the table posts. Esc drops the typed
 // text. A text-field's size limits the input. A field's edit mask guides the typing; an entry
 // that leaves a required place of the mask empty is refused, an empty one clears the field.
-class DbEdit : public QLineEdit
+class DbEdit : public QLineEdit, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DbEdit(QWidget* parent = nullptr);
-
-    DataSource* dataSource() const;
-    void setDataSource(DataSource* source);
-    QString dataField() const;
-    void setDataField(const QString& name);
-    Field* field() const;
 
     // The control's own read-only switch; a field, table or source that refuses changes makes
     // it read-only as well.
@@ -45,7 +36,6 @@ private:
     void textEditedByUser(const QString& text);
     void writeField();
 
-    FieldLink* link_;
     QString maskSource_; // the field's mask now applied
     EditMask mask_;
     bool readOnly_ = false;

@@ -4,6 +4,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/NewNamed.h"
 #include "platform/ui/TextKeys.h"
 
 #include <QComboBox>
@@ -53,8 +54,7 @@ QWidget* DbGridEditor::createEditor(
         const QVector<LookupChoice> choices = LookupChoices(*f);
         if (choices.isEmpty())
             return nullptr;
-        auto* box = new QComboBox(parent);
-        box->setObjectName(QStringLiteral("GridLookupEditor"));
+        auto* box = NewNamed<QComboBox>("GridLookupEditor", parent);
         box->setFrame(false);
         for (const LookupChoice& c : choices)
             box->addItem(c.text, c.key);

@@ -15,21 +15,16 @@ DbGridModel::DbGridModel(QObject* parent)
 
 void DbGridModel::setDataSource(DataSource* source)
 {
-    if (source_ == source)
-        return;
-    for (const auto& c : std::as_const(connections_))
-        disconnect(c);
-    connections_.clear();
-    source_ = source;
-    if (source) {
-        connections_ << connect(source, &DataSource::activeChanged, this, &DbGridModel::reset)
-                     << connect(source, &DataSource::layoutChanged, this, &DbGridModel::reset)
-                     << connect(source, &DataSource::recordChanged, this, &DbGridModel::recordChanged)
-                     << connect(source, &DataSource::stateChanged, this, &DbGridModel::stateChanged)
-                     << connect(source, &DataSource::currentRowChanged, this, &DbGridModel::currentRowChanged)
-                     << connect(source, &QObject::destroyed, this, &DbGridModel::reset);
-    }
-    reset();
+    const bool switched = source_.follow(source, [this](DataSource& s) {
+        return QList{connect(&s, &DataSource::activeChanged, this, &DbGridModel::reset),
+            connect(&s, &DataSource::layoutChanged, this, &DbGridModel::reset),
+            connect(&s, &DataSource::recordChanged, this, &DbGridModel::recordChanged),
+            connect(&s, &DataSource::stateChanged, this, &DbGridModel::stateChanged),
+            connect(&s, &DataSource::currentRowChanged, this, &DbGridModel::currentRowChanged),
+            connect(&s, &QObject::destroyed, this, &DbGridModel::reset)};
+    });
+    if (switched)
+        reset();
 }
 
 Table* DbGridModel::table() const

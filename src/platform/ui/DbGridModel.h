@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/ui/DbGridColumn.h"
+#include "platform/ui/FollowedSource.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
-#include <QPointer>
 #include <QStringList>
 #include <QVector>
 
@@ -69,8 +69,7 @@ private:
     void stateChanged();
     void currentRowChanged(int row);
 
-    QPointer<DataSource> source_;
-    QList<QMetaObject::Connection> connections_;
+    FollowedSource source_;
     QVector<DbGridColumn> columns_;
     QVector<int> fieldIndexes_; // per column; -1 when the table has no such field
     bool defaultColumns_ = true;

@@ -13,7 +13,7 @@
 
 DbLookupComboBox::DbLookupComboBox(QWidget* parent)
     : QComboBox(parent)
-    , link_(new FieldLink(this))
+    , FieldBinding(this)
 {
     link_->onDataChange = [this] {
         // A look-up field bound without a list of its own: its table may have opened since.
@@ -24,31 +24,6 @@ DbLookupComboBox::DbLookupComboBox(QWidget* parent)
     };
     link_->onStateChange = [this] { setEnabled(link_->isActive()); };
     connect(this, &QComboBox::activated, this, &DbLookupComboBox::choose);
-}
-
-DataSource* DbLookupComboBox::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbLookupComboBox::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-QString DbLookupComboBox::dataField() const
-{
-    return link_->fieldName();
-}
-
-void DbLookupComboBox::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-Field* DbLookupComboBox::field() const
-{
-    return link_->field();
 }
 
 void DbLookupComboBox::setListSource(Table* table, const QString& keyField, const QString& listField)

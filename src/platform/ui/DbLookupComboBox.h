@@ -1,12 +1,11 @@
 #pragma once
 
+#include "platform/ui/FieldBinding.h"
+
 #include <QComboBox>
 #include <QPointer>
 #include <QString>
 
-class DataSource;
-class Field;
-class FieldLink;
 class Table;
 
 // A drop-down bound to one field that offers the rows of a list table: it shows the list field
@@ -14,17 +13,11 @@ class Table;
 // table to it, so a handler of closeUp reads the rest of that row from the table. Bound to a
 // look-up field it writes the field's own key field, and without a list table of its own it
 // offers the look-up table's rows. Typing the first letters chooses the row that shows them.
-class DbLookupComboBox : public QComboBox
+class DbLookupComboBox : public QComboBox, public FieldBinding
 {
     Q_OBJECT
 public:
     explicit DbLookupComboBox(QWidget* parent = nullptr);
-
-    DataSource* dataSource() const;
-    void setDataSource(DataSource* source);
-    QString dataField() const;
-    void setDataField(const QString& name);
-    Field* field() const;
 
     Table* listTable() const { return list_; }
     // The rows of the table in its current order; the list follows its changes.
@@ -45,7 +38,6 @@ private:
     void choose(int index);
     const Field* keyValueField() const;
 
-    FieldLink* link_;
     QPointer<Table> list_;
     QMetaObject::Connection listConnection_;
     QMetaObject::Connection activeConnection_;

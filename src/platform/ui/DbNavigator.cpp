@@ -4,9 +4,12 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -39,8 +42,7 @@ DbNavigator::DbNavigator(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (int i = 0; i < ButtonCount; ++i) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(kLooks[i].name));
+        auto* b = NewNamed<QToolButton>(QString::fromLatin1(kLooks[i].name), this);
         b->setText(QString::fromUtf8(kLooks[i].glyph));
         b->setToolTip(QString::fromUtf8(kLooks[i].hint));
         b->setAutoRaise(false);
@@ -53,27 +55,18 @@ DbNavigator::DbNavigator(QWidget* parent)
     updateButtons();
 }
 
-DataSource* DbNavigator::dataSource() const
-{
-    return source_;
-}
-
 void DbNavigator::setDataSource(DataSource* source)
 {
-    if (source_ == source)
-        return;
-    for (const auto& c : std::as_const(connections_))
-        disconnect(c);
-    connections_.clear();
-    source_ = source;
-    if (source) {
-        connections_ << connect(source, &DataSource::activeChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &DataSource::stateChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &DataSource::currentRowChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &DataSource::layoutChanged, this, &DbNavigator::updateButtons)
-                     << connect(source, &QObject::destroyed, this, &DbNavigator::updateButtons);
-    }
-    updateButtons();
+    const bool switched = source_.follow(source, [this](DataSource& s) {
+        const auto update = &DbNavigator::updateButtons;
+        return QList{connect(&s, &DataSource::activeChanged, this, update),
+            connect(&s, &DataSource::stateChanged, this, update),
+            connect(&s, &DataSource::currentRowChanged, this, update),
+            connect(&s, &DataSource::layoutChanged, this, update),
+            connect(&s, &QObject::destroyed, this, update)};
+    });
+    if (switched)
+        updateButtons();
 }
 
 void DbNavigator::setVisibleButtons(const QVector<Button>& buttons)
@@ -82,6 +75,16 @@ void DbNavigator::setVisibleButtons(const QVector<Button>& buttons)
         visible_[i] = buttons.contains(Button(i));
         buttons_[i]->setVisible(visible_[i]);
     }
+}
+
+QVector<DbNavigator::Button> DbNavigator::allButtonsExcept(std::initializer_list<Button> hidden)
+{
+    QVector<Button> shown;
+    for (int i = 0; i < ButtonCount; ++i) {
+        if (std::find(hidden.begin(), hidden.end(), Button(i)) == hidden.end())
+            shown.append(Button(i));
+    }
+    return shown;
 }
 
 bool DbNavigator::isButtonVisible(Button button) const

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <QPointer>
+#include "platform/ui/FollowedSource.h"
+
 #include <QVector>
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 
 class DataSource;
 class QToolButton;
@@ -20,11 +22,13 @@ public:
 
     explicit DbNavigator(QWidget* parent = nullptr);
 
-    DataSource* dataSource() const;
+    DataSource* dataSource() const { return source_; }
     void setDataSource(DataSource* source);
 
     // Buttons shown, in the fixed order above.
     void setVisibleButtons(const QVector<Button>& buttons);
+    // Every button but the hidden ones, for setVisibleButtons.
+    static QVector<Button> allButtonsExcept(std::initializer_list<Button> hidden);
     bool isButtonVisible(Button button) const;
     QToolButton* button(Button button) const { return buttons_[button]; }
 
@@ -44,8 +48,7 @@ private:
     void updateButtons();
     void perform(Button button);
 
-    QPointer<DataSource> source_;
-    QList<QMetaObject::Connection> connections_;
+    FollowedSource source_;
     QToolButton* buttons_[ButtonCount] = {};
     bool visible_[ButtonCount] = {};
     bool confirmDelete_ = true;

@@ -1,8 +1,6 @@
 #include "platform/ui/DbRichEdit.h"
 
 #include "platform/db/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/RichTextCodec.h"
 #include "platform/ui/TextKeys.h"
@@ -31,51 +29,10 @@ QByteArray storedBytes(const QString& stored)
 } // namespace
 
 DbRichEdit::DbRichEdit(QWidget* parent)
-    : RichTextEdit(parent)
-    , link_(new FieldLink(this))
+    : DbMemoBase(parent)
 {
-    setTabChangesFocus(true);
-    link_->onDataChange = [this] { showField(); };
-    link_->onStateChange = [this] { updateReadOnly(); };
-    link_->onUpdateData = [this] { writeField(); };
     connect(document(), &QTextDocument::contentsChanged, this, &DbRichEdit::documentChanged);
     updateReadOnly();
-}
-
-DataSource* DbRichEdit::dataSource() const
-{
-    return link_->dataSource();
-}
-
-void DbRichEdit::setDataSource(DataSource* source)
-{
-    link_->setDataSource(source);
-}
-
-QString DbRichEdit::dataField() const
-{
-    return link_->fieldName();
-}
-
-void DbRichEdit::setDataField(const QString& name)
-{
-    link_->setFieldName(name);
-}
-
-Field* DbRichEdit::field() const
-{
-    return link_->field();
-}
-
-void DbRichEdit::setDataReadOnly(bool readOnly)
-{
-    readOnly_ = readOnly;
-    updateReadOnly();
-}
-
-void DbRichEdit::updateReadOnly()
-{
-    setReadOnly(readOnly_ || !link_->canModify());
 }
 
 void DbRichEdit::showField()
@@ -130,53 +87,10 @@ void DbRichEdit::writeField()
     shown_ = f->asString();
 }
 
-bool DbRichEdit::enterEditState()
+bool DbRichEdit::changesText(const QKeyEvent* event) const
 {
-    return link_->isEditing() || link_->edit();
-}
-
-void DbRichEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (IsAltCommandKey(event)) {
-        event->ignore();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && link_->isModified()) {
-        link_->reset();
-        event->accept();
-        return;
-    }
-    if (!isReadOnly()
-        && (KeyChangesText(event)
-            || (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier))
-        && !enterEditState()) {
-        event->accept();
-        return;
-    }
-    RichTextEdit::keyPressEvent(event);
-}
-
-void DbRichEdit::insertFromMimeData(const QMimeData* source)
-{
-    if (!enterEditState())
-        return;
-    RichTextEdit::insertFromMimeData(source);
-}
-
-bool DbRichEdit::updateRecord()
-{
-    if (!link_->isModified())
-        return true;
-    return RunDbAction([this] {
-        writeField();
-        link_->reset();
-    });
-}
-
-void DbRichEdit::focusOutEvent(QFocusEvent* event)
-{
-    RichTextEdit::focusOutEvent(event);
-    updateRecord();
+    return KeyChangesText(event)
+        || (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier);
 }
 
 void ShowStoredRichText(QTextEdit* view, const QString& stored)

@@ -11,27 +11,17 @@ FieldLink::FieldLink(QObject* parent)
     DataEditGuard::install();
 }
 
-DataSource* FieldLink::dataSource() const
-{
-    return source_;
-}
-
 void FieldLink::setDataSource(DataSource* source)
 {
-    if (source_ == source)
-        return;
-    for (const auto& c : std::as_const(connections_))
-        disconnect(c);
-    connections_.clear();
-    source_ = source;
-    if (source) {
-        connections_ << connect(source, &DataSource::recordChanged, this, &FieldLink::recordChanged)
-                     << connect(source, &DataSource::stateChanged, this, &FieldLink::stateChanged)
-                     << connect(source, &DataSource::activeChanged, this, &FieldLink::rebind)
-                     << connect(source, &DataSource::updateData, this, &FieldLink::updateData)
-                     << connect(source, &QObject::destroyed, this, &FieldLink::rebind);
-    }
-    rebind();
+    const bool switched = source_.follow(source, [this](DataSource& s) {
+        return QList{connect(&s, &DataSource::recordChanged, this, &FieldLink::recordChanged),
+            connect(&s, &DataSource::stateChanged, this, &FieldLink::stateChanged),
+            connect(&s, &DataSource::activeChanged, this, &FieldLink::rebind),
+            connect(&s, &DataSource::updateData, this, &FieldLink::updateData),
+            connect(&s, &QObject::destroyed, this, &FieldLink::rebind)};
+    });
+    if (switched)
+        rebind();
 }
 
 void FieldLink::setFieldName(const QString& name)

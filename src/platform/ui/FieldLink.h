@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/ui/FollowedSource.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,7 +18,7 @@ class FieldLink : public QObject
 public:
     explicit FieldLink(QObject* parent = nullptr);
 
-    DataSource* dataSource() const;
+    DataSource* dataSource() const { return source_; }
     void setDataSource(DataSource* source);
     QString fieldName() const { return fieldName_; }
     void setFieldName(const QString& name);
@@ -50,8 +51,7 @@ private:
     void updateData();
     void rebind();
 
-    QPointer<DataSource> source_;
+    FollowedSource source_;
     QString fieldName_;
-    QList<QMetaObject::Connection> connections_;
     bool modified_ = false;
 };

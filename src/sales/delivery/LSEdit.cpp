@@ -14,6 +14,7 @@
 #include "core/documents/DataTool.h"
 #include "core/documents/DataToolHeader.h"
 #include "core/documents/DsTools.h"
+#include "core/documents/NewDocumentHeader.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRulesDocLines.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "sales/delivery/LieferscheinRules.h"
@@ -131,11 +133,9 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     addHeaderEdit(
         row++, 2, QStringLiteral("Rg-Nr."), QStringLiteral("EditRechNr"), QStringLiteral("R_RechNr"))
         ->setDataReadOnly(true);
-    cbAutoLS = new DbCheckBox(HeaderPanel);
-    cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
+    cbAutoLS = NewNamed<DbCheckBox>("cbAutoLS", HeaderPanel);
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
-    cbAutoLS->setDataSource(spec().headerSource);
-    cbAutoLS->setDataField(QStringLiteral("R_AutoLS"));
+    cbAutoLS->bind(spec().headerSource, QStringLiteral("R_AutoLS"));
     static_cast<QGridLayout*>(HeaderPanel->layout())->addWidget(cbAutoLS, row, 5);
 
     // Line buttons.
@@ -164,10 +164,8 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     addLineTextMemo(2, [this] { editLineText(); });
 
     // The line's article or service number; its picker by the line's type.
-    EditSrcNr = new DbEdit(LineButtons);
-    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
-    EditSrcNr->setDataSource(spec().lineSource);
-    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr = NewNamed<DbEdit>("EditSrcNr", LineButtons);
+    EditSrcNr->bind(spec().lineSource, QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);
     EditSrcNr->setMaximumWidth(110);
     // Reached by double click; the grid keeps the focus and the line buttons.
@@ -197,29 +195,9 @@ TF_LSEdit::~TF_LSEdit()
 
 void TF_LSEdit::initHeader(Table& h)
 {
-    const QDate today = QDate::currentDate();
     noteId_ = Int(h, "R_ID");
-    SetStr(h, "R_Nr",
-        FormatDocNumberOrDraft(NrKindLieferschein,
-            NextFreeDocNumber(NrKindLieferschein, today.year(), today.month()), today.year(), today.month(),
-            false));
-    SetInt(h, "R_Creator", 1);
-    SetInt(h, "R_Jahr", today.year());
-    SetInt(h, "R_Monat", today.month());
-    RowValue::SetDate(h, "R_DatumErstell", today);
-    RowValue::SetDate(h, "R_DatumDruck", today);
-    SetInt(h, "R_Drucke", 0);
-    SetInt(h, "R_PrintFormNo", LsDefaultPrintForm());
-    for (const char* f : {"R_KundenNr", "R_Anzpos", "R_KFID", "R_Buchung"})
-        SetInt(h, f, 0);
-    for (const char* f : {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst", "R_Mwst0",
-             "R_Mwst1", "R_Mwst2"})
-        RowValue::SetFloat(h, f, 0);
-    RowValue::Set(h, "R_Selected", false);
-    for (const char* f :
-        {"R_KopfText", "R_FussText", "R_KMatch", "R_Kname1", "R_Kname2", "R_Kname3", "R_KPlz", "R_KOrt",
-            "R_KStrasse", "R_OMatch", "R_OName1", "R_OName2", "R_OName3", "R_OPlz", "R_OOrt", "R_OStrasse"})
-        RowValue::Clear(h, f);
+    InitNumberedDocumentHeader(h, NrKindLieferschein, LsDefaultPrintForm());
+    SetInt(h, "R_Buchung", 0);
     SetInt(h, "R_CreatorID", creatorId_);
     SetInt(h, "R_LsTyp", lsTyp_);
     RowValue::Set(h, "R_AutoLS", autoLS_);

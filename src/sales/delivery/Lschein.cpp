@@ -15,6 +15,7 @@
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/delivery/LieferscheinRules.h"
@@ -73,11 +74,9 @@ TF_Liefschein::TF_Liefschein(QWidget* parent)
     sbtnRgNeu = addSideButton(
         "sbtnRgNeu", QStringLiteral("Neuanla&ge"), ListRight::Create, [this] { sbtnRgNeuClick(); });
     btnRGV = addRgvButton("btnRGV", false, false);
-    cbAutoLS = new DbCheckBox(SidePanel);
-    cbAutoLS->setObjectName(QStringLiteral("cbAutoLS"));
+    cbAutoLS = NewNamed<DbCheckBox>("cbAutoLS", SidePanel);
     cbAutoLS->setText(QStringLiteral("Automatische Rechnung"));
-    cbAutoLS->setDataSource(spec().headerSource);
-    cbAutoLS->setDataField(QStringLiteral("R_AutoLS"));
+    cbAutoLS->bind(spec().headerSource, QStringLiteral("R_AutoLS"));
     cbAutoLS->setDataReadOnly(true);
     side->addWidget(cbAutoLS);
     side->addStretch(1);
@@ -114,14 +113,9 @@ void TF_Liefschein::fillPopupMenu(QMenu& menu, bool marking)
 
 void TF_Liefschein::sbtnEditRgClick()
 {
-    if (!CanChange(spec().function)) {
-        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+    if (!readyForChangeInEditor())
         return;
-    }
     Table* h = headers();
-    setMarkingMode(false);
-    if (!readyForEditor())
-        return;
     const int id = EditLieferschein(RowValue::Str(*h, "R_Nr"), RowValue::Int(*h, "R_ObjektNr"), false, 0, 0);
     RunDbAction([&] {
         h->refresh();

@@ -18,6 +18,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/Tulomain.h"
@@ -94,33 +95,27 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
         [this] { AppHooks().sales.sBtnRAListeClick(this); });
     btnListe = addListButton("btnListe", [this] { btnListeClick(0); });
     btnRGV = addRgvButton("btnRGV", false, true);
-    cbKopieVermerk = new QCheckBox(QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
-    cbKopieVermerk->setObjectName(QStringLiteral("cbKopieVermerk"));
+    cbKopieVermerk
+        = NewNamed<QCheckBox>("cbKopieVermerk", QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setChecked(GetRgKopieVermerk());
     side->addWidget(cbKopieVermerk);
     side->addStretch(1);
 
-    PanelPrint = new QWidget(SidePanel);
-    PanelPrint->setObjectName(QStringLiteral("PanelPrint"));
+    PanelPrint = NewNamed<QWidget>("PanelPrint", SidePanel);
     auto* printLayout = new QVBoxLayout(PanelPrint);
     printLayout->addWidget(new QLabel(QStringLiteral("Rechnungsdruck"), PanelPrint));
-    LabelPrinted = new QLabel(PanelPrint);
-    LabelPrinted->setObjectName(QStringLiteral("LabelPrinted"));
-    LabelCopy = new QLabel(PanelPrint);
-    LabelCopy->setObjectName(QStringLiteral("LabelCopy"));
+    LabelPrinted = NewNamed<QLabel>("LabelPrinted", PanelPrint);
+    LabelCopy = NewNamed<QLabel>("LabelCopy", PanelPrint);
     printLayout->addWidget(LabelPrinted);
     printLayout->addWidget(LabelCopy);
-    PanelWait = new QWidget(PanelPrint);
-    PanelWait->setObjectName(QStringLiteral("PanelWait"));
+    PanelWait = NewNamed<QWidget>("PanelWait", PanelPrint);
     auto* waitLayout = new QVBoxLayout(PanelWait);
     waitLayout->addWidget(new QLabel(QStringLiteral("Druckpause"), PanelWait));
-    LabelWait = new QLabel(PanelWait);
-    LabelWait->setObjectName(QStringLiteral("LabelWait"));
+    LabelWait = NewNamed<QLabel>("LabelWait", PanelWait);
     waitLayout->addWidget(LabelWait);
     PanelWait->hide();
     printLayout->addWidget(PanelWait);
-    btnCancelPrint = new QPushButton(QStringLiteral("Druck abbrechen"), PanelPrint);
-    btnCancelPrint->setObjectName(QStringLiteral("btnCancelPrint"));
+    btnCancelPrint = NewNamed<QPushButton>("btnCancelPrint", QStringLiteral("Druck abbrechen"), PanelPrint);
     printLayout->addWidget(btnCancelPrint);
     PanelPrint->hide();
     side->addWidget(PanelPrint);

@@ -11,6 +11,7 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "core/documents/DataToolHeader.h"
 #include "core/documents/DsTools.h"
+#include "core/documents/NewDocumentHeader.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRulesDocLines.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "sales/orders/AuftragVorlage.h"
 #include "shell/dialogs/Kalender.h"
@@ -121,10 +123,8 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         SelectPrintFormNo(
             formName, header()->fieldByName(QStringLiteral("R_PrintFormNo")), kAuftragFormType, true);
     });
-    auto* memo = new DbMemo(HeaderPanel);
-    memo->setObjectName(QStringLiteral("MemoMemo"));
-    memo->setDataSource(spec().headerSource);
-    memo->setDataField(QStringLiteral("R_Memo"));
+    auto* memo = NewNamed<DbMemo>("MemoMemo", HeaderPanel);
+    memo->bind(spec().headerSource, QStringLiteral("R_Memo"));
     memo->setMaximumHeight(70);
     addAddressMenu(memo);
     static_cast<QGridLayout*>(HeaderPanel->layout())->addWidget(memo, 3, 8, 5, 2);
@@ -134,8 +134,7 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
     addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
         [this] { lineService(); });
-    btnVorlage = new QPushButton(QStringLiteral("Vorlage (F6)"), LineButtons);
-    btnVorlage->setObjectName(QStringLiteral("btnVorlage"));
+    btnVorlage = NewNamed<QPushButton>("btnVorlage", QStringLiteral("Vorlage (F6)"), LineButtons);
     btnVorlage->setFocusPolicy(Qt::NoFocus);
     btnVorlage->setEnabled(isNew);
     auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
@@ -144,8 +143,7 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         if (this->isNew())
             popupTakeOverMenu(btnVorlage);
     });
-    auto* f6 = new QAction(this);
-    f6->setObjectName(QStringLiteral("ActionVorlage"));
+    auto* f6 = NewNamed<QAction>("ActionVorlage", this);
     f6->setShortcut(QKeySequence(Qt::Key_F6));
     f6->setShortcutContext(Qt::WindowShortcut);
     addAction(f6);
@@ -160,37 +158,28 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         [this] { return this->isNew(); });
 
     // Under the grid: the line's number, short text, long text and execution interval.
-    auto* linePanel = new QWidget(TsPositionen);
-    linePanel->setObjectName(QStringLiteral("PanelLine"));
+    auto* linePanel = NewNamed<QWidget>("PanelLine", TsPositionen);
     auto* lineLayout = new QGridLayout(linePanel);
     lineLayout->setContentsMargins(0, 0, 0, 0);
     lineLayout->addWidget(new QLabel(QStringLiteral("Art./Lst-Nr."), linePanel), 0, 0);
-    EditSrcNr = new DbEdit(linePanel);
-    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
-    EditSrcNr->setDataSource(spec().lineSource);
-    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr = NewNamed<DbEdit>("EditSrcNr", linePanel);
+    EditSrcNr->bind(spec().lineSource, QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);
     bindCommand(EditSrcNr, [this] { lineArticle(); });
     lineLayout->addWidget(EditSrcNr, 0, 1);
     lineLayout->addWidget(new QLabel(QStringLiteral("Kurztext"), linePanel), 0, 2);
-    auto* kurz = new DbEdit(linePanel);
-    kurz->setObjectName(QStringLiteral("EditKurztext"));
-    kurz->setDataSource(spec().lineSource);
-    kurz->setDataField(QStringLiteral("S_Kurztext"));
+    auto* kurz = NewNamed<DbEdit>("EditKurztext", linePanel);
+    kurz->bind(spec().lineSource, QStringLiteral("S_Kurztext"));
     lineLayout->addWidget(kurz, 0, 3);
     lineLayout->addWidget(new QLabel(QStringLiteral("Ausführung"), linePanel), 0, 4);
-    cbAusfInterv = new DbLookupComboBox(linePanel);
-    cbAusfInterv->setObjectName(QStringLiteral("cbAusfInterv"));
-    cbAusfInterv->setDataSource(spec().lineSource);
-    cbAusfInterv->setDataField(QStringLiteral("S_AusfInterv"));
+    cbAusfInterv = NewNamed<DbLookupComboBox>("cbAusfInterv", linePanel);
+    cbAusfInterv->bind(spec().lineSource, QStringLiteral("S_AusfInterv"));
     if (DataModule1 && DataModule1->TabAusfInterv)
         cbAusfInterv->setListSource(
             DataModule1->TabAusfInterv, QStringLiteral("AI_ID"), QStringLiteral("AI_Text"));
     lineLayout->addWidget(cbAusfInterv, 0, 5);
-    MemoText = new DbRichEdit(linePanel);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(spec().lineSource);
-    MemoText->setDataField(QStringLiteral("S_Text"));
+    MemoText = NewNamed<DbRichEdit>("MemoText", linePanel);
+    MemoText->bind(spec().lineSource, QStringLiteral("S_Text"));
     MemoText->setDataReadOnly(true);
     MemoText->setMaximumHeight(80);
     bindPress(MemoText->viewport(), [this] { editLineText(); });
@@ -229,28 +218,8 @@ TF_AuftEdit::~TF_AuftEdit()
 
 void TF_AuftEdit::initHeader(Table& h)
 {
-    const QDate today = QDate::currentDate();
-    SetStr(h, "R_Nr",
-        FormatDocNumberOrDraft(NrKindAuftrag, NextFreeDocNumber(NrKindAuftrag, today.year(), today.month()),
-            today.year(), today.month(), false));
-    SetInt(h, "R_Creator", 1);
-    SetInt(h, "R_Jahr", today.year());
-    SetInt(h, "R_Monat", today.month());
-    RowValue::SetDate(h, "R_DatumErstell", today);
-    RowValue::SetDate(h, "R_DatumDruck", today);
-    SetInt(h, "R_Drucke", 0);
-    SetInt(h, "R_PrintFormNo", AuftDefaultPrintForm());
-    for (const char* f : {"R_ObjektNr", "R_KundenNr", "R_Anzpos", "R_KFID", "R_ZahlBedID", "R_ZahlBedTage",
-             "R_ZahlBedTage2", "R_ZahlBedNettoTage"})
-        SetInt(h, f, 0);
-    for (const char* f : {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst", "R_Mwst0",
-             "R_Mwst1", "R_Mwst2", "R_ZahlBedSkonto", "R_ZahlBedSkonto2"})
-        RowValue::SetFloat(h, f, 0);
-    RowValue::Set(h, "R_Selected", false);
-    for (const char* f : {"R_KopfText", "R_FussText", "R_ZahlBed", "R_KMatch", "R_Kname1", "R_Kname2",
-             "R_Kname3", "R_KPlz", "R_KOrt", "R_KStrasse", "R_OMatch", "R_OName1", "R_OName2", "R_OName3",
-             "R_OPlz", "R_OOrt", "R_OStrasse"})
-        RowValue::Clear(h, f);
+    InitNumberedDocumentHeader(h, NrKindAuftrag, AuftDefaultPrintForm());
+    ClearObjectAndPaymentTerms(h);
     SetInt(h, "R_CalcRaten", 12);
 }
 

@@ -95,14 +95,9 @@ bool TF_Auftrag::event(QEvent* e)
 
 void TF_Auftrag::sbtnEditClick()
 {
-    if (!CanChange(spec().function)) {
-        ShowNoticeBox(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
+    if (!readyForChangeInEditor())
         return;
-    }
     Table* h = headers();
-    setMarkingMode(false);
-    if (!readyForEditor())
-        return;
     const QVariant id = RowValue::Value(*h, "R_ID");
     const QString nr = RowValue::Str(*h, "R_Nr");
     EditAuftrag(nr);

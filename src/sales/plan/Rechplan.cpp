@@ -10,6 +10,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -41,8 +42,7 @@ TF_Rechplan::TF_Rechplan(QWidget* parent)
     table_->setReadOnly(true);
     source_ = new DataSource(table_.get(), this);
 
-    GridRechplan = new DbGrid(this);
-    GridRechplan->setObjectName(QStringLiteral("GridRechplan"));
+    GridRechplan = NewNamed<DbGrid>("GridRechplan", this);
     GridRechplan->setDataSource(source_);
     QVector<DbGridColumn> columns;
     const struct {
@@ -61,8 +61,8 @@ TF_Rechplan::TF_Rechplan(QWidget* parent)
         columns.append(column);
     }
     GridRechplan->setColumns(columns);
-    GewaehlteRechnungErstellen = new QAction(QStringLiteral("Gewählte Rechnung erstellen"), GridRechplan);
-    GewaehlteRechnungErstellen->setObjectName(QStringLiteral("GewaehlteRechnungErstellen"));
+    GewaehlteRechnungErstellen = NewNamed<QAction>(
+        "GewaehlteRechnungErstellen", QStringLiteral("Gewählte Rechnung erstellen"), GridRechplan);
     GridRechplan->addAction(GewaehlteRechnungErstellen);
     GridRechplan->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(

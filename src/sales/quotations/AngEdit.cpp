@@ -28,6 +28,7 @@
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "sales/quotations/AngebotVorlage.h"
 #include "sales/quotations/EditAnschreib.h"
@@ -136,8 +137,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
     addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
         [this] { lineService(); });
-    btnVorlage = new QPushButton(QStringLiteral("Vorlage (F6)"), LineButtons);
-    btnVorlage->setObjectName(QStringLiteral("btnVorlage"));
+    btnVorlage = NewNamed<QPushButton>("btnVorlage", QStringLiteral("Vorlage (F6)"), LineButtons);
     btnVorlage->setFocusPolicy(Qt::NoFocus);
     auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
     buttons->insertWidget(buttons->count() - 1, btnVorlage);
@@ -161,18 +161,14 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     auto* info = new QHBoxLayout(lineInfo);
     info->setContentsMargins(0, 0, 0, 0);
     info->addWidget(new QLabel(QStringLiteral("Art./Lst-Nr."), lineInfo));
-    EditSrcNr = new DbEdit(lineInfo);
-    EditSrcNr->setObjectName(QStringLiteral("EditSrcNr"));
-    EditSrcNr->setDataSource(spec().lineSource);
-    EditSrcNr->setDataField(QStringLiteral("S_SrcNr"));
+    EditSrcNr = NewNamed<DbEdit>("EditSrcNr", lineInfo);
+    EditSrcNr->bind(spec().lineSource, QStringLiteral("S_SrcNr"));
     EditSrcNr->setDataReadOnly(true);
     bindCommand(EditSrcNr, [this] { lineArticle(); });
     info->addWidget(EditSrcNr);
     info->addWidget(new QLabel(QStringLiteral("Kurztext"), lineInfo));
-    auto* kurz = new DbEdit(lineInfo);
-    kurz->setObjectName(QStringLiteral("EditKurztext"));
-    kurz->setDataSource(spec().lineSource);
-    kurz->setDataField(QStringLiteral("S_Kurztext"));
+    auto* kurz = NewNamed<DbEdit>("EditKurztext", lineInfo);
+    kurz->bind(spec().lineSource, QStringLiteral("S_Kurztext"));
     info->addWidget(kurz, 1);
     auto* positions = static_cast<QVBoxLayout*>(TsPositionen->layout());
     positions->insertWidget(1, lineInfo);
@@ -183,10 +179,8 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     auto* iv = new QHBoxLayout(interval);
     iv->setContentsMargins(0, 0, 0, 0);
     iv->addWidget(new QLabel(QStringLiteral("Ausführung"), interval));
-    auto* ivText = new DbEdit(interval);
-    ivText->setObjectName(QStringLiteral("EditAusfuehrung"));
-    ivText->setDataSource(spec().lineSource);
-    ivText->setDataField(QStringLiteral("AusIntText"));
+    auto* ivText = NewNamed<DbEdit>("EditAusfuehrung", interval);
+    ivText->bind(spec().lineSource, QStringLiteral("AusIntText"));
     ivText->setDataReadOnly(true);
     iv->addWidget(ivText, 1);
     positions->insertWidget(4, interval);
@@ -290,16 +284,8 @@ bool TF_AngEdit::fillFromArticle(int artikelId)
     }
     Table& l = *lines();
     DocLineEditState(l);
-    SetInt(l, "S_Origin", 3);
-    SetInt(l, "S_PosTyp", PosTypArtikel);
-    SetInt(l, "S_MatID", artikelId);
-    SetStr(l, "S_SrcNr", Str(a, "A_ArtNo"));
-    SetStr(l, "S_Kurztext", Str(a, "A_Bezeich1"));
-    const QString text = Str(a, "A_Beschreibung");
-    SetStr(l, "S_Text", text.isEmpty() ? Str(a, "A_Bezeich1") : text);
-    QString unit;
-    DataModule1->GetVeKurz(Int(a, "A_VerpackEinheit"), unit);
-    SetStr(l, "S_MengBez", unit);
+    SetArticleLineSource(l, a, artikelId);
+    SetArticleLineTexts(*DataModule1, l, a);
     SetInt(l, "S_MwstKz", RowValue::IsNull(a, "A_Mwst") ? DefaultMwstKz : Int(a, "A_Mwst"));
     RowValue::SetMoney(l, "S_BasisPreis", RowValue::Float(a, "A_EkPreis"));
     // The unit price follows from the basis sales price through the calculation rule.
@@ -317,13 +303,7 @@ bool TF_AngEdit::fillFromService(int taetigId)
     }
     Table& l = *lines();
     DocLineEditState(l);
-    SetInt(l, "S_Origin", 8);
-    SetInt(l, "S_PosTyp", PosTypTaetig);
-    SetInt(l, "S_MatID", taetigId);
-    SetStr(l, "S_SrcNr", QString::number(Int(t, "T_Nr")));
-    SetStr(l, "S_Kurztext", Str(t, "T_Match"));
-    SetStr(l, "S_MengBez", Str(t, "T_BasisEinheit"));
-    SetStr(l, "S_Text", Str(t, "T_TextTour"));
+    SetServiceLineSource(l, t, taetigId);
     SetInt(l, "S_MwstKz", DefaultMwstKz);
     RowValue::SetMoney(l, "S_BasisPreis", RowValue::Float(t, "T_BasisPreis"));
     RowValue::SetFloat(l, "S_BasisMinuten", RowValue::Float(t, "T_BasisMinuten"));

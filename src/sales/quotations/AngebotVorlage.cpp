@@ -5,6 +5,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DsTools.h"
+#include "core/documents/NewDocumentHeader.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
 #include "platform/db/Errors.h"
@@ -38,28 +39,8 @@ void EnsureAngHeaderEdit(Table& h)
 
 int InitAngebotHeader(Table& h, int printForm)
 {
-    const QDate today = QDate::currentDate();
-    const int number = NextFreeDocNumber(NrKindAngebot, today.year(), today.month());
-    RowValue::SetStr(
-        h, "R_Nr", FormatDocNumberOrDraft(NrKindAngebot, number, today.year(), today.month(), false));
-    SetInt(h, "R_Creator", 1);
-    SetInt(h, "R_Jahr", today.year());
-    SetInt(h, "R_Monat", today.month());
-    RowValue::SetDate(h, "R_DatumErstell", today);
-    RowValue::SetDate(h, "R_DatumDruck", today);
-    SetInt(h, "R_Drucke", 0);
-    SetInt(h, "R_PrintFormNo", printForm);
-    for (const char* f : {"R_ObjektNr", "R_KundenNr", "R_Anzpos", "R_KFID", "R_ZahlBedID", "R_ZahlBedTage",
-             "R_ZahlBedTage2", "R_ZahlBedNettoTage"})
-        SetInt(h, f, 0);
-    for (const char* f : {"R_Netto", "R_Netto0", "R_Netto1", "R_Netto2", "R_Brutto", "R_Mwst", "R_Mwst0",
-             "R_Mwst1", "R_Mwst2", "R_ZahlBedSkonto", "R_ZahlBedSkonto2"})
-        RowValue::SetFloat(h, f, 0);
-    RowValue::Set(h, "R_Selected", false);
-    for (const char* f : {"R_KopfText", "R_FussText", "R_ZahlBed", "R_KMatch", "R_Kname1", "R_Kname2",
-             "R_Kname3", "R_KPlz", "R_KOrt", "R_KStrasse", "R_OMatch", "R_OName1", "R_OName2", "R_OName3",
-             "R_OPlz", "R_OOrt", "R_OStrasse"})
-        RowValue::Clear(h, f);
+    const int number = InitNumberedDocumentHeader(h, NrKindAngebot, printForm);
+    ClearObjectAndPaymentTerms(h);
     return number;
 }
 

@@ -1,6 +1,7 @@
 #include "sales/quotations/CalcForm.h"
 
 #include "accounts/docframe/DocumentEditorWindow.h"
+#include "accounts/docframe/PosArtRowColours.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDBGrid.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/SelForm.h"
 #include "sales/quotations/CalcSheetRules.h"
 #include "shell/dialogs/DbSelect.h"
@@ -35,7 +37,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 
 #include <array>
 
@@ -51,39 +52,6 @@ const QString kCalcSection = QStringLiteral("Kalkulation");
 using RowValue::Int;
 using RowValue::Str;
 
-// Rows coloured by position kind, as in the quotation editor.
-class CalcRowColours : public QStyledItemDelegate
-{
-public:
-    CalcRowColours(const DataSource* lines, const bool* enabled, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , lines_(lines)
-        , enabled_(enabled)
-    {
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        Table* t = lines_ ? lines_->dataSet() : nullptr;
-        if (!*enabled_ || !t || !t->isActive())
-            return;
-        Field* kind = t->findField(QStringLiteral("S_PosArt"));
-        if (!kind)
-            return;
-        // Kinds 1 to 4 only; a page break keeps the grid's colour here.
-        const int posArt = t->valueAt(index.row(), int(t->fields().indexOf(kind))).toInt();
-        const QColor c = posArt == PosArtNeueSeite ? QColor() : DocumentEditorWindow::PosArtColor(posArt);
-        if (c.isValid())
-            option->backgroundBrush = c;
-    }
-
-private:
-    const DataSource* lines_;
-    const bool* enabled_;
-};
-
 QPushButton* CalcButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -96,8 +64,7 @@ DbEdit* CalcEdit(QWidget* parent, const char* name, const char* field, bool read
 {
     auto* e = new DbEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setDataSource(DataModule1->DsAngKopf);
-    e->setDataField(QString::fromLatin1(field));
+    e->bind(DataModule1->DsAngKopf, QString::fromLatin1(field));
     e->setDataReadOnly(readOnly);
     return e;
 }
@@ -133,19 +100,16 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
     // Quotation and settings.
     auto* top = new QHBoxLayout;
     auto* ids = new QGridLayout;
-    EditKalkulation = new QLineEdit(CalcIdText(rId), this);
-    EditKalkulation->setObjectName(QStringLiteral("EditKalkulation"));
+    EditKalkulation = NewNamed<QLineEdit>("EditKalkulation", CalcIdText(rId), this);
     EditKalkulation->setReadOnly(true);
-    EditAngebot = new QLineEdit(angebotNr, this);
-    EditAngebot->setObjectName(QStringLiteral("EditAngebot"));
+    EditAngebot = NewNamed<QLineEdit>("EditAngebot", angebotNr, this);
     EditAngebot->setReadOnly(true);
     ids->addWidget(new QLabel(QStringLiteral("Kalkulation"), this), 0, 0);
     ids->addWidget(EditKalkulation, 0, 1);
     ids->addWidget(new QLabel(QStringLiteral("Angebot"), this), 1, 0);
     ids->addWidget(EditAngebot, 1, 1);
     top->addLayout(ids);
-    auto* settings = new QGroupBox(QStringLiteral("Einstellungen"), this);
-    settings->setObjectName(QStringLiteral("GroupEinstellungen"));
+    auto* settings = NewNamed<QGroupBox>("GroupEinstellungen", QStringLiteral("Einstellungen"), this);
     auto* sg = new QGridLayout(settings);
     EditAufschlag = CalcEdit(settings, "EditAufschlag", "R_CalcAufschlag", false);
     EditRaten = CalcEdit(settings, "EditRaten", "R_CalcRaten", false);
@@ -160,8 +124,7 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
         {"R_CalcBetragEinsatz", "KostenEinsatz", "GewinnEinsatz", "R_CalczeitEinsatz"}));
 
     // Lines.
-    GridCalc = new DbGrid(this);
-    GridCalc->setObjectName(QStringLiteral("GridCalc"));
+    GridCalc = NewNamed<DbGrid>("GridCalc", this);
     GridCalc->setDataSource(dm.DsAngSatz);
     QVector<DbGridColumn> columns;
     const struct {
@@ -181,31 +144,26 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
         columns.append(column);
     }
     GridCalc->setColumns(columns);
-    GridCalc->setItemDelegate(new CalcRowColours(dm.DsAngSatz, &colouring_, GridCalc));
+    GridCalc->setItemDelegate(new PosArtRowColours(dm.DsAngSatz, &colouring_, false, GridCalc));
     GridCalc->onKeyDown = [this](int& key, Qt::KeyboardModifiers modifiers) { gridKey(key, modifiers); };
     connect(GridCalc, &DbGrid::dblClick, this, [this] { gridDblClick(); });
 
-    GridSelInterv = new DbGrid(this);
-    GridSelInterv->setObjectName(QStringLiteral("GridSelInterv"));
+    GridSelInterv = NewNamed<DbGrid>("GridSelInterv", this);
     GridSelInterv->setColumns({{QStringLiteral("CI_Text"), QStringLiteral("Intervall"), 200},
         {QStringLiteral("CI_ApJ"), QStringLiteral("Ausf/Jr"), 60}});
     GridSelInterv->hide();
 
     // Line text.
-    PanelText = new QLabel(QStringLiteral("Angebotstext hier eingeben"), this);
-    PanelText->setObjectName(QStringLiteral("PanelText"));
+    PanelText = NewNamed<QLabel>("PanelText", QStringLiteral("Angebotstext hier eingeben"), this);
     PanelText->installEventFilter(this);
-    MemoText = new DbRichEdit(this);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
-    MemoText->setDataSource(dm.DsAngSatz);
-    MemoText->setDataField(QStringLiteral("S_Text"));
+    MemoText = NewNamed<DbRichEdit>("MemoText", this);
+    MemoText->bind(dm.DsAngSatz, QStringLiteral("S_Text"));
     MemoText->setDataReadOnly(true);
     MemoText->setMaximumHeight(80);
     MemoText->viewport()->installEventFilter(this);
 
     // Commands.
-    DBNavigator = new DbNavigator(this);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
+    DBNavigator = NewNamed<DbNavigator>("DBNavigator", this);
     DBNavigator->setDataSource(dm.DsAngSatz);
     DBNavigator->setVisibleButtons({DbNavigator::First, DbNavigator::Last, DbNavigator::Insert,
         DbNavigator::Delete, DbNavigator::Post, DbNavigator::Refresh});

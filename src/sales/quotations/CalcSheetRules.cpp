@@ -1,5 +1,6 @@
 #include "sales/quotations/CalcSheetRules.h"
 
+#include "accounts/docframe/DocumentLineFill.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
@@ -18,16 +19,6 @@ using RowValue::Int;
 using RowValue::SetInt;
 using RowValue::SetStr;
 using RowValue::Str;
-
-void CalcLineEditState(Table& lines)
-{
-    if (lines.state() == dsEdit || lines.state() == dsInsert)
-        return;
-    if (lines.isEmpty())
-        lines.append();
-    else
-        lines.edit();
-}
 
 bool OpenCalcLookup(Table& t, const char* keyField, int id)
 {
@@ -69,11 +60,8 @@ bool CalcTakeOverArticle(TDataModule1& dm, Table& lines, int artikelId)
     Table a(kTuloDB, QStringLiteral("Artikel.DB"));
     if (!OpenCalcLookup(a, "A_ID", artikelId))
         return false;
-    CalcLineEditState(lines);
-    SetInt(lines, "S_Origin", 3);
-    SetInt(lines, "S_PosTyp", PosTypArtikel);
-    SetInt(lines, "S_MatID", artikelId);
-    SetStr(lines, "S_SrcNr", Str(a, "A_ArtNo"));
+    DocLineEditState(lines);
+    SetArticleLineSource(lines, a, artikelId);
     SetStr(lines, "S_Kurztext", Str(a, "A_Bezeich1"));
     const QString text = Str(a, "A_Beschreibung");
     if (!text.isEmpty())
@@ -93,14 +81,8 @@ bool CalcTakeOverService(Table& lines, int taetigId)
     Table t(kTuloDB, QStringLiteral("Taetig.DB"));
     if (!OpenCalcLookup(t, "T_ID", taetigId))
         return false;
-    CalcLineEditState(lines);
-    SetInt(lines, "S_Origin", 8);
-    SetInt(lines, "S_PosTyp", PosTypTaetig);
-    SetInt(lines, "S_MatID", taetigId);
-    SetStr(lines, "S_SrcNr", QString::number(Int(t, "T_Nr")));
-    SetStr(lines, "S_MengBez", Str(t, "T_BasisEinheit"));
-    SetStr(lines, "S_Kurztext", Str(t, "T_Match"));
-    SetStr(lines, "S_Text", Str(t, "T_TextTour"));
+    DocLineEditState(lines);
+    SetServiceLineSource(lines, t, taetigId);
     RowValue::SetMoney(lines, "S_BasisPreis", RowValue::Float(t, "T_BasisPreis"));
     RowValue::SetFloat(lines, "S_BasisMinuten", RowValue::Float(t, "T_BasisMinuten"));
     RowValue::SetMoney(lines, "S_BasisVkpreis", RowValue::Float(t, "T_BasisPreis"));
@@ -110,7 +92,7 @@ bool CalcTakeOverService(Table& lines, int taetigId)
 
 void CalcSetInterval(Table& lines, int intervalId)
 {
-    CalcLineEditState(lines);
+    DocLineEditState(lines);
     SetInt(lines, "S_Intervall", intervalId);
 }
 
@@ -118,7 +100,7 @@ void CalcSetUnit(Table& lines, const QString& unit)
 {
     if (!lines.isEmpty() && Str(lines, "S_MengBez") == unit)
         return;
-    CalcLineEditState(lines);
+    DocLineEditState(lines);
     SetStr(lines, "S_MengBez", unit);
     lines.post();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -34,13 +35,10 @@ TF_EditAngNotes::TF_EditAngNotes(QWidget* parent)
     setObjectName(QStringLiteral("F_EditAngNotes"));
     setWindowTitle(QStringLiteral("Anschreiben bearbeiten"));
     auto* outer = new QVBoxLayout(this);
-    PanelLetter = new QWidget(this);
-    PanelLetter->setObjectName(QStringLiteral("PanelAnschreiben"));
+    PanelLetter = NewNamed<QWidget>("PanelAnschreiben", this);
     auto* panel = new QVBoxLayout(PanelLetter);
-    MemoAnschreiben = new DbRichEdit(PanelLetter);
-    MemoAnschreiben->setObjectName(QStringLiteral("MemoAnschreiben"));
-    MemoAnschreiben->setDataSource(DataModule1 ? DataModule1->DsAngKopf : nullptr);
-    MemoAnschreiben->setDataField(QStringLiteral("R_Anschreiben"));
+    MemoAnschreiben = NewNamed<DbRichEdit>("MemoAnschreiben", PanelLetter);
+    MemoAnschreiben->bind(DataModule1 ? DataModule1->DsAngKopf : nullptr, QStringLiteral("R_Anschreiben"));
     MemoAnschreiben->setDataReadOnly(true);
     MemoAnschreiben->setMinimumSize(700, 320);
     MemoAnschreiben->setMaximumSize(1000, 800);
@@ -51,13 +49,10 @@ TF_EditAngNotes::TF_EditAngNotes(QWidget* parent)
     MemoAnschreiben->viewport()->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout;
-    btnDruck = new QPushButton(QStringLiteral("&Druck"), this);
-    btnDruck->setObjectName(QStringLiteral("btnDruck"));
-    btnVorschau = new QPushButton(QStringLiteral("&Vorschau"), this);
-    btnVorschau->setObjectName(QStringLiteral("btnVorschau"));
+    btnDruck = NewNamed<QPushButton>("btnDruck", QStringLiteral("&Druck"), this);
+    btnVorschau = NewNamed<QPushButton>("btnVorschau", QStringLiteral("&Vorschau"), this);
     btnVorschau->setProperty("tag", 1);
-    btnSchliessen = new QPushButton(QStringLiteral("S&chließen"), this);
-    btnSchliessen->setObjectName(QStringLiteral("btnSchliessen"));
+    btnSchliessen = NewNamed<QPushButton>("btnSchliessen", QStringLiteral("S&chließen"), this);
     btnSchliessen->setToolTip(QStringLiteral("Bearbeitung beenden"));
     buttons->addWidget(btnDruck);
     buttons->addWidget(btnVorschau);

@@ -5,6 +5,7 @@
 #include "core/base/DateValue.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
+#include "platform/ui/NewNamed.h"
 #include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgEngine.h"
 #include "shell/dialogs/DateRangeDlg.h"
@@ -28,8 +29,7 @@ TF_CreateRg::TF_CreateRg(bool planMode, QWidget* parent)
     setObjectName(QStringLiteral("F_CreateRg"));
     setWindowTitle(QStringLiteral("Dauerrechnungen erstellen"));
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", this);
     Memo1->setReadOnly(true);
     QFont fixed(QStringLiteral("Courier New"));
     fixed.setStyleHint(QFont::Monospace);
@@ -38,11 +38,9 @@ TF_CreateRg::TF_CreateRg(bool planMode, QWidget* parent)
     Memo1->appendPlainText(RecurringInvoiceRun::LogHeader());
     layout->addWidget(Memo1);
     auto* row = new QHBoxLayout;
-    LabelCount = new QLabel(this);
-    LabelCount->setObjectName(QStringLiteral("LabelCount"));
+    LabelCount = NewNamed<QLabel>("LabelCount", this);
     row->addWidget(LabelCount, 1);
-    BtnClose = new QPushButton(QStringLiteral("&Schließen"), this);
-    BtnClose->setObjectName(QStringLiteral("BtnClose"));
+    BtnClose = NewNamed<QPushButton>("BtnClose", QStringLiteral("&Schließen"), this);
     connect(BtnClose, &QPushButton::clicked, this, &QDialog::accept);
     row->addWidget(BtnClose);
     layout->addLayout(row);

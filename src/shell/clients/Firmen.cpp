@@ -14,9 +14,11 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/clients/FirmenCosts.h"
 #include "shell/clients/FirmenHooks.h"
 #include "shell/clients/MandantSwitch.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/PrintFormChoiceHooks.h"
 
@@ -42,6 +44,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -159,27 +162,18 @@ TF_Firmen::TF_Firmen(QWidget* parent)
     : QDialog(parent)
     , ds_(DataModule1 ? DataModule1->DsFirmen : nullptr)
 {
-    setObjectName(QStringLiteral("F_Firmen"));
-    setWindowTitle(QStringLiteral("Firmendaten"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    QVBoxLayout* layout = SetUpDialog(this, "F_Firmen", QStringLiteral("Firmendaten"));
+    Panel1 = NewNamed<QFrame>("Panel1", this);
     auto* top = new QHBoxLayout(Panel1);
     top->setContentsMargins(0, 0, 0, 0);
-    DBNavigator1 = new DbNavigator(Panel1);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1 = NewNamed<DbNavigator>("DBNavigator1", Panel1);
     DBNavigator1->setVisibleButtons({DbNavigator::Edit, DbNavigator::Refresh});
     DBNavigator1->setDataSource(ds_);
-    btnUebernehmen = new QPushButton(QStringLiteral("Überneh&men"), Panel1);
-    btnUebernehmen->setObjectName(QStringLiteral("btnUebernehmen"));
+    btnUebernehmen = NewNamed<QPushButton>("btnUebernehmen", QStringLiteral("Überneh&men"), Panel1);
     btnUebernehmen->setToolTip(QStringLiteral("Änderungen speichern (F10)"));
-    btnAbbrechen = new QPushButton(QStringLiteral("&Abbrechen"), Panel1);
-    btnAbbrechen->setObjectName(QStringLiteral("btnAbbrechen"));
+    btnAbbrechen = NewNamed<QPushButton>("btnAbbrechen", QStringLiteral("&Abbrechen"), Panel1);
     btnAbbrechen->setToolTip(QStringLiteral("Änderungen verwerfen (Alt+Rück)"));
-    btnInfo = new QPushButton(QStringLiteral("&?Info?"), Panel1);
-    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    btnInfo = NewNamed<QPushButton>("btnInfo", QStringLiteral("&?Info?"), Panel1);
     top->addWidget(DBNavigator1);
     top->addWidget(btnUebernehmen);
     top->addWidget(btnAbbrechen);
@@ -188,8 +182,7 @@ TF_Firmen::TF_Firmen(QWidget* parent)
     layout->addWidget(Panel1);
 
     auto* middle = new QHBoxLayout;
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
     tsGrunddaten = buildGrunddaten();
     tsFormularDesign = buildFormularDesign();
     tsDiverses = buildDiverses();
@@ -200,15 +193,12 @@ TF_Firmen::TF_Firmen(QWidget* parent)
     PageControl1->addTab(tsBasiskosten, QStringLiteral("Basiskosten"));
     middle->addWidget(PageControl1, 1);
 
-    Panel2 = new QFrame(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = NewNamed<QFrame>("Panel2", this);
     auto* right = new QVBoxLayout(Panel2);
     right->setContentsMargins(0, 0, 0, 0);
-    btnDrucken = new QPushButton(QStringLiteral("Dru&cken"), Panel2);
-    btnDrucken->setObjectName(QStringLiteral("btnDrucken"));
+    btnDrucken = NewNamed<QPushButton>("btnDrucken", QStringLiteral("Dru&cken"), Panel2);
     btnDrucken->setProperty("Tag", 0);
-    btnVorschau = new QPushButton(QStringLiteral("Vorsc&hau"), Panel2);
-    btnVorschau->setObjectName(QStringLiteral("btnVorschau"));
+    btnVorschau = NewNamed<QPushButton>("btnVorschau", QStringLiteral("Vorsc&hau"), Panel2);
     btnVorschau->setProperty("Tag", 1);
     right->addWidget(btnDrucken);
     right->addWidget(btnVorschau);
@@ -262,17 +252,25 @@ DbEdit* TF_Firmen::edit(const char* fieldName) const
 
 DbEdit* TF_Firmen::makeEdit(const char* fieldName)
 {
-    auto* e = new DbEdit(this);
-    e->setObjectName(QString::fromLatin1(fieldName));
-    e->setDataSource(ds_);
-    e->setDataField(QString::fromLatin1(fieldName));
+    auto* e = NewNamed<DbEdit>(QString::fromLatin1(fieldName), this);
+    e->bind(ds_, QString::fromLatin1(fieldName));
     return e;
+}
+
+DbEdit* TF_Firmen::addEditRows(QFormLayout* form, std::span<const std::pair<const char*, const char*>> rows)
+{
+    DbEdit* first = nullptr;
+    for (const auto& [label, field] : rows) {
+        DbEdit* e = makeEdit(field);
+        first = first ? first : e;
+        form->addRow(buddyLabel(label, e), e);
+    }
+    return first;
 }
 
 QTextEdit* TF_Firmen::makeRichView(const char* fieldName)
 {
-    auto* view = new QTextEdit(this);
-    view->setObjectName(QString::fromLatin1(fieldName));
+    auto* view = NewNamed<QTextEdit>(QString::fromLatin1(fieldName), this);
     view->setReadOnly(true);
     view->setToolTip(QStringLiteral("Zum Bearbeiten anklicken"));
     view->viewport()->installEventFilter(this);
@@ -282,8 +280,7 @@ QTextEdit* TF_Firmen::makeRichView(const char* fieldName)
 
 QWidget* TF_Firmen::buildGrunddaten()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsGrunddaten"));
+    auto* page = NewNamed<QWidget>("tsGrunddaten", this);
     auto* grid = new QGridLayout(page);
 
     auto* names = new QFormLayout;
@@ -292,48 +289,34 @@ QWidget* TF_Firmen::buildGrunddaten()
     const std::pair<const char*, const char*> nameFields[]
         = {{"Name &1", "F_Name1"}, {"Name &2", "F_Name2"}, {"Name &3", "F_Name3"}, {"Tele&fon", "F_Telefon1"},
             {"Ha&ndy", "F_Handy"}, {"Fa&x", "F_Fax"}, {"E-&Mail", "F_Email"}};
-    for (const auto& [label, field] : nameFields) {
-        DbEdit* e = makeEdit(field);
-        names->addRow(buddyLabel(label, e), e);
-    }
+    addEditRows(names, nameFields);
     grid->addLayout(names, 0, 0);
 
-    auto* address = new QGroupBox(QStringLiteral("Adressdaten"), page);
-    address->setObjectName(QStringLiteral("gbAdressdaten"));
+    auto* address = NewNamed<QGroupBox>("gbAdressdaten", QStringLiteral("Adressdaten"), page);
     auto* addressForm = new QFormLayout(address);
     const std::pair<const char*, const char*> addressFields[]
         = {{"Straße", "F_Strasse"}, {"PLZ", "F_Plz"}, {"Ort", "F_Ort"}, {"Internet", "F_Internet"}};
-    for (const auto& [label, field] : addressFields) {
-        DbEdit* e = makeEdit(field);
-        addressForm->addRow(buddyLabel(label, e), e);
-    }
+    addEditRows(addressForm, addressFields);
     grid->addWidget(address, 0, 1);
 
-    auto* bank = new QGroupBox(QStringLiteral("Bankverbindung"), page);
-    bank->setObjectName(QStringLiteral("gbBankverbindung"));
+    auto* bank = NewNamed<QGroupBox>("gbBankverbindung", QStringLiteral("Bankverbindung"), page);
     auto* bankForm = new QFormLayout(bank);
-    F_BankName = new DbLookupComboBox(bank);
-    F_BankName->setObjectName(QStringLiteral("F_BankName"));
-    F_Blz = new DbLookupComboBox(bank);
-    F_Blz->setObjectName(QStringLiteral("F_Blz"));
+    F_BankName = NewNamed<DbLookupComboBox>("F_BankName", bank);
+    F_Blz = NewNamed<DbLookupComboBox>("F_Blz", bank);
     // Created in the order of the rows: that is the order of the Tab key.
     DbEdit* konto = makeEdit("F_KontoNr");
-    F_Zahlart = new DbLookupComboBox(bank);
-    F_Zahlart->setObjectName(QStringLiteral("F_Zahlart"));
+    F_Zahlart = NewNamed<DbLookupComboBox>("F_Zahlart", bank);
     bankForm->addRow(buddyLabel("Bank", F_BankName), F_BankName);
     bankForm->addRow(buddyLabel("BLZ", F_Blz), F_Blz);
     bankForm->addRow(buddyLabel("Konto-Nr.", konto), konto);
     bankForm->addRow(buddyLabel("Zahlart", F_Zahlart), F_Zahlart);
     if (DataModule1) {
-        F_BankName->setDataSource(ds_);
-        F_BankName->setDataField(QStringLiteral("F_BankName"));
+        F_BankName->bind(ds_, QStringLiteral("F_BankName"));
         F_BankName->setListSource(
             DataModule1->TabBanken, QStringLiteral("BankName"), QStringLiteral("BankName"));
-        F_Blz->setDataSource(ds_);
-        F_Blz->setDataField(QStringLiteral("F_Blz"));
+        F_Blz->bind(ds_, QStringLiteral("F_Blz"));
         F_Blz->setListSource(DataModule1->TabBanken, QStringLiteral("BankBLZ"), QStringLiteral("BankBLZ"));
-        F_Zahlart->setDataSource(ds_);
-        F_Zahlart->setDataField(QStringLiteral("F_Zahlart"));
+        F_Zahlart->bind(ds_, QStringLiteral("F_Zahlart"));
         F_Zahlart->setListSource(DataModule1->TabZahlart, QStringLiteral("ZA_ID"), QStringLiteral("ZA_Text"));
     }
     connect(F_BankName, &DbLookupComboBox::closeUp, this, &TF_Firmen::BankNameCloseUp);
@@ -342,22 +325,19 @@ QWidget* TF_Firmen::buildGrunddaten()
     connect(F_Blz, &DbLookupComboBox::exited, this, &TF_Firmen::BlzCloseUp);
     grid->addWidget(bank, 1, 0);
 
-    auto* backups = new QGroupBox(QStringLiteral("Automatische Datensicherung vor :"), page);
-    backups->setObjectName(QStringLiteral("gbAutoSichern"));
+    auto* backups
+        = NewNamed<QGroupBox>("gbAutoSichern", QStringLiteral("Automatische Datensicherung vor :"), page);
     auto* backupBoxes = new QVBoxLayout(backups);
     for (const auto& [label, field] : kAutoBackups) {
-        auto* box = new DbCheckBox(text(label), backups);
-        box->setObjectName(QString::fromLatin1(field));
-        box->setDataSource(ds_);
-        box->setDataField(QString::fromLatin1(field));
+        auto* box = NewNamed<DbCheckBox>(QString::fromLatin1(field), text(label), backups);
+        box->bind(ds_, QString::fromLatin1(field));
         backupBoxes->addWidget(box);
     }
     grid->addWidget(backups, 1, 1);
 
-    auto* costs = new DbCheckBox(QStringLiteral("Zeiterfassung erzeugt Kosteneinträge"), page);
-    costs->setObjectName(QStringLiteral("F_KostenausZeiterfass"));
-    costs->setDataSource(ds_);
-    costs->setDataField(QStringLiteral("F_KostenausZeiterfass"));
+    auto* costs = NewNamed<DbCheckBox>(
+        "F_KostenausZeiterfass", QStringLiteral("Zeiterfassung erzeugt Kosteneinträge"), page);
+    costs->bind(ds_, QStringLiteral("F_KostenausZeiterfass"));
     grid->addWidget(costs, 2, 0, 1, 2);
     grid->setRowStretch(3, 1);
 
@@ -368,21 +348,14 @@ QWidget* TF_Firmen::buildGrunddaten()
 
 QWidget* TF_Firmen::buildFormularDesign()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsFormularDesign"));
+    auto* page = NewNamed<QWidget>("tsFormularDesign", this);
     auto* layout = new QVBoxLayout(page);
 
-    auto* senders = new QGroupBox(QStringLiteral("Absender&zeilen"), page);
-    senders->setObjectName(QStringLiteral("gbAbsenderzeilen"));
+    auto* senders = NewNamed<QGroupBox>("gbAbsenderzeilen", QStringLiteral("Absender&zeilen"), page);
     auto* senderForm = new QFormLayout(senders);
     const std::pair<const char*, const char*> senderFields[] = {{"&Rechnungen", "F_AbsenderZeileRg"},
         {"&Kontrolldrucke", "F_AbsenderZeileKA"}, {"Mahn&ungen", "F_AbsenderZeileMahn"}};
-    DbEdit* first = nullptr;
-    for (const auto& [label, field] : senderFields) {
-        DbEdit* e = makeEdit(field);
-        first = first ? first : e;
-        senderForm->addRow(buddyLabel(label, e), e);
-    }
+    DbEdit* first = addEditRows(senderForm, senderFields);
     // Alt+Z goes to the first sender line.
     auto* groupKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Z), page);
     connect(groupKey, &QShortcut::activated, first, [first] { first->setFocus(Qt::ShortcutFocusReason); });
@@ -395,8 +368,8 @@ QWidget* TF_Firmen::buildFormularDesign()
     QTextEdit** views[] = {&F_REListenkopf, &F_REBriefkopf, &F_REBrieffussRg, &F_REBrieffussKA};
     int i = 0;
     for (const auto& [caption, field] : richFields) {
-        auto* group = new QGroupBox(text(caption), page);
-        group->setObjectName(QStringLiteral("gb") + QString::fromLatin1(field).mid(2));
+        auto* group = NewNamed<QGroupBox>(
+            QStringLiteral("gb") + QString::fromLatin1(field).mid(2), text(caption), page);
         auto* groupLayout = new QVBoxLayout(group);
         *views[i] = makeRichView(field);
         groupLayout->addWidget(*views[i]);
@@ -410,35 +383,26 @@ QWidget* TF_Firmen::buildFormularDesign()
 
 QWidget* TF_Firmen::buildDiverses()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsDiverses"));
+    auto* page = NewNamed<QWidget>("tsDiverses", this);
     auto* grid = new QGridLayout(page);
 
-    auto* base = new QGroupBox(QStringLiteral("Basis-Nummern"), page);
-    base->setObjectName(QStringLiteral("gbBasisNummern"));
+    auto* base = NewNamed<QGroupBox>("gbBasisNummern", QStringLiteral("Basis-Nummern"), page);
     auto* baseForm = new QFormLayout(base);
-    for (const auto& [label, field] : kBaseNumbers) {
-        DbEdit* e = makeEdit(field);
-        baseForm->addRow(buddyLabel(label, e), e);
-    }
+    addEditRows(baseForm, kBaseNumbers);
     grid->addWidget(base, 0, 0, 2, 1);
 
-    auto* ranges = new QGroupBox(QStringLiteral("Nummernkreise"), page);
-    ranges->setObjectName(QStringLiteral("gbNummernkreise"));
-    auto* rangeForm = new QFormLayout(ranges);
+    auto* ranges = NewNamed<QGroupBox>("gbNummernkreise", QStringLiteral("Nummernkreise"), page);
+    std::vector<std::pair<const char*, const char*>> nextRows;
+    std::vector<std::pair<const char*, const char*>> maskRows;
     for (const NumberRange& r : kNumberRanges) {
-        DbEdit* e = makeEdit(r.next);
-        rangeForm->addRow(buddyLabel(r.label, e), e);
+        nextRows.emplace_back(r.label, r.next);
+        maskRows.emplace_back(r.maskLabel, r.mask);
     }
+    addEditRows(new QFormLayout(ranges), nextRows);
     grid->addWidget(ranges, 0, 1);
 
-    auto* masks = new QGroupBox(QStringLiteral("Nummernformatierung"), page);
-    masks->setObjectName(QStringLiteral("gbNummernformatierung"));
-    auto* maskForm = new QFormLayout(masks);
-    for (const NumberRange& r : kNumberRanges) {
-        DbEdit* e = makeEdit(r.mask);
-        maskForm->addRow(buddyLabel(r.maskLabel, e), e);
-    }
+    auto* masks = NewNamed<QGroupBox>("gbNummernformatierung", QStringLiteral("Nummernformatierung"), page);
+    addEditRows(new QFormLayout(masks), maskRows);
     grid->addWidget(masks, 0, 2);
 
     auto* misc = new QFormLayout;
@@ -454,10 +418,9 @@ QWidget* TF_Firmen::buildDiverses()
     misc->addRow(buddyLabel("Artikel-Preisaufschlag in %", markup), markup);
     for (DbEdit* e : {firstPos, wait, markup})
         e->setMaximumWidth(kNumberWidth);
-    btnPrintForm = new QPushButton(QStringLiteral("Standard-Rechnungs&druckformular"), page);
-    btnPrintForm->setObjectName(QStringLiteral("btnPrintForm"));
-    lbPrintForm = new QLabel(page);
-    lbPrintForm->setObjectName(QStringLiteral("lbPrintForm"));
+    btnPrintForm
+        = NewNamed<QPushButton>("btnPrintForm", QStringLiteral("Standard-Rechnungs&druckformular"), page);
+    lbPrintForm = NewNamed<QLabel>("lbPrintForm", page);
     lbPrintForm->setFrameShape(QFrame::StyledPanel);
     lbPrintForm->setMinimumWidth(200);
     misc->addRow(btnPrintForm, lbPrintForm);
@@ -473,11 +436,9 @@ QWidget* TF_Firmen::buildDiverses()
     opBis->installEventFilter(this);
     grid->addLayout(misc, 1, 1, 1, 2);
 
-    gbLogo = new QGroupBox(QStringLiteral("Firmenlogo"), page);
-    gbLogo->setObjectName(QStringLiteral("gbLogo"));
+    gbLogo = NewNamed<QGroupBox>("gbLogo", QStringLiteral("Firmenlogo"), page);
     auto* logoLayout = new QVBoxLayout(gbLogo);
-    imgLogo = new QLabel(gbLogo);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo = NewNamed<QLabel>("imgLogo", gbLogo);
     imgLogo->setAlignment(Qt::AlignCenter);
     imgLogo->setMinimumSize(160, 100);
     imgLogo->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -486,8 +447,7 @@ QWidget* TF_Firmen::buildDiverses()
     grid->addWidget(gbLogo, 2, 0, 1, 3);
     grid->setRowStretch(2, 1);
 
-    pmLogo = new QMenu(this);
-    pmLogo->setObjectName(QStringLiteral("pmLogo"));
+    pmLogo = NewNamed<QMenu>("pmLogo", this);
     pmLogo->addAction(QStringLiteral("Bild laden"), this, &TF_Firmen::BildLadenClick)
         ->setObjectName(QStringLiteral("BildLaden1"));
     pmLogo->addAction(QStringLiteral("Bild löschen"), this, &TF_Firmen::BildLoeschenClick)
@@ -503,14 +463,12 @@ QWidget* TF_Firmen::buildDiverses()
 
 QWidget* TF_Firmen::buildBasiskosten()
 {
-    auto* page = new QWidget(this);
-    page->setObjectName(QStringLiteral("tsBasiskosten"));
+    auto* page = NewNamed<QWidget>("tsBasiskosten", this);
     auto* grid = new QGridLayout(page);
 
-    auto* wageTitle = new QLabel(QStringLiteral("Lohngebundene Kosten"), page);
-    wageTitle->setObjectName(QStringLiteral("lbLohngebunden"));
-    auto* overheadTitle = new QLabel(QStringLiteral("Nicht lohngebundene Kosten"), page);
-    overheadTitle->setObjectName(QStringLiteral("lbNichtLohngebunden"));
+    auto* wageTitle = NewNamed<QLabel>("lbLohngebunden", QStringLiteral("Lohngebundene Kosten"), page);
+    auto* overheadTitle
+        = NewNamed<QLabel>("lbNichtLohngebunden", QStringLiteral("Nicht lohngebundene Kosten"), page);
     QFont bold = wageTitle->font();
     bold.setBold(true);
     wageTitle->setFont(bold);
@@ -519,10 +477,7 @@ QWidget* TF_Firmen::buildBasiskosten()
     grid->addWidget(overheadTitle, 0, 1, 1, 2);
 
     auto* wages = new QFormLayout;
-    for (const auto& [label, field] : kWageCosts) {
-        DbEdit* e = makeEdit(field);
-        wages->addRow(buddyLabel(label, e), e);
-    }
+    addEditRows(wages, kWageCosts);
     grid->addLayout(wages, 1, 0);
 
     // The 18 items in two columns, the total below them.

@@ -4,10 +4,14 @@
 #include <QDialog>
 #include <QString>
 
+#include <span>
+#include <utility>
+
 class DataSource;
 class DbEdit;
 class DbLookupComboBox;
 class DbNavigator;
+class QFormLayout;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -90,6 +94,8 @@ private:
     QWidget* buildDiverses();
     QWidget* buildBasiskosten();
     DbEdit* makeEdit(const char* fieldName);
+    // One labelled edit per (label, field) row; returns the first edit.
+    DbEdit* addEditRows(QFormLayout* form, std::span<const std::pair<const char*, const char*>> rows);
     QTextEdit* makeRichView(const char* fieldName);
     void showLogo();
     void showRichTexts();

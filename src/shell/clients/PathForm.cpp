@@ -3,8 +3,11 @@
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/clients/DirectoryList.h"
 #include "shell/clients/PathSettings.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -43,17 +46,11 @@ QStringList driveRoots()
 TF_Path::TF_Path(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_Path"));
-    setWindowTitle(QStringLiteral("Datensicherungspfade einstellen"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    edBackupPath = new QLineEdit(this);
-    edBackupPath->setObjectName(QStringLiteral("edBackupPath"));
+    QVBoxLayout* layout = SetUpDialog(this, "F_Path", QStringLiteral("Datensicherungspfade einstellen"));
+    edBackupPath = NewNamed<QLineEdit>("edBackupPath", this);
     auto* backupLabel = new QLabel(QStringLiteral("Laufwerk oder Verzeichnis für die Daten&sicherung"), this);
     backupLabel->setBuddy(edBackupPath);
-    edImportExportPath = new QLineEdit(this);
-    edImportExportPath->setObjectName(QStringLiteral("edImportExportPath"));
+    edImportExportPath = NewNamed<QLineEdit>("edImportExportPath", this);
     auto* exportLabel
         = new QLabel(QStringLiteral("Laufwerk oder Verzeichnis für den Daten&export/-import"), this);
     exportLabel->setBuddy(edImportExportPath);
@@ -62,28 +59,23 @@ TF_Path::TF_Path(QWidget* parent)
     layout->addWidget(exportLabel);
     layout->addWidget(edImportExportPath);
 
-    cbDrive = new QComboBox(this);
-    cbDrive->setObjectName(QStringLiteral("cbDrive"));
+    cbDrive = NewNamed<QComboBox>("cbDrive", this);
     cbDrive->addItems(driveRoots());
-    lbxDir = new DirectoryList(this);
-    lbxDir->setObjectName(QStringLiteral("lbxDir"));
+    lbxDir = NewNamed<DirectoryList>("lbxDir", this);
     layout->addWidget(cbDrive);
     layout->addWidget(lbxDir, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnAbbruch = new QPushButton(QStringLiteral("A&bbruch"), this);
-    btnAbbruch->setObjectName(QStringLiteral("btnAbbruch"));
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnAbbruch);
+    FillOkCancelRow(this, buttons, btnOK, btnAbbruch,
+        {.okName = "btnOK",
+            .cancelName = "btnAbbruch",
+            .placement = OkCancelLook::AtRight,
+            .okDefault = false,
+            .okText = QStringLiteral("&OK"),
+            .cancelText = QStringLiteral("A&bbruch")});
     layout->addLayout(buttons);
 
-    for (QPushButton* b : {btnOK, btnAbbruch})
-        b->setAutoDefault(false);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAbbruch, &QPushButton::clicked, this, &QDialog::reject);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
     connect(f10, &QShortcut::activated, btnOK, &QPushButton::click);
     for (QLineEdit* e : {edBackupPath, edImportExportPath}) {

@@ -2,7 +2,9 @@
 
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DialogDateText.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -18,24 +20,18 @@
 TF_DateRange::TF_DateRange(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_DateRange"));
-    setWindowTitle(QStringLiteral("Grenzdatum eingeben"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_DateRange", QStringLiteral("Grenzdatum eingeben"));
     auto* grid = new QGridLayout;
-    lbDoneDatum = new QLabel(QStringLiteral("Rechnungen sind übergeben bis einschl."), this);
-    lbDoneDatum->setObjectName(QStringLiteral("lbDoneDatum"));
+    lbDoneDatum
+        = NewNamed<QLabel>("lbDoneDatum", QStringLiteral("Rechnungen sind übergeben bis einschl."), this);
     lbDoneDatum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1 = NewNamed<QLineEdit>("Edit1", this);
     Edit1->setReadOnly(true);
     Edit1->setFixedWidth(81);
-    lbRgBisdatum = new QLabel(QStringLiteral("An &OP-Verwaltung übergeben bis einschl."), this);
-    lbRgBisdatum->setObjectName(QStringLiteral("lbRgBisdatum"));
+    lbRgBisdatum
+        = NewNamed<QLabel>("lbRgBisdatum", QStringLiteral("An &OP-Verwaltung übergeben bis einschl."), this);
     lbRgBisdatum->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EditBisDatum = new QLineEdit(this);
-    EditBisDatum->setObjectName(QStringLiteral("EditBisDatum"));
+    EditBisDatum = NewNamed<QLineEdit>("EditBisDatum", this);
     EditBisDatum->setFixedWidth(81);
     lbRgBisdatum->setBuddy(EditBisDatum);
     grid->addWidget(lbDoneDatum, 0, 0);

@@ -2,7 +2,9 @@
 
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DialogDateText.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -19,26 +21,17 @@
 TF_DateRangeDlg::TF_DateRangeDlg(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_DateRangeDlg"));
-    setWindowTitle(QStringLiteral("Datumsbereich eingeben"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    Label2 = new QLabel(QStringLiteral("Rechnungen erstellen für den Zeitraum"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    QVBoxLayout* layout = SetUpDialog(this, "F_DateRangeDlg", QStringLiteral("Datumsbereich eingeben"));
+    Label2 = NewNamed<QLabel>("Label2", QStringLiteral("Rechnungen erstellen für den Zeitraum"), this);
     Label2->setAlignment(Qt::AlignCenter);
     layout->addWidget(Label2);
 
     auto* line = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("von einschl."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    EditVonDatum = new QLineEdit(this);
-    EditVonDatum->setObjectName(QStringLiteral("EditVonDatum"));
+    Label1 = NewNamed<QLabel>("Label1", QStringLiteral("von einschl."), this);
+    EditVonDatum = NewNamed<QLineEdit>("EditVonDatum", this);
     Label1->setBuddy(EditVonDatum);
-    lbRgBisdatum = new QLabel(QStringLiteral("bis einschl."), this);
-    lbRgBisdatum->setObjectName(QStringLiteral("lbRgBisdatum"));
-    EditBisDatum = new QLineEdit(this);
-    EditBisDatum->setObjectName(QStringLiteral("EditBisDatum"));
+    lbRgBisdatum = NewNamed<QLabel>("lbRgBisdatum", QStringLiteral("bis einschl."), this);
+    EditBisDatum = NewNamed<QLineEdit>("EditBisDatum", this);
     lbRgBisdatum->setBuddy(EditBisDatum);
     for (QLineEdit* e : {EditVonDatum, EditBisDatum})
         e->setFixedWidth(81);

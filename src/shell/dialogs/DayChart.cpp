@@ -1,5 +1,7 @@
 #include "shell/dialogs/DayChart.h"
 
+#include "platform/ui/NewNamed.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -27,8 +29,7 @@ void fixSections(QHeaderView* header, int size)
 
 QTableWidget* CreateDayChart(QWidget* parent, int rows, int cellWidth, int cellHeight, int titleColumnWidth)
 {
-    auto* chart = new QTableWidget(rows, kDayChartDays, parent);
-    chart->setObjectName(QStringLiteral("Grid"));
+    auto* chart = NewNamed<QTableWidget>("Grid", rows, kDayChartDays, parent);
     chart->setFocusPolicy(Qt::NoFocus);
     chart->setEditTriggers(QAbstractItemView::NoEditTriggers);
     chart->setSelectionMode(QAbstractItemView::NoSelection);

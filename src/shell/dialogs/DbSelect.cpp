@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/GridSearch.h"
 #include "shell/main/SplashForm.h"
 #include "shell/texts/RtfLayer.h"
@@ -32,19 +33,9 @@ constexpr int kPanel1Height = 41;
 constexpr int kPanel2Height = 43;
 constexpr int kPanelREHeight = 49;
 
-QFrame* panel(QWidget* parent, const char* name, int height)
-{
-    auto* p = new QFrame(parent);
-    p->setObjectName(QLatin1String(name));
-    p->setFrameShape(QFrame::StyledPanel);
-    p->setFixedHeight(height);
-    return p;
-}
-
 QTextEdit* richEdit(QWidget* parent, const char* name)
 {
-    auto* e = new QTextEdit(parent);
-    e->setObjectName(QLatin1String(name));
+    auto* e = NewNamed<QTextEdit>(name, parent);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
     e->hide();
@@ -59,46 +50,21 @@ bool isLetterOrDigitKey(int key)
 } // namespace
 
 TF_DbSelect::TF_DbSelect(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : TPickerDialog(parent, "F_DbSelect", QStringLiteral("Datenbank-Auswahl"), kPanel1Height)
 {
-    setObjectName(QStringLiteral("F_DbSelect"));
-    setWindowTitle(QStringLiteral("Datenbank-Auswahl"));
-    setModal(true);
     resize(649, 503);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    Panel1 = panel(this, "Panel1", kPanel1Height);
-    auto* top = new QHBoxLayout(Panel1);
-    top->setContentsMargins(6, 0, 6, 0);
-    DBNavigator = new DbNavigator(Panel1);
-    DBNavigator->setObjectName(QStringLiteral("DBNavigator"));
-    DBNavigator->setVisibleButtons(
-        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last});
-    LbEdSearch = new QLabel(QStringLiteral("&Suchen"), Panel1);
-    LbEdSearch->setObjectName(QStringLiteral("LbEdSearch"));
+    Panel1->layout()->setContentsMargins(6, 0, 6, 0);
     QFont bold = LbEdSearch->font();
     bold.setBold(true);
     LbEdSearch->setFont(bold);
-    EditSearch = new QLineEdit(Panel1);
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
     EditSearch->setFixedWidth(114);
     QPalette pal = EditSearch->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::ToolTipBase));
     pal.setColor(QPalette::Text, pal.color(QPalette::ToolTipText));
     EditSearch->setPalette(pal);
-    LbEdSearch->setBuddy(EditSearch);
-    top->addWidget(DBNavigator);
-    top->addSpacing(16);
-    top->addWidget(LbEdSearch);
-    top->addWidget(EditSearch);
-    top->addStretch();
-    layout->addWidget(Panel1);
-    // The lent grid goes here, between the panels.
+    // The lent grid goes here, between the strips.
 
-    PanelRE = panel(this, "PanelRE", kPanelREHeight);
+    PanelRE = NewPickerPanel(this, "PanelRE", kPanelREHeight);
     auto* strip = new QHBoxLayout(PanelRE);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(0);
@@ -108,32 +74,15 @@ TF_DbSelect::TF_DbSelect(QWidget* parent)
     strip->addWidget(DBRichEdit1, 1);
     strip->addWidget(DBRichEdit2);
     PanelRE->hide();
-    layout->addWidget(PanelRE);
+    frameLayout()->addWidget(PanelRE);
 
-    Panel2 = panel(this, "Panel2", kPanel2Height);
-    auto* bottom = new QHBoxLayout(Panel2);
-    bottom->setContentsMargins(8, 0, 0, 0);
-    btnOK = new QPushButton(QStringLiteral("&OK"), Panel2);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    Panel3 = new QFrame(Panel2);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* right = new QHBoxLayout(Panel3);
-    right->setContentsMargins(0, 0, 8, 0);
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), Panel3);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    right->addWidget(btnCancel);
-    bottom->addWidget(btnOK);
-    bottom->addStretch();
-    bottom->addWidget(Panel3);
-    layout->addWidget(Panel2);
+    addButtonStrip(kPanel2Height);
+    Panel2->layout()->setContentsMargins(8, 0, 0, 0);
+    Panel3->layout()->setContentsMargins(0, 0, 8, 0);
 
-    DsSelect = new DataSource(this);
-    DsSelect->setObjectName(QStringLiteral("DsSelect"));
+    DsSelect = NewNamed<DataSource>("DsSelect", this);
     DsSelect->setAutoEdit(false);
     DBNavigator->setDataSource(DsSelect);
-    Search = new GridSearch(EditSearch, GridSearch::PickerKeys, this);
 
     connect(btnOK, &QPushButton::clicked, this, &TF_DbSelect::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TF_DbSelect::btnCancelClick);

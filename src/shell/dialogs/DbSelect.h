@@ -1,42 +1,28 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/dialogs/PickerDialog.h"
+
 #include <QString>
 #include <QVariant>
 
 class DataSource;
 class DbGrid;
-class DbNavigator;
-class GridSearch;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTextEdit;
 
 // "Datenbank-Auswahl": the one dialog behind every table picker. The caller lends it a grid laid
 // out for its table; the dialog opens a private cursor on the table, searches incrementally in
 // the current order, sorts by a click on a column title and hands back the key of the chosen row.
-class TF_DbSelect : public QDialog
+class TF_DbSelect : public TPickerDialog
 {
     Q_OBJECT
 public:
     explicit TF_DbSelect(QWidget* parent = nullptr);
     ~TF_DbSelect() override;
 
-    QFrame* Panel1;
-    DbNavigator* DBNavigator;
-    QLabel* LbEdSearch;
-    QLineEdit* EditSearch;
-    QFrame* Panel2;
-    QPushButton* btnOK;
-    QFrame* Panel3;
-    QPushButton* btnCancel;
     QFrame* PanelRE;
     QTextEdit* DBRichEdit1;
     QTextEdit* DBRichEdit2;
     DataSource* DsSelect;
-    GridSearch* Search;
 
     // True only after OK or a double click on the grid.
     bool Selected = false;

@@ -1,13 +1,8 @@
 #include "shell/dialogs/DefMonat.h"
 
 #include "shell/dialogs/DayChart.h"
-#include "shell/dialogs/OkCancelRow.h"
 
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
-
-#include <memory>
 
 QString BuildShortIntervalPattern(const QVector<bool>& marked)
 {
@@ -18,19 +13,8 @@ QString BuildShortIntervalPattern(const QVector<bool>& marked)
 }
 
 TF_DefMon::TF_DefMon(QWidget* parent)
-    : QDialog(parent)
+    : TDayChartDialog(parent, "F_DefMon", QStringLiteral("Definition Berichtsintervalle < 1 Monat"), 1, 0)
 {
-    setObjectName(QStringLiteral("F_DefMon"));
-    setWindowTitle(QStringLiteral("Definition Berichtsintervalle < 1 Monat"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    Grid = CreateDayChart(this, 1, 24, 24, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(Grid);
-
-    AddOkAbortRow(this, layout, btnOK, btnCancel);
-    connect(Grid, &QTableWidget::cellDoubleClicked, this, &TF_DefMon::GridDblClick);
 }
 
 void TF_DefMon::SetPattern(const QString& pattern)
@@ -56,10 +40,6 @@ void TF_DefMon::GridDblClick(int row, int column)
 
 bool EditIntervalPatternShort(QString& pattern)
 {
-    auto dlg = std::make_unique<TF_DefMon>();
-    dlg->SetPattern(pattern);
-    if (dlg->exec() != QDialog::Accepted)
-        return false;
-    pattern = dlg->Pattern();
-    return true;
+    TF_DefMon dlg;
+    return dlg.EditPattern(pattern);
 }

@@ -3,14 +3,10 @@
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
 #include "shell/dialogs/DayChart.h"
-#include "shell/dialogs/OkCancelRow.h"
 
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace
 {
@@ -62,23 +58,12 @@ QString BuildLongIntervalPattern(QVector<TPatternDay> days)
 }
 
 TF_DefYear::TF_DefYear(QWidget* parent)
-    : QDialog(parent)
+    : TDayChartDialog(parent, "F_DefYear", QStringLiteral("Definition Berichtsintervalle >= 1 Monat"), 12, 90)
 {
-    setObjectName(QStringLiteral("F_DefYear"));
-    setWindowTitle(QStringLiteral("Definition Berichtsintervalle >= 1 Monat"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    Grid = CreateDayChart(this, 12, 24, 24, 90);
     QStringList months;
     for (int m = 1; m <= 12; ++m)
         months << MonthName(m);
     SetDayChartRowTitles(Grid, months);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(Grid);
-
-    AddOkAbortRow(this, layout, btnOK, btnCancel);
-    connect(Grid, &QTableWidget::cellDoubleClicked, this, &TF_DefYear::GridDblClick);
 }
 
 void TF_DefYear::SetPattern(const QString& pattern)
@@ -117,10 +102,6 @@ void TF_DefYear::GridDblClick(int row, int column)
 
 bool EditIntervalPatternLong(QString& pattern)
 {
-    auto dlg = std::make_unique<TF_DefYear>();
-    dlg->SetPattern(pattern);
-    if (dlg->exec() != QDialog::Accepted)
-        return false;
-    pattern = dlg->Pattern();
-    return true;
+    TF_DefYear dlg;
+    return dlg.EditPattern(pattern);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDialog>
+#include "shell/dialogs/DayChartDialog.h"
+
 #include <QString>
 #include <QVector>
-
-class QPushButton;
-class QTableWidget;
 
 // A day of the year in a long interval pattern.
 struct TPatternDay {
@@ -22,23 +20,17 @@ QString BuildLongIntervalPattern(QVector<TPatternDay> days);
 
 // "Definition Berichtsintervalle >= 1 Monat": up to twelve days of the year marked on a chart of
 // the months (rows) by the days 01 to 31 (columns).
-class TF_DefYear : public QDialog
+class TF_DefYear : public TDayChartDialog
 {
     Q_OBJECT
 public:
     explicit TF_DefYear(QWidget* parent = nullptr);
 
-    QTableWidget* Grid;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
-
-    void SetPattern(const QString& pattern);
-    // The marked days as a pattern.
-    QString Pattern() const;
-    // Row 0 is January, column 0 the first day. A day the month does not have (February counts
-    // 28) is only cleared; a marked day is cleared; an empty one is marked while fewer than
-    // twelve are.
-    void GridDblClick(int row, int column);
+    void SetPattern(const QString& pattern) override;
+    QString Pattern() const override;
+    // Row 0 is January. A day the month does not have (February counts 28) is only cleared; a
+    // marked day is cleared; an empty one is marked while fewer than twelve are.
+    void GridDblClick(int row, int column) override;
 };
 
 // True on OK with the pattern rewritten from the marks; false with the pattern unchanged.

@@ -1,6 +1,9 @@
 #include "shell/dialogs/Gridsel.h"
 
 #include "core/base/CommonWindow.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -55,22 +58,16 @@ int GridListColumnCount(const QStringList& list)
 TGridselDlg::TGridselDlg(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("GridselDlg"));
-    setWindowTitle(QStringLiteral("Auswahl"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "GridselDlg", QStringLiteral("Auswahl"));
     setMaximumSize(kMaxFormWidth, kMaxFormHeight);
     resize(330, 239);
-
-    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    PanelTop = new QFrame(this);
-    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    PanelTop = NewNamed<QFrame>("PanelTop", this);
     PanelTop->setFixedHeight(kTopPanelHeight);
     layout->addWidget(PanelTop);
 
-    Grid = new QTableWidget(this);
-    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid = NewNamed<QTableWidget>("Grid", this);
     Grid->setMinimumSize(kMinGridWidth, kMinGridHeight);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -83,26 +80,16 @@ TGridselDlg::TGridselDlg(QWidget* parent)
     Grid->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(Grid, 1);
 
-    PanelBottom = new QFrame(this);
-    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom = NewNamed<QFrame>("PanelBottom", this);
     PanelBottom->setFixedHeight(kBottomPanelHeight);
-    auto* buttons = new QHBoxLayout(PanelBottom);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), PanelBottom);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), PanelBottom);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    CancelBtn->setAutoDefault(false);
-    buttons->addWidget(BitBtn1);
-    buttons->addStretch();
-    buttons->addWidget(CancelBtn);
+    FillOkCancelRow(this, new QHBoxLayout(PanelBottom), BitBtn1, CancelBtn,
+        {.okName = "BitBtn1", .cancelName = "CancelBtn", .placement = OkCancelLook::Apart});
     layout->addWidget(PanelBottom);
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         OKBtnClick();
         accept();
     });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { GridDblClick(); });
     connect(Grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TGridselDlg::GridMouseDown);
 }

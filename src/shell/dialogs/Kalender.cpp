@@ -7,6 +7,8 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 
 #include <QApplication>
@@ -33,11 +35,9 @@ TUpDown::TUpDown(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    upButton = new QToolButton(this);
-    upButton->setObjectName(QStringLiteral("Up"));
+    upButton = NewNamed<QToolButton>("Up", this);
     upButton->setArrowType(Qt::UpArrow);
-    downButton = new QToolButton(this);
-    downButton->setObjectName(QStringLiteral("Down"));
+    downButton = NewNamed<QToolButton>("Down", this);
     downButton->setArrowType(Qt::DownArrow);
     for (QToolButton* b : {upButton, downButton}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -84,28 +84,19 @@ QDate StepYear(const QDate& date, int years)
 TF_Kalender::TF_Kalender(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("F_Kalender"));
-    setWindowTitle(QStringLiteral("Kalender"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_Kalender", QStringLiteral("Kalender"));
     layout->setContentsMargins(6, 6, 6, 6);
 
     auto* top = new QHBoxLayout;
-    lbMonth = new QLabel(this);
-    lbMonth->setObjectName(QStringLiteral("lbMonth"));
+    lbMonth = NewNamed<QLabel>("lbMonth", this);
     lbMonth->setMinimumWidth(73);
     lbMonth->setAlignment(Qt::AlignCenter);
-    UpDownMonth = new TUpDown(this);
-    UpDownMonth->setObjectName(QStringLiteral("UpDownMonth"));
-    lbYear = new QLabel(this);
-    lbYear->setObjectName(QStringLiteral("lbYear"));
+    UpDownMonth = NewNamed<TUpDown>("UpDownMonth", this);
+    lbYear = NewNamed<QLabel>("lbYear", this);
     lbYear->setMinimumWidth(37);
     lbYear->setAlignment(Qt::AlignCenter);
-    UpDownYear = new TUpDown(this);
-    UpDownYear->setObjectName(QStringLiteral("UpDownYear"));
-    BitBtn3 = new QPushButton(QStringLiteral("&Heute"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    UpDownYear = NewNamed<TUpDown>("UpDownYear", this);
+    BitBtn3 = NewNamed<QPushButton>("BitBtn3", QStringLiteral("&Heute"), this);
     BitBtn3->setFocusPolicy(Qt::ClickFocus);
     BitBtn3->setAutoDefault(false);
     top->addWidget(lbMonth);
@@ -116,23 +107,19 @@ TF_Kalender::TF_Kalender(QWidget* parent)
     top->addWidget(BitBtn3);
     layout->addLayout(top);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = NewNamed<QFrame>("Panel1", this);
     Panel1->setMinimumSize(288, 124);
     auto* panelLayout = new QVBoxLayout(Panel1);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Panel1, 1);
 
     auto* bottom = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("&OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1 = NewNamed<QPushButton>("BitBtn1", QStringLiteral("&OK"), this);
     BitBtn1->setFocusPolicy(Qt::ClickFocus);
     BitBtn1->setDefault(true);
-    lbFeiertag = new QLabel(this);
-    lbFeiertag->setObjectName(QStringLiteral("lbFeiertag"));
+    lbFeiertag = NewNamed<QLabel>("lbFeiertag", this);
     lbFeiertag->setAlignment(Qt::AlignCenter);
-    BitBtn2 = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2 = NewNamed<QPushButton>("BitBtn2", QStringLiteral("&Abbrechen"), this);
     BitBtn2->setAutoDefault(false);
     bottom->addWidget(BitBtn1);
     bottom->addWidget(lbFeiertag, 1);
@@ -146,8 +133,7 @@ TF_Kalender::TF_Kalender(QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 
     // FormCreate: the month grid fills the panel.
-    Calendar = new QCalendarWidget(Panel1);
-    Calendar->setObjectName(QStringLiteral("Calendar"));
+    Calendar = NewNamed<QCalendarWidget>("Calendar", Panel1);
     Calendar->setLocale(QLocale(QLocale::German, QLocale::Germany));
     Calendar->setFirstDayOfWeek(Qt::Monday);
     Calendar->setNavigationBarVisible(false);

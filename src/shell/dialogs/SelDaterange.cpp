@@ -1,7 +1,9 @@
 #include "shell/dialogs/SelDaterange.h"
 
 #include "core/base/PackedDate.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DayChart.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 
 #include <QHBoxLayout>
@@ -24,33 +26,23 @@ constexpr int kDays = 31;
 TF_SelDateRange::TF_SelDateRange(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelDateRange"));
-    setWindowTitle(QStringLiteral("Datumsbereich wählen"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelDateRange", QStringLiteral("Datumsbereich wählen"));
     Grid = CreateDayChart(this, kMonths, 20, 20, 90);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(Grid);
 
     auto* bottom = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("OK"), this);
     btnOK->setDefault(true);
-    lbGewaehlt = new QLabel(QStringLiteral("Gewählt:"), this);
-    lbGewaehlt->setObjectName(QStringLiteral("lbGewaehlt"));
-    edStart = new QLineEdit(this);
-    edStart->setObjectName(QStringLiteral("edStart"));
-    edEnd = new QLineEdit(this);
-    edEnd->setObjectName(QStringLiteral("edEnd"));
-    edDays = new QLineEdit(this);
-    edDays->setObjectName(QStringLiteral("edDays"));
+    lbGewaehlt = NewNamed<QLabel>("lbGewaehlt", QStringLiteral("Gewählt:"), this);
+    edStart = NewNamed<QLineEdit>("edStart", this);
+    edEnd = NewNamed<QLineEdit>("edEnd", this);
+    edDays = NewNamed<QLineEdit>("edDays", this);
     for (QLineEdit* e : {edStart, edEnd, edDays}) {
         e->setReadOnly(true);
         e->setFixedWidth(81);
     }
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("Abbrechen"), this);
     btnCancel->setAutoDefault(false);
     bottom->addWidget(btnOK);
     bottom->addSpacing(24);

@@ -3,6 +3,9 @@
 #include "core/base/PackedDate.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 #include "shell/main/PrintFormChoiceHooks.h"
 
 #include <QCheckBox>
@@ -24,31 +27,19 @@ constexpr int kWorklistFormType = 35000;
 TF_SelPrintOptions::TF_SelPrintOptions(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelPrintOptions"));
-    setWindowTitle(QStringLiteral("Druckoptionen wählen"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelPrintOptions", QStringLiteral("Druckoptionen wählen"));
     setMinimumSize(411, 243);
-
-    auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Gewählter Zeitraum: "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Gewählter Zeitraum: "), this);
     layout->addWidget(Label1);
 
     auto* grid = new QGridLayout;
-    CheckBox1 = new QCheckBox(QStringLiteral("Tageslisten drucken"), this);
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    EdFormTaglist = new QLineEdit(this);
-    EdFormTaglist->setObjectName(QStringLiteral("EdFormTaglist"));
-    Button1 = new QPushButton(QStringLiteral("Formular"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    CheckBox2 = new QCheckBox(QStringLiteral("Arbeitsberichte drucken"), this);
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    EdFormWorklist = new QLineEdit(this);
-    EdFormWorklist->setObjectName(QStringLiteral("EdFormWorklist"));
-    Button2 = new QPushButton(QStringLiteral("Formular"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    CheckBox3 = new QCheckBox(QStringLiteral("Zusatzformulare drucken"), this);
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
+    CheckBox1 = NewNamed<QCheckBox>("CheckBox1", QStringLiteral("Tageslisten drucken"), this);
+    EdFormTaglist = NewNamed<QLineEdit>("EdFormTaglist", this);
+    Button1 = NewNamed<QPushButton>("Button1", QStringLiteral("Formular"), this);
+    CheckBox2 = NewNamed<QCheckBox>("CheckBox2", QStringLiteral("Arbeitsberichte drucken"), this);
+    EdFormWorklist = NewNamed<QLineEdit>("EdFormWorklist", this);
+    Button2 = NewNamed<QPushButton>("Button2", QStringLiteral("Formular"), this);
+    CheckBox3 = NewNamed<QCheckBox>("CheckBox3", QStringLiteral("Zusatzformulare drucken"), this);
     for (QLineEdit* e : {EdFormTaglist, EdFormWorklist})
         e->setReadOnly(true);
     for (QPushButton* b : {Button1, Button2})
@@ -64,19 +55,15 @@ TF_SelPrintOptions::TF_SelPrintOptions(QWidget* parent)
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("&Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    buttons->addWidget(btnOK);
-    buttons->addStretch();
-    buttons->addWidget(btnCancel);
+    FillOkCancelRow(this, buttons, btnOK, btnCancel,
+        {.okName = "btnOK",
+            .cancelName = "btnCancel",
+            .placement = OkCancelLook::Apart,
+            .okText = QStringLiteral("&OK"),
+            .cancelText = QStringLiteral("&Abbrechen")});
     layout->addLayout(buttons);
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, &TF_SelPrintOptions::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TF_SelPrintOptions::Button2Click);
     connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) { PrintTaglist = on; });

@@ -1,6 +1,9 @@
 #include "shell/dialogs/SelectMonat.h"
 
 #include "core/base/GermanFormat.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,23 +18,16 @@
 TF_SelectMonat::TF_SelectMonat(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelectMonat"));
-    setWindowTitle(QStringLiteral("Monat bestimmen"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelectMonat", QStringLiteral("Monat bestimmen"));
     resize(354, 158);
-
-    auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Daten an Fibu übergeben für: "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Daten an Fibu übergeben für: "), this);
     layout->addWidget(Label1);
 
     auto* grid = new QGridLayout;
-    CbMonth = new QComboBox(this);
-    CbMonth->setObjectName(QStringLiteral("CbMonth"));
+    CbMonth = NewNamed<QComboBox>("CbMonth", this);
     for (int m = 1; m <= 12; ++m)
         CbMonth->addItem(GermanMonthName(m));
-    CbYear = new QComboBox(this);
-    CbYear->setObjectName(QStringLiteral("CbYear"));
+    CbYear = NewNamed<QComboBox>("CbYear", this);
     auto* monthLabel = new QLabel(QStringLiteral("Monat"), this);
     monthLabel->setBuddy(CbMonth);
     auto* yearLabel = new QLabel(QStringLiteral("Jahr"), this);
@@ -44,20 +40,16 @@ TF_SelectMonat::TF_SelectMonat(QWidget* parent)
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(CancelBtn);
+    FillOkCancelRow(this, buttons, BitBtn1, CancelBtn,
+        {.okName = "BitBtn1",
+            .cancelName = "CancelBtn",
+            .placement = OkCancelLook::AtRight,
+            .cancelAutoDefault = true});
     layout->addLayout(buttons);
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         BitBtn1Click();
         accept();
     });
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_SelectMonat::Prepare(int month, int year, int firstYear, int lastYear)

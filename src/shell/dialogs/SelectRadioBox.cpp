@@ -1,6 +1,9 @@
 #include "shell/dialogs/SelectRadioBox.h"
 
 #include "core/base/Common.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
+#include "shell/dialogs/OkCancelRow.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -14,38 +17,26 @@
 TF_SelRB::TF_SelRB(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_SelRB"));
-    setWindowTitle(QStringLiteral("Optionen..."));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_SelRB", QStringLiteral("Optionen..."));
     setMinimumSize(192, 164);
-
-    auto* layout = new QVBoxLayout(this);
-    rg1 = new QGroupBox(QStringLiteral("Optionsauswahl"), this);
-    rg1->setObjectName(QStringLiteral("rg1"));
+    rg1 = NewNamed<QGroupBox>("rg1", QStringLiteral("Optionsauswahl"), this);
     new QVBoxLayout(rg1);
     group_ = new QButtonGroup(this);
     layout->addWidget(rg1, 1);
 
     auto* buttons = new QHBoxLayout;
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    FillOkCancelRow(this, buttons, btnOK, btnCancel,
+        {.okName = "btnOK", .cancelName = "btnCancel", .placement = OkCancelLook::Filling});
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TF_SelRB::SetItems(const QString& items)
 {
     QString rest = items;
     while (rest.contains(QLatin1Char('|'))) {
-        auto* button = new QRadioButton(SplitPipeToken(rest), rg1);
-        button->setObjectName(QStringLiteral("rg1Item%1").arg(items_.size()));
+        auto* button = NewNamed<QRadioButton>(
+            QStringLiteral("rg1Item%1").arg(items_.size()), SplitPipeToken(rest), rg1);
         group_->addButton(button, int(items_.size()));
         rg1->layout()->addWidget(button);
         items_.append(button);

@@ -1,5 +1,7 @@
 #include "shell/main/AboutBox.h"
 
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/MemoryStatus.h"
 #include "shell/main/Version.h"
 
@@ -37,11 +39,7 @@ void SetAboutBoxSources(AboutBoxSources s)
 TAboutBox::TAboutBox(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("Über Verimo"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "AboutBox", QStringLiteral("Über Verimo"));
     auto* product = new QLabel(QStringLiteral("Verimo"), this);
     QFont big = product->font();
     big.setBold(true);
@@ -50,19 +48,15 @@ TAboutBox::TAboutBox(QWidget* parent)
     layout->addWidget(product);
     layout->addWidget(new QLabel(QStringLiteral("Verwaltungsprogramm für den Gebäudeservice"), this));
 
-    lbVersion = new QLabel(this);
-    lbVersion->setObjectName(QStringLiteral("lbVersion"));
+    lbVersion = NewNamed<QLabel>("lbVersion", this);
     layout->addWidget(lbVersion);
-    lbDbVersion = new QLabel(this);
-    lbDbVersion->setObjectName(QStringLiteral("lbDbVersion"));
+    lbDbVersion = NewNamed<QLabel>("lbDbVersion", this);
     layout->addWidget(lbDbVersion);
 
     auto* memory = new QGridLayout;
-    PhysMem = new QLabel(this);
-    PhysMem->setObjectName(QStringLiteral("PhysMem"));
+    PhysMem = NewNamed<QLabel>("PhysMem", this);
     PhysMem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FreeRes = new QLabel(this);
-    FreeRes->setObjectName(QStringLiteral("FreeRes"));
+    FreeRes = NewNamed<QLabel>("FreeRes", this);
     FreeRes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     memory->addWidget(new QLabel(QStringLiteral("Verfügbarer Speicherplatz :"), this), 0, 0);
     memory->addWidget(PhysMem, 0, 1);
@@ -75,18 +69,15 @@ TAboutBox::TAboutBox(QWidget* parent)
         = new QLabel(QStringLiteral("Angemeldete Benutzer:\nBenutzername                 Session"), this);
     users->setFont(fixed);
     layout->addWidget(users);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = NewNamed<QListWidget>("ListBox1", this);
     ListBox1->setFont(fixed);
     ListBox1->setMinimumHeight(90);
     layout->addWidget(ListBox1);
 
-    Label5 = new QLabel(this);
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5 = NewNamed<QLabel>("Label5", this);
     layout->addWidget(Label5);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton = NewNamed<QPushButton>("OKButton", QStringLiteral("OK"), this);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);

@@ -1,5 +1,6 @@
 #include "shell/main/Memcheck.h"
 
+#include "platform/ui/NewNamed.h"
 #include "shell/main/MemoryStatus.h"
 #include "shell/main/Tulomain.h"
 
@@ -33,8 +34,7 @@ TF_Memcheck::TF_Memcheck(QWidget* parent)
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setSpacing(0);
     auto make = [&](const char* name, const char* text) {
-        auto* label = new QLabel(QString::fromLatin1(text), this);
-        label->setObjectName(QString::fromLatin1(name));
+        auto* label = NewNamed<QLabel>(QString::fromLatin1(name), QString::fromLatin1(text), this);
         layout->addWidget(label);
         return label;
     };

@@ -1,5 +1,6 @@
 #include "shell/main/SplashForm.h"
 
+#include "platform/ui/NewNamed.h"
 #include "shell/main/Tulomain.h"
 #include "shell/main/Version.h"
 
@@ -90,47 +91,38 @@ TSplashForm::TSplashForm(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = NewNamed<QFrame>("Panel1", this);
     layout->addWidget(Panel1);
 
-    Image2 = new SplashPicture(backgroundPicture(), true, Panel1);
-    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2 = NewNamed<SplashPicture>("Image2", backgroundPicture(), true, Panel1);
     Image2->hide();
 
-    Image1 = new SplashPicture(startPicture(), false, Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = NewNamed<SplashPicture>("Image1", startPicture(), false, Panel1);
 
-    Label2 = new QLabel(Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2 = NewNamed<QLabel>("Label2", Panel1);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setWordWrap(true);
 
-    Label3 = new QLabel(Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3 = NewNamed<QLabel>("Label3", Panel1);
     QFont bold = Label3->font();
     bold.setBold(true);
     bold.setPixelSize(16);
     Label3->setFont(bold);
 
-    Label1 = new QLabel(QStringLiteral("Programm wird geladen ..."), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Label1 = NewNamed<QLabel>("Label1", QStringLiteral("Programm wird geladen ..."), Panel1);
+    Bevel1 = NewNamed<QFrame>("Bevel1", Panel1);
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
 
-    PanelMandant = new QFrame(Panel1);
-    PanelMandant->setObjectName(QStringLiteral("PanelMandant"));
+    PanelMandant = NewNamed<QFrame>("PanelMandant", Panel1);
     auto* pm = new QVBoxLayout(PanelMandant);
     QFont mandantFont = font();
     mandantFont.setBold(true);
     mandantFont.setPixelSize(15);
     PanelMandant->setFont(mandantFont);
-    Labelx = new QLabel(QStringLiteral("Mandant wird angelegt. Einen Moment bitte...   "), PanelMandant);
-    Labelx->setObjectName(QStringLiteral("Labelx"));
-    Label4 = new QLabel(PanelMandant);
-    Label4->setObjectName(QStringLiteral("Label4"));
+    Labelx = NewNamed<QLabel>(
+        "Labelx", QStringLiteral("Mandant wird angelegt. Einen Moment bitte...   "), PanelMandant);
+    Label4 = NewNamed<QLabel>("Label4", PanelMandant);
     pm->addWidget(Labelx);
     pm->addWidget(Label4);
     PanelMandant->setFixedSize(520, 90);

@@ -9,6 +9,7 @@
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Version.h"
 #include "shell/rights/LoginComponent.h"
@@ -42,8 +43,7 @@ const char* cancelMarker = "verimoCancelItem";
 
 QLabel* clockLabel(const QString& name, QWidget* parent)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
+    auto* label = NewNamed<QLabel>(name, parent);
     label->setAlignment(Qt::AlignCenter);
     QFont f = label->font();
     f.setBold(true);
@@ -86,8 +86,7 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
         RxLoginDialog1CheckUser(user, password, allow);
     });
 
-    MainMenu1 = new QMenuBar(this);
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1 = NewNamed<QMenuBar>("MainMenu1", this);
     setMenuBar(MainMenu1);
 
     auto* central = new QWidget(this);
@@ -95,8 +94,7 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    Panel1 = new QFrame(central);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = NewNamed<QFrame>("Panel1", central);
     Panel1->setFrameShape(QFrame::Panel);
     Panel1->setFrameShadow(QFrame::Raised);
     Panel1->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
@@ -108,8 +106,7 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
     panelRow->addLayout(buttonGrid_);
     panelRow->addStretch(1);
 
-    Panel4 = new QFrame(Panel1);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4 = NewNamed<QFrame>("Panel4", Panel1);
     // The designed 85 x 54; wider where the platform's font needs more room for the date.
     Panel4->setFixedHeight(54);
     Panel4->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -128,21 +125,18 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
     panelRow->addWidget(Panel4);
     row->addWidget(Panel1, 1);
 
-    Panel3 = new QFrame(central);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3 = NewNamed<QFrame>("Panel3", central);
     Panel3->setFixedWidth(48);
     auto* pictureBox = new QVBoxLayout(Panel3);
     pictureBox->setContentsMargins(0, 0, 0, 0);
-    Image1 = new QLabel(Panel3);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1 = NewNamed<QLabel>("Image1", Panel3);
     Image1->setScaledContents(true);
     Image1->setToolTip(QStringLiteral("Click: Adressverwaltung einblenden"));
     pictureBox->addWidget(Image1);
     row->addWidget(Panel3);
     setCentralWidget(central);
 
-    RgKopieVermerk = new QCheckBox(QStringLiteral("Kopie"), central);
-    RgKopieVermerk->setObjectName(QStringLiteral("RgKopieVermerk"));
+    RgKopieVermerk = NewNamed<QCheckBox>("RgKopieVermerk", QStringLiteral("Kopie"), central);
     RgKopieVermerk->hide();
 
     for (QWidget* clickable :
@@ -150,8 +144,7 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
             static_cast<QWidget*>(Panel4), static_cast<QWidget*>(lbDatum), static_cast<QWidget*>(lbUhrzeit)})
         clickable->installEventFilter(this);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = NewNamed<QTimer>("Timer1", this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TF_TuloMain::Timer1Timer);
 }
@@ -289,8 +282,7 @@ QMenu* TF_TuloMain::addMainMenu(const QString& objectName, const QString& captio
 
 QMenu* TF_TuloMain::addSubMenu(QMenu* menu, const QString& objectName, const QString& caption)
 {
-    auto* sub = new QMenu(caption, menu);
-    sub->setObjectName(objectName);
+    auto* sub = NewNamed<QMenu>(objectName, caption, menu);
     sub->menuAction()->setObjectName(objectName);
     menu->insertMenu(insertPoint(menu), sub);
     endWithCancel(sub);
@@ -300,8 +292,7 @@ QMenu* TF_TuloMain::addSubMenu(QMenu* menu, const QString& objectName, const QSt
 QAction* TF_TuloMain::addMenuItem(
     QMenu* menu, const QString& objectName, const QString& caption, std::function<void()> action)
 {
-    auto* item = new QAction(caption, menu);
-    item->setObjectName(objectName);
+    auto* item = NewNamed<QAction>(objectName, caption, menu);
     menu->insertAction(insertPoint(menu), item);
     if (action)
         connect(item, &QAction::triggered, this, [action = std::move(action)] { runGuarded(action); });
@@ -316,8 +307,7 @@ void TF_TuloMain::addMenuSeparator(QMenu* menu)
 QToolButton* TF_TuloMain::addSpeedButton(const QString& objectName, const QString& caption,
     const QString& hint, int row, int column, const QColor& fontColor, std::function<void()> action)
 {
-    auto* button = new QToolButton(Panel1);
-    button->setObjectName(objectName);
+    auto* button = NewNamed<QToolButton>(objectName, Panel1);
     button->setText(caption);
     button->setToolTip(hint);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

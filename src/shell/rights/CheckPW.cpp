@@ -1,6 +1,8 @@
 #include "shell/rights/CheckPW.h"
 
 #include "core/base/Common.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 
 #include <QDateTime>
@@ -16,25 +18,18 @@
 TF_CheckPW::TF_CheckPW(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_CheckPW"));
-    setWindowTitle(QStringLiteral("Sicherheitsabfrage"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    lbPrompt = new QLabel(
+    QVBoxLayout* layout = SetUpDialog(this, "F_CheckPW", QStringLiteral("Sicherheitsabfrage"));
+    lbPrompt = NewNamed<QLabel>("lbPrompt",
         QStringLiteral(
             "Geben Sie die vorstehende Ziffernfolge bitte\nrückwärts in das untenstehende Feld ein."),
         this);
-    lbPrompt->setObjectName(QStringLiteral("lbPrompt"));
-    EditVorgabe = new QLineEdit(this);
-    EditVorgabe->setObjectName(QStringLiteral("EditVorgabe"));
+    EditVorgabe = NewNamed<QLineEdit>("EditVorgabe", this);
     EditVorgabe->setReadOnly(true);
     EditVorgabe->setFocusPolicy(Qt::NoFocus);
     QFont bold = EditVorgabe->font();
     bold.setBold(true);
     EditVorgabe->setFont(bold);
-    EditAntwort = new QLineEdit(this);
-    EditAntwort->setObjectName(QStringLiteral("EditAntwort"));
+    EditAntwort = NewNamed<QLineEdit>("EditAntwort", this);
     layout->addWidget(EditVorgabe);
     layout->addWidget(lbPrompt);
     layout->addWidget(EditAntwort);

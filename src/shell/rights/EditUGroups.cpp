@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/startup/Rights.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/rights/RightsEditRules.h"
 #include "shell/rights/RightsFileUpdate.h"
 #include "shell/rights/RightsGrid.h"
@@ -19,13 +20,11 @@ TF_EditUGroups::TF_EditUGroups(QWidget* parent)
 {
     btnNeueGruppe = addButton(QStringLiteral("Neue Gruppe"), QStringLiteral("btnNeueGruppe"));
 
-    GridGroups = new QTableWidget(this);
-    GridGroups->setObjectName(QStringLiteral("GridGroups"));
+    GridGroups = NewNamed<QTableWidget>("GridGroups", this);
     GridGroups->setFixedWidth(
         SetupStringGrid(GridGroups, {QStringLiteral("Gruppenbezeichnung")}, {120}, GroupSlotCount, 0));
     GridGroups->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridRights = new QTableWidget(this);
-    GridRights->setObjectName(QStringLiteral("GridRights"));
+    GridRights = NewNamed<QTableWidget>("GridRights", this);
     SetupRightsGrid(GridRights);
     gridRow()->addWidget(GridGroups);
     gridRow()->addWidget(GridRights, 1);

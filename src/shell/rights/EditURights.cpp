@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/startup/Rights.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/rights/LoginDialog.h"
 #include "shell/rights/RightsEditRules.h"
 #include "shell/rights/RightsFileUpdate.h"
@@ -45,22 +46,19 @@ TF_EditURights::TF_EditURights(QWidget* parent)
 
     // Users above their groups, so that the rights grid shows all six columns.
     auto* left = new QVBoxLayout;
-    GridUsers = new QTableWidget(this);
-    GridUsers->setObjectName(QStringLiteral("GridUsers"));
+    GridUsers = NewNamed<QTableWidget>("GridUsers", this);
     const int usersWidth = SetupStringGrid(GridUsers,
         {QStringLiteral("Benutzername"), QStringLiteral("Passwort"), QStringLiteral("Ebene")}, {80, 80, 32},
         0, 0);
     GridUsers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridGroups = new QTableWidget(this);
-    GridGroups->setObjectName(QStringLiteral("GridGroups"));
+    GridGroups = NewNamed<QTableWidget>("GridGroups", this);
     const int groupsWidth = SetupStringGrid(GridGroups,
         {QStringLiteral("Gruppenbezeichnung"), QStringLiteral("Mitglied")}, {120, 80}, GroupSlotCount, 0);
     for (QTableWidget* grid : {GridUsers, GridGroups})
         grid->setFixedWidth(qMax(usersWidth, groupsWidth));
     left->addWidget(GridUsers, 1);
     left->addWidget(GridGroups, 2);
-    GridRights = new QTableWidget(this);
-    GridRights->setObjectName(QStringLiteral("GridRights"));
+    GridRights = NewNamed<QTableWidget>("GridRights", this);
     SetupRightsGrid(GridRights);
     gridRow()->addLayout(left);
     gridRow()->addWidget(GridRights, 1);

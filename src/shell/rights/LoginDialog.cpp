@@ -1,5 +1,8 @@
 #include "shell/rights/LoginDialog.h"
 
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -12,37 +15,29 @@
 LoginDialog::LoginDialog(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("LoginDialog"));
-    setWindowTitle(QStringLiteral("Anmeldung"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "LoginDialog", QStringLiteral("Anmeldung"));
     setMinimumWidth(360);
-
-    auto* layout = new QVBoxLayout(this);
-    lbTitle = new QLabel(QStringLiteral("Anmeldung"), this);
-    lbTitle->setObjectName(QStringLiteral("lbTitle"));
+    lbTitle = NewNamed<QLabel>("lbTitle", QStringLiteral("Anmeldung"), this);
     QFont titleFont = lbTitle->font();
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     lbTitle->setFont(titleFont);
     layout->addWidget(lbTitle);
 
-    lbHint = new QLabel(QStringLiteral("Geben Sie bitte Ihren Benutzernamen und Ihr Passwort ein."), this);
-    lbHint->setObjectName(QStringLiteral("lbHint"));
+    lbHint = NewNamed<QLabel>(
+        "lbHint", QStringLiteral("Geben Sie bitte Ihren Benutzernamen und Ihr Passwort ein."), this);
     lbHint->setWordWrap(true);
     layout->addWidget(lbHint);
 
     auto* form = new QFormLayout;
-    edUserName = new QLineEdit(this);
-    edUserName->setObjectName(QStringLiteral("edUserName"));
-    edPassword = new QLineEdit(this);
-    edPassword->setObjectName(QStringLiteral("edPassword"));
+    edUserName = NewNamed<QLineEdit>("edUserName", this);
+    edPassword = NewNamed<QLineEdit>("edPassword", this);
     edPassword->setEchoMode(QLineEdit::Password);
     form->addRow(QStringLiteral("Benutzername:"), edUserName);
     form->addRow(QStringLiteral("Passwort:"), edPassword);
     layout->addLayout(form);
 
-    lbMessage = new QLabel(this);
-    lbMessage->setObjectName(QStringLiteral("lbMessage"));
+    lbMessage = NewNamed<QLabel>("lbMessage", this);
     lbMessage->setStyleSheet(QStringLiteral("color: #b00000;"));
     lbMessage->setWordWrap(true);
     // Room for a two-line message, so the dialog does not jump when one appears.

@@ -2,6 +2,8 @@
 
 #include "core/base/Common.h"
 #include "core/documents/DsTools.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -10,17 +12,11 @@
 RightsEditorFrame::RightsEditorFrame(const QString& objectName, const QString& caption, QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, objectName, caption);
     buttons_ = new QHBoxLayout;
-    btnSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
-    btnSpeichern->setObjectName(QStringLiteral("btnSpeichern"));
-    btnLoeschen = new QPushButton(QStringLiteral("Löschen"), this);
-    btnLoeschen->setObjectName(QStringLiteral("btnLoeschen"));
-    btnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
-    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    btnSpeichern = NewNamed<QPushButton>("btnSpeichern", QStringLiteral("Speichern"), this);
+    btnLoeschen = NewNamed<QPushButton>("btnLoeschen", QStringLiteral("Löschen"), this);
+    btnInfo = NewNamed<QPushButton>("btnInfo", QStringLiteral("&?Info?"), this);
     for (QPushButton* b : {btnSpeichern, btnLoeschen, btnInfo})
         b->setAutoDefault(false);
     buttons_->addWidget(btnSpeichern);
@@ -39,8 +35,7 @@ RightsEditorFrame::RightsEditorFrame(const QString& objectName, const QString& c
 
 QPushButton* RightsEditorFrame::addButton(const QString& caption, const QString& objectName)
 {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(objectName);
+    auto* button = NewNamed<QPushButton>(objectName, caption, this);
     button->setAutoDefault(false);
     buttons_->insertWidget(int(leading_.size()), button);
     leading_ << button;

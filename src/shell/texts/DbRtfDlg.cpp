@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/texts/TextAmountMarkers.h"
 
 #include <QEvent>
@@ -40,8 +41,7 @@ TF_DbRtf::TF_DbRtf(QWidget* owner, Field* amountField)
 {
     setObjectName(QStringLiteral("F_DbRtf"));
     setEditor(new DbRichEdit(this));
-    Berechnen1 = new QAction(QStringLiteral("Berechnen"), this);
-    Berechnen1->setObjectName(QStringLiteral("Berechnen1"));
+    Berechnen1 = NewNamed<QAction>("Berechnen1", QStringLiteral("Berechnen"), this);
     Berechnen1->setVisible(amountField != nullptr);
     PopupCalc->insertAction(Textbausteinladen1, Berechnen1);
     connect(Berechnen1, &QAction::triggered, this, &TF_DbRtf::Berechnen1Click);
@@ -178,7 +178,6 @@ void EditDbRichTextOver(QWidget* owner, QTextEdit* view, Field* field)
     // A child of the view's parent at the view's place, so the editor lies exactly over the view.
     auto control = std::make_unique<DbRichEdit>(view->parentWidget());
     control->setGeometry(view->geometry());
-    control->setDataSource(&source);
-    control->setDataField(field->fieldName());
+    control->bind(&source, field->fieldName());
     EditDbRichText(owner, control.get(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "core/base/FileError.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
+#include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
 #include "shell/texts/RichTextToolIcons.h"
 
@@ -26,8 +27,7 @@ RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Texteditor"));
-    EditToolBar = new QToolBar(this);
-    EditToolBar->setObjectName(QStringLiteral("EditToolBar"));
+    EditToolBar = NewNamed<QToolBar>("EditToolBar", this);
     EditToolBar->setFixedHeight(kToolBarHeight);
     EditToolBar->setIconSize(QSize(24, 24));
     // The tool bar is the tab stop after the editor: reaching it ends the editing.
@@ -92,12 +92,10 @@ RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
             Editor->undo();
     });
 
-    PopupCalc = new QMenu(this);
-    PopupCalc->setObjectName(QStringLiteral("PopupCalc"));
-    Textbausteinladen1 = new QAction(QStringLiteral("Textbaustein laden"), this);
-    Textbausteinladen1->setObjectName(QStringLiteral("Textbausteinladen1"));
-    Textbausteinspeichern1 = new QAction(QStringLiteral("Textbaustein speichern"), this);
-    Textbausteinspeichern1->setObjectName(QStringLiteral("Textbausteinspeichern1"));
+    PopupCalc = NewNamed<QMenu>("PopupCalc", this);
+    Textbausteinladen1 = NewNamed<QAction>("Textbausteinladen1", QStringLiteral("Textbaustein laden"), this);
+    Textbausteinspeichern1
+        = NewNamed<QAction>("Textbausteinspeichern1", QStringLiteral("Textbaustein speichern"), this);
     PopupCalc->addAction(Textbausteinladen1);
     PopupCalc->addAction(Textbausteinspeichern1);
     PopupCalc->addSeparator();

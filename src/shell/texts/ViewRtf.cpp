@@ -9,6 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/rtf/DocumentLines.h"
+#include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
 #include "shell/main/Tulomain.h"
 
@@ -104,17 +105,14 @@ TF_ViewRtf::TF_ViewRtf(QWidget* parent)
     setObjectName(QStringLiteral("F_ViewRtf"));
     setWindowTitle(QStringLiteral("Listenansicht"));
     resize(805, 525);
-    Editor = new RichTextEdit(this);
-    Editor->setObjectName(QStringLiteral("Editor"));
+    Editor = NewNamed<RichTextEdit>("Editor", this);
     Editor->setReadOnly(true);
     if (DefaultFont)
         Editor->setFont(*DefaultFont);
     Editor->setTabChangesFocus(false);
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = NewNamed<QWidget>("Panel1", this);
     Panel1->setFixedHeight(41);
-    Button1 = new QPushButton(QStringLiteral("&Schließen"), Panel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = NewNamed<QPushButton>("Button1", QStringLiteral("&Schließen"), Panel1);
     Button1->setDefault(true);
     auto* panelLayout = new QHBoxLayout(Panel1);
     panelLayout->addStretch();

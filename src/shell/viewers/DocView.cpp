@@ -4,6 +4,8 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/viewers/DocTypeNames.h"
 
 #include <QApplication>
@@ -114,21 +116,15 @@ int storedVariant(const QString& databaseName, const QString& table, int id)
 TF_DocView::TF_DocView(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("F_DocView"));
-    setWindowTitle(QStringLiteral("Dokumenten-Betrachter"));
-    setModal(true);
+    QVBoxLayout* layout = SetUpDialog(this, "F_DocView", QStringLiteral("Dokumenten-Betrachter"));
     resize(560, 400);
-
-    auto* layout = new QVBoxLayout(this);
-    lbNrName = new QLabel(this);
-    lbNrName->setObjectName(QStringLiteral("lbNrName"));
+    lbNrName = NewNamed<QLabel>("lbNrName", this);
     QFont bold = lbNrName->font();
     bold.setBold(true);
     lbNrName->setFont(bold);
     layout->addWidget(lbNrName);
 
-    Grid1 = new QTableWidget(0, 5, this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1 = NewNamed<QTableWidget>("Grid1", 0, 5, this);
     Grid1->setHorizontalHeaderLabels({QStringLiteral("Art"), QStringLiteral("Herkunft"),
         QStringLiteral("Bezeichnung"), QStringLiteral("Datum"), QStringLiteral("Betrag")});
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);

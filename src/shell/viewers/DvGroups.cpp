@@ -14,6 +14,8 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -30,20 +32,12 @@ TF_DvGroups::TF_DvGroups(QWidget* parent)
     : QDialog(parent)
     , ds_(DataModule1 ? DataModule1->DsDvGroups : nullptr)
 {
-    setObjectName(QStringLiteral("F_DvGroups"));
-    setWindowTitle(QStringLiteral("Dokument-Gruppen"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
+    QVBoxLayout* layout = SetUpDialog(this, "F_DvGroups", QStringLiteral("Dokument-Gruppen"));
     auto* top = new QHBoxLayout;
-    DBNavigator1 = new DbNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->setVisibleButtons(
-        {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,
-            DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
+    DBNavigator1 = NewNamed<DbNavigator>("DBNavigator1", this);
+    DBNavigator1->setVisibleButtons(DbNavigator::allButtonsExcept({DbNavigator::Edit}));
     DBNavigator1->setDataSource(ds_);
-    btnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
-    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    btnInfo = NewNamed<QPushButton>("btnInfo", QStringLiteral("&?Info?"), this);
     btnInfo->setAutoDefault(false);
     top->addWidget(DBNavigator1);
     top->addStretch();
@@ -51,10 +45,8 @@ TF_DvGroups::TF_DvGroups(QWidget* parent)
     layout->addLayout(top);
 
     auto* pathRow = new QHBoxLayout;
-    DG_Defpath = new DbEdit(this);
-    DG_Defpath->setObjectName(QStringLiteral("DG_Defpath"));
-    DG_Defpath->setDataSource(ds_);
-    DG_Defpath->setDataField(QStringLiteral("DG_Defpath"));
+    DG_Defpath = NewNamed<DbEdit>("DG_Defpath", this);
+    DG_Defpath->bind(ds_, QStringLiteral("DG_Defpath"));
     DG_Defpath->setToolTip(QStringLiteral("Doppelklick: Verzeichnis auswählen"));
     DG_Defpath->installEventFilter(this);
     auto* pathLabel = new QLabel(QStringLiteral("Vorgabepfad"), this);
@@ -63,8 +55,7 @@ TF_DvGroups::TF_DvGroups(QWidget* parent)
     pathRow->addWidget(DG_Defpath, 1);
     layout->addLayout(pathRow);
 
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = NewNamed<DbGrid>("DBGrid1", this);
     DBGrid1->setDataSource(ds_);
     DBGrid1->setColumns({{QStringLiteral("DG_Type"), QStringLiteral("Typ"), 40},
         {QStringLiteral("DG_Name"), QStringLiteral("Bezeichnung"), 200},
@@ -74,8 +65,7 @@ TF_DvGroups::TF_DvGroups(QWidget* parent)
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1 = NewNamed<QMenu>("PopupMenu1", this);
     PopupMenu1->addAction(QStringLiteral("Gruppe kopieren"), this, &TF_DvGroups::GruppeKopierenClick)
         ->setObjectName(QStringLiteral("Gruppekopieren1"));
     PopupMenu1->addSeparator();

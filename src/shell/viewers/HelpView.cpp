@@ -5,6 +5,8 @@
 #include "core/base/SmallFiles.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
+#include "platform/ui/NewNamed.h"
+#include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 #include "shell/viewers/HelpTree.h"
 
@@ -29,8 +31,7 @@ enum Role { PathRole = Qt::UserRole, DescriptionRole, KindRole };
 
 QLabel* valueLabel(QWidget* parent, const char* name)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
+    auto* label = NewNamed<QLabel>(QString::fromLatin1(name), parent);
     label->setAutoFillBackground(true);
     QPalette white = label->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -55,20 +56,14 @@ TF_HelpView::TF_HelpView(const QString& helpFolder, QWidget* parent)
     : QDialog(parent)
     , helpFolder_(helpFolder)
 {
-    setObjectName(QStringLiteral("F_HelpView"));
-    setWindowTitle(QStringLiteral("Verimo Hilfesystem"));
-    setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    TV = new QTreeWidget(this);
-    TV->setObjectName(QStringLiteral("TV"));
+    QVBoxLayout* layout = SetUpDialog(this, "F_HelpView", QStringLiteral("Verimo Hilfesystem"));
+    TV = NewNamed<QTreeWidget>("TV", this);
     TV->setHeaderHidden(true);
     TV->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TV->setStyleSheet(QStringLiteral("QTreeView::item:selected { background: #2020FF; color: white; }"));
     layout->addWidget(TV, 3);
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    auto* panel = NewNamed<QFrame>("Panel1", this);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Verzeichnis"), panel), 0, 0);
@@ -77,13 +72,11 @@ TF_HelpView::TF_HelpView(const QString& helpFolder, QWidget* parent)
     Label4 = valueLabel(panel, "Label4");
     grid->addWidget(Label3, 1, 0);
     grid->addWidget(Label4, 1, 1);
-    Memo1 = new QPlainTextEdit(panel);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", panel);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->addWidget(Memo1, 2, 0, 1, 2);
-    btnShow = new QPushButton(QStringLiteral("Anzeigen"), panel);
-    btnShow->setObjectName(QStringLiteral("btnShow"));
+    btnShow = NewNamed<QPushButton>("btnShow", QStringLiteral("Anzeigen"), panel);
     btnShow->setAutoDefault(false);
     btnShow->setEnabled(false);
     grid->addWidget(btnShow, 3, 1, Qt::AlignRight);

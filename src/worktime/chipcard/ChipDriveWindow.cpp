@@ -10,6 +10,7 @@
 #include "core/startup/Rights.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/NewNamed.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/chipcard/ChipdriveImport.h"
 
@@ -85,19 +86,16 @@ TF_ChipDrive::TF_ChipDrive(QWidget* parent)
     auto* root = new QVBoxLayout(this);
     auto* pathRow = new QHBoxLayout;
     auto* pathLabel = new QLabel(QStringLiteral("Import-Pfad"), this);
-    DirectoryEdit1 = new QLineEdit(this);
-    DirectoryEdit1->setObjectName(QStringLiteral("DirectoryEdit1"));
+    DirectoryEdit1 = NewNamed<QLineEdit>("DirectoryEdit1", this);
     DirectoryEdit1->setReadOnly(true);
     pathLabel->setBuddy(DirectoryEdit1);
-    btnChooseFolder = new QPushButton(QStringLiteral("..."), this);
-    btnChooseFolder->setObjectName(QStringLiteral("btnChooseFolder"));
+    btnChooseFolder = NewNamed<QPushButton>("btnChooseFolder", QStringLiteral("..."), this);
     btnChooseFolder->setAutoDefault(false);
     pathRow->addWidget(pathLabel);
     pathRow->addWidget(DirectoryEdit1, 1);
     pathRow->addWidget(btnChooseFolder);
     root->addLayout(pathRow);
-    lbPathWarning = new QLabel(QStringLiteral("Import-Pfad ist ungültig"), this);
-    lbPathWarning->setObjectName(QStringLiteral("lbPathWarning"));
+    lbPathWarning = NewNamed<QLabel>("lbPathWarning", QStringLiteral("Import-Pfad ist ungültig"), this);
     lbPathWarning->setStyleSheet(QStringLiteral("color: red"));
     root->addWidget(lbPathWarning);
     connect(btnChooseFolder, &QPushButton::clicked, this, [this] {
@@ -150,8 +148,7 @@ TF_ChipDrive::TF_ChipDrive(QWidget* parent)
     };
     btnExtDaten = button("btnExtDaten", "Ext. Daten einlesen");
     btnPrevMonth = button("btnPrevMonth", "<");
-    lbMonat = new QLabel(this);
-    lbMonat->setObjectName(QStringLiteral("lbMonat"));
+    lbMonat = NewNamed<QLabel>("lbMonat", this);
     lbMonat->setAlignment(Qt::AlignCenter);
     lbMonat->setMinimumWidth(120);
     btnNextMonth = button("btnNextMonth", ">");
@@ -173,8 +170,7 @@ TF_ChipDrive::TF_ChipDrive(QWidget* parent)
     connect(btnNextMonth, &QPushButton::clicked, this, [this] { stepMonth(1); });
     connect(btnImport, &QPushButton::clicked, this, &TF_ChipDrive::runImport);
 
-    MemoLog = new QPlainTextEdit(this);
-    MemoLog->setObjectName(QStringLiteral("MemoLog"));
+    MemoLog = NewNamed<QPlainTextEdit>("MemoLog", this);
     MemoLog->setReadOnly(true);
     MemoLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     root->addWidget(MemoLog, 1);

@@ -64,16 +64,21 @@ void WriteMonthRow(
             ids ? ids->next(totals, QStringLiteral("ZS_ID")) : NextFreeID(totals, QStringLiteral("ZS_ID")));
     }
     RowValue::SetInt(totals, "ZS_PersNo", personalNr);
+    SetZeitSumsFields(totals, year, month, sums);
+    totals.post();
+}
+
+} // namespace
+
+void SetZeitSumsFields(Table& totals, int year, int month, const ZeitSums& sums)
+{
     RowValue::SetInt(totals, "ZS_Monat", month);
     RowValue::SetInt(totals, "ZS_Jahr", year);
     for (int kind = 0; kind <= kZeitartCount; ++kind) {
         RowValue::SetFloat(totals, ZeitsumStdField(kind), RoundMoney(sums.std[kind]));
         RowValue::SetMoney(totals, ZeitsumEkField(kind), sums.ek[kind]);
     }
-    totals.post();
 }
-
-} // namespace
 
 ZeitSums ComputeMonthSums(int personalNr, const QDate& dayOfMonth)
 {

@@ -6,6 +6,8 @@
 
 #include <array>
 
+class Table;
+
 // The monthly totals of an employee (Zeitsum.DB) and the week and day sums of the entry window.
 
 // Hours and labour costs per time kind; index 0 holds the totals, 1..8 the kinds.
@@ -13,6 +15,9 @@ struct ZeitSums {
     std::array<double, 9> std{};
     std::array<double, 9> ek{};
 };
+
+// The month, and the hours (rounded to the cent) and costs of every kind, into the row being edited.
+void SetZeitSumsFields(Table& totals, int year, int month, const ZeitSums& sums);
 
 // The month of the day for the employee as the entry window stores it: hours and rate of every
 // record rounded to the cent before they are multiplied; a kind outside 1..8 counts as kind 1; a

@@ -19,12 +19,15 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/dialogs/DateRangeDlg.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/archive/ZeiterfArchiveMove.h"
 #include "worktime/chipcard/ChipDriveWindow.h"
 #include "worktime/entry/ZeitSums.h"
+#include "worktime/entry/ZeiterfParts.h"
 #include "worktime/entry/ZeiterfRules.h"
 #include "worktime/imports/DayListTakeOver.h"
 #include "worktime/imports/ZeitImportFiles.h"
@@ -40,7 +43,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QShortcut>
@@ -50,11 +52,6 @@ namespace
 
 const char* const kDesignCaptions[kZeitartCount] = {"Normalstd.", "Überstd. 25%", "Überstd.50%",
     "Überstd. 100%", "Krankheit", "Urlaub", "Leerlaufzeit", "Freizeit"};
-
-QString DayText(const QDate& day)
-{
-    return day.toString(QStringLiteral("dd.MM.yyyy"));
-}
 
 // The file imports write through cursors of their own, past the window's read-only switch: they
 // need the create and the change right of the working time.
@@ -136,18 +133,11 @@ TF_Zeiterf::TF_Zeiterf(QWidget* parent)
 {
     setObjectName(QStringLiteral("F_Zeiterf"));
     setWindowTitle(QStringLiteral("Arbeitszeit erfassen"));
-    TabZeiterf->setObjectName(QStringLiteral("TabZeiterf"));
     TabZeitsumme->setObjectName(QStringLiteral("TabZeitsumme"));
     TabZeitsumme->setReadOnly(true);
     zeitarten_->setReadOnly(true);
     objekte_->setReadOnly(true);
-    TabZeiterf->setMasterSource(DataModule1->TabPersonal);
-    TabZeiterf->setMasterFields(QStringLiteral("P_Nr"));
-    TabZeiterf->setIndexFieldNames(QStringLiteral("Z_PersNr"));
-    TabZeiterf->addLookupField(QStringLiteral("ZeitartKurz"), ftString, 10, QStringLiteral("Z_Art"),
-        zeitarten_.get(), QStringLiteral("ZA_Type"), QStringLiteral("ZA_Kurztext"));
-    TabZeiterf->addLookupField(QStringLiteral("ObjektMatch"), ftString, 40, QStringLiteral("Z_ObjNr"),
-        objekte_.get(), QStringLiteral("O_Nr"), QStringLiteral("O_Match"));
+    SetUpZeiterfRecords(*TabZeiterf, *zeitarten_, *objekte_);
     rules_ = std::make_unique<ZeiterfRules>(*TabZeiterf, *DataModule1);
     TabZeiterf->onNewRecord = [this](Table& t) { newRecord(t); };
     // Each post or delete changes the day's and the week's sums as well.
@@ -176,29 +166,15 @@ TF_Zeiterf::~TF_Zeiterf()
 void TF_Zeiterf::buildUi()
 {
     auto* root = new QHBoxLayout(this);
-    GridPersonal = new DbGrid(this);
-    GridPersonal->setObjectName(QStringLiteral("GridPersonal"));
-    GridPersonal->setDataSource(DataModule1->DsPersonal);
-    GridPersonal->setColumns({{QStringLiteral("P_Nr"), QStringLiteral("P-Nr."), 50},
-        {QStringLiteral("P_Match"), QStringLiteral("Mitarbeiter-Name"), 160}});
-    GridPersonal->setReadOnly(true);
-    GridPersonal->setRowSelect(true);
-    GridPersonal->setAutoSort(false);
-    GridPersonal->setMinimumWidth(250);
-    GridPersonal->setMaximumWidth(270);
+    GridPersonal = CreateZeiterfStaffGrid(this);
     root->addWidget(GridPersonal);
 
     auto* main = new QVBoxLayout;
     root->addLayout(main, 1);
     auto* top = new QHBoxLayout;
     auto* dayLabel = new QLabel(QStringLiteral("Zeiterfassung für"), this);
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setLocale(QLocale(QLocale::German, QLocale::Germany));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dddd, d. MMMM yyyy"));
-    DateTimePicker1->setMinimumWidth(230);
+    DateTimePicker1 = CreateZeiterfDayPicker(this);
     DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDateRange(QDate(2002, 1, 1), QDate(2100, 12, 31));
     dayLabel->setBuddy(DateTimePicker1);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (d != day_)
@@ -216,13 +192,10 @@ void TF_Zeiterf::buildUi()
     top->addWidget(DateTimePicker1);
     top->addWidget(BitBtn1);
     top->addWidget(BitBtn2);
-    auto* sums = new QGroupBox(QStringLiteral("Stundensumme"), this);
-    sums->setObjectName(QStringLiteral("GroupStundensumme"));
+    auto* sums = NewNamed<QGroupBox>("GroupStundensumme", QStringLiteral("Stundensumme"), this);
     auto* sumsLayout = new QHBoxLayout(sums);
-    EditWoche = new QLineEdit(sums);
-    EditWoche->setObjectName(QStringLiteral("EditWoche"));
-    EditTag = new QLineEdit(sums);
-    EditTag->setObjectName(QStringLiteral("EditTag"));
+    EditWoche = NewNamed<QLineEdit>("EditWoche", sums);
+    EditTag = NewNamed<QLineEdit>("EditTag", sums);
     for (QLineEdit* e : {EditWoche, EditTag}) {
         e->setReadOnly(true);
         e->setFont(QFont(QStringLiteral("Courier New")));
@@ -236,25 +209,14 @@ void TF_Zeiterf::buildUi()
     top->addStretch(1);
     main->addLayout(top);
 
-    GridZeiterf = new DbGrid(this);
-    GridZeiterf->setObjectName(QStringLiteral("GridZeiterf"));
+    GridZeiterf = NewNamed<DbGrid>("GridZeiterf", this);
     GridZeiterf->setDataSource(zeiterfSource_);
-    DbGridColumn objektName{QStringLiteral("ObjektMatch"), QStringLiteral("Obj.-Bezeich"), 150};
-    objektName.readOnly = true;
-    GridZeiterf->setColumns({{QStringLiteral("ZeitartKurz"), QStringLiteral("Art"), 70},
-        {QStringLiteral("Z_Stunden"), QStringLiteral("Stunden"), 70},
-        {QStringLiteral("Z_ObjNr"), QStringLiteral("Objekt"), 60}, objektName,
-        {QStringLiteral("Z_Text"), QStringLiteral("Text"), 200},
-        {QStringLiteral("Z_EkPreis"), QStringLiteral("Std-Satz"), 80},
-        {QStringLiteral("Z_Kostart"), QStringLiteral("Kostart"), 60}});
+    GridZeiterf->setColumns(ZeiterfRecordColumns());
     GridZeiterf->setAutoSort(false);
     GridZeiterf->setContextMenuPolicy(Qt::CustomContextMenu);
-    PopupZeiterf = new QMenu(this);
-    PopupZeiterf->setObjectName(QStringLiteral("PopupZeiterf"));
-    QAction* del = PopupZeiterf->addAction(QStringLiteral("Löschen"));
-    del->setObjectName(QStringLiteral("Loeschen1"));
-    QAction* cancel = PopupZeiterf->addAction(QStringLiteral("Abbrechen"));
-    cancel->setObjectName(QStringLiteral("Abbrechen1"));
+    PopupZeiterf = CreateNamedMenu(this, "PopupZeiterf");
+    QAction* del = AddNamedAction(PopupZeiterf, "Loeschen1", QStringLiteral("Löschen"));
+    QAction* cancel = AddNamedAction(PopupZeiterf, "Abbrechen1", QStringLiteral("Abbrechen"));
     connect(del, &QAction::triggered, this, [this] { deleteCurrent(false); });
     connect(cancel, &QAction::triggered, this, [this] { RunDbAction([this] { TabZeiterf->cancel(); }); });
     connect(GridZeiterf, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -304,8 +266,7 @@ void TF_Zeiterf::buildUi()
     SpeedButton3->setToolTip(QStringLiteral("Zeitdaten nach Wochentags-Schema importieren"));
     sbtnAuslag = button("sbtnAuslag", "Auslagern");
     sbtnAuslag->setToolTip(QStringLiteral("Zeitdaten in die Ablage verlegen"));
-    auto* overview = new QGroupBox(QStringLiteral("Übersicht"), this);
-    overview->setObjectName(QStringLiteral("GroupUebersicht"));
+    auto* overview = NewNamed<QGroupBox>("GroupUebersicht", QStringLiteral("Übersicht"), this);
     auto* overviewLayout = new QHBoxLayout(overview);
     btnObjekte = button("btnObjekte", "Objekte");
     btnObjekte->setToolTip(QStringLiteral("Zeitdaten-Übersicht nach Objekten"));
@@ -320,22 +281,17 @@ void TF_Zeiterf::buildUi()
              static_cast<QWidget*>(btnChipdrive)})
         commands->addWidget(w);
     commands->addStretch(1);
-    PanelAuslag = new QWidget(this);
-    PanelAuslag->setObjectName(QStringLiteral("PanelAuslag"));
+    PanelAuslag = NewNamed<QWidget>("PanelAuslag", this);
     auto* auslagLayout = new QHBoxLayout(PanelAuslag);
-    lbAuslag = new QLabel(QStringLiteral("Datenauslagerung"), PanelAuslag);
-    lbAuslag->setObjectName(QStringLiteral("lbAuslag"));
-    lbAuslagCount = new QLabel(PanelAuslag);
-    lbAuslagCount->setObjectName(QStringLiteral("lbAuslagCount"));
+    lbAuslag = NewNamed<QLabel>("lbAuslag", QStringLiteral("Datenauslagerung"), PanelAuslag);
+    lbAuslagCount = NewNamed<QLabel>("lbAuslagCount", PanelAuslag);
     auslagLayout->addWidget(lbAuslag);
     auslagLayout->addWidget(lbAuslagCount);
     PanelAuslag->hide();
     commands->addWidget(PanelAuslag);
-    lbSortObjekt = new QLabel(this);
-    lbSortObjekt->setObjectName(QStringLiteral("lbSortObjekt"));
+    lbSortObjekt = NewNamed<QLabel>("lbSortObjekt", this);
     lbSortObjekt->hide();
-    lbSortTaetig = new QLabel(this);
-    lbSortTaetig->setObjectName(QStringLiteral("lbSortTaetig"));
+    lbSortTaetig = NewNamed<QLabel>("lbSortTaetig", this);
     lbSortTaetig->hide();
     main->addLayout(commands);
 
@@ -461,8 +417,7 @@ void TF_Zeiterf::setDay(const QDate& day)
     }
     RunDbAction([this] {
         TabZeiterf->checkBrowseMode();
-        TabZeiterf->setFilter(QStringLiteral("Z_Datum=") + DayText(day_));
-        TabZeiterf->setFiltered(true);
+        FilterZeiterfToDay(*TabZeiterf, day_);
     });
     showSums();
 }
@@ -487,14 +442,7 @@ void TF_Zeiterf::showSums()
     EditTag->setText(StundenSummeText(0));
     if (!TabZeitsumme->isActive())
         return;
-    RunDbAction([&] {
-        TabZeitsumme->setFilter(QStringLiteral("ZS_PersNo=%1 AND ZS_Monat=%2 AND ZS_Jahr=%3")
-                                    .arg(pers)
-                                    .arg(day_.month())
-                                    .arg(day_.year()));
-        TabZeitsumme->setFiltered(true);
-        TabZeitsumme->first();
-    });
+    RunDbAction([&] { FilterZeitsumMonth(*TabZeitsumme, pers, day_); });
     PanelSummen->show(TabZeitsumme.get());
     if (pers == 0 || !day_.isValid())
         return;

@@ -10,6 +10,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -48,14 +49,12 @@ TF_Zeitart::TF_Zeitart(QWidget* parent)
     source_ = new DataSource(TabZeitart.get(), this);
 
     auto* root = new QVBoxLayout(this);
-    DBNavigator1 = new DbNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1 = NewNamed<DbNavigator>("DBNavigator1", this);
     DBNavigator1->setDataSource(source_);
     DBNavigator1->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Edit, DbNavigator::Post, DbNavigator::Cancel, DbNavigator::Refresh});
     root->addWidget(DBNavigator1);
-    DBGrid1 = new DbGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1 = NewNamed<DbGrid>("DBGrid1", this);
     DBGrid1->setDataSource(source_);
     DbGridColumn kz{QStringLiteral("ZA_Type"), QStringLiteral("Kz"), 40};
     kz.readOnly = true;

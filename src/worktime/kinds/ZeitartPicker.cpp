@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -21,8 +22,7 @@ int ChooseZeitart(int current, QWidget* parent)
     dialog.setWindowTitle(QStringLiteral("Zeitart auswählen"));
     auto* layout = new QVBoxLayout(&dialog);
     DataSource source(&kinds);
-    auto* grid = new DbGrid(&dialog);
-    grid->setObjectName(QStringLiteral("GridZeitart"));
+    auto* grid = NewNamed<DbGrid>("GridZeitart", &dialog);
     grid->setDataSource(&source);
     grid->setColumns({{QStringLiteral("ZA_Type"), QStringLiteral("Typ"), 40},
         {QStringLiteral("ZA_Kurztext"), QStringLiteral("Kurztext"), 100},

@@ -37,12 +37,7 @@ void WriteSumsRow(Table& table, int id, int key, int year, int month, const Zeit
     table.append();
     RowValue::SetInt(table, "ZS_ID", id);
     RowValue::SetInt(table, "ZS_ObjektNo", key);
-    RowValue::SetInt(table, "ZS_Monat", month);
-    RowValue::SetInt(table, "ZS_Jahr", year);
-    for (int kind = 0; kind <= kZeitartCount; ++kind) {
-        RowValue::SetFloat(table, ZeitsumStdField(kind), RoundMoney(sums.std[kind]));
-        RowValue::SetMoney(table, ZeitsumEkField(kind), sums.ek[kind]);
-    }
+    SetZeitSumsFields(table, year, month, sums);
     table.post();
 }
 

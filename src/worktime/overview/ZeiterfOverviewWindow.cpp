@@ -9,6 +9,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -16,6 +17,7 @@
 #include "printforms/worktime/WorkTimeReports.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/entry/Zeiterf.h"
+#include "worktime/entry/ZeiterfParts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
 
@@ -96,16 +97,13 @@ void TF_ZeiterfOverview::buildUi()
     auto* root = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Arbeitszeiterfassung für"), this));
-    ComboMonat = new QComboBox(this);
-    ComboMonat->setObjectName(QStringLiteral("ComboMonat"));
+    ComboMonat = NewNamed<QComboBox>("ComboMonat", this);
     const QLocale german(QLocale::German);
     for (int m = 1; m <= 12; ++m)
         ComboMonat->addItem(german.standaloneMonthName(m, QLocale::LongFormat));
-    UpDownJahr = new QSpinBox(this);
-    UpDownJahr->setObjectName(QStringLiteral("UpDownJahr"));
+    UpDownJahr = NewNamed<QSpinBox>("UpDownJahr", this);
     UpDownJahr->setRange(2000, 2100);
-    UpDownMonat = new KostSumStepper(this);
-    UpDownMonat->setObjectName(QStringLiteral("UpDownMonat"));
+    UpDownMonat = NewNamed<KostSumStepper>("UpDownMonat", this);
     UpDownMonat->onStep = [this](int steps) { stepMonth(steps); };
     connect(ComboMonat, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!updating_ && index >= 0)
@@ -122,15 +120,13 @@ void TF_ZeiterfOverview::buildUi()
     root->addLayout(top);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
-    GridMaster = new DbGrid(split);
-    GridMaster->setObjectName(QStringLiteral("GridMaster"));
+    GridMaster = NewNamed<DbGrid>("GridMaster", split);
     GridMaster->setDataSource(masterSource_);
     GridMaster->setColumns(
         {{ZeitOverviewMasterKey(entity_), objects ? QStringLiteral("ObjNr.") : QStringLiteral("P-Nr."), 60},
             {objects ? QStringLiteral("O_Match") : QStringLiteral("P_Match"),
                 objects ? QStringLiteral("Objektbezeichnung") : QStringLiteral("Mitarbeiter-Name"), 180}});
-    GridZeiterf = new DbGrid(split);
-    GridZeiterf->setObjectName(QStringLiteral("GridZeiterf"));
+    GridZeiterf = NewNamed<DbGrid>("GridZeiterf", split);
     GridZeiterf->setDataSource(recordsSource_);
     GridZeiterf->setColumns({{QStringLiteral("Z_Datum"), QStringLiteral("Datum"), 80},
         objects ? DbGridColumn{QStringLiteral("Z_PersNr"), QStringLiteral("Mitarbeiter"), 70}
@@ -172,8 +168,7 @@ void TF_ZeiterfOverview::buildUi()
     group(objects ? QStringLiteral("Objekt") : QStringLiteral("Person"), "GroupDetail", btnDetailDruck,
         btnDetailVorschau, "btnDetailDruck", "btnDetailVorschau");
     bottom->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("S&chließen"), this);
-    close->setObjectName(QStringLiteral("btnClose"));
+    auto* close = NewNamed<QPushButton>("btnClose", QStringLiteral("S&chließen"), this);
     close->setAutoDefault(false);
     bottom->addWidget(close);
     root->addLayout(bottom);
@@ -187,16 +182,7 @@ void TF_ZeiterfOverview::buildUi()
     btnDetailDruck->setVisible(printRight);
 
     // Ctrl+PgUp and Ctrl+PgDn step between the month, the master grid and the records grid.
-    const QList<QWidget*> ring{ComboMonat, GridMaster, GridZeiterf};
-    const auto step = [this, ring](int delta) {
-        int at = ring.indexOf(focusWidget());
-        at = at < 0 ? 0 : (at + delta + ring.size()) % ring.size();
-        ring[at]->setFocus();
-    };
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this), &QShortcut::activated, this,
-        [step] { step(1); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this), &QShortcut::activated, this,
-        [step] { step(-1); });
+    AddFocusRing(this, {ComboMonat, GridMaster, GridZeiterf});
     resize(980, 620);
 }
 

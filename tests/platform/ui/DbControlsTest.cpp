@@ -87,6 +87,26 @@ TEST_F(DbControlsTest, EditFollowsTheCurrentRecord)
     EXPECT_EQ(edit()->text(), "");
 }
 
+TEST_F(DbControlsTest, EditFollowsOnlyTheSourceItWasSwitchedTo)
+{
+    Table second(dir.path(), "Kunden.DB");
+    auto other = std::make_unique<DataSource>(&second);
+    second.open();
+    second.last();
+    edit()->setDataSource(other.get());
+    EXPECT_EQ(edit()->text(), "M000003");
+    // The first source no longer reaches the edit.
+    table->next();
+    EXPECT_EQ(edit()->text(), "M000003");
+    second.first();
+    EXPECT_EQ(edit()->text(), "M000001");
+    // A destroyed source leaves the edit empty and read-only.
+    other.reset();
+    EXPECT_EQ(edit()->dataSource(), nullptr);
+    EXPECT_EQ(edit()->text(), "");
+    EXPECT_TRUE(edit()->isReadOnly());
+}
+
 TEST_F(DbControlsTest, TypingEditsAndLeavingOrPostWritesTheField)
 {
     struct Case {

@@ -1,0 +1,21 @@
+#include "platform/ui/FollowedSource.h"
+
+#include "platform/ui/DataSource.h"
+
+bool FollowedSource::follow(DataSource* source, const Connect& connect)
+{
+    if (get() == source)
+        return false;
+    for (const auto& c : std::as_const(connections_))
+        QObject::disconnect(c);
+    connections_.clear();
+    source_ = source;
+    if (source)
+        connections_ = connect(*source);
+    return true;
+}
+
+DataSource* FollowedSource::get() const
+{
+    return static_cast<DataSource*>(source_.data());
+}
