@@ -5,6 +5,7 @@
 // sqlite3 -csv of the same columns (goal <= 3). The session list is started as the program starts
 // it, so every record lock costs what it costs a workstation.
 #include "BenchClient.h"
+#include "BenchStats.h"
 #include "RawSqlite.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/ClientSession.h"
@@ -26,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -36,22 +36,6 @@ namespace
 
 constexpr int kRows = 100'000;
 constexpr int kRuns = 3;
-
-double ExchangeMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The median of the ratios of runs made one after the other, each pair under the same load.
-double PairedRatio(const std::vector<double>& measured, const std::vector<double>& baseline)
-{
-    std::vector<double> ratios;
-    for (size_t i = 0; i < measured.size() && i < baseline.size(); ++i)
-        if (baseline[i] > 0)
-            ratios.push_back(measured[i] / baseline[i]);
-    return ExchangeMedian(ratios);
-}
 
 double ExchangeTimeMs(const std::function<void()>& run)
 {
@@ -210,17 +194,17 @@ int main(int argc, char** argv)
                 home.filePath(QStringLiteral("kunden.csv"))));
     SessionRegistry::instance().stop();
 
-    const double im = ExchangeMedian(imports);
-    const double re = ExchangeMedian(reimports);
-    const double ri = ExchangeMedian(rawInserts);
-    const double ex = ExchangeMedian(exports);
-    const double es = ExchangeMedian(shellExports);
+    const double im = BenchStats::Median(imports);
+    const double re = BenchStats::Median(reimports);
+    const double ri = BenchStats::Median(rawInserts);
+    const double ex = BenchStats::Median(exports);
+    const double es = BenchStats::Median(shellExports);
     std::printf("Import von %d Adressen (%d übernommen, %d in der Tabelle)\n", kRows, merged, rows);
     std::printf("  sqlite3, vorbereitete Inserts: %8.1f ms\n", ri);
     std::printf("  Erstimport:                    %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", im,
-        PairedRatio(imports, rawInserts));
+        BenchStats::PairedRatio(imports, rawInserts));
     std::printf("  Neuimport (nur Änderungen):    %8.1f ms, Verhältnis zum Erstimport %.2f (Ziel <= 1.5)\n",
-        re, PairedRatio(reimports, imports));
+        re, BenchStats::PairedRatio(reimports, imports));
     std::printf("Export von %d Kunden\n", kRows);
     std::printf("  Exportdefinition:        %8.1f ms\n", ex);
     std::printf(
