@@ -1,6 +1,7 @@
 // Recalculating a 300-line quotation from its calculation sheet: the markup changes on every run,
 // so every line gets a new unit price, its line figures and the header's totals. Baseline: the
 // same 300 line writes as plain edit/post in one transaction. Goal: below 50 ms.
+#include "BenchStats.h"
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesDocLines.h"
 #include "core/startup/Globals.h"
@@ -21,7 +22,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -31,12 +31,6 @@ namespace
 
 constexpr int kLines = 300;
 constexpr int kRuns = 9;
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double TimeMs(const std::function<void()>& run)
 {
@@ -153,9 +147,10 @@ int main(int argc, char** argv)
             kopf.fieldByName("R_CalcAufschlag")->setAsFloat(run % 2 ? 10 : 12.5);
             kopf.post();
         }));
-    const double r = Median(recalc);
+    const double r = BenchStats::Median(recalc);
     std::printf("quotation of %d lines with calculation sheet\n", kLines);
-    std::printf("  baseline, %d plain line writes in one transaction: %8.2f ms\n", kLines, Median(baseline));
+    std::printf("  baseline, %d plain line writes in one transaction: %8.2f ms\n", kLines,
+        BenchStats::Median(baseline));
     std::printf("  markup change, every line recalculated:           %8.2f ms %s\n", r,
         r < 50 ? "(goal < 50 ms: met)" : "(goal < 50 ms: MISSED)");
     DataModule1 = nullptr;

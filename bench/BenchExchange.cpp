@@ -5,6 +5,7 @@
 // sqlite3 -csv of the same columns (goal <= 3). The session list is started as the program starts
 // it, so every record lock costs what it costs a workstation.
 #include "BenchClient.h"
+#include "BenchStats.h"
 #include "RawSqlite.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/ClientSession.h"
@@ -26,7 +27,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -36,12 +36,6 @@ namespace
 
 constexpr int kRows = 100'000;
 constexpr int kRuns = 3;
-
-double ExchangeMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double ExchangeTimeMs(const std::function<void()>& run)
 {
@@ -137,6 +131,7 @@ int main(int argc, char** argv)
     OpenClientSession(MandantDataPath, MandantAblgPath);
     std::vector<double> imports;
     std::vector<double> reimports;
+    std::vector<double> rawInserts;
     int merged = 0;
     {
         // The data module's address table, in import mode, as the import command runs it.
@@ -161,19 +156,19 @@ int main(int argc, char** argv)
             module.SetImportMode(false);
             return ms;
         };
+        // The baseline runs between the import and its repetition, so a machine busy for a while
+        // slows both sides of each ratio alike.
         for (int run = 0; run < kRuns; ++run) {
             Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
             imports.push_back(importOnce());
+            rawInserts.push_back(
+                RawAddressInserts(dataFile, emptyFile, home.filePath(QStringLiteral("raw.sqlite"))));
             reimports.push_back(importOnce());
         }
         DataModule1 = nullptr;
     }
     const int rows = int(Session::instance().database(QStringLiteral("TuloDB"))->rowCount("Adress.DB"));
     Session::instance().closeAll();
-    std::vector<double> rawInserts;
-    for (int run = 0; run < kRuns; ++run)
-        rawInserts.push_back(
-            RawAddressInserts(dataFile, emptyFile, home.filePath(QStringLiteral("raw.sqlite"))));
 
     // ---- Export ----
     BenchClient::FillThroughEngine(MandantDataPath, QStringLiteral("Kunden.DB"), kRows);
@@ -199,17 +194,17 @@ int main(int argc, char** argv)
                 home.filePath(QStringLiteral("kunden.csv"))));
     SessionRegistry::instance().stop();
 
-    const double im = ExchangeMedian(imports);
-    const double re = ExchangeMedian(reimports);
-    const double ri = ExchangeMedian(rawInserts);
-    const double ex = ExchangeMedian(exports);
-    const double es = ExchangeMedian(shellExports);
+    const double im = BenchStats::Median(imports);
+    const double re = BenchStats::Median(reimports);
+    const double ri = BenchStats::Median(rawInserts);
+    const double ex = BenchStats::Median(exports);
+    const double es = BenchStats::Median(shellExports);
     std::printf("Import von %d Adressen (%d übernommen, %d in der Tabelle)\n", kRows, merged, rows);
     std::printf("  sqlite3, vorbereitete Inserts: %8.1f ms\n", ri);
-    std::printf(
-        "  Erstimport:                    %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", im, ri > 0 ? im / ri : 0);
+    std::printf("  Erstimport:                    %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", im,
+        BenchStats::PairedRatio(imports, rawInserts));
     std::printf("  Neuimport (nur Änderungen):    %8.1f ms, Verhältnis zum Erstimport %.2f (Ziel <= 1.5)\n",
-        re, im > 0 ? re / im : 0);
+        re, BenchStats::PairedRatio(reimports, imports));
     std::printf("Export von %d Kunden\n", kRows);
     std::printf("  Exportdefinition:        %8.1f ms\n", ex);
     std::printf(

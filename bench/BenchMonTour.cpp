@@ -2,6 +2,7 @@
 // each), beside nine tours of 50 objects: reading the month's tours, the tour's objects and the
 // first object's services, as opening the plan does. Baseline: reading the same object rows of the
 // month in one range. Goal: opening the window below 500 ms.
+#include "BenchStats.h"
 #include "planning/monplan/EditMonTour.h"
 #include "planning/monplan/MonTourModel.h"
 #include "platform/db/Session.h"
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTime>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -30,12 +30,6 @@ constexpr int kSmallTours = 9;
 constexpr int kSmallTourObjects = 50;
 constexpr int kRuns = 7;
 const QDate kMonth(2030, 3, 1);
-
-double MonTourMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double MonTourTimeMs(const std::function<void()>& run)
 {
@@ -144,9 +138,9 @@ int main(int argc, char** argv)
                 n += t.fieldByName("A_ObjektNr")->asInteger() > 0 ? 1 : 0;
         }));
     }
-    const double w = MonTourMedian(window);
-    const double o = MonTourMedian(open);
-    const double b = MonTourMedian(baseline);
+    const double w = BenchStats::Median(window);
+    const double o = BenchStats::Median(open);
+    const double b = BenchStats::Median(baseline);
     std::printf(
         "Touren-Monatsübersicht, Tour mit %d Objekten (%d Objektzeilen im Monat)\n", rows, objectRows);
     std::printf("  Fenster öffnen (Modell und Raster):     %8.1f ms (Ziel < 500 ms)\n", w);

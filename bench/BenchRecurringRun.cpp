@@ -5,6 +5,7 @@
 // with the same indexes, collation and durability, committed per invoice as the run must (an
 // invoice is whole or absent after a crash). Goal: ratio <= 2.
 #include "BenchClient.h"
+#include "BenchStats.h"
 #include "RawSqlite.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/ClientSession.h"
@@ -31,6 +32,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -38,6 +40,7 @@ namespace
 constexpr int kBenchTemplates = 2000;
 constexpr int kBenchLines = 5;
 constexpr int kBenchCalendar = 50;
+constexpr int kPasses = 3;
 
 void MakeRunClient(const QString& home)
 {
@@ -173,30 +176,46 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     MakeRunClient(home.path());
     const QString dataFile = QDir(MandantDataPath).filePath(QStringLiteral("Tables.sqlite"));
-    const QString copyFile = home.filePath(QStringLiteral("before-run.sqlite"));
+    const QString beforeRun = home.filePath(QStringLiteral("before-run.sqlite"));
+    const QString rawFile = home.filePath(QStringLiteral("raw.sqlite"));
     Session::instance().closeAll();
-    QFile::copy(dataFile, copyFile);
-    OpenClientSession(MandantDataPath, MandantAblgPath);
-    ScopedMessageScript boxes;
-    auto module = std::make_unique<TDataModule1>();
-    DataModule1 = module.get();
-    module->DataModuleCreate();
-    module->Timer1->stop();
+    QFile::copy(dataFile, beforeRun);
 
-    RecurringInvoiceRun run(*module);
-    QElapsedTimer timer;
-    timer.start();
-    const RecurringRunResult result = run.run(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    const double runMs = timer.nsecsElapsed() / 1e6;
-    module.reset();
-    DataModule1 = nullptr;
-    Session::instance().closeAll();
-    SessionRegistry::instance().stop();
-    const double rawMs = RawRunMs(dataFile, copyFile);
-    std::printf("recurring run, %d templates x %d lines: %d invoices, %d errors\n", kBenchTemplates,
-        kBenchLines, result.created, result.errors);
-    std::printf("  raw sqlite3, same rows, commit per invoice: %9.1f ms\n", rawMs);
-    std::printf("  run                                      : %9.1f ms  ratio %5.2f (goal <= 2)\n", runMs,
-        rawMs > 0 ? runMs / rawMs : 0.0);
+    // Both sides wait for the disk once per invoice, so a machine busy for a while changes the
+    // ratio much: the run and its baseline are measured in pairs, each on the file before the run.
+    std::vector<double> runs;
+    std::vector<double> raws;
+    RecurringRunResult result;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (pass > 0) {
+            QFile::remove(dataFile);
+            QFile::copy(beforeRun, dataFile);
+        }
+        OpenClientSession(MandantDataPath, MandantAblgPath);
+        {
+            ScopedMessageScript boxes;
+            auto module = std::make_unique<TDataModule1>();
+            DataModule1 = module.get();
+            module->DataModuleCreate();
+            module->Timer1->stop();
+            RecurringInvoiceRun run(*module);
+            QElapsedTimer timer;
+            timer.start();
+            result = run.run(QDate(2024, 3, 1), QDate(2024, 3, 31));
+            runs.push_back(timer.nsecsElapsed() / 1e6);
+            module.reset();
+            DataModule1 = nullptr;
+        }
+        Session::instance().closeAll();
+        SessionRegistry::instance().stop();
+        QFile::remove(rawFile);
+        QFile::copy(beforeRun, rawFile);
+        raws.push_back(RawRunMs(dataFile, rawFile));
+    }
+    std::printf("recurring run, %d templates x %d lines: %d invoices, %d errors (median of %d passes)\n",
+        kBenchTemplates, kBenchLines, result.created, result.errors, kPasses);
+    std::printf("  raw sqlite3, same rows, commit per invoice: %9.1f ms\n", BenchStats::Median(raws));
+    std::printf("  run                                      : %9.1f ms  ratio %5.2f (goal <= 2)\n",
+        BenchStats::Median(runs), BenchStats::PairedRatio(runs, raws));
     return result.created == kBenchTemplates ? 0 : 1;
 }

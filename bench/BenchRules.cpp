@@ -5,6 +5,7 @@
 // is set against raw sqlite3 writing the same rows (the customer, its objects, its register rows)
 // in one transaction on a copy of the same file, with the engine's durability and collation.
 // Goal: at most 5 times raw each.
+#include "BenchStats.h"
 #include "RawSqlite.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
@@ -30,7 +31,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -125,12 +125,6 @@ int ObjectsOf(int kundenNr)
     return t.recordCount();
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // Raw sqlite3 writing the same rows on a copy of the client's file, in one transaction as the
 // cascade has: the customer row and its objects.
 double RawRenumber(sqlite3* db, int from, int to)
@@ -221,15 +215,15 @@ void RunCascades(
 
 void Print(const char* setting, const Figures& f)
 {
-    const double r = Median(f.renumber);
-    const double d = Median(f.remove);
+    const double r = BenchStats::Median(f.renumber);
+    const double d = BenchStats::Median(f.remove);
     std::printf("%s (median of %d runs)\n", setting, int(f.renumber.size()));
     std::printf("  renumber customer (question, post, rewrite) : %8.1f ms  raw sqlite3 %5.1f ms  ratio %5.2f "
                 "(goal <= 5)\n",
-        r, Median(f.rawRenumber), r / Median(f.rawRenumber));
+        r, BenchStats::Median(f.rawRenumber), r / BenchStats::Median(f.rawRenumber));
     std::printf("  delete customer (question, free objects)    : %8.1f ms  raw sqlite3 %5.1f ms  ratio %5.2f "
                 "(goal <= 5)\n",
-        d, Median(f.rawRemove), d / Median(f.rawRemove));
+        d, BenchStats::Median(f.rawRemove), d / BenchStats::Median(f.rawRemove));
 }
 
 } // namespace

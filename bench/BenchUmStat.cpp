@@ -3,6 +3,7 @@
 // result table with its sum and chart, as a change of the range does. Baseline: appending the
 // same number of rows to a result table in one transaction, the least the copy can cost.
 // Goal: the year below 500 ms.
+#include "BenchStats.h"
 #include "masterdata/statistics/UmStatForm.h"
 #include "masterdata/statistics/UmStatList.h"
 #include "platform/db/Database.h"
@@ -18,7 +19,6 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -32,12 +32,6 @@ constexpr int kObjects = 2'000;
 constexpr int kCustomers = 1'000;
 constexpr int kCurrentDocs = 3'000;
 constexpr int kRuns = 7;
-
-double UmStatMedian(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 double UmStatTimeMs(const std::function<void()>& run)
 {
@@ -159,9 +153,9 @@ int main(int argc, char** argv)
             }));
         }
     }
-    const double w = UmStatMedian(window);
-    const double f = UmStatMedian(fill);
-    const double b = UmStatMedian(baseline);
+    const double w = BenchStats::Median(window);
+    const double f = BenchStats::Median(fill);
+    const double b = BenchStats::Median(baseline);
     std::printf("Umsatzstatistik, ein Jahr (%d Zeilen aus %d Journalzeilen)\n", rows, kJournalRows);
     std::printf("  Fenster (Liste, Summe, Grafik): %8.1f ms (Ziel < 500 ms)\n", w);
     std::printf("  Ergebnistabelle gesamt:         %8.1f ms\n", f);

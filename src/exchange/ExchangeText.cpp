@@ -26,20 +26,21 @@ QByteArray ExchangeTextToBytes(const QString& text)
 
 QStringList ExchangeLinesFromBytes(const QByteArray& bytes)
 {
+    const QString text = ExchangeTextFromBytes(bytes);
     QStringList lines;
     qsizetype start = 0;
-    const qsizetype n = bytes.size();
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char b = bytes.at(i);
-        if (b != '\r' && b != '\n')
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
             continue;
-        lines << ExchangeTextFromBytes(bytes.mid(start, i - start));
-        if (b == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << ExchangeTextFromBytes(bytes.mid(start));
+        lines << text.mid(start);
     return lines;
 }
 

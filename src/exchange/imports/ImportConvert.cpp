@@ -88,6 +88,21 @@ QVariant ImportDateTime(const QString& text)
 
 double ImportNumber(const QString& text)
 {
+    // Most numbers of a file are plain whole numbers: read without the general conversion.
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 15) {
+        qint64 whole = 0;
+        qsizetype i = text.at(0) == QLatin1Char('-') ? 1 : 0;
+        const bool negative = i == 1;
+        for (; i < n; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                break;
+            whole = whole * 10 + (c - u'0');
+        }
+        if (i == n && n > (negative ? 1 : 0))
+            return double(negative ? -whole : whole);
+    }
     QString t = TrimText(text);
     t.remove(QLatin1Char('.'));
     if (const qsizetype comma = t.indexOf(QLatin1Char(',')); comma >= 0)

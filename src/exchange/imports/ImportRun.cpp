@@ -3,7 +3,6 @@
 #include "core/base/Common.h"
 #include "core/base/NoFollowFile.h"
 #include "core/data/RowValues.h"
-#include "core/data/ScratchTables.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/imports/ImpDefinition.h"
@@ -14,7 +13,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/RecordLockBatch.h"
-#include "platform/db/Session.h"
+#include "platform/db/StoredValue.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
@@ -22,6 +21,7 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -35,7 +35,7 @@ const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
 // run goes on and wait for the table no longer than that, while a record costs no commit (and no
 // flush to the disk) of its own.
 constexpr qint64 kMergeBatchMs = 200;
-// The scratch rows are read so many at a time; the target records of their index values are
+// The converted rows are merged so many at a time; the target records of their index values are
 // looked up in a few statements and locked in one step of the session list (a flush to the disk
 // each), which also releases the records of the rows before.
 constexpr int kMergeLockAhead = 5000;
@@ -116,20 +116,6 @@ private:
     bool ranged_ = false;
 };
 
-// The scratch table goes with the run.
-struct DropTempTable {
-    QString name;
-    ~DropTempTable()
-    {
-        try {
-            if (auto db = Session::instance().database(kTuloDB))
-                db->dropTable(name);
-        } catch (const std::exception&) {
-            // The client went away during the run; its folder keeps nothing of ours open.
-        }
-    }
-};
-
 } // namespace
 
 ImportRun::ImportRun(Table& target, const QString& definitionPath, const QString& dataPath,
@@ -159,26 +145,24 @@ void ImportRun::run()
     const bool wasOpen = target_.isActive();
     show(view_.stageLine, QStringLiteral("Erzeuge temporäre Tabelle"));
     turn();
-    // Two workstations may import at once: the scratch table is this session's own.
-    DropTempTable temp{GetTempTableName(QStringLiteral(".DB"))};
     try {
         if (!wasOpen)
             target_.open();
-        if (!prepareTemp(temp.name)) {
+        if (!prepareEntries()) {
             ShowErrorBox(QStringLiteral("Temporäre Datei kann nicht erzeugt werden"));
         } else if (readDefinition() && readTitles()) {
             show(view_.stageLine, QStringLiteral("Importiere Daten"));
             turn();
             if (cancelFlag_) {
                 ShowErrorBox(kAbortText);
-            } else if (load(temp.name)) {
+            } else if (load()) {
                 target_.disableControls();
                 show(view_.stageLine, QStringLiteral("Führe Tabellen zusammen"));
                 turn();
                 try {
                     if (cancelFlag_)
                         ShowErrorBox(kAbortText);
-                    else if (!merge(temp.name))
+                    else if (!merge())
                         ShowErrorBox(
                             QStringLiteral("Das Zusammenführen der Datenbanken ist fehlgeschlagen!"));
                 } catch (...) {
@@ -192,6 +176,7 @@ void ImportRun::run()
         status_ = kImportFailed;
         ShowErrorBox(e.message());
     }
+    rows_ = {};
     try {
         if (target_.state() != dsBrowse && target_.isActive())
             target_.cancel();
@@ -202,22 +187,14 @@ void ImportRun::run()
     }
 }
 
-bool ImportRun::prepareTemp(const QString& tempName)
+bool ImportRun::prepareEntries()
 {
     try {
-        TTableDef def;
-        def.name = tempName;
-        def.fields = target_.fieldDefs();
-        const QVector<TIndexDef> indexes = target_.indexDefs();
-        if (def.fields.isEmpty() || indexes.isEmpty())
+        fieldDefs_ = target_.fieldDefs();
+        if (fieldDefs_.isEmpty() || target_.indexDefs().isEmpty())
             return false;
-        TIndexDef primary = indexes.first();
-        primary.name.clear();
-        primary.options |= ixPrimary;
-        def.indexes = {primary};
-        Session::instance().database(kTuloDB)->createTable(def);
         entries_.clear();
-        for (const TFieldDef& f : def.fields)
+        for (const TFieldDef& f : std::as_const(fieldDefs_))
             entries_.append({f.name, QString(), f.type, 0, QString()});
         fieldCount_ = int(entries_.size());
         return true;
@@ -301,31 +278,32 @@ bool ImportRun::readTitles()
     return true;
 }
 
-void ImportRun::storeFields(Table& temp, const QStringList& values)
+void ImportRun::storeFields(const QStringList& values)
 {
     for (TImportEntry& e : entries_)
         e.Value.clear();
     const int last = int(entries_.size()) - 1;
     for (int k = 1; k <= values.size() && k <= last; ++k)
         entries_[k].Value = values.at(k - 1);
-    for (int i = 1; i < fieldCount_; ++i) {
+    QVariant* row = rows_.data() + qsizetype(rowCount_) * importedFields_.size();
+    for (int slot = 0; slot < importedFields_.size(); ++slot) {
+        const int i = importedFields_.at(slot);
         const TImportEntry& e = entries_[i];
-        if (e.DataType == ftAutoInc)
-            continue;
         QString text;
         if (e.Column > 0)
             text = entries_[e.Column].Value;
-        else if (e.Column == -1)
+        else
             text = e.Source.startsWith(QLatin1Char('&')) ? e.Source.mid(1) : e.Source;
         if (text.isEmpty())
             continue;
         const QVariant value = ImportFieldValue(e.DataType, text);
+        // Converted as the field stores it, so a value the field refuses stops the load.
         if (value.isValid())
-            temp.field(i)->setValue(value);
+            row[slot] = ToFieldValue(e.DataType, fieldDefs_.at(i).size, value, e.FieldName);
     }
 }
 
-bool ImportRun::load(const QString& tempName)
+bool ImportRun::load()
 {
     QFile file;
     if (!openData(file,
@@ -334,61 +312,61 @@ bool ImportRun::load(const QString& tempName)
         return false;
     const QStringList lines = ExchangeLinesFromBytes(file.readAll());
     file.close();
-    Table temp(kTuloDB, tempName);
-    temp.open();
+    importedFields_.clear();
+    for (int i = 1; i < fieldCount_; ++i) {
+        const TImportEntry& e = entries_[i];
+        if (e.DataType != ftAutoInc && e.Column != 0)
+            importedFields_.append(i);
+    }
+    rowCount_ = 0;
+    rows_.assign(
+        size_t(std::max<qsizetype>(lines.size() - 1, 0)) * size_t(importedFields_.size()), QVariant());
     const QChar delimiter = hasDelimiter_ ? delimiter_ : QChar();
     QElapsedTimer sinceTurn;
     sinceTurn.start();
-    {
-        Transaction tx(temp.database());
-        for (int n = 1; n < lines.size(); ++n) {
-            try {
-                temp.append();
-                temp.field(0)->setValue(qlonglong(n));
-                if (!lines.at(n).isEmpty())
-                    storeFields(temp, SplitImportLine(lines.at(n), delimiter, separator_));
-                temp.post();
-            } catch (const EDatabaseError& e) {
-                cancelFlag_ = true;
-                show(view_.bottomLine, QStringLiteral("Zeile %1: %2").arg(n + 1).arg(e.message()));
-                if (temp.state() != dsBrowse)
-                    temp.cancel();
-            }
-            if (sinceTurn.elapsed() >= 50) {
-                turn();
-                sinceTurn.restart();
-            }
-            if (cancelFlag_) {
-                status_ = kCancelled;
-                break;
-            }
+    for (int n = 1; n < lines.size(); ++n) {
+        try {
+            if (!lines.at(n).isEmpty())
+                storeFields(SplitImportLine(lines.at(n), delimiter, separator_));
+            ++rowCount_;
+        } catch (const EDatabaseError& e) {
+            cancelFlag_ = true;
+            show(view_.bottomLine, QStringLiteral("Zeile %1: %2").arg(n + 1).arg(e.message()));
         }
-        if (!cancelFlag_)
-            tx.commit();
+        if (sinceTurn.elapsed() >= 50) {
+            turn();
+            sinceTurn.restart();
+        }
+        if (cancelFlag_) {
+            status_ = kCancelled;
+            break;
+        }
     }
-    temp.close();
     return true;
 }
 
-bool ImportRun::merge(const QString& tempName)
+bool ImportRun::merge()
 {
-    Table temp(kTuloDB, tempName);
-    temp.setReadOnly(true);
-    temp.open();
-    const Field* tempIndex = temp.findField(indexField_);
-    if (!tempIndex || !target_.findField(indexField_)) {
+    const Field* targetIndex = target_.findField(indexField_);
+    if (!targetIndex) {
         ShowErrorBox(QStringLiteral("Das Indexfeld \"%1\" wurde nicht gefunden!").arg(indexField_));
         return false;
     }
-    // The scratch table and the target have the same fields in the same order.
-    QVector<int> position(fieldCount_, 0);
-    for (int i = 1; i < fieldCount_; ++i) {
-        if (entries_[i].DataType == ftAutoInc)
-            continue;
-        if (const Field* f = target_.findField(entries_[i].FieldName))
-            position[i] = f->index();
+    // Where each imported value goes in the target, and which of them is the key (none: no row
+    // has one).
+    const int stride = int(importedFields_.size());
+    QVector<int> position(stride, 0);
+    QVector<bool> isText(stride, false);
+    int keySlot = -1;
+    for (int slot = 0; slot < stride; ++slot) {
+        const TImportEntry& e = entries_[importedFields_.at(slot)];
+        if (const Field* f = target_.findField(e.FieldName))
+            position[slot] = f->index();
+        isText[slot] = IsTextFieldType(e.DataType);
+        if (importedFields_.at(slot) == targetIndex->index())
+            keySlot = slot;
     }
-    const int total = temp.recordCount();
+    const int total = rowCount_;
     if (view_.progress)
         view_.progress(total, 0);
     if (!AskYesNo(QStringLiteral(
@@ -407,24 +385,22 @@ bool ImportRun::merge(const QString& tempName)
             batch.reset();
         }
     };
-    QVector<const Field*> tempFields;
-    QVector<bool> isText;
-    for (int i = 0; i < fieldCount_; ++i) {
-        tempFields.append(temp.field(i));
-        isText.append(IsTextFieldType(temp.field(i)->dataType()));
-    }
-    const int keyColumn = tempIndex->index();
+    const QVariant noKey;
+    const auto keyOf = [&](int row) -> const QVariant& {
+        return keySlot < 0 ? noKey : rows_[size_t(row) * size_t(stride) + size_t(keySlot)];
+    };
+    const bool textKey = keySlot >= 0 && isText.at(keySlot);
     QElapsedTimer batchAge;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     for (int from = 0; from < total && !cancelFlag_; from += kMergeLockAhead) {
         // What was merged is committed before its records' locks end.
         commitBatch();
-        const std::vector<QVector<QVariant>> rows = temp.readRows(from, kMergeLockAhead, tempFields);
+        const int to = std::min(total, from + kMergeLockAhead);
         QVariantList keys;
-        for (const QVector<QVariant>& values : rows)
-            if (!IsEmptyValue(values.at(keyColumn), isText.at(keyColumn)))
-                keys.append(values.at(keyColumn));
+        for (int row = from; row < to; ++row)
+            if (!IsEmptyValue(keyOf(row), textKey))
+                keys.append(keyOf(row));
         const QVector<qint64> stored = keys.isEmpty()
             ? QVector<qint64>()
             : BulkRows(target_.databaseName(), target_.tableName()).rowIdsWhere(indexField_, keys);
@@ -432,10 +408,11 @@ bool ImportRun::merge(const QString& tempName)
         // When no key of these rows is stored yet, only a key met again among them needs a search.
         const bool noneStored = stored.isEmpty();
         QSet<QString> appended;
-        for (const QVector<QVariant>& values : rows) {
-            const QVariant& key = values.at(keyColumn);
-            if (IsEmptyValue(key, isText.at(keyColumn)))
+        for (int row = from; row < to; ++row) {
+            const QVariant& key = keyOf(row);
+            if (IsEmptyValue(key, textKey))
                 continue;
+            const QVariant* values = rows_.data() + size_t(row) * size_t(stride);
             if (!batch) {
                 batch = std::make_unique<Transaction>(db);
                 batchAge.start();
@@ -444,19 +421,19 @@ bool ImportRun::merge(const QString& tempName)
             // rules write nothing beside it, so a refused record leaves nothing behind.
             const int before = merged_;
             try {
-                const bool search = !noneStored || appended.contains(key.toString());
-                if (search && keyed.find(key)) {
-                    target_.edit();
-                } else {
-                    target_.append();
-                    if (noneStored)
-                        appended.insert(key.toString());
+                bool search = !noneStored;
+                if (noneStored) {
+                    const qsizetype known = appended.size();
+                    appended.insert(key.toString());
+                    search = appended.size() == known;
                 }
-                for (int i = 1; i < fieldCount_; ++i) {
-                    if (position[i] <= 0)
-                        continue;
-                    if (!IsEmptyValue(values.at(i), isText.at(i)))
-                        target_.field(position[i])->setValue(values.at(i));
+                if (search && keyed.find(key))
+                    target_.edit();
+                else
+                    target_.append();
+                for (int slot = 0; slot < stride; ++slot) {
+                    if (position[slot] > 0 && !IsEmptyValue(values[slot], isText[slot]))
+                        target_.field(position[slot])->setValue(values[slot]);
                 }
                 target_.post();
                 ++merged_;
@@ -498,6 +475,5 @@ bool ImportRun::merge(const QString& tempName)
     show(view_.bottomLine,
         merged_ == 1 ? QStringLiteral("1 Datensatz übernommen")
                      : QStringLiteral("%1 Datensätze übernommen").arg(merged_));
-    temp.close();
     return true;
 }

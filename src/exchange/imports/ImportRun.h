@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class Table;
 
@@ -32,10 +34,10 @@ struct ImportRunView {
     std::function<void()> processEvents;
 };
 
-// The import of a delimited text file into a table of the working database: every data line
-// becomes a row of a scratch table of this session with the target's structure, then the rows
-// are merged into the target by the index field (found: updated; else appended; empty values
-// never overwrite).
+// The import of a delimited text file into a table of the working database: every data line is
+// converted to the target's field types first (a line a field refuses stops the run before the
+// target is touched), then the rows are merged into the target by the index field (found:
+// updated; else appended; empty values never overwrite).
 class ImportRun
 {
 public:
@@ -51,14 +53,16 @@ public:
     const TImportArray& entries() const { return entries_; }
 
 private:
-    bool prepareTemp(const QString& tempName);
+    bool prepareEntries();
     bool readDefinition();
     bool readTitles();
-    bool load(const QString& tempName);
+    bool load();
     // The data file opened where it really lies, without following a link.
     bool openData(QFile& file, const QString& failedText);
-    bool merge(const QString& tempName);
-    void storeFields(Table& temp, const QStringList& values);
+    bool merge();
+    // Converts one line's values into the next row of rows_; throws EDatabaseError when a field
+    // refuses a value.
+    void storeFields(const QStringList& values);
     void show(const std::function<void(const QString&)>& line, const QString& text) const;
     void turn() const;
 
@@ -69,7 +73,12 @@ private:
     QString indexField_;
     ImportRunView view_;
     TImportArray entries_;
+    QVector<TFieldDef> fieldDefs_;
     int fieldCount_ = 0;
+    // The converted lines: for every line a value (null: none) of each field in importedFields_.
+    QVector<int> importedFields_;
+    std::vector<QVariant> rows_;
+    int rowCount_ = 0;
     bool hasDelimiter_ = true;
     QChar delimiter_ = QLatin1Char('"');
     QChar separator_ = QLatin1Char(';');

@@ -130,7 +130,11 @@ QString Database::tableKey(const QString& name)
 
 std::shared_ptr<TableStore> Database::store(const QString& tableName)
 {
-    const QString key = tableKey(tableName);
+    // Rules ask for their table by name once per row.
+    auto known = storeKeys_.constFind(tableName);
+    if (known == storeKeys_.constEnd())
+        known = storeKeys_.insert(tableName, tableKey(tableName));
+    const QString key = *known;
     auto it = stores_.constFind(key);
     if (it != stores_.constEnd() && it.value()->valid)
         return it.value();
@@ -147,6 +151,25 @@ std::shared_ptr<TableStore> Database::store(const QString& tableName)
     s->shape.sqlName = stored->sqlName;
     stores_.insert(key, s);
     return s;
+}
+
+std::shared_ptr<TableStore> Database::existingStore(const QString& tableName)
+{
+    auto s = store(tableName);
+    if (!s)
+        tableNotFound(tableName);
+    return s;
+}
+
+void Database::writeIndexes(TableStore& s, const QVector<TIndexDef>& defs, const std::function<void()>& write)
+{
+    TableLockScope lock(folder_, s.key);
+    Transaction tx(*this);
+    write();
+    backend().setIndexDefs(s.key, defs);
+    tx.commit();
+    s.def.indexes = defs;
+    tableChanged(s.key, true);
 }
 
 void Database::structureChanged(const QString& key)
@@ -317,9 +340,7 @@ void Database::dropTable(const QString& name)
 
 void Database::emptyTable(const QString& name)
 {
-    auto s = store(name);
-    if (!s)
-        tableNotFound(name);
+    auto s = existingStore(name);
     // The file's write lock first: no other program can lock the table between check and write.
     Transaction tx(*this);
     checkNotLockedByOther(s->key, name);
@@ -335,9 +356,7 @@ void Database::emptyTable(const QString& name)
 
 void Database::addIndex(const QString& table, const TIndexDef& index)
 {
-    auto s = store(table);
-    if (!s)
-        tableNotFound(table);
+    auto s = existingStore(table);
     const bool primary = (index.options & ixPrimary) != 0;
     for (const auto& existing : s->def.indexes) {
         const bool samePrimary = primary && (existing.options & ixPrimary);
@@ -350,25 +369,17 @@ void Database::addIndex(const QString& table, const TIndexDef& index)
     if (TableStore::splitFields(index.fields).isEmpty())
         badDefinition(table, QStringLiteral("Index '%1' ohne Felder").arg(index.name));
     const StoreIndex si = s->storeIndex(index);
-    TableLockScope lock(folder_, s->key);
     QVector<TIndexDef> defs = s->def.indexes;
     if (primary)
         defs.prepend(index);
     else
         defs << index;
-    Transaction tx(*this);
-    backend().createIndex(s->shape, si);
-    backend().setIndexDefs(s->key, defs);
-    tx.commit();
-    s->def.indexes = defs;
-    tableChanged(s->key, true);
+    writeIndexes(*s, defs, [&] { backend().createIndex(s->shape, si); });
 }
 
 void Database::dropIndex(const QString& table, const QString& indexName)
 {
-    auto s = store(table);
-    if (!s)
-        tableNotFound(table);
+    auto s = existingStore(table);
     const TIndexDef* idx = s->findIndex(indexName);
     if (!idx)
         throw EDatabaseError(
@@ -376,43 +387,27 @@ void Database::dropIndex(const QString& table, const QString& indexName)
     const QString storeName = (idx->options & ixPrimary) ? QString() : idx->name;
     QVector<TIndexDef> defs = s->def.indexes;
     defs.removeAt(int(idx - s->def.indexes.constData()));
-    TableLockScope lock(folder_, s->key);
-    Transaction tx(*this);
-    backend().dropStoreIndex(s->shape, storeName);
-    backend().setIndexDefs(s->key, defs);
-    tx.commit();
-    s->def.indexes = defs;
-    tableChanged(s->key, true);
+    writeIndexes(*s, defs, [&] { backend().dropStoreIndex(s->shape, storeName); });
 }
 
 void Database::dropIndexes(const QString& table)
 {
-    auto s = store(table);
-    if (!s)
-        tableNotFound(table);
-    TableLockScope lock(folder_, s->key);
-    Transaction tx(*this);
-    for (const auto& idx : std::as_const(s->def.indexes))
-        backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
-    backend().setIndexDefs(s->key, {});
-    tx.commit();
-    s->def.indexes.clear();
-    tableChanged(s->key, true);
+    auto s = existingStore(table);
+    writeIndexes(*s, {}, [&] {
+        for (const auto& idx : std::as_const(s->def.indexes))
+            backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
+    });
 }
 
 void Database::rebuildIndexes(const QString& table)
 {
-    auto s = store(table);
-    if (!s)
-        tableNotFound(table);
-    TableLockScope lock(folder_, s->key);
-    Transaction tx(*this);
-    for (const auto& idx : std::as_const(s->def.indexes)) {
-        backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
-        backend().createIndex(s->shape, s->storeIndex(idx));
-    }
-    tx.commit();
-    tableChanged(s->key, true);
+    auto s = existingStore(table);
+    writeIndexes(*s, s->def.indexes, [&] {
+        for (const auto& idx : std::as_const(s->def.indexes)) {
+            backend().dropStoreIndex(s->shape, (idx.options & ixPrimary) ? QString() : idx.name);
+            backend().createIndex(s->shape, s->storeIndex(idx));
+        }
+    });
 }
 
 void Database::pack()
@@ -437,12 +432,8 @@ qint64 Database::rowCount(const QString& table) const
 qint64 Database::copyRows(
     Database& srcDb, const QString& srcTable, const QString& dstTable, const CopyRowsOptions& options)
 {
-    auto src = srcDb.store(srcTable);
-    if (!src)
-        tableNotFound(srcTable);
-    auto dst = store(dstTable);
-    if (!dst)
-        tableNotFound(dstTable);
+    auto src = srcDb.existingStore(srcTable);
+    auto dst = existingStore(dstTable);
     if (&srcDb == this && src->key == dst->key)
         throw EDatabaseError(
             QStringLiteral("Eine Tabelle kann nicht in sich selbst kopiert werden."), DbErrorCode::General);
@@ -550,9 +541,7 @@ qint64 Database::copyTable(Database& srcDb, const QString& srcTable, const QStri
 
 qint64 Database::nextFreeId(const QString& table, const QString& field)
 {
-    auto s = store(table);
-    if (!s)
-        tableNotFound(table);
+    auto s = existingStore(table);
     const int col = s->columnOf(field);
     if (col < 0)
         ThrowFieldNotFound(field);
@@ -591,9 +580,7 @@ void Database::writeDrawnIds()
 
 qint64 Database::incrementCounter(const QString& table, const QString& field, qint64 rowId, qint64 by)
 {
-    auto s = store(table);
-    if (!s)
-        tableNotFound(table);
+    auto s = existingStore(table);
     const int col = s->columnOf(field);
     if (col < 0)
         ThrowFieldNotFound(field);
@@ -620,9 +607,7 @@ std::shared_ptr<TableStore> Database::statementStore(const NamedStatementDef& de
                                                 : QStringLiteral("liest nur")),
             DbErrorCode::General);
     const QString table = QString::fromLatin1(def.table);
-    auto s = store(table);
-    if (!s)
-        tableNotFound(table);
+    auto s = existingStore(table);
     return s;
 }
 

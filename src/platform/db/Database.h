@@ -131,6 +131,10 @@ private:
     explicit Database(const QString& folder);
     void open();
     void structureChanged(const QString& key);
+    std::shared_ptr<TableStore> existingStore(const QString& tableName); // throws TableNotFound
+    // A change of the table's indexes: `write` changes them in the file under the table's
+    // exclusive lock, in one transaction with their new definitions.
+    void writeIndexes(TableStore& s, const QVector<TIndexDef>& defs, const std::function<void()>& write);
     // Many rows, or the structure, of the table changed at once.
     void tableChanged(const QString& key, bool structure = false);
     std::shared_ptr<TableChanges> changesOf(const QString& key);
@@ -145,6 +149,7 @@ private:
     QString folder_;
     std::unique_ptr<SqlBackend> backend_;
     QHash<QString, std::shared_ptr<TableStore>> stores_;
+    QHash<QString, QString> storeKeys_; // table name as asked -> key
     QHash<QString, std::shared_ptr<TableChanges>> changes_; // by table key
     QList<Table*> tables_;
     // Per open transaction level: tables whose rows, or whose structure, it wrote.

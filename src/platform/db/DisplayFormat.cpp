@@ -99,19 +99,34 @@ QString nonFinite(double value)
     return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 }
 
+// Follows the quotes of a mask: true when c opens or closes quoted text or stands inside it
+// (then `inside` is set), so it is no mask character.
+bool quoteStep(QChar c, QChar& quote, bool& inside)
+{
+    inside = false;
+    if (!quote.isNull()) {
+        if (c == quote)
+            quote = QChar();
+        else
+            inside = true;
+        return true;
+    }
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        quote = c;
+        return true;
+    }
+    return false;
+}
+
 // Splits a mask into its sections at ";" outside quotes.
 QStringList splitSections(const QString& mask)
 {
     QStringList sections;
     QString current;
     QChar quote;
+    bool inside = false;
     for (QChar c : mask) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char(';')) {
+        if (!quoteStep(c, quote, inside) && c == QLatin1Char(';')) {
             sections << current;
             current.clear();
             continue;
@@ -144,16 +159,12 @@ MaskInfo analyse(const QString& section)
 {
     MaskInfo m;
     QChar quote;
+    bool inside = false;
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
+        if (quoteStep(c, quote, inside))
             continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (m.scientific) {
+        if (m.scientific) {
             if (c == QLatin1Char('0'))
                 ++m.expDigits;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
@@ -229,17 +240,12 @@ QString formatSection(const QString& section, const Decimal& valueIn, bool withS
     bool afterPoint = false;
     bool inExponent = false;
     QChar quote;
+    bool inside = false;
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section.at(i);
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
+        if (quoteStep(c, quote, inside)) {
+            if (inside)
                 out.append(c);
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
             continue;
         }
         if (inExponent) {
@@ -418,6 +424,17 @@ QString two(int v)
     return QString::number(v).rightJustified(2, QLatin1Char('0'));
 }
 
+// A day or a month by the count of its letters: 1 or 2 digits, then its short or long name.
+QString numberOrName(
+    qsizetype count, int number, int nameIndex, QString (*shortName)(int), QString (*longName)(int))
+{
+    if (count == 1)
+        return QString::number(number);
+    if (count == 2)
+        return two(number);
+    return count == 3 ? shortName(nameIndex) : longName(nameIndex);
+}
+
 void formatDateTimeInto(QString& out, const QString& mask, const QDate& date, const QTime& time,
     const FormatSettings& fs, int depth)
 {
@@ -480,27 +497,14 @@ void formatDateTimeInto(QString& out, const QString& mask, const QDate& date, co
             || mask.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
         switch (token.unicode()) {
         case 'D':
-            if (count == 1)
-                out += QString::number(date.day());
-            else if (count == 2)
-                out += two(date.day());
-            else if (count == 3)
-                out += GermanDayShortName(date.dayOfWeek());
-            else if (count == 4)
-                out += GermanDayName(date.dayOfWeek());
+            if (count <= 4)
+                out += numberOrName(count, date.day(), date.dayOfWeek(), GermanDayShortName, GermanDayName);
             else if (depth < 2)
                 formatDateTimeInto(
                     out, count == 5 ? fs.shortDateFormat : fs.longDateFormat, date, time, fs, depth + 1);
             break;
         case 'M':
-            if (count == 1)
-                out += QString::number(date.month());
-            else if (count == 2)
-                out += two(date.month());
-            else if (count == 3)
-                out += GermanMonthShortName(date.month());
-            else
-                out += GermanMonthName(date.month());
+            out += numberOrName(count, date.month(), date.month(), GermanMonthShortName, GermanMonthName);
             break;
         case 'N':
             out += count == 1 ? QString::number(time.minute()) : two(time.minute());

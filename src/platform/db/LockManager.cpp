@@ -112,6 +112,19 @@ QString LocalKey(const QString& folder, const QString& table)
 {
     return folder + QLatin1Char('|') + table;
 }
+
+// Runs a statement on one lock: folder, table, kind, row and session are its five parameters.
+void ExecOnLock(sqlite3* db, const char* sql, const QString& folder, const QString& name, qint64 kind,
+    qint64 rowId, int self)
+{
+    SessionRegistry::Query(db, sql)
+        .bind(1, folder)
+        .bind(2, name)
+        .bind(3, kind)
+        .bind(4, rowId)
+        .bind(5, self)
+        .exec();
+}
 } // namespace
 
 LockManager::LockManager(SessionRegistry& registry)
@@ -175,15 +188,10 @@ void LockManager::acquire(const QString& dbFolder, const QString& table, Kind ki
             = liveConflict(registry_, db, readConflicts(db, conflictSql(kind), folder, name, self, rowId));
         if (conflict)
             throwConflict(kind, *conflict, table);
-        SessionRegistry::Query(db,
+        ExecOnLock(db,
             "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?, ?, ?, ?, ?, 1)"
-            " ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + 1")
-            .bind(1, folder)
-            .bind(2, name)
-            .bind(3, qint64(kind))
-            .bind(4, rowId)
-            .bind(5, self)
-            .exec();
+            " ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + 1",
+            folder, name, kind, rowId, self);
     });
 }
 
@@ -198,15 +206,8 @@ void LockManager::release(const QString& dbFolder, const QString& table, Kind ki
              " AND RowId = ? AND SessionNo = ?",
                 "DELETE FROM Locks WHERE Folder = ? AND TableName = ? AND Kind = ? AND RowId = ? AND "
                 "SessionNo = ?"
-                " AND Count <= 0"}) {
-            SessionRegistry::Query(db, sql)
-                .bind(1, folder)
-                .bind(2, name)
-                .bind(3, qint64(kind))
-                .bind(4, rowId)
-                .bind(5, self)
-                .exec();
-        }
+                " AND Count <= 0"})
+            ExecOnLock(db, sql, folder, name, kind, rowId, self);
     });
 }
 

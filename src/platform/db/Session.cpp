@@ -20,6 +20,7 @@ void Session::addAlias(const QString& name, const QString& folder)
     const QString k = name.trimmed().toLower();
     aliases_.insert(k, folder);
     aliasSpelling_.insert(k, name.trimmed());
+    resolved_.clear();
 }
 
 void Session::removeAlias(const QString& name)
@@ -27,6 +28,7 @@ void Session::removeAlias(const QString& name)
     const QString k = name.trimmed().toLower();
     aliases_.remove(k);
     aliasSpelling_.remove(k);
+    resolved_.clear();
 }
 
 bool Session::hasAlias(const QString& name) const
@@ -62,16 +64,24 @@ QString Session::key(const QString& folder) const
 
 QString Session::resolveFolder(const QString& nameOrFolder) const
 {
+    const auto hit = resolved_.constFind(nameOrFolder);
+    if (hit != resolved_.constEnd())
+        return *hit;
     const QString n = nameOrFolder.trimmed();
+    const auto alias = aliases_.constFind(n.toLower());
     QString folder;
-    if (aliases_.contains(n.toLower()))
-        folder = aliases_.value(n.toLower());
+    if (alias != aliases_.constEnd())
+        folder = *alias;
     else if (n.contains(QLatin1Char('/')) || n.contains(QLatin1Char('\\')) || QDir::isAbsolutePath(n))
         folder = n;
     else
         throw EDatabaseError(QStringLiteral("Datenbank '%1' ist nicht bekannt.").arg(nameOrFolder),
             DbErrorCode::DatabaseNotFound);
-    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString resolved = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    // A relative folder depends on the working folder, so only an absolute alias keeps its answer.
+    if (alias != aliases_.constEnd() && QDir::isAbsolutePath(folder))
+        resolved_.insert(nameOrFolder, resolved);
+    return resolved;
 }
 
 std::shared_ptr<Database> Session::database(const QString& nameOrFolder)

@@ -49,4 +49,7 @@ private:
     // Resolving links costs a system call per path element, on every open of a cursor; a folder
     // that exists keeps its answer for the run.
     mutable QHash<QString, QString> keys_; // folder -> key
+    // Cursors ask for their database by alias per row: an alias keeps its folder until the
+    // aliases change.
+    mutable QHash<QString, QString> resolved_; // alias as asked -> folder
 };

@@ -6,23 +6,29 @@
 #include "platform/db/SharedFileMode.h"
 
 #include <QFile>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <limits>
 
-namespace
-{
-
-QString quoted(const QString& name)
+QString SqlQuoted(const QString& name)
 {
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-const QString kRowId = QStringLiteral("\"__rid\"");
+QString SqlRowIdColumn()
+{
+    return QStringLiteral("\"__rid\"");
+}
+
+namespace
+{
+
+const QString kRowId = SqlRowIdColumn();
 
 QString sqlType(TFieldType type)
 {
@@ -289,7 +295,7 @@ void SqliteBackend::fail(int rc, const QString& sql)
 void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)
 {
     int rc = SQLITE_OK;
-    if (v.isNull() || !v.isValid()) {
+    if (!v.isValid() || v.isNull()) {
         rc = sqlite3_bind_null(st, index);
     } else {
         switch (v.typeId()) {
@@ -477,14 +483,14 @@ void SqliteBackend::createTable(const QString& key, const QString& name, const Q
     const TTableDef& def, const QVector<StoreIndex>& indexes)
 {
     dropTable(key);
-    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(sqlName)));
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlQuoted(sqlName)));
     QStringList cols;
     cols << kRowId + QStringLiteral(" INTEGER PRIMARY KEY");
     for (const auto& f : def.fields) {
         const QString type = sqlType(f.type);
-        cols << (type.isEmpty() ? quoted(f.name) : quoted(f.name) + QLatin1Char(' ') + type);
+        cols << (type.isEmpty() ? SqlQuoted(f.name) : SqlQuoted(f.name) + QLatin1Char(' ') + type);
     }
-    exec(QStringLiteral("CREATE TABLE %1(%2)").arg(quoted(sqlName), cols.join(QStringLiteral(", "))));
+    exec(QStringLiteral("CREATE TABLE %1(%2)").arg(SqlQuoted(sqlName), cols.join(QStringLiteral(", "))));
     {
         Stmt st(*this,
             QStringLiteral("INSERT INTO \"__tables\"(\"key\", \"name\", \"sqlName\") VALUES(?, ?, ?)"));
@@ -520,7 +526,7 @@ void SqliteBackend::dropTable(const QString& key)
     }
     clearStatements();
     if (!sqlName.isEmpty())
-        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(quoted(sqlName)));
+        exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(SqlQuoted(sqlName)));
     for (const char* table : {"__tables", "__fields", "__indexes", "__counters"}) {
         Stmt st(*this, QStringLiteral("DELETE FROM \"%1\" WHERE \"key\" = ?").arg(QLatin1String(table)));
         bind(st, 1, key);
@@ -549,7 +555,7 @@ void SqliteBackend::createIndex(const TableShape& shape, const StoreIndex& index
 {
     QStringList terms;
     for (const auto& t : index.terms) {
-        QString term = quoted(shape.columns.value(t.column));
+        QString term = SqlQuoted(shape.columns.value(t.column));
         if (t.german)
             term += QStringLiteral(" COLLATE \"DE\"");
         if (t.descending)
@@ -559,13 +565,13 @@ void SqliteBackend::createIndex(const TableShape& shape, const StoreIndex& index
     const QString name = indexSqlName(shape.sqlName, index.name);
     clearStatements();
     exec(QStringLiteral("CREATE %1INDEX %2 ON %3(%4)")
-             .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quoted(name), quoted(shape.sqlName),
-                 terms.join(QStringLiteral(", "))));
+             .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), SqlQuoted(name),
+                 SqlQuoted(shape.sqlName), terms.join(QStringLiteral(", "))));
     // The old engine keeps an empty primary key as a value: one row may have it, not two.
     if (index.primary && index.terms.size() == 1) {
-        const QString col = quoted(shape.columns.value(index.terms[0].column));
+        const QString col = SqlQuoted(shape.columns.value(index.terms[0].column));
         exec(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2((%3 IS NULL)) WHERE %3 IS NULL")
-                 .arg(quoted(name + QStringLiteral("$null")), quoted(shape.sqlName), col));
+                 .arg(SqlQuoted(name + QStringLiteral("$null")), SqlQuoted(shape.sqlName), col));
     }
 }
 
@@ -573,8 +579,8 @@ void SqliteBackend::dropStoreIndex(const TableShape& shape, const QString& index
 {
     const QString name = indexSqlName(shape.sqlName, indexName);
     clearStatements();
-    exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(name)));
-    exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoted(name + QStringLiteral("$null"))));
+    exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlQuoted(name)));
+    exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlQuoted(name + QStringLiteral("$null"))));
 }
 
 void SqliteBackend::vacuum()
@@ -596,7 +602,7 @@ QString SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params) con
     const TableShape& shape = *q.shape;
     QStringList parts;
     auto termSql = [&](const KeyTerm& t) {
-        QString s = quoted(shape.columns.value(t.column));
+        QString s = SqlQuoted(shape.columns.value(t.column));
         if (t.german)
             s += QStringLiteral(" COLLATE \"DE_CI\"");
         return s;
@@ -638,7 +644,7 @@ QString SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params) con
         params << q.filterParams;
     }
     for (const auto& m : q.matches) {
-        const QString col = quoted(shape.columns.value(m.column));
+        const QString col = SqlQuoted(shape.columns.value(m.column));
         const bool text = m.value.typeId() == QMetaType::QString;
         if (m.value.isNull() || !m.value.isValid()) {
             parts << col + QStringLiteral(" IS NULL");
@@ -661,7 +667,7 @@ QString SqliteBackend::orderClause(const ViewQuery& q) const
 {
     QStringList terms;
     for (const auto& t : q.order) {
-        QString s = quoted(q.shape->columns.value(t.column));
+        QString s = SqlQuoted(q.shape->columns.value(t.column));
         if (t.german)
             s += QStringLiteral(" COLLATE \"DE\"");
         if (t.descending)
@@ -676,7 +682,7 @@ std::vector<qint64> SqliteBackend::selectRowIds(const ViewQuery& q)
 {
     QVariantList params;
     const QString sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ")
-        + quoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q);
+        + SqlQuoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q);
     Stmt st(*this, sql);
     st.bindAll(params);
     std::vector<qint64> ids;
@@ -700,7 +706,7 @@ std::optional<qint64> SqliteBackend::firstRowId(const ViewQuery& q)
 {
     QVariantList params;
     const QString sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ")
-        + quoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q) + QStringLiteral(" LIMIT 1");
+        + SqlQuoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q) + QStringLiteral(" LIMIT 1");
     Stmt st(*this, sql);
     st.bindAll(params);
     if (!st.step())
@@ -715,7 +721,7 @@ bool SqliteBackend::rowMatches(const ViewQuery& q, qint64 rowId)
     where = where.isEmpty() ? QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?")
                             : where + QStringLiteral(" AND ") + kRowId + QStringLiteral(" = ?");
     params << qlonglong(rowId);
-    Stmt st(*this, QStringLiteral("SELECT 1 FROM ") + quoted(q.shape->sqlName) + where);
+    Stmt st(*this, QStringLiteral("SELECT 1 FROM ") + SqlQuoted(q.shape->sqlName) + where);
     st.bindAll(params);
     return st.step();
 }
@@ -727,11 +733,11 @@ bool SqliteBackend::readRow(const TableShape& shape, qint64 rowId, QVector<QVari
     if (it == rowSql_.constEnd()) {
         QStringList cols;
         for (const auto& c : shape.columns)
-            cols << quoted(c);
+            cols << SqlQuoted(c);
         it = rowSql_.insert(shape.serial,
             QStringLiteral("SELECT ")
                 + (cols.isEmpty() ? QStringLiteral("NULL") : cols.join(QStringLiteral(", ")))
-                + QStringLiteral(" FROM ") + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
+                + QStringLiteral(" FROM ") + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
                 + QStringLiteral(" = ?"));
     }
     Stmt st(*this, it.value());
@@ -750,10 +756,10 @@ bool SqliteBackend::readColumns(
 {
     QStringList cols;
     for (int c : columns)
-        cols << quoted(shape.columns.value(c));
+        cols << SqlQuoted(shape.columns.value(c));
     Stmt st(*this,
         QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ")
-            + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
+            + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
     bindRowId(st, 1, rowId);
     if (!st.step())
         return false;
@@ -775,12 +781,12 @@ void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int
         return;
     QString cols;
     for (int c : columns)
-        cols += QStringLiteral(", ") + quoted(shape.columns.value(c));
+        cols += QStringLiteral(", ") + SqlQuoted(shape.columns.value(c));
     const auto sqlFor = [&](int ids) {
         QString marks = QStringLiteral("?");
         for (int i = 1; i < ids; ++i)
             marks += QStringLiteral(", ?");
-        return QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ") + quoted(shape.sqlName)
+        return QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ") + SqlQuoted(shape.sqlName)
             + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" IN (") + marks + QLatin1Char(')');
     };
     QString shortSql;
@@ -795,7 +801,7 @@ void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int
             && std::adjacent_find(batch, batch + n) == batch + n) {
             if (rangeSql.isEmpty())
                 rangeSql = QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ")
-                    + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
+                    + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
                     + QStringLiteral(" BETWEEN ? AND ?");
             Stmt st(*this, rangeSql);
             bindRowId(st, 1, batch[0]);
@@ -833,26 +839,30 @@ qint64 SqliteBackend::insertRow(
         QStringList cols;
         QStringList vals;
         for (int i = 0; i < shape.columns.size(); ++i) {
-            cols << quoted(shape.columns[i]);
+            cols << SqlQuoted(shape.columns[i]);
             if (autoIncColumns.contains(i))
                 vals << QStringLiteral("(SELECT ifnull(max(%1), 0) + 1 FROM %2)")
-                            .arg(quoted(shape.columns[i]), quoted(shape.sqlName));
+                            .arg(SqlQuoted(shape.columns[i]), SqlQuoted(shape.sqlName));
             else
                 vals << QStringLiteral("?");
         }
         cached.text = cols.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(shape.sqlName))
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SqlQuoted(shape.sqlName))
             : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                  .arg(quoted(shape.sqlName), cols.join(QStringLiteral(", ")),
+                  .arg(SqlQuoted(shape.sqlName), cols.join(QStringLiteral(", ")),
                       vals.join(QStringLiteral(", ")));
     }
     if (cached.generation != generation_ || !cached.stmt) {
         cached.stmt = prepare(cached.text);
         cached.generation = generation_;
+        sqlite3_clear_bindings(cached.stmt);
     }
     sqlite3_stmt* st = cached.stmt;
     int rc = SQLITE_OK;
     {
+        // A run of inserts binds only the values a row has: every parameter is null again after
+        // each row. Texts are bound where they lie, alive until the statement is reset.
+        QVarLengthArray<QByteArray, 64> texts;
         // Reset also when a value cannot be bound, so no half-bound statement stays in use.
         struct InUse {
             SqliteBackend& b;
@@ -860,14 +870,29 @@ qint64 SqliteBackend::insertRow(
             ~InUse()
             {
                 sqlite3_reset(st);
+                sqlite3_clear_bindings(st);
                 --b.inUse_;
             }
         } inUse{*this, st};
         ++inUse_;
-        int p = 1;
+        int p = 0;
         for (int i = 0; i < shape.columns.size(); ++i) {
-            if (!autoIncColumns.contains(i))
-                bind(st, p++, values.value(i));
+            const bool numbered = i < 64 ? (mask & (quint64(1) << i)) != 0 : autoIncColumns.contains(i);
+            if (numbered)
+                continue;
+            ++p;
+            if (i >= values.size())
+                continue;
+            const QVariant& v = values.at(i);
+            if (!v.isValid() || v.isNull())
+                continue;
+            if (v.typeId() != QMetaType::QString) {
+                bind(st, p, v);
+                continue;
+            }
+            texts.append(v.toString().toUtf8());
+            const QByteArray& text = texts.last();
+            check(sqlite3_bind_text(st, p, text.constData(), int(text.size()), SQLITE_STATIC), cached.text);
         }
         rc = sqlite3_step(st);
     }
@@ -881,12 +906,19 @@ bool SqliteBackend::updateRow(
 {
     if (columns.isEmpty())
         return true;
-    QStringList sets;
-    for (int c : columns)
-        sets << quoted(shape.columns.value(c)) + QStringLiteral(" = ?");
-    Stmt st(*this,
-        QStringLiteral("UPDATE ") + quoted(shape.sqlName) + QStringLiteral(" SET ")
-            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?"));
+    // A run of edits writes the same few columns row after row; the texts of a long session's
+    // other edits are not kept for ever.
+    if (updateSql_.size() > 1000)
+        updateSql_.clear();
+    QString& sql = updateSql_[qMakePair(shape.serial, columns)];
+    if (sql.isEmpty()) {
+        QStringList sets;
+        for (int c : columns)
+            sets << SqlQuoted(shape.columns.value(c)) + QStringLiteral(" = ?");
+        sql = QStringLiteral("UPDATE ") + SqlQuoted(shape.sqlName) + QStringLiteral(" SET ")
+            + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?");
+    }
+    Stmt st(*this, sql);
     for (int i = 0; i < columns.size(); ++i)
         bind(st, i + 1, values.value(i));
     bindRowId(st, int(columns.size()) + 1, rowId);
@@ -897,7 +929,7 @@ bool SqliteBackend::updateRow(
 bool SqliteBackend::deleteRow(const TableShape& shape, qint64 rowId)
 {
     Stmt st(*this,
-        QStringLiteral("DELETE FROM ") + quoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
+        QStringLiteral("DELETE FROM ") + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
             + QStringLiteral(" = ?"));
     bindRowId(st, 1, rowId);
     st.step();
@@ -906,13 +938,13 @@ bool SqliteBackend::deleteRow(const TableShape& shape, qint64 rowId)
 
 void SqliteBackend::deleteAllRows(const TableShape& shape)
 {
-    Stmt st(*this, QStringLiteral("DELETE FROM ") + quoted(shape.sqlName));
+    Stmt st(*this, QStringLiteral("DELETE FROM ") + SqlQuoted(shape.sqlName));
     st.step();
 }
 
 qint64 SqliteBackend::countRows(const TableShape& shape)
 {
-    Stmt st(*this, QStringLiteral("SELECT count(*) FROM ") + quoted(shape.sqlName));
+    Stmt st(*this, QStringLiteral("SELECT count(*) FROM ") + SqlQuoted(shape.sqlName));
     st.step();
     return sqlite3_column_int64(st, 0);
 }
@@ -923,10 +955,10 @@ void SqliteBackend::forEachRow(
     QStringList cols;
     cols << kRowId;
     for (const auto& c : shape.columns)
-        cols << quoted(c);
+        cols << SqlQuoted(c);
     // A statement of its own: the visitor may use the cached ones.
     const QByteArray sql = (QStringLiteral("SELECT ") + cols.join(QStringLiteral(", "))
-        + QStringLiteral(" FROM ") + quoted(shape.sqlName) + QStringLiteral(" ORDER BY ") + kRowId)
+        + QStringLiteral(" FROM ") + SqlQuoted(shape.sqlName) + QStringLiteral(" ORDER BY ") + kRowId)
                                .toUtf8();
     sqlite3_stmt* st = nullptr;
     check(sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr), QString::fromUtf8(sql));
@@ -988,9 +1020,12 @@ void SqliteBackend::checkParameterCount(sqlite3_stmt* st, int given)
 
 QVariant SqliteBackend::maxValue(const TableShape& shape, int col)
 {
-    Stmt st(*this,
-        QStringLiteral("SELECT max(%1) FROM %2")
-            .arg(quoted(shape.columns.value(col)), quoted(shape.sqlName)));
+    // Asked for once per new record by the rules that number records.
+    QString& sql = maxSql_[qMakePair(shape.serial, col)];
+    if (sql.isEmpty())
+        sql = QStringLiteral("SELECT max(%1) FROM %2")
+                  .arg(SqlQuoted(shape.columns.value(col)), SqlQuoted(shape.sqlName));
+    Stmt st(*this, sql);
     st.step();
     return column(st, 0);
 }

@@ -3,10 +3,17 @@
 #include "platform/db/SqlBackend.h"
 
 #include <QHash>
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// A name as a quoted SQL identifier.
+QString SqlQuoted(const QString& name);
+// The store's own row id column, quoted.
+QString SqlRowIdColumn();
 
 // The SQLite store: one file with a rollback journal, the catalogue in tables of its own.
 class SqliteBackend : public SqlBackend
@@ -106,6 +113,8 @@ private:
         quint64 generation = 0;
     };
     QHash<QPair<quint64, quint64>, InsertSql> insertSql_; // (shape, autoinc columns as bits)
+    QHash<QPair<quint64, int>, QString> maxSql_; // (shape, column)
+    QHash<QPair<quint64, QVector<int>>, QString> updateSql_; // (shape, columns written)
     QHash<QByteArray, QString> columnSql_;
     QHash<quint64, QString> rowSql_;
     int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none

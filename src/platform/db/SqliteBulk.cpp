@@ -9,14 +9,7 @@
 namespace
 {
 
-QString BulkQuoted(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
-const QString kBulkRowId = QStringLiteral("\"__rid\"");
+const QString kBulkRowId = SqlRowIdColumn();
 
 // A cached statement in use: reset when done, so its read ends, and counted so the cache keeps it.
 class BulkStatement
@@ -57,9 +50,9 @@ std::vector<qint64> SqliteBackend::rowIdsWhereIn(
     QString marks = QStringLiteral("?");
     for (int i = 1; i < kValuesPerStatement; ++i)
         marks += QStringLiteral(", ?");
-    const QString col = BulkQuoted(shape.columns.value(column));
+    const QString col = SqlQuoted(shape.columns.value(column));
     const QString sql = QStringLiteral("SELECT ") + kBulkRowId + QStringLiteral(" FROM ")
-        + BulkQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + col + QStringLiteral(" IN (") + marks
+        + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + col + QStringLiteral(" IN (") + marks
         + QLatin1Char(')');
     BulkStatement st(prepare(sql), inUse_);
     for (int from = 0; from < count; from += kValuesPerStatement) {
@@ -80,7 +73,7 @@ qint64 SqliteBackend::deleteRows(const TableShape& shape, const qint64* rowIds, 
 {
     if (count <= 0)
         return 0;
-    const QString sql = QStringLiteral("DELETE FROM ") + BulkQuoted(shape.sqlName) + QStringLiteral(" WHERE ")
+    const QString sql = QStringLiteral("DELETE FROM ") + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ")
         + kBulkRowId + QStringLiteral(" = ?");
     BulkStatement st(prepare(sql), inUse_);
     return stepPerRow(st, sql, 1, rowIds, count);
@@ -91,8 +84,8 @@ qint64 SqliteBackend::updateColumn(
 {
     if (count <= 0)
         return 0;
-    const QString sql = QStringLiteral("UPDATE ") + BulkQuoted(shape.sqlName) + QStringLiteral(" SET ")
-        + BulkQuoted(shape.columns.value(column)) + QStringLiteral(" = ? WHERE ") + kBulkRowId
+    const QString sql = QStringLiteral("UPDATE ") + SqlQuoted(shape.sqlName) + QStringLiteral(" SET ")
+        + SqlQuoted(shape.columns.value(column)) + QStringLiteral(" = ? WHERE ") + kBulkRowId
         + QStringLiteral(" = ?");
     BulkStatement st(prepare(sql), inUse_);
     bind(st, 1, value);

@@ -19,13 +19,6 @@
 namespace
 {
 
-QString quotedName(const QString& name)
-{
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 enum class Conversion {
     Text, // text to text, cut to the size of an alpha field
     Integer, // integer to integer, within the destination's range
@@ -184,7 +177,7 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
     QVector<QPair<int, QVariant>> fixed; // parameter, stored value
     QVector<QPair<int, int>> numbered; // parameter, column
     for (const CopyColumn& c : copy.columns) {
-        into << quotedName(copy.dest->columns.value(c.column));
+        into << SqlQuoted(copy.dest->columns.value(c.column));
         params << QStringLiteral("?");
         const int param = int(params.size());
         if (c.newNumber) {
@@ -205,7 +198,7 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
         step.size = c.type == ftString ? c.size : 0;
         IntegerLimits(c.type, step.min, step.max);
         steps << step;
-        selected << quotedName(copy.source->columns.value(c.source));
+        selected << SqlQuoted(copy.source->columns.value(c.source));
     }
 
     // New numbers continue from the highest value the destination holds.
@@ -222,7 +215,7 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
 
     const QByteArray selectSql = (QStringLiteral("SELECT ")
         + (selected.isEmpty() ? QStringLiteral("NULL") : selected.join(QStringLiteral(", ")))
-        + QStringLiteral(" FROM ") + quotedName(copy.source->sqlName) + QStringLiteral(" ORDER BY \"__rid\""))
+        + QStringLiteral(" FROM ") + SqlQuoted(copy.source->sqlName) + QStringLiteral(" ORDER BY \"__rid\""))
                                      .toUtf8();
     // Rows go a few at a time into one multi-row insert: a statement run per row would cost its
     // own start, seeks from the roots of the table and its indexes, and end.
@@ -231,14 +224,14 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
     const auto insertSqlFor = [&](int rows) {
         if (into.isEmpty())
             return QStringLiteral("INSERT INTO %1 DEFAULT VALUES")
-                .arg(quotedName(copy.dest->sqlName))
+                .arg(SqlQuoted(copy.dest->sqlName))
                 .toUtf8();
         const QString tuple = QLatin1Char('(') + params.join(QStringLiteral(", ")) + QLatin1Char(')');
         QStringList tuples;
         for (int i = 0; i < rows; ++i)
             tuples << tuple;
         return QStringLiteral("INSERT INTO %1(%2) VALUES%3")
-            .arg(quotedName(copy.dest->sqlName), into.join(QStringLiteral(", ")),
+            .arg(SqlQuoted(copy.dest->sqlName), into.join(QStringLiteral(", ")),
                 tuples.join(QStringLiteral(", ")))
             .toUtf8();
     };
@@ -248,7 +241,7 @@ std::optional<qint64> SqliteBackend::copyRowsFrom(SqlBackend& sourceBackend, con
     qint64 total = 0;
     {
         const QByteArray countSql
-            = (QStringLiteral("SELECT count(*) FROM ") + quotedName(copy.source->sqlName)).toUtf8();
+            = (QStringLiteral("SELECT count(*) FROM ") + SqlQuoted(copy.source->sqlName)).toUtf8();
         sqlite3_stmt* count = nullptr;
         const int rc
             = sqlite3_prepare_v2(source->db_, countSql.constData(), int(countSql.size()), &count, nullptr);

@@ -119,9 +119,52 @@ QTime storedTime(QStringView s)
     return ok ? QTime(h, m, sec, ms) : QTime();
 }
 
+// Writes the number's last `width` digits at p.
+void putDigits(char* p, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        p[i] = char('0' + value % 10);
+}
+
+// Every stamp of a post goes through here, so the texts are put together by hand: 'YYYY-MM-DD'
+// (10 characters) at p, or false for a year of another width.
+bool putDate(char* p, const QDate& d)
+{
+    int y = 0;
+    int m = 0;
+    int day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 0 || y > 9999)
+        return false;
+    putDigits(p, y, 4);
+    p[4] = '-';
+    putDigits(p + 5, m, 2);
+    p[7] = '-';
+    putDigits(p + 8, day, 2);
+    return true;
+}
+
+// 'HH:MM:SS.zzz' (12 characters) at p, or false for an invalid time.
+bool putTime(char* p, const QTime& t)
+{
+    if (!t.isValid())
+        return false;
+    const int ms = t.msecsSinceStartOfDay();
+    putDigits(p, ms / 3600000, 2);
+    p[2] = ':';
+    putDigits(p + 3, ms / 60000 % 60, 2);
+    p[5] = ':';
+    putDigits(p + 6, ms / 1000 % 60, 2);
+    p[8] = '.';
+    putDigits(p + 9, ms % 1000, 3);
+    return true;
+}
+
 QString storedDateText(const QDate& d)
 {
     char buf[24];
+    if (putDate(buf, d))
+        return QString::fromLatin1(buf, 10);
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year(), d.month(), d.day());
     return QString::fromLatin1(buf);
 }
@@ -129,8 +172,20 @@ QString storedDateText(const QDate& d)
 QString storedTimeText(const QTime& t)
 {
     char buf[24];
+    if (putTime(buf, t))
+        return QString::fromLatin1(buf, 12);
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", t.hour(), t.minute(), t.second(), t.msec());
     return QString::fromLatin1(buf);
+}
+
+QString storedDateTimeText(const QDateTime& dt)
+{
+    char buf[24];
+    if (putDate(buf, dt.date()) && putTime(buf + 11, dt.time())) {
+        buf[10] = ' ';
+        return QString::fromLatin1(buf, 23);
+    }
+    return storedDateText(dt.date()) + QLatin1Char(' ') + storedTimeText(dt.time());
 }
 
 // An integer column's value: an int, or, when the file holds more than 32 bits there, the whole
@@ -433,7 +488,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
 
 QVariant ToStored(TFieldType type, const QVariant& v)
 {
-    if (v.isNull() || !v.isValid())
+    if (!v.isValid() || v.isNull())
         return {};
     switch (type) {
     case ftString:
@@ -453,10 +508,8 @@ QVariant ToStored(TFieldType type, const QVariant& v)
         return storedDateText(v.toDate());
     case ftTime:
         return storedTimeText(v.toTime());
-    case ftDateTime: {
-        const QDateTime dt = v.toDateTime();
-        return storedDateText(dt.date()) + QLatin1Char(' ') + storedTimeText(dt.time());
-    }
+    case ftDateTime:
+        return storedDateTimeText(v.toDateTime());
     case ftGraphic:
         return v.toByteArray();
     case ftUnknown:

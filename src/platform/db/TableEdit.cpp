@@ -263,13 +263,18 @@ void Table::Private::doPost()
     // So does the remembered key of the view's last row, unless that row is the one written.
     const bool lastKeyFresh = lastKeyRid >= 0 && lastKeyStamp == store->serial();
     if (state == dsInsert) {
-        QVector<QVariant> values(columnCount);
+        // The buffer serves one row after the other, so a run of appends allocates none.
+        QVector<QVariant>& values = insertValues;
+        values.resize(columnCount);
         QVector<int> autoInc;
         for (int i = 0; i < columnCount; ++i) {
-            if (defs[i].type == ftAutoInc)
+            if (defs[i].type == ftAutoInc) {
                 autoInc << i;
-            else
-                values[i] = ToStored(defs[i].type, cur.values[i]);
+                values[i] = QVariant();
+            } else {
+                const QVariant& v = cur.values[i];
+                values[i] = v.isValid() ? ToStored(defs[i].type, v) : QVariant();
+            }
         }
         const qint64 rid = backend().insertRow(store->shape, values, autoInc);
         db->rowInserted(*store, rid);

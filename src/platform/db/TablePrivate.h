@@ -85,6 +85,7 @@ struct Table::Private {
     bool modified = false;
     TableRecord* active = &cur;
     int insertRow = -1;
+    QVector<QVariant> insertValues; // what a post of a new row writes
     bool recordLocked = false;
     qint64 lockedRid = -1;
 
@@ -141,6 +142,8 @@ struct Table::Private {
     // Reads the view's rows from r on (a screen's worth) that are not cached into the cache.
     void cacheRowsFrom(int r);
     void loadCurrent();
+    // Moves to a row of the view (-1: none) with the scroll events around the move.
+    void scrollTo(int row, bool atBof, bool atEof);
     void emptyRecord(TableRecord& rec) const;
     QVector<QVariant> keyOfRow(qint64 rid) const;
     bool multiUser() const;

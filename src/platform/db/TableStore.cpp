@@ -28,15 +28,21 @@ void TableStore::build()
     shape.columns.clear();
     shape.types.clear();
     columns_.clear();
+    spelledColumns_.clear();
     for (int i = 0; i < def.fields.size(); ++i) {
         shape.columns << def.fields[i].name;
         shape.types << def.fields[i].type;
         columns_.insert(def.fields[i].name.toLower(), i);
+        spelledColumns_.insert(def.fields[i].name, i);
     }
 }
 
 int TableStore::columnOf(const QString& fieldName) const
 {
+    // Most callers spell the name as the table does.
+    const auto spelled = spelledColumns_.constFind(fieldName);
+    if (spelled != spelledColumns_.constEnd())
+        return *spelled;
     return columns_.value(fieldName.trimmed().toLower(), -1);
 }
 

@@ -36,4 +36,5 @@ struct TableStore {
     void build(); // shape and name lookup from def
 private:
     QHash<QString, int> columns_; // lower-case name -> column
+    QHash<QString, int> spelledColumns_; // name as defined -> column
 };

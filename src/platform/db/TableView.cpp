@@ -346,6 +346,18 @@ int Table::Private::indexOfRid(qint64 rid) const
     return it == rids.end() ? -1 : int(it - rids.begin());
 }
 
+void Table::Private::scrollTo(int row, bool atBof, bool atEof)
+{
+    fire(q->beforeScroll);
+    pos = row;
+    loadCurrent();
+    bof = atBof;
+    eof = atEof;
+    emitCurrent();
+    emitData();
+    fire(q->afterScroll);
+}
+
 void Table::Private::emptyRecord(TableRecord& rec) const
 {
     rec.rid = -1;
@@ -765,14 +777,7 @@ void Table::first()
     checkBrowseMode();
     d->ensureView();
     d->syncView();
-    d->fire(beforeScroll);
-    d->pos = d->rids.empty() ? -1 : 0;
-    d->loadCurrent();
-    d->bof = true;
-    d->eof = d->rids.empty();
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterScroll);
+    d->scrollTo(d->rids.empty() ? -1 : 0, true, d->rids.empty());
 }
 
 void Table::last()
@@ -781,14 +786,7 @@ void Table::last()
     checkBrowseMode();
     d->ensureView();
     d->syncView();
-    d->fire(beforeScroll);
-    d->pos = int(d->rids.size()) - 1;
-    d->loadCurrent();
-    d->eof = true;
-    d->bof = d->rids.empty();
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterScroll);
+    d->scrollTo(int(d->rids.size()) - 1, d->rids.empty(), true);
 }
 
 void Table::next()
@@ -870,13 +868,7 @@ void Table::setRecNo(int recNo)
     const int target = qBound(0, recNo - 1, int(d->rids.size()) - 1);
     if (target == d->pos)
         return;
-    d->fire(beforeScroll);
-    d->pos = target;
-    d->loadCurrent();
-    d->eof = d->bof = false;
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterScroll);
+    d->scrollTo(target, false, false);
 }
 
 int Table::recordCount() const
@@ -921,13 +913,7 @@ bool Table::gotoBookmark(TBookmark bookmark)
     }
     if (i < 0)
         return false;
-    d->fire(beforeScroll);
-    d->pos = i;
-    d->loadCurrent();
-    d->eof = d->bof = false;
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterScroll);
+    d->scrollTo(i, false, false);
     return true;
 }
 
@@ -1015,13 +1001,7 @@ bool Table::findKey(const QVariantList& keyValues)
     const int p = d->lowerBound(key, n, true, -1);
     if (p >= int(d->rids.size()) || d->compareKeys(d->keyOfRow(d->rids[size_t(p)]), key, n, true) != 0)
         return false;
-    d->fire(beforeScroll);
-    d->pos = p;
-    d->loadCurrent();
-    d->eof = d->bof = false;
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterScroll);
+    d->scrollTo(p, false, false);
     return true;
 }
 
@@ -1037,13 +1017,7 @@ void Table::findNearest(const QVariantList& keyValues)
     int p = d->lowerBound(key, int(key.size()), true, -1);
     if (p >= int(d->rids.size()))
         p = int(d->rids.size()) - 1;
-    d->fire(beforeScroll);
-    d->pos = p;
-    d->loadCurrent();
-    d->eof = d->bof = false;
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterScroll);
+    d->scrollTo(p, false, false);
 }
 
 void Table::setRange(const QVariantList& startKeys, const QVariantList& endKeys)
@@ -1099,13 +1073,7 @@ bool Table::locate(const QString& keyFields, const QVariantList& values, TLocate
     const auto rid = d->locateRid(keyFields, values, options);
     if (!rid)
         return false;
-    d->fire(beforeScroll);
-    d->pos = d->indexOfRid(*rid);
-    d->loadCurrent();
-    d->eof = d->bof = false;
-    d->emitCurrent();
-    d->emitData();
-    d->fire(afterScroll);
+    d->scrollTo(d->indexOfRid(*rid), false, false);
     return true;
 }
 
