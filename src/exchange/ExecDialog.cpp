@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,28 +18,22 @@ ExecDialog::ExecDialog(QWidget* parent)
     setModal(true);
     resize(460, 170);
     auto* layout = new QVBoxLayout(this);
-    LabelFile = new QLabel(this);
-    LabelFile->setObjectName(QStringLiteral("LabelFile"));
-    LabelStage = new QLabel(this);
-    LabelStage->setObjectName(QStringLiteral("LabelStage"));
-    LabelRecord = new QLabel(this);
-    LabelRecord->setObjectName(QStringLiteral("LabelRecord"));
+    LabelFile = NewNamed<QLabel>("LabelFile", this);
+    LabelStage = NewNamed<QLabel>("LabelStage", this);
+    LabelRecord = NewNamed<QLabel>("LabelRecord", this);
     for (QLabel* l : {LabelFile, LabelStage, LabelRecord}) {
         l->setTextFormat(Qt::PlainText);
         l->setMinimumWidth(420);
         layout->addWidget(l);
     }
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = NewNamed<QProgressBar>("ProgressBar1", this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     layout->addWidget(ProgressBar1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BtnAbbruch = new QPushButton(QStringLiteral("A&bbruch"), this);
-    BtnAbbruch->setObjectName(QStringLiteral("BtnAbbruch"));
-    BtnSchliessen = new QPushButton(QStringLiteral("&Schließen"), this);
-    BtnSchliessen->setObjectName(QStringLiteral("BtnSchliessen"));
+    BtnAbbruch = NewNamed<QPushButton>("BtnAbbruch", QStringLiteral("A&bbruch"), this);
+    BtnSchliessen = NewNamed<QPushButton>("BtnSchliessen", QStringLiteral("&Schließen"), this);
     BtnSchliessen->hide();
     buttons->addWidget(BtnAbbruch);
     buttons->addWidget(BtnSchliessen);

@@ -4,6 +4,7 @@
 #include "core/base/SmallFiles.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/commands/DefinitionFile.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -17,8 +18,7 @@ TF_EditExport::TF_EditExport(QWidget* parent)
     setObjectName(QStringLiteral("F_EditExport"));
     resize(736, 459);
     auto* layout = new QVBoxLayout(this);
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1 = NewNamed<QPlainTextEdit>("Memo1", this);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont mono(QStringLiteral("Monospace"));
@@ -27,11 +27,9 @@ TF_EditExport::TF_EditExport(QWidget* parent)
     layout->addWidget(Memo1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
-    BitBtnOK->setObjectName(QStringLiteral("BitBtnOK"));
+    BitBtnOK = NewNamed<QPushButton>("BitBtnOK", QStringLiteral("OK"), this);
     BitBtnOK->setDefault(true);
-    BitBtnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-    BitBtnCancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    BitBtnCancel = NewNamed<QPushButton>("BitBtnCancel", QStringLiteral("Abbrechen"), this);
     buttons->addWidget(BitBtnOK);
     buttons->addWidget(BitBtnCancel);
     layout->addLayout(buttons);

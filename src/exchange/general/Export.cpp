@@ -19,6 +19,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/NewNamed.h"
 #include "shell/main/Tulomain.h"
 
 #include <QFile>
@@ -80,29 +81,23 @@ TF_Export::TF_Export(QWidget* parent)
 
     auto* top = new QHBoxLayout;
     top->addStretch();
-    BtnAusfuehren = new QPushButton(QStringLiteral("Ausführen"), this);
-    BtnAusfuehren->setObjectName(QStringLiteral("BtnAusfuehren"));
-    BtnInfo = new QPushButton(QStringLiteral("&?Info?"), this);
-    BtnInfo->setObjectName(QStringLiteral("BtnInfo"));
+    BtnAusfuehren = NewNamed<QPushButton>("BtnAusfuehren", QStringLiteral("Ausführen"), this);
+    BtnInfo = NewNamed<QPushButton>("BtnInfo", QStringLiteral("&?Info?"), this);
     top->addWidget(BtnAusfuehren);
     top->addWidget(BtnInfo);
     root->addLayout(top);
 
-    SplitMain = new QSplitter(Qt::Vertical, this);
-    SplitMain->setObjectName(QStringLiteral("SplitMain"));
+    SplitMain = NewNamed<QSplitter>("SplitMain", Qt::Vertical, this);
     root->addWidget(SplitMain, 1);
     auto* upper = new QWidget(SplitMain);
     auto* columns = new QHBoxLayout(upper);
     columns->setContentsMargins(0, 0, 0, 0);
 
     auto* left = new QVBoxLayout;
-    auto* group = new QGroupBox(QStringLiteral("Datenbank-Auswahl"), upper);
-    group->setObjectName(QStringLiteral("RgDatenbank"));
+    auto* group = NewNamed<QGroupBox>("RgDatenbank", QStringLiteral("Datenbank-Auswahl"), upper);
     auto* groupLayout = new QVBoxLayout(group);
-    RbBeweg = new QRadioButton(QStringLiteral("Bewegungsdaten"), group);
-    RbBeweg->setObjectName(QStringLiteral("RbBeweg"));
-    RbAblage = new QRadioButton(QStringLiteral("Ablagedaten"), group);
-    RbAblage->setObjectName(QStringLiteral("RbAblage"));
+    RbBeweg = NewNamed<QRadioButton>("RbBeweg", QStringLiteral("Bewegungsdaten"), group);
+    RbAblage = NewNamed<QRadioButton>("RbAblage", QStringLiteral("Ablagedaten"), group);
     groupLayout->addWidget(RbBeweg);
     groupLayout->addWidget(RbAblage);
     left->addWidget(group);
@@ -114,16 +109,13 @@ TF_Export::TF_Export(QWidget* parent)
         {QStringLiteral("Name"), QStringLiteral("Länge"), QStringLiteral("Typ")});
     columns->addWidget(FieldList, 3);
 
-    SplitRight = new QSplitter(Qt::Vertical, upper);
-    SplitRight->setObjectName(QStringLiteral("SplitRight"));
+    SplitRight = NewNamed<QSplitter>("SplitRight", Qt::Vertical, upper);
     auto* kopfPanel = new QWidget(SplitRight);
     auto* kopfLayout = new QVBoxLayout(kopfPanel);
     kopfLayout->setContentsMargins(0, 0, 0, 0);
-    NavKopf = new DbNavigator(kopfPanel);
-    NavKopf->setObjectName(QStringLiteral("NavKopf"));
+    NavKopf = NewNamed<DbNavigator>("NavKopf", kopfPanel);
     NavKopf->setDataSource(dsKopf_);
-    GridKopf = new DbGrid(kopfPanel);
-    GridKopf->setObjectName(QStringLiteral("GridKopf"));
+    GridKopf = NewNamed<DbGrid>("GridKopf", kopfPanel);
     GridKopf->setDataSource(dsKopf_);
     GridKopf->setColumns({{QStringLiteral("EK_Bezeich"), QStringLiteral("Bezeichnung"), 180},
         {QStringLiteral("EK_Tablename"), QStringLiteral("Tabelle"), 90, {}, true, {}, true},
@@ -138,20 +130,16 @@ TF_Export::TF_Export(QWidget* parent)
     auto* satzLayout = new QVBoxLayout(satzPanel);
     satzLayout->setContentsMargins(0, 0, 0, 0);
     auto* satzBar = new QHBoxLayout;
-    NavSatz = new DbNavigator(satzPanel);
-    NavSatz->setObjectName(QStringLiteral("NavSatz"));
+    NavSatz = NewNamed<DbNavigator>("NavSatz", satzPanel);
     NavSatz->setDataSource(dsSatz_);
-    BtnUp = new QPushButton(QStringLiteral("Nach oben"), satzPanel);
-    BtnUp->setObjectName(QStringLiteral("BtnUp"));
-    BtnDown = new QPushButton(QStringLiteral("Nach unten"), satzPanel);
-    BtnDown->setObjectName(QStringLiteral("BtnDown"));
+    BtnUp = NewNamed<QPushButton>("BtnUp", QStringLiteral("Nach oben"), satzPanel);
+    BtnDown = NewNamed<QPushButton>("BtnDown", QStringLiteral("Nach unten"), satzPanel);
     satzBar->addWidget(NavSatz);
     satzBar->addStretch();
     satzBar->addWidget(BtnUp);
     satzBar->addWidget(BtnDown);
     satzLayout->addLayout(satzBar);
-    GridSatz = new DbGrid(satzPanel);
-    GridSatz->setObjectName(QStringLiteral("GridSatz"));
+    GridSatz = NewNamed<DbGrid>("GridSatz", satzPanel);
     GridSatz->setDataSource(dsSatz_);
     GridSatz->setColumns({{QStringLiteral("ES_Sort"), QStringLiteral("Nr"), 40},
         {QStringLiteral("ES_FieldName"), QStringLiteral("Feld"), 140, {}, true, {}, true},
@@ -160,8 +148,7 @@ TF_Export::TF_Export(QWidget* parent)
     satzLayout->addWidget(GridSatz, 1);
     columns->addWidget(SplitRight, 6);
 
-    MemoOutput = new QPlainTextEdit(SplitMain);
-    MemoOutput->setObjectName(QStringLiteral("MemoOutput"));
+    MemoOutput = NewNamed<QPlainTextEdit>("MemoOutput", SplitMain);
     MemoOutput->setReadOnly(true);
     MemoOutput->setLineWrapMode(QPlainTextEdit::NoWrap);
     SplitMain->setStretchFactor(0, 3);

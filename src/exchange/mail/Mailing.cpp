@@ -5,6 +5,7 @@
 #include "core/startup/Globals.h"
 #include "exchange/mail/MailMessage.h"
 #include "exchange/mail/MailSettings.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -53,8 +54,7 @@ TF_Mailing::TF_Mailing(QWidget* parent)
     EditMailtext = edit("EditMailtext");
     btnAnhaenge = button("btnAnhaenge", QStringLiteral("Anhänge"));
     btnMailtext = button("btnMailtext", QStringLiteral("Mailtext"));
-    MemoText = new QPlainTextEdit(this);
-    MemoText->setObjectName(QStringLiteral("MemoText"));
+    MemoText = NewNamed<QPlainTextEdit>("MemoText", this);
     MemoText->setTabChangesFocus(true);
 
     auto* message = new QGridLayout;
@@ -73,8 +73,7 @@ TF_Mailing::TF_Mailing(QWidget* parent)
     message->addWidget(MemoText, 4, 0, 1, 3);
     message->setRowStretch(4, 1);
 
-    GbZugang = new QGroupBox(QStringLiteral("Zugangsdaten"), this);
-    GbZugang->setObjectName(QStringLiteral("GbZugang"));
+    GbZugang = NewNamed<QGroupBox>("GbZugang", QStringLiteral("Zugangsdaten"), this);
     auto label = [this](const char* name) {
         auto* l = new QLabel(GbZugang);
         l->setObjectName(QString::fromLatin1(name));
@@ -97,8 +96,7 @@ TF_Mailing::TF_Mailing(QWidget* parent)
     panel->addRow(LbAuth);
 
     btnSetup = button("btnSetup", QStringLiteral("Mailversand einrichten"));
-    ListSend = new QListWidget(this);
-    ListSend->setObjectName(QStringLiteral("ListSend"));
+    ListSend = NewNamed<QListWidget>("ListSend", this);
     ListSend->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ListSend->setSelectionMode(QAbstractItemView::NoSelection);
 
@@ -119,8 +117,7 @@ TF_Mailing::TF_Mailing(QWidget* parent)
     buttons->addWidget(btnSenden);
     buttons->addWidget(btnClose);
 
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar = NewNamed<QStatusBar>("StatusBar", this);
     StatusBar->setSizeGripEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
