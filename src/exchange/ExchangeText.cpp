@@ -1,5 +1,6 @@
 #include "exchange/ExchangeText.h"
 
+#include "core/base/Common.h"
 #include "platform/rtf/Codepage1252.h"
 
 #include <QFile>
@@ -26,22 +27,7 @@ QByteArray ExchangeTextToBytes(const QString& text)
 
 QStringList ExchangeLinesFromBytes(const QByteArray& bytes)
 {
-    const QString text = ExchangeTextFromBytes(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
+    return SplitTextLines(ExchangeTextFromBytes(bytes));
 }
 
 bool ReadExchangeLines(const QString& path, QStringList& lines)

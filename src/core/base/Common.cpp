@@ -177,6 +177,25 @@ QString BoolToJaNein(bool value)
     return value ? QStringLiteral("Ja") : QStringLiteral("Nein");
 }
 
+QStringList SplitTextLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
 QString SplitPipeToken(QString& text)
 {
     const qsizetype bar = text.indexOf(QLatin1Char('|'));

@@ -2,6 +2,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 // Message boxes: the program's only way of talking to the user outside its windows.
 // Each goes through the installed message backend (see platform/ui/MessageBackend.h).
@@ -30,3 +31,5 @@ QString BoolToJNText(bool value);
 QString BoolToJaNein(bool value);
 // Token before the first "|"; the text keeps the rest. Without "|" the token is empty.
 QString SplitPipeToken(QString& text);
+// The lines of a text split at CR LF, CR or LF; no empty line after a final break.
+QStringList SplitTextLines(const QString& text);

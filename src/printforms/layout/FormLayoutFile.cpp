@@ -293,25 +293,6 @@ bool keyOfClass(ComponentClass cls, const QString& upperKey, Key& key)
     return false;
 }
 
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
-
 void splitLine(const QString& line, QString& upperKey, QString& value)
 {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -404,7 +385,7 @@ QByteArray WriteFormLayout(const FormLayoutDocument& layout)
 void ReadFormLayout(FormLayoutDocument& layout, const QByteArray& content)
 {
     layout.options = LayoutOptions{};
-    const QStringList lines = splitLines(FromAnsiName(content));
+    const QStringList lines = SplitTextLines(FromAnsiName(content));
     QString currentBand;
     bool haveBand = false;
     QString key;
@@ -452,7 +433,7 @@ void ReadFormLayout(FormLayoutDocument& layout, const QByteArray& content)
 QString FormLayoutTitle(const QByteArray& content)
 {
     const QString prefix = QStringLiteral("FRMTITLE:");
-    for (const QString& line : splitLines(FromAnsiName(content)))
+    for (const QString& line : SplitTextLines(FromAnsiName(content)))
         if (UpperText(line).startsWith(prefix))
             return line.mid(prefix.size());
     return {};

@@ -29,6 +29,16 @@ void OpenStaffRecords(Table& records, int personalNr)
 
 } // namespace
 
+void ZeitSums::add(int kind, double hours, double cost)
+{
+    if (kind < 1 || kind > kZeitartCount)
+        kind = 1;
+    std[kind] += hours;
+    ek[kind] += cost;
+    std[0] += hours;
+    ek[0] += cost;
+}
+
 namespace
 {
 
@@ -37,13 +47,7 @@ void AddToZeitSums(ZeitSums& sums, double storedHours, double storedRate, int ki
 {
     const double hours = RoundRepeatedMoney(storedHours);
     const double rate = RoundRepeatedMoney(storedRate);
-    const double cost = hours * rate;
-    if (kind < 1 || kind > kZeitartCount)
-        kind = 1;
-    sums.std[kind] += hours;
-    sums.ek[kind] += cost;
-    sums.std[0] += hours;
-    sums.ek[0] += cost;
+    sums.add(kind, hours, hours * rate);
 }
 
 void AddRecordToSums(const Table& records, ZeitSums& sums)

@@ -14,6 +14,8 @@ class Table;
 struct ZeitSums {
     std::array<double, 9> std{};
     std::array<double, 9> ek{};
+    // Counts in the kind's and in the total column; a kind outside 1..8 counts as kind 1.
+    void add(int kind, double hours, double cost);
 };
 
 // The month, and the hours (rounded to the cent) and costs of every kind, into the row being edited.

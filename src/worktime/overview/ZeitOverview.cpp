@@ -110,13 +110,7 @@ ZeitSums ComputeShownTotals(ZeitOverviewEntity entity, int key, int year, int mo
         const double rate
             = RowValue::IsNull(records, "Z_EkPreis") ? 1.0 : RowValue::Float(records, "Z_EkPreis");
         const double cost = RoundMoney(hours * rate);
-        int kind = RowValue::Int(records, "Z_Art");
-        if (kind < 1 || kind > kZeitartCount)
-            kind = 1;
-        sums.std[kind] += hours;
-        sums.ek[kind] += cost;
-        sums.std[0] += hours;
-        sums.ek[0] += cost;
+        sums.add(RowValue::Int(records, "Z_Art"), hours, cost);
     });
     return sums;
 }
