@@ -144,9 +144,5 @@ void ShowZeiterfView()
     FormPlacement placement(QStringLiteral("VRPlan03.ini"), QStringLiteral("ZeiterfAblg"));
     placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
     placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));
-    placement.restore();
-    if (!RunDbAction([&] { form.openTables(); }))
-        return;
-    form.exec();
-    placement.save();
+    RunZeiterfWindow(form, placement);
 }

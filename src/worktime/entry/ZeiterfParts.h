@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/DbAction.h"
+#include "platform/ui/FormPlacement.h"
+
 #include <QList>
 #include <QVector>
 
@@ -23,5 +26,15 @@ QVector<DbGridColumn> ZeiterfRecordColumns();
 void FilterZeiterfToDay(Table& records, const QDate& day);
 // The employee's row of the day's month in Zeitsum.DB; the table stands on it.
 void FilterZeitsumMonth(Table& totals, int personalNr, const QDate& day);
+// Opens the window's tables and runs it modally with its placement restored before and saved after;
+// nothing when the tables do not open (the error is shown).
+template <typename Form> void RunZeiterfWindow(Form& form, FormPlacement& placement)
+{
+    placement.restore();
+    if (!RunDbAction([&] { form.openTables(); }))
+        return;
+    form.exec();
+    placement.save();
+}
 // Ctrl+PgDn and Ctrl+PgUp step the focus around the ring of widgets.
 void AddFocusRing(QWidget* window, const QList<QWidget*>& ring);

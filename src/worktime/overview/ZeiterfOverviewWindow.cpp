@@ -319,11 +319,7 @@ void ShowOverview(ZeitOverviewEntity entity, bool archive)
     placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
     placement.storeProperty(form.GridMaster, QStringLiteral("Columns"));
     placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));
-    placement.restore();
-    if (!RunDbAction([&] { form.openTables(); }))
-        return;
-    form.exec();
-    placement.save();
+    RunZeiterfWindow(form, placement);
 }
 
 } // namespace
