@@ -342,8 +342,7 @@ void TF_EREdit::pickMwst()
 void TF_EREdit::columnPicker()
 {
     const QString field = Grid->selectedFieldName();
-    auto is
-        = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    const auto is = [&field](const char* name) { return IsFieldName(field, name); };
     if (is("S_ArtNo"))
         pickArticle();
     else if (is("S_LiefArtNr"))

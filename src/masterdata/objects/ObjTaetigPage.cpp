@@ -194,8 +194,7 @@ void ObjTaetigPage::selectTaetigkeitColumn(const QString& fieldName)
     Table* t = ObjTaetigTable();
     if (!t || !t->isActive() || !canChange_)
         return;
-    auto is
-        = [&](const char* name) { return fieldName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    const auto is = [&fieldName](const char* name) { return IsFieldName(fieldName, name); };
     if (is("TS_Taetigkeit") || is("TsTaetigname"))
         selectService();
     else if (is("ModusName"))

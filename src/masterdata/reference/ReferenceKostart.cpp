@@ -28,11 +28,6 @@ namespace
 constexpr TRightFunction kKostartRight = 36;
 constexpr int kKostartLeftKey = 37;
 
-bool IsKostartField(const QString& field, const char* name)
-{
-    return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-}
-
 // The rubric of the current cost type from the rubric table; the data module fills the name.
 void PickKostartRubrik(TF_RefTable& w, DbGrid* rubrikGrid)
 {
@@ -68,11 +63,11 @@ void PickKostartMwstKz(TF_RefTable& w)
 bool PickForKostartColumn(TF_RefTable& w, DbGrid* rubrikGrid)
 {
     const QString field = w.Grid->selectedFieldName();
-    if (IsKostartField(field, "A_RubrikNr") || IsKostartField(field, "A_Rubrikname")) {
+    if (IsFieldName(field, "A_RubrikNr") || IsFieldName(field, "A_Rubrikname")) {
         PickKostartRubrik(w, rubrikGrid);
         return true;
     }
-    if (IsKostartField(field, "A_MwstKz")) {
+    if (IsFieldName(field, "A_MwstKz")) {
         PickKostartMwstKz(w);
         return true;
     }
@@ -112,7 +107,7 @@ void BuildKostart(TF_RefTable& w)
     // The rubric name follows its number: the selection steps over it in the direction of travel.
     QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, &w, [grid, lastKey] {
         const Field* f = grid->selectedField();
-        if (f && IsKostartField(f->fieldName(), "A_Rubrikname"))
+        if (f && IsFieldName(f->fieldName(), "A_Rubrikname"))
             MoveGridColumnFocus(grid, f->fieldNo(), *lastKey);
     });
 
