@@ -63,6 +63,21 @@ TEST_F(MwstLookupTest, AGapTakesTheLastValidRateAndIsReportedOnce)
     EXPECT_EQ(boxes.backend().texts().size(), 3);
 }
 
+TEST_F(MwstLookupTest, ASnapshotKeepsItsRatesAndEndsWithItsScope)
+{
+    const QDate day(2024, 1, 1);
+    {
+        const MwstRatesSnapshot outer;
+        {
+            const MwstRatesSnapshot inner;
+            addRow("MwstSatz.DB", {{"Mwst_ID", 5}, {"Mwst_Nr", 0}, {"Mwst_Satz", 5.0}});
+        }
+        EXPECT_DOUBLE_EQ(rate(0, day), DefaultMwstSatz); // read before the row came
+        EXPECT_DOUBLE_EQ(rate(1, day), 19.0);
+    }
+    EXPECT_DOUBLE_EQ(rate(0, day), 5.0);
+}
+
 TEST_F(MwstLookupTest, SupplierTurnoverIsBookedInCents)
 {
     addRow("Liefrnt.db", {{"K_ID", 1}, {"K_Nr", 50}, {"K_UmsGesamt", 10.0}, {"K_Rechoffen", 1.0}});

@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -52,36 +53,89 @@ void ForgetMwstGapNotices()
     mwstGapsShown().clear();
 }
 
+struct MwstRow {
+    int nr = 0;
+    double from = NoDate;
+    double to = NoDate;
+    double satz = 0;
+    QString kurz;
+    QString lang;
+};
+
+namespace
+{
+
+std::vector<MwstRow> ReadMwstRows()
+{
+    std::vector<MwstRow> rows;
+    Table rates(QStringLiteral("TuloDB"), QStringLiteral("MwstSatz.DB"));
+    rates.open();
+    for (rates.first(); !rates.eof(); rates.next())
+        rows.push_back({FieldAsIntDef(&rates, QStringLiteral("Mwst_Nr"), 0),
+            std::floor(FieldAsDateDef(&rates, QStringLiteral("Mwst_GueltigVon"), NoDate)),
+            std::floor(FieldAsDateDef(&rates, QStringLiteral("Mwst_GueltigBis"), NoDate)),
+            FieldAsFloatDef(&rates, QStringLiteral("Mwst_Satz"), 0),
+            FieldAsStrDef(&rates, QStringLiteral("Mwst_Kurz"), QString()),
+            FieldAsStrDef(&rates, QStringLiteral("Mwst_Lang"), QString())});
+    return rows;
+}
+
+// The rows a running snapshot read at its start; null while none runs.
+const std::vector<MwstRow>*& heldMwstRows()
+{
+    static const std::vector<MwstRow>* held = nullptr;
+    return held;
+}
+
+} // namespace
+
+MwstRatesSnapshot::MwstRatesSnapshot()
+{
+    if (!heldMwstRows()) {
+        rows_ = std::make_unique<std::vector<MwstRow>>(ReadMwstRows());
+        heldMwstRows() = rows_.get();
+    }
+}
+
+MwstRatesSnapshot::~MwstRatesSnapshot()
+{
+    if (rows_)
+        heldMwstRows() = nullptr;
+}
+
 void LookupMwst(int mwstKz, double& satz, QString& kurz, QString& lang, TDateTime date)
 {
     satz = DefaultMwstSatz;
     kurz.clear();
     lang.clear();
     const double day = std::floor(date);
-    Table rates(QStringLiteral("TuloDB"), QStringLiteral("MwstSatz.DB"));
-    rates.open();
+    std::vector<MwstRow> read;
+    const std::vector<MwstRow>* rows = heldMwstRows();
+    if (!rows) {
+        read = ReadMwstRows();
+        rows = &read;
+    }
     bool havePreceding = false;
     double precedingEnd = NoDate;
-    auto take = [&] {
-        satz = FieldAsFloatDef(&rates, QStringLiteral("Mwst_Satz"), 0);
-        kurz = FieldAsStrDef(&rates, QStringLiteral("Mwst_Kurz"), QString());
-        lang = FieldAsStrDef(&rates, QStringLiteral("Mwst_Lang"), QString());
+    auto take = [&](const MwstRow& row) {
+        satz = row.satz;
+        kurz = row.kurz;
+        lang = row.lang;
     };
-    for (rates.first(); !rates.eof(); rates.next()) {
-        if (FieldAsIntDef(&rates, QStringLiteral("Mwst_Nr"), 0) != mwstKz)
+    for (const MwstRow& row : *rows) {
+        if (row.nr != mwstKz)
             continue;
-        const double from = std::floor(FieldAsDateDef(&rates, QStringLiteral("Mwst_GueltigVon"), NoDate));
-        const double to = std::floor(FieldAsDateDef(&rates, QStringLiteral("Mwst_GueltigBis"), NoDate));
         // An empty bound leaves its own side open: a rate from 2007 on does not reach back to 1999.
-        if (day == NoDate || ((from == NoDate || from <= day) && (to == NoDate || day <= to))) {
-            take();
+        if (day == NoDate
+            || ((row.from == NoDate || row.from <= day) && (row.to == NoDate || day <= row.to))) {
+            take(row);
             return;
         }
         // The period that ended last before the date; the first in key order on a tie.
-        if (to != NoDate && to < day && (!havePreceding || to > precedingEnd)) {
+        if (row.to != NoDate && row.to < day && (!havePreceding || row.to > precedingEnd)) {
             havePreceding = true;
-            precedingEnd = to;
-            take();
+            precedingEnd = row.to;
+            take(row);
         }
     }
     // No row holds the date: no silent rate, the user learns which one is used.

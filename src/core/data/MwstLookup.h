@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 // The VAT services: a VAT key (0 tax free, 1 full rate, 2 reduced rate) and a date give a rate
 // from MwstSatz.DB, where each key may have several rows with periods of validity.
 
@@ -32,3 +35,19 @@ double CalcMwstBetrag(double satz, double betrag);
 QString MwstGapNoticeText(TDateTime date, int mwstKz, double satz, bool fromEarlierRow);
 // Every gap is reported again (a new program run).
 void ForgetMwstGapNotices();
+
+struct MwstRow;
+// While one lives, every lookup answers from the rates read when it was made, so a run over
+// many documents reads the rate table once and uses one set of rates throughout. Nested ones
+// share the outermost's rows.
+class MwstRatesSnapshot
+{
+public:
+    MwstRatesSnapshot();
+    ~MwstRatesSnapshot();
+    MwstRatesSnapshot(const MwstRatesSnapshot&) = delete;
+    MwstRatesSnapshot& operator=(const MwstRatesSnapshot&) = delete;
+
+private:
+    std::unique_ptr<std::vector<MwstRow>> rows_;
+};

@@ -26,34 +26,48 @@ QDate withYear(const QDate& date, int year)
 
 } // namespace
 
+std::optional<std::vector<QDate>> PlanCalendarDays(int calendar)
+{
+    Table heads(kTuloDB, QStringLiteral("IvDefH.DB"));
+    heads.open();
+    if (!heads.locate(QStringLiteral("I_DefNo"), calendar))
+        return std::nullopt;
+    std::vector<QDate> days;
+    Table entries(kTuloDB, QStringLiteral("IvDef.DB")); // id order
+    entries.open();
+    for (entries.first(); !entries.eof(); entries.next()) {
+        if (IsNull(entries, "Def") || Int(entries, "Def") != calendar)
+            continue;
+        const QDate created = Date(entries, "CreateDate");
+        if (created.isValid())
+            days.push_back(created);
+    }
+    return days;
+}
+
 void CalcNextPlanDatum(Table& header)
 {
     const int calendar = Int(header, "R_Intervall");
-    if (calendar == 0) {
+    CalcNextPlanDatum(header, calendar == 0 ? std::nullopt : PlanCalendarDays(calendar));
+}
+
+void CalcNextPlanDatum(Table& header, const std::optional<std::vector<QDate>>& calendarDays)
+{
+    if (Int(header, "R_Intervall") == 0) {
         EnsureEditState(&header);
         header.fieldByName(QStringLiteral("R_PlanDatum"))->clear();
         return;
     }
+    if (!calendarDays)
+        return;
     const QDate today = QDate::currentDate();
     QDate base = qMax(Date(header, "R_DatumErstell"), Date(header, "R_DatumDruck"));
     if (!base.isValid() || base.year() < 2000)
         base = today;
     QDate limit = today.addDays(730);
     QDate plan = Date(header, "R_PlanDatum");
-
-    Table heads(kTuloDB, QStringLiteral("IvDefH.DB"));
-    heads.open();
-    if (!heads.locate(QStringLiteral("I_DefNo"), calendar))
-        return;
-    Table entries(kTuloDB, QStringLiteral("IvDef.DB")); // id order
-    entries.open();
     for (int year = base.year(); year <= base.year() + 1; ++year) {
-        for (entries.first(); !entries.eof(); entries.next()) {
-            if (IsNull(entries, "Def") || Int(entries, "Def") != calendar)
-                continue;
-            const QDate created = Date(entries, "CreateDate");
-            if (!created.isValid())
-                continue;
+        for (const QDate& created : *calendarDays) {
             const QDate d = withYear(created, year);
             if (d > base && d < limit) {
                 plan = d;

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 class Table;
 
 // Small data operations shared by the windows: the next planned date of a recurring-invoice
@@ -16,6 +19,11 @@ class Table;
 // stays in edit state for the caller to post. No calendar number clears the date; a calendar that
 // does not exist changes nothing.
 void CalcNextPlanDatum(Table& header);
+// The creation days of a billing calendar in id order, read once for many templates; no value
+// when the calendar does not exist.
+std::optional<std::vector<QDate>> PlanCalendarDays(int calendar);
+// CalcNextPlanDatum with the calendar's days read before (by PlanCalendarDays).
+void CalcNextPlanDatum(Table& header, const std::optional<std::vector<QDate>>& calendarDays);
 
 // 0 when the tour fits the service, -1 when the weekday does not fit, -2 when the weekday fits but
 // the service code does not. An empty weekday set or "*" means every day.

@@ -254,7 +254,7 @@ void Database::unregisterTable(Table* table)
 
 bool Database::tableExists(const QString& name) const
 {
-    return backend().table(tableKey(name)).has_value();
+    return backend().hasTable(tableKey(name));
 }
 
 QStringList Database::tableNames() const
@@ -574,7 +574,7 @@ void Database::writeDrawnIds()
 {
     const auto drawn = std::exchange(drawn_, {});
     for (const DrawnIds& d : drawn)
-        if (d.txSerial == txSerial_ && backend().table(d.table))
+        if (d.txSerial == txSerial_ && backend().hasTable(d.table))
             backend().setReservedId(d.table, d.field, d.last);
 }
 

@@ -121,6 +121,7 @@ public:
     // Catalogue (keys are lower case names without extension).
     virtual QVector<StoredTable> tables() = 0;
     virtual std::optional<StoredTable> table(const QString& key) = 0;
+    virtual bool hasTable(const QString& key) = 0; // without reading its definition
     virtual void createTable(const QString& key, const QString& name, const QString& sqlName,
         const TTableDef& def, const QVector<StoreIndex>& indexes)
         = 0;

@@ -479,6 +479,13 @@ std::optional<StoredTable> SqliteBackend::table(const QString& key)
     return t;
 }
 
+bool SqliteBackend::hasTable(const QString& key)
+{
+    Stmt st(*this, QStringLiteral("SELECT 1 FROM \"__tables\" WHERE \"key\" = ?"));
+    bind(st, 1, key);
+    return st.step();
+}
+
 void SqliteBackend::createTable(const QString& key, const QString& name, const QString& sqlName,
     const TTableDef& def, const QVector<StoreIndex>& indexes)
 {

@@ -35,6 +35,7 @@ public:
 
     QVector<StoredTable> tables() override;
     std::optional<StoredTable> table(const QString& key) override;
+    bool hasTable(const QString& key) override;
     void createTable(const QString& key, const QString& name, const QString& sqlName, const TTableDef& def,
         const QVector<StoreIndex>& indexes) override;
     void dropTable(const QString& key) override;

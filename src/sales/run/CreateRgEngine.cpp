@@ -5,6 +5,7 @@
 #include "core/base/Money.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
+#include "core/data/MwstLookup.h"
 #include "core/data/RechTables.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
@@ -22,6 +23,8 @@
 #include "platform/db/Transaction.h"
 #include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgQuantity.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -140,9 +143,35 @@ const std::vector<BillingCalendarRow>& RecurringInvoiceRun::calendar(int calenda
     return it->second;
 }
 
+const RecurringInvoiceRun::CalendarTexts& RecurringInvoiceRun::calendarTexts(int calendarNr)
+{
+    auto it = calendarTexts_.find(calendarNr);
+    if (it == calendarTexts_.end()) {
+        CalendarTexts texts;
+        if (calendarNr != 0)
+            texts.planDays = PlanCalendarDays(calendarNr);
+        dm_.GetIvDefComment(calendarNr, texts.name);
+        it = calendarTexts_.emplace(calendarNr, std::move(texts)).first;
+    }
+    return it->second;
+}
+
+const std::pair<QString, QString>& RecurringInvoiceRun::kopfFussText(int kfId)
+{
+    auto it = kopfFussTexts_.find(kfId);
+    if (it == kopfFussTexts_.end()) {
+        std::pair<QString, QString> texts;
+        GetKopfFussText(kfId, texts.first, texts.second);
+        it = kopfFussTexts_.emplace(kfId, std::move(texts)).first;
+    }
+    return it->second;
+}
+
 void RecurringInvoiceRun::closeRunTables()
 {
     calendars_.clear();
+    calendarTexts_.clear();
+    kopfFussTexts_.clear();
     templates_.reset();
     templateLines_.reset();
     workInvoices_.reset();
@@ -208,9 +237,7 @@ void RecurringInvoiceRun::writeInvoice(
     RowValue::SetInt(head, "R_Creator", 0);
     RowValue::SetDate(head, "R_PlanDatum", event.planDate);
     RowValue::SetInt(head, "R_Intervall", calendar);
-    QString ivName;
-    dm_.GetIvDefComment(calendar, ivName);
-    RowValue::SetStr(head, "R_IVname", ivName);
+    RowValue::SetStr(head, "R_IVname", calendarTexts(calendar).name);
     RowValue::SetInt(head, "R_Jahr", event.planDate.year());
     RowValue::SetInt(head, "R_Monat", event.planDate.month());
     RowValue::SetDate(head, "R_DatumErstell", today);
@@ -228,9 +255,7 @@ void RecurringInvoiceRun::writeInvoice(
         CopyIfBoth(tpl, head, name);
     RowValue::SetDate(head, "R_DatumDruck", event.billDate);
     RowValue::SetDate(head, "R_FaelligDatum", event.billDate.addDays(Int(tpl, "R_ZahlBedNettoTage")));
-    QString kopf;
-    QString fuss;
-    GetKopfFussText(Int(tpl, "R_KFID"), kopf, fuss);
+    const auto& [kopf, fuss] = kopfFussText(Int(tpl, "R_KFID"));
     RowValue::SetStr(head, "R_KopfText", kopf);
     RowValue::SetStr(head, "R_FussText", fuss);
     head.post();
@@ -238,6 +263,10 @@ void RecurringInvoiceRun::writeInvoice(
 
     int posNr = std::max(0, firstPosNo_ - 1);
     int lineCount = 0;
+    // Each line is calculated as it is posted; the invoice's totals once, after the last line.
+    const bool calcLock = dm_.GetLineCalcLock();
+    dm_.SetLineCalcLock(true);
+    auto restoreCalcLock = qScopeGuard([this, calcLock] { dm_.SetLineCalcLock(calcLock); });
     if (q.hasLines) {
         const int templateId = Int(tpl, "R_ID");
         Table& src = *templateLines_;
@@ -329,6 +358,9 @@ void RecurringInvoiceRun::writeInvoice(
         }
     }
 
+    restoreCalcLock.dismiss();
+    dm_.SetLineCalcLock(calcLock);
+    CalcDocTotalsKeepLines(lines, head);
     if (head.state() == dsBrowse)
         head.edit();
     RowValue::SetInt(head, "R_Anzpos", lineCount);
@@ -339,7 +371,7 @@ void RecurringInvoiceRun::writeInvoice(
     if (kept) {
         tpl.edit();
         RowValue::SetDate(tpl, "R_DatumErstell", event.planDate);
-        CalcNextPlanDatum(tpl);
+        CalcNextPlanDatum(tpl, calendarTexts(calendar).planDays);
         tpl.post();
     }
 }
@@ -433,6 +465,7 @@ void RecurringInvoiceRun::processTemplate(
 RecurringRunResult RecurringInvoiceRun::run(const QDate& from, const QDate& to)
 {
     RecurringRunResult result;
+    const MwstRatesSnapshot rates;
     OpenRechTables(dm_, true);
     struct ReleaseRechTables {
         TDataModule1& dm;

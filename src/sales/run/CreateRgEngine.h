@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Table;
@@ -96,5 +98,15 @@ private:
     // Calendars read once per run, by I_DefNo.
     std::map<int, std::vector<BillingCalendarRow>> calendars_;
     const std::vector<BillingCalendarRow>& calendar(int calendarNr);
+    // What every invoice of a template takes from its calendar and its header-text row, read
+    // once per run.
+    struct CalendarTexts {
+        std::optional<std::vector<QDate>> planDays;
+        QString name;
+    };
+    std::map<int, CalendarTexts> calendarTexts_;
+    const CalendarTexts& calendarTexts(int calendarNr);
+    std::map<int, std::pair<QString, QString>> kopfFussTexts_;
+    const std::pair<QString, QString>& kopfFussText(int kfId);
     int firstPosNo_ = 1;
 };
