@@ -385,6 +385,10 @@ std::shared_ptr<QTextDocument> ReportRun::richDocument(ReportElement* e, const Q
         return it->second;
     auto doc = std::make_shared<QTextDocument>();
     ReportMetrics::prepareDocument(*doc, e->width);
+    // A page of no size holds the layout back while the text is loaded and formatted, so the
+    // text is laid out once, at the end, instead of after every step.
+    const QSizeF page = doc->pageSize();
+    doc->setPageSize(QSizeF(0, 0));
     doc->setDefaultFont(e->font.toQFont());
     // Plain text takes the element's alignment; rich text keeps its own per paragraph.
     doc->setDefaultTextOption(QTextOption(Qt::Alignment(AlignmentFlags(e->alignment))));
@@ -394,6 +398,7 @@ std::shared_ptr<QTextDocument> ReportRun::richDocument(ReportElement* e, const Q
         doc->setPlainText(stored);
     if (e->onRichText)
         e->onRichText(*e, *doc);
+    doc->setPageSize(page);
     measured_.insert(e, {stored, doc});
     return doc;
 }
