@@ -53,11 +53,16 @@ double textWidth(const QString& text, const QFont& font)
     return QFontMetricsF(font, referenceDevice()).horizontalAdvance(text) / referenceScale();
 }
 
-void prepareDocument(QTextDocument& doc, double width)
+std::shared_ptr<QTextDocument> makeDocument(double width, const std::function<void(QTextDocument&)>& fill)
 {
-    doc.documentLayout()->setPaintDevice(referenceDevice());
-    doc.setDocumentMargin(0);
-    doc.setTextWidth(width * referenceScale());
+    auto doc = std::make_shared<QTextDocument>();
+    // A page of no size holds the layout back while the document is filled.
+    doc->setPageSize(QSizeF(0, 0));
+    doc->setDocumentMargin(0);
+    fill(*doc);
+    doc->documentLayout()->setPaintDevice(referenceDevice());
+    doc->setTextWidth(width * referenceScale());
+    return doc;
 }
 
 double documentHeight(const QTextDocument& doc)

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class QFont;
 class QPaintDevice;
 class QTextDocument;
@@ -22,9 +25,9 @@ double referenceScale();
 double textHeight(const QString& text, const QFont& font, double width, bool wrap);
 // The width of a single-line text, in report pixels.
 double textWidth(const QString& text, const QFont& font);
-// Sets the document up to lay out for the width in report pixels; best done before it gets its
-// content, so that it is laid out once.
-void prepareDocument(QTextDocument& doc, double width);
+// A document for the width in report pixels, laid out once: after `fill` gave it its content
+// and formats.
+std::shared_ptr<QTextDocument> makeDocument(double width, const std::function<void(QTextDocument&)>& fill);
 // Its height in report pixels.
 double documentHeight(const QTextDocument& doc);
 

@@ -383,22 +383,17 @@ std::shared_ptr<QTextDocument> ReportRun::richDocument(ReportElement* e, const Q
     auto it = measured_.constFind(e);
     if (it != measured_.constEnd() && it->first == stored)
         return it->second;
-    auto doc = std::make_shared<QTextDocument>();
-    ReportMetrics::prepareDocument(*doc, e->width);
-    // A page of no size holds the layout back while the text is loaded and formatted, so the
-    // text is laid out once, at the end, instead of after every step.
-    const QSizeF page = doc->pageSize();
-    doc->setPageSize(QSizeF(0, 0));
-    doc->setDefaultFont(e->font.toQFont());
-    // Plain text takes the element's alignment; rich text keeps its own per paragraph.
-    doc->setDefaultTextOption(QTextOption(Qt::Alignment(AlignmentFlags(e->alignment))));
-    if (GetRichTextLoader())
-        GetRichTextLoader()(stored, *doc);
-    else
-        doc->setPlainText(stored);
-    if (e->onRichText)
-        e->onRichText(*e, *doc);
-    doc->setPageSize(page);
+    auto doc = ReportMetrics::makeDocument(e->width, [&](QTextDocument& d) {
+        d.setDefaultFont(e->font.toQFont());
+        // Plain text takes the element's alignment; rich text keeps its own per paragraph.
+        d.setDefaultTextOption(QTextOption(Qt::Alignment(AlignmentFlags(e->alignment))));
+        if (GetRichTextLoader())
+            GetRichTextLoader()(stored, d);
+        else
+            d.setPlainText(stored);
+        if (e->onRichText)
+            e->onRichText(*e, d);
+    });
     measured_.insert(e, {stored, doc});
     return doc;
 }
