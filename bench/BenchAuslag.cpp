@@ -9,6 +9,7 @@
 // transaction per file and step as the move has. Goal: every ratio at most 3, the working time
 // under a second.
 #include "BenchClient.h"
+#include "BenchStats.h"
 #include "RawSqlite.h"
 #include "accounts/AuslagMove.h"
 #include "accounts/OpostenAuslagRules.h"
@@ -16,6 +17,7 @@
 #include "core/startup/ClientSession.h"
 #include "planning/reports/BerichtArchive.h"
 #include "planning/reports/BerichtTables.h"
+#include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -45,6 +48,7 @@ constexpr int kReports = 2'000;
 constexpr int kReportLines = 5;
 constexpr int kTimeRecords = 4'000;
 const QDate kOldDate(2006, 3, 1);
+constexpr int kSmallMovePasses = 5;
 
 double AuslagTimeMs(const std::function<void()>& run)
 {
@@ -66,6 +70,13 @@ void AuslagFill(const QString& table, int rows, const std::function<void(Table&,
         t.post();
     }
     tx.commit();
+}
+
+// Empties tables, each given as (database, table), in their own transactions.
+void EmptyTables(const std::vector<std::pair<QString, QString>>& tables)
+{
+    for (const auto& [database, table] : tables)
+        Session::instance().database(database)->emptyTable(table);
 }
 
 void SetField(Table& t, const char* name, const QVariant& value)
@@ -351,8 +362,10 @@ double RawTimeMove(const QString& folder, const QDate& cutoff)
 }
 
 void Report(const char* what, double engineMs, double rawMs, const char* extra = "",
-    const AuslagRunResult* run = nullptr)
+    const AuslagRunResult* run = nullptr, double ratio = -1)
 {
+    if (ratio < 0)
+        ratio = rawMs > 0 ? engineMs / rawMs : 0.0;
     std::printf("%s\n", what);
     if (run && !run->error.isEmpty())
         std::printf("  error: %s\n", qPrintable(run->error));
@@ -360,7 +373,7 @@ void Report(const char* what, double engineMs, double rawMs, const char* extra =
         std::printf("  failed: %s\n", qPrintable(run->failed.first()));
     std::printf("  raw sqlite3, same rows : %9.1f ms\n  move                   : %9.1f ms  ratio %5.2f (goal "
                 "<= 3)%s\n",
-        rawMs, engineMs, rawMs > 0 ? engineMs / rawMs : 0.0, extra);
+        rawMs, engineMs, ratio, extra);
 }
 
 } // namespace
@@ -423,61 +436,85 @@ int main(int argc, char** argv)
     failures += items.moved == kOpenItems ? 0 : 1;
 
     // ---- Control reports ----
+    // This move and the next take a tenth of a second, so a moment of disk or processor load
+    // changes one figure much: each is measured in pairs, every pass on the same rows and an
+    // archive emptied before, and the middle ratio of the pairs counts.
     AuslagFill(QStringLiteral("Objekte.DB"), kReports, [](Table& t, int i) {
         SetField(t, "O_ID", i);
         SetField(t, "O_Nr", i);
     });
-    AuslagFill(QStringLiteral("BerKopf.DB"), kReports, [](Table& t, int i) {
-        SetField(t, "B_ID", i);
-        SetField(t, "B_ObjektNr", i);
-        SetField(t, "B_DruckDatum", kOldDate);
-        SetField(t, "B_Positionen", kReportLines);
-        SetField(t, "B_Selected", true);
-    });
-    AuslagFill(QStringLiteral("BerSatz.DB"), kReports * kReportLines, [](Table& t, int i) {
-        SetField(t, "B_SID", i);
-        SetField(t, "B_ObjektNr", (i - 1) / kReportLines + 1);
-        SetField(t, "B_DruckTermin", kOldDate);
-        SetField(t, "B_TourDatum", kOldDate.addDays(-(i % 20)));
-        SetField(t, "B_TaetigNr", i % kReportLines);
-        SetField(t, "B_ZusatzText", QStringLiteral("Treppenhaus"));
-    });
-    CopyForRaw(raw);
+    std::vector<double> reportRuns;
+    std::vector<double> reportRaws;
     int reportLines = 0;
-    const double reportMs = AuslagTimeMs([&] { reportLines = RemoveMarkedBerichte(true, {}); });
-    const double reportRaw = RawReportMove(raw);
-    Report(qPrintable(QStringLiteral("%1 control reports with %2 lines each (%3 lines moved)")
+    for (int pass = 0; pass < kSmallMovePasses; ++pass) {
+        EmptyTables({{QStringLiteral("TuloDB"), kBerKopf}, {QStringLiteral("TuloDB"), kBerSatz},
+            {QStringLiteral("AblageDB"), kBerKopf}, {QStringLiteral("AblageDB"), kBerSatz}});
+        AuslagFill(QStringLiteral("BerKopf.DB"), kReports, [](Table& t, int i) {
+            SetField(t, "B_ID", i);
+            SetField(t, "B_ObjektNr", i);
+            SetField(t, "B_DruckDatum", kOldDate);
+            SetField(t, "B_Positionen", kReportLines);
+            SetField(t, "B_Selected", true);
+        });
+        AuslagFill(QStringLiteral("BerSatz.DB"), kReports * kReportLines, [](Table& t, int i) {
+            SetField(t, "B_SID", i);
+            SetField(t, "B_ObjektNr", (i - 1) / kReportLines + 1);
+            SetField(t, "B_DruckTermin", kOldDate);
+            SetField(t, "B_TourDatum", kOldDate.addDays(-(i % 20)));
+            SetField(t, "B_TaetigNr", i % kReportLines);
+            SetField(t, "B_ZusatzText", QStringLiteral("Treppenhaus"));
+        });
+        CopyForRaw(raw);
+        reportRuns.push_back(AuslagTimeMs([&] { reportLines = RemoveMarkedBerichte(true, {}); }));
+        reportRaws.push_back(RawReportMove(raw));
+        failures += reportLines == kReports * kReportLines ? 0 : 1;
+    }
+    Report(qPrintable(QStringLiteral("%1 control reports with %2 lines each (%3 lines moved, median of %4 "
+                                     "passes)")
                           .arg(kReports)
                           .arg(kReportLines)
-                          .arg(reportLines)),
-        reportMs, reportRaw);
-    failures += reportLines == kReports * kReportLines ? 0 : 1;
+                          .arg(reportLines)
+                          .arg(kSmallMovePasses)),
+        BenchStats::Median(reportRuns), BenchStats::Median(reportRaws), "", nullptr,
+        BenchStats::PairedRatio(reportRuns, reportRaws));
 
     // ---- Working time ----
-    AuslagFill(QStringLiteral("Zeiterf.DB"), kTimeRecords, [](Table& t, int i) {
-        SetField(t, "Z_ID", i);
-        SetField(t, "Z_Datum", kOldDate.addDays(i % 200));
-        SetField(t, "Z_PersNr", i % 40 + 1);
-        SetField(t, "Z_ObjNr", i % 90 + 1);
-        SetField(t, "Z_Stunden", 4.5);
-        SetField(t, "Z_Text", QStringLiteral("Unterhaltsreinigung"));
-        SetField(t, "Z_KostID", i);
-    });
-    AuslagFill(QStringLiteral("Kosten.DB"), kTimeRecords, [](Table& t, int i) {
-        SetField(t, "K_ID", i);
-        SetField(t, "K_Menge", 4.5);
-        SetField(t, "K_Betrag", 81.0);
-    });
     const QDate cutoff = kOldDate.addDays(400);
-    CopyForRaw(raw);
+    std::vector<double> timeRuns;
+    std::vector<double> timeRaws;
     ZeiterfArchiveResult time;
-    const double timeMs = AuslagTimeMs([&] { time = MoveZeiterfToArchive(cutoff); });
-    const double timeRaw = RawTimeMove(raw, cutoff);
-    Report(qPrintable(QStringLiteral("%1 working-time records with their cost rows (%2 moved)")
+    for (int pass = 0; pass < kSmallMovePasses; ++pass) {
+        EmptyTables({{QStringLiteral("TuloDB"), QStringLiteral("Zeiterf.DB")},
+            {QStringLiteral("TuloDB"), QStringLiteral("Kosten.DB")},
+            {QStringLiteral("AblageDB"), QStringLiteral("Zeiterf.DB")}});
+        AuslagFill(QStringLiteral("Zeiterf.DB"), kTimeRecords, [](Table& t, int i) {
+            SetField(t, "Z_ID", i);
+            SetField(t, "Z_Datum", kOldDate.addDays(i % 200));
+            SetField(t, "Z_PersNr", i % 40 + 1);
+            SetField(t, "Z_ObjNr", i % 90 + 1);
+            SetField(t, "Z_Stunden", 4.5);
+            SetField(t, "Z_Text", QStringLiteral("Unterhaltsreinigung"));
+            SetField(t, "Z_KostID", i);
+        });
+        AuslagFill(QStringLiteral("Kosten.DB"), kTimeRecords, [](Table& t, int i) {
+            SetField(t, "K_ID", i);
+            SetField(t, "K_Menge", 4.5);
+            SetField(t, "K_Betrag", 81.0);
+        });
+        CopyForRaw(raw);
+        timeRuns.push_back(AuslagTimeMs([&] { time = MoveZeiterfToArchive(cutoff); }));
+        timeRaws.push_back(RawTimeMove(raw, cutoff));
+        failures += time.moved == kTimeRecords ? 0 : 1;
+    }
+    const double timeMs = BenchStats::Median(timeRuns);
+    Report(qPrintable(QStringLiteral("%1 working-time records with their cost rows (%2 moved, median of %3 "
+                                     "passes)")
                           .arg(kTimeRecords)
-                          .arg(time.moved)),
-        timeMs, timeRaw, timeMs < 1000 ? ", under a second" : ", NOT under a second (goal)");
-    failures += time.moved == kTimeRecords ? 0 : 1;
+                          .arg(time.moved)
+                          .arg(kSmallMovePasses)),
+        timeMs, BenchStats::Median(timeRaws),
+        timeMs < 1000 ? ", under a second" : ", NOT under a second (goal)", nullptr,
+        BenchStats::PairedRatio(timeRuns, timeRaws));
 
     Session::instance().closeAll();
     SessionRegistry::instance().stop();

@@ -26,37 +26,56 @@ using RowValue::Date;
 using RowValue::Int;
 using RowValue::SetDate;
 
-// The fields a row takes into the target, by name, but the key: found once for the run.
+// The fields a row takes into the target, by name, but the key: found once for the run. A row
+// is given as the values of all the source's data fields, in field order.
 class BerichtFieldCopy
 {
 public:
     BerichtFieldCopy(const Table& from, const Table& to, const QString& keyField)
     {
         for (Field* f : from.fields()) {
+            sourceFields_.append(f);
             if (f->fieldName().compare(keyField, Qt::CaseInsensitive) == 0)
                 continue;
             if (Field* target = to.findField(f->fieldName()))
-                pairs_.emplace_back(f, target);
+                pairs_.emplace_back(int(sourceFields_.size()) - 1, target);
         }
     }
-    void copy() const
+    const QVector<const Field*>& sourceFields() const { return sourceFields_; }
+    int sourceIndex(const QString& name) const
+    {
+        for (int i = 0; i < sourceFields_.size(); ++i)
+            if (sourceFields_[i]->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    void copy(const QVector<QVariant>& row) const
     {
         for (const auto& [from, to] : pairs_)
-            to->setValue(from->value());
+            to->setValue(row.value(from));
+    }
+    QVector<QVariant> currentRow() const
+    {
+        QVector<QVariant> row;
+        for (const Field* f : sourceFields_)
+            row.append(f->value());
+        return row;
     }
 
 private:
-    std::vector<std::pair<const Field*, Field*>> pairs_;
+    QVector<const Field*> sourceFields_;
+    std::vector<std::pair<int, Field*>> pairs_;
 };
 
-// The current row into a new row of the target with the next key; the new key. The archive's
+// The row into a new row of the target with the next key; the new key. The archive's
 // transaction holds its file from the first key on, so the keys follow each other.
-qint64 CopyBerichtRow(Table& to, const QString& keyField, const BerichtFieldCopy& fields, IdSequence& keys)
+qint64 CopyBerichtRow(const QVector<QVariant>& row, Table& to, const QString& keyField,
+    const BerichtFieldCopy& fields, IdSequence& keys)
 {
     to.append();
     const qint64 key = keys.next(to, keyField);
     RowValue::SetInt(to, keyField, int(key));
-    fields.copy();
+    fields.copy(row);
     to.post();
     return key;
 }
@@ -102,10 +121,20 @@ bool LocateRemovableBericht(Table& heads, int id, const std::set<int>& known)
 // The lines of the heads cursor's current head into the lines cursor (opened by the first call).
 void SelectBerichtLines(const Table& heads, Table& lines)
 {
-    lines.setFilter(BerichtLineFilter(Int(heads, "B_ObjektNr"), Date(heads, "B_DruckDatum")));
+    const int objektNr = Int(heads, "B_ObjektNr");
+    const QDate printDate = Date(heads, "B_DruckDatum");
     if (!lines.isActive()) {
-        lines.setFiltered(true);
+        // In key order, as the filter gives them; a range per head spares parsing a filter.
+        lines.setIndexFieldNames(QStringLiteral("B_ObjektNr;B_DruckTermin;B_SID"));
         lines.open();
+    }
+    if (printDate.isValid()) {
+        lines.setFiltered(false);
+        lines.setRange({objektNr, printDate}, {objektNr, printDate});
+    } else {
+        lines.cancelRange();
+        lines.setFilter(BerichtLineFilter(objektNr, printDate));
+        lines.setFiltered(true);
     }
 }
 
@@ -142,6 +171,8 @@ struct BerichtArchiveCopy {
     IdSequence lines;
     std::optional<BerichtFieldCopy> headFields;
     std::optional<BerichtFieldCopy> lineFields;
+    int lineKey = -1; // where B_SID and B_TourDatum stand in a line's row
+    int lineTourDate = -1;
 };
 
 ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHeads, Table& archLines,
@@ -150,19 +181,24 @@ ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHead
     ArchiveMoveItem item{Int(heads, "B_ID"), 0, {}};
     QDate first;
     QDate last;
-    for (lines.first(); !lines.eof(); lines.next()) {
-        const qint64 lineId = Int(lines, "B_SID");
+    if (!copy.lineFields) {
+        copy.lineFields.emplace(lines, archLines, QStringLiteral("B_SID"));
+        copy.lineKey = copy.lineFields->sourceIndex(QStringLiteral("B_SID"));
+        copy.lineTourDate = copy.lineFields->sourceIndex(QStringLiteral("B_TourDatum"));
+    }
+    // The head's few lines in one read, without moving the cursor over them.
+    for (const QVector<QVariant>& row :
+        lines.readRows(0, lines.recordCount(), copy.lineFields->sourceFields())) {
+        const qint64 lineId = row.value(copy.lineKey).toLongLong();
         if (!taken.insert(lineId).second)
             continue;
-        if (!copy.lineFields)
-            copy.lineFields.emplace(lines, archLines, QStringLiteral("B_SID"));
         const qint64 copied
-            = CopyBerichtRow(archLines, QStringLiteral("B_SID"), *copy.lineFields, copy.lines);
+            = CopyBerichtRow(row, archLines, QStringLiteral("B_SID"), *copy.lineFields, copy.lines);
         // A line of this head in the archive proves that the archive committed.
         if (item.target == 0)
             item.target = copied;
         item.dependents.append(lineId);
-        const QDate d = Date(lines, "B_TourDatum");
+        const QDate d = row.value(copy.lineTourDate).toDate();
         if (d.isValid() && (!first.isValid() || d < first))
             first = d;
         if (d.isValid() && (!last.isValid() || d > last))
@@ -178,7 +214,8 @@ ArchiveMoveItem CopyBerichtToArchive(Table& heads, Table& lines, Table& archHead
     else {
         if (!copy.headFields)
             copy.headFields.emplace(heads, archHeads, QStringLiteral("B_ID"));
-        CopyBerichtRow(archHeads, QStringLiteral("B_ID"), *copy.headFields, copy.heads);
+        CopyBerichtRow(
+            copy.headFields->currentRow(), archHeads, QStringLiteral("B_ID"), *copy.headFields, copy.heads);
     }
     return item;
 }

@@ -604,7 +604,7 @@ void SqliteBackend::backupTo(const QString& filePath)
     st.step();
 }
 
-QString SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params) const
+void SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params, QString* text) const
 {
     const TableShape& shape = *q.shape;
     QStringList parts;
@@ -619,26 +619,31 @@ QString SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params) con
             continue;
         if (k.op == KeyCondition::Equal) {
             for (int i = 0; i < k.terms.size(); ++i) {
-                parts << termSql(k.terms[i]) + QStringLiteral(" = ?");
+                if (text)
+                    parts << termSql(k.terms[i]) + QStringLiteral(" = ?");
                 params << k.values.value(i);
             }
             continue;
         }
         const QString op = k.op == KeyCondition::AtLeast ? QStringLiteral(" >= ") : QStringLiteral(" <= ");
         if (k.terms.size() == 1) {
-            parts << termSql(k.terms[0]) + op + QLatin1Char('?');
+            if (text)
+                parts << termSql(k.terms[0]) + op + QLatin1Char('?');
             params << k.values.value(0);
             continue;
         }
         QStringList lhs;
         QStringList rhs;
         for (int i = 0; i < k.terms.size(); ++i) {
-            lhs << termSql(k.terms[i]);
-            rhs << QStringLiteral("?");
+            if (text) {
+                lhs << termSql(k.terms[i]);
+                rhs << QStringLiteral("?");
+            }
             params << k.values.value(i);
         }
-        parts << QLatin1Char('(') + lhs.join(QStringLiteral(", ")) + QLatin1Char(')') + op + QLatin1Char('(')
-                + rhs.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (text)
+            parts << QLatin1Char('(') + lhs.join(QStringLiteral(", ")) + QLatin1Char(')') + op
+                    + QLatin1Char('(') + rhs.join(QStringLiteral(", ")) + QLatin1Char(')');
     }
     if (!q.filterWhere.isEmpty()) {
         // SQLite refuses a statement with more parameters than its limit; the filter has most.
@@ -647,27 +652,29 @@ QString SqliteBackend::whereClause(const ViewQuery& q, QVariantList& params) con
             throw EDatabaseError(QStringLiteral("Ungültiger Filter: zu viele Vergleiche (mehr als %1 Werte).")
                                      .arg(limit - params.size() - q.matches.size()),
                 DbErrorCode::BadFilter);
-        parts << QLatin1Char('(') + q.filterWhere + QLatin1Char(')');
+        if (text)
+            parts << QLatin1Char('(') + q.filterWhere + QLatin1Char(')');
         params << q.filterParams;
     }
     for (const auto& m : q.matches) {
-        const QString col = SqlQuoted(shape.columns.value(m.column));
-        const bool text = m.value.typeId() == QMetaType::QString;
         if (m.value.isNull() || !m.value.isValid()) {
-            parts << col + QStringLiteral(" IS NULL");
-        } else if (text && (m.caseInsensitive || m.partial)) {
+            if (text)
+                parts << SqlQuoted(shape.columns.value(m.column)) + QStringLiteral(" IS NULL");
+            continue;
+        }
+        params << m.value;
+        if (!text)
+            continue;
+        const QString col = SqlQuoted(shape.columns.value(m.column));
+        if (m.value.typeId() == QMetaType::QString && (m.caseInsensitive || m.partial))
             parts << QStringLiteral("de_match(%1, ?, %2)")
                          .arg(col)
                          .arg((m.caseInsensitive ? 1 : 0) | (m.partial ? 2 : 0));
-            params << m.value;
-        } else {
+        else
             parts << col + QStringLiteral(" = ?");
-            params << m.value;
-        }
     }
-    if (parts.isEmpty())
-        return QString();
-    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+    if (text && !parts.isEmpty())
+        *text = QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
 }
 
 QString SqliteBackend::orderClause(const ViewQuery& q) const
@@ -685,11 +692,65 @@ QString SqliteBackend::orderClause(const ViewQuery& q) const
     return QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
+const QString& SqliteBackend::viewSql(const ViewQuery& q, ViewSql kind, QVariantList& params)
+{
+    // The text depends on the query's shape only, its values go in as parameters: the text of a
+    // shape is built once, as most views are made again and again with other values.
+    QByteArray key;
+    key.reserve(64);
+    const auto put = [&key](qint64 v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(qint64(kind));
+    put(qint64(q.shape->serial));
+    put(q.order.size());
+    for (const KeyTerm& t : q.order)
+        put(t.column * 4 + (t.german ? 1 : 0) + (t.descending ? 2 : 0));
+    put(q.keys.size());
+    for (const KeyCondition& k : q.keys) {
+        put(qint64(k.op) * 1000 + k.terms.size());
+        for (const KeyTerm& t : k.terms)
+            put(t.column * 2 + (t.german ? 1 : 0));
+    }
+    put(q.matches.size());
+    for (const MatchTerm& m : q.matches) {
+        const bool null = m.value.isNull() || !m.value.isValid();
+        const bool deMatch
+            = !null && m.value.typeId() == QMetaType::QString && (m.caseInsensitive || m.partial);
+        put(m.column * 16 + (null ? 1 : 0) + (deMatch ? 2 : 0) + (m.caseInsensitive ? 4 : 0)
+            + (m.partial ? 8 : 0));
+    }
+    key += q.filterWhere.toUtf8();
+    auto it = viewSql_.constFind(key);
+    if (it != viewSql_.constEnd()) {
+        whereClause(q, params, nullptr);
+        return it.value();
+    }
+    QString where;
+    whereClause(q, params, &where);
+    QString sql;
+    switch (kind) {
+    case ViewSql::RowIds:
+        sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ") + SqlQuoted(q.shape->sqlName)
+            + where + orderClause(q);
+        break;
+    case ViewSql::FirstRowId:
+        sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ") + SqlQuoted(q.shape->sqlName)
+            + where + orderClause(q) + QStringLiteral(" LIMIT 1");
+        break;
+    case ViewSql::RowMatches:
+        sql = QStringLiteral("SELECT 1 FROM ") + SqlQuoted(q.shape->sqlName)
+            + (where.isEmpty() ? QStringLiteral(" WHERE ") : where + QStringLiteral(" AND ")) + kRowId
+            + QStringLiteral(" = ?");
+        break;
+    }
+    if (viewSql_.size() > 2000)
+        viewSql_.clear();
+    return viewSql_.insert(key, sql).value();
+}
+
 std::vector<qint64> SqliteBackend::selectRowIds(const ViewQuery& q)
 {
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ")
-        + SqlQuoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q);
+    const QString sql = viewSql(q, ViewSql::RowIds, params);
     Stmt st(*this, sql);
     st.bindAll(params);
     std::vector<qint64> ids;
@@ -712,9 +773,7 @@ std::vector<qint64> SqliteBackend::selectRowIds(const ViewQuery& q)
 std::optional<qint64> SqliteBackend::firstRowId(const ViewQuery& q)
 {
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT ") + kRowId + QStringLiteral(" FROM ")
-        + SqlQuoted(q.shape->sqlName) + whereClause(q, params) + orderClause(q) + QStringLiteral(" LIMIT 1");
-    Stmt st(*this, sql);
+    Stmt st(*this, viewSql(q, ViewSql::FirstRowId, params));
     st.bindAll(params);
     if (!st.step())
         return std::nullopt;
@@ -724,11 +783,9 @@ std::optional<qint64> SqliteBackend::firstRowId(const ViewQuery& q)
 bool SqliteBackend::rowMatches(const ViewQuery& q, qint64 rowId)
 {
     QVariantList params;
-    QString where = whereClause(q, params);
-    where = where.isEmpty() ? QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" = ?")
-                            : where + QStringLiteral(" AND ") + kRowId + QStringLiteral(" = ?");
+    const QString& sql = viewSql(q, ViewSql::RowMatches, params);
     params << qlonglong(rowId);
-    Stmt st(*this, QStringLiteral("SELECT 1 FROM ") + SqlQuoted(q.shape->sqlName) + where);
+    Stmt st(*this, sql);
     st.bindAll(params);
     return st.step();
 }
@@ -786,19 +843,24 @@ void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int
     constexpr int kShortList = 64;
     if (count <= 0)
         return;
-    QString cols;
-    for (int c : columns)
-        cols += QStringLiteral(", ") + SqlQuoted(shape.columns.value(c));
-    const auto sqlFor = [&](int ids) {
-        QString marks = QStringLiteral("?");
-        for (int i = 1; i < ids; ++i)
-            marks += QStringLiteral(", ?");
-        return QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ") + SqlQuoted(shape.sqlName)
-            + QStringLiteral(" WHERE ") + kRowId + QStringLiteral(" IN (") + marks + QLatin1Char(')');
-    };
-    QString shortSql;
-    QString longSql;
-    QString rangeSql;
+    // Statement texts per shape and columns, built once.
+    auto cached = rowsSql_.find(qMakePair(shape.serial, columns));
+    if (cached == rowsSql_.end()) {
+        QString cols;
+        for (int c : columns)
+            cols += QStringLiteral(", ") + SqlQuoted(shape.columns.value(c));
+        const QString select = QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ")
+            + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId;
+        const auto inList = [&](int ids) {
+            QString marks = QStringLiteral("?");
+            for (int i = 1; i < ids; ++i)
+                marks += QStringLiteral(", ?");
+            return select + QStringLiteral(" IN (") + marks + QLatin1Char(')');
+        };
+        cached = rowsSql_.insert(qMakePair(shape.serial, columns),
+            {inList(kShortList), inList(kIdsPerStatement), select + QStringLiteral(" BETWEEN ? AND ?")});
+    }
+    const RowsSql& sqls = cached.value();
     QVector<QVariant> values(columns.size());
     for (int from = 0; from < count; from += kIdsPerStatement) {
         const int n = std::min(kIdsPerStatement, count - from);
@@ -806,11 +868,7 @@ void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int
         const qint64* batch = rowIds + from;
         if (n > 1 && batch[n - 1] - batch[0] == n - 1 && std::is_sorted(batch, batch + n)
             && std::adjacent_find(batch, batch + n) == batch + n) {
-            if (rangeSql.isEmpty())
-                rangeSql = QStringLiteral("SELECT ") + kRowId + cols + QStringLiteral(" FROM ")
-                    + SqlQuoted(shape.sqlName) + QStringLiteral(" WHERE ") + kRowId
-                    + QStringLiteral(" BETWEEN ? AND ?");
-            Stmt st(*this, rangeSql);
+            Stmt st(*this, sqls.range);
             bindRowId(st, 1, batch[0]);
             bindRowId(st, 2, batch[n - 1]);
             while (st.step()) {
@@ -821,10 +879,7 @@ void SqliteBackend::readColumnsOfRows(const TableShape& shape, const QVector<int
             continue;
         }
         const int ids = n <= kShortList ? kShortList : kIdsPerStatement;
-        QString& sql = ids == kShortList ? shortSql : longSql;
-        if (sql.isEmpty())
-            sql = sqlFor(ids);
-        Stmt st(*this, sql);
+        Stmt st(*this, ids == kShortList ? sqls.shortList : sqls.longList);
         for (int i = 0; i < ids; ++i)
             bindRowId(st, i + 1, rowIds[from + std::min(i, n - 1)]);
         while (st.step()) {

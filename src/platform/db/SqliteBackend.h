@@ -100,7 +100,11 @@ private:
     void checkParameterCount(sqlite3_stmt* st, int given);
     [[noreturn]] void unstorable(sqlite3_stmt* st, const QVariant& value);
     QVariant column(sqlite3_stmt* st, int index) const;
-    QString whereClause(const ViewQuery& q, QVariantList& params) const;
+    // The conditions' values in the order they bind; with text, also the WHERE clause.
+    void whereClause(const ViewQuery& q, QVariantList& params, QString* text) const;
+    enum class ViewSql { RowIds, FirstRowId, RowMatches };
+    // The statement of a view query, its text cached by the query's shape; params get its values.
+    const QString& viewSql(const ViewQuery& q, ViewSql kind, QVariantList& params);
     QString orderClause(const ViewQuery& q) const;
     void ensureCatalogue();
 
@@ -118,5 +122,12 @@ private:
     QHash<QPair<quint64, QVector<int>>, QString> updateSql_; // (shape, columns written)
     QHash<QByteArray, QString> columnSql_;
     QHash<quint64, QString> rowSql_;
+    QHash<QByteArray, QString> viewSql_; // by the shape of a view query
+    struct RowsSql {
+        QString shortList; // ids in a short IN list
+        QString longList; // ids in a long IN list
+        QString range; // ids from .. to
+    };
+    QHash<QPair<quint64, QVector<int>>, RowsSql> rowsSql_; // (shape, columns read)
     int inUse_ = 0; // statements stepping right now; the cache is only trimmed when none
 };
