@@ -280,8 +280,9 @@ void SessionRegistry::openStore(const QString& netDir)
     try {
         if (sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK)
             storeError(db_, QStringLiteral("geöffnet werden"), nullptr);
-        // A rollback journal: WAL needs shared memory, which network shares do not offer.
-        execSql(db_, "PRAGMA journal_mode=DELETE");
+        // A rollback journal: WAL needs shared memory, which network shares do not offer. It is
+        // kept between commits (its header cleared), as every lock taken or released is a commit.
+        execSql(db_, "PRAGMA journal_mode=PERSIST");
         // Locks and sessions die with their programs: a lost last commit after a power cut is harmless.
         execSql(db_, "PRAGMA synchronous=NORMAL");
     } catch (...) {
