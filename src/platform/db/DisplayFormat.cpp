@@ -3,8 +3,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,9 +32,9 @@ Decimal toDecimal(double value)
     d.negative = std::signbit(value);
     if (value == 0.0)
         return d;
+    // As "%.14e" writes it, "d.dddddddddddddde+XX", without the locale and format parsing.
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    // buf is "d.dddddddddddddde+XX"
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 14).ptr = '\0';
     d.digits.append(buf[0]);
     const char* p = buf + 2;
     while (*p && *p != 'e')

@@ -16,6 +16,28 @@
 namespace
 {
 
+// "dd.MM.yyyy": a grid formats a date per row and column, and QDate::toString reads its format
+// anew each time.
+QString GermanDateText(const QDate& date)
+{
+    const int year = date.year();
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(QStringLiteral("dd.MM.yyyy"));
+    const auto two = [](char16_t* at, int n) {
+        at[0] = char16_t(u'0' + n / 10);
+        at[1] = char16_t(u'0' + n % 10);
+    };
+    QString text(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    two(out, date.day());
+    out[2] = u'.';
+    two(out + 3, date.month());
+    out[5] = u'.';
+    two(out + 6, year / 100);
+    two(out + 8, year % 100);
+    return text;
+}
+
 int typeOf(const QVariant& v)
 {
     return v.typeId();
@@ -345,7 +367,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
             s = floatText(value.toDouble());
             break;
         case QMetaType::QDate:
-            s = value.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+            s = GermanDateText(value.toDate());
             break;
         case QMetaType::QTime:
             s = value.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -594,13 +616,13 @@ QString FieldValueText(TFieldType type, const QVariant& v, const QString& displa
         return v.toBool() ? yes : no;
     }
     case ftDate:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return GermanDateText(v.toDate());
     case ftTime:
         return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case ftDateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0))
-            return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+            return GermanDateText(dt.date());
         return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
     case ftGraphic:
