@@ -155,6 +155,11 @@ TEST_F(FieldValueTest, DatesReadAsDayNumbersAndTexts)
     EXPECT_EQ(table.fieldByName("C")->displayText(), "1234,50 %");
     table.fieldByName("D")->setDisplayFormat("dd/mm");
     EXPECT_EQ(table.fieldByName("D")->displayText(), "01.01");
+    table.fieldByName("D")->setDisplayFormat(QString());
+    for (const QDate& day : {QDate(1000, 3, 7), QDate(2024, 2, 29), QDate(9999, 12, 31)}) {
+        table.fieldByName("D")->setAsDate(day);
+        EXPECT_EQ(table.fieldByName("D")->displayText(), day.toString("dd.MM.yyyy"));
+    }
     table.cancel();
 }
 
