@@ -199,6 +199,18 @@ TEST_F(Generation, OtherWorkstationsAreKeptFromTheActivitiesOnlyWhileATourDayIsW
     EXPECT_THROW(CreateTaglisten(kGenFrom, kGenTo), EDatabaseError);
     EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
     sessions.otherLocks.unlockTable(MandantDataPath, table, false);
+    // The other tables of a tour day are asked before it is written, in one look.
+    sessions.otherLocks.lockTable(MandantDataPath, QStringLiteral("TglObj.DB"), false);
+    try {
+        CreateTaglisten(kGenFrom, kGenTo);
+        ADD_FAILURE() << "written past another session's lock";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::TableLocked);
+        EXPECT_EQ(
+            e.message(), QStringLiteral("Die Tabelle TglObj.DB ist von einem anderen Benutzer gesperrt."));
+    }
+    EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
+    sessions.otherLocks.unlockTable(MandantDataPath, QStringLiteral("TglObj.DB"), false);
 
     int calls = 0;
     const TaglistRunResult run = CreateTaglisten(kGenFrom, kGenTo, [&](const TaglistProgress&) {

@@ -9,6 +9,7 @@
 #include "core/rules/ServiceDueTest.h"
 #include "planning/dates/FixTermRoll.h"
 #include "planning/generation/TglAppend.h"
+#include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
@@ -239,6 +240,9 @@ public:
     {
         ActivityWriteLock lock(lockedActivities_);
         Transaction tx(tourDays_.database());
+        // The other tables a tour day writes, asked of the session list in one look.
+        tourDays_.database()->checkWritable(
+            {QStringLiteral("TglTour.DB"), QStringLiteral("TglObj.DB"), QStringLiteral("TglFunc.DB")});
         int tourId = 0;
         if (!findOrCreateTglTour(day, tour.nr, tourId))
             return false;

@@ -570,6 +570,23 @@ qint64 Database::nextFreeId(const QString& table, const QString& field)
     return next;
 }
 
+void Database::checkWritable(const QStringList& tables)
+{
+    if (txDepth_ == 0)
+        throw EDatabaseError(QStringLiteral("Keine Transaktion aktiv"), DbErrorCode::General);
+    const QString locked = LockManager::instance().firstTableLockedByOther(folder_, tables);
+    if (!locked.isEmpty())
+        throw EDatabaseError(
+            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(locked),
+            DbErrorCode::TableLocked);
+    if (writeCheckedTx_ != txSerial_) {
+        writeChecked_.clear();
+        writeCheckedTx_ = txSerial_;
+    }
+    for (const QString& table : tables)
+        writeChecked_.insert(tableKey(table));
+}
+
 void Database::writeDrawnIds()
 {
     const auto drawn = std::exchange(drawn_, {});

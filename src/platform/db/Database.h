@@ -103,6 +103,15 @@ public:
     // A consistent copy of the whole database file at `filePath` (for backups while open).
     void backupTo(const QString& filePath);
 
+    // Inside a transaction: makes sure, with one look at the session list, that no other session
+    // keeps this one from writing the tables, so that their first posts in the transaction need
+    // not look themselves. Throws TableLocked for the first table another session holds.
+    void checkWritable(const QStringList& tables);
+    bool writeCheckedInTransaction(const QString& tableKey) const
+    {
+        return txDepth_ > 0 && writeCheckedTx_ == txSerial_ && writeChecked_.contains(tableKey);
+    }
+
     bool inTransaction() const { return txDepth_ > 0; }
     // Counts outermost transactions; tells checks made inside the running one apart.
     quint64 transactionSerial() const { return txSerial_; }
@@ -167,4 +176,7 @@ private:
     void writeDrawnIds();
     int txDepth_ = 0;
     quint64 txSerial_ = 0;
+    // Tables checkWritable found free, and the transaction it looked in.
+    QSet<QString> writeChecked_;
+    quint64 writeCheckedTx_ = 0;
 };

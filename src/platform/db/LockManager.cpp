@@ -620,26 +620,52 @@ void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
 
 bool LockManager::isTableLockedByOther(const QString& dbFolder, const QString& table, bool forWrite)
 {
+    if (forWrite)
+        return !firstTableLockedByOther(dbFolder, {table}).isEmpty();
     const QString folder = folderKey(dbFolder);
     const QString name = tableKey(table);
     if (registry_.isStarted()) {
-        // Our own write or exclusive lock keeps every other one out (a dropped session fails at
-        // its commit), so a post under it costs no registry read.
         QMutexLocker lock(&local_->mutex);
         if (local_->tableLocks.value(LocalKey(folder, name)) > 0)
             return false;
     }
     bool locked = false;
     registry_.runInStore([&](sqlite3* db) {
+        locked = liveConflict(registry_, db,
+            readConflicts(db, conflictSql(OpenTable), folder, name, registry_.sessionNumber(), 0))
+                     .has_value();
+    });
+    return locked;
+}
+
+QString LockManager::firstTableLockedByOther(const QString& dbFolder, const QStringList& tables)
+{
+    const QString folder = folderKey(dbFolder);
+    QStringList asked;
+    {
+        // Our own write or exclusive lock keeps every other one out (a dropped session fails at
+        // its commit), so a post under it costs no registry read.
+        QMutexLocker lock(&local_->mutex);
+        for (const QString& table : tables)
+            if (!registry_.isStarted() || local_->tableLocks.value(LocalKey(folder, tableKey(table))) <= 0)
+                asked.append(table);
+    }
+    if (asked.isEmpty())
+        return {};
+    QString locked;
+    registry_.runInStore([&](sqlite3* db) {
         // A write needs the same freedom as an open, plus no write lock.
-        const char* sql = forWrite
-            ? "SELECT l.SessionNo, l.Kind, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo = "
+        const char* sql
+            = "SELECT l.SessionNo, l.Kind, s.UserName FROM Locks l JOIN Sessions s ON s.SessionNo = "
               "l.SessionNo"
-              " WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3 AND l.Kind IN (2, 3)"
-            : conflictSql(OpenTable);
-        locked
-            = liveConflict(registry_, db, readConflicts(db, sql, folder, name, registry_.sessionNumber(), 0))
-                  .has_value();
+              " WHERE l.Folder = ?1 AND l.TableName = ?2 AND l.SessionNo <> ?3 AND l.Kind IN (2, 3)";
+        for (const QString& table : asked)
+            if (liveConflict(registry_, db,
+                    readConflicts(db, sql, folder, tableKey(table), registry_.sessionNumber(), 0))
+                    .has_value()) {
+                locked = table;
+                return;
+            }
     });
     return locked;
 }

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -68,6 +69,9 @@ public:
     // forWrite: another session holds a write lock or an exclusive open (this one may not
     // write); otherwise: another session holds an exclusive open (this one may not even read).
     bool isTableLockedByOther(const QString& dbFolder, const QString& table, bool forWrite);
+    // The first of the tables another session keeps this one from writing (as
+    // isTableLockedByOther with forWrite), all asked in one look at the session list; "" when none.
+    QString firstTableLockedByOther(const QString& dbFolder, const QStringList& tables);
 
     // The engine reports every open and close of a table; an open is refused (TableLocked)
     // while another session holds the table exclusively.

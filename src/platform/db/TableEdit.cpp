@@ -47,6 +47,10 @@ void Table::Private::checkWriteLock()
     const bool inTx = db->inTransaction();
     if (inTx && writeCheckedTx == db->transactionSerial())
         return;
+    if (inTx && db->writeCheckedInTransaction(store->key)) {
+        writeCheckedTx = db->transactionSerial();
+        return;
+    }
     if (LockManager::instance().isTableLockedByOther(folder(), store->key, true))
         throw EDatabaseError(
             QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(tableName),

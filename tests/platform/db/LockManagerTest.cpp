@@ -119,6 +119,9 @@ TEST_F(LockManagerTwoSessions, WriteLockLetsOthersReadButNotWrite)
     EXPECT_TRUE(berndLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
     EXPECT_FALSE(berndLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), false));
     EXPECT_FALSE(annaLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
+    const QStringList both{QStringLiteral("RechSatz.DB"), QStringLiteral("Rechkopf.DB")};
+    EXPECT_EQ(berndLocks.firstTableLockedByOther(folder, both), QStringLiteral("Rechkopf.DB"));
+    EXPECT_EQ(annaLocks.firstTableLockedByOther(folder, both), QString());
     EXPECT_EQ(codeOf([&] { berndLocks.registerOpen(folder, QStringLiteral("Rechkopf")); }), Ok);
     EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Rechkopf"), 1); }), TableLocked);
     EXPECT_EQ(codeOf([&] { berndLocks.lockTable(folder, QStringLiteral("Rechkopf"), false); }), TableLocked);
@@ -127,6 +130,7 @@ TEST_F(LockManagerTwoSessions, WriteLockLetsOthersReadButNotWrite)
 
     annaLocks.unlockTable(folder, QStringLiteral("Rechkopf"), false);
     EXPECT_FALSE(berndLocks.isTableLockedByOther(folder, QStringLiteral("rechkopf"), true));
+    EXPECT_EQ(berndLocks.firstTableLockedByOther(folder, both), QString());
     EXPECT_EQ(codeOf([&] { berndLocks.lockRecord(folder, QStringLiteral("Rechkopf"), 1); }), Ok);
     // Now Bernd edits a row: no write lock for Anna until he is done.
     EXPECT_EQ(codeOf([&] { annaLocks.lockTable(folder, QStringLiteral("Rechkopf"), false); }), TableLocked);
