@@ -264,9 +264,12 @@ void RecurringInvoiceRun::writeInvoice(
     int posNr = std::max(0, firstPosNo_ - 1);
     int lineCount = 0;
     // Each line is calculated as it is posted; the invoice's totals once, after the last line.
-    const bool calcLock = dm_.GetLineCalcLock();
-    dm_.SetLineCalcLock(true);
-    auto restoreCalcLock = qScopeGuard([this, calcLock] { dm_.SetLineCalcLock(calcLock); });
+    const auto postLine = [this, &lines] {
+        const bool calcLock = dm_.GetLineCalcLock();
+        dm_.SetLineCalcLock(true);
+        const auto restore = qScopeGuard([this, calcLock] { dm_.SetLineCalcLock(calcLock); });
+        lines.post();
+    };
     if (q.hasLines) {
         const int templateId = Int(tpl, "R_ID");
         Table& src = *templateLines_;
@@ -301,7 +304,7 @@ void RecurringInvoiceRun::writeInvoice(
                 RowValue::SetInt(lines, "S_MwstKz", IsNull(src, "S_MwstKz") ? 1 : Int(src, "S_MwstKz"));
                 RowValue::SetFloat(lines, "S_Menge", menge);
             }
-            lines.post();
+            postLine();
             ++lineCount;
             PassInterruptionPoint("RecurringRunLine");
         }
@@ -344,7 +347,7 @@ void RecurringInvoiceRun::writeInvoice(
                     RowValue::SetInt(lines, "S_ErloesKonto", GetLineErloesKonto(dm_, src, 0));
                     RowValue::SetFloat(lines, "S_Menge", open);
                 }
-                lines.post();
+                postLine();
                 ++lineCount;
                 billed = true;
             }
@@ -358,8 +361,6 @@ void RecurringInvoiceRun::writeInvoice(
         }
     }
 
-    restoreCalcLock.dismiss();
-    dm_.SetLineCalcLock(calcLock);
     CalcDocTotalsKeepLines(lines, head);
     if (head.state() == dsBrowse)
         head.edit();
