@@ -5,8 +5,11 @@
 // Baseline: every row the generation wrote (tour days, their objects, activities and special
 // functions, and the start dates it set) replayed as raw sqlite3 prepared statements into a copy
 // of the database taken before the run (the same tables and indexes), one transaction per tour day
-// as the generation commits. Goal: ratio at most 3, in wall time and in processor time.
+// as the generation commits. Goal: ratio at most 3, in wall time and in processor time. The run
+// and its replay are measured in three pairs, each on the database as it was before the run, and
+// the middle ratio of the pairs counts: a moment of load elsewhere on the machine moves one run.
 #include "BenchClient.h"
+#include "BenchStats.h"
 #include "core/data/Datamod1.h"
 #include "core/rules/FixDateMarks.h"
 #include "planning/generation/CreateTaglisten.h"
@@ -390,29 +393,44 @@ int main(int argc, char** argv)
     }
     Session::instance().closeAll();
     const QString dataFile = QDir(MandantDataPath).filePath(QStringLiteral("Tables.sqlite"));
-    QFile::copy(dataFile, raw + QStringLiteral("/Tables.sqlite"));
+    const QString beforeRun = dir.filePath(QStringLiteral("before-run.sqlite"));
+    const QString rawFile = raw + QStringLiteral("/Tables.sqlite");
+    QFile::copy(dataFile, beforeRun);
 
-    double engine = 0;
-    double engineCpu = 0;
+    constexpr int kPasses = 3;
+    std::vector<double> engineWall, engineCpuMs, rawWall, rawCpuMs;
     TaglistRunResult result;
-    {
-        TDataModule1 dm;
-        DataModule1 = &dm;
-        dm.DataModuleCreate();
-        dm.Timer1->stop();
-        QElapsedTimer timer;
-        timer.start();
-        const std::clock_t cpu = std::clock();
-        result = CreateTaglisten(from, to);
-        engine = timer.nsecsElapsed() / 1e6;
-        engineCpu = GenCpuMs(cpu);
-        DataModule1 = nullptr;
-    }
-    Session::instance().closeAll();
-    GenWritten written = ReadWritten(dataFile, emptyStart);
+    GenWritten written;
     qint64 replayed = 0;
-    double baselineCpu = 0;
-    const double baseline = RawReplay(raw + QStringLiteral("/Tables.sqlite"), written, replayed, baselineCpu);
+    for (int pass = 0; pass < kPasses; ++pass) {
+        if (pass > 0) {
+            FreeWritten(written);
+            written = GenWritten();
+            QFile::remove(dataFile);
+            QFile::copy(beforeRun, dataFile);
+        }
+        {
+            TDataModule1 dm;
+            DataModule1 = &dm;
+            dm.DataModuleCreate();
+            dm.Timer1->stop();
+            QElapsedTimer timer;
+            timer.start();
+            const std::clock_t cpu = std::clock();
+            result = CreateTaglisten(from, to);
+            engineWall.push_back(timer.nsecsElapsed() / 1e6);
+            engineCpuMs.push_back(GenCpuMs(cpu));
+            DataModule1 = nullptr;
+        }
+        Session::instance().closeAll();
+        written = ReadWritten(dataFile, emptyStart);
+        QFile::remove(rawFile);
+        QFile::copy(beforeRun, rawFile);
+        replayed = 0;
+        double baselineCpu = 0;
+        rawWall.push_back(RawReplay(rawFile, written, replayed, baselineCpu));
+        rawCpuMs.push_back(baselineCpu);
+    }
     qint64 activities = 0;
     for (const auto& [key, rows] : written.activityRows)
         activities += qint64(rows.size());
@@ -422,11 +440,12 @@ int main(int argc, char** argv)
     std::printf("  %d tour days, %lld activities, %lld rows written in all\n", result.tourDays, activities,
         written.rows);
     std::printf("  raw sqlite3 replay, one transaction per tour day : %9.1f ms  (cpu %9.1f ms, %lld rows)\n",
-        baseline, baselineCpu, replayed);
-    std::printf(
-        "  CreateTaglisten                                  : %9.1f ms  (cpu %9.1f ms)\n", engine, engineCpu);
-    std::printf("  ratio wall %5.2f, processor %5.2f (goal <= 3 each)\n", engine / baseline,
-        baselineCpu > 0 ? engineCpu / baselineCpu : 0.0);
+        BenchStats::Median(rawWall), BenchStats::Median(rawCpuMs), replayed);
+    std::printf("  CreateTaglisten                                  : %9.1f ms  (cpu %9.1f ms)\n",
+        BenchStats::Median(engineWall), BenchStats::Median(engineCpuMs));
+    std::printf("  ratio wall %5.2f, processor %5.2f (goal <= 3 each; median of %d pairs)\n",
+        BenchStats::PairedRatio(engineWall, rawWall), BenchStats::PairedRatio(engineCpuMs, rawCpuMs),
+        kPasses);
     FreeWritten(written);
     SessionRegistry::instance().stop();
     return result.tourDays > 0 && activities == result.activities && replayed == written.rows ? 0 : 1;
