@@ -343,7 +343,7 @@ void Database::emptyTable(const QString& name)
     auto s = existingStore(name);
     // The file's write lock first: no other program can lock the table between check and write.
     Transaction tx(*this);
-    checkNotLockedByOther(s->key, name);
+    checkWritable({name});
     backend().deleteAllRows(s->shape);
     backend().clearReservedIds(s->key);
     tx.commit();
@@ -482,7 +482,7 @@ qint64 Database::copyRows(
                 bulk.columns << column;
         }
         Transaction tx(*this);
-        checkNotLockedByOther(dst->key, dstTable);
+        checkWritable({dstTable});
         if (const auto copied = backend().copyRowsFrom(srcDb.backend(), bulk)) {
             tx.commit();
             tableChanged(dst->key);
@@ -501,7 +501,7 @@ qint64 Database::copyRows(
     qint64 copied = 0;
     QVector<QVariant> values(dstFields.size());
     Transaction tx(*this);
-    checkNotLockedByOther(dst->key, dstTable);
+    checkWritable({dstTable});
     srcDb.backend().forEachRow(src->shape, [&](qint64, const QVector<QVariant>& row) {
         for (int i = 0; i < dstFields.size(); ++i) {
             const int c = sourceOf[i];
@@ -572,19 +572,27 @@ qint64 Database::nextFreeId(const QString& table, const QString& field)
 
 void Database::checkWritable(const QStringList& tables)
 {
-    if (txDepth_ == 0)
-        throw EDatabaseError(QStringLiteral("Keine Transaktion aktiv"), DbErrorCode::General);
-    const QString locked = LockManager::instance().firstTableLockedByOther(folder_, tables);
+    // Inside one transaction the file's own write lock keeps others out once we were let in: a
+    // table found free is not asked for again before the transaction ends.
+    const bool inTx = txDepth_ > 0;
+    if (inTx && writeCheckedTx_ != txSerial_) {
+        writeChecked_.clear();
+        writeCheckedTx_ = txSerial_;
+    }
+    QStringList asked;
+    for (const QString& table : tables)
+        if (!inTx || !writeChecked_.contains(tableKey(table)))
+            asked.append(table);
+    if (asked.isEmpty())
+        return;
+    const QString locked = LockManager::instance().firstTableLockedByOther(folder_, asked);
     if (!locked.isEmpty())
         throw EDatabaseError(
             QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(locked),
             DbErrorCode::TableLocked);
-    if (writeCheckedTx_ != txSerial_) {
-        writeChecked_.clear();
-        writeCheckedTx_ = txSerial_;
-    }
-    for (const QString& table : tables)
-        writeChecked_.insert(tableKey(table));
+    if (inTx)
+        for (const QString& table : std::as_const(asked))
+            writeChecked_.insert(tableKey(table));
 }
 
 void Database::writeDrawnIds()
@@ -692,14 +700,6 @@ StatementRows Database::selectStatement(NamedStatement statement, const QVariant
         logFailedStatement(statement, folder_, e.message());
         throw;
     }
-}
-
-void Database::checkNotLockedByOther(const QString& key, const QString& name)
-{
-    if (LockManager::instance().isTableLockedByOther(folder_, key, true))
-        throw EDatabaseError(
-            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(name),
-            DbErrorCode::TableLocked);
 }
 
 void Database::backupTo(const QString& filePath)

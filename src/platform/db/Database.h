@@ -103,10 +103,11 @@ public:
     // A consistent copy of the whole database file at `filePath` (for backups while open).
     void backupTo(const QString& filePath);
 
-    // Inside a transaction: makes sure, with one look at the session list, that no other session
-    // keeps this one from writing the tables, so that their first posts in the transaction need
-    // not look themselves. Throws TableLocked for the first table another session holds.
+    // Makes sure, with one look at the session list, that no other session keeps this one from
+    // writing the tables; throws TableLocked for the first one another session holds. Inside a
+    // transaction a table found free is not asked for again before its end.
     void checkWritable(const QStringList& tables);
+    // The table (by its key) was found free inside the running transaction.
     bool writeCheckedInTransaction(const QString& tableKey) const
     {
         return txDepth_ > 0 && writeCheckedTx_ == txSerial_ && writeChecked_.contains(tableKey);
@@ -149,8 +150,6 @@ private:
     std::shared_ptr<TableChanges> changesOf(const QString& key);
     void touched(const QString& key, bool structure);
     void afterRollback(const QSet<QString>& rows, const QSet<QString>& structure);
-    // Inside the caller's transaction: throws TableLocked when another session write-locked it.
-    void checkNotLockedByOther(const QString& key, const QString& name);
     std::shared_ptr<TableStore> statementStore(const NamedStatementDef& def, bool writes);
     QVariantList statementValues(
         NamedStatement statement, const TableStore& store, const QVariantList& params);

@@ -618,17 +618,24 @@ void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
     }
 }
 
+bool LockManager::holdsTableLock(const QString& folder, const QString& name) const
+{
+    // Our own write or exclusive lock keeps every other one out (a dropped session fails at its
+    // commit), so a post under it costs no registry read.
+    if (!registry_.isStarted())
+        return false;
+    QMutexLocker lock(&local_->mutex);
+    return local_->tableLocks.value(LocalKey(folder, name)) > 0;
+}
+
 bool LockManager::isTableLockedByOther(const QString& dbFolder, const QString& table, bool forWrite)
 {
     if (forWrite)
         return !firstTableLockedByOther(dbFolder, {table}).isEmpty();
     const QString folder = folderKey(dbFolder);
     const QString name = tableKey(table);
-    if (registry_.isStarted()) {
-        QMutexLocker lock(&local_->mutex);
-        if (local_->tableLocks.value(LocalKey(folder, name)) > 0)
-            return false;
-    }
+    if (holdsTableLock(folder, name))
+        return false;
     bool locked = false;
     registry_.runInStore([&](sqlite3* db) {
         locked = liveConflict(registry_, db,
@@ -642,14 +649,9 @@ QString LockManager::firstTableLockedByOther(const QString& dbFolder, const QStr
 {
     const QString folder = folderKey(dbFolder);
     QStringList asked;
-    {
-        // Our own write or exclusive lock keeps every other one out (a dropped session fails at
-        // its commit), so a post under it costs no registry read.
-        QMutexLocker lock(&local_->mutex);
-        for (const QString& table : tables)
-            if (!registry_.isStarted() || local_->tableLocks.value(LocalKey(folder, tableKey(table))) <= 0)
-                asked.append(table);
-    }
+    for (const QString& table : tables)
+        if (!holdsTableLock(folder, tableKey(table)))
+            asked.append(table);
     if (asked.isEmpty())
         return {};
     QString locked;

@@ -97,6 +97,8 @@ public:
 private:
     enum Kind { RecordLock = 0, OpenTable = 1, WriteLock = 2, ExclusiveLock = 3 };
 
+    // This session holds a write or exclusive lock of the table (folder and name as keys).
+    bool holdsTableLock(const QString& folder, const QString& name) const;
     void acquire(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
     void release(const QString& dbFolder, const QString& table, Kind kind, qint64 rowId);
 

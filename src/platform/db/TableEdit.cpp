@@ -41,22 +41,8 @@ bool Table::Private::multiUser() const
 
 void Table::Private::checkWriteLock()
 {
-    if (!multiUser())
-        return;
-    // Inside one transaction the file's own write lock keeps others out once we were let in.
-    const bool inTx = db->inTransaction();
-    if (inTx && writeCheckedTx == db->transactionSerial())
-        return;
-    if (inTx && db->writeCheckedInTransaction(store->key)) {
-        writeCheckedTx = db->transactionSerial();
-        return;
-    }
-    if (LockManager::instance().isTableLockedByOther(folder(), store->key, true))
-        throw EDatabaseError(
-            QStringLiteral("Die Tabelle %1 ist von einem anderen Benutzer gesperrt.").arg(tableName),
-            DbErrorCode::TableLocked);
-    if (inTx)
-        writeCheckedTx = db->transactionSerial();
+    if (multiUser() && !db->writeCheckedInTransaction(store->key))
+        db->checkWritable({tableName});
 }
 
 void Table::Private::operation(const std::function<void()>& op, const ErrorNotify& handler)

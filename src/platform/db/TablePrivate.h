@@ -116,7 +116,6 @@ struct Table::Private {
     mutable QHash<const Field*, QHash<QString, QVariant>> lookupCache;
     mutable QHash<const Field*, quint64> lookupStamp;
     int calcDepth = 0;
-    quint64 writeCheckedTx = 0; // transaction in which no other session's write lock was seen
     // Key of the last row of the view, so rows appended in order need no read.
     qint64 lastKeyRid = -1;
     quint64 lastKeyStamp = 0;
