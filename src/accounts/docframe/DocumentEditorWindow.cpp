@@ -742,14 +742,7 @@ void DocumentEditorWindow::pasteLine()
     l->checkBrowseMode();
     // While the fields are copied the change rules must not recalculate: the totals would post
     // the half-copied line.
-    TDataModule1* dm = DataModule1;
-    const bool lock = dm && dm->GetLineCalcLock();
-    if (dm)
-        dm->SetLineCalcLock(true);
-    auto unlock = qScopeGuard([dm, lock] {
-        if (dm)
-            dm->SetLineCalcLock(lock);
-    });
+    LineCalcLockScope calcLock(DataModule1);
     l->append();
     const QList<Field*>& fields = l->fields();
     for (int i = 1; i < fields.size(); ++i) {
@@ -769,9 +762,7 @@ void DocumentEditorWindow::pasteLine()
             // A value the field refuses keeps the new line's default.
         }
     }
-    unlock.dismiss();
-    if (dm)
-        dm->SetLineCalcLock(lock);
+    calcLock.release();
     l->post();
 }
 

@@ -11,8 +11,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
-#include <QScopeGuard>
-
 namespace
 {
 
@@ -116,10 +114,7 @@ bool FillDocLineFromBoughtIn(TDataModule1& dm, Table& l, int fremdLeistId, bool 
     Table f(kTuloDB, QStringLiteral("Fremdlst.DB"));
     if (!OpenLineFillSource(f, "S_ID", fremdLeistId))
         return false;
-    const bool lock = dm.GetLineCalcLock();
-    if (lockCalc)
-        dm.SetLineCalcLock(true);
-    auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
+    const LineCalcLockScope calcLock(dm, lockCalc);
     DocLineEditState(l);
     const QList<Field*>& fields = f.fields();
     for (int i = 1; i < fields.size(); ++i) {
@@ -152,9 +147,7 @@ int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sou
     const bool partial = docKind == DocKindAuftrag || docKind == DocKindLieferschein;
     const int quelle = quelleOf ? quelleOf(docKind) : -1;
     int taken = 0;
-    const bool lock = dm.GetLineCalcLock();
-    dm.SetLineCalcLock(true);
-    auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
+    const LineCalcLockScope calcLock(dm);
     for (source.first(); !source.eof(); source.next()) {
         const int posArt = Int(source, "S_PosArt");
         if (posArt == PosArtAlternativ || posArt == PosArtBedarf)

@@ -251,9 +251,7 @@ int TakeOverIntoRgv(Table& h, Table& l, RgvLineRuleState& rules, int docKind, co
     int taken = 0;
     {
         // Totals once at the end, not after every copied line.
-        const bool lock = dm.GetLineCalcLock();
-        dm.SetLineCalcLock(true);
-        auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
+        const LineCalcLockScope calcLock(dm);
         for (source.first(); !source.eof(); source.next()) {
             rules.copying = true;
             auto copied = qScopeGuard([&rules] { rules.copying = false; });

@@ -394,3 +394,35 @@ QString CompanyShortName();
 // Opens a table of the working database, showing "Öffnen: " and its name in the splash window;
 // a failure is reported in a box and in the log, and the table stays closed. True when open.
 bool OpenTableLogged(Table* table);
+
+// Holds the data module's LineCalcLock while it lives (when `on`), so that the line rules do not
+// recalculate half-written lines; the state before comes back on every way out, or earlier with
+// release(). A missing data module is left alone.
+class LineCalcLockScope
+{
+public:
+    explicit LineCalcLockScope(TDataModule1* dm, bool on = true)
+        : dm_(dm)
+        , previous_(dm && dm->GetLineCalcLock())
+    {
+        if (dm_ && on)
+            dm_->SetLineCalcLock(true);
+    }
+    explicit LineCalcLockScope(TDataModule1& dm, bool on = true)
+        : LineCalcLockScope(&dm, on)
+    {
+    }
+    ~LineCalcLockScope() { release(); }
+    LineCalcLockScope(const LineCalcLockScope&) = delete;
+    LineCalcLockScope& operator=(const LineCalcLockScope&) = delete;
+    void release()
+    {
+        if (dm_)
+            dm_->SetLineCalcLock(previous_);
+        dm_ = nullptr;
+    }
+
+private:
+    TDataModule1* dm_;
+    bool previous_;
+};

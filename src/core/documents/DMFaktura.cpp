@@ -290,23 +290,13 @@ void ClearUnpricedLine(Table& lines, int newPosArt)
     if (newPosArt != PosArtText && newPosArt != PosArtZwischensumme && newPosArt != PosArtNeueSeite)
         return;
     // The lock keeps the line rules from recalculating while the fields are cleared.
-    const bool hadLock = DataModule1 && DataModule1->GetLineCalcLock();
-    if (DataModule1)
-        DataModule1->SetLineCalcLock(true);
-    try {
-        const QString shortText = Str(lines, "S_Kurztext");
-        ensureEditing(lines);
-        SetFloatIfPresent(lines, "S_Menge", 0);
-        SetFloatIfPresent(lines, "S_EPreis", 0);
-        SetFloatIfPresent(lines, "S_Mwst", 0);
-        if (newPosArt == PosArtZwischensumme && shortText.isEmpty())
-            lines.fieldByName(QStringLiteral("S_Kurztext"))->setAsString(QStringLiteral("Zwischensumme"));
-        lines.fieldByName(QStringLiteral("S_MwstKz"))->setAsInteger(0);
-    } catch (...) {
-        if (DataModule1)
-            DataModule1->SetLineCalcLock(hadLock);
-        throw;
-    }
-    if (DataModule1)
-        DataModule1->SetLineCalcLock(hadLock);
+    const LineCalcLockScope calcLock(DataModule1);
+    const QString shortText = Str(lines, "S_Kurztext");
+    ensureEditing(lines);
+    SetFloatIfPresent(lines, "S_Menge", 0);
+    SetFloatIfPresent(lines, "S_EPreis", 0);
+    SetFloatIfPresent(lines, "S_Mwst", 0);
+    if (newPosArt == PosArtZwischensumme && shortText.isEmpty())
+        lines.fieldByName(QStringLiteral("S_Kurztext"))->setAsString(QStringLiteral("Zwischensumme"));
+    lines.fieldByName(QStringLiteral("S_MwstKz"))->setAsInteger(0);
 }

@@ -10,8 +10,6 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
-#include <QScopeGuard>
-
 namespace
 {
 
@@ -80,9 +78,7 @@ int CopyAuftragVorlageLines(TDataModule1& dm, Table& lines, int orderId, int doc
     source.open();
     source.setRange({sourceId}, {sourceId});
     // The copied fields' change rules must not recalculate the half-copied line.
-    const bool lock = dm.GetLineCalcLock();
-    dm.SetLineCalcLock(true);
-    auto restore = qScopeGuard([&dm, lock] { dm.SetLineCalcLock(lock); });
+    const LineCalcLockScope calcLock(dm);
     int taken = 0;
     for (source.first(); !source.eof(); source.next()) {
         if (!TakeOverDocLine(source, lines, offset, orderId))

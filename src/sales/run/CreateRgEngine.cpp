@@ -24,8 +24,6 @@
 #include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgQuantity.h"
 
-#include <QScopeGuard>
-
 #include <algorithm>
 
 namespace
@@ -265,9 +263,7 @@ void RecurringInvoiceRun::writeInvoice(
     int lineCount = 0;
     // Each line is calculated as it is posted; the invoice's totals once, after the last line.
     const auto postLine = [this, &lines] {
-        const bool calcLock = dm_.GetLineCalcLock();
-        dm_.SetLineCalcLock(true);
-        const auto restore = qScopeGuard([this, calcLock] { dm_.SetLineCalcLock(calcLock); });
+        const LineCalcLockScope calcLock(dm_);
         lines.post();
     };
     if (q.hasLines) {
