@@ -7,6 +7,8 @@
 #include "core/startup/Hooks.h"
 #include "datamodule/RulesDocLineFixture.h"
 #include "platform/report/ReportDesign.h"
+#include "platform/report/ReportMetrics.h"
+#include "platform/report/ReportPage.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
@@ -430,6 +432,38 @@ TEST_F(CalcTest, AnEmptyQuotationPrintsHeadingsAndZeroTotals)
     EXPECT_TRUE(printed.first().contains("Pos.Nr."));
     EXPECT_TRUE(printed.first().contains("0:00 Std"));
     EXPECT_TRUE(printed.first().contains(MoneyToStr(1, 0)));
+}
+
+// The position kinds print whole in their column, on the sheet and on the bill.
+TEST_F(CalcTest, ThePositionKindPrintsWholeOnSheetAndBill)
+{
+    printToPdf();
+    const int id = newQuotation(0, 1);
+    dm().TabPosArt->open();
+    for (const int kind : {PosArtNormal, PosArtAlternativ, PosArtBedarf})
+        calcLine(7, 10, 1, 0, 0, kind);
+    const QStringList kinds{QStringLiteral("Normal"), QStringLiteral("Alternativ"), QStringLiteral("Bedarf")};
+    for (const int variant : {39001, 39501}) {
+        SCOPED_TRACE(variant);
+        QStringList whole;
+        QStringList cut;
+        const ReportOutputHandler pdf = SetReportOutputHandler({});
+        SetReportOutputHandler([&](Report& report, bool preview) {
+            report.prepare(true);
+            for (const ReportPage& page : report.pages())
+                for (const ReportDrawItem& item : page.items)
+                    if (kinds.contains(item.text))
+                        (ReportMetrics::textWidth(item.text, item.font) <= item.rect.width() ? whole : cut)
+                            << item.text;
+            pdf(report, preview);
+        });
+        const bool ran
+            = PrintCalcVariant(variant, id, QStringLiteral("Objekt 12, "), QStringLiteral("AN-1"), false);
+        SetReportOutputHandler(pdf);
+        ASSERT_TRUE(ran);
+        EXPECT_EQ(whole.join(u'|').toStdString(), kinds.join(u'|').toStdString());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
+    }
 }
 
 TEST_F(CalcTest, CancellingTheVariantChoicePrintsNothing)
