@@ -291,3 +291,16 @@ TEST_F(RechnungListTest, EditorOfABookedInvoiceLeavesItsTurnoverToTheEditor)
     EXPECT_NEAR(duringEdit, 357.0, 0.005);
     EXPECT_NEAR(kundenUmsatz(10), 357.0, 0.005);
 }
+
+// The picture beside the buttons opens the recurring-invoice templates, as "RGV" does.
+TEST_F(RechnungListTest, ThePictureOpensTheTemplatesAsRgvDoes)
+{
+    int shown = 0;
+    AppHooks().accounts.ShowRgvListForm = [&shown] { ++shown; };
+    TF_Rechnung& w = window();
+    EXPECT_EQ(w.ImageRGV->toolTip(), QStringLiteral("Click: Rechnungsvorlagen einblenden"));
+    QTest::mouseClick(w.ImageRGV, Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    QTest::mouseClick(w.btnRGV, Qt::LeftButton);
+    EXPECT_EQ(shown, 2);
+}
