@@ -116,23 +116,29 @@ void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse)
 bool BookRechnung(TDataModule1& dm, Table& header)
 {
     header.checkBrowseMode();
-    if ((Int(header, "R_Buchung") & BuchungGebucht) != 0)
-        return false;
+    bool booked = false;
     BookHeaderOnce(header, [&] {
+        // Decided on the row as stored now, under its lock: another workstation may have booked
+        // the invoice since this cursor read it.
+        header.edit();
+        if ((Int(header, "R_Buchung") & BuchungGebucht) != 0) {
+            header.cancel();
+            return;
+        }
         const TPackedDate datum
             = DateToPacked(FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate));
         const int jahr = PackedYear(datum);
         const int monat = PackedMonth(datum);
         const int nr = NextFreeDocNumber(NrKindRechnung, jahr, monat);
-        header.edit();
         header.fieldByName(QStringLiteral("R_Nr"))
             ->setAsString(FormatDocNumberOrDraft(NrKindRechnung, nr, jahr, monat, false));
         header.fieldByName(QStringLiteral("R_Buchung"))->setAsInteger(BuchungGebucht);
         header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
         header.post();
         BookRechnungUmsatz(dm, header, false);
+        booked = true;
     });
-    return true;
+    return booked;
 }
 
 void BookHeaderOnce(Table& header, const std::function<void()>& book)

@@ -28,8 +28,10 @@ void BookDocumentTurnover(
 // Gives an unbooked invoice its final number from the invoice range (year and month of
 // R_DatumDruck), R_Buchung := 1, R_Drucke := 0, and books its turnover, all in one transaction:
 // when any part fails nothing stays booked (the invoice keeps its provisional number, the counter
-// its value), the header shows its stored row again and the error is rethrown. False for an
-// invoice that was booked already (nothing is done).
+// its value), the header shows its stored row again and the error is rethrown. Whether the invoice
+// is booked already is read from its stored row under its lock; false for one that is, also when
+// another workstation booked it after `header` was read (nothing is done, `header` shows the
+// stored row).
 bool BookRechnung(TDataModule1& dm, Table& header);
 
 // Runs the booking of a document header in one transaction: when any part fails, nothing stays
