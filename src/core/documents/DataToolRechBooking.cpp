@@ -11,6 +11,7 @@
 #include "core/documents/Nummern.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -115,16 +116,7 @@ void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse)
 
 bool BookRechnung(TDataModule1& dm, Table& header)
 {
-    header.checkBrowseMode();
-    bool booked = false;
-    BookHeaderOnce(header, [&] {
-        // Decided on the row as stored now, under its lock: another workstation may have booked
-        // the invoice since this cursor read it.
-        header.edit();
-        if ((Int(header, "R_Buchung") & BuchungGebucht) != 0) {
-            header.cancel();
-            return;
-        }
+    return BookUnbookedHeader(header, [&] {
         const TPackedDate datum
             = DateToPacked(FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate));
         const int jahr = PackedYear(datum);
@@ -136,9 +128,38 @@ bool BookRechnung(TDataModule1& dm, Table& header)
         header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
         header.post();
         BookRechnungUmsatz(dm, header, false);
+    });
+}
+
+bool BookUnbookedHeader(Table& header, const std::function<void()>& book)
+{
+    header.checkBrowseMode();
+    bool booked = false;
+    BookHeaderOnce(header, [&] {
+        // Decided on the row as stored now, under its lock: another workstation may have booked
+        // the document since this cursor read it.
+        header.edit();
+        if ((Int(header, "R_Buchung") & BuchungGebucht) != 0) {
+            header.cancel();
+            return;
+        }
+        book();
         booked = true;
     });
     return booked;
+}
+
+bool RereadHeader(Table& header)
+{
+    try {
+        header.edit();
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::RecordDeleted)
+            return false;
+        throw;
+    }
+    header.cancel();
+    return true;
 }
 
 void BookHeaderOnce(Table& header, const std::function<void()>& book)

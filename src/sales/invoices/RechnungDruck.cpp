@@ -122,11 +122,7 @@ bool TF_Rechnung::BookMarkedRechnungen()
     }
     restoreSort(sortBefore);
     RunDbAction([h] { h->refresh(); });
-    if (!bookedElsewhere.isEmpty())
-        ShowNoticeBox(
-            QStringLiteral("Diese Rechnungen wurden inzwischen an einem anderen Arbeitsplatz gebucht "
-                           "und hier nicht noch einmal gebucht:\r")
-            + bookedElsewhere.join(QStringLiteral(", ")));
+    tellBookedElsewhere(QStringLiteral("Rechnungen"), bookedElsewhere);
     return true;
 }
 

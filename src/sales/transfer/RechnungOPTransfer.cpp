@@ -12,6 +12,7 @@
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DMFakturaRAListe.h"
+#include "core/documents/DataToolRechBooking.h"
 #include "core/documents/Nummern.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Database.h"
@@ -178,19 +179,15 @@ enum class TransferStep {
 };
 
 // The current header of `headers` read again as stored now, under its lock.
-TransferStep RereadHeader(Table& headers)
+TransferStep RereadTransferHeader(Table& headers)
 {
     try {
-        headers.edit();
+        return RereadHeader(headers) ? TransferStep::Moved : TransferStep::Gone;
     } catch (const EDatabaseError& e) {
-        if (e.code() == DbErrorCode::RecordDeleted)
-            return TransferStep::Gone;
         if (e.code() == DbErrorCode::RecordLocked)
             return TransferStep::Held;
         throw;
     }
-    headers.cancel();
-    return TransferStep::Moved;
 }
 
 // The current invoice of `headers` in one transaction, decided on its stored row: another
@@ -199,7 +196,7 @@ TransferStep TransferOneRechnung(
     TDataModule1& dm, Table& headers, Table& items, Table& itemLines, QString& nr)
 {
     Transaction tx(headers.database());
-    const TransferStep stored = RereadHeader(headers);
+    const TransferStep stored = RereadTransferHeader(headers);
     if (stored != TransferStep::Moved)
         return stored;
     nr = RowValue::Str(headers, u"R_Nr");
