@@ -523,6 +523,16 @@ QString DocumentListWindow::doneText(int count, const QString& what)
     return QStringLiteral("Es wurden %1 Datensätze %2.").arg(count).arg(what);
 }
 
+void DocumentListWindow::tellBookedElsewhere(const QString& documents, const QStringList& numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    ShowNoticeBox(
+        QStringLiteral("Diese %1 wurden inzwischen an einem anderen Arbeitsplatz gebucht und hier nicht "
+                       "noch einmal gebucht:\r%2")
+            .arg(documents, numbers.join(QStringLiteral(", "))));
+}
+
 void DocumentListWindow::showCounter(const QString& text)
 {
     LabelCounter->setText(text);

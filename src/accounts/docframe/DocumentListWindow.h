@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -316,6 +317,9 @@ public:
     bool previewable() const;
     // "Es wurden %d Datensätze " + what + ".".
     static QString doneText(int count, const QString& what);
+    // Tells that the documents (plural, "Rechnungen") with these numbers were booked by another
+    // workstation after this list read them; nothing when there are none.
+    static void tellBookedElsewhere(const QString& documents, const QStringList& numbers);
     void showCounter(const QString& text);
     void hideCounter();
 
