@@ -19,11 +19,14 @@
 #include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace
 {
@@ -135,15 +138,27 @@ TF_ArchivView::~TF_ArchivView()
 
 void TF_ArchivView::addRemarks()
 {
+    // The two texts side by side, so the line grid keeps its height.
     auto* page = static_cast<QVBoxLayout*>(PagePositionen->layout());
-    page->insertWidget(
-        page->indexOf(MemoLineText), new QLabel(QStringLiteral("Positionstext"), PagePositionen));
-    page->addWidget(new QLabel(QStringLiteral("Bemerkungen"), PagePositionen));
-    MemoRemarks = NewNamed<DbMemo>("MemoRemarks", PagePositionen);
+    const int at = page->indexOf(MemoLineText);
+    page->removeWidget(MemoLineText);
+    auto* row = new QWidget(PagePositionen);
+    auto* columns = new QHBoxLayout(row);
+    columns->setContentsMargins(0, 0, 0, 0);
+    MemoLineText->setParent(row);
+    MemoRemarks = NewNamed<DbMemo>("MemoRemarks", row);
     MemoRemarks->bind(spec().headerSource, QStringLiteral("R_Memo"));
     MemoRemarks->setDataReadOnly(true);
-    MemoRemarks->setMaximumHeight(60);
-    page->addWidget(MemoRemarks);
+    MemoRemarks->setMaximumHeight(MemoLineText->maximumHeight());
+    for (const auto& [caption, memo] :
+        {std::pair<QString, QWidget*>{QStringLiteral("Positionstext"), MemoLineText},
+            std::pair<QString, QWidget*>{QStringLiteral("Bemerkungen"), MemoRemarks}}) {
+        auto* column = new QVBoxLayout;
+        column->addWidget(new QLabel(caption, row));
+        column->addWidget(memo);
+        columns->addLayout(column, 1);
+    }
+    page->insertWidget(at, row);
 }
 
 DocumentListSpec TF_ArchivView::specFor(const ArchivViewKind& kind, Tables& tables)
