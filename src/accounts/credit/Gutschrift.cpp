@@ -50,6 +50,7 @@ DocumentListSpec GutschriftSpec()
     s.setBooked(QStringLiteral("Diese Gutschrift wurde bereits abgeschlossen!\rTrotzdem markieren?"),
         &TF_Gutschrift::HeaderRowColor);
     s.markTitle = QStringLiteral("  Wahl  ");
+    s.refusedMarkClears = true;
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
     s.extraAddressPages = true;
     s.formType = kGutschriftFormType;

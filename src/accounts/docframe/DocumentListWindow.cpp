@@ -274,6 +274,7 @@ void DocumentListWindow::finishSetup()
     // After the list's own pages.
     if (spec_.extraAddressPages)
         buildAddressPages();
+    OpenLineLookups(lookupTables_, LineGrid);
     applyButtonRights();
     if (const int c = HeaderGrid->columnIndexOfField(spec_.markField); c < 0)
         HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
@@ -456,7 +457,8 @@ void DocumentListWindow::markingKey(int key)
         RunDbAction([t] { t->prior(); });
         break;
     case Qt::Key_J:
-        markCurrent();
+        if (!markCurrent() && spec_.refusedMarkClears)
+            unmarkCurrent();
         nextRow();
         break;
     case Qt::Key_N:
