@@ -2,6 +2,7 @@
 // transaction with the line.
 #include "RulesDocLineFixture.h"
 #include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesCosts.h"
 #include "core/rules/StockBookings.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -211,6 +212,44 @@ TEST_F(StockBooking, SourceLinesFollowTheInvoiceLine)
     EXPECT_EQ(stock(100), 20.0);
     // The bought-in service was consumed on billing and stocked again on the delete.
     EXPECT_NEAR(costSum(kMaterial, kObjekt12, "K_Bestand"), 0.0, Cent);
+}
+
+// The picker offered the service unbilled; another workstation billed it before this invoice's
+// line was posted. The line is refused and the service's cost is consumed once.
+TEST_F(StockBooking, ABoughtInServiceBilledElsewhereMeanwhileIsNotBilledAgain)
+{
+    addRow("Fremdlst.DB",
+        {{"S_ID", 70}, {"S_ObjID", kObjekt12}, {"S_Netto", 120.0}, {"S_KostArt", kMaterial},
+            {"S_Gebucht", 0}});
+    OpenFremdLeist(dm());
+    dm().TabFremdLeist->first(); // this workstation has read it unbilled
+    newHeader(dm().TabRechKopf, 12);
+    Table* lines = dm().TabRechSatz;
+    const auto billIt = [&] {
+        return Refusal([&] {
+            addLine(lines, [](Table& t) {
+                t.fieldByName("S_PosTyp")->setAsInteger(2);
+                t.fieldByName("S_Quelle")->setAsInteger(5);
+                t.fieldByName("S_RefID")->setAsInteger(70);
+                t.fieldByName("S_Menge")->setAsFloat(1);
+            });
+        });
+    };
+    {
+        Table other(MandantDataPath, QStringLiteral("Fremdlst.DB"));
+        other.open();
+        other.first();
+        other.edit();
+        other.fieldByName(QStringLiteral("S_Gebucht"))->setAsInteger(1);
+        other.post();
+    }
+    EXPECT_EQ(billIt(), QStringLiteral("Die Fremdleistung wurde bereits in eine Rechnung übernommen!"));
+    if (lines->state() != dsBrowse)
+        lines->cancel();
+    EXPECT_EQ(rowsWith("Rechsatz.db", "S_RefID", 70), 0);
+    EXPECT_EQ(stored("Fremdlst.DB", "S_ID", 70, "S_Gebucht").toInt(), 1);
+    EXPECT_NEAR(costSum(kMaterial, kObjekt12, "K_Bestand"), 0.0, Cent);
+    CloseFremdLeist(dm());
 }
 
 TEST_F(StockBooking, AHeaderDeleteReversesEveryLine)

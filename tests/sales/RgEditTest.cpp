@@ -15,6 +15,7 @@
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/WidgetFind.h"
+#include "support/WorkstationPeer.h"
 
 #include <QPushButton>
 
@@ -227,6 +228,60 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
     EXPECT_FALSE(lines.locate(QStringLiteral("S_RefID"), 94)); // alternatives never
     EXPECT_EQ(value("LSkopf.DB", "R_ID", 9, "R_Buchung").toInt(), 1);
     EXPECT_EQ(value("LSkopf.DB", "R_ID", 9, "R_RechNr").toString(), QStringLiteral("*000001"));
+}
+
+// The other workstation: "bill <LSkopf R_ID> <Rechkopf R_ID>" marks the delivery note as billed by
+// that invoice and answers 1, or 0 when another invoice billed it.
+TEST(RgEditPeer, Serve)
+{
+    if (!WorkstationPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of the take-over race";
+    ServeWorkstation([](TDataModule1& dm, const QStringList& args) {
+        OpenRechTables(dm, false);
+        dm.TabRechKopf->refresh();
+        if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), args.value(2).toInt()))
+            throw EDatabaseError(QStringLiteral("nicht gefunden"));
+        bool linkedNow = false;
+        QString billedBy;
+        return QStringLiteral(" %1").arg(
+            LinkLieferscheinToRechnung(args.value(1).toInt(), linkedNow, billedBy));
+    });
+}
+
+// The picker shows delivery note 9 unbilled; before it is taken, another workstation bills it into
+// invoice 2. This invoice takes none of its lines and says why.
+TEST_F(RgEditTest, ADeliveryNoteBilledElsewhereWhileItIsPickedIsNotTakenAgain)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    addInvoiceWithLine(2, QStringLiteral("*000002"), 0);
+    addRow(QStringLiteral("LSkopf.DB"), {{"R_ID", 9}, {"R_Nr", "LS9"}, {"R_ObjektNr", 7}, {"R_Buchung", 0}});
+    addRow(QStringLiteral("LSsatz.DB"),
+        {{"S_ID", 91}, {"S_Ref", 9}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4}, {"S_Menge", 5.0},
+            {"S_EPreis", 10.0}, {"S_MwstKz", 1}});
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    int taken = -1;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                           ed->vorlage(3);
+                           taken = ed->lines()->recordCount() - 1;
+                           ed->close();
+                       }),
+        [&peer](QWidget* dlg) {
+            EXPECT_EQ(peer.ask("bill 9 2"), "OK 1");
+            pick(QStringLiteral("R_Nr"), QStringLiteral("LS9"))(dlg);
+        }};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(taken, 0);
+    EXPECT_TRUE(boxes->texts().contains(
+        QStringLiteral("Der Lieferschein LS9 wurde bereits mit der Rechnung *000002 berechnet!")))
+        << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(value("LSkopf.DB", "R_ID", 9, "R_Buchung").toInt(), 2);
+    EXPECT_EQ(value("LSkopf.DB", "R_ID", 9, "R_RechNr").toString(), QStringLiteral("*000002"));
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.open();
+    EXPECT_FALSE(lines.locate(QStringLiteral("S_RefID"), 91));
 }
 
 TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)

@@ -10,6 +10,7 @@
 #include "core/documents/PosNr.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 
 namespace
 {
@@ -139,6 +140,10 @@ int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sou
     const std::function<int(int docKind)>& quelleOf, bool resetDelivered)
 {
     l.checkBrowseMode();
+    // The open quantities are read, and the source lines' delivered quantities raised by the
+    // posts, in one transaction: two documents taking the same source at once cannot both take
+    // what is open.
+    Transaction tx(l.database());
     const int offset = LastMainPosNr(l);
     Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
     source.setIndexName(QStringLiteral("S_IRef"));
@@ -171,5 +176,6 @@ int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sou
         l.post();
         ++taken;
     }
+    tx.commit();
     return taken;
 }

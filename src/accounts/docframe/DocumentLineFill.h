@@ -40,6 +40,7 @@ bool FillDocLineFromBoughtIn(TDataModule1& dm, Table& lines, int fremdLeistId, b
 // skipped. Each copy gets S_QuellNr := nr, S_RefID := the source line, S_Quelle := quelle(docKind)
 // unless that is negative, and zero stock-booking shadows, so its first post books its stock.
 // With resetDelivered nothing of a copy counts as delivered yet. Stops at the first line that
-// cannot be appended. The number of lines taken.
+// cannot be appended. The number of lines taken. One transaction: what is open is read under its
+// lock, and an error leaves nothing taken.
 int TakeOverDocLines(TDataModule1& dm, Table& lines, int docId, int docKind, int sourceId, const QString& nr,
     const std::function<int(int docKind)>& quelle, bool resetDelivered = false);

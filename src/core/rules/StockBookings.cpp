@@ -475,7 +475,13 @@ void SetFremdLeistGebucht(TDataModule1& dm, int fremdLeistId, bool booked)
     } closeAfter{dm, !wasOpen};
     if (!LocateFresh(fremd, QStringLiteral("S_ID"), {fremdLeistId}))
         return;
+    // Decided on the row as stored now, under its lock: another workstation may have billed the
+    // service since it was picked.
     fremd->edit();
+    if (booked && FieldAsIntDef(fremd, QStringLiteral("S_Gebucht"), 0) != 0) {
+        fremd->cancel();
+        throw EDatabaseError(QStringLiteral("Die Fremdleistung wurde bereits in eine Rechnung übernommen!"));
+    }
     fremd->fieldByName(QStringLiteral("S_Gebucht"))->setAsInteger(booked ? 1 : 0);
     const int objId = FieldAsIntDef(fremd, QStringLiteral("S_ObjID"), 0);
     const int kostart = FieldAsIntDef(fremd, QStringLiteral("S_KostArt"), 0);

@@ -57,5 +57,6 @@ int CopyArtikelToObjekt(TDataModule1& dm, int artikelId, int objektId);
 // S_MengeGeliefert of the order line := S_MengeGeliefert - removed + added.
 void UpdateAuftMengeGeliefert(TDataModule1& dm, int auftSatzId, double removed, double added);
 // Flags a bought-in service record as invoiced (or not) and books its cost as consumed (or
-// stocked again).
+// stocked again). Flagging one that its stored row shows invoiced already (another workstation
+// billed it since it was picked) is refused with an EDatabaseError.
 void SetFremdLeistGebucht(TDataModule1& dm, int fremdLeistId, bool booked);

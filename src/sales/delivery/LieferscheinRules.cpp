@@ -5,6 +5,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DbAction.h"
 
 namespace
@@ -87,22 +88,40 @@ bool DeleteLieferschein()
     if (!h || !h->isActive() || h->isEmpty())
         return false;
     // The invoice took its lines from the note; without it the invoice's source would be gone.
-    if (RowValue::Int(*h, "R_Buchung") != 0) {
+    const auto billed = [h] {
+        if (RowValue::Int(*h, "R_Buchung") == 0)
+            return false;
         ShowErrorBox(QStringLiteral("Der Lieferschein %1 wurde bereits mit der Rechnung %2 berechnet!\r"
                                     "Er kann nicht gelöscht werden.")
                          .arg(RowValue::Str(*h, "R_Nr"), RowValue::Str(*h, "R_RechNr")));
+        return true;
+    };
+    if (billed())
         return false;
-    }
     const QString question = LieferscheinDeleteQuestion(*h);
     if (!question.isEmpty() && !AskYesNo(question))
         return false;
     const int lsTyp = RowValue::Int(*h, "R_LsTyp");
     const int creatorId = RowValue::Int(*h, "R_CreatorID");
-    if (!RunDbAction([h] {
+    bool deleted = false;
+    if (!RunDbAction([h, &deleted] {
             h->checkBrowseMode();
+            Transaction tx(h->database());
+            // Decided again on the note as stored now: another workstation may have billed or
+            // deleted it since the question.
+            h->edit();
+            h->cancel();
+            if (RowValue::Int(*h, "R_Buchung") != 0)
+                return;
             h->deleteRecord();
+            tx.commit();
+            deleted = true;
         }))
         return false;
+    if (!deleted) {
+        billed();
+        return false;
+    }
     // Released only once the note is gone, so a failed delete keeps the link of a note that stays.
     RunDbAction([lsTyp, creatorId] { ReleaseLieferscheinPlanning(lsTyp, creatorId); });
     return true;

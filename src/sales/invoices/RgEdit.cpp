@@ -24,7 +24,9 @@
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
@@ -113,6 +115,19 @@ DocumentEditorSpec RgEditSpec()
 bool OpenRgLookup(Table& t, const char* keyField, int id)
 {
     return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
+}
+
+// The delivery note no longer billed (its mark of a take-over that brought no line).
+void UnlinkLieferschein(int lieferscheinId)
+{
+    Table ls(QStringLiteral("TuloDB"), QStringLiteral("LSkopf.DB"));
+    if (!OpenRgLookup(ls, "R_ID", lieferscheinId))
+        return;
+    ls.edit();
+    SetInt(ls, "R_Buchung", 0);
+    ls.fieldByName(QStringLiteral("R_RechNr"))->clear();
+    ls.fieldByName(QStringLiteral("R_BuchDat"))->clear();
+    ls.post();
 }
 
 } // namespace
@@ -291,13 +306,29 @@ int TF_RgEdit::takeOverDocument(int docKind, const QString& nr)
             }
         }
     };
+    // A delivery note is marked as billed by this invoice before its lines come, so that no other
+    // invoice takes it meanwhile; the mark goes again when no line came.
+    int noteId = 0;
+    bool linkedNow = false;
+    if (docKind == DocKindLieferschein && DataModule1->FindDocIdByNr(docKind, nr, noteId)) {
+        QString billedBy;
+        if (!LinkLieferscheinToRechnung(noteId, linkedNow, billedBy)) {
+            ShowErrorBox(QStringLiteral("Der Lieferschein %1 wurde bereits mit der Rechnung %2 berechnet!")
+                             .arg(nr, billedBy));
+            return 0;
+        }
+    }
+    auto unlink = qScopeGuard([&] {
+        if (linkedNow)
+            RunDbAction([noteId] { UnlinkLieferschein(noteId); });
+    });
     int sourceId = 0;
     const int taken = takeOverDocLines(
         docKind, nr,
         [](int kind) { return kind >= DocKindAngebot && kind <= DocKindLieferschein ? kind + 1 : -1; }, false,
         sourceId, accounts);
-    if (taken > 0 && docKind == DocKindLieferschein)
-        LinkLieferscheinToRechnung(sourceId);
+    if (taken > 0)
+        unlink.dismiss();
     return taken;
 }
 
@@ -347,17 +378,31 @@ void TF_RgEdit::gridDblClick()
         {QStringLiteral("S_MwstKz"), QPoint(100, 100), 300, QPoint(100, 100)});
 }
 
-void LinkLieferscheinToRechnung(int lieferscheinId)
+bool LinkLieferscheinToRechnung(int lieferscheinId, bool& linkedNow, QString& billedBy)
 {
+    linkedNow = false;
     Table& h = *DataModule1->TabRechKopf;
     Table ls(QStringLiteral("TuloDB"), QStringLiteral("LSkopf.DB"));
+    // Decided on the note as stored now, under the lock: another workstation may have billed it
+    // since it was picked.
+    Transaction tx(Session::instance().database(QStringLiteral("TuloDB")));
     if (!OpenRgLookup(ls, "R_ID", lieferscheinId))
-        return;
+        return true;
+    const int billed = Int(ls, "R_Buchung");
+    if (billed == Int(h, "R_ID"))
+        return true;
+    if (billed != 0) {
+        billedBy = Str(ls, "R_RechNr");
+        return false;
+    }
     ls.edit();
     SetInt(ls, "R_Buchung", Int(h, "R_ID"));
     SetStr(ls, "R_RechNr", Str(h, "R_Nr"));
     RowValue::Set(ls, "R_BuchDat", RowValue::Value(h, "R_DatumDruck"));
     ls.post();
+    tx.commit();
+    linkedNow = true;
+    return true;
 }
 
 bool EditRechnung(const QString& rechNr)

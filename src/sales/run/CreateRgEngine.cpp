@@ -309,6 +309,9 @@ void RecurringInvoiceRun::writeInvoice(
     if (q.hasDeliveryNotes) {
         Table& notes = *deliveryNotes_;
         notes.setRange({objektNr}, {objektNr});
+        // Which notes are still unbilled, and what of them is open, is read again inside the
+        // invoice's transaction: another workstation may have billed them since the qualification.
+        notes.refresh();
         for (notes.first(); !notes.eof(); notes.next()) {
             const QDate delivered = Date(notes, "R_LiefDatum");
             if (!Bool(notes, "R_AutoLS") || Int(notes, "R_Buchung") != 0
@@ -317,6 +320,7 @@ void RecurringInvoiceRun::writeInvoice(
             const int noteId = Int(notes, "R_ID");
             Table& src = *deliveryLines_;
             src.setRange({noteId}, {noteId});
+            src.refresh();
             bool billed = false;
             for (src.first(); !src.eof(); src.next()) {
                 const double open = Float(src, "S_Menge") - Float(src, "S_MengeGeliefert");
