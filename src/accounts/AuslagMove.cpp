@@ -7,11 +7,13 @@
 #include "core/documents/DMFakturaLineCopy.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
 #include <QList>
 
+#include <memory>
 #include <utility>
 
 namespace
@@ -77,21 +79,23 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
 {
     AuslagRunResult result;
     try {
+        Table targetHeaders(kAuslagArchiveDB, names.targetHeaders);
+        targetHeaders.open();
+        Table targetLines(kAuslagArchiveDB, names.targetLines);
+        targetLines.open();
+        const std::shared_ptr<Database> work = Session::instance().database(kTuloDB);
+        // A move cut short since the last start is finished first: this run replaces its journal.
+        FinishEarlierArchiveMove(work->folder(), targetHeaders.database()->folder(), kDocumentMoveJournal);
+        // The working database is held from the first read to the deletions: nobody changes a
+        // source in between, and its reads need no lock each. It commits after the archive. The
+        // sources are opened inside it, so their marks are read as stored: a document another
+        // workstation moved meanwhile is gone and is not archived twice.
+        Transaction workTx(work);
         Table sourceHeaders(kTuloDB, names.sourceHeaders);
         sourceHeaders.open();
         Table sourceLines(kTuloDB, names.sourceLines);
         sourceLines.setIndexFieldNames(QStringLiteral("S_Ref"));
         sourceLines.open();
-        Table targetHeaders(kAuslagArchiveDB, names.targetHeaders);
-        targetHeaders.open();
-        Table targetLines(kAuslagArchiveDB, names.targetLines);
-        targetLines.open();
-        // A move cut short since the last start is finished first: this run replaces its journal.
-        FinishEarlierArchiveMove(
-            sourceHeaders.database()->folder(), targetHeaders.database()->folder(), kDocumentMoveJournal);
-        // The working database is held from the first read to the deletions: nobody changes a
-        // source in between, and its reads need no lock each. It commits after the archive.
-        Transaction workTx(sourceHeaders.database());
         result.marked = CountAuslagMarks(sourceHeaders);
         if (result.marked == 0)
             return result;

@@ -1,10 +1,47 @@
 #include "WorkTimeFixture.h"
+#include "core/data/CommonDB.h"
 #include "platform/db/DisplayFormat.h"
+#include "platform/db/Errors.h"
+#include "platform/ui/MessageBackend.h"
+#include "support/PeerProcess.h"
+#include "support/PeerServe.h"
 #include "worktime/entry/ZeiterfAppend.h"
 #include "worktime/imports/DayListTakeOver.h"
 #include "worktime/imports/ZeitImportFiles.h"
 
-// The take-over of the day lists and the imports of Zeiterf.dat and Zewtag.dat.
+#include <functional>
+#include <memory>
+
+// The take-over of the day lists, also against another workstation, and the imports of
+// Zeiterf.dat and Zewtag.dat.
+
+namespace
+{
+
+constexpr const char* kTakeOverPeerEnv = "VERIMO_TAKEOVER_PEER";
+
+// Answers every box with yes and runs `atBox` while it is shown.
+class YesAtBox : public MessageBackend
+{
+public:
+    explicit YesAtBox(std::function<void()> atBox)
+        : atBox_(std::move(atBox))
+    {
+    }
+    MessageAnswer show(const MessageRequest& request) override
+    {
+        texts << request.text;
+        if (atBox_)
+            atBox_();
+        return MessageAnswer::Yes;
+    }
+    QStringList texts;
+
+private:
+    std::function<void()> atBox_;
+};
+
+} // namespace
 
 class ImportsTest : public WorkTimeFixture
 {
@@ -212,4 +249,59 @@ TEST_F(ImportsTest, AFileLinkedOutOfTheImportFolderIsNotRead)
     QFile::remove(zeiterf);
     writeFile(zeiterf, "2008/3\r\n14;7;1;2;8;200;Fenster\r\n");
     EXPECT_TRUE(ImportZeiterfDat(dm(), zeiterf, false).committed);
+}
+
+// The other workstation: "add <employee> <day>" writes one record of the day.
+TEST(TakeOverPeer, Serve)
+{
+    const QString setup = qEnvironmentVariable(kTakeOverPeerEnv);
+    if (setup.isEmpty())
+        GTEST_SKIP() << "runs only as the second workstation of the take-over tests";
+    Session::instance().addAlias(QStringLiteral("TuloDB"), setup.section(QLatin1Char('|'), 1));
+    ServePeerCommands(
+        setup.section(QLatin1Char('|'), 0, 0), QStringLiteral("anna"), [](const QStringList& a) {
+            Table t(QStringLiteral("TuloDB"), QStringLiteral("Zeiterf.DB"));
+            t.open();
+            t.append();
+            SetNextFreeID(t, QStringLiteral("Z_ID"));
+            RowValue::SetInt(t, "Z_PersNr", a.value(1).toInt());
+            RowValue::SetDate(t, "Z_Datum", QDate::fromString(a.value(2), Qt::ISODate));
+            RowValue::SetInt(t, "Z_Art", 2);
+            RowValue::SetFloat(t, "Z_Stunden", 1);
+            t.post();
+            return QString();
+        });
+    Session::instance().closeAll();
+}
+
+TEST_F(ImportsTest, ARecordWrittenElsewhereWhileTheQuestionIsOpenStopsTheTakeOver)
+{
+    if (!qEnvironmentVariableIsEmpty(kTakeOverPeerEnv))
+        GTEST_SKIP();
+    addDayList();
+    auto c = cursor();
+    ASSERT_EQ(TakeOverDayList(c->table, 7, 3, QDate(2008, 3, 3), false), TakeOverOutcome::Written);
+    const QStringList before = records();
+    SessionRegistry::instance().start(NetdirPath, QStringLiteral("ich"));
+    PeerProcess peer(kTakeOverPeerEnv, NetdirPath + QLatin1Char('|') + MandantDataPath,
+        QStringLiteral("TakeOverPeer.Serve"));
+    ASSERT_EQ(peer.answer(), QStringLiteral("READY"));
+
+    // While this workstation asks whether to replace the day, the other one adds to it.
+    QString answer;
+    auto boxes = std::make_shared<YesAtBox>([&] { answer = peer.ask(QStringLiteral("add 7 2008-03-03")); });
+    const std::shared_ptr<MessageBackend> previous = InstallMessageBackend(boxes);
+    try {
+        TakeOverDayList(c->table, 7, 3, QDate(2008, 3, 3), false);
+        ADD_FAILURE() << "taken over past the other workstation's record";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), kDayListTakeOverChangedText);
+    }
+    InstallMessageBackend(previous);
+    EXPECT_EQ(boxes->texts, QStringList{QStringLiteral("Möchten Sie vorhandene Datensätze löschen?")});
+    EXPECT_EQ(answer, QStringLiteral("OK"));
+    // This workstation's records stay as they were, the other's beside them.
+    QStringList expected = before;
+    expected << QStringLiteral("03.03.2008 7 0 2 1.00 0.00 0");
+    EXPECT_EQ(records(), expected);
 }

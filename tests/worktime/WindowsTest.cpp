@@ -111,7 +111,11 @@ TEST_F(WindowsTest, NewRecordTakesTheDayAndTheKindsRate)
     ASSERT_TRUE(DataModule1->TabPersonal->locate(QStringLiteral("P_Nr"), 7));
     form.setDay(QDate(2008, 3, 3));
     Table& t = *form.TabZeiterf;
+    // Entering the empty day's grid starts a row; left untouched it is dropped with its id.
     t.append();
+    t.cancel();
+    t.append();
+    EXPECT_EQ(RowValue::Int(t, "Z_ID"), 1);
     EXPECT_EQ(RowValue::Date(t, "Z_Datum"), QDate(2008, 3, 3));
     EXPECT_EQ(RowValue::Int(t, "Z_PersNr"), 7);
     EXPECT_EQ(cents(RowValue::Float(t, "Z_EkPreis")), 4000);

@@ -216,9 +216,12 @@ void SetupERPaymentTable(
         if (afterBook)
             afterBook(s);
     };
-    // The booked amount goes back once the payment is really gone.
+    // The booked amount goes back once the payment is really gone: as stored, read under the
+    // payment's lock, not as this window last showed it (another workstation may have changed it).
     payments.beforeDelete = [pending](Table& t) {
         RequireOpERChangeRight();
+        if (t.state() == dsBrowse)
+            t.edit();
         pending->deleted = RoundMoney(Float(t, "OZ_OldBetrag"));
     };
     payments.afterDelete = [pending, master, module, afterBook](Table&) {

@@ -452,6 +452,18 @@ bool OpenFirstStoredRow(Table& table, const QStringList& fieldNames, const QVari
 
 int NextFreeID(const Table& dataSet, const QString& keyField)
 {
+    // Asked again for the same new row (a rule gave it its id, the window asks once more): the
+    // row keeps the id drawn for it, as the highest stored id plus one would stay the same too.
+    if (dataSet.isActive() && dataSet.state() == dsInsert) {
+        const Field* key = dataSet.findField(keyField);
+        const std::shared_ptr<Database> db = dataSet.database();
+        if (key && !key->isNull() && db) {
+            const qint64 held = key->value().toLongLong();
+            if (held > 0 && held == db->lastDrawnId(dataSet.tableName(), keyField)
+                && !RecordExistsInt(dataSet.databaseName(), dataSet.tableName(), keyField, int(held)))
+                return int(held);
+        }
+    }
     return NextFreeID(dataSet.databaseName(), dataSet.tableName(), keyField);
 }
 

@@ -99,7 +99,9 @@ bool RecordExistsStr(
 bool RecordExistsInt2(
     const QString& databaseName, const QString& tableName, const QString& fieldNames, int value1, int value2);
 // The next internal id of the dataset's table: above every id stored or handed out before, also
-// by other sessions (gaps are never reused).
+// by other sessions (gaps are never reused). Asked for a new row that already holds the id drawn
+// last for its table and not stored, that id again; a new row dropped unstored gives its id back
+// while no later one was drawn.
 int NextFreeID(const Table& dataSet, const QString& keyField);
 int NextFreeID(const QString& databaseName, const QString& tableName, const QString& keyField);
 // Gives the key field of the current (new) row the next internal id of its table.

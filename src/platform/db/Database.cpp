@@ -555,6 +555,7 @@ qint64 Database::nextFreeId(const QString& table, const QString& field)
             const QVariant max = backend().maxValue(s->shape, col);
             const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
             drawn->last = qMax(stored, drawn->last) + 1;
+            lastDrawn_.insert(drawnKey, drawn->last);
             return drawn->last;
         }
     }
@@ -567,7 +568,46 @@ qint64 Database::nextFreeId(const QString& table, const QString& field)
     tx.commit();
     if (txDepth_ > 0)
         drawn_.insert(drawnKey, {txSerial_, next, s->key, fieldName});
+    lastDrawn_.insert(drawnKey, next);
     return next;
+}
+
+qint64 Database::lastDrawnId(const QString& table, const QString& field) const
+{
+    return lastDrawn_.value(tableKey(table) + QLatin1Char('|') + field.toLower(), 0);
+}
+
+void Database::giveBackDrawnIds(
+    const QString& table, const std::function<QVariant(const QString& field)>& held)
+{
+    if (txDepth_ > 0 || lastDrawn_.isEmpty())
+        return;
+    const QString prefix = tableKey(table) + QLatin1Char('|');
+    for (auto it = lastDrawn_.begin(); it != lastDrawn_.end();) {
+        if (!it.key().startsWith(prefix)) {
+            ++it;
+            continue;
+        }
+        const qint64 id = it.value();
+        const QVariant value = held(it.key().mid(prefix.size()));
+        if (value.isNull() || value.toLongLong() != id) {
+            ++it;
+            continue;
+        }
+        auto s = existingStore(table);
+        const int col = s->columnOf(it.key().mid(prefix.size()));
+        if (col >= 0) {
+            // The file's write lock keeps every other session from drawing meanwhile.
+            Transaction tx(*this);
+            const QString fieldName = s->def.fields[col].name;
+            const QVariant max = backend().maxValue(s->shape, col);
+            const qint64 stored = max.isNull() ? 0 : qint64(max.toDouble());
+            if (backend().reservedId(s->key, fieldName) == id && stored < id)
+                backend().setReservedId(s->key, fieldName, id - 1);
+            tx.commit();
+        }
+        it = lastDrawn_.erase(it);
+    }
 }
 
 void Database::checkWritable(const QStringList& tables)

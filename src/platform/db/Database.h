@@ -86,6 +86,13 @@ public:
     // Next internal id for the table: one above the highest stored or previously handed out
     // value of the field. Atomic across processes: two sessions never get the same number.
     qint64 nextFreeId(const QString& table, const QString& field);
+    // The id this connection handed out last for the table's field; 0 when none.
+    qint64 lastDrawnId(const QString& table, const QString& field) const;
+    // A new row holding ids of its table this connection handed out was dropped unstored: an id
+    // that is still the newest handed out for its field, by any session, and that no stored row
+    // holds is given back, so the next new row gets it again. `held` gives the row's value of a
+    // field. Outside a transaction only; nothing is given back while one runs.
+    void giveBackDrawnIds(const QString& table, const std::function<QVariant(const QString& field)>& held);
     // Adds `by` to an integer field of one row atomically and returns the value before (a null
     // counts as 0). Throws EDatabaseError(RecordDeleted) when the row does not exist.
     qint64 incrementCounter(const QString& table, const QString& field, qint64 rowId, qint64 by = 1);
@@ -172,6 +179,8 @@ private:
         QString field;
     };
     QHash<QString, DrawnIds> drawn_;
+    // The last id handed out per table key and field (key "table|field"), in and out of transactions.
+    QHash<QString, qint64> lastDrawn_;
     void writeDrawnIds();
     int txDepth_ = 0;
     quint64 txSerial_ = 0;

@@ -400,6 +400,11 @@ void Table::cancel()
         return;
     d->fire(beforeCancel);
     const bool wasInsert = d->state == dsInsert;
+    if (wasInsert)
+        d->db->giveBackDrawnIds(d->store->key, [this](const QString& field) {
+            const Field* f = findField(field);
+            return f ? f->value() : QVariant();
+        });
     d->unlockRecord();
     d->insertRow = -1;
     d->modified = false;

@@ -33,14 +33,15 @@ ZeiterfArchiveResult MoveZeiterfToArchive(const QDate& cutoff, const std::functi
     const QString workFolder = Session::instance().database(kTuloDB)->folder();
     const QString archiveFolder = Session::instance().database(kMoveArchiveDB)->folder();
     FinishEarlierArchiveMove(workFolder, archiveFolder, kZeiterfMoveJournal);
-    Table source(kTuloDB, QStringLiteral("Zeiterf.DB"));
-    source.setIndexName(QStringLiteral("I_DatPersObj"));
-    source.open();
     Table target(kMoveArchiveDB, QStringLiteral("Zeiterf.DB"));
     target.open();
 
-    // The working database is held from the first read to its commit after the archive's.
-    Transaction work(source.database());
+    // The working database is held from the first read to its commit after the archive's. The
+    // records are read inside it, so those another workstation moved meanwhile are gone.
+    Transaction work(Session::instance().database(kTuloDB));
+    Table source(kTuloDB, QStringLiteral("Zeiterf.DB"));
+    source.setIndexName(QStringLiteral("I_DatPersObj"));
+    source.open();
     Transaction archive(target.database());
     // Every field but the id, by name.
     std::vector<std::pair<Field*, Field*>> copied;

@@ -4,13 +4,17 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Rights.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/entry/ZeiterfAppend.h"
 #include "worktime/kinds/ZeitartRules.h"
 
+#include <QList>
 #include <QTime>
+
+#include <algorithm>
 
 namespace
 {
@@ -33,6 +37,21 @@ bool DrivesTour(int personalNr, int tourNr)
         return true;
     return RecordExistsInt2(
         kTuloDB, QStringLiteral("TourPers.DB"), QStringLiteral("TP_TourNr;TP_Pnr"), tourNr, personalNr);
+}
+
+// The ids of the employee's records of the day as stored now.
+QList<int> StoredDayRecordIds(int personalNr, const QDate& day)
+{
+    Table existing(kTuloDB, QStringLiteral("Zeiterf.DB"));
+    existing.setReadOnly(true);
+    existing.setIndexName(QStringLiteral("I_PersDatObj"));
+    existing.setRange({personalNr, day}, {personalNr, day});
+    existing.open();
+    QList<int> ids;
+    for (existing.first(); !existing.eof(); existing.next())
+        ids.append(RowValue::Int(existing, "Z_ID"));
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 } // namespace
@@ -89,12 +108,8 @@ TakeOverOutcome TakeOverDayList(
     }
     SpreadDailyHours(visits, stundenProTag);
 
-    Table existing(kTuloDB, QStringLiteral("Zeiterf.DB"));
-    existing.setReadOnly(true);
-    existing.setIndexName(QStringLiteral("I_PersDatObj"));
-    existing.setRange({personalNr, day}, {personalNr, day});
-    existing.open();
-    const bool hasRecords = !existing.isEmpty();
+    const QList<int> seen = StoredDayRecordIds(personalNr, day);
+    const bool hasRecords = !seen.isEmpty();
     if (hasRecords) {
         if (!CheckDeleteRight(kZeiterfRight))
             return TakeOverOutcome::NoRight;
@@ -113,11 +128,14 @@ TakeOverOutcome TakeOverDayList(
     record.kostart = ZeitKostartOf(kinds, staff, 1);
     int count = 0;
     Transaction tx(zeiterf.database());
+    // Decided again inside the transaction, which holds the file: records another workstation
+    // wrote or removed for the day since they were looked at are neither deleted unasked nor
+    // doubled.
+    if (StoredDayRecordIds(personalNr, day) != seen)
+        throw EDatabaseError(kDayListTakeOverChangedText);
     if (hasRecords) {
-        QList<int> ids;
-        for (existing.first(); !existing.eof(); existing.next())
-            ids.append(RowValue::Int(existing, "Z_ID"));
-        for (int id : ids)
+        zeiterf.refresh();
+        for (int id : seen)
             if (zeiterf.locate(QStringLiteral("Z_ID"), id))
                 zeiterf.deleteRecord();
     }

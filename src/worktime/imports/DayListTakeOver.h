@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 #include <QVector>
 
 class Table;
@@ -26,9 +27,15 @@ void SpreadDailyHours(QVector<ObjektZeit>& visits, double stundenProTag);
 
 enum class TakeOverOutcome { Written, NothingFound, Declined, NoRight };
 
+inline const QString kDayListTakeOverChangedText
+    = QStringLiteral("Die Arbeitszeiten dieses Tages wurden inzwischen an einem anderen Arbeitsplatz "
+                     "geändert.\rDie Tagesliste wurde nicht übernommen.");
+
 // Turns the employee's visits of the day into records of kind 1 written through the cursor (which
 // carries the record rules). Records of the day already there need the delete right; in all-mode
 // they are replaced without a question, otherwise the user is asked. Single mode reports an empty
-// day list with "Keine Einträge gefunden!". Deletion and writing are one transaction.
+// day list with "Keine Einträge gefunden!". Deletion and writing are one transaction, refused
+// (kDayListTakeOverChangedText) when the day's records changed on another workstation since they
+// were looked at.
 TakeOverOutcome TakeOverDayList(Table& zeiterf, int personalNr, double stundenProTag, const QDate& day,
     bool allMode, int* written = nullptr);

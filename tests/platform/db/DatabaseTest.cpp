@@ -183,6 +183,36 @@ TEST_F(EngineTest, CountersNeverHandOutANumberTwice)
     EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 14); // what the rolled-back run drew is free again
 }
 
+TEST_F(EngineTest, ANewRowDroppedUnstoredGivesItsIdBackWhileItIsTheNewest)
+{
+    db->createTable(simpleDef("Firmen.DB"));
+    Table t(dir.path(), "Firmen");
+    t.open();
+    const auto startNew = [&] {
+        t.append();
+        t.fieldByName("ID")->setAsInteger(int(db->nextFreeId("Firmen", "ID")));
+        return t.fieldByName("ID")->asInteger();
+    };
+    EXPECT_EQ(startNew(), 1);
+    EXPECT_EQ(db->lastDrawnId("firmen.db", "id"), 1);
+    t.cancel();
+    EXPECT_EQ(startNew(), 1);
+    t.post();
+    EXPECT_EQ(startNew(), 2);
+    EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 3); // drawn for another row meanwhile
+    t.cancel();
+    EXPECT_EQ(startNew(), 4); // 2 stays used: 3 was handed out after it
+    t.cancel();
+    {
+        // Inside a transaction nothing is given back.
+        Transaction tx(db);
+        EXPECT_EQ(startNew(), 4);
+        t.cancel();
+        tx.commit();
+    }
+    EXPECT_EQ(db->nextFreeId("Firmen", "ID"), 5);
+}
+
 TEST_F(EngineTest, CopyRowsMatchesFieldsByName)
 {
     TTableDef oldDef;
