@@ -1,6 +1,8 @@
 // Every writer of the program's own files, with a link where its file belongs that leads out of the
 // folder: to a file outside, to nothing outside yet, to a folder outside. Nothing outside changes
 // or appears, and the user is told which file was not written.
+#include "backup/BackupContainer.h"
+#include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
 #include "backup/ScrambledSettingsFile.h"
 #include "core/base/Crypt.h"
@@ -60,7 +62,8 @@ struct Writer {
     const char* file;
     // Writes it; the error it returns, or "" when it shows its message in a box.
     std::function<QString(const QString& path)> write;
-    // The window placements are given up without a word, as when their file is write-protected.
+    // Told in its own words ("kann nicht erzeugt werden", or nothing for the window placements, as
+    // when their file is write-protected).
     bool told = true;
 };
 
@@ -129,6 +132,20 @@ TEST(OwnFileLinks, NoWriterFollowsALinkOutOfItsFolder)
                 RememberChosenDataFile(MandantImexPath + "Kunden.imp", outside + "/daten.txt");
                 return QString();
             }},
+        {"Restauration", "Restauriert/Stand",
+            [&](const QString& path) {
+                const QString container = home + "/DTBU0001/FB02.01.2004v001.CCB";
+                if (!QFileInfo::exists(container)) {
+                    EXPECT_TRUE(WriteBackupFile("*.*", home + "/Data0001", container, "Test", 240));
+                }
+                QFile file(container);
+                TheaderArray directory;
+                EXPECT_TRUE(file.open(QIODevice::ReadOnly) && ReadBackupDirectory(file, directory) == 1);
+                EXPECT_FALSE(
+                    RestoreBackupFile(file, directory, QFileInfo(path).path(), QFileInfo(path).path()));
+                return QString();
+            },
+            false},
         {"Aufräum-Marke", "Einstellungen/DELDEPP.DSF",
             [](const QString&) {
                 MarkUpgradeFoldersForCleanup();
