@@ -4,6 +4,7 @@
 #include "core/base/FileError.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/base/JournaledFolderSwap.h"
+#include "core/base/NoFollowFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,6 +166,7 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
         ReportBackupError(events, QStringLiteral("Nicht genug RAM-Speicher [Init]!"));
         return false;
     }
+    const QString realFolder = RealFilePath(QFileInfo(folder).absoluteFilePath());
     qint64 total = 0;
     for (size_t i = 1; i < directory.size(); ++i) {
         const Theader& r = directory[i];
@@ -175,8 +177,9 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
 
         QString error;
         bool writeFailed = false;
-        QFile out(QDir(folder).filePath(name));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        // A link put where a restored file belongs is not followed.
+        QFile out;
+        if (!OpenWithoutLinks(out, realFolder + QLatin1Char('/') + name, QIODevice::WriteOnly)) {
             error = WithPath("Datei %1 kann nicht erzeugt werden!", shownPath);
             writeFailed = true;
         } else {

@@ -5,10 +5,10 @@
 #include "core/base/FileError.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/base/PrivateWorkFolder.h"
+#include "core/base/ReplacingFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 
 #include <algorithm>
@@ -80,7 +80,7 @@ public:
 
 private:
     bool collect(const QString& mask, const QString& sourceFolder, const PrivateWorkFolder* snapshot);
-    bool writeDirectory(QSaveFile& out, const char* where);
+    bool writeDirectory(QIODevice& out, const char* where);
     void fail(const QString& text) { ReportBackupError(events_, text); }
 
     QString containerPath_;
@@ -135,7 +135,7 @@ bool Writer::collect(const QString& mask, const QString& sourceFolder, const Pri
     return true;
 }
 
-bool Writer::writeDirectory(QSaveFile& out, const char* where)
+bool Writer::writeDirectory(QIODevice& out, const char* where)
 {
     if (WriteBackupDirectory(out, directory_))
         return true;
@@ -195,11 +195,14 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
     if (events_ && events_->start)
         events_->start(listed);
 
-    QSaveFile out(containerPath_);
-    if (!out.open(QIODevice::WriteOnly)) {
-        fail(WithPath("Datei %1 kann nicht erzeugt werden!", containerPath_));
+    ReplacingFile container(containerPath_);
+    QString openError;
+    if (!container.open(&openError)) {
+        fail(container.refusedLink() ? openError
+                                     : WithPath("Datei %1 kann nicht erzeugt werden!", containerPath_));
         return false;
     }
+    QFile& out = container.device();
     if (!writeDirectory(out, " [Header]"))
         return false;
 
@@ -268,7 +271,7 @@ bool Writer::run(const QString& mask, const QString& sourceFolder, const QString
     }
     if (!writeDirectory(out, " [LeadIn]"))
         return false;
-    if (!out.commit()) {
+    if (!container.commit(nullptr)) {
         fail(QStringLiteral("Schreibfehler in Datei ") + QDir::toNativeSeparators(containerPath_));
         return false;
     }

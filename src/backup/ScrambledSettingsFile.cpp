@@ -1,21 +1,15 @@
 #include "backup/ScrambledSettingsFile.h"
 
+#include "core/base/Common.h"
 #include "core/base/Crypt.h"
 #include "core/base/Filecopy.h"
+#include "core/base/ReplacingFile.h"
+#include "core/base/SmallFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
 #include <stdexcept>
-
-namespace
-{
-
-constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-} // namespace
 
 SettingsFileRead ReadScrambledSettingsFile(const QString& path, int size, QByteArray& record)
 {
@@ -50,18 +44,12 @@ bool WriteScrambledSettingsFile(const QString& path, const QByteArray& record)
     }
     if (QFileInfo::exists(path) && !AskClearReadOnly(path))
         return false;
-    // A temporary file is created with mode 0600 from the start, so the bytes are never readable
-    // by others, not even for a moment.
-    QTemporaryFile temp(path + QStringLiteral(".XXXXXX"));
-    if (!temp.open())
+    // Readable by the owner alone from the first byte on.
+    ReplacingFile file(path, ReplacingFile::Access::OwnerOnly);
+    QString error;
+    if (!file.open(&error) || file.device().write(scrambled) != scrambled.size() || !file.commit(&error)) {
+        ShowErrorBox(error.isEmpty() ? FileNotWritableText(path) : error);
         return false;
-    if (temp.write(scrambled) != scrambled.size() || !temp.flush())
-        return false;
-    temp.setPermissions(ownerOnly);
-    temp.close();
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        return false;
-    temp.setAutoRemove(false);
-    QFile::setPermissions(path, ownerOnly);
+    }
     return true;
 }

@@ -17,7 +17,8 @@ enum class SettingsFileRead {
 // Fills record with size zero bytes, then with what the file holds.
 SettingsFileRead ReadScrambledSettingsFile(const QString& path, int size, QByteArray& record);
 
-// Replaces the file in one step (a failed write leaves the old file); the file gets mode 0600. An
-// existing read-only file is replaced only when the user agrees to clear its read-only flag.
-// False when the file was not written.
+// Replaces the file in one step through ReplacingFile (a failed write leaves the old file, a link
+// out of its folder is refused); the file gets mode 0600. An existing read-only file is replaced
+// only when the user agrees to clear its read-only flag. False when the file was not written; a
+// failed write is shown.
 bool WriteScrambledSettingsFile(const QString& path, const QByteArray& record);

@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/NoFollowFile.h"
+#include "core/base/ReplacingFile.h"
 #include "core/base/SmallFiles.h"
 #include "core/startup/Globals.h"
 
@@ -46,6 +47,11 @@ void RememberChosen(const QString& key, const QString& dataPath)
 {
     if (WindowsFolder.isEmpty())
         return;
+    QString error;
+    if (!MayWriteOwnFile(ChosenFilesIni(), &error)) {
+        ShowErrorBox(error);
+        return;
+    }
     QSettings ini(ChosenFilesIni(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("ChosenFiles"));
     ini.setValue(ChosenKey(key), PolicyKey(dataPath));

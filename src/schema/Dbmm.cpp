@@ -23,7 +23,6 @@
 #include "schema/UpgradeSteps.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -365,7 +364,5 @@ void AddFakturaListen()
 
 void MarkUpgradeFoldersForCleanup()
 {
-    QFile file(WindowsFolder + QStringLiteral("DELDEPP.DSF"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close(); // a marker that cannot be written leaves the clean-up undone, silently
+    CreateMarkerFile(WindowsFolder + QStringLiteral("DELDEPP.DSF"));
 }

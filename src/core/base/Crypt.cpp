@@ -1,7 +1,8 @@
 #include "core/base/Crypt.h"
 
+#include "core/base/ReplacingFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <limits>
 
@@ -39,15 +40,16 @@ void openSource(QFile& source, const QString& name)
         throw ECryptError(fileError("geöffnet", name, source));
 }
 
-void openDestination(QSaveFile& destination, const QString& name)
+void openDestination(ReplacingFile& destination)
 {
-    if (!destination.open(QIODevice::WriteOnly))
-        throw ECryptError(fileError("erstellt", name, destination));
+    QString error;
+    if (!destination.open(&error))
+        throw ECryptError(error);
 }
 
-void writeAll(QSaveFile& destination, const char* data, qint64 size)
+void writeAll(ReplacingFile& destination, const char* data, qint64 size)
 {
-    if (destination.write(data, size) != size)
+    if (destination.device().write(data, size) != size)
         throw ECryptError(QStringLiteral("Stream write error"));
 }
 
@@ -62,9 +64,9 @@ void readExactly(QFile& source, char* data, qint64 size)
     }
 }
 
-void commit(QSaveFile& destination)
+void commit(ReplacingFile& destination)
 {
-    if (!destination.commit())
+    if (!destination.commit(nullptr))
         throw ECryptError(QStringLiteral("Stream write error"));
 }
 
@@ -120,8 +122,8 @@ bool EncryptFile(const QString& sourceFile, const QString& destinationFile, cons
     const qint64 size = source.size();
     if (size > std::numeric_limits<std::int32_t>::max())
         throw ECryptError(QStringLiteral("Datei %1 ist zu groß zum Verschlüsseln").arg(sourceFile));
-    QSaveFile destination(destinationFile);
-    openDestination(destination, destinationFile);
+    ReplacingFile destination(destinationFile);
+    openDestination(destination);
     const std::uint32_t header = std::uint32_t(size);
     const char head[4] = {char(header & 0xFF), char((header >> 8) & 0xFF), char((header >> 16) & 0xFF),
         char((header >> 24) & 0xFF)};
@@ -156,8 +158,8 @@ bool DecryptFile(const QString& sourceFile, const QString& destinationFile, cons
     // The plain size must fit the blocks that follow; otherwise the file is cut short.
     if (size < 0 || size > body)
         throw ECryptError(QStringLiteral("Stream read error"));
-    QSaveFile destination(destinationFile);
-    openDestination(destination, destinationFile);
+    ReplacingFile destination(destinationFile);
+    openDestination(destination);
     QByteArray chunk;
     qint64 remaining = size;
     for (qint64 done = 0; done < body;) {

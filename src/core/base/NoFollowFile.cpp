@@ -93,35 +93,48 @@ bool LeadsOutOfFolder(const QString& path, const QString& folder)
     return inside(named, namedFolder) && !inside(RealFilePath(path), RealFilePath(folder));
 }
 
+int OpenFolderWithoutLinks(const QString& folder)
+{
+    if (!folder.startsWith(QLatin1Char('/')))
+        return -1;
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    Descriptor current{::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    for (const QString& part : parts) {
+        if (current.fd < 0 || part == QLatin1String(".."))
+            return -1;
+        if (part == QLatin1String("."))
+            continue;
+        Descriptor next{::openat(
+            current.fd, QFile::encodeName(part).constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
+        std::swap(current.fd, next.fd);
+    }
+    return current.release();
+}
+
 bool OpenWithoutLinks(QFile& file, const QString& path, QIODevice::OpenMode mode)
 {
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!path.startsWith(QLatin1Char('/')) || parts.isEmpty())
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString name = path.mid(slash + 1);
+    if (slash < 0 || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
-    Descriptor folder{::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)};
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        if (folder.fd < 0 || parts.at(i) == QLatin1String(".."))
-            return false;
-        if (parts.at(i) == QLatin1String("."))
-            continue;
-        Descriptor next{::openat(folder.fd, QFile::encodeName(parts.at(i)).constData(),
-            O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)};
-        std::swap(folder.fd, next.fd);
-    }
+    Descriptor folder{OpenFolderWithoutLinks(slash == 0 ? QStringLiteral("/") : path.left(slash))};
     if (folder.fd < 0)
         return false;
     const bool writing = mode & QIODevice::WriteOnly;
-    const int flags
-        = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (writing ? O_WRONLY | O_CREAT | O_TRUNC : O_RDONLY);
-    Descriptor opened{::openat(folder.fd, QFile::encodeName(parts.last()).constData(), flags, 0666)};
+    const bool appending = mode & QIODevice::Append;
+    const int access = !writing ? O_RDONLY
+        : appending             ? O_WRONLY | O_CREAT | O_APPEND
+                                : O_WRONLY | O_CREAT | O_TRUNC;
+    const int flags = O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | access;
+    Descriptor opened{::openat(folder.fd, QFile::encodeName(name).constData(), flags, 0666)};
     if (opened.fd < 0)
         return false;
     // Not blocking was for the open only: a pipe is read and written as usual.
     const int status = ::fcntl(opened.fd, F_GETFL);
     if (status < 0 || ::fcntl(opened.fd, F_SETFL, status & ~O_NONBLOCK) < 0)
         return false;
-    const QIODevice::OpenMode qtMode
-        = (writing ? QIODevice::WriteOnly : QIODevice::ReadOnly) | (mode & QIODevice::Unbuffered);
+    const QIODevice::OpenMode qtMode = (writing ? QIODevice::WriteOnly : QIODevice::ReadOnly)
+        | (mode & (QIODevice::Unbuffered | QIODevice::Append));
     if (!file.open(opened.fd, qtMode, QFileDevice::AutoCloseHandle))
         return false;
     opened.release();

@@ -18,7 +18,12 @@ QString RealFilePath(const QString& path);
 bool LeadsOutOfFolder(const QString& path, const QString& folder);
 
 // Opens the file at an absolute path without following any link: each folder on the way is
-// opened by itself and a link anywhere makes the open fail. Reading (QIODevice::ReadOnly) or
-// writing (QIODevice::WriteOnly, which creates the file and empties it); a pipe or device
-// never blocks the open. False when the file cannot be opened that way.
+// opened by itself and a link anywhere makes the open fail. Reading (QIODevice::ReadOnly),
+// writing (QIODevice::WriteOnly, which creates the file and empties it) or appending (with
+// QIODevice::Append, which creates it and keeps what it holds); a pipe or device never blocks the
+// open. False when the file cannot be opened that way.
 bool OpenWithoutLinks(QFile& file, const QString& path, QIODevice::OpenMode mode);
+
+// The folder at an absolute path opened the same way, as a handle to name files in (O_PATH); -1
+// when a link is on the way or the folder cannot be opened. The caller closes it.
+int OpenFolderWithoutLinks(const QString& folder);

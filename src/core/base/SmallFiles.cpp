@@ -1,9 +1,11 @@
 #include "core/base/SmallFiles.h"
 
+#include "core/base/Common.h"
+#include "core/base/ReplacingFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 QString DecodeSettingsText(const QByteArray& bytes)
@@ -46,18 +48,43 @@ bool IsReadOnlyFile(const QString& path)
 
 bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText)
 {
-    if (IsReadOnlyFile(path)) {
-        if (errorText)
-            *errorText = FileReadOnlyText(path);
+    ReplacingFile file(path);
+    if (!file.open(errorText))
         return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+    if (file.device().write(data) != data.size()) {
         if (errorText)
             *errorText = FileNotWritableText(path);
         return false;
     }
-    return true;
+    return file.commit(errorText);
+}
+
+bool CreateMarkerFile(const QString& path)
+{
+    ReplacingFile file(path);
+    QString error;
+    if (file.open(&error) && file.commit(&error))
+        return true;
+    if (file.refusedLink())
+        ShowErrorBox(error);
+    return false;
+}
+
+bool CopyFileReplacing(const QString& source, const QString& target, QString* errorText)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (errorText)
+            *errorText = FileNotReadableText(source);
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        if (errorText)
+            *errorText = FileNotReadableText(source);
+        return false;
+    }
+    return WriteFileReplacing(target, bytes, errorText);
 }
 
 QString DisplayPath(const QString& path)

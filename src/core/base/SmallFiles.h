@@ -16,9 +16,17 @@ SmallFileRead ReadSettingsLines(const QString& path, QStringList& lines);
 // The file exists and is write-protected (no owner write permission, or not writable for this user).
 bool IsReadOnlyFile(const QString& path);
 
-// Replaces the file in one step, so a crash or a full disk leaves the old content. A read-only file
-// is not replaced. On failure errorText holds the German message.
+// Replaces the file in one step through ReplacingFile, so a crash or a full disk leaves the old
+// content and a link out of the file's folder is refused. A read-only file is not replaced. On
+// failure errorText holds the German message.
 bool WriteFileReplacing(const QString& path, const QByteArray& data, QString* errorText = nullptr);
+
+// An empty marker file through WriteFileReplacing. A marker that cannot be written leaves its
+// request undone without a word; a link out of its folder is shown. False when not written.
+bool CreateMarkerFile(const QString& path);
+
+// Copies a small file through WriteFileReplacing; the copy gets the mode of a new file.
+bool CopyFileReplacing(const QString& source, const QString& target, QString* errorText = nullptr);
 
 // German messages shared by the folder and settings code.
 QString FolderNotCreatedText(const QString& folder);

@@ -1,13 +1,13 @@
 #include "core/base/Syslog.h"
 
 #include "core/base/Common.h"
+#include "core/base/NoFollowFile.h"
+#include "core/base/ReplacingFile.h"
 #include "core/base/SmallFiles.h"
 #include "core/startup/Globals.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
 
 namespace
 {
@@ -28,11 +28,6 @@ public:
     WriteGuard& operator=(const WriteGuard&) = delete;
 };
 
-QString tempLogName()
-{
-    return ProgramFolder + QLatin1String("Templog.$$$");
-}
-
 // The newest lines of the log: everything after the first line feed at or after size - 20,001.
 // Nothing when that stretch holds no line feed.
 bool readKeptPart(const QString& path, QByteArray& kept)
@@ -51,23 +46,22 @@ bool readKeptPart(const QString& path, QByteArray& kept)
     return true;
 }
 
-// Writes the kept part to the temporary copy and puts it in place of the log in one step, so the
-// log keeps its old content when anything fails.
-void replaceLog(const QByteArray& kept)
+// Opens the log to append a line, creating it when missing; never through a link.
+bool OpenForAppend(QFile& log)
 {
-    const QString temp = tempLogName();
-    QFile::remove(temp);
-    QFile copy(temp);
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(kept) != kept.size() || !copy.flush()) {
-        copy.close();
-        QFile::remove(temp);
-        return;
-    }
-    copy.close();
-    std::error_code error;
-    std::filesystem::rename(temp.toStdU16String(), SyslogFileName.toStdU16String(), error);
-    if (error)
-        QFile::remove(temp);
+    return OpenWithoutLinks(log, RealFilePath(SyslogFileName), QIODevice::WriteOnly | QIODevice::Append);
+}
+
+// A log that is a link out of its folder is not written; the user learns it once, as logging then
+// stays off.
+bool LogLinkedOut()
+{
+    QString error;
+    if (MayWriteOwnFile(SyslogFileName, &error))
+        return false;
+    SyslogEnabled = false;
+    ShowErrorBox(error);
+    return true;
 }
 
 } // namespace
@@ -98,8 +92,9 @@ bool TrimSyslog()
     // A write-protected log keeps its content; the line after it cannot be appended either.
     if (info.size() / trimBlockSize >= trimThresholdBlocks && !IsReadOnlyFile(SyslogFileName)) {
         QByteArray kept;
+        // In one step, so the log keeps its old content when anything fails.
         if (readKeptPart(SyslogFileName, kept))
-            replaceLog(kept);
+            WriteFileReplacing(SyslogFileName, kept);
     }
     QFile log(SyslogFileName);
     if (!log.open(QIODevice::ReadOnly)) {
@@ -114,11 +109,13 @@ void WriteSyslog(const QString& message)
     if (!SyslogEnabled || writingLine || SyslogFileName.isEmpty())
         return;
     WriteGuard guard;
+    if (LogLinkedOut())
+        return;
 
     QFile log(SyslogFileName);
     if (!log.open(QIODevice::ReadOnly)) {
         // A log that exists but cannot be read is never replaced by an empty one.
-        if (log.exists() || !log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (log.exists() || !OpenForAppend(log)) {
             SyslogEnabled = false;
             return;
         }
@@ -130,8 +127,8 @@ void WriteSyslog(const QString& message)
 
     const QByteArray line
         = FormatSyslogLine(QDateTime::currentDateTime(), CurrentUserName, message).toUtf8() + "\r\n";
-    if (IsReadOnlyFile(SyslogFileName) || !log.open(QIODevice::WriteOnly | QIODevice::Append)
-        || log.write(line) != line.size() || !log.flush())
+    if (IsReadOnlyFile(SyslogFileName) || !OpenForAppend(log) || log.write(line) != line.size()
+        || !log.flush())
         SyslogEnabled = false;
 }
 

@@ -34,15 +34,16 @@ bool copyMissing(const QString& source, const QString& target)
             if (!copyMissing(entry.filePath(), to))
                 return false;
         } else if (!QFileInfo::exists(to)) {
-            if (!QFile::copy(entry.filePath(), to))
+            QString error;
+            if (!CopyFileReplacing(entry.filePath(), to, &error)) {
+                ShowErrorBox(error);
                 return false;
+            }
             QFile copied(to);
             if (copied.open(QIODevice::ReadWrite)) {
                 copied.setFileTime(entry.lastModified(), QFileDevice::FileModificationTime);
                 copied.close();
             }
-            copied.setPermissions(copied.permissions() | QFileDevice::WriteOwner);
-            ShareWithGroup(to);
         }
         QCoreApplication::processEvents();
     }

@@ -1,6 +1,8 @@
 #include "core/startup/ShippedResources.h"
 
+#include "core/base/Common.h"
 #include "core/base/FileModes.h"
+#include "core/base/SmallFiles.h"
 #include "platform/crypto/CryptSettings.h"
 
 #include <QCoreApplication>
@@ -36,9 +38,16 @@ bool InstallShippedResources(const QString& programFolder)
         while (it.hasNext()) {
             const QString file = it.next();
             const QString target = QDir(programFolder).filePath(source.relativeFilePath(file));
-            if (!QFileInfo::exists(target)) {
-                QDir().mkpath(QFileInfo(target).path());
-                ok = QFile::copy(file, target) && ok;
+            const QFileInfo info(target);
+            if (!info.exists()) {
+                QDir().mkpath(info.path());
+                QString error;
+                if (!CopyFileReplacing(file, target, &error)) {
+                    ok = false;
+                    // A link where the file belongs that leads nowhere: not a plain failure.
+                    if (info.isSymLink())
+                        ShowErrorBox(error);
+                }
             }
             // Also a copy an earlier version made with the shipped file's mode.
             ShareWithGroup(target);

@@ -128,6 +128,10 @@ FormPlacement::FormPlacement(const QString& iniFile, const QString& section)
 bool FormPlacement::isWritable() const
 {
     const QFileInfo info(file_);
+    // A link is followed only into the settings folder.
+    if (info.isSymLink()
+        && !info.canonicalFilePath().startsWith(QFileInfo(info.absolutePath()).canonicalFilePath() + u'/'))
+        return false;
     if (info.exists()) {
         // The read-only attribute counts even for a user the system would let write.
         return info.isFile() && (info.permissions() & QFileDevice::WriteOwner) && info.isWritable();

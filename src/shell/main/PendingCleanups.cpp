@@ -1,11 +1,11 @@
 #include "shell/main/PendingCleanups.h"
 
 #include "core/base/Filecopy.h"
+#include "core/base/SmallFiles.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "platform/ui/FormPlacement.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace
@@ -14,13 +14,6 @@ namespace
 QString MarkerPath(const char* name)
 {
     return WindowsFolder + QString::fromLatin1(name);
-}
-
-void CreateEmptyMarker(const QString& path)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.close(); // a marker that cannot be written leaves the request undone, silently
 }
 
 } // namespace
@@ -40,7 +33,7 @@ void DeleteFormPlacementFiles()
 void RequestFormPlacementReset()
 {
     DeleteFormPlacementFiles();
-    CreateEmptyMarker(MarkerPath("DELDEF.DSF"));
+    CreateMarkerFile(MarkerPath("DELDEF.DSF"));
 }
 
 void DeleteUpgradeFolders(const QString& markerPath)

@@ -1,6 +1,7 @@
 #include "shell/rights/LoginComponent.h"
 
 #include "core/base/Common.h"
+#include "core/base/ReplacingFile.h"
 #include "platform/ui/FormPlacement.h"
 #include "shell/rights/LoginDialog.h"
 
@@ -45,7 +46,10 @@ bool LoginComponent::login(QWidget* parent)
         return allow;
     });
     if (dialog.exec() == QDialog::Accepted) {
-        if (!iniFileName_.isEmpty()) {
+        QString error;
+        if (!iniFileName_.isEmpty() && !MayWriteOwnFile(iniFileName_, &error)) {
+            ShowErrorBox(error);
+        } else if (!iniFileName_.isEmpty()) {
             QSettings ini(iniFileName_, QSettings::IniFormat);
             ini.setValue(lastUserKey, dialog.userName());
             ini.sync();
