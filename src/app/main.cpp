@@ -7,8 +7,9 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/EscapeClose.h"
 #include "platform/ui/GermanLanguage.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ bool WantsInitRights(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    UseGermanSystemLocale();
     std::unique_ptr<QCoreApplication> appHolder;
     if (WantsInitRights(argc, argv))
         appHolder = std::make_unique<QCoreApplication>(argc, argv);
@@ -66,7 +68,8 @@ int main(int argc, char** argv)
     if (!InstallGermanLanguage())
         QTextStream(stderr) << "Die deutschen Texte von Qt fehlen (" << GermanQtTranslationFile()
                             << "); Qt-eigene Dialoge erscheinen englisch.\n";
-    FormPlacement::keepWindowsOnScreen();
+    WindowFrame::keepWindowsOnScreen();
+    EscapeClose::install();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption home(

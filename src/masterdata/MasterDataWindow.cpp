@@ -21,6 +21,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/OverflowScroll.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/SelForm.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -218,7 +220,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
 
     PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
     PageControl1->setFixedHeight(spec.pagesHeight);
-    outer->addWidget(PageControl1);
+    // Pages wider than a small screen scroll sideways.
+    outer->addWidget(OverflowScroll(PageControl1, Qt::Horizontal, this));
 
     SortLabel = setUpSearch(this, EditSearch, Grid, spec.sortLabelName, spec.defaultSortField);
     connect(search_, &GridSearch::sorted, this, &MasterDataWindow::sorted);

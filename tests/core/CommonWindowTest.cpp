@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,14 @@ TEST(CommonWindow, PlaceBelowMainForm)
     main.setObjectName("F_TuloMain");
     main.setGeometry(100, 50, 800, 60);
     main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     QWidget form;
     form.resize(300, 400);
+    // Placed by the frame it will get, where the window system shows it.
     PlaceBelowMainForm(&form, 20, 5, -200);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QApplication::processEvents();
     const QRect m = main.frameGeometry();
     EXPECT_EQ(form.frameGeometry().x(), m.x() + 20);
     EXPECT_EQ(form.frameGeometry().y(), m.y() + m.height() + 5);

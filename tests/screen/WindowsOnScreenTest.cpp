@@ -1,5 +1,7 @@
-// Every window the main menu opens, on a screen of 1280 x 1024 pixels: inside the available
-// screen, no control covering or leaving its neighbours, no shortcut ampersand printed as text.
+// Every window the main menu opens, on a screen of 1280 x 1024 pixels (and 1024 x 768, run a
+// second time with VERIMO_TEST_SCREEN): inside the available
+// screen, no control covering or leaving its neighbours, no shortcut ampersand printed as text;
+// Esc closes it.
 #include "AppWiring.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
@@ -41,6 +43,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -189,6 +192,23 @@ void CloseWindow(QWidget* w)
         w->close();
 }
 
+// Esc in the focused control closes the window as its close button does; a window that first
+// ends a step of its own (a wait, a run) closes at a later Esc. Presses one Esc; false once the
+// window has had its presses and is still open, a fault, and then it is closed by its frame.
+bool PressEscape(QWidget* w, int& presses, QStringList& faults)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const QString where = focus ? focus->objectName() + QLatin1Char('/') + focus->metaObject()->className()
+                                : QStringLiteral("-");
+    if (++presses > 10) {
+        faults << w->objectName() + QStringLiteral(": Esc in %1 leaves it open").arg(where);
+        CloseWindow(w);
+        return false;
+    }
+    QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+    return true;
+}
+
 // Every item of the main menu with its objectName, submenus included.
 void CollectItems(QMenu* menu, QList<QAction*>& items)
 {
@@ -222,11 +242,14 @@ Opened OpenAndCheck(QAction* item)
         for (const QString& fault : WindowFaults(*w))
             opened.faults << w->objectName() + QStringLiteral(": ") + fault;
     };
+    // A modal window is pressed Esc once a tick: one that runs its work in its own loop sees the key
+    // there and closes once that loop has returned.
+    QHash<QWidget*, int> presses;
     QTimer modal;
     QObject::connect(&modal, &QTimer::timeout, [&] {
         if (QWidget* w = QApplication::activeModalWidget()) {
             look(w);
-            CloseWindow(w);
+            PressEscape(w, presses[w], opened.faults);
         }
     });
     modal.start(20);
@@ -237,7 +260,10 @@ Opened OpenAndCheck(QAction* item)
         if (before.count(w))
             continue;
         look(w);
-        CloseWindow(w);
+        QPointer<QWidget> window = w;
+        while (window && window->isVisible() && PressEscape(window, presses[w], opened.faults))
+            if (QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 200))
+                break;
     }
     QApplication::processEvents();
     return opened;
@@ -467,9 +493,10 @@ using WindowsOnScreen = FreshProgramFolder;
 
 } // namespace
 
-TEST_F(WindowsOnScreen, EveryWindowOfTheMainMenuFitsTheScreen)
+TEST_F(WindowsOnScreen, EveryWindowOfTheMainMenuFitsTheScreenAndClosesWithEsc)
 {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 1024))
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_TRUE(screen == QSize(1280, 1024) || screen == QSize(1024, 768))
         << "the test main gives the offscreen platform the office screen";
     QHash<QString, QString> expected;
     for (const MenuWindows& m : kMenuWindows)
@@ -501,7 +528,7 @@ TEST_F(WindowsOnScreen, EveryWindowOfTheMainMenuFitsTheScreen)
                 EXPECT_EQ(opened.windows.join(QLatin1Char(',')), *it)
                     << "boxes: " << boxes->texts().join(QLatin1Char('|')).toStdString();
             }
-            EXPECT_EQ(opened.faults, QStringList());
+            EXPECT_TRUE(opened.faults.isEmpty()) << opened.faults.join(QLatin1Char('\n')).toStdString();
             ++checked;
         }
         return 0;

@@ -1,12 +1,15 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/EscapeClose.h"
 #include "platform/ui/GermanLanguage.h"
+#include "platform/ui/WindowFrame.h"
 #include "support/HookRestore.h"
 #include "support/MessageFailures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSize>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -14,13 +17,22 @@
 namespace
 {
 
-// The offscreen screen of the tests: the 1280 x 1024 pixels the office works with.
+// The offscreen screen of the tests: the 1280 x 1024 pixels the office works with, or the size
+// VERIMO_TEST_SCREEN gives ("1024x768").
 QByteArray OffscreenPlatform(const QTemporaryDir& folder)
 {
     QFile config(folder.filePath(QStringLiteral("screen.json")));
     if (!config.open(QIODevice::WriteOnly))
         return "offscreen";
-    config.write(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": 1280, "height": 1024}]})");
+    QSize size(1280, 1024);
+    const QStringList given = qEnvironmentVariable("VERIMO_TEST_SCREEN").split(QLatin1Char('x'));
+    if (given.size() == 2 && given[0].toInt() > 0 && given[1].toInt() > 0)
+        size = QSize(given[0].toInt(), given[1].toInt());
+    config.write(
+        QStringLiteral(R"({"screens": [{"name": "office", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+            .arg(size.width())
+            .arg(size.height())
+            .toUtf8());
     return "offscreen:configfile=" + config.fileName().toUtf8();
 }
 
@@ -39,10 +51,12 @@ int main(int argc, char** argv)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", OffscreenPlatform(workFolder));
+    UseGermanSystemLocale();
     QApplication app(argc, argv);
     // Windows are tested as the program shows them: German formats and Qt's own texts in German.
     InstallGermanLanguage();
-    FormPlacement::keepWindowsOnScreen();
+    WindowFrame::keepWindowsOnScreen();
+    EscapeClose::install();
     ::testing::InitGoogleTest(&argc, argv);
     // A box that a test did not script is a test failure, not an exception in the code under test.
     InstallTestFailureHandler();

@@ -17,6 +17,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/OverflowScroll.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -203,7 +205,8 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     }
     pageLayout->addWidget(LineGrid, 1);
     split->addWidget(top);
-    split->addWidget(PageControl1);
+    // Pages taller than what a small screen leaves them scroll.
+    split->addWidget(OverflowScroll(PageControl1, Qt::Vertical, split));
     split->setStretchFactor(0, 1);
     split->setSizes({spec.height - spec.linesHeight, spec.linesHeight});
     outer->addWidget(split, 1);

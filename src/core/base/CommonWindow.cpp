@@ -1,5 +1,7 @@
 #include "core/base/CommonWindow.h"
 
+#include "platform/ui/WindowFrame.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QTableWidget>
@@ -109,11 +111,11 @@ void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, 
 {
     if (!form || !mainForm)
         return;
-    const QRect main = mainForm->frameGeometry();
+    const QRect main = mainForm->geometry().marginsAdded(WindowFrame::margins(*mainForm));
     // Width counts the frame, as the main window's does.
-    const int frameExtra = form->frameGeometry().width() - form->width();
-    form->move(main.x() + dx, main.y() + main.height() + dy);
-    form->resize(qMax(1, main.width() + dw - frameExtra), form->height());
+    const QMargins frame = WindowFrame::margins(*form);
+    form->resize(qMax(1, main.width() + dw - frame.left() - frame.right()), form->height());
+    WindowFrame::placeFrame(*form, QPoint(main.x() + dx, main.y() + main.height() + dy));
 }
 
 qint64 HeapTotalFree()

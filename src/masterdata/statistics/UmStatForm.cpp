@@ -26,6 +26,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -239,11 +240,15 @@ void TF_UmStat::buildUi()
     top->addWidget(GroupKinds);
     top->addStretch(1);
 
-    const auto button = [this, top](const char* name, const char* text) {
+    // Two rows of two buttons: the window fits a screen of 1024 pixels.
+    auto* buttons = new QGridLayout;
+    top->addLayout(buttons);
+    const auto button = [this, buttons](const char* name, const char* text) {
         auto* b = new QPushButton(QString::fromUtf8(text), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        top->addWidget(b);
+        const int n = buttons->count();
+        buttons->addWidget(b, n / 2, n % 2);
         return b;
     };
     sbtnPrint = button("sbtnPrint", "Druck");

@@ -1,18 +1,15 @@
 #include "platform/ui/FormPlacement.h"
 
+#include "platform/ui/WindowFrame.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QColor>
-#include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
@@ -20,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
+#include <QWidget>
 
 namespace
 {
@@ -186,10 +184,10 @@ void FormPlacement::writeWindow(QSettings& s, const QWidget& window, int parts)
     const bool maximised = window.isMaximized();
     // The normal place, so that a maximised window comes back with a sensible normal size.
     const QRect normal = maximised ? window.normalGeometry() : window.geometry();
-    const QPoint framePos = maximised ? normal.topLeft() : window.pos();
     if (parts & Position) {
-        s.setValue(QLatin1String(kLeft), framePos.x());
-        s.setValue(QLatin1String(kTop), framePos.y());
+        const QPoint frame = WindowFrame::frameTopLeft(window);
+        s.setValue(QLatin1String(kLeft), frame.x());
+        s.setValue(QLatin1String(kTop), frame.y());
     }
     if (parts & Size) {
         s.setValue(QLatin1String(kWidth), normal.width());
@@ -228,12 +226,12 @@ bool FormPlacement::restoreWindow(QWidget& window, int parts) const
         const int x = intValue(s, kLeft, &okX);
         const int y = intValue(s, kTop, &okY);
         if (okX && okY) {
-            window.move(x, y);
+            WindowFrame::placeFrame(window, QPoint(x, y));
             any = true;
         }
     }
     if (any)
-        fitOnScreen(window);
+        WindowFrame::fitOnScreen(window);
     if (parts & State) {
         bool ok = false;
         const int state = intValue(s, kState, &ok);
@@ -246,82 +244,6 @@ bool FormPlacement::restoreWindow(QWidget& window, int parts) const
         }
     }
     return any;
-}
-
-void FormPlacement::fitOnScreen(QWidget& window)
-{
-    if (window.isMaximized() || window.isFullScreen())
-        return;
-    // The screen the window stands on; a place on a screen that is gone counts as the primary one.
-    const QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    // The frame is known once the window system has shown the window; before that it counts 0.
-    // pos() and move() are the frame's place, geometry() the inside.
-    const QRect frame = window.frameGeometry();
-    const QRect inside = window.geometry();
-    const QMargins margins(inside.left() - frame.left(), inside.top() - frame.top(),
-        frame.right() - inside.right(), frame.bottom() - inside.bottom());
-    const QSize room = area.size().shrunkBy(margins);
-    // At least what its controls need, so that none is squeezed, at most the screen.
-    QSize least = window.minimumSize();
-    if (const QLayout* layout = window.layout())
-        least = least.expandedTo(layout->totalMinimumSize());
-    least = least.boundedTo(room);
-    if (least != window.minimumSize())
-        window.setMinimumSize(least);
-    const QSize size = window.size().expandedTo(least).boundedTo(room);
-    const QRect outer(frame.topLeft(), size.grownBy(margins));
-    QPoint move;
-    if (outer.right() > area.right())
-        move.rx() = area.right() - outer.right();
-    if (outer.left() + move.x() < area.left())
-        move.rx() = area.left() - outer.left();
-    if (outer.bottom() > area.bottom())
-        move.ry() = area.bottom() - outer.bottom();
-    if (outer.top() + move.y() < area.top())
-        move.ry() = area.top() - outer.top();
-    // The inside is placed: a frame position is taken differently before and after the window
-    // system has shown the window.
-    const QRect fitted(inside.topLeft() + move, size);
-    if (fitted != inside)
-        window.setGeometry(fitted);
-}
-
-namespace
-{
-
-// Fits every window as it is shown; menus, tool tips and drop-down lists place themselves.
-class OnScreenKeeper : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            const Qt::WindowType type = widget->windowType();
-            if (widget->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
-                FormPlacement::fitOnScreen(*widget);
-        }
-        return false;
-    }
-};
-
-} // namespace
-
-void FormPlacement::keepWindowsOnScreen()
-{
-    static QPointer<OnScreenKeeper> keeper;
-    if (keeper || !QCoreApplication::instance())
-        return;
-    keeper = new OnScreenKeeper(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(keeper);
 }
 
 void FormPlacement::storeWindow(QWidget* window, int parts)

@@ -52,18 +52,10 @@ public:
 
     // --- The window itself ----------------------------------------------------------------
     bool saveWindow(const QWidget& window, int parts = AllParts);
-    // Applies what is stored; false when nothing was stored. The stored place and size are
-    // fitted into the available screen (fitOnScreen); a minimised window comes back normal.
+    // Applies what is stored; false when nothing was stored. The stored place is the frame's top
+    // left (WindowFrame); place and size are fitted into the available screen, a minimised
+    // window comes back normal.
     bool restoreWindow(QWidget& window, int parts = AllParts) const;
-
-    // --- Every window inside the available screen ----------------------------------------
-    // Makes a window no larger than the available area of its screen (the primary one when it
-    // has none yet) and moves it, frame included, inside that area. A maximised window is left
-    // to the window system.
-    static void fitOnScreen(QWidget& window);
-    // From now on every window of the program is fitted when it is shown, wherever its place
-    // and size came from (a stored placement, a position the window was given, its own size).
-    static void keepWindowsOnScreen();
 
     // --- Stored properties ----------------------------------------------------------------
     // Registers a property of a child control, saved by save() and restored by restore().

@@ -7,10 +7,16 @@
 #include <QString>
 #include <QTranslator>
 
+#include <vector>
+
 namespace
 {
 
 const char* const kQtBase = "qtbase_de";
+
+// What Qt reads for the system's locale, LC_ALL first.
+const char* const kLocaleVariables[] = {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES",
+    "LC_MEASUREMENT", "LC_COLLATE", "LANG", "LANGUAGE"};
 
 } // namespace
 
@@ -35,4 +41,29 @@ bool InstallGermanLanguage()
     QCoreApplication::installTranslator(translator);
     qtTexts = translator;
     return true;
+}
+
+void UseGermanSystemLocale()
+{
+    struct Saved {
+        const char* name;
+        bool set;
+        QByteArray value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : kLocaleVariables) {
+        saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+        qunsetenv(name);
+    }
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    qputenv("LANGUAGE", "de_DE:de");
+    // Qt keeps what it read at its first look.
+    const QLocale german = QLocale::system();
+    Q_UNUSED(german);
+    for (const Saved& s : saved) {
+        if (s.set)
+            qputenv(s.name, s.value);
+        else
+            qunsetenv(s.name);
+    }
 }

@@ -10,3 +10,9 @@ bool InstallGermanLanguage();
 
 // The file Qt's German texts are read from.
 QString GermanQtTranslationFile();
+
+// Qt's own dialogs (the file dialog's dates and sizes) format with the system's locale, which Qt
+// reads once from the environment. Call before the application object exists: Qt reads the German
+// locale here, and the environment is given back at once, so the C library, the programs started
+// from here and the reading of numbers keep the user's settings.
+void UseGermanSystemLocale();

@@ -751,16 +751,6 @@ bool TF_Firmen::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TF_Firmen::keyPressEvent(QKeyEvent* event)
-{
-    // Esc would close the window and post what was typed; the window closes by its frame only.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void TF_Firmen::done(int result)
 {
     // Pending changes are posted; a refused post keeps the window open with the typed values.

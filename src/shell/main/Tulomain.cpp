@@ -9,7 +9,9 @@
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
+#include "platform/ui/EscapeClose.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Version.h"
 #include "shell/rights/LoginComponent.h"
@@ -76,6 +78,8 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("F_TuloMain"));
+    // Esc would end the program.
+    EscapeClose::keepOpen(*this);
     setMinimumSize(960, 100);
     setMaximumHeight(116);
     resize(960, 100);
@@ -157,8 +161,8 @@ void TF_TuloMain::RxLoginDialog1CheckUser(const QString& userName, const QString
 void TF_TuloMain::FormCreate()
 {
     SetSplashStatus(QStringLiteral("TuloMain"));
-    move(0, 0);
     resize(960, height());
+    WindowFrame::placeFrame(*this, QPoint(0, 0));
     setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
     AktJahr = QDate::currentDate().year();
     ServiceMode = QCoreApplication::arguments().contains(QStringLiteral("+SM"));
@@ -319,8 +323,9 @@ QToolButton* TF_TuloMain::addSpeedButton(const QString& objectName, const QStrin
     QPalette pal = button->palette();
     pal.setColor(QPalette::ButtonText, fontColor);
     button->setPalette(pal);
-    // The designed 83 x 26; wider only when the caption would be cut.
-    button->setFixedSize(qMax(83, button->sizeHint().width()), 26);
+    // The designed 83 x 26; wider only when the caption would be cut, so that the window fits a
+    // screen of 1024 pixels.
+    button->setFixedSize(qMax(83, button->fontMetrics().horizontalAdvance(caption) + 8), 26);
     buttonGrid_->addWidget(button, row, column);
     if (action)
         connect(button, &QToolButton::clicked, this, [action = std::move(action)] { runGuarded(action); });

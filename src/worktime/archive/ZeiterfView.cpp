@@ -12,6 +12,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/OverflowScroll.h"
 #include "worktime/entry/Zeiterf.h"
 #include "worktime/entry/ZeiterfParts.h"
 #include "worktime/overview/ZeiterfOverviewWindow.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace
 {
@@ -67,7 +69,10 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     GridZeiterf->setAutoSort(false);
     main->addWidget(GridZeiterf, 1);
     PanelSummen = new ZeitsumPanel(this);
-    main->addWidget(PanelSummen);
+    // The sums of every time kind scroll sideways on a small screen.
+    QScrollArea* sums = OverflowScroll(PanelSummen, Qt::Horizontal, this);
+    sums->setMaximumHeight(PanelSummen->minimumSizeHint().height());
+    main->addWidget(sums);
     auto* bottom = new QHBoxLayout;
     auto* overview = NewNamed<QGroupBox>("GroupUebersicht", QStringLiteral("Übersicht"), this);
     auto* overviewLayout = new QHBoxLayout(overview);

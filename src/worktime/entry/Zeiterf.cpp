@@ -188,10 +188,19 @@ void TF_Zeiterf::buildUi()
     };
     BitBtn1 = button("BitBtn1", "Zeit Pers. (F4)");
     BitBtn2 = button("BitBtn2", "Zeit alle (F5)");
-    top->addWidget(dayLabel);
-    top->addWidget(DateTimePicker1);
-    top->addWidget(BitBtn1);
-    top->addWidget(BitBtn2);
+    // The day above its buttons, the sums beside them: the window fits a screen of 1024 pixels.
+    auto* dayColumn = new QVBoxLayout;
+    auto* dayRow = new QHBoxLayout;
+    dayRow->addWidget(dayLabel);
+    dayRow->addWidget(DateTimePicker1);
+    dayRow->addStretch(1);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(BitBtn1);
+    buttonRow->addWidget(BitBtn2);
+    buttonRow->addStretch(1);
+    dayColumn->addLayout(dayRow);
+    dayColumn->addLayout(buttonRow);
+    top->addLayout(dayColumn);
     auto* sums = NewNamed<QGroupBox>("GroupStundensumme", QStringLiteral("Stundensumme"), this);
     auto* sumsLayout = new QHBoxLayout(sums);
     EditWoche = NewNamed<QLineEdit>("EditWoche", sums);

@@ -1,5 +1,6 @@
 #include "platform/ui/FormPlacement.h"
 
+#include "platform/ui/WindowFrame.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -216,7 +217,9 @@ TEST(FormPlacement, BadStoredPlaceDoesNotLoseTheWindow)
     const Case cases[] = {
         {"far off screen", -30000, 50000, 320, 240, 0, QSize(320, 240)},
         {"zero and garbage size", 10, 10, 0, "abc", 0, QSize()},
-        {"larger than the screen", 0, 0, 90000, 90000, 0, screen.size()},
+        // Less the frame the window will get.
+        {"larger than the screen", 0, 0, 90000, 90000, 0,
+            screen.size().shrunkBy(WindowFrame::assumedMargins())},
         {"minimised", 10, 10, 320, 240, 1, QSize(320, 240)},
     };
     for (const Case& c : cases) {

@@ -1,17 +1,24 @@
 #include "platform/ui/GermanLanguage.h"
 
+#include "support/TempDir.h"
+
 #include <QAction>
 #include <QDate>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -61,4 +68,28 @@ TEST(GermanLanguage, QtTextsAndFormatsAreGerman)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, QString::fromUtf8(c.expected));
+}
+
+// Qt's file dialog dates its files in German whatever the system's language is (the tests run
+// with an English one); the environment and the C library's reading of numbers stay the user's.
+TEST(GermanLanguage, QtDialogsDateInGermanAndNumbersReadAsBefore)
+{
+    const QLocale system = QLocale::system();
+    EXPECT_EQ(system.monthName(12), QStringLiteral("Dezember"));
+    EXPECT_EQ(system.toString(QDate(2026, 12, 13), QLocale::ShortFormat), QStringLiteral("13.12.26"));
+
+    TempDir dir;
+    QFile file(dir.file("Rechnung.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    QFileSystemModel model;
+    const QModelIndex folder = model.setRootPath(dir.path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(folder) == 1; }, 10000));
+    const QModelIndex date = model.index(0, 3, folder);
+    const QDateTime modified = QFileInfo(file.fileName()).lastModified();
+    EXPECT_EQ(model.data(date).toString(), QLocale(QLocale::German).toString(modified, QLocale::ShortFormat));
+
+    EXPECT_FALSE(qgetenv("LC_ALL").startsWith("de_DE"));
+    EXPECT_NE(qgetenv("LANGUAGE"), "de_DE:de");
+    EXPECT_DOUBLE_EQ(std::strtod("1.5", nullptr), 1.5);
 }

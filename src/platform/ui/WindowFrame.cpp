@@ -1,0 +1,228 @@
+#include "platform/ui/WindowFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QList>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace
+{
+
+// Where the frame of a window not framed yet was asked to stand.
+const char* const kWantedPlace = "verimoFramePlace";
+// Set while the window is shown and the window system has framed it.
+const char* const kFramed = "verimoFramed";
+
+QMargins& assumedFrame()
+{
+    static QMargins margins;
+    return margins;
+}
+
+bool HasFrame(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    if (!window.isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen
+        || type == Qt::Desktop)
+        return false;
+    return !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+bool IsFramed(const QWidget& window)
+{
+    return window.isVisible() && window.windowHandle() && window.property(kFramed).toBool();
+}
+
+QPoint TopLeftOf(const QMargins& m)
+{
+    return {m.left(), m.top()};
+}
+
+QRect AvailableArea(const QPoint& at)
+{
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// What the window's controls need, so that none is squeezed.
+QSize LeastSize(const QWidget& window)
+{
+    QSize least = window.minimumSize();
+    if (const QLayout* layout = window.layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    return least;
+}
+
+// Fits the window, its frame of the given margins wanted at the point.
+void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
+{
+    const QSize size = window.size();
+    const QRect area = AvailableArea(QRect(frameTopLeft, size.grownBy(frame)).center());
+    if (area.isEmpty())
+        return;
+    const QSize least = LeastSize(window).boundedTo(area.size().shrunkBy(frame));
+    if (least != window.minimumSize())
+        window.setMinimumSize(least);
+    const QRect inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, area);
+    if (inside != window.geometry())
+        window.setGeometry(inside);
+}
+
+// Fits every window as it is shown and again once the window system has framed it; menus, tool
+// tips and drop-down lists place themselves.
+class OnScreenKeeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (watched->isWidgetType())
+                shown(*static_cast<QWidget*>(watched));
+            break;
+        case QEvent::Hide:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                watched->setProperty(kFramed, false);
+            break;
+        case QEvent::Expose:
+            if (!awaiting_.isEmpty() && watched->isWindowType())
+                exposed(*static_cast<QWindow*>(watched));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void shown(QWidget& widget)
+    {
+        const Qt::WindowType type = widget.windowType();
+        if (!widget.isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+            return;
+        widget.setProperty(kFramed, false);
+        WindowFrame::fitOnScreen(widget);
+        if (HasFrame(widget) && !awaiting_.contains(&widget))
+            awaiting_.append(&widget);
+    }
+
+    void exposed(QWindow& handle)
+    {
+        if (!handle.isExposed())
+            return;
+        awaiting_.removeAll(nullptr);
+        for (qsizetype i = 0; i < awaiting_.size(); ++i) {
+            const QPointer<QWidget> window = awaiting_[i];
+            if (window->windowHandle() != &handle)
+                continue;
+            awaiting_.removeAt(i);
+            if (window->isVisible())
+                framed(*window, handle.frameMargins());
+            return;
+        }
+    }
+
+    static void framed(QWidget& window, const QMargins& frame)
+    {
+        if (!frame.isNull())
+            assumedFrame() = frame;
+        const QVariant asked = window.property(kWantedPlace);
+        const QPoint wanted
+            = asked.isValid() ? asked.toPoint() : window.geometry().topLeft() - TopLeftOf(frame);
+        window.setProperty(kWantedPlace, QVariant());
+        window.setProperty(kFramed, true);
+        if (!window.isMaximized() && !window.isFullScreen())
+            Fit(window, frame, wanted);
+    }
+
+    QList<QPointer<QWidget>> awaiting_;
+};
+
+} // namespace
+
+QRect WindowFrame::fitInto(
+    QPoint frameTopLeft, QSize size, QSize least, const QMargins& frame, const QRect& area)
+{
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize fitted = size.expandedTo(least.boundedTo(room)).boundedTo(room);
+    QRect outer(frameTopLeft, fitted.grownBy(frame));
+    if (outer.right() > area.right())
+        outer.moveRight(area.right());
+    if (outer.bottom() > area.bottom())
+        outer.moveBottom(area.bottom());
+    if (outer.left() < area.left())
+        outer.moveLeft(area.left());
+    if (outer.top() < area.top())
+        outer.moveTop(area.top());
+    return outer.marginsRemoved(frame);
+}
+
+QMargins WindowFrame::margins(const QWidget& window)
+{
+    if (!HasFrame(window))
+        return {};
+    if (IsFramed(window))
+        return window.windowHandle()->frameMargins();
+    return assumedFrame();
+}
+
+QPoint WindowFrame::frameTopLeft(const QWidget& window)
+{
+    const QVariant wanted = window.property(kWantedPlace);
+    if (wanted.isValid() && !IsFramed(window))
+        return wanted.toPoint();
+    const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    return inside.topLeft() - TopLeftOf(margins(window));
+}
+
+void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
+{
+    const QMargins frame = margins(window);
+    window.setGeometry(QRect(frameTopLeft + TopLeftOf(frame), window.size()));
+    if (IsFramed(window)) {
+        window.setProperty(kWantedPlace, QVariant());
+        Fit(window, frame, frameTopLeft);
+    } else {
+        window.setProperty(kWantedPlace, frameTopLeft);
+    }
+}
+
+void WindowFrame::fitOnScreen(QWidget& window)
+{
+    if (window.isMaximized() || window.isFullScreen())
+        return;
+    const QPoint wanted = frameTopLeft(window);
+    const QMargins frame = margins(window);
+    Fit(window, frame, wanted);
+    if (window.property(kWantedPlace).isValid())
+        window.setProperty(kWantedPlace, window.geometry().topLeft() - TopLeftOf(frame));
+}
+
+void WindowFrame::keepWindowsOnScreen()
+{
+    static QPointer<OnScreenKeeper> keeper;
+    if (keeper || !QCoreApplication::instance())
+        return;
+    keeper = new OnScreenKeeper(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(keeper);
+}
+
+void WindowFrame::setAssumedMargins(const QMargins& margins)
+{
+    assumedFrame() = margins;
+}
+
+QMargins WindowFrame::assumedMargins()
+{
+    return assumedFrame();
+}

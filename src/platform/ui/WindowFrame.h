@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+// A window's place is the place of its frame, as the window manager draws it around the inside
+// (title bar, borders). The window system knows the frame only once it has framed the shown
+// window; before that the frame is taken to be as wide as the last frame seen (the login
+// dialog's or the main window's), and once the window is framed it is put where its frame was
+// asked to stand, inside the available screen. Without a window manager the frame is nothing.
+class WindowFrame
+{
+public:
+    // The inside of a window whose frame should start at frameTopLeft, fitted into area: its
+    // size at most what the area leaves inside the frame and at least `least` where there is
+    // room, its frame moved inside the area.
+    static QRect fitInto(
+        QPoint frameTopLeft, QSize size, QSize least, const QMargins& frame, const QRect& area);
+
+    // The frame's margins around the inside: the window system's once the window is framed,
+    // else the last ones seen; none for windows without a frame (tool tips, menus, splash).
+    static QMargins margins(const QWidget& window);
+    // The frame's top left: where it was asked to stand until the window is framed.
+    static QPoint frameTopLeft(const QWidget& window);
+    // Puts the window's frame at the point (moved inside the screen once it is shown).
+    static void placeFrame(QWidget& window, QPoint frameTopLeft);
+
+    // Makes the window no larger than the available area of its screen (the primary one when it
+    // stands on none) and moves its frame inside that area. A maximised window is left to the
+    // window system.
+    static void fitOnScreen(QWidget& window);
+    // From now on every window of the program is fitted when it is shown and again once the
+    // window system has framed it, wherever its place and size came from.
+    static void keepWindowsOnScreen();
+
+    // The margins taken for a window not framed yet, until a framed window shows the real ones.
+    static void setAssumedMargins(const QMargins& margins);
+    static QMargins assumedMargins();
+};

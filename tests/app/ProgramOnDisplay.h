@@ -1,0 +1,166 @@
+#pragma once
+
+// The program binary started as a user starts it, and a virtual X display of its own.
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+inline const QString Program = QStringLiteral(VERIMO_PROGRAM);
+
+// The environment of a user's session without any window system.
+inline QProcessEnvironment WithoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "VERIMO_HOME"})
+        env.remove(QString::fromLatin1(name));
+    return env;
+}
+
+// A rights file with the master user Chef, written by the program's installation step.
+inline void InitRights(const QString& home)
+{
+    QProcess init;
+    QProcessEnvironment env = WithoutDisplay();
+    env.insert(QStringLiteral("VERIMO_ADMIN_USER"), QStringLiteral("Chef"));
+    env.insert(QStringLiteral("VERIMO_ADMIN_PASSWORD"), QStringLiteral("geheim123"));
+    init.setProcessEnvironment(env);
+    init.start(Program, {QStringLiteral("--home"), home, QStringLiteral("--init-rights")});
+    ASSERT_TRUE(init.waitForFinished(60000));
+    ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
+}
+
+// A virtual X display of its own, on a number the X server picks.
+class VirtualDisplay
+{
+public:
+    explicit VirtualDisplay(const QString& screen = QStringLiteral("1280x1024x24"))
+    {
+        server_.start(QStringLiteral("Xvfb"),
+            {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && !server_.canReadLine() && server_.state() != QProcess::NotRunning)
+            server_.waitForReadyRead(200);
+        const QByteArray number = server_.readLine().trimmed();
+        if (!number.isEmpty())
+            name_ = ':' + number;
+    }
+    ~VirtualDisplay()
+    {
+        for (QProcess* p : {&manager_, &server_}) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(5000))
+                p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+    QByteArray name() const { return name_; }
+
+    // Starts the window manager; true once it runs, checked by the caller.
+    bool startWindowManager(const std::function<bool()>& running)
+    {
+        QProcessEnvironment env = WithoutDisplay();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
+        manager_.setProcessEnvironment(env);
+        manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && manager_.state() != QProcess::NotRunning) {
+            if (running())
+                return true;
+            manager_.waitForFinished(50);
+        }
+        return false;
+    }
+
+    // Runs xdotool on this display; its standard output.
+    QString xdotool(const QStringList& arguments) const
+    {
+        QProcess tool;
+        QProcessEnvironment env = WithoutDisplay();
+        env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        if (!tool.waitForFinished(20000)) {
+            tool.kill();
+            tool.waitForFinished();
+        }
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+    // The first shown window whose title matches the pattern; 0 when none appeared in time.
+    unsigned long waitForWindow(const QString& titlePattern, const QProcess& program) const
+    {
+        const QDeadlineTimer deadline(120000);
+        while (!deadline.hasExpired() && program.state() == QProcess::Running) {
+            const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--name"), titlePattern});
+            if (!ids.isEmpty())
+                return ids.split(QLatin1Char('\n')).first().toULong();
+            QThread::msleep(200);
+        }
+        return 0;
+    }
+
+private:
+    QProcess server_;
+    QProcess manager_;
+    QByteArray name_;
+};
+
+// Starts the program on the display with its own settings and runtime folders (the instance lock
+// lives in the runtime folder); false when it did not start.
+inline bool StartOnDisplay(QProcess& program, const VirtualDisplay& display, const QString& home,
+    const QString& windir, const QString& runtime)
+{
+    QProcessEnvironment env = WithoutDisplay();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display.name()));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("VERIMO_WINDIR"), windir);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    program.setProcessEnvironment(env);
+    program.start(Program, {QStringLiteral("--home"), home});
+    return program.waitForStarted();
+}
+
+// Ends a program the test left running.
+struct KillAtEnd {
+    QProcess& program;
+    ~KillAtEnd()
+    {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    }
+};
+
+// Logs the master user Chef in and answers the first start's question (either answer will do);
+// the main window, 0 when it did not appear.
+inline unsigned long LogIn(const VirtualDisplay& display, const QProcess& program)
+{
+    const unsigned long login = display.waitForWindow(QStringLiteral("^Anmeldung$"), program);
+    if (login == 0)
+        return 0;
+    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(login)});
+    display.xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Chef")});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+        QStringLiteral("geheim123")});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    const unsigned long question = display.waitForWindow(QStringLiteral("^Bestätigung$"), program);
+    if (question == 0)
+        return 0;
+    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(question)});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    return display.waitForWindow(QStringLiteral("^Verimo  "), program);
+}

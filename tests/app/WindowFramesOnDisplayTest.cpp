@@ -1,0 +1,123 @@
+// The program on a virtual X display of 1024 x 768 pixels under a real window manager: the main
+// window's frame starts at the screen's top left, and a module window opened and closed again and
+// again keeps its frame where it was, inside the screen.
+#include "ProgramOnDisplay.h"
+#include "X11WindowClose.h"
+#include "X11WindowFrame.h"
+#include "support/TempDir.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+#ifdef VERIMO_TEST_X11
+
+// The frame once it has stood still for a few looks in a row; empty when the window was not
+// framed in time.
+QRect SettledFrame(const VirtualDisplay& display, unsigned long window)
+{
+    QRect last;
+    int still = 0;
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        const QRect frame = FrameOnScreen(display.name(), window);
+        still = !frame.isEmpty() && frame == last ? still + 1 : 0;
+        if (still == 3)
+            return frame;
+        last = frame;
+        QThread::msleep(30);
+    }
+    return {};
+}
+
+QStringList ShownWindows(const VirtualDisplay& display)
+{
+    return display
+        .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+            QStringLiteral("verimo")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Waits until the condition holds; false when it did not in time.
+template <class Condition> bool PollFor(Condition condition)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (condition())
+            return true;
+        QThread::msleep(30);
+    }
+    return false;
+}
+
+// "Datenbanken" > "Angebote" from the main menu; the list window, 0 when it did not open.
+unsigned long OpenQuotations(const VirtualDisplay& display, unsigned long main, const QProcess& program)
+{
+    const qsizetype before = ShownWindows(display).size();
+    display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main),
+        QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
+    if (!PollFor([&] { return ShownWindows(display).size() > before; }))
+        return 0;
+    display.xdotool(
+        {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
+    return display.waitForWindow(QStringLiteral("^Angebote$"), program);
+}
+
+#endif
+
+} // namespace
+
+TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    for (const char* tool : {"openbox", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            << tool << " fehlt (scripts/install-deps).";
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
+    const QRect screen(0, 0, 1024, 768);
+    VirtualDisplay display(QStringLiteral("1024x768x24"));
+    if (display.name().isEmpty())
+        GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
+    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }));
+    TempDir home, windir, runtime;
+    InitRights(home.path());
+    QProcess program;
+    const KillAtEnd stop{program};
+    ASSERT_TRUE(StartOnDisplay(program, display, home.path(), windir.path(), runtime.path()));
+
+    const unsigned long main = LogIn(display, program);
+    ASSERT_NE(main, 0UL) << program.readAllStandardError().toStdString();
+    const QRect mainFrame = SettledFrame(display, main);
+    EXPECT_EQ(mainFrame.topLeft(), QPoint(0, 0)) << "the title bar with its close box is on the screen";
+    EXPECT_TRUE(screen.contains(mainFrame)) << mainFrame.width() << "x" << mainFrame.height();
+
+    QRect first;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const unsigned long list = OpenQuotations(display, main, program);
+        ASSERT_NE(list, 0UL) << program.readAllStandardError().toStdString();
+        const QRect frame = SettledFrame(display, list);
+        ASSERT_FALSE(frame.isEmpty());
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        if (round == 0)
+            first = frame;
+        EXPECT_EQ(frame, first) << frame.x() << "," << frame.y() << " after " << first.x() << ","
+                                << first.y();
+        ASSERT_TRUE(SendWindowClose(display.name(), list));
+        ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(list)); }));
+    }
+    ASSERT_TRUE(SendWindowClose(display.name(), main));
+    EXPECT_TRUE(program.waitForFinished(10000));
+#endif
+}

@@ -1,0 +1,78 @@
+#include "X11WindowFrame.h"
+
+#include <QList>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace
+{
+
+// One connection for one question.
+class Connection
+{
+public:
+    explicit Connection(const QByteArray& display)
+        : display_(XOpenDisplay(display.constData()))
+    {
+    }
+    ~Connection()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ::Display* get() const { return display_; }
+
+private:
+    ::Display* display_;
+};
+
+// The 32-bit values of a property; empty when the window does not have it.
+QList<unsigned long> Cardinals(::Display* display, ::Window window, const char* name, Atom type)
+{
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, rest = 0;
+    unsigned char* data = nullptr;
+    QList<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 16, False, type,
+            &actualType, &format, &count, &rest, &data)
+            == Success
+        && data) {
+        if (actualType == type && format == 32)
+            for (unsigned long i = 0; i < count; ++i)
+                values << reinterpret_cast<unsigned long*>(data)[i];
+        XFree(data);
+    }
+    return values;
+}
+
+} // namespace
+
+bool WindowManagerRunning(const QByteArray& display)
+{
+    const Connection c(display);
+    return c.get()
+        && !Cardinals(c.get(), DefaultRootWindow(c.get()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).isEmpty();
+}
+
+QRect FrameOnScreen(const QByteArray& display, unsigned long window)
+{
+    const Connection c(display);
+    if (!c.get())
+        return {};
+    const QList<unsigned long> extents = Cardinals(c.get(), window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (extents.size() != 4 || !XGetWindowAttributes(c.get(), window, &attributes)
+        || attributes.map_state != IsViewable
+        || !XTranslateCoordinates(c.get(), window, DefaultRootWindow(c.get()), 0, 0, &x, &y, &child))
+        return {};
+    // left, right, top, bottom
+    const int left = int(extents[0]), right = int(extents[1]), top = int(extents[2]),
+              bottom = int(extents[3]);
+    return QRect(x - left, y - top, attributes.width + left + right, attributes.height + top + bottom);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRect>
+
+// What the window manager shows on the X display, read with the X client library. Only built
+// where that library is installed.
+
+// True once a window manager runs on the display (it names itself on the root window).
+bool WindowManagerRunning(const QByteArray& display);
+// The frame of a shown window on the screen: its inside on the root window grown by the frame the
+// window manager draws around it; empty until the window manager has framed it.
+QRect FrameOnScreen(const QByteArray& display, unsigned long window);

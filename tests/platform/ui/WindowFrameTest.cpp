@@ -1,0 +1,129 @@
+#include "platform/ui/WindowFrame.h"
+
+#include "platform/ui/FormPlacement.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+// The frame a window manager draws around a window: borders and a title bar.
+const QMargins kTitleBar(1, 20, 1, 5);
+const QMargins kNoFrame;
+
+// Restores the margins assumed for windows not framed yet.
+struct AssumedFrame {
+    explicit AssumedFrame(const QMargins& m) { WindowFrame::setAssumedMargins(m); }
+    ~AssumedFrame() { WindowFrame::setAssumedMargins(saved); }
+    QMargins saved = WindowFrame::assumedMargins();
+};
+
+void ShowAndFrame(QWidget& window)
+{
+    window.show();
+    const QWindow* handle = window.windowHandle();
+    ASSERT_NE(handle, nullptr);
+    for (int i = 0; i < 100 && !handle->isExposed(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// The inside a window gets for the place its frame should have, with and without a frame.
+TEST(WindowFrame, FrameStandsInsideTheScreen)
+{
+    const QRect office(0, 0, 1280, 1024);
+    const QRect small(0, 0, 1024, 768);
+    const QRect panelAtTop(0, 30, 1024, 738);
+    struct Case {
+        const char* name;
+        QRect area;
+        QMargins frame;
+        QPoint frameTopLeft;
+        QSize size, least;
+        QRect inside;
+    };
+    const Case cases[] = {
+        {"fits, no frame", office, kNoFrame, {0, 0}, {960, 100}, {}, {0, 0, 960, 100}},
+        {"fits, inside below the title bar", office, kTitleBar, {0, 0}, {960, 100}, {}, {1, 20, 960, 100}},
+        {"fits where it was", office, kTitleBar, {0, 125}, {1033, 682}, {}, {1, 145, 1033, 682}},
+        {"title bar above the screen", office, kTitleBar, {0, -20}, {960, 100}, {}, {1, 20, 960, 100}},
+        {"left border off the screen", office, kTitleBar, {-1, 85}, {1035, 682}, {}, {1, 105, 1035, 682}},
+        {"beyond the right and bottom edge", small, kTitleBar, {300, 500}, {800, 400}, {},
+            {223, 363, 800, 400}},
+        {"wider than the screen", small, kTitleBar, {0, 100}, {1033, 600}, {}, {1, 120, 1022, 600}},
+        {"larger than the screen", small, kTitleBar, {0, 0}, {1100, 900}, {}, {1, 20, 1022, 743}},
+        {"needs more than there is", small, kTitleBar, {0, 0}, {600, 400}, {1100, 900}, {1, 20, 1022, 743}},
+        {"smaller than its controls need", small, kTitleBar, {10, 10}, {300, 200}, {400, 250},
+            {11, 30, 400, 250}},
+        {"below a panel at the top", panelAtTop, kTitleBar, {0, 0}, {960, 100}, {}, {1, 50, 960, 100}},
+        {"taller than beside the panel", panelAtTop, kTitleBar, {0, 0}, {960, 800}, {}, {1, 50, 960, 713}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect inside = WindowFrame::fitInto(c.frameTopLeft, c.size, c.least, c.frame, c.area);
+        EXPECT_EQ(inside, c.inside);
+        EXPECT_TRUE(c.area.contains(inside.marginsAdded(c.frame)));
+    }
+}
+
+// The stored place is the frame's top left, given back as the frame's place before the window
+// system has framed the window; opening and closing it again and again leaves it where it was.
+TEST(WindowFrame, StoredPlaceIsTheFramesPlace)
+{
+    TempDir dir;
+    const QString ini = dir.file("VRPlan02.ini");
+    for (const QMargins& frame : {kTitleBar, kNoFrame}) {
+        SCOPED_TRACE(frame.top());
+        AssumedFrame assumed(frame);
+        {
+            FormPlacement p(ini, "Angebot");
+            ASSERT_TRUE(p.writeValue("Left", 0));
+            ASSERT_TRUE(p.writeValue("Top", 120));
+            ASSERT_TRUE(p.writeValue("Width", 600));
+            ASSERT_TRUE(p.writeValue("Height", 400));
+        }
+        for (int round = 0; round < 5; ++round) {
+            SCOPED_TRACE(round);
+            QWidget window;
+            FormPlacement p(ini, "Angebot");
+            p.storeWindow(&window, FormPlacement::Position | FormPlacement::Size);
+            // The first window counts the assumed frame, the next ones the frame the first got.
+            const QMargins before = WindowFrame::assumedMargins();
+            ASSERT_TRUE(p.restore());
+            EXPECT_EQ(window.geometry(), QRect(QPoint(before.left(), 120 + before.top()), QSize(600, 400)));
+            EXPECT_EQ(WindowFrame::frameTopLeft(window), QPoint(0, 120));
+            ShowAndFrame(window);
+            EXPECT_EQ(WindowFrame::frameTopLeft(window), QPoint(0, 120));
+            ASSERT_TRUE(p.save());
+            EXPECT_EQ(p.readValue("Left").toInt(), 0);
+            EXPECT_EQ(p.readValue("Top").toInt(), 120);
+        }
+    }
+}
+
+// A window the program places at the top left of the screen keeps its frame there once shown,
+// and a framed window counts its real frame.
+TEST(WindowFrame, PlacedFrameIsWhereTheWindowSystemShowsIt)
+{
+    AssumedFrame assumed(kTitleBar);
+    QWidget window;
+    window.resize(400, 100);
+    WindowFrame::placeFrame(window, QPoint(0, 0));
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(1, 20));
+    ShowAndFrame(window);
+    const QMargins real = window.windowHandle()->frameMargins();
+    EXPECT_EQ(WindowFrame::margins(window), real);
+    EXPECT_EQ(window.geometry().topLeft(), QPoint(real.left(), real.top()));
+    EXPECT_EQ(WindowFrame::frameTopLeft(window), QPoint(0, 0));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window.geometry().marginsAdded(real)));
+}
