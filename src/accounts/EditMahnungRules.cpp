@@ -80,12 +80,21 @@ int ChangedMahnLevel(int level, int delta)
     return std::max(0, level + delta);
 }
 
-void StoreMahnLevel(Table& item, int level)
+void StoreMahnLevel(Table& item, int shownLevel, int level, bool forLetter)
 {
     if (!CanChange(kOpostenRight))
         throw EDatabaseError(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
     if (item.state() == dsBrowse)
-        item.edit();
+        item.edit(); // the row as stored now, under its lock
+    QString refusal;
+    if (Int(item, "O_Mahnungen") != shownLevel)
+        refusal = kMahnLevelChangedText;
+    else if (forLetter && RowValue::Bool(item, "O_Erledigt"))
+        refusal = kMahnSettledMeanwhileText;
+    if (!refusal.isEmpty()) {
+        item.cancel();
+        throw EDatabaseError(refusal);
+    }
     RowValue::SetInt(item, "O_Mahnungen", std::max(0, level));
     item.post();
 }

@@ -30,8 +30,17 @@ QString SavedMahnungFile(const QString& rgNr, int level);
 QString MahnBlockText(TDataModule1& dm, const Table& item);
 // The level after the pop-up's change, never below 0.
 int ChangedMahnLevel(int level, int delta);
-// Stores the level on the current item; needs the change right of the open items.
-void StoreMahnLevel(Table& item, int level);
+inline const QString kMahnLevelChangedText = QStringLiteral(
+    "Die Mahnstufe dieser Rechnung wurde inzwischen an einem anderen Arbeitsplatz geändert.\r"
+    "Die neue Mahnstufe wurde nicht gespeichert.");
+inline const QString kMahnSettledMeanwhileText
+    = QStringLiteral("Die Rechnung wurde inzwischen an einem anderen Arbeitsplatz erledigt.\r"
+                     "Die neue Mahnstufe wurde nicht gespeichert.");
+
+// Stores the level on the current item; needs the change right of the open items. Decided on the
+// item as stored, under its lock: refused when its level is no longer the one shown, and for a
+// written letter also when it was settled meanwhile.
+void StoreMahnLevel(Table& item, int shownLevel, int level, bool forLetter);
 
 // Creates the one-row print table in the working database (its fields as the print form reads
 // them) and fills it from the current item: same-named fields, the customer's salutation, the

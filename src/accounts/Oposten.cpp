@@ -756,9 +756,9 @@ void TF_Oposten::btnMahnungClick()
     }
     if (!AskYesNo(QStringLiteral("Möchten Sie wirklich eine Mahnung schreiben?")))
         return;
-    const int level = RowValue::Int(t, "O_Mahnungen") + 1;
-    if (WriteMahnung(level))
-        RunDbAction([&] { StoreMahnLevel(*t, level); });
+    const int shown = RowValue::Int(t, "O_Mahnungen");
+    if (WriteMahnung(shown + 1))
+        RunDbAction([&] { StoreMahnLevel(*t, shown, shown + 1, true); });
 }
 
 void TF_Oposten::MahnstatusSetzenClick(int tag)
@@ -768,7 +768,8 @@ void TF_Oposten::MahnstatusSetzenClick(int tag)
         return;
     if (!AskYesNo(QStringLiteral("Möchten Sie wirklich den Mahnstatus verändern?")))
         return;
-    RunDbAction([&] { StoreMahnLevel(*t, ChangedMahnLevel(RowValue::Int(t, "O_Mahnungen"), tag)); });
+    const int shown = RowValue::Int(t, "O_Mahnungen");
+    RunDbAction([&] { StoreMahnLevel(*t, shown, ChangedMahnLevel(shown, tag), false); });
 }
 
 void TF_Oposten::CheckErledigtClick(bool settled)

@@ -14,6 +14,9 @@
 #include <QDate>
 #include <QSet>
 
+#include <memory>
+#include <utility>
+
 namespace
 {
 
@@ -103,10 +106,12 @@ TOPSalden OPSalden(int objektNr, int kundenNr)
 
 void RecountOpenItem(Table& item)
 {
-    const double paid = SumOPZahlungen(Str(item, "R_Nr"));
-    const double open = RoundMoney(Float(item, "R_Brutto") - paid);
+    // The payments are summed under the item's lock: a payment another workstation booked
+    // meanwhile is counted, and its own recount waits for this one.
     if (item.state() == dsBrowse)
         item.edit();
+    const double paid = SumOPZahlungen(Str(item, "R_Nr"));
+    const double open = RoundMoney(Float(item, "R_Brutto") - paid);
     RowValue::SetMoney(item, "O_ZahlSumme", paid);
     RowValue::SetMoney(item, "O_OffenSumme", open);
     if (open < kOpenItemSettledBelow)
@@ -220,8 +225,35 @@ void SetupPaymentTable(Table& payments, Table& items, std::function<void()> afte
         RowValue::SetStr(t, "OZ_Comment", QString());
         RowValue::SetMoney(t, "OZ_Betrag", Float(master, "O_OffenSumme"));
     };
-    payments.beforePost = [](Table&) { RequireOpostenChangeRight(); };
-    payments.beforeDelete = [](Table&) { RequireOpostenChangeRight(); };
-    payments.afterPost = [afterChange](Table&) { afterChange(); };
-    payments.afterDelete = [afterChange](Table&) { afterChange(); };
+    // A payment is written under the lock of its item, taken before the payment and given up by
+    // the recount after it: a second workstation paying on the item meanwhile is refused by the
+    // lock instead of being left out of the item's sum.
+    auto itemLocked = std::make_shared<bool>(false);
+    const auto lockItem = [master, itemLocked](Table&) {
+        RequireOpostenChangeRight();
+        if (master->state() == dsBrowse) {
+            master->edit();
+            *itemLocked = true;
+        }
+    };
+    const auto releaseItem = [master, itemLocked] {
+        if (std::exchange(*itemLocked, false) && master->state() == dsEdit)
+            master->cancel();
+    };
+    const auto recount = [afterChange, releaseItem](Table&) {
+        try {
+            afterChange();
+        } catch (...) {
+            releaseItem();
+            throw;
+        }
+        releaseItem(); // when the recount did not post the item
+    };
+    const auto failed = [releaseItem](Table&, const EDatabaseError&, TDataAction&) { releaseItem(); };
+    payments.beforePost = lockItem;
+    payments.beforeDelete = lockItem;
+    payments.onPostError = failed;
+    payments.onDeleteError = failed;
+    payments.afterPost = recount;
+    payments.afterDelete = recount;
 }

@@ -40,6 +40,15 @@ bool ReadExchangeLines(const QString& path, QStringList& lines)
     return file.error() == QFileDevice::NoError;
 }
 
+QString DelimitedValue(const QString& text, const QString& delimiter)
+{
+    if (delimiter.isEmpty())
+        return text;
+    QString doubled = text;
+    doubled.replace(delimiter, delimiter + delimiter);
+    return delimiter + doubled + delimiter;
+}
+
 int DefinitionEntryColon(const QString& line)
 {
     const qsizetype colon = line.indexOf(QLatin1Char(':'));

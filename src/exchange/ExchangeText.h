@@ -16,6 +16,10 @@ QStringList ExchangeLinesFromBytes(const QByteArray& bytes);
 // The file's lines; false when it cannot be opened.
 bool ReadExchangeLines(const QString& path, QStringList& lines);
 
+// A text value between the delimiters, a delimiter inside it doubled, as every CSV reader expects;
+// without a delimiter the text as it is.
+QString DelimitedValue(const QString& text, const QString& delimiter);
+
 // Both definition languages: the position of an entry line's colon (the 2nd to 5th character,
 // 1 to 4 counted from 0), or -1 for any other line.
 int DefinitionEntryColon(const QString& line);

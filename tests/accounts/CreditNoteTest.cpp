@@ -6,6 +6,7 @@
 #include "core/documents/Nummern.h"
 #include "platform/db/Errors.h"
 #include "support/TwoSessions.h"
+#include "support/WorkstationPeer.h"
 
 #include <QPushButton>
 
@@ -269,6 +270,90 @@ TEST_F(CreditNoteTest, TypedNumbersPassTheNumberChecks)
         else
             EXPECT_THROW(CheckTypedGutschriftNr(h), EDatabaseError);
         h.cancel();
+    }
+    CloseGsTables(dm());
+}
+
+// The other workstation: "look <nr>" moves its credit-note list to the note and answers its
+// R_Buchung; "book" and "delete" act on the note the list shows ("book" answers 1, or 0 when it
+// was passed over).
+TEST(CreditNotePeer, Serve)
+{
+    if (!WorkstationPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of the credit-note races";
+    ServeWorkstation([](TDataModule1& dm, const QStringList& args) {
+        OpenGsTables(dm);
+        Table& list = *dm.TabGsKopf;
+        const QString cmd = args.value(0);
+        if (cmd == QLatin1String("look")) {
+            list.refresh();
+            if (!list.locate(QStringLiteral("R_Nr"), args.value(1)))
+                throw EDatabaseError(QStringLiteral("nicht gefunden"));
+            return QStringLiteral(" %1").arg(RowValue::Int(list, "R_Buchung"));
+        }
+        if (cmd == QLatin1String("book"))
+            return QStringLiteral(" %1").arg(BookGutschrift(dm, list) ? 1 : 0);
+        if (cmd == QLatin1String("delete"))
+            DeleteGutschrift(dm, list);
+        return QString();
+    });
+}
+
+// Both workstations' lists show GS-1 as it is; the other one acts first, then this one: the
+// command protocol is the barrier between the look and the change. Whatever the order, the note's
+// turnover and its payment on the open item are booked at most once.
+TEST_F(CreditNoteTest, TwoWorkstationsActingOnOneNoteBookItsTurnoverOnce)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    const struct {
+        const char* name;
+        bool bookedBefore;
+        const char* other;
+        const char* mine;
+        QString refusal; // this workstation's error; empty when it went through
+        bool existsAfter;
+        double umsatz; // K_UmsGesamt afterwards
+    } cases[] = {
+        {"both book", false, "book", "book", {}, true, -59.50},
+        {"both delete", true, "delete", "delete",
+            QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht."), false,
+            0.0},
+        {"booked there, deleted here", false, "book", "delete", {}, false, 0.0},
+    };
+    OpenGsTables(dm());
+    Table& mine = *dm().TabGsKopf;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mine.refresh();
+        ASSERT_TRUE(mine.locate(QStringLiteral("R_Nr"), QStringLiteral("GS-1")));
+        if (c.bookedBefore) {
+            ASSERT_TRUE(BookGutschrift(dm(), mine));
+        }
+        WorkstationPeer peer(home.path(), QStringLiteral("CreditNotePeer.Serve"));
+        ASSERT_EQ(peer.answer(), "READY");
+        ASSERT_EQ(peer.ask("look GS-1"), QStringLiteral("OK %1").arg(c.bookedBefore ? 1 : 0));
+        ASSERT_EQ(peer.ask(QString::fromLatin1(c.other)).left(2), "OK");
+        QString refusal;
+        try {
+            if (QLatin1String(c.mine) == QLatin1String("book"))
+                EXPECT_FALSE(BookGutschrift(dm(), mine));
+            else
+                DeleteGutschrift(dm(), mine);
+        } catch (const EDatabaseError& e) {
+            refusal = e.message();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(note("GS-1", "R_ID").isValid(), c.existsAfter);
+        EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), c.umsatz, 0.001);
+        EXPECT_NEAR(openItem("O_ZahlSumme").toDouble(), c.existsAfter ? 59.50 : 0.0, 0.001);
+        EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("OPZahl.db")), c.existsAfter ? 1 : 0);
+
+        // The next case starts from the unbooked note again.
+        mine.refresh();
+        if (mine.locate(QStringLiteral("R_Nr"), QStringLiteral("GS-1")))
+            DeleteGutschrift(dm(), mine);
+        addCreditNote(MandantDataPath, 10, "GS-1", "RG-1", 50.0);
     }
     CloseGsTables(dm());
 }

@@ -1,8 +1,13 @@
 #include "CreditNoteFixture.h"
 #include "accounts/docframe/ArchivView.h"
 #include "core/documents/BuchungFlags.h"
+#include "platform/db/Field.h"
+#include "platform/ui/DbMemo.h"
 
+#include <QLabel>
 #include <QPushButton>
+
+#include <utility>
 
 namespace
 {
@@ -97,4 +102,31 @@ TEST_F(GsViewTest, PrintQuestionStatesTheCountTwice)
         QStringLiteral("Es sind 2 Einträge markiert.\rSie haben 2 Gutschrift(en) gewählt.\rMöchten Sie diese "
                        "Gutschrift(en) wirklich drucken?"));
     EXPECT_TRUE(printed.isEmpty());
+}
+
+// Under the lines: the line text captioned "Positionstext" and the header's remarks
+// ("Bemerkungen"), following the current note.
+TEST_F(GsViewTest, TheLinesShowTheirTextAndTheNotesRemarks)
+{
+    for (const auto& [id, memo] : {std::pair{40, "Gutschrift wegen Reklamation"}, std::pair{41, "Kulanz"}}) {
+        Table h(MandantAblgPath, QStringLiteral("GSkopf.DB"));
+        h.open();
+        ASSERT_TRUE(h.locate(QStringLiteral("R_ID"), id));
+        h.edit();
+        h.fieldByName(QStringLiteral("R_Memo"))->setAsString(QString::fromUtf8(memo));
+        h.post();
+    }
+    TF_ArchivView& w = view();
+    ASSERT_NE(w.MemoRemarks, nullptr);
+    EXPECT_TRUE(w.MemoRemarks->isReadOnly());
+    QStringList captions;
+    for (const QLabel* label : w.PagePositionen->findChildren<QLabel*>())
+        captions << label->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Positionstext")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Bemerkungen")));
+    Table* h = w.headers();
+    ASSERT_TRUE(h->locate(QStringLiteral("R_ID"), 40));
+    EXPECT_EQ(w.MemoRemarks->toPlainText(), QStringLiteral("Gutschrift wegen Reklamation"));
+    ASSERT_TRUE(h->locate(QStringLiteral("R_ID"), 41));
+    EXPECT_EQ(w.MemoRemarks->toPlainText(), QStringLiteral("Kulanz"));
 }

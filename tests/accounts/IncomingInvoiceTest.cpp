@@ -13,12 +13,15 @@
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/TempDir.h"
+#include "support/WorkstationPeer.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace
 {
@@ -471,3 +474,59 @@ TEST_F(IncomingArchiveTest, TheMenuChecksTheRightsBeforeAnythingOpens)
 }
 
 } // namespace
+
+// The other workstation: "transfer <R_ID>" moves the incoming invoice into the payables, saying yes
+// to every question, and answers 1 when it went over.
+TEST(IncomingInvoicePeer, Serve)
+{
+    if (!WorkstationPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of the transfer race";
+    ServeWorkstation([](TDataModule1& dm, const QStringList& args) {
+        ScopedMessageScript yes({MessageAnswer::Yes});
+        return QStringLiteral(" %1").arg(TransferERToOP(dm, args.value(1).toInt()) ? 1 : 0);
+    });
+}
+
+namespace
+{
+
+// Scripted boxes that run a step of the test before the next box is answered.
+class BoxesWithAStep : public ScriptedMessageBackend
+{
+public:
+    std::function<void()> beforeNext;
+    MessageAnswer show(const MessageRequest& request) override
+    {
+        if (auto step = std::exchange(beforeNext, {}))
+            step();
+        return ScriptedMessageBackend::show(request);
+    }
+};
+
+} // namespace
+
+// The invoice of 0.00 asks before it goes over; while this workstation asks, another one transfers
+// it. This one is refused with the message of an invoice already transferred, and the payable,
+// the journal entry and the supplier's turnover exist once.
+TEST_F(IncomingInvoiceTest, AnInvoiceAnotherWorkstationTransferredMeanwhileIsRefused)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    WorkstationPeer peer(home.path(), QStringLiteral("IncomingInvoicePeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    auto boxesHere = std::make_shared<BoxesWithAStep>();
+    const auto previous = InstallMessageBackend(boxesHere);
+    auto restore = qScopeGuard([&previous] { InstallMessageBackend(previous); });
+    QString other;
+    boxesHere->beforeNext = [&] { other = peer.ask("transfer 1"); };
+    boxesHere->enqueue(MessageAnswer::Yes);
+
+    EXPECT_FALSE(TransferERToOP(dm(), 1));
+    EXPECT_EQ(other, "OK 1");
+    EXPECT_EQ(boxesHere->texts(),
+        (QStringList{"Die Rechnungssumme beträgt 0.00 EUR.\rMöchten Sie dennoch fortfahren?",
+            "Rechnungs-Nr ER-1 wurde bereits an OP übergeben!"}));
+    EXPECT_EQ(rowCount(QStringLiteral("OERkopf.DB")), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("raliste.db")), 1);
+    EXPECT_EQ(rowCount(QStringLiteral("ERkopf.DB")), 0);
+}

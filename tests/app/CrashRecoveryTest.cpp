@@ -183,6 +183,7 @@ TEST_F(CrashRecovery, RestoreKilledAtEachStep)
     restoredWithSubfolders["Sub2/y.txt"] = "y";
 
     const std::vector<Crash> crashes = {
+        {"owner-lock-written", 1, false}, // the lock's owner written, the lock not placed yet
         {"swap-journal-temp", 1, false}, // the first journal not named yet, the lock taken
         {"swap-staging", 1, false},
         {"restore-file", 1, false}, // while unpacking

@@ -752,3 +752,42 @@ TEST_F(Startup, NothingItWritesIsForOthersAndSecretSettingsStayTheOwners)
     EXPECT_EQ(mode(QDir(home.path()).filePath("Data0001/Tables.sqlite")), 0660);
     EXPECT_EQ(mode(home.file("Ftpcnf0001.ccf")), 0600);
 }
+
+// An earlier version left the password settings readable by the group and the copies of the
+// shipped templates with the shipped files' mode: the start puts both right.
+TEST_F(Startup, AStartGivesPasswordSettingsToTheOwnerAndTemplatesToTheGroup)
+{
+    const auto mode = [](const QString& path) {
+        struct stat st {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    const auto leave = [&](const QString& name, const QByteArray& bytes, mode_t fileMode) {
+        const QString path = home.file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), fileMode), 0);
+    };
+    const QByteArray letter = "{\\rtf1\\ansi Mahnung}";
+    leave("Ftpcnf0001.ccf", QByteArray(64, 'x'), 0644);
+    leave("Mailcnf0001.ccf", QByteArray(64, 'y'), 0640);
+    leave("MAILCNF0002.CCF", QByteArray(64, 'z'), 0660);
+    leave("Word0000/Mahnung1.rtf", letter, 0640);
+    leave("Word0000/Mahnung2.rtf", letter, 0644);
+    leave("Word0001/Mahnung2.rtf", letter, 0640);
+    leave("Word0001/Mahnung3.rtf", letter, 0440);
+    const mode_t savedMask = ::umask(022);
+    runOneSession([] {});
+    ::umask(savedMask);
+
+    for (const char* name : {"Ftpcnf0001.ccf", "Mailcnf0001.ccf", "MAILCNF0002.CCF"})
+        EXPECT_EQ(mode(home.file(name)), 0600) << name;
+    // Left by the earlier version, copied by this start, and the one read-only letter kept so.
+    for (const char* name : {"Word0000/Mahnung1.rtf", "Word0000/Mahnung2.rtf", "Word0000/Mahnung3.rtf",
+             "Word0001/Mahnung1.rtf", "Word0001/Mahnung2.rtf", "crypt.ini"})
+        EXPECT_EQ(mode(home.file(name)), 0660) << name;
+    EXPECT_EQ(mode(home.file("Word0001/Mahnung3.rtf")), 0440);
+}

@@ -1,4 +1,5 @@
 #include "BookingFixture.h"
+#include "BookingRacePeer.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "platform/db/Errors.h"
@@ -194,6 +195,51 @@ TEST_F(BookingInvoiceTest, NumberDrawSkipsNumbersTakenAndUsesTheInvoiceDate)
     EXPECT_EQ(header(2, "R_Nr").toString(), QStringLiteral("RG-99-0003"));
     const QDate today = QDate::currentDate();
     EXPECT_NEAR(umsatz("KUmsatz.DB", "U_Kunde", 12, today.year(), today.month()), 300.0, 1e-9);
+}
+
+// The second workstation of the race below.
+TEST(InvoiceBookingPeer, Serve)
+{
+    if (!WorkstationPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of the booking race";
+    ServeWorkstation(RunInvoiceBookingCommand);
+}
+
+// Two workstations reach the same invoice, each list showing it unbooked: the command protocol is
+// the barrier between the look and the booking. Whichever books second passes it over.
+TEST_F(BookingInvoiceTest, AnInvoiceTwoWorkstationsReachIsNumberedAndCountedOnce)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoice(2, d(15, 3, 2006));
+    WorkstationPeer peer(home.path(), QStringLiteral("InvoiceBookingPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    Table& list = *dm().TabRechKopf;
+
+    // Invoice 1: the other workstation books first.
+    showRow(&list, QStringLiteral("R_ID"), 1);
+    ASSERT_EQ(peer.ask("look 1"), "OK *000001");
+    ASSERT_EQ(peer.ask("book"), "OK 1");
+    EXPECT_FALSE(BookRechnung(dm(), list));
+    EXPECT_EQ(list.fieldByName(QStringLiteral("R_Nr"))->asString(), QStringLiteral("RG-06-0001"))
+        << "the list shows the stored row";
+
+    // Invoice 2: this workstation books first.
+    showRow(&list, QStringLiteral("R_ID"), 2);
+    ASSERT_EQ(peer.ask("look 2"), "OK *000002");
+    EXPECT_TRUE(BookRechnung(dm(), list));
+    EXPECT_EQ(peer.ask("book"), "OK 0");
+
+    EXPECT_EQ(header(1, "R_Nr").toString(), QStringLiteral("RG-06-0001"));
+    EXPECT_EQ(header(2, "R_Nr").toString(), QStringLiteral("RG-06-0002"));
+    EXPECT_EQ(counter(), 3);
+    EXPECT_NEAR(umsatz("KUmsatz.DB", "U_Kunde", 12, 2006, 3), 600.0, 1e-9);
+    EXPECT_NEAR(
+        valueOf(QStringLiteral("Kunden.DB"), QStringLiteral("K_Nr"), {12}, QStringLiteral("K_UmsGesamt"))
+            .toDouble(),
+        1696.0, 1e-9);
+    EXPECT_NEAR(erloes(2006, 3, 20, 70), 400.0, 1e-9);
+    EXPECT_NEAR(umsatz("AUmsatz.DB", "U_ArtikelID", 1, 2006, 3), 200.0, 1e-9);
 }
 
 } // namespace

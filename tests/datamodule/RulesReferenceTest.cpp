@@ -118,24 +118,27 @@ TEST_F(RulesReference, ANewVatRowIsValidFrom2000To2100WithCodeAndRateZero)
     EXPECT_EQ(boxes->count(), 0);
 }
 
-TEST_F(RulesReference, VatCodesAboveTwoAreRefused)
+TEST_F(RulesReference, VatCodesOutsideZeroToTwoAreRefused)
 {
     Table* mwst = dm().TabMwst;
     moveTo(mwst, "Mwst_ID", 4);
     mwst->edit();
     Field* code = mwst->fieldByName("Mwst_Nr");
-    for (int accepted : {0, 1, 2, -1}) {
+    for (int accepted : {0, 1, 2}) {
         code->setAsInteger(accepted);
         EXPECT_EQ(code->asInteger(), accepted);
     }
     EXPECT_EQ(boxes->count(), 0);
-    EXPECT_THROW(code->setAsInteger(3), EAbort);
-    EXPECT_EQ(code->asInteger(), -1);
-    ASSERT_EQ(boxes->count(), 1);
-    EXPECT_EQ(boxes->last().text,
-        "Ungültiges Steuerkennzeichen!\rGültige Werte sind :\r     0 = steuerfrei\r     1 = voller "
-        "Steuersatz\r"
-        "     2 = verminderter Steuersatz");
+    for (int refused : {3, -1, -5}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(code->setAsInteger(refused), EAbort);
+        EXPECT_EQ(code->asInteger(), 2);
+        EXPECT_EQ(boxes->last().text,
+            "Ungültiges Steuerkennzeichen!\rGültige Werte sind :\r     0 = steuerfrei\r     1 = voller "
+            "Steuersatz\r"
+            "     2 = verminderter Steuersatz");
+    }
+    EXPECT_EQ(boxes->count(), 3);
 }
 
 TEST_F(RulesReference, TheFirstThreeVatRowsCannotBeDeleted)

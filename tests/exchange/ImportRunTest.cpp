@@ -77,7 +77,7 @@ TEST_F(ImportRunTest, MergesQuotedCodePageRowsByTheIndexField)
     EXPECT_EQ(kunde(1, "K_Zahlart").toInt(), 4464);
     EXPECT_EQ(kunde(1, "K_Merkmal01").toString(), "Import");
 
-    EXPECT_EQ(kunde(2, "K_Name1").toString(), "Der \"\"Laden\"\"");
+    EXPECT_EQ(kunde(2, "K_Name1").toString(), "Der \"Laden\""); // a doubled delimiter is one
     EXPECT_EQ(kunde(2, "K_Ort").toString(), "Berlin"); // an empty value overwrites nothing
     EXPECT_FALSE(kunde(2, "K_Mahnsperre").toBool());
     EXPECT_EQ(kunde(2, "K_UmsLetztDat").toDate(), QDate(2004, 1, 1));

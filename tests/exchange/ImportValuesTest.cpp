@@ -22,7 +22,8 @@ TEST(ImportLine, SplitsByTheDelimiterRules)
         {"a;b;", q, semi, {"a", "b"}}, // a closing separator adds no value
         {"", q, semi, {""}},
         {"\"M\u00fcller; S\u00f6hne\";K\u00f6ln", q, semi, {"M\u00fcller; S\u00f6hne", "K\u00f6ln"}},
-        {"\"Der \"\"Laden\"\"\";x", q, semi, {"Der \"\"Laden\"\"", "x"}}, // doubled delimiters stay
+        {"\"Der \"\"Laden\"\"\";x", q, semi, {"Der \"Laden\"", "x"}}, // a doubled delimiter is one
+        {"Der \"\"Laden\"\";x", q, semi, {"Der \"\"Laden\"", "x"}}, // only in a delimited value
         {"\"\";;\"x", q, semi, {"", ""}}, // an unclosed delimiter drops the rest
         {"a\tb c\t\"d\"", q, QChar(u'\t'), {"a", "b c", "d"}},
         {"\"a;b\";c", QChar(), semi, {"\"a", "b\"", "c"}}, // without a delimiter nothing is quoted
@@ -30,6 +31,15 @@ TEST(ImportLine, SplitsByTheDelimiterRules)
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(SplitImportLine(QString::fromUtf8(c.line), c.delimiter, c.separator), c.values) << c.line;
+}
+
+TEST(ImportLine, ALineEndInsideDelimitersBelongsToTheValue)
+{
+    const QChar q = QLatin1Char('"');
+    EXPECT_EQ(SplitImportRecords(QStringLiteral("a;\"x\r\ny\";b\r\nc;\"\"\"\"\nd\re\r\n"), q),
+        QStringList({"a;\"x\r\ny\";b", "c;\"\"\"\"", "d", "e"}));
+    EXPECT_EQ(SplitImportRecords(QStringLiteral("a\"b\r\nc"), QChar()), QStringList({"a\"b", "c"}));
+    EXPECT_TRUE(SplitImportRecords(QString(), q).isEmpty());
 }
 
 struct ValueCase {

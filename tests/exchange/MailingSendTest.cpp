@@ -160,6 +160,33 @@ TEST_F(MailingSendTest, SendsOneMessageWithBlindCopiesAndAnAttachment)
     EXPECT_TRUE(adress()->isFiltered());
 }
 
+// A file picked in the dialog may have a comma in its name: it goes out whole, beside the others.
+TEST_F(MailingSendTest, AnAttachmentWithACommaInItsNameIsSentWhole)
+{
+    MailServerFixture server;
+    ASSERT_TRUE(server.isRunning()) << server.failure().toStdString();
+    const QString withComma = home.file(QStringLiteral("Angebot Müller, Hans.pdf"));
+    const QString plain = home.file(QStringLiteral("Preisliste.txt"));
+    WriteTestFile(withComma, QByteArray("%PDF-1.4 Angebot"));
+    WriteTestFile(plain, QByteArray("Preise"));
+
+    MailingInput input;
+    input.subject = QStringLiteral("Angebot");
+    input.attachmentLine = withComma + QLatin1Char(',') + plain + QLatin1Char(',');
+    RecordedProgress progress;
+    ASSERT_TRUE(SendMailing(input, false, serverOf(server), progress));
+
+    const auto received = server.messages();
+    ASSERT_EQ(received.size(), 1);
+    const QJsonArray attachments = parsedMail(received.first().content).value("attachments").toArray();
+    ASSERT_EQ(attachments.size(), 2);
+    EXPECT_EQ(attachments[0].toObject().value("name").toString(), QStringLiteral("Angebot Müller, Hans.pdf"));
+    EXPECT_EQ(attachments[0].toObject().value("data").toString(),
+        QString::fromLatin1(QByteArray("%PDF-1.4 Angebot").toHex()));
+    EXPECT_EQ(attachments[1].toObject().value("name").toString(), QStringLiteral("Preisliste.txt"));
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Nachricht wurde versendet")});
+}
+
 TEST_F(MailingSendTest, ProtocolRowsOnlyWhenAskedFor)
 {
     MailServerFixture server;

@@ -1,10 +1,24 @@
 #include "planning/reports/BerichtCreate.h"
 
 #include "BerichtFixture.h"
+#include "core/startup/Globals.h"
+#include "core/startup/ProgramFolder.h"
+#include "support/PeerProcess.h"
+#include "support/PeerServe.h"
 
 #include <gtest/gtest.h>
 
-// The take-over of done and skipped day-list activities into the control reports.
+#include <memory>
+
+// The take-over of done and skipped day-list activities into the control reports, also by two
+// workstations at once.
+
+namespace
+{
+
+constexpr const char* kBerichtPeerEnv = "VERIMO_BERICHT_PEER";
+
+} // namespace
 
 class BerichtCreateTest : public BerichtFixture
 {
@@ -85,4 +99,59 @@ TEST_F(BerichtCreateTest, TakenAppointmentActivityReleasesItsAppointment)
     EXPECT_EQ(value(kTuloDB, QStringLiteral("TermObj.DB"), QStringLiteral("T_ID=40"), "T_TglID").toInt(), 0);
     EXPECT_FALSE(
         value(kTuloDB, QStringLiteral("TermObj.DB"), QStringLiteral("T_ID=40"), "T_Taglist").toBool());
+}
+
+// The other workstation on the program folder: "create" runs the take-over and answers with the
+// number of activities it took.
+TEST(BerichtCreatePeer, Serve)
+{
+    const QString home = qEnvironmentVariable(kBerichtPeerEnv);
+    if (home.isEmpty())
+        GTEST_SKIP() << "runs only as the second workstation of the take-over tests";
+    SetProgramFolderOverride(home);
+    LoadPathsHook() = [] {};
+    InitProgramFolder();
+    MandantNr = 1;
+    SetupMandantFolders(1);
+    {
+        TDataModule1 module;
+        DataModule1 = &module;
+        module.DataModuleCreate();
+        module.Timer1->stop();
+        ServePeerCommands(NetdirPath, QStringLiteral("anna"), [&](const QStringList&) {
+            return QLatin1Char(' ') + QString::number(CreateBerichteRun(module));
+        });
+        DataModule1 = nullptr;
+    }
+    Session::instance().closeAll();
+}
+
+TEST_F(BerichtCreateTest, TwoWorkstationsTakingOverAtOnceCountEveryActivityOnce)
+{
+    if (!qEnvironmentVariableIsEmpty(kBerichtPeerEnv))
+        GTEST_SKIP();
+    const int tour = addTourDay(QDate(2026, 5, 4), 3, 1);
+    for (const int taetig : {7, 7, 7, 8})
+        addActivity(tour, 1, taetig, kBerStateDone);
+    SessionRegistry::instance().start(NetdirPath, QStringLiteral("ich"));
+    PeerProcess peer(kBerichtPeerEnv, home.path(), QStringLiteral("BerichtCreatePeer.Serve"));
+    ASSERT_EQ(peer.answer(), QStringLiteral("READY"));
+
+    // After this run took its first activity, and before it looks at the next, the other
+    // workstation takes what is left.
+    QString between;
+    BerichtCreateProgress progress;
+    progress.counted = [&](int count) {
+        if (count == 1)
+            between = peer.ask(QStringLiteral("create"));
+    };
+    EXPECT_EQ(CreateBerichteRun(dm(), progress), 1);
+    EXPECT_EQ(between, QStringLiteral("OK 3"));
+
+    EXPECT_EQ(value(kTuloDB, kBerSatz, QStringLiteral("B_TaetigNr=7"), "B_WieOft").toInt(), 3);
+    EXPECT_EQ(value(kTuloDB, kBerSatz, QStringLiteral("B_TaetigNr=8"), "B_WieOft").toInt(), 1);
+    EXPECT_EQ(count(kTuloDB, kBerSatz), 2);
+    ASSERT_EQ(count(kTuloDB, kBerKopf), 1);
+    EXPECT_EQ(value(kTuloDB, kBerKopf, lines(1), "B_Positionen").toInt(), 2);
+    EXPECT_EQ(count(kTuloDB, QStringLiteral("TglTaet.DB")), 0);
 }

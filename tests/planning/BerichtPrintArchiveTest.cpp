@@ -238,6 +238,36 @@ TEST_F(BerichtPrintArchiveTest, EachFormPrintsTheLinesWithItsOwnColumn)
     EXPECT_TRUE(allText().contains(QStringLiteral("04.05.2026"))) << "the complete form dates each line";
 }
 
+// Every control report form prints a sender line longer than its place whole, and the same when
+// it runs again from its preview.
+TEST_F(BerichtPrintArchiveTest, EachFormPrintsALongSenderLineWholeAndTheSameWhenRunAgain)
+{
+    const QString sender
+        = QStringLiteral("Hausmeisterei Größer & Söhne GmbH - Bürgerstraße 7 - 90402 Nürnberg");
+    setCompanyTexts({{"F_AbsenderZeileRg", sender}});
+    for (int taetig = 1; taetig <= 40; ++taetig)
+        book(taetig, QDate(2026, 5, 4), kBerStateDone, june_);
+    const QString filter = BerichtLineFilter(1, june_);
+    const TDateTime date = DateValueFromDate(june_);
+    using PrintFn = void (*)(int, int, const QString&, TDateTime, bool, const QString&);
+    for (const PrintFn print : {PrintKbericht01Report, PrintKBericht02Report, PrintKBericht03Report}) {
+        QString title;
+        bool whole = false;
+        QStringList again;
+        onOutput = [&](Report& r) {
+            title = r.title;
+            again = runAgain(r);
+            whole = drawnWhole(r, sender);
+        };
+        print(1, 1, filter, date, true, QString());
+        onOutput = nullptr;
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_TRUE(allText().simplified().contains(sender)) << allText().toStdString();
+        EXPECT_TRUE(whole) << "drawn no wider than its place";
+        EXPECT_EQ(again.join('\f').toStdString(), pages.join('\f').toStdString());
+    }
+}
+
 namespace
 {
 

@@ -1,24 +1,29 @@
 // The day-list generation over a month for objects on several tours: tour days, activities,
 // backlog, special functions, a second run that adds nothing, a hand-made tour day filled up, and
-// an interrupted run that leaves whole tour days only, and the activities locked only while a tour
-// day is written.
+// an interrupted run that leaves whole tour days only, the activities locked only while a tour
+// day is written, and two workstations generating at once.
 #include "GenerationFixture.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/data/CommonDB.h"
 #include "core/startup/Globals.h"
 #include "planning/generation/CreateTaglisten.h"
 #include "platform/db/Errors.h"
+#include "support/PeerProcess.h"
+#include "support/PeerServe.h"
 #include "support/TwoSessions.h"
 
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
 
 const QDate kGenFrom(2030, 1, 1);
 const QDate kGenTo(2030, 1, 31);
+constexpr const char* kGenerationPeerEnv = "VERIMO_GENERATION_PEER";
 
 class Generation : public GenerationFixture
 {
@@ -220,4 +225,59 @@ TEST_F(Generation, OtherWorkstationsAreKeptFromTheActivitiesOnlyWhileATourDayIsW
     });
     EXPECT_EQ(run.tourDays, 6);
     EXPECT_GT(calls, 6);
+}
+
+// The other workstation: "generate" runs the generation over the month and answers with the tour
+// days it processed.
+TEST(GenerationPeer, Serve)
+{
+    const QString setup = qEnvironmentVariable(kGenerationPeerEnv);
+    if (setup.isEmpty())
+        GTEST_SKIP() << "runs only as the second workstation of the generation tests";
+    Session::instance().addAlias(QStringLiteral("TuloDB"), setup.section(QLatin1Char('|'), 1));
+    ServePeerCommands(setup.section(QLatin1Char('|'), 0, 0), QStringLiteral("anna"), [](const QStringList&) {
+        return QLatin1Char(' ') + QString::number(CreateTaglisten(kGenFrom, kGenTo).tourDays);
+    });
+    Session::instance().closeAll();
+}
+
+TEST_F(Generation, TwoWorkstationsGeneratingAtOnceMakeEveryTourDayOnce)
+{
+    if (!qEnvironmentVariableIsEmpty(kGenerationPeerEnv))
+        GTEST_SKIP();
+    SessionRegistry::instance().start(NetdirPath, QStringLiteral("ich"));
+    PeerProcess peer(kGenerationPeerEnv, NetdirPath + QLatin1Char('|') + MandantDataPath,
+        QStringLiteral("GenerationPeer.Serve"));
+    ASSERT_EQ(peer.answer(), QStringLiteral("READY"));
+
+    // While this run writes its first tour day the other one is refused and writes nothing.
+    std::vector<QString> inside;
+    SetInterruptionHook([&](const char* point) {
+        if (QLatin1String(point) == QLatin1String("TaglistTourDay") && inside.empty())
+            inside.push_back(peer.ask(QStringLiteral("generate")));
+    });
+    // After it, this run has read its plan and opened its cursors; the other one generates the
+    // whole month before this run goes on.
+    std::vector<QString> between;
+    const TaglistRunResult run = CreateTaglisten(kGenFrom, kGenTo, [&](const TaglistProgress& p) {
+        if (p.totalTourDays == 1 && between.empty())
+            between.push_back(peer.ask(QStringLiteral("generate")));
+        return true;
+    });
+    SetInterruptionHook({});
+    EXPECT_EQ(inside, std::vector<QString>{QStringLiteral("ERR %1").arg(int(DbErrorCode::TableLocked))});
+    // The 9th, 10th and the three Mondays after the first one were written by the other.
+    EXPECT_EQ(between, std::vector<QString>{QStringLiteral("OK 5")});
+    EXPECT_EQ(run.tourDays, 2); // the first Monday and the empty tour day of the 10th
+
+    std::set<std::pair<QDate, int>> days;
+    Table t(MandantDataPath, QStringLiteral("TglTour.DB"));
+    t.open();
+    for (t.first(); !t.eof(); t.next())
+        EXPECT_TRUE(days.insert({RowValue::Date(t, "A_Date"), RowValue::Int(t, "A_TourNr")}).second)
+            << RowValue::Date(t, "A_Date").toString(Qt::ISODate).toStdString() << " tour "
+            << RowValue::Int(t, "A_TourNr");
+    EXPECT_EQ(days.size(), 6u);
+    EXPECT_EQ(activities().size(), 10u);
+    EXPECT_EQ(rowCount(QStringLiteral("TglFunc.DB")), 4);
 }

@@ -93,6 +93,21 @@ TEST_F(OpenlistTest, CompletionBooksDoneLinesAndEmptiesTheDayList)
     EXPECT_EQ(count(kTuloDB, QStringLiteral("TglTour.DB")), 0);
 }
 
+TEST_F(OpenlistTest, AnActivityCompletedElsewhereSinceTheListWasReadIsNotBookedAgain)
+{
+    const int tour = addTourDay(yesterday_, 5, 1);
+    const int id = addActivity(tour, 1, 7, 0);
+    const OpenTaetigkeit listed = row(id);
+    // Another workstation completes it from its own list.
+    CompleteOpenTaetigkeiten(listed);
+    ASSERT_EQ(value(kTuloDB, kBerSatz, QStringLiteral("B_ObjektNr=1"), "B_WieOft").toInt(), 1);
+
+    EXPECT_EQ(CompleteOpenTaetigkeiten(listed),
+        QStringLiteral("   7 wurde inzwischen an einem anderen Arbeitsplatz erledigt"));
+    EXPECT_EQ(value(kTuloDB, kBerSatz, QStringLiteral("B_ObjektNr=1"), "B_WieOft").toInt(), 1);
+    EXPECT_EQ(value(kTuloDB, kBerKopf, QStringLiteral("B_ObjektNr=1"), "B_Positionen").toInt(), 1);
+}
+
 TEST_F(OpenlistTest, CompletedAppointmentActivityIsReleasedWithItsFunctionRow)
 {
     const int tour = addTourDay(yesterday_, 5, 1);

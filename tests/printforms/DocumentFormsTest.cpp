@@ -4,15 +4,18 @@
 #include "core/base/Money.h"
 #include "platform/db/Field.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
 #include "printforms/registry/DefaultPrintForms.h"
 #include "printforms/registry/PrintFormShellHooks.h"
 #include "printforms/registry/ReportFormClasses.h"
+#include "printforms/sales/DocumentListReports.h"
 #include "printforms/sales/QRAngebot.h"
 #include "printforms/sales/QRAngebot2.h"
 #include "printforms/sales/QRAuftrag.h"
 #include "printforms/sales/QREinrech01.h"
 #include "printforms/sales/QRGutschrift.h"
 #include "printforms/sales/QRLieferschein.h"
+#include "printforms/sales/QRRechnung.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,6 +160,40 @@ protected:
             show(r, showing);
             show(r, hiding, false);
         });
+    }
+
+    // Every form that prints one document from its header and line tables, with its design, the
+    // variant its layout is written as, and its run (preview or print).
+    struct DocumentFormCase {
+        const char* name;
+        const char* header;
+        const char* lines;
+        int variant;
+        std::function<std::unique_ptr<Report>()> design;
+        std::function<void(int id, const QString& layout, bool preview)> run;
+        const char* nameField; // the header's first address line; null when printed from elsewhere
+    };
+    static QList<DocumentFormCase> documentForms()
+    {
+        return {
+            {"Rechnung", "Rechkopf.DB", "Rechsatz.db", 10001, [] { return std::make_unique<TQR_Rechnung>(); },
+                [](int id, const QString& f, bool p) { PrintRechnungReport(id, false, p, f); }, "R_OName1"},
+            {"Gutschrift", "GSkopf.DB", "GSSatz.DB", 14001,
+                [] { return std::make_unique<TQR_Gutschrift1>(); },
+                [](int id, const QString& f, bool p) { RunGutschriftReport(id, false, p, f); }, "R_OName1"},
+            {"Angebot", "Angkopf.DB", "AngSatz.DB", 12001, [] { return std::make_unique<TQRAngebot>(); },
+                [](int id, const QString& f, bool p) { RunAngebotReport(id, p, f); }, "R_OName1"},
+            {"Anschreiben", "Angkopf.DB", "AngSatz.DB", 11001, [] { return std::make_unique<TQRAngebot2>(); },
+                [](int id, const QString& f, bool p) { RunAngebot2Report(id, p, f); }, "R_OName1"},
+            {"Auftrag", "Auftkopf.DB", "Auftsatz.DB", 13001, [] { return std::make_unique<TQR_Auftrag>(); },
+                [](int id, const QString& f, bool p) { RunAuftragReport(id, p, f); }, "R_OName1"},
+            {"Lieferschein", "LSkopf.DB", "LSsatz.DB", 40001, [] { return std::make_unique<TQR_LSchein>(); },
+                [](int id, const QString& f, bool p) { RunLieferscheinReport(id, p, f); }, "R_OName1"},
+            {"Eingangsrechnung", "ERkopf.DB", "ERsatz.db", 57001, [] { return std::make_unique<TQR_ER01>(); },
+                [](int id, const QString& f, bool p) { RunEinrech01Report(id, p, f); }, nullptr},
+            {"Bestellung", "Bestkopf.DB", "BestSatz.DB", 76001, [] { return CreateTQR_Bestell01(); },
+                [](int id, const QString& f, bool p) { RunBestellReport(id, p, f); }, "R_Lname1"},
+        };
     }
 
     static void writeSuppress(const QByteArray& lines)
@@ -450,6 +487,77 @@ TEST_F(DocumentFormsTest, SubtotalAndAlternativeLinesTakeTheFontStyleOfTheirForm
             EXPECT_TRUE(pages[0].contains("Letzte Zeile"));
             EXPECT_EQ(font.bold(), lastKind == 4 && c.boldSubtotal) << lastKind;
             EXPECT_EQ(font.italic(), lastKind == 1) << lastKind;
+        }
+    }
+}
+
+// Printed from its preview, a form runs a second time over the same report: the paper shows what
+// the preview showed, column headings and every line on every page included.
+TEST_F(DocumentFormsTest, EveryDocumentFormPrintsTheSameWhenRunAgainAfterItsPreview)
+{
+    QList<DocLine> lines = vatGroupLines();
+    for (int i = 1; i <= 45; ++i)
+        lines << DocLine{0, 10.0 * i, 1, QStringLiteral("Reinigung Treppenhaus %1").arg(i)};
+    int id = 60;
+    for (const DocumentFormCase& form : documentForms()) {
+        SCOPED_TRACE(form.name);
+        addDocument(form.header, form.lines, ++id, lines);
+        const std::unique_ptr<Report> design = form.design();
+        const QString file = writeLayout(*design, form.variant);
+        QStringList again;
+        QStringList third;
+        onOutput = [&](Report& r) {
+            again = runAgain(r);
+            third = runAgain(r);
+        };
+        form.run(id, file, true);
+        onOutput = nullptr;
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(allText().contains(QStringLiteral("2024-77%1").arg(id)));
+        const std::string first = pages.join('\f').toStdString();
+        EXPECT_EQ(again.join('\f').toStdString(), first);
+        EXPECT_EQ(third.join('\f').toStdString(), first);
+    }
+}
+
+// A sender line and an address line longer than their 85 mm print whole, in a smaller size, on
+// every form that has them.
+TEST_F(DocumentFormsTest, ALongSenderAndAddressLinePrintWholeOnEveryDocumentForm)
+{
+    const QString sender
+        = QStringLiteral("Hausmeisterei Größer & Söhne GmbH - Bürgerstraße 7 - 90402 Nürnberg");
+    const QString name = QStringLiteral("HAUSVERWALTUNG MÜLLER-WESTERMANN GMBH KG");
+    for (const QString& text : {sender, name})
+        ASSERT_GT(
+            ReportMetrics::textWidth(text, QFont(QStringLiteral("Arial"), 10)), Mm(0, 0, 85, 0).width());
+    setCompanyTexts({{"F_AbsenderZeileRg", sender}, {"F_AbsenderZeileMahn", sender}});
+    int id = 80;
+    for (const DocumentFormCase& form : documentForms()) {
+        SCOPED_TRACE(form.name);
+        QVariantMap header;
+        if (form.nameField)
+            header[QString::fromLatin1(form.nameField)] = name;
+        addDocument(form.header, form.lines, ++id, vatGroupLines(), header);
+        const std::unique_ptr<Report> design = form.design();
+        // Both sender lines where a form has two.
+        const QString file = writeLayout(*design, form.variant, [](Report& r) {
+            for (const char* element : {"R_Absenderzeile", "R_Absenderzeile2"})
+                if (ReportElement* e = r.findElement(QString::fromLatin1(element)))
+                    e->enabled = true;
+        });
+        bool senderWhole = false;
+        bool nameWhole = false;
+        onOutput = [&](Report& r) {
+            senderWhole = drawnWhole(r, sender);
+            nameWhole = drawnWhole(r, name);
+        };
+        form.run(id, file, false);
+        onOutput = nullptr;
+        ASSERT_FALSE(pages.isEmpty());
+        EXPECT_TRUE(pages[0].simplified().contains(sender)) << pages[0].toStdString();
+        EXPECT_TRUE(senderWhole) << "the sender line drawn no wider than its place";
+        if (form.nameField) {
+            EXPECT_TRUE(nameWhole) << "the address line drawn no wider than its place";
         }
     }
 }

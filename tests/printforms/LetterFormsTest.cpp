@@ -26,35 +26,64 @@ protected:
             {"F_AbsenderZeileRg", "Musterdienste GmbH - Gartenweg 5"},
             {"F_AbsenderZeileMahn", "Mahnabteilung - Gartenweg 5"}});
     }
+
+    // The dunning window's print table with two letters, the first one to Frau Meier.
+    static QString dunningTable()
+    {
+        const QString table = QStringLiteral("Tmppr999_000.db");
+        TTableDef def{table, {}, {{QString(), QStringLiteral("R_Nr"), ixPrimary | ixUnique}}};
+        // The fields the dunning window writes.
+        const TFieldDef fields[] = {{"R_Nr", ftString, 20}, {"R_KundenNr", ftInteger, 0},
+            {"R_KMatch", ftString, 40}, {"R_Kname1", ftString, 40}, {"R_Kname2", ftString, 40},
+            {"R_Kname3", ftString, 40}, {"R_KPlz", ftString, 6}, {"R_KOrt", ftString, 30},
+            {"R_KStrasse", ftString, 40}, {"R_ObjektNr", ftInteger, 0}, {"R_OMatch", ftString, 40},
+            {"R_OName1", ftString, 40}, {"R_OName2", ftString, 40}, {"R_OName3", ftString, 40},
+            {"R_OPlz", ftString, 6}, {"R_OOrt", ftString, 30}, {"R_OStrasse", ftString, 40},
+            {"R_DatumDruck", ftDate, 0}, {"R_Netto", ftCurrency, 0}, {"R_Brutto", ftCurrency, 0},
+            {"R_Mwst", ftCurrency, 0}, {"R_Mwst1", ftCurrency, 0}, {"R_Mwst2", ftCurrency, 0},
+            {"R_ZahlBed", ftString, 160}, {"R_ZahlBedSkonto", ftFloat, 0}, {"R_ZahlBedSkonto2", ftFloat, 0},
+            {"R_ZahlBedTage", ftSmallint, 0}, {"R_ZahlBedTage2", ftSmallint, 0},
+            {"R_ZahlBedNettoTage", ftSmallint, 0}, {"R_FaelligDatum", ftDate, 0},
+            {"O_ZahlSumme", ftCurrency, 0}, {"O_OffenSumme", ftCurrency, 0}, {"O_Mahnungen", ftSmallint, 0},
+            {"R_KAnrede", ftString, 40}, {"R_Text", ftFmtMemo, 240}, {"R_Betreuer", ftString, 40},
+            {"R_Ofax", ftString, 30}};
+        for (const TFieldDef& f : fields)
+            def.fields << f;
+        Session::instance().database(QStringLiteral("TuloDB"))->createTable(def);
+        writeRows("TuloDB", table,
+            {{{"R_Nr", "2024-0815"}, {"R_OName1", "Hausverwaltung Meier"}, {"R_OStrasse", "Lindenallee 3"},
+                 {"R_OPlz", "54321"}, {"R_OOrt", "Beispielstadt"}, {"R_Brutto", 119.0},
+                 {"O_OffenSumme", 119.0},
+                 {"R_Text",
+                     "Sehr geehrte Frau Meier, die Rechnung 2024-0815 über 119,00 EUR ist noch offen."}},
+                {{"R_Nr", "2024-0999"}, {"R_OName1", "Zweite Verwaltung"},
+                    {"R_Text", "Dieser Brief gehört nicht dazu."}}});
+        return table;
+    }
+
+    // The serial letter's address and body; the body file.
+    QString serialLetter()
+    {
+        writeRows("TuloDB", "Adress.DB",
+            {{{"A_ID", 1}, {"A_Nr", 1}, {"A_Name1", "Frau Erika Muster"}, {"A_Strasse", "Rosenweg 7"},
+                {"A_Plz", "98765"}, {"A_Ort", "Blumenau"}, {"A_BriefAnrede", "Sehr geehrte Frau Muster,"}}});
+        Table& adr = *DataModule1->TabAdress;
+        if (!adr.isActive())
+            adr.open();
+        adr.refresh();
+        EXPECT_TRUE(adr.locate(QStringLiteral("A_Nr"), 1));
+        const QString body = home.file(QStringLiteral("brief.rtf"));
+        QFile file(body);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 wir laden Sie herzlich zum Sommerfest "
+                   "ein.\\par}");
+        return body;
+    }
 };
 
 TEST_F(LetterFormTest, DunningLetterPrintsTheExpandedTextOfTheFirstRowOnly)
 {
-    const QString table = QStringLiteral("Tmppr999_000.db");
-    TTableDef def{table, {}, {{QString(), QStringLiteral("R_Nr"), ixPrimary | ixUnique}}};
-    // The fields the dunning window writes.
-    const TFieldDef fields[] = {{"R_Nr", ftString, 20}, {"R_KundenNr", ftInteger, 0},
-        {"R_KMatch", ftString, 40}, {"R_Kname1", ftString, 40}, {"R_Kname2", ftString, 40},
-        {"R_Kname3", ftString, 40}, {"R_KPlz", ftString, 6}, {"R_KOrt", ftString, 30},
-        {"R_KStrasse", ftString, 40}, {"R_ObjektNr", ftInteger, 0}, {"R_OMatch", ftString, 40},
-        {"R_OName1", ftString, 40}, {"R_OName2", ftString, 40}, {"R_OName3", ftString, 40},
-        {"R_OPlz", ftString, 6}, {"R_OOrt", ftString, 30}, {"R_OStrasse", ftString, 40},
-        {"R_DatumDruck", ftDate, 0}, {"R_Netto", ftCurrency, 0}, {"R_Brutto", ftCurrency, 0},
-        {"R_Mwst", ftCurrency, 0}, {"R_Mwst1", ftCurrency, 0}, {"R_Mwst2", ftCurrency, 0},
-        {"R_ZahlBed", ftString, 160}, {"R_ZahlBedSkonto", ftFloat, 0}, {"R_ZahlBedSkonto2", ftFloat, 0},
-        {"R_ZahlBedTage", ftSmallint, 0}, {"R_ZahlBedTage2", ftSmallint, 0},
-        {"R_ZahlBedNettoTage", ftSmallint, 0}, {"R_FaelligDatum", ftDate, 0}, {"O_ZahlSumme", ftCurrency, 0},
-        {"O_OffenSumme", ftCurrency, 0}, {"O_Mahnungen", ftSmallint, 0}, {"R_KAnrede", ftString, 40},
-        {"R_Text", ftFmtMemo, 240}, {"R_Betreuer", ftString, 40}, {"R_Ofax", ftString, 30}};
-    for (const TFieldDef& f : fields)
-        def.fields << f;
-    Session::instance().database(QStringLiteral("TuloDB"))->createTable(def);
-    writeRows("TuloDB", table,
-        {{{"R_Nr", "2024-0815"}, {"R_OName1", "Hausverwaltung Meier"}, {"R_OStrasse", "Lindenallee 3"},
-             {"R_OPlz", "54321"}, {"R_OOrt", "Beispielstadt"}, {"R_Brutto", 119.0}, {"O_OffenSumme", 119.0},
-             {"R_Text", "Sehr geehrte Frau Meier, die Rechnung 2024-0815 über 119,00 EUR ist noch offen."}},
-            {{"R_Nr", "2024-0999"}, {"R_OName1", "Zweite Verwaltung"},
-                {"R_Text", "Dieser Brief gehört nicht dazu."}}});
+    const QString table = dunningTable();
     const QString layout = writeLayout(*CreateTQRMahnung(), 50001, [](Report& r) {
         show(r, {"L_Datum_1", "R_Offensumme", "R_Rechnungsfuss"});
     });
@@ -140,21 +169,7 @@ TEST_F(LetterFormTest, PurchaseOrderPrintsItsLinesTotalsAndRatesWithADecimalPoin
 
 TEST_F(LetterFormTest, SerialLetterToTheCurrentAddressWithItsBodyOrNothingWithoutIt)
 {
-    writeRows("TuloDB", "Adress.DB",
-        {{{"A_ID", 1}, {"A_Nr", 1}, {"A_Name1", "Frau Erika Muster"}, {"A_Strasse", "Rosenweg 7"},
-            {"A_Plz", "98765"}, {"A_Ort", "Blumenau"}, {"A_BriefAnrede", "Sehr geehrte Frau Muster,"}}});
-    Table& adr = *DataModule1->TabAdress;
-    if (!adr.isActive())
-        adr.open();
-    adr.refresh();
-    ASSERT_TRUE(adr.locate(QStringLiteral("A_Nr"), 1));
-    const QString body = home.file(QStringLiteral("brief.rtf"));
-    QFile file(body);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 wir laden Sie herzlich zum Sommerfest ein.\\par}");
-    file.close();
-
+    const QString body = serialLetter();
     const QString layout = writeLayout(*CreateTQRAnschreib01(), 80001);
     PrintAnschreibReport(false, body, layout);
     ASSERT_EQ(outputs, 1);
@@ -170,4 +185,39 @@ TEST_F(LetterFormTest, SerialLetterToTheCurrentAddressWithItsBodyOrNothingWithou
     EXPECT_TRUE(boxes->texts().isEmpty()) << "and says nothing: " << boxes->texts().join("|").toStdString();
     PrintAnschreibReport(false, body, layout);
     EXPECT_EQ(outputs, 2) << "the next address prints again";
+}
+
+// The letters print a sender line longer than its place whole, and the same when run again.
+TEST_F(LetterFormTest, LettersPrintALongSenderLineWholeAndTheSameWhenRunAgain)
+{
+    const QString sender
+        = QStringLiteral("Hausmeisterei Größer & Söhne GmbH - Bürgerstraße 7 - 90402 Nürnberg");
+    setCompanyTexts({{"F_AbsenderZeileRg", sender}, {"F_AbsenderZeileMahn", sender}});
+    const QString table = dunningTable();
+    const QString body = serialLetter();
+    const QString dunning = writeLayout(*CreateTQRMahnung(), 50001);
+    const QString letter = writeLayout(*CreateTQRAnschreib01(), 80001);
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } letters[] = {
+        {"Mahnung", [&] { PrintMahnungReport(table, true, dunning); }},
+        {"Serienbrief", [&] { PrintAnschreibReport(true, body, letter); }},
+    };
+    for (const auto& l : letters) {
+        SCOPED_TRACE(l.name);
+        bool whole = false;
+        QStringList again;
+        onOutput = [&](Report& r) {
+            again = runAgain(r);
+            whole = drawnWhole(r, sender);
+        };
+        const int before = outputs;
+        l.run();
+        onOutput = nullptr;
+        ASSERT_EQ(outputs, before + 1);
+        EXPECT_TRUE(allText().simplified().contains(sender)) << allText().toStdString();
+        EXPECT_TRUE(whole) << "drawn no wider than its place";
+        EXPECT_EQ(again.join('\f').toStdString(), pages.join('\f').toStdString());
+    }
 }

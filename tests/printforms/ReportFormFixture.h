@@ -8,6 +8,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/report/ReportDesign.h"
+#include "platform/report/ReportMetrics.h"
+#include "platform/report/ReportPage.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"
 #include "support/PdfText.h"
@@ -106,6 +108,26 @@ protected:
 
     QString allText() const { return pages.join(QString()); }
 
+    // The text of each page when the report runs again, as a print made from its preview does.
+    QStringList runAgain(Report& report)
+    {
+        const QString file = home.file(QStringLiteral("nochmal%1.pdf").arg(++reruns_));
+        report.exportToPdf(file);
+        return PdfPages(file);
+    }
+
+    // Whether the report's first page draws the text, and every time within its place.
+    static bool drawnWhole(Report& report, const QString& text)
+    {
+        report.prepare(true);
+        int whole = 0;
+        int cut = 0;
+        for (const ReportDrawItem& item : report.pages().front().items)
+            if (item.text == text)
+                ++(ReportMetrics::textWidth(item.text, item.font) <= item.rect.width() ? whole : cut);
+        return whole > 0 && cut == 0;
+    }
+
     QStringList pages;
     int outputs = 0;
     bool lastPreview = false;
@@ -113,4 +135,5 @@ protected:
 
 private:
     ReportOutputHandler previousOutput_;
+    int reruns_ = 0;
 };

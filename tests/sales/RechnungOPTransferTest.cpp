@@ -1,12 +1,30 @@
 #include "sales/transfer/RechnungOPTransfer.h"
 
 #include "accounts/docframe/RAListeDruck.h"
+#include "core/base/InterruptionPoint.h"
 #include "datamodule/DataModuleFixture.h"
+#include "support/WorkstationPeer.h"
 
 #include <QDate>
+#include <QScopeGuard>
+
+#include <cstring>
+#include <iostream>
+#include <string>
 
 namespace
 {
+
+// Runs `pause` once, where a transfer has read an invoice and is about to move it.
+void PauseTransferAfterItsFirstLook(const std::function<void()>& pause)
+{
+    SetInterruptionHook([pause, done = false](const char* point) mutable {
+        if (done || std::strcmp(point, "rechnung-op-transfer") != 0)
+            return;
+        done = true;
+        pause();
+    });
+}
 
 class RechnungOPTransferTest : public DataModuleFixture
 {
@@ -188,6 +206,97 @@ TEST_F(RechnungOPTransferTest, TheListPeriodMarksEveryKind)
     t.open();
     ASSERT_TRUE(t.locate(QStringLiteral("R_ID"), 3));
     EXPECT_FALSE(t.fieldByName(QStringLiteral("R_Selected"))->asBoolean());
+}
+
+// The other workstation: "transfer" runs the transfer of the marked invoices; it answers
+// "looked" once it has read the first one and goes on when told "go", then answers the moved,
+// refused, taken and held counts.
+TEST(RechnungOPTransferPeer, Serve)
+{
+    if (!WorkstationPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of the transfer race";
+    ServeWorkstation([](TDataModule1& dm, const QStringList& args) {
+        if (args.value(0) != QLatin1String("transfer"))
+            return QString();
+        PauseTransferAfterItsFirstLook([] {
+            std::cout << "PEER OK looked" << std::endl;
+            std::string go;
+            std::getline(std::cin, go);
+        });
+        const RechnungOPTransferResult r = TransferMarkedRechnungen(dm);
+        SetInterruptionHook({});
+        return QStringLiteral(" %1 %2 %3 %4")
+            .arg(r.transferred)
+            .arg(r.refused)
+            .arg(r.takenElsewhere)
+            .arg(r.heldElsewhere.size());
+    });
+}
+
+// Two transfers at once over the same marked invoices: each has read the first invoice before the
+// other moves it. Every invoice becomes one open item and one list entry; the run that comes
+// second passes over what the other holds or has moved, and says so.
+TEST_F(RechnungOPTransferTest, TwoTransfersAtOnceMoveEachInvoiceOnceAndTellTheSecond)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    auto unhook = qScopeGuard([] { SetInterruptionHook({}); });
+    dm().TabFirmen->first();
+    dm().TabFirmen->edit();
+    dm().TabFirmen->fieldByName(QStringLiteral("F_AutoSichernOP"))->setAsBoolean(false);
+    dm().TabFirmen->post();
+    const QStringList asked{
+        "Es wurden 2 Datensätze gefunden.\rMöchten Sie diese Rechnung(en) in die OP-Verwaltung übergeben?",
+        "Sie sollten vor der Datenübertragung eine Datensicherung vornehmen!\rMöchten Sie jetzt die Daten "
+        "sichern?"};
+    const struct {
+        const char* name;
+        bool otherGoesOnFirst; // the other run finishes while this one stands at its first invoice
+        QStringList told;
+    } cases[] = {
+        {"the other run holds them", false,
+            {"Es wurden 0 Rechnungen\rin die OP-Verwaltung überstellt.",
+                "Diese Rechnungen sind an einem anderen Arbeitsplatz gesperrt und wurden nicht "
+                "überstellt:\r1001, 1002"}},
+        {"the other run has moved them", true,
+            {"Es wurden 0 Rechnungen\rin die OP-Verwaltung überstellt.",
+                "2 der gewählten Rechnungen wurden inzwischen an einem anderen Arbeitsplatz überstellt "
+                "oder gelöscht."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int id : {1, 2})
+            addInvoice(id, QStringLiteral("100%1").arg(id), 1, QDate(2006, 3, id), true);
+        WorkstationPeer peer(home.path(), QStringLiteral("RechnungOPTransferPeer.Serve"));
+        ASSERT_EQ(peer.answer(), "READY");
+        ASSERT_EQ(peer.ask("transfer"), "OK looked");
+        QString otherDone;
+        if (c.otherGoesOnFirst)
+            PauseTransferAfterItsFirstLook([&] { otherDone = peer.ask("go"); });
+        boxes->clear();
+        boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No});
+        TransferRechnungToOP(2);
+        SetInterruptionHook({});
+        if (!c.otherGoesOnFirst)
+            otherDone = peer.ask("go");
+        EXPECT_EQ(otherDone, "OK 2 0 0 0");
+        EXPECT_EQ(boxes->texts(), asked + c.told);
+
+        EXPECT_EQ(count(QStringLiteral("Rechkopf.DB")), 0);
+        EXPECT_EQ(count(QStringLiteral("Rechsatz.db")), 0);
+        EXPECT_EQ(count(QStringLiteral("OpKopf.DB")), 2);
+        EXPECT_EQ(count(QStringLiteral("OPSatz.db")), 4);
+        for (const char* nr : {"1001", "1002"}) {
+            EXPECT_EQ(
+                count(QStringLiteral("raliste.db"), QStringLiteral("R_Nr"), QString::fromLatin1(nr)), 1);
+            EXPECT_EQ(count(QStringLiteral("OpKopf.DB"), QStringLiteral("R_Nr"), QString::fromLatin1(nr)), 1);
+        }
+        for (const char* table : {"OpKopf.DB", "OPSatz.db", "raliste.db"}) {
+            Table t(MandantDataPath, QString::fromLatin1(table));
+            t.open();
+            t.emptyTable();
+        }
+    }
 }
 
 } // namespace

@@ -10,13 +10,14 @@
 #include <iostream>
 #include <string>
 
-// The second program's side of PeerProcess: a session of the user in the network folder, then
-// "PEER READY" and one answer per command line read from stdin until "quit": "PEER OK" with what
-// run returns appended, or "PEER ERR <engine error code>".
+// The second program's side of PeerProcess: a session of the user in the network folder (unless
+// one runs already), then "PEER READY" and one answer per command line read from stdin until
+// "quit": "PEER OK" with what run returns appended, or "PEER ERR <engine error code>".
 inline void ServePeerCommands(
     const QString& netDir, const QString& user, const std::function<QString(const QStringList&)>& run)
 {
-    SessionRegistry::instance().start(netDir, user);
+    if (!SessionRegistry::instance().isStarted())
+        SessionRegistry::instance().start(netDir, user);
     std::cout << "PEER READY" << std::endl;
     std::string line;
     while (std::getline(std::cin, line)) {

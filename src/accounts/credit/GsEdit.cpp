@@ -26,11 +26,14 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -141,8 +144,9 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
     connect(VorlageMenu, &QMenu::aboutToShow, this, [this] { updateVorlageMenu(); });
     offerTakeOverMenu({EditObjektNr, EditKundenNr, EditBeschreibung});
 
-    // Line text under the grid.
+    // Line text under the grid, the line panel under it.
     addLineTextMemo(2, [this] { editLineText(); });
+    addLinePanel(3);
     connect(Grid, &DbGrid::dblClick, this, [this] { gridDblClick(); });
     bindGridAltW([this] { gridDblClick(); });
     bindLineTextEntry([this] { editLineText(); });
@@ -172,6 +176,38 @@ TF_GsEdit::~TF_GsEdit()
         h->beforePost = savedBeforePost_;
     if (F_GsEdit == this)
         F_GsEdit = nullptr;
+}
+
+void TF_GsEdit::addLinePanel(int index)
+{
+    auto* panel = NewNamed<QWidget>("PanelLine", TsPositionen);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    const auto edit = [&](const char* caption, const char* name, const char* field, bool readOnly) {
+        auto* e = NewNamed<DbEdit>(name, panel);
+        e->bind(spec().lineSource, QString::fromLatin1(field));
+        e->setDataReadOnly(readOnly);
+        auto* label = new QLabel(QString::fromUtf8(caption), panel);
+        label->setBuddy(e);
+        row->addWidget(label);
+        row->addWidget(e);
+        return e;
+    };
+    EditSrcNr = edit("Art./Lst-Nr.", "EditSrcNr", "S_SrcNr", true);
+    EditKurztext = edit("Kurztext", "EditKurztext", "S_Kurztext", false);
+    EditKostenart = edit("Kostenart", "EditKostenart", "S_ErloesKonto", true);
+    EditKostenart->setMaximumWidth(70);
+    EditKostartName = NewNamed<DbEdit>("EditKostartName", panel);
+    EditKostartName->bind(spec().lineSource, QStringLiteral("KostartName"));
+    EditKostartName->setDataReadOnly(true);
+    row->addWidget(EditKostartName, 1);
+    // The number and short text pick by the line's type, as on the quantity column.
+    const auto pick = [this] { pickByLineType([this] { lineArticle(); }, [this] { lineService(); }); };
+    bindCommand(EditSrcNr, pick);
+    bindCommand(EditKurztext, pick);
+    bindCommand(EditKostenart, [this] { lineCostType(); });
+    bindCommand(EditKostartName, [this] { lineCostType(); });
+    static_cast<QVBoxLayout*>(TsPositionen->layout())->insertWidget(index, panel);
 }
 
 void TF_GsEdit::prepareExisting()

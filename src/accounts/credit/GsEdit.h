@@ -35,6 +35,11 @@ public:
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm"
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
     DbEdit* EditBeschreibung = nullptr; // "EditBeschreibung"
+    // Line panel "PanelLine" under the line text.
+    DbEdit* EditSrcNr = nullptr; // "EditSrcNr": S_SrcNr ("Art./Lst-Nr."), read only
+    DbEdit* EditKurztext = nullptr; // "EditKurztext": S_Kurztext
+    DbEdit* EditKostenart = nullptr; // "EditKostenart": S_ErloesKonto, read only
+    DbEdit* EditKostartName = nullptr; // "EditKostartName": the cost type's name
     QAction* ActionRechnung = nullptr; // "&Rechnung übernehmen"
     QAction* ActionOPRechnung = nullptr; // "OP-Rechnung übernehmen"
 
@@ -55,6 +60,8 @@ protected:
     bool headerChangeable() const override { return changeable_; }
 
 private:
+    // "Art./Lst-Nr.", "Kurztext" and "Kostenart" with its name, at the index of the lines page.
+    void addLinePanel(int index);
     void gridDblClick();
     void updateVorlageMenu();
 

@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace
@@ -49,6 +50,7 @@ DocumentListSpec GutschriftSpec()
     s.setBooked(QStringLiteral("Diese Gutschrift wurde bereits abgeschlossen!\rTrotzdem markieren?"),
         &TF_Gutschrift::HeaderRowColor);
     s.markTitle = QStringLiteral("  Wahl  ");
+    s.refusedMarkClears = true;
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
     s.extraAddressPages = true;
     s.formType = kGutschriftFormType;
@@ -140,13 +142,16 @@ void TF_Gutschrift::unmarkAll()
 
 void TF_Gutschrift::bookMarked()
 {
-    forEachMarked([](Table& h) {
+    QStringList bookedElsewhere;
+    forEachMarked([&bookedElsewhere](Table& h) {
         if (Int(h, "R_Buchung") != 0)
             return MarkedStep::Passed;
         const QString nr = Str(h, "R_Nr");
         try {
-            // Flags and turnover in one transaction: a failure leaves nothing booked.
-            BookGutschrift(*DataModule1, h);
+            // Flags and turnover in one transaction, decided on the stored row: a failure leaves
+            // nothing booked.
+            if (!BookGutschrift(*DataModule1, h))
+                bookedElsewhere << Str(h, "R_Nr");
         } catch (const std::exception& e) {
             // Unmarked, so it is not printed as if it were booked.
             RunDbAction([&h] { setMark(h, false); });
@@ -156,6 +161,7 @@ void TF_Gutschrift::bookMarked()
         return MarkedStep::Counted;
     });
     RunDbAction([this] { headers()->refresh(); });
+    tellBookedElsewhere(QStringLiteral("Gutschriften"), bookedElsewhere);
 }
 
 void TF_Gutschrift::printMarked()

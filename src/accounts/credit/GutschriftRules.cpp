@@ -171,25 +171,24 @@ void BookGutschriftUmsatz(TDataModule1& dm, Table& header, bool takeBack)
 
 bool BookGutschrift(TDataModule1& dm, Table& header)
 {
-    header.checkBrowseMode();
-    if (Int(header, "R_Buchung") & BuchungGebucht)
-        return false;
-    BookHeaderOnce(header, [&] {
+    return BookUnbookedHeader(header, [&] {
         CheckCreditWithinInvoice(header);
-        header.edit();
         header.fieldByName(QStringLiteral("R_Buchung"))
             ->setAsInteger(Int(header, "R_Buchung") | BuchungGebucht);
         header.fieldByName(QStringLiteral("R_Drucke"))->setAsInteger(0);
         header.post();
         BookGutschriftUmsatz(dm, header, false);
     });
-    return true;
 }
 
 void DeleteGutschrift(TDataModule1& dm, Table& header)
 {
     header.checkBrowseMode();
     Transaction tx(Session::instance().database(kTuloDB));
+    // Whether its turnover is taken back is decided on the row as stored now: another workstation
+    // may have booked or deleted it since this cursor read it.
+    header.edit();
+    header.cancel();
     const int kunde = Int(header, "R_KundenNr");
     BookGutschriftUmsatz(dm, header, true);
     header.deleteRecord();

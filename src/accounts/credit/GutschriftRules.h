@@ -43,12 +43,14 @@ void BookGutschriftUmsatz(TDataModule1& dm, Table& header, bool takeBack);
 
 // Books an unbooked credit note: checks the invoice limit, R_Buchung := 1, R_Drucke := 0 and its
 // turnover in one transaction. On an error nothing stays booked, the header shows its stored row
-// again and the error is rethrown. False for a credit note that was booked already.
+// again and the error is rethrown. Decided on its row as stored now, under its lock: false for a
+// credit note that was booked already, also by another workstation after `header` was read.
 bool BookGutschrift(TDataModule1& dm, Table& header);
 
 // Deletes the current credit note with its lines (the data module's rules book the article stock
-// back) after taking its turnover back, all in one transaction; on an error nothing is deleted
-// and the error reaches the caller.
+// back) after taking its turnover back, all in one transaction, decided on its row as stored now
+// (one another workstation deleted or holds meanwhile is refused with the engine's error); on an
+// error nothing is deleted and the error reaches the caller.
 void DeleteGutschrift(TDataModule1& dm, Table& header);
 
 // Moves the current credit note into the outgoing-invoice list and, through `move` (the archive

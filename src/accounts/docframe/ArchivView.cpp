@@ -13,8 +13,10 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbMemo.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/NewNamed.h"
 #include "printforms/frame/ReportEntries.h"
 
 #include <QLabel>
@@ -94,6 +96,8 @@ TF_ArchivView::TF_ArchivView(ArchivKind kind, std::unique_ptr<Tables> tables, QW
     HeaderGrid->setColumns(kind_.headerColumns);
     LineGrid->setColumns(kind_.lineColumns);
     addLineTextMemo()->setDataReadOnly(true);
+    if (kind_.showsRemarks)
+        addRemarks();
 
     QBoxLayout* side = sidePanelLayout();
     btnDruck = addSideButton("btnDruck", QStringLiteral("Dr&uck"));
@@ -124,7 +128,22 @@ TF_ArchivView::~TF_ArchivView()
     HeaderGrid->setDataSource(nullptr);
     LineGrid->setDataSource(nullptr);
     MemoLineText->setDataSource(nullptr);
+    if (MemoRemarks)
+        MemoRemarks->setDataSource(nullptr);
     closeTables();
+}
+
+void TF_ArchivView::addRemarks()
+{
+    auto* page = static_cast<QVBoxLayout*>(PagePositionen->layout());
+    page->insertWidget(
+        page->indexOf(MemoLineText), new QLabel(QStringLiteral("Positionstext"), PagePositionen));
+    page->addWidget(new QLabel(QStringLiteral("Bemerkungen"), PagePositionen));
+    MemoRemarks = NewNamed<DbMemo>("MemoRemarks", PagePositionen);
+    MemoRemarks->bind(spec().headerSource, QStringLiteral("R_Memo"));
+    MemoRemarks->setDataReadOnly(true);
+    MemoRemarks->setMaximumHeight(60);
+    page->addWidget(MemoRemarks);
 }
 
 DocumentListSpec TF_ArchivView::specFor(const ArchivViewKind& kind, Tables& tables)

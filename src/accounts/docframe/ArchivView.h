@@ -6,6 +6,7 @@
 #include <memory>
 
 class DataSource;
+class DbMemo;
 class QPushButton;
 
 // The viewer of one kind of archived document ("Angebote [Ablage]", …): its own header and line
@@ -25,6 +26,7 @@ public:
     QPushButton* btnLoeschen; // "L&öschen"
     QPushButton* btnListe; // "&Liste"
     QPushButton* btnAendern; // "Ändern"
+    DbMemo* MemoRemarks = nullptr; // "MemoRemarks": the header's R_Memo ("Bemerkungen"), where shown
 
     // Opens the tables; engine errors reach the caller. Then the button panel follows the rows.
     void openTables();
@@ -45,6 +47,8 @@ private:
     TF_ArchivView(ArchivKind kind, std::unique_ptr<Tables> tables, QWidget* parent);
     static DocumentListSpec specFor(const ArchivViewKind& kind, Tables& tables);
     void applyRights();
+    // "Positionstext" over the line text, "Bemerkungen" with the header's memo under it.
+    void addRemarks();
     // The variant of the current document for a preview; 0 when none was chosen.
     int previewVariant();
     // Prints or previews the current document in the kind's form.

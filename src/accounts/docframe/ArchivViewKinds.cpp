@@ -66,7 +66,7 @@ ArchivViewKind MakeAngView()
         kArchivMarked + QStringLiteral("Möchten Sie diese Angebote wirklich löschen?"),
         QStringLiteral("Angebotsablage"), QStringLiteral("AblgAN"),
         ArchivHeaderCols("Angebots-Nr.", "Angeb.-Dat.", false), ArchivLineCols(nullptr, true), QString(),
-        QStringLiteral("R_KMatch"), -40, false, false, false};
+        QStringLiteral("R_KMatch"), -40, false, false, false, false};
 }
 
 ArchivViewKind MakeAuftView()
@@ -78,7 +78,7 @@ ArchivViewKind MakeAuftView()
         kArchivMarked + QStringLiteral("Möchten Sie diese Aufträge wirklich löschen?"),
         QStringLiteral("Auftrags-Ablage"), QStringLiteral("AblgAU"),
         ArchivHeaderCols("Auftrags-Nr.", "Auftragsdat.", false), ArchivLineCols("Geliefert", false),
-        QString(), QStringLiteral("R_KMatch"), -40, false, false, true};
+        QString(), QStringLiteral("R_KMatch"), -40, false, false, true, false};
 }
 
 ArchivViewKind MakeLiefView()
@@ -91,7 +91,7 @@ ArchivViewKind MakeLiefView()
         marked + QStringLiteral("Möchten Sie diese Lieferscheine wirklich löschen?"),
         QStringLiteral("Lieferschein-Ablage"), QStringLiteral("AblgLS"),
         ArchivHeaderCols("Lieferschein-Nr.", "LS-Datum", true), ArchivLineCols("Berechnet", false), QString(),
-        QStringLiteral("R_KMatch"), -40, false, true, true};
+        QStringLiteral("R_KMatch"), -40, false, true, true, false};
 }
 
 ArchivViewKind MakeRechView()
@@ -115,7 +115,7 @@ ArchivViewKind MakeRechView()
             {{"S_PosNr", "Pos"}, {"S_SrcNr", "Art./Lst-Nr."}, {"S_Menge", "Menge"}, {"S_MengBez", "Einheit"},
                 {"S_Kurztext", "Kurztext"}, {"S_Netto", "Netto"}, {"S_Mwst", "Mwst"}},
             wl),
-        QStringLiteral("R_PlanDatum"), QStringLiteral("R_OMatch"), 30, true, false, false};
+        QStringLiteral("R_PlanDatum"), QStringLiteral("R_OMatch"), 30, true, false, false, false};
 }
 
 ArchivViewKind MakeGsView()
@@ -138,7 +138,7 @@ ArchivViewKind MakeGsView()
             {{"S_PosNr", "Pos"}, {"S_SrcNr", "Art./Lst-Nr."}, {"S_Menge", "Menge"}, {"S_MengBez", "Einheit"},
                 {"S_Kurztext", "Kurztext"}, {"S_Netto", "Netto"}, {"S_Mwst", "Mwst"}},
             wl),
-        QStringLiteral("R_Brutto"), QString(), 0, true, false, false};
+        QStringLiteral("R_Brutto"), QString(), 0, true, false, false, true};
 }
 
 } // namespace

@@ -43,6 +43,9 @@ struct ArchivViewKind {
     bool storeFormOnPrint;
     // The delivered quantity shown light green once it reaches the ordered one.
     bool showsDelivered;
+    // Under the lines: the line text captioned "Positionstext" and the header's R_Memo
+    // ("Bemerkungen").
+    bool showsRemarks;
 };
 
 const ArchivViewKind& ArchivViewKindOf(ArchivKind kind);

@@ -1,5 +1,6 @@
 #include "accounts/docframe/DocumentEditorWindow.h"
 
+#include "accounts/docframe/DocumentListWindow.h"
 #include "accounts/docframe/PosArtRowColours.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
@@ -372,6 +373,8 @@ void DocumentEditorWindow::addAddressMenu(QWidget* control)
 
 void DocumentEditorWindow::finishSetup()
 {
+    lookupTables_ = std::make_unique<OpenedListTables>();
+    OpenLineLookups(*lookupTables_, Grid);
     placement_.storeWindow(this);
     placement_.storeProperty(Grid, QStringLiteral("Columns"));
     placement_.restore();

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 class DataSource;
 class DbRichEdit;
@@ -22,6 +23,7 @@ class Field;
 class DbGrid;
 class DbNavigator;
 class DbText;
+class OpenedListTables;
 class QAction;
 class QGridLayout;
 class QMenu;
@@ -343,6 +345,7 @@ private:
     bool askStart(const QString& preset, int minimum, int& value);
 
     DocumentEditorSpec spec_;
+    std::unique_ptr<OpenedListTables> lookupTables_;
     bool new_;
     bool headerCreated_ = false;
     bool shown_ = false;

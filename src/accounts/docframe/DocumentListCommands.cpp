@@ -15,6 +15,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -87,6 +88,12 @@ bool OpenedListTables::open(Table* table, const QString& reportedName)
         WriteSyslog(name + QStringLiteral(": ERROR OPEN"));
         return false;
     }
+}
+
+void OpenLineLookups(OpenedListTables& tables, const DbGrid* grid)
+{
+    if (DataModule1 && grid && grid->columnIndexOfField(QStringLiteral("PosartText")) >= 0)
+        tables.open(DataModule1->TabPosArt);
 }
 
 PrintResult PrintOne(const std::function<void()>& print)

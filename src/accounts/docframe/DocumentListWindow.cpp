@@ -274,6 +274,7 @@ void DocumentListWindow::finishSetup()
     // After the list's own pages.
     if (spec_.extraAddressPages)
         buildAddressPages();
+    OpenLineLookups(lookupTables_, LineGrid);
     applyButtonRights();
     if (const int c = HeaderGrid->columnIndexOfField(spec_.markField); c < 0)
         HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
@@ -456,7 +457,8 @@ void DocumentListWindow::markingKey(int key)
         RunDbAction([t] { t->prior(); });
         break;
     case Qt::Key_J:
-        markCurrent();
+        if (!markCurrent() && spec_.refusedMarkClears)
+            unmarkCurrent();
         nextRow();
         break;
     case Qt::Key_N:
@@ -519,6 +521,16 @@ bool DocumentListWindow::gotoKey(const QVariant& key)
 QString DocumentListWindow::doneText(int count, const QString& what)
 {
     return QStringLiteral("Es wurden %1 Datensätze %2.").arg(count).arg(what);
+}
+
+void DocumentListWindow::tellBookedElsewhere(const QString& documents, const QStringList& numbers)
+{
+    if (numbers.isEmpty())
+        return;
+    ShowNoticeBox(
+        QStringLiteral("Diese %1 wurden inzwischen an einem anderen Arbeitsplatz gebucht und hier nicht "
+                       "noch einmal gebucht:\r%2")
+            .arg(documents, numbers.join(QStringLiteral(", "))));
 }
 
 void DocumentListWindow::showCounter(const QString& text)

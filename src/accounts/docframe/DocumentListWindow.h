@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
@@ -66,6 +67,8 @@ struct DocumentListSpec {
     // Set for booked documents: a booked one asks this before it is marked or edited, one passed
     // to the accounts is refused; the header row shows its booking.
     QString bookedQuestion;
+    // J on a document whose mark the rule refuses clears a mark it had (credit notes).
+    bool refusedMarkClears = false;
     // Who sees "W&ählen": as the list itself decides, with a right of the bulk commands (print,
     // delete, export), or with one of those or the change right.
     enum class MarkingButton { ListDecides, BulkRights, BulkOrChangeRights };
@@ -138,6 +141,10 @@ public:
 private:
     QList<Table*> opened_;
 };
+
+// Opens the position-kind table while the grid shows the kind's text (PosartText), so that the
+// column reads it; a table open already stays as it is.
+void OpenLineLookups(OpenedListTables& tables, const DbGrid* grid);
 
 // How the print of one document of a run ended.
 enum class PrintResult { Printed, Failed, NoForm };
@@ -310,6 +317,9 @@ public:
     bool previewable() const;
     // "Es wurden %d Datensätze " + what + ".".
     static QString doneText(int count, const QString& what);
+    // Tells that the documents (plural, "Rechnungen") with these numbers were booked by another
+    // workstation after this list read them; nothing when there are none.
+    static void tellBookedElsewhere(const QString& documents, const QStringList& numbers);
     void showCounter(const QString& text);
     void hideCounter();
 
@@ -352,6 +362,7 @@ private:
     void editPopupText(DbRichEdit* memo);
 
     DocumentListSpec spec_;
+    OpenedListTables lookupTables_;
     QBoxLayout* sideLayout_;
     FormPlacement placement_;
     QEventLoop* loop_ = nullptr;

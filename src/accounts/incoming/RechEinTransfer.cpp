@@ -8,6 +8,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DMFakturaRAListe.h"
+#include "core/documents/DataToolRechBooking.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/documents/Nummern.h"
 #include "platform/db/Database.h"
@@ -63,19 +64,46 @@ void DropTransferredER(int rId, const QString& nr)
         throw EDatabaseError(QStringLiteral("Eingangsrechnung %1 konnte nicht gelöscht werden.").arg(nr));
 }
 
+// The payable, the list entry, the supplier's turnover and the deletion of the invoice current
+// in `header`, inside the caller's transaction; false when the list refused the entry.
+bool TransferStoredER(TDataModule1& dm, Table& header, int rId)
+{
+    // Without an invoice date the invoice goes over on its creation date.
+    QDate date = RowValue::Date(header, u"R_DatumDruck");
+    if (!date.isValid()) {
+        date = RowValue::Date(header, u"R_DatumErstell");
+        if (!date.isValid())
+            date = QDate::currentDate();
+        header.edit();
+        RowValue::SetDate(header, u"R_DatumDruck", date);
+        header.post();
+    }
+    WritePayable(header, rId);
+    if (!AddToRAListe(dm, header, RAListeEingangsRechnung))
+        return false;
+    const int lieferant = RowValue::Int(header, u"R_KundenNr");
+    if (lieferant != 0)
+        UpdateLieferantUmsatz(lieferant, RoundMoney(RowValue::Float(header, u"R_Brutto")),
+            RowValue::Float(header, u"R_Netto"), DateValueFromDate(date));
+    DropTransferredER(rId, RowValue::Str(header, u"R_Nr"));
+    return true;
+}
+
 } // namespace
 
 bool TransferERToOP(TDataModule1& dm, int rId)
 {
+    const QString notFound = QStringLiteral("Datenbank-Eintrag nicht gefunden!");
     Table header(kTuloDB, kERKopf);
     if (!OpenFirstStoredRow(header, {QStringLiteral("R_ID")}, {rId})) {
-        ShowErrorBox(QStringLiteral("Datenbank-Eintrag nicht gefunden!"));
+        ShowErrorBox(notFound);
         return false;
     }
     const QString nr = RowValue::Str(header, u"R_Nr");
+    const QString listed
+        = QStringLiteral("Rechnungs-Nr ") + nr + QStringLiteral(" wurde bereits an OP übergeben!");
     if (DocNumberInRAListe(NrKindEingangsRechnung, nr)) {
-        ShowErrorBox(
-            QStringLiteral("Rechnungs-Nr ") + nr + QStringLiteral(" wurde bereits an OP übergeben!"));
+        ShowErrorBox(listed);
         return false;
     }
     const double brutto = RoundMoney(RowValue::Float(header, u"R_Brutto"));
@@ -83,6 +111,7 @@ bool TransferERToOP(TDataModule1& dm, int rId)
         && !AskYesNo(QStringLiteral("Die Rechnungssumme beträgt 0.00 EUR.\rMöchten Sie dennoch fortfahren?")))
         return false;
 
+    QString refusal;
     try {
         // The header and lines the transfer rewrites and deletes are locked in one step each,
         // and released after the commit.
@@ -91,29 +120,24 @@ bool TransferERToOP(TDataModule1& dm, int rId)
         headerLock.lockWhere(QStringLiteral("R_ID"), {rId});
         lineLocks.lockWhere(QStringLiteral("S_Ref"), {rId});
         Transaction tx(header.database());
-        // Without an invoice date the invoice goes over on its creation date.
-        QDate date = RowValue::Date(header, u"R_DatumDruck");
-        if (!date.isValid()) {
-            date = RowValue::Date(header, u"R_DatumErstell");
-            if (!date.isValid())
-                date = QDate::currentDate();
-            header.edit();
-            RowValue::SetDate(header, u"R_DatumDruck", date);
-            header.post();
-        }
-        WritePayable(header, rId);
-        if (!AddToRAListe(dm, header, RAListeEingangsRechnung))
-            return false; // told by the entry; the payable goes back with the transaction
-        const int lieferant = RowValue::Int(header, u"R_KundenNr");
-        if (lieferant != 0)
-            UpdateLieferantUmsatz(
-                lieferant, brutto, RowValue::Float(header, u"R_Netto"), DateValueFromDate(date));
-        DropTransferredER(rId, nr);
-        tx.commit();
+        // Decided again on the invoice as stored now, under the lock: another workstation may have
+        // transferred or deleted it since it was read.
+        const bool stored = RereadHeader(header);
+        if (DocNumberInRAListe(NrKindEingangsRechnung, nr))
+            refusal = listed;
+        else if (!stored)
+            refusal = notFound;
+        else if (!TransferStoredER(dm, header, rId))
+            return false; // told by the list entry; the payable goes back with the transaction
+        if (refusal.isEmpty())
+            tx.commit();
     } catch (const EAbort&) {
         return false;
     } catch (const std::exception& e) {
-        ShowErrorBox(ExceptionText(e));
+        refusal = ExceptionText(e);
+    }
+    if (!refusal.isEmpty()) {
+        ShowErrorBox(refusal);
         return false;
     }
     for (Table* t : {dm.TabERKopf, dm.TabOErKopf})

@@ -4,6 +4,7 @@
 #include "core/base/DiskSync.h"
 #include "core/base/Filecopy.h"
 #include "core/base/InterruptionPoint.h"
+#include "core/base/OwnerLockFile.h"
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -86,37 +86,32 @@ QString LockPath()
     return ProgramFolder + QStringLiteral("DBSWAP.LCK");
 }
 
-// The lock file of a program killed between creating it and writing its owner into it: nobody
-// can tell it from a lock being taken this moment but by its age.
-bool RemoveOwnerlessLock(QLockFile& lock, int waitedMs)
+// The lock file an earlier version's program left when it was killed between creating it and
+// writing its owner into it: nobody can tell it from one being taken this moment but by its age.
+bool RemoveOwnerlessLock(OwnerLockFile& lock, int waitedMs)
 {
-    qint64 pid = 0;
     const QFileInfo file(LockPath());
-    if (lock.getLockInfo(&pid, nullptr, nullptr) || !file.exists()
+    if (lock.ownerInfo(nullptr, nullptr) || !file.exists()
         || file.lastModified().msecsTo(QDateTime::currentDateTime()) < waitedMs)
         return false;
-    // Refused while a program still holds the file's own lock.
-    if (!lock.removeStaleLockFile())
+    // Refused while a program still holds the file open as its lock.
+    if (!lock.removeUnheld())
         return false;
     WriteSyslog(QStringLiteral("Verwaiste Sperrdatei entfernt: ") + LockPath());
     return true;
 }
 
 // Waits a moment for another program's swap; false with the reason when it goes on. A lock left
-// by a program that has ended goes on the way.
-bool TakeLock(QLockFile& lock, QString* error, int waitMs = kLockWaitMs)
+// by a program that has ended goes on the way; a restore may hold it for minutes.
+bool TakeLock(OwnerLockFile& lock, QString* error, int waitMs = kLockWaitMs)
 {
-    // A restore may hold the lock for minutes: only an owner that has ended frees it.
-    lock.setStaleLockTime(0);
     if (lock.tryLock(waitMs)
-        || (lock.error() == QLockFile::LockFailedError
+        || (lock.error() == OwnerLockFile::Error::Held
             && RemoveOwnerlessLock(lock, std::max(waitMs, kLockWaitMs)) && lock.tryLock(0)))
         return true;
-    if (lock.error() == QLockFile::LockFailedError) {
-        qint64 pid = 0;
+    if (lock.error() == OwnerLockFile::Error::Held) {
         QString host;
-        QString application;
-        lock.getLockInfo(&pid, &host, &application);
+        lock.ownerInfo(nullptr, &host);
         *error
             = QStringLiteral("Die Datenverzeichnisse werden gerade von einem anderen Programm (Rechner %1) "
                              "ausgetauscht.\rBitte versuchen Sie es später noch einmal.")
@@ -429,7 +424,7 @@ Recovery FinishPending(QString& error)
 } // namespace
 
 struct JournaledFolderSwap::State {
-    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<OwnerLockFile> lock;
     QList<Plan> plans;
     bool staging = false;
 };
@@ -447,7 +442,7 @@ JournaledFolderSwap::~JournaledFolderSwap()
 bool JournaledFolderSwap::begin(const QList<FolderSwapEntry>& entries, QString* error)
 {
     QString text;
-    d_->lock = std::make_unique<QLockFile>(LockPath());
+    d_->lock = std::make_unique<OwnerLockFile>(LockPath());
     if (!TakeLock(*d_->lock, &text)) {
         d_->lock.reset();
         *error = text;
@@ -562,9 +557,10 @@ QString FolderSwapJournalPath()
 bool FinishInterruptedFolderSwap()
 {
     const bool journal = QFileInfo::exists(FolderSwapJournalPath());
-    if (!journal && JournalLeftovers().isEmpty() && !QFileInfo::exists(LockPath()))
+    OwnerLockFile lock(LockPath());
+    if (!journal && JournalLeftovers().isEmpty() && !QFileInfo::exists(LockPath())
+        && lock.leftovers().isEmpty())
         return true;
-    QLockFile lock(LockPath());
     QString error;
     // Without a journal a swap of another program may be running; its files are its own.
     if (!TakeLock(lock, &error, journal ? kLockWaitMs : 0)) {

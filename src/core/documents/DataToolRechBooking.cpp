@@ -11,6 +11,7 @@
 #include "core/documents/Nummern.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -115,16 +116,12 @@ void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse)
 
 bool BookRechnung(TDataModule1& dm, Table& header)
 {
-    header.checkBrowseMode();
-    if ((Int(header, "R_Buchung") & BuchungGebucht) != 0)
-        return false;
-    BookHeaderOnce(header, [&] {
+    return BookUnbookedHeader(header, [&] {
         const TPackedDate datum
             = DateToPacked(FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate));
         const int jahr = PackedYear(datum);
         const int monat = PackedMonth(datum);
         const int nr = NextFreeDocNumber(NrKindRechnung, jahr, monat);
-        header.edit();
         header.fieldByName(QStringLiteral("R_Nr"))
             ->setAsString(FormatDocNumberOrDraft(NrKindRechnung, nr, jahr, monat, false));
         header.fieldByName(QStringLiteral("R_Buchung"))->setAsInteger(BuchungGebucht);
@@ -132,6 +129,36 @@ bool BookRechnung(TDataModule1& dm, Table& header)
         header.post();
         BookRechnungUmsatz(dm, header, false);
     });
+}
+
+bool BookUnbookedHeader(Table& header, const std::function<void()>& book)
+{
+    header.checkBrowseMode();
+    bool booked = false;
+    BookHeaderOnce(header, [&] {
+        // Decided on the row as stored now, under its lock: another workstation may have booked
+        // the document since this cursor read it.
+        header.edit();
+        if ((Int(header, "R_Buchung") & BuchungGebucht) != 0) {
+            header.cancel();
+            return;
+        }
+        book();
+        booked = true;
+    });
+    return booked;
+}
+
+bool RereadHeader(Table& header)
+{
+    try {
+        header.edit();
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::RecordDeleted)
+            return false;
+        throw;
+    }
+    header.cancel();
     return true;
 }
 

@@ -28,9 +28,23 @@ void BookDocumentTurnover(
 // Gives an unbooked invoice its final number from the invoice range (year and month of
 // R_DatumDruck), R_Buchung := 1, R_Drucke := 0, and books its turnover, all in one transaction:
 // when any part fails nothing stays booked (the invoice keeps its provisional number, the counter
-// its value), the header shows its stored row again and the error is rethrown. False for an
-// invoice that was booked already (nothing is done).
+// its value), the header shows its stored row again and the error is rethrown. Whether the invoice
+// is booked already is read from its stored row under its lock; false for one that is, also when
+// another workstation booked it after `header` was read (nothing is done, `header` shows the
+// stored row).
 bool BookRechnung(TDataModule1& dm, Table& header);
+
+// Books a document header (invoice or credit note) that is not booked yet (bit 1 of R_Buchung) in
+// one transaction as BookHeaderOnce does: the header is put into edit state on its row as stored
+// now, under its lock, and `book` writes and posts it; a booked one is left as it is. False when
+// it was booked already, also by another workstation after `header` was read (`header` then shows
+// the stored row).
+bool BookUnbookedHeader(Table& header, const std::function<void()>& book);
+
+// The current row of a document header read again as stored now, inside the caller's transaction
+// (whose file lock keeps other workstations out until it ends). False when another workstation
+// deleted it meanwhile; the engine's error when another session holds it.
+bool RereadHeader(Table& header);
 
 // Runs the booking of a document header in one transaction: when any part fails, nothing stays
 // booked, the header's pending edit is cancelled and its stored row shown again, and the error

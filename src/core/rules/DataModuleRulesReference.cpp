@@ -96,7 +96,8 @@ void TabMwstBeforeDelete(Table& t)
 // Bound to the validation, so that a refused code does not stay in the record.
 void TabMwstMwst_NrChange(Field& sender)
 {
-    if (FieldAsIntDef(&sender, 0) <= 2)
+    const int code = FieldAsIntDef(&sender, 0);
+    if (code >= 0 && code <= 2)
         return;
     ShowErrorBox(QStringLiteral("Ungültiges Steuerkennzeichen!\rGültige Werte sind :\r"
                                 "     0 = steuerfrei\r"

@@ -1,6 +1,7 @@
 #include "core/startup/MandantTemplates.h"
 
 #include "core/base/Common.h"
+#include "core/base/FileModes.h"
 #include "core/base/SmallFiles.h"
 #include "core/startup/ProgramFolder.h"
 
@@ -8,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <array>
+#include <utility>
 
 namespace
 {
@@ -38,10 +42,35 @@ bool copyMissing(const QString& source, const QString& target)
                 copied.close();
             }
             copied.setPermissions(copied.permissions() | QFileDevice::WriteOwner);
+            ShareWithGroup(to);
         }
         QCoreApplication::processEvents();
     }
     return true;
+}
+
+// The files of the target that are copies of the source's, in its subfolders too.
+void shareCopies(const QString& source, const QString& target)
+{
+    const QFileInfoList entries = QDir(source).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString to = QDir(target).filePath(entry.fileName());
+        if (entry.isDir() && !entry.isSymLink())
+            shareCopies(entry.filePath(), to);
+        else
+            ShareWithGroup(to);
+    }
+}
+
+// The template client's folders and the client's.
+std::array<std::pair<QString, QString>, 3> templateFolders(int mandantNr)
+{
+    return {{
+        {GetMandantQrfdPath(0), GetMandantQrfdPath(mandantNr)},
+        {GetMandantWordPath(0), GetMandantWordPath(mandantNr)},
+        {GetMandantImexPath(0), GetMandantImexPath(mandantNr)},
+    }};
 }
 
 } // namespace
@@ -50,14 +79,17 @@ void CopyMandantTemplates(int mandantNr)
 {
     if (mandantNr == 0)
         return;
-    const QString pairs[][2] = {
-        {GetMandantQrfdPath(0), GetMandantQrfdPath(mandantNr)},
-        {GetMandantWordPath(0), GetMandantWordPath(mandantNr)},
-        {GetMandantImexPath(0), GetMandantImexPath(mandantNr)},
-    };
-    for (const auto& pair : pairs) {
-        if (!copyMissing(pair[0], pair[1]))
+    for (const auto& [from, to] : templateFolders(mandantNr)) {
+        if (!copyMissing(from, to))
             ShowErrorBox(QStringLiteral("Verzeichnis %1\nkann nicht nach %2\nkopiert werden")
-                             .arg(DisplayPath(pair[0]), DisplayPath(pair[1])));
+                             .arg(DisplayPath(from), DisplayPath(to)));
     }
+}
+
+void ShareMandantTemplates(int mandantNr)
+{
+    if (mandantNr == 0)
+        return;
+    for (const auto& [from, to] : templateFolders(mandantNr))
+        shareCopies(from, to);
 }

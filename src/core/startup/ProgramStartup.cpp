@@ -84,6 +84,8 @@ int RunStartup(SingleInstanceGuard& guard)
     const bool resourcesInstalled = InstallShippedResources(ProgramFolder);
     // Copies keep the modes of their sources; earlier versions wrote files for everybody.
     WithholdFromOthers(QDir::cleanPath(ProgramFolder));
+    // The FTP vault's and the mail access's passwords, whatever mode an earlier version gave them.
+    KeepForOwner(ProgramFolder, {QStringLiteral("Ftpcnf*.ccf"), QStringLiteral("Mailcnf*.ccf")});
     // An interrupted swap (upgrade, restore) is finished before anything looks at the client's folders.
     if (!FinishInterruptedFolderSwap())
         return StartupFatal;
@@ -104,6 +106,7 @@ int RunStartup(SingleInstanceGuard& guard)
         ShowErrorBox(e.message());
         return StartupNoDataFolder;
     }
+    ShareMandantTemplates(MandantNr);
     // Snapshots that killed backups left beside the client's containers.
     RemoveAbandonedWorkFolders(MandantDtbuPath, SnapshotFolderPrefix());
     // The template client carries the default print forms that every new client copies.

@@ -1,5 +1,6 @@
 #include "core/startup/ShippedResources.h"
 
+#include "core/base/FileModes.h"
 #include "platform/crypto/CryptSettings.h"
 
 #include <QCoreApplication>
@@ -35,10 +36,12 @@ bool InstallShippedResources(const QString& programFolder)
         while (it.hasNext()) {
             const QString file = it.next();
             const QString target = QDir(programFolder).filePath(source.relativeFilePath(file));
-            if (QFileInfo::exists(target))
-                continue;
-            QDir().mkpath(QFileInfo(target).path());
-            ok = QFile::copy(file, target) && ok;
+            if (!QFileInfo::exists(target)) {
+                QDir().mkpath(QFileInfo(target).path());
+                ok = QFile::copy(file, target) && ok;
+            }
+            // Also a copy an earlier version made with the shipped file's mode.
+            ShareWithGroup(target);
         }
     }
     const QString cryptIni = QDir(programFolder).filePath(QStringLiteral("crypt.ini"));

@@ -9,6 +9,7 @@
 // The shipped resources folder: VERIMO_RESOURCES, else "resources" beside the program, else the
 // one of the source tree the program was built from.
 QString ShippedResourcesFolder();
-// Copies every shipped file the program folder lacks (existing files are kept) and points the
-// scrambler at the program folder's crypt.ini. False when a file could not be copied.
+// Copies every shipped file the program folder lacks (existing files are kept), lets the group write
+// the copies as their owner does (ShareWithGroup) and points the scrambler at the program folder's
+// crypt.ini. False when a file could not be copied.
 bool InstallShippedResources(const QString& programFolder);

@@ -197,9 +197,7 @@ void AppendRecordText(QString& text, const std::vector<ResolvedEntry>& entries,
         }
         switch (r.kind) {
         case EntryKind::FieldValue:
-            text += delim;
-            text += r.format.apply(values.at(r.slot));
-            text += delim;
+            text += DelimitedValue(r.format.apply(values.at(r.slot)), delim);
             text += sep;
             break;
         case EntryKind::Const:
@@ -207,17 +205,15 @@ void AppendRecordText(QString& text, const std::vector<ResolvedEntry>& entries,
             text += sep;
             break;
         case EntryKind::Var: {
-            text += delim;
+            QString joined;
             for (const auto& [slot, format] : r.parts)
-                text += format.apply(values.at(slot)); // numbers come out trimmed
-            text += delim;
+                joined += format.apply(values.at(slot)); // numbers come out trimmed
+            text += DelimitedValue(joined, delim);
             text += sep;
             break;
         }
         case EntryKind::Expr:
-            text += delim;
-            text += ExprValue(r, values);
-            text += delim;
+            text += DelimitedValue(ExprValue(r, values), delim);
             text += sep;
             break;
         case EntryKind::Ctrl:
@@ -353,7 +349,7 @@ void ExportRun::run()
                 QString header;
                 for (const ExpEntry& e : def.entries)
                     if (UpperText(e.b) != QLatin1String("&CRLF"))
-                        header += delim + e.b + delim + sep;
+                        header += DelimitedValue(e.b, delim) + sep;
                 written = out.add(header) && out.flush();
             }
             if (written) {

@@ -133,7 +133,7 @@ QString GeneralFormatValue(
     switch (type) {
     case ftString:
     case ftMemo:
-        return delimiter + GeneralFormatString(value.toString(), format) + delimiter;
+        return DelimitedValue(GeneralFormatString(value.toString(), format), delimiter);
     case ftSmallint:
     case ftInteger:
     case ftAutoInc:
@@ -148,7 +148,7 @@ QString GeneralFormatValue(
     case ftDateTime:
         return GeneralFormatDate(type, value, format);
     case ftFmtMemo:
-        return delimiter + (value.isNull() ? QString() : RichTextAsOneLine(value.toString())) + delimiter;
+        return DelimitedValue(value.isNull() ? QString() : RichTextAsOneLine(value.toString()), delimiter);
     default:
         return {};
     }

@@ -71,7 +71,7 @@ bool RunGeneralExport(const QString& databaseName, const QString& definitionsTab
                 return false;
             }
             columns.push_back({source.fieldByName(name), format});
-            header += delim + name + delim + sep;
+            header += DelimitedValue(name, delim) + sep;
         }
 
         // The path comes from a row of a shared table: outside the folder the user confirms it.

@@ -258,11 +258,9 @@ bool ImportRun::readTitles()
     if (!openData(file,
             QStringLiteral("Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht ausgeführt werden.")))
         return false;
-    QByteArray first = file.readLine();
-    while (first.endsWith('\n') || first.endsWith('\r'))
-        first.chop(1);
-    const QStringList titles
-        = SplitImportLine(ExchangeTextFromBytes(first), hasDelimiter_ ? delimiter_ : QChar(), separator_);
+    const QChar delimiter = hasDelimiter_ ? delimiter_ : QChar();
+    const QString first = SplitImportRecords(ExchangeTextFromBytes(file.readAll()), delimiter).value(0);
+    const QStringList titles = SplitImportLine(first, delimiter, separator_);
     if (titles.isEmpty()) {
         status_ = kImportFailed;
         return false;
@@ -310,7 +308,8 @@ bool ImportRun::load()
             QStringLiteral(
                 "Datei %1\rist nicht vorhanden!\rDer Datenimport kann nicht durchgeführt werden.")))
         return false;
-    const QStringList lines = ExchangeLinesFromBytes(file.readAll());
+    const QChar delimiter = hasDelimiter_ ? delimiter_ : QChar();
+    const QStringList lines = SplitImportRecords(ExchangeTextFromBytes(file.readAll()), delimiter);
     file.close();
     importedFields_.clear();
     for (int i = 1; i < fieldCount_; ++i) {
@@ -321,7 +320,6 @@ bool ImportRun::load()
     rowCount_ = 0;
     rows_.assign(
         size_t(std::max<qsizetype>(lines.size() - 1, 0)) * size_t(importedFields_.size()), QVariant());
-    const QChar delimiter = hasDelimiter_ ? delimiter_ : QChar();
     QElapsedTimer sinceTurn;
     sinceTurn.start();
     for (int n = 1; n < lines.size(); ++n) {

@@ -181,9 +181,23 @@ QStringList MailAttachmentPaths(const QString& attachmentLine)
     QStringList pieces = attachmentLine.trimmed().split(QLatin1Char(','));
     pieces.removeLast();
     QStringList paths;
-    for (const QString& piece : pieces) {
-        if (!piece.trimmed().isEmpty())
-            paths << piece;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        // A file picked in the dialog may have a comma in its name: a piece that is no file is
+        // joined with the pieces after it while together they name an existing file.
+        QString path = pieces[i];
+        if (!QFileInfo(path).isFile()) {
+            QString joined = path;
+            for (qsizetype j = i + 1; j < pieces.size(); ++j) {
+                joined += QLatin1Char(',') + pieces[j];
+                if (QFileInfo(joined).isFile()) {
+                    path = joined;
+                    i = j;
+                    break;
+                }
+            }
+        }
+        if (!path.trimmed().isEmpty())
+            paths << path;
     }
     return paths;
 }

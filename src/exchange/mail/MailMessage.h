@@ -30,6 +30,8 @@ QByteArray ComposeMailMessage(
     const MailMessage& message, const QDateTime& date = QDateTime::currentDateTime());
 
 // The files of an attachment line: each path is followed by ","; text after the last "," is none.
+// A piece that names no file but names one together with the pieces after it (a file name with
+// a comma) is taken with them.
 QStringList MailAttachmentPaths(const QString& attachmentLine);
 
 // Reads the files into the message. False with the path that could not be read.

@@ -206,18 +206,20 @@ public:
         , serviceRows_(kTuloDB, QStringLiteral("ObjTaet.db"))
         , lockedActivities_(kTuloDB, QStringLiteral("TglTaet.DB"))
     {
-        tourDays_.setIndexName(QStringLiteral("I_DateTour"));
         tourDays_.open();
         serviceRows_.open();
         lockedActivities_.open();
     }
 
     // FindOrCreateTglTour: the tour day of (day, tour) to fill; false when it holds generated
-    // activities already.
+    // activities already. Asked of the stored rows under the lock that writes the tour day: the
+    // run's own cursor would not see one another workstation's generation wrote meanwhile.
     bool findOrCreateTglTour(const QDate& day, int tourNr, int& tourId)
     {
-        if (tourDays_.findKey({day, tourNr})) {
-            tourId = Int(tourDays_, "A_TourID");
+        Table stored(kTuloDB, QStringLiteral("TglTour.DB"));
+        if (OpenFirstStoredRow(
+                stored, {QStringLiteral("A_Date"), QStringLiteral("A_TourNr")}, {day, tourNr})) {
+            tourId = Int(stored, "A_TourID");
             return !HasGeneratedTaetigkeiten(tourId);
         }
         tourId = AddTglTour(tourDays_, tourNr, day);

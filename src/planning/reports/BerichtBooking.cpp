@@ -20,11 +20,12 @@ BerichtBooking::BerichtBooking()
 
 BerichtBooking::~BerichtBooking() = default;
 
-void BerichtBooking::locateOrAppendHead(const BerichtExecution& e)
+Table& BerichtBooking::storedOrNewHead(Table& stored, const BerichtExecution& e)
 {
+    if (OpenFirstStoredRow(stored, {QStringLiteral("B_ObjektNr"), QStringLiteral("B_DruckDatum")},
+            {e.objektNr, e.printDate}))
+        return stored;
     Table& h = *heads_;
-    if (h.locate(QStringLiteral("B_ObjektNr;B_DruckDatum"), {e.objektNr, e.printDate}))
-        return;
     h.append();
     SetNextFreeID(h, QStringLiteral("B_ID"));
     Set(h, "B_ObjektNr", e.objektNr);
@@ -35,15 +36,21 @@ void BerichtBooking::locateOrAppendHead(const BerichtExecution& e)
     Set(h, "B_Positionen", 0);
     Set(h, "B_Gedruckt", 0);
     h.post();
+    return h;
 }
 
 bool BerichtBooking::book(const BerichtExecution& e)
 {
-    Table& l = *lines_;
+    // Head and line are looked up in the rows as stored now: the caller's transaction holds the
+    // file, so what another workstation booked before is counted and nothing comes in between.
+    Table storedLine(kTuloDB, kBerSatz);
     const bool counted = e.modus != 3
-        && l.locate(
-            QStringLiteral("B_ObjektNr;B_DruckTermin;B_TaetigNr"), {e.objektNr, e.printDate, e.taetigNr});
-    locateOrAppendHead(e);
+        && OpenFirstStoredRow(storedLine,
+            {QStringLiteral("B_ObjektNr"), QStringLiteral("B_DruckTermin"), QStringLiteral("B_TaetigNr")},
+            {e.objektNr, e.printDate, e.taetigNr});
+    Table storedHead(kTuloDB, kBerKopf);
+    Table& h = storedOrNewHead(storedHead, e);
+    Table& l = counted ? storedLine : *lines_;
     if (counted) {
         l.edit();
         Set(l, "B_WieOft", Int(l, "B_WieOft") + 1);
@@ -69,7 +76,6 @@ bool BerichtBooking::book(const BerichtExecution& e)
     }
     l.post();
 
-    Table& h = *heads_;
     h.edit();
     if (!counted)
         Set(h, "B_Positionen", Int(h, "B_Positionen") + 1);

@@ -28,9 +28,10 @@ struct BerichtExecution {
     bool refillCountedLine = false;
 };
 
-// Books executions into the working report tables through cursors of its own: the head of the
-// object and print date is made when missing, a line is counted (modes 1 and 2, same service)
-// or appended, and the head's period and line count follow. The caller holds the transaction.
+// Books executions into the working report tables: the head of the object and print date is made
+// when missing, a line is counted (modes 1 and 2, same service) or appended, and the head's
+// period and line count follow. The caller holds the transaction; heads and lines are looked up
+// in the rows as stored inside it.
 class BerichtBooking
 {
 public:
@@ -43,7 +44,9 @@ public:
     bool book(const BerichtExecution& e);
 
 private:
-    void locateOrAppendHead(const BerichtExecution& e);
+    // The stored head of the execution's object and print date, opened on `stored`, else a new
+    // one appended through the booking's own cursor.
+    Table& storedOrNewHead(Table& stored, const BerichtExecution& e);
     std::unique_ptr<Table> heads_;
     std::unique_ptr<Table> lines_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/EditStoredRow.h"
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtObjekt.h"
@@ -72,8 +73,19 @@ int CreateBerichteRun(TDataModule1& dm, const BerichtCreateProgress& progress)
                     if (found == objekte.end())
                         found = objekte.emplace(objektNr, ReadBerichtObjekt(objektNr)).first;
                     const BerichtObjekt& o = found->second;
+                    if (!o.exists || !StateEntersBericht(Int(activities, "A_State"))) {
+                        activities->next();
+                        continue;
+                    }
+                    // The line and the activity's removal stand or fall together, and are
+                    // decided on the activity as stored now, under its lock: one another
+                    // workstation booked meanwhile is gone and is passed over.
+                    Transaction tx(db);
+                    if (!EditStoredRow(*activities))
+                        continue;
                     const int state = Int(activities, "A_State");
-                    if (!o.exists || !StateEntersBericht(state)) {
+                    if (Int(activities, "A_ObjNr") != objektNr || !StateEntersBericht(state)) {
+                        activities->cancel();
                         activities->next();
                         continue;
                     }
@@ -91,8 +103,6 @@ int CreateBerichteRun(TDataModule1& dm, const BerichtCreateProgress& progress)
                     e.zusatzText = Str(activities, "A_ZusatzText");
                     e.tourText = Value(*activities, "A_TourText");
                     e.kontrollText = Value(*activities, "A_KontrollText");
-                    // The line and the activity's removal stand or fall together.
-                    Transaction tx(db);
                     booking.book(e);
                     activities->deleteRecord();
                     tx.commit();

@@ -130,6 +130,11 @@ QString CompleteOpenTaetigkeiten(const OpenTaetigkeit& row, const QDate& complet
     e.refillCountedLine = true;
 
     Transaction tx(Session::instance().database(kTuloDB));
+    // Asked inside the transaction, which holds the file: an activity another workstation
+    // completed since the list was read is gone and is not booked a second time.
+    if (!OpenlistRowsExist(QStringLiteral("TglTaet.DB"), {QStringLiteral("A_TOTID")}, {row.totId}))
+        return QStringLiteral("%1 wurde inzwischen an einem anderen Arbeitsplatz erledigt")
+            .arg(row.taetigNr, 4);
     {
         BerichtBooking booking;
         booking.book(e);

@@ -36,5 +36,6 @@ QList<OpenTaetigkeit> ListOpenTaetigkeiten();
 // report of that day's print date, then the activity leaves the day list with its special-function
 // row, a linked appointment is released, and an object row and tour day left empty go too. All in
 // one transaction. Returns the log line: the service number in 4 places, " erledigt am :", the
-// day, " Druckdatum: " and the print date.
+// day, " Druckdatum: " and the print date; for an activity another workstation completed since
+// the list was read nothing is booked and the line says so.
 QString CompleteOpenTaetigkeiten(const OpenTaetigkeit& row, const QDate& completionDate = {});

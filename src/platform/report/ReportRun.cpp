@@ -125,9 +125,7 @@ std::vector<ReportPage> ReportRun::execute()
             report_.afterPrint(report_);
         return {};
     }
-    // The headings of page 1 see the first row, as the bands after them do.
-    if (report_.dataSet && HasRows(report_.dataSet))
-        report_.dataSet->first();
+    rewindDataSets();
     startPage();
     runData();
     printSummary();
@@ -135,6 +133,18 @@ std::vector<ReportPage> ReportRun::execute()
     if (report_.afterPrint)
         report_.afterPrint(report_);
     return std::move(pages_);
+}
+
+void ReportRun::rewindDataSets()
+{
+    // A run leaves the rows it walked at their end; the next run of the same report (a print
+    // from the preview, a second copy) starts where this one did, so its headings and bands see
+    // the first row again.
+    if (HasRows(report_.dataSet))
+        report_.dataSet->first();
+    for (ReportBand* sd : subDetails_)
+        if (sd->enabled && HasRows(sd->dataSet))
+            sd->dataSet->first();
 }
 
 void ReportRun::collectBands()

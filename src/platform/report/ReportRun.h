@@ -43,6 +43,7 @@ private:
     struct Content; // what an element prints this time
 
     void collectBands();
+    void rewindDataSets();
     void runData();
     void printDetailRow();
     void printSubDetails();

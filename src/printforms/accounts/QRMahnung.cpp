@@ -74,14 +74,14 @@ private:
         d.band(QStringLiteral("TitleBand1"), BandType::Title, 100);
         d.companyText(QStringLiteral("R_Firmenkopf"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 130, 25));
         d.image(QStringLiteral("F_Logo"), Mm(135, 0, 45, 25));
-        d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
-            QStringLiteral("F_AbsenderZeileMahn"), Mm(0, 35, 85, 4));
+        ShrinkToFit(d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
+            QStringLiteral("F_AbsenderZeileMahn"), Mm(0, 35, 85, 4)));
         const MahnField address[] = {{"R_Name1", "R_OName1"}, {"R_Name", "R_OName2"}, {"R_Name3", "R_OName3"},
             {"R_Strasse", "R_OStrasse"}};
         for (int i = 0; i < 4; ++i)
-            Size(text(address[i].element, address[i].field, Mm(0, 41 + 5 * i, 85, 5)), 10);
+            ShrinkToFit(Size(text(address[i].element, address[i].field, Mm(0, 41 + 5 * i, 85, 5)), 10));
         Size(text("R_Plz", "R_OPlz", Mm(0, 63, 14, 5)), 10);
-        Size(text("R_Ort", "R_OOrt", Mm(15, 63, 70, 5)), 10);
+        ShrinkToFit(Size(text("R_Ort", "R_OOrt", Mm(15, 63, 70, 5)), 10));
         d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
         d.label(QStringLiteral("L_DruckDatum"), QStringLiteral("Datum:"), Mm(130, 80, 12, 4));
         Right(d.sysData(QStringLiteral("Qr_Datum"), SysDataKind::Date, Mm(142, 80, 38, 4)));

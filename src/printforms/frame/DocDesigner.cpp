@@ -65,16 +65,16 @@ void PlaceDocumentHead(DocDesigner& d, Table* kopf, const QString& docTitle)
 {
     d.companyText(QStringLiteral("R_Firmenkopf"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 130, 25));
     d.image(QStringLiteral("F_Logo"), Mm(135, 0, 45, 25));
-    d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
-        QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4));
+    ShrinkToFit(d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
+        QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4)));
     const char* const address[][2] = {{"R_Name1", "R_OName1"}, {"R_Name", "R_OName2"},
         {"R_Name3", "R_OName3"}, {"R_Strasse", "R_OStrasse"}};
     for (int i = 0; i < 4; ++i)
-        Size(d.text(QString::fromLatin1(address[i][0]), kopf, QString::fromLatin1(address[i][1]),
-                 Mm(0, 41 + 5 * i, 85, 5)),
-            10);
+        ShrinkToFit(Size(d.text(QString::fromLatin1(address[i][0]), kopf, QString::fromLatin1(address[i][1]),
+                             Mm(0, 41 + 5 * i, 85, 5)),
+            10));
     Size(d.text(QStringLiteral("R_Plz"), kopf, QStringLiteral("R_OPlz"), Mm(0, 63, 14, 5)), 10);
-    Size(d.text(QStringLiteral("R_Ort"), kopf, QStringLiteral("R_OOrt"), Mm(15, 63, 70, 5)), 10);
+    ShrinkToFit(Size(d.text(QStringLiteral("R_Ort"), kopf, QStringLiteral("R_OOrt"), Mm(15, 63, 70, 5)), 10));
     d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
     Bold(Size(d.label(QStringLiteral("L_Titel"), docTitle, Mm(0, 78, 60, 7)), 14));
     Off(Bold(Size(d.label(QStringLiteral("L_Kopie"), QStringLiteral("Kopie"), Mm(62, 78, 40, 7)), 14)));

@@ -13,7 +13,6 @@
 #include "core/startup/Globals.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/report/ReportMetrics.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/registry/PrintFormShellHooks.h"
@@ -271,15 +270,6 @@ void DocumentForm::connectEvents()
             all.select(QTextCursor::Document);
             all.mergeCharFormat(uniform);
         };
-    // A sender line longer than its place prints smaller rather than cut off.
-    for (const char* name : {"R_Absenderzeile", "R_Absenderzeile2"})
-        if (ReportElement* sender = findElement(nameOf(QString::fromLatin1(name))))
-            sender->onPrint = [](ReportElement& e, QString& text) {
-                constexpr int kSmallestPoints = 6;
-                while (e.font.size > kSmallestPoints
-                    && ReportMetrics::textWidth(text, e.font.toQFont()) > e.width)
-                    --e.font.size;
-            };
     for (int i = 1; i <= 3; ++i)
         if (ReportElement* e = findElement(QStringLiteral("A_AdressZweck%1").arg(i)))
             e->onPrint = [this, i](ReportElement&, QString& text) {

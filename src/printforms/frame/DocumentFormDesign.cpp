@@ -52,8 +52,8 @@ void DocumentForm::design()
     Off(Size(d.rich(QStringLiteral("R_Vorspann"), kopf, QStringLiteral("R_VorspannText"), Mm(0, 113, 180, 5)),
         10));
     Off(d.companyText(QStringLiteral("R_Listenkopf"), QStringLiteral("F_REListenKopf"), Mm(0, 0, 130, 6)));
-    Off(d.text(QStringLiteral("R_Absenderzeile2"), FormDesigner::companyTable(),
-        QStringLiteral("F_AbsenderZeileMahn"), Mm(0, 31, 85, 4)));
+    Off(ShrinkToFit(d.text(QStringLiteral("R_Absenderzeile2"), FormDesigner::companyTable(),
+        QStringLiteral("F_AbsenderZeileMahn"), Mm(0, 31, 85, 4))));
     Off(d.label(QStringLiteral("L_Seite_Titel"), QStringLiteral("Seite"), Mm(150, 28, 12, 4)));
     Off(d.sysData(QStringLiteral("QR_Seite_Titel"), SysDataKind::PageNumber, Mm(162, 28, 18, 4)));
     // Element names carry the block number where the # stands.

@@ -2,8 +2,10 @@
 
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
+#include "platform/report/ReportMetrics.h"
 
 #include <cmath>
+#include <memory>
 
 QRect Mm(double left, double top, double width, double height)
 {
@@ -170,6 +172,28 @@ ReportElement* Centre(ReportElement* e)
     if (!e)
         return e;
     e->alignment = ReportAlignment::taCenter;
+    return e;
+}
+
+ReportElement* ShrinkToFit(ReportElement* e)
+{
+    if (!e)
+        return e;
+    constexpr int kSmallestPoints = 6;
+    auto own = std::make_shared<int>(0);
+    e->onPrint = [before = e->onPrint, own](ReportElement& el, QString& text) {
+        if (before)
+            before(el, text);
+        *own = el.font.size;
+        while (el.font.size > kSmallestPoints && ReportMetrics::textWidth(text, el.font.toQFont()) > el.width)
+            --el.font.size;
+    };
+    e->afterPrint = [after = e->afterPrint, own](ReportElement& el) {
+        if (*own > 0)
+            el.font.size = *own;
+        if (after)
+            after(el);
+    };
     return e;
 }
 

@@ -85,6 +85,9 @@ ReportElement* Right(ReportElement* e);
 ReportElement* Centre(ReportElement* e);
 ReportElement* Size(ReportElement* e, int points);
 ReportElement* Masked(ReportElement* e, const QString& mask);
+// A one-line text longer than its place (a sender or address line) prints smaller, down to 6 points, rather
+// than cut off; the element's own size is back after each print, so every run starts from it.
+ReportElement* ShrinkToFit(ReportElement* e);
 // A line under the band.
 ReportBand* LineBelow(ReportBand* band);
 

@@ -118,8 +118,8 @@ private:
         d.companyText(name(names_.letterhead), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 180, 24));
 
         d.band(QStringLiteral("TitleBand1"), BandType::Title, 64);
-        d.text(QStringLiteral("F_Absenderzeile"), FormDesigner::companyTable(),
-            QStringLiteral("F_AbsenderZeileRg"), Mm(0, 2, 85, 4));
+        ShrinkToFit(d.text(QStringLiteral("F_Absenderzeile"), FormDesigner::companyTable(),
+            QStringLiteral("F_AbsenderZeileRg"), Mm(0, 2, 85, 4)));
         const char* const address[][3]
             = {{"O_Name1", "O_Name1", "K_Name1"}, {"O_Name2", "O_Name2", "K_Name2"},
                 {"O_Name3", "O_Name3", "K_Name3"}, {"O_Strasse", "O_Strasse", "K_Strasse"}};
@@ -206,6 +206,7 @@ private:
             if (plz)
                 text = text.left(6);
         };
+        ShrinkToFit(e);
     }
 
     const KberichtNames& names_;

@@ -46,16 +46,17 @@ private:
         d.image(QStringLiteral("F_Logo"), Mm(135, 0, 45, 25));
         // A blank label whose top frame rules the page width under the letterhead.
         d.label(QStringLiteral("QRLabel1"), QString(), Mm(0, 27, 180, 1));
-        d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
-            QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4));
+        ShrinkToFit(d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
+            QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4)));
         const char* const address[][2] = {{"R_Name1", "A_Name1"}, {"R_Name2", "A_Name2"},
             {"R_Name3", "A_Name3"}, {"R_Strasse", "A_Strasse"}};
         for (int i = 0; i < 4; ++i)
-            Size(d.text(QString::fromLatin1(address[i][0]), adr, QString::fromLatin1(address[i][1]),
-                     Mm(0, 41 + 5 * i, 85, 5)),
-                10);
+            ShrinkToFit(Size(d.text(QString::fromLatin1(address[i][0]), adr,
+                                 QString::fromLatin1(address[i][1]), Mm(0, 41 + 5 * i, 85, 5)),
+                10));
         Bold(Size(d.text(QStringLiteral("R_Plz"), adr, QStringLiteral("A_Plz"), Mm(0, 63, 14, 5)), 10));
-        Bold(Size(d.text(QStringLiteral("R_Ort"), adr, QStringLiteral("A_Ort"), Mm(15, 63, 70, 5)), 10));
+        ShrinkToFit(
+            Bold(Size(d.text(QStringLiteral("R_Ort"), adr, QStringLiteral("A_Ort"), Mm(15, 63, 70, 5)), 10)));
         d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
         Right(Size(
             d.label(QStringLiteral("L_Reserve47"), QStringLiteral("Musterstadt, den "), Mm(110, 80, 40, 5)),

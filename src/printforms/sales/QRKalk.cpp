@@ -176,8 +176,8 @@ void TQRKalk::design()
     };
     const Column sheetColumns[] = {
         {"L_PosNr", "Pos.Nr.", "K_PosNr", "S_PosNr", 0, 12, false, true, true},
-        {"L_PosArt", "Pos-Art", "S_PosArt", "PosartText", 12, 10, false, true, true},
-        {"L_AngebotText", "Angebotstext", "K_AngebotText", "S_Text", 23, 62, false, true, true},
+        {"L_PosArt", "Pos-Art", "S_PosArt", "PosartText", 12, 16, false, true, true},
+        {"L_AngebotText", "Angebotstext", "K_AngebotText", "S_Text", 29, 56, false, true, true},
         {"L_Einheit", "Einheit", "K_Einheit", "S_MengBez", 86, 13, false, true, true},
         {"L_EinhPreis", "EUR/Einheit", "K_EinhPreis", "S_BasisVkpreis", 100, 18, true, true, true},
         {"L_EinhZeit", "Zeit/Einheit", "K_EinhZeit", "S_BasisMinuten", 119, 18, true, true, true},
@@ -192,8 +192,8 @@ void TQRKalk::design()
         {"L_Kurztext", "Kurztext", "K_Kurztext", "S_Kurztext", 0, 40, false, false, true},
     };
     // Portrait places of the same columns; those the bill switches off go to the second row.
-    const double billPlaces[][2] = {{0, 10}, {10, 9}, {56, 50}, {107, 11}, {119, 15}, {135, 17}, {153, 11},
-        {165, 15}, {0, 20}, {20, 20}, {40, 20}, {60, 20}, {80, 20}, {20, 35}};
+    const double billPlaces[][2] = {{0, 10}, {10, 14}, {56, 50}, {107, 11}, {119, 15}, {135, 17}, {153, 11},
+        {165, 15}, {0, 20}, {20, 20}, {40, 20}, {60, 20}, {80, 20}, {25, 30}};
 
     ReportBand* header = LineBelow(d.band(QStringLiteral("QRBand1"), BandType::ColumnHeader, 6));
     ReportBand* detail = d.band(QStringLiteral("DetailBand1"), BandType::Detail, 4.5);
@@ -229,6 +229,8 @@ void TQRKalk::design()
     }
     if (!wide)
         element(QStringLiteral("L_EinhPreis"))->caption = QStringLiteral("Preis/Einheit");
+    // The longer position kinds ("Zwischensumme") print smaller rather than cut off.
+    ShrinkToFit(element(QStringLiteral("S_PosArt")));
     Masked(element(QStringLiteral("K_EinhPreis")), QStringLiteral("0.000"));
     Masked(element(QStringLiteral("K_EinhZeit")), QStringLiteral("###0.00 Min."));
     Masked(element(QStringLiteral("K_Menge")), QStringLiteral("###0.00"));

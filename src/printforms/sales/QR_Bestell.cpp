@@ -170,14 +170,14 @@ private:
         d.band(QStringLiteral("TitleBand1"), BandType::Title, 100);
         d.companyText(QStringLiteral("F_Briefkopf"), QStringLiteral("F_REBriefkopf"), Mm(0, 0, 130, 25));
         d.image(QStringLiteral("F_Logo"), Mm(135, 0, 45, 25));
-        d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
-            QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4));
+        ShrinkToFit(d.text(QStringLiteral("R_Absenderzeile"), FormDesigner::companyTable(),
+            QStringLiteral("F_AbsenderZeileRg"), Mm(0, 35, 85, 4)));
         const BestellField address[] = {{"R_Name1", "R_Lname1"}, {"R_Name", "R_Lname2"},
             {"R_Name3", "R_Lname3"}, {"R_Strasse", "R_LStrasse"}};
         for (int i = 0; i < 4; ++i)
-            Size(head(address[i].element, address[i].field, Mm(0, 41 + 5 * i, 85, 5)), 10);
+            ShrinkToFit(Size(head(address[i].element, address[i].field, Mm(0, 41 + 5 * i, 85, 5)), 10));
         Size(head("R_Plz", "R_LPlz", Mm(0, 63, 14, 5)), 10);
-        Size(head("R_Ort", "R_LOrt", Mm(15, 63, 70, 5)), 10);
+        ShrinkToFit(Size(head("R_Ort", "R_LOrt", Mm(15, 63, 70, 5)), 10));
         d.label(QStringLiteral("L_Falzmarke"), QStringLiteral("_"), Mm(-15, 85, 4, 4));
         Right(Bold(
             Size(d.label(QStringLiteral("L_Titel"), QStringLiteral("Bestellung"), Mm(110, 30, 70, 7)), 12)));

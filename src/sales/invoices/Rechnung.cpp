@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -48,6 +49,7 @@ DocumentListSpec RechnungSpec()
         &TF_Rechnung::HeaderRowColor);
     s.hiddenWhileMarking = QStringLiteral("R_PlanDatum");
     s.widenedWhileMarking = QStringLiteral("R_OMatch");
+    s.extraAddressPages = true;
     s.formType = kInvoiceFormType;
     s.listTitle = QStringLiteral("Rechnungen");
     return s;
@@ -93,8 +95,17 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
     btnRg2OP = addSideButton("btnRg2OP", QStringLiteral("&OP-Überg."), ListRight::Export);
     sBtnRAListe = addSideButton("sBtnRAListe", QStringLiteral("&RA-Liste"), ListRight::Export,
         [this] { AppHooks().sales.sBtnRAListeClick(this); });
-    btnListe = addListButton("btnListe", [this] { btnListeClick(0); });
+    btnListe = addListButton("btnListe", [this] { btnListeClick(btnListe->property("tag").toInt()); });
     btnRGV = addRgvButton("btnRGV", false, true);
+    // The picture beside the buttons opens the templates as "RGV" does.
+    ImageRGV = NewNamed<QToolButton>("ImageRGV", SidePanel);
+    ImageRGV->setAutoRaise(true);
+    ImageRGV->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    ImageRGV->setIconSize(QSize(32, 32));
+    ImageRGV->setToolTip(QStringLiteral("Click: Rechnungsvorlagen einblenden"));
+    ImageRGV->setEnabled(btnRGV->isEnabled());
+    connect(ImageRGV, &QToolButton::clicked, btnRGV, &QPushButton::click);
+    side->addWidget(ImageRGV);
     cbKopieVermerk
         = NewNamed<QCheckBox>("cbKopieVermerk", QStringLiteral("Zweitdruck mit Kopievermerk"), SidePanel);
     cbKopieVermerk->setChecked(GetRgKopieVermerk());

@@ -10,6 +10,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+class QToolButton;
 
 // The invoice list "Rechnungen": every invoice of the client between its creation and its
 // transfer to the open items, with booking and printing of the marked ones.
@@ -33,6 +34,7 @@ public:
     QPushButton* sBtnRAListe; // "&RA-Liste"
     QPushButton* btnListe; // "&Liste"
     QPushButton* btnRGV; // "RGV"
+    QToolButton* ImageRGV; // the picture "Click: Rechnungsvorlagen einblenden"
     QCheckBox* cbKopieVermerk; // "Zweitdruck mit Kopievermerk"
     // Print panel "Rechnungsdruck" with its lines and the wait panel "Druckpause".
     QWidget* PanelPrint;

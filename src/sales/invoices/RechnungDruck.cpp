@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 namespace
@@ -95,17 +96,23 @@ bool TF_Rechnung::BookMarkedRechnungen()
     Table* h = headers();
     const QString sortBefore = sortForRun();
     int booked = 0;
+    QStringList bookedElsewhere;
     for (const QVariant& key : markedKeys()) {
         if (!gotoKey(key))
             continue;
         const QString nr = RowValue::Str(*h, "R_Nr");
+        // A booked invoice stays booked, so the list's row may pass it over; it is printed again
+        // in the second half. Whether one is still unbooked is decided on the stored row.
         if (RowValue::Int(*h, "R_Buchung") & BuchungGebucht)
-            continue; // printed again in the second half
+            continue;
         try {
             // Number, flags and turnover in one transaction: a failure leaves nothing booked.
-            BookRechnung(*DataModule1, *h);
-            ++booked;
-            showCounter(QStringLiteral("%1 Rechnungen verbucht.").arg(booked, 3));
+            if (BookRechnung(*DataModule1, *h)) {
+                ++booked;
+                showCounter(QStringLiteral("%1 Rechnungen verbucht.").arg(booked, 3));
+            } else {
+                bookedElsewhere << RowValue::Str(*h, "R_Nr");
+            }
         } catch (...) {
             // Unmarked, so the second half does not print it with its provisional number.
             RunDbAction([h] { setMark(*h, false); });
@@ -115,6 +122,7 @@ bool TF_Rechnung::BookMarkedRechnungen()
     }
     restoreSort(sortBefore);
     RunDbAction([h] { h->refresh(); });
+    tellBookedElsewhere(QStringLiteral("Rechnungen"), bookedElsewhere);
     return true;
 }
 

@@ -95,7 +95,7 @@ DocumentEditorSpec RgEditSpec()
         = DocumentEditorSpec::Kind("F_RgEdit", "Rechnung erfassen", "Rechnung bearbeiten", "Rechnungen.html",
             "VRPlan01.ini", "RgEdit", "GridRechSatz", DataModule1->DsRechkopf, DataModule1->DsRechsatz);
     s.lineColumns = {{QStringLiteral("S_PosNr"), QStringLiteral("Pos"), 60},
-        {QStringLiteral("S_PosArt"), QStringLiteral("Art"), 30},
+        {QStringLiteral("PosartText"), QStringLiteral("Art"), 50},
         {QStringLiteral("S_Kurztext"), QStringLiteral("Kurztext"), 220},
         {QStringLiteral("S_Menge"), QStringLiteral("Menge"), 70},
         {QStringLiteral("S_MengBez"), QStringLiteral("Einheit"), 60},
@@ -144,10 +144,12 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     addAddressMenu(EditZahlBed);
     EditPrintForm = addPrintFormEdit(2, 2, kRgFormType);
     EditBetreuer = addClerkEdit(3, 2);
-    addHeaderEdit(4, 2, QStringLiteral("Beschreibung"), QStringLiteral("EditBeschreibung"),
+    EditBeschreibung = addHeaderEdit(4, 2, QStringLiteral("Beschreibung"), QStringLiteral("EditBeschreibung"),
         QStringLiteral("R_Beschreibung"));
     addHeaderEdit(
         5, 2, QStringLiteral("Buchungstext"), QStringLiteral("EditBuchtext"), QStringLiteral("R_Buchtext"));
+    addHeaderEdit(
+        6, 2, QStringLiteral("Erlöskonto"), QStringLiteral("EditFibuKonto2"), QStringLiteral("R_FibuKonto2"));
 
     // Line buttons.
     addLineCommand(Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"),
@@ -174,6 +176,7 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
             {"Lieferschein aus Ablage einfügen", DocKindLieferschein + DocKindArchive},
             {"Gutschrift aus Ablage einfügen", DocKindGutschrift + DocKindArchive}},
         [this](int kind) { vorlage(kind); });
+    offerTakeOverMenu({EditBeschreibung});
 
     addPriceMenu();
 

@@ -28,6 +28,7 @@ public:
     DbEdit* EditZahlBed = nullptr; // "EditZahlBed"
     DbEdit* EditPrintForm = nullptr; // "EditPrintForm": R_PrintFormNo
     DbEdit* EditBetreuer = nullptr; // "EditBetreuer"
+    DbEdit* EditBeschreibung = nullptr; // "EditBeschreibung": its pop-up menu is the take-over menu
 
     // Line commands (F3 ... F8); each works on the current line, appending one when there is none.
     void lineArticle(bool objectArticles);

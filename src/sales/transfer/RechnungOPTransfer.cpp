@@ -4,6 +4,7 @@
 #include "accounts/docframe/RAListeDruck.h"
 #include "backup/BackupFrontEnd.h"
 #include "core/base/Common.h"
+#include "core/base/InterruptionPoint.h"
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
@@ -11,6 +12,7 @@
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DMFakturaRAListe.h"
+#include "core/documents/DataToolRechBooking.h"
 #include "core/documents/Nummern.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Database.h"
@@ -168,6 +170,48 @@ void CancelTransferRow(Table& t)
     }
 }
 
+enum class TransferStep {
+    Moved,
+    Listed, // its number is in the outgoing-invoice list already
+    NotListed, // the list refused it
+    Gone, // another workstation moved (or deleted) it since this run read it
+    Held, // another workstation holds it
+};
+
+// The current header of `headers` read again as stored now, under its lock.
+TransferStep RereadTransferHeader(Table& headers)
+{
+    try {
+        return RereadHeader(headers) ? TransferStep::Moved : TransferStep::Gone;
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::RecordLocked)
+            return TransferStep::Held;
+        throw;
+    }
+}
+
+// The current invoice of `headers` in one transaction, decided on its stored row: another
+// workstation may have moved it since this run read it. `nr` is its stored number.
+TransferStep TransferOneRechnung(
+    TDataModule1& dm, Table& headers, Table& items, Table& itemLines, QString& nr)
+{
+    Transaction tx(headers.database());
+    const TransferStep stored = RereadTransferHeader(headers);
+    if (stored != TransferStep::Moved)
+        return stored;
+    nr = RowValue::Str(headers, u"R_Nr");
+    if (DocNumberInRAListe(NrKindRechnung, nr))
+        return TransferStep::Listed;
+    WriteOpenItem(headers, items, itemLines);
+    // Without its list entry the open item goes back with the transaction: a later transfer finds
+    // the invoice unchanged.
+    if (!AddToRAListe(dm, headers, RAListeRechnung))
+        return TransferStep::NotListed;
+    DropTransferredRechnung(RowValue::Int(headers, u"R_ID"), nr);
+    tx.commit();
+    return TransferStep::Moved;
+}
+
 } // namespace
 
 void ClearRechnungMarks()
@@ -209,41 +253,42 @@ RechnungOPTransferResult TransferMarkedRechnungen(TDataModule1& dm)
     for (qsizetype position = 0; position < marked.size(); ++position) {
         const int rId = marked[position];
         locks.reach(marked, position);
-        if (!headers.findKey({rId}))
-            continue;
-        const QString nr = RowValue::Str(headers, u"R_Nr");
-        if (DocNumberInRAListe(NrKindRechnung, nr)) {
-            ShowErrorBox(
-                QStringLiteral("Rechnung ") + nr + QStringLiteral(" wurde bereits an OP übergeben!"));
-            UnmarkRechnung(rId);
-            ++result.refused;
+        if (!headers.findKey({rId})) {
+            ++result.takenElsewhere;
             continue;
         }
-        bool listed = false;
+        QString nr = RowValue::Str(headers, u"R_Nr");
+        PassInterruptionPoint("rechnung-op-transfer");
+        TransferStep step = TransferStep::Moved;
         try {
-            Transaction tx(headers.database());
-            WriteOpenItem(headers, items, itemLines);
-            listed = AddToRAListe(dm, headers, RAListeRechnung);
-            if (listed) {
-                DropTransferredRechnung(rId, nr);
-                tx.commit();
-            }
+            step = TransferOneRechnung(dm, headers, items, itemLines, nr);
         } catch (const std::exception& e) {
             CancelTransferRow(items);
             CancelTransferRow(itemLines);
             result.error = ExceptionText(e);
             return result;
         }
-        if (!listed) {
-            // Its open item went back with the transaction: a later transfer finds it unchanged.
+        switch (step) {
+        case TransferStep::Moved:
+            ++result.transferred;
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            break;
+        case TransferStep::Listed:
+        case TransferStep::NotListed:
             ShowErrorBox(QStringLiteral("Rechnung ") + nr
-                + QStringLiteral(" kann nicht in die RA-Liste übertragen werden!"));
+                + (step == TransferStep::Listed
+                        ? QStringLiteral(" wurde bereits an OP übergeben!")
+                        : QStringLiteral(" kann nicht in die RA-Liste übertragen werden!")));
             UnmarkRechnung(rId);
             ++result.refused;
-            continue;
+            break;
+        case TransferStep::Gone:
+            ++result.takenElsewhere;
+            break;
+        case TransferStep::Held:
+            result.heldElsewhere << nr;
+            break;
         }
-        ++result.transferred;
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     return result;
 }
@@ -278,6 +323,16 @@ void TransferRechnungToOP(int count)
     else
         ShowErrorBox(QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten!\rRestaurieren Sie "
                                     "Ihre Daten über die Datensicherung!"));
+    if (result.takenElsewhere > 0)
+        ShowNoticeBox(
+            QStringLiteral("%1 der gewählten Rechnungen wurden inzwischen an einem anderen Arbeitsplatz "
+                           "überstellt oder gelöscht.")
+                .arg(result.takenElsewhere));
+    if (!result.heldElsewhere.isEmpty())
+        ShowErrorBox(
+            QStringLiteral("Diese Rechnungen sind an einem anderen Arbeitsplatz gesperrt und wurden nicht "
+                           "überstellt:\r")
+            + result.heldElsewhere.join(QStringLiteral(", ")));
     if (!result.error.isEmpty())
         ShowErrorBox(result.error);
 }

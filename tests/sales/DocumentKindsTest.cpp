@@ -1,0 +1,226 @@
+// The document kinds side by side: what every list and every editor shows and which keys and
+// buttons it takes, one row per kind, so that a control one kind lacks fails as that kind.
+#include "accounts/credit/GsEdit.h"
+#include "accounts/credit/Gutschrift.h"
+#include "core/data/Datamod1.h"
+#include "core/data/RowValues.h"
+#include "core/documents/DMFakturaPrint.h"
+#include "core/startup/Rights.h"
+#include "datamodule/BookingFixture.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
+#include "printforms/frame/ReportEntries.h"
+#include "sales/delivery/LSEdit.h"
+#include "sales/delivery/Lschein.h"
+#include "sales/invoices/Rechnung.h"
+#include "sales/invoices/RgEdit.h"
+#include "sales/orders/AuftEdit.h"
+#include "sales/orders/Auftrag.h"
+#include "sales/quotations/AngEdit.h"
+#include "sales/quotations/Angebot.h"
+#include "support/TempDir.h"
+#include "support/WidgetFind.h"
+
+#include <QAbstractItemModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+struct DocKind {
+    const char* name;
+    Table* TDataModule1::*header;
+    Table* TDataModule1::*lines;
+    std::function<std::unique_ptr<DocumentListWindow>()> list;
+    const char* listButton; // "&Liste"
+    bool askedWhenBooked; // J on a booked document asks first
+    bool markAfterNo; // the mark of a marked, booked document after J and "Nein"
+    std::function<std::unique_ptr<DocumentEditorWindow>()> editor;
+    QStringList editorControls; // the controls the kind's editor must have
+};
+
+const QList<DocKind>& Kinds()
+{
+    static const QList<DocKind> kinds = {
+        {"Rechnung", &TDataModule1::TabRechKopf, &TDataModule1::TabRechSatz,
+            [] { return std::make_unique<TF_Rechnung>(); }, "btnListe", true, true,
+            [] { return std::make_unique<TF_RgEdit>(true); },
+            {"EditBeschreibung", "EditBuchtext", "EditFibuKonto2"}},
+        {"Gutschrift", &TDataModule1::TabGsKopf, &TDataModule1::TabGsSatz,
+            [] { return std::make_unique<TF_Gutschrift>(); }, "btnListe", true, false,
+            [] { return std::make_unique<TF_GsEdit>(true); },
+            {"EditBeschreibung", "EditBuchtext", "EditFibuKonto2", "EditSrcNr", "EditKurztext",
+                "EditKostenart", "EditKostartName"}},
+        {"Angebot", &TDataModule1::TabAngKopf, &TDataModule1::TabAngSatz,
+            [] { return std::make_unique<TF_Angebot>(); }, "btnListe", false, true,
+            [] { return std::make_unique<TF_AngEdit>(true); },
+            {"EditBeschreibung", "EditSrcNr", "EditKurztext"}},
+        {"Auftrag", &TDataModule1::TabAuftKopf, &TDataModule1::TabAuftSatz,
+            [] { return std::make_unique<TF_Auftrag>(); }, "SpeedButton4", false, true,
+            [] { return std::make_unique<TF_AuftEdit>(true); },
+            {"EditBeschreibung", "EditSrcNr", "EditKurztext"}},
+        {"Lieferschein", &TDataModule1::TabLSKopf, &TDataModule1::TabLSSatz,
+            [] { return std::make_unique<TF_Liefschein>(); }, "SpeedButton4", false, true,
+            [] { return std::make_unique<TF_LSEdit>(true, 0, false, 0, 0); },
+            {"EditBeschreibung", "EditSrcNr"}},
+    };
+    return kinds;
+}
+
+// The text a grid shows in the column titled so on its first row; empty without such a column.
+QString GridText(DbGrid* grid, const QString& title)
+{
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->column(c).title == title)
+            return grid->model()->index(0, c).data().toString();
+    return {};
+}
+
+class DocumentKinds : public BookingFixture
+{
+protected:
+    void SetUp() override
+    {
+        BookingFixture::SetUp();
+        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        for (TRightFunction f = 1; f < 64; ++f)
+            CurrentUser.rights[f] = AllRightBits;
+        addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 1400}, {"A_Nr", 400}, {"A_Text", "Material"}});
+        if (dm().TabKostart->isActive())
+            dm().TabKostart->refresh();
+        // The windows open the look-ups their columns show.
+        dm().TabPosArt->close();
+        ReportEntries().PrintFaktList01Report
+            = [this](bool preview, const QString&, const QString&, const QString&, const QString&,
+                  const QString&) { listPreviews << preview; };
+        PrintChoiceUi().ExecuteSelFormDialog = [](int formType, int, int, int) { return formType + 1; };
+    }
+
+    void TearDown() override
+    {
+        for (Table* t : opened_)
+            t->close();
+        qunsetenv("VERIMO_WINDIR");
+        BookingFixture::TearDown();
+    }
+
+    // Document 1 of the kind, marked and (when asked) booked, with one normal line of cost type 400.
+    void addDocument(const DocKind& kind, bool booked)
+    {
+        Table* h = dm().*kind.header;
+        Table* l = dm().*kind.lines;
+        QVariantMap header{
+            {"R_ID", 1}, {"R_Nr", "D-1"}, {"R_Selected", true}, {"R_Beschreibung", "Beschreibung"}};
+        if (booked)
+            header[QStringLiteral("R_Buchung")] = 1;
+        addKnown(h->tableName(), header);
+        addKnown(l->tableName(),
+            {{"S_ID", 11}, {"S_Ref", 1}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
+                {"S_Menge", 1.0}, {"S_SrcNr", "A-7"}, {"S_Kurztext", "Glasreinigung"},
+                {"S_ErloesKonto", 400}});
+        for (Table* t : {h, l}) {
+            if (!t->isActive()) {
+                t->open();
+                opened_ << t;
+            }
+            t->refresh();
+        }
+        h->first();
+    }
+
+    // One row with the values its table has a field for (the kinds' line tables differ).
+    static void addKnown(const QString& tableName, const QVariantMap& values)
+    {
+        Table t(MandantDataPath, tableName);
+        t.open();
+        t.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (Field* f = t.findField(it.key()))
+                f->setValue(it.value());
+        t.post();
+    }
+
+    TempDir windir;
+    QList<bool> listPreviews;
+
+private:
+    QList<Table*> opened_;
+};
+
+} // namespace
+
+// Every list: the extra-address pages, the position kind by name, "&Liste" as a preview, and J on
+// a booked document that is already marked: "Nein" keeps an invoice's mark and clears a credit
+// note's.
+TEST_F(DocumentKinds, ListsShowTheirPagesKindsAndPreviewAndTakeJByTheirRule)
+{
+    for (const DocKind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        addDocument(kind, kind.askedWhenBooked);
+        const std::unique_ptr<DocumentListWindow> w = kind.list();
+        w->show();
+        for (const char* page : {"TabZusatzadr1", "TabZusatzadr2", "TabZusatzadr3"}) {
+            QWidget* p = w->findChild<QWidget*>(QLatin1String(page));
+            EXPECT_NE(p, nullptr) << page;
+            EXPECT_EQ(w->PageControl1->tabText(w->PageControl1->indexOf(p)).toStdString(),
+                QStringLiteral("Zusatzadr. %1").arg(QLatin1String(page).back()).toStdString());
+        }
+        EXPECT_EQ(GridText(w->LineGrid, QStringLiteral("Art")).toStdString(), "Normal");
+
+        listPreviews.clear();
+        auto* liste = FindChildNamed<QPushButton>(w.get(), kind.listButton);
+        ASSERT_TRUE(liste->isEnabled());
+        QTest::mouseClick(liste, Qt::LeftButton);
+        EXPECT_EQ(listPreviews, QList<bool>({true})) << "a look first, as the button's tag says";
+
+        w->sbtnSelect->click();
+        ASSERT_TRUE(w->markingMode());
+        boxes->clear();
+        if (kind.askedWhenBooked)
+            boxes->enqueue(MessageAnswer::No);
+        QTest::keyClick(w->HeaderGrid, Qt::Key_J);
+        EXPECT_EQ(boxes->count(), kind.askedWhenBooked ? 1 : 0);
+        EXPECT_EQ(
+            valueOf(w->headers()->tableName(), QStringLiteral("R_ID"), {1}, QStringLiteral("R_Selected"))
+                .toBool(),
+            kind.markAfterNo);
+        w->setMarkingMode(false);
+    }
+}
+
+// Every editor: its controls, the position kind by name in the line grid, the take-over menu as
+// the pop-up of "Beschreibung"; the credit note's line panel shows the line's cost type by name.
+TEST_F(DocumentKinds, EditorsShowTheirControlsKindsAndTheTakeOverMenuOnTheDescription)
+{
+    for (const DocKind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        addDocument(kind, false);
+        const std::unique_ptr<DocumentEditorWindow> ed = kind.editor();
+        for (const QString& name : kind.editorControls)
+            EXPECT_NE(ed->findChild<QWidget*>(name), nullptr) << name.toStdString();
+        EXPECT_EQ(GridText(ed->Grid, QStringLiteral("Art")).toStdString(), "Normal");
+
+        auto* beschreibung = ed->findChild<DbEdit*>(QStringLiteral("EditBeschreibung"));
+        ASSERT_NE(beschreibung, nullptr);
+        ASSERT_NE(ed->VorlageMenu, nullptr);
+        EXPECT_EQ(beschreibung->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit beschreibung->customContextMenuRequested(QPoint(2, 2));
+        EXPECT_TRUE(ed->VorlageMenu->isVisible());
+        ed->VorlageMenu->hide();
+
+        if (auto* name = ed->findChild<DbEdit*>(QStringLiteral("EditKostartName"))) {
+            EXPECT_EQ(ed->findChild<DbEdit*>(QStringLiteral("EditKostenart"))->text(), QStringLiteral("400"));
+            EXPECT_EQ(name->text(), QStringLiteral("Material"));
+            EXPECT_EQ(ed->findChild<DbEdit*>(QStringLiteral("EditSrcNr"))->text(), QStringLiteral("A-7"));
+        }
+    }
+}
