@@ -200,8 +200,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     Grid->horizontalHeader()->setFont(titleFont);
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
     connect(Grid, &DbGrid::dblClick, this, [this] { GridDblClick(false); });
-    connect(Grid, &DbGrid::entered, this, [this] { SetGridColor(Grid, InfoBackColor()); });
-    connect(Grid, &DbGrid::exited, this, [this] { SetGridColor(Grid, WindowBackColor()); });
+    gridFocus_ << connect(Grid, &DbGrid::entered, this, [this] { SetGridColor(Grid, InfoBackColor()); })
+               << connect(Grid, &DbGrid::exited, this, [this] { SetGridColor(Grid, WindowBackColor()); });
     middle->addWidget(Grid, 1);
     Panel2 = NewNamed<QWidget>("Panel2", this);
     sideLayout_ = new QVBoxLayout(Panel2);

@@ -2,6 +2,7 @@
 
 #include "core/startup/UserRecord.h"
 #include "platform/ui/FormPlacement.h"
+#include "platform/ui/ScopedConnections.h"
 #include "shell/dialogs/SearchSorted.h"
 
 #include <QPointer>
@@ -58,7 +59,8 @@ struct MasterDataSpec {
     QString numberQuestion; // asked before a set number is replaced
     std::function<int()> nextNumber; // the number proposal
     std::function<void()> rememberNumber; // the data module's old number of the current row
-    DataSource* source = nullptr; // the data module's source of the main table
+    // The data module's source of the main table; the window may outlive the data module.
+    QPointer<DataSource> source;
     bool postCancelActions = true; // "Überneh&men" (F10) and "&Abbrechen" (Alt+Backspace)
     bool postCancelButtons = true; // the two actions as buttons of the tool bar
     int width = 960;
@@ -158,6 +160,7 @@ private:
     QString sortField_;
     bool deleteRemoved_ = false;
     bool activating_ = false;
+    ScopedConnections gridFocus_; // last: ends before QWidget's destructor moves the focus
 };
 
 // The pre-created instance of a window: made on first use, kept until freed.

@@ -7,7 +7,12 @@
 #include <QTableWidget>
 #include <QWidget>
 
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+#include <cstddef>
+// The sanitizer's allocator statistics (GCC ships no header for them).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" size_t __sanitizer_get_free_bytes();
+#elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
@@ -118,9 +123,12 @@ void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, 
     WindowFrame::placeFrame(*form, QPoint(main.x() + dx, main.y() + main.height() + dy));
 }
 
+// A sanitizer build allocates through the sanitizer, whose figures stand in for the C library's.
 qint64 HeapTotalFree()
 {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_free_bytes());
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.fordblks);
 #else
@@ -130,7 +138,9 @@ qint64 HeapTotalFree()
 
 qint64 HeapAllocatedLessFree()
 {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes()) - qint64(__sanitizer_get_free_bytes());
+#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
     const struct mallinfo2 info = mallinfo2();
     return qint64(info.uordblks) - qint64(info.fordblks);
 #else

@@ -71,7 +71,8 @@ QComboBox* ObjektHeatingBox(QWidget* owner)
     box->setEditable(true);
     box->addItems({QString(), QStringLiteral("Ölheizung"), QStringLiteral("Zentralheizung"),
         QStringLiteral("Gasheizung"), QStringLiteral("Fernheizung"), QStringLiteral("Sonstige")});
-    auto* link = new FieldLink(owner);
+    // The link lives as long as the box it fills, never longer.
+    auto* link = new FieldLink(box);
     link->onDataChange = [box, link] {
         const Field* f = link->field();
         box->setEditText(f ? f->asString() : QString());

@@ -6,11 +6,13 @@
 DataSource::DataSource(QObject* parent)
     : QObject(parent)
 {
+    quietWithOwner();
 }
 
 DataSource::DataSource(Table* table, QObject* parent)
     : QObject(parent)
 {
+    quietWithOwner();
     setDataSet(table);
 }
 
@@ -96,22 +98,44 @@ void DataSource::connectTable()
                  << connect(t, &Table::currentChanged, this, &DataSource::tableCurrentChanged)
                  << connect(t, &Table::layoutChanged, this, &DataSource::tableLayoutChanged)
                  << connect(t, &Table::updateRecordRequested, this, &DataSource::tableUpdateRecord)
-                 << connect(t, &QObject::destroyed, this, [this] {
-                        disconnectTable();
-                        notifyAll();
-                    });
+                 << connect(t, &QObject::destroyed, this, &DataSource::tableDestroyed);
+}
+
+// A table is mostly destroyed together with its owner, whose handlers must not run any more. The
+// controls learn that the table is gone on the next turn of the event loop, and only if this
+// source is still there then.
+void DataSource::tableDestroyed()
+{
+    disconnectTable();
+    QMetaObject::invokeMethod(this, &DataSource::notifyAll, Qt::QueuedConnection);
+}
+
+// Once the owner it was made with announces its destruction (before it deletes its children, the
+// table among them), this source tells no one anything any more: the handlers it would call
+// belong to the owner or to windows reading the owner's tables.
+void DataSource::quietWithOwner()
+{
+    QObject* owner = parent();
+    if (!owner)
+        return;
+    connect(owner, &QObject::destroyed, this, [this, owner] {
+        if (parent() != owner)
+            return;
+        quiet_ = true;
+        disconnectTable();
+    });
 }
 
 void DataSource::disconnectTable()
 {
-    for (const auto& c : std::as_const(connections_))
-        disconnect(c);
-    connections_.clear();
+    connections_.disconnectAll();
 }
 
 // After a change of table or switch every control starts over.
 void DataSource::notifyAll()
 {
+    if (quiet_)
+        return;
     const bool active = isActive();
     emit activeChanged(active);
     emit layoutChanged();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Table.h"
+#include "platform/ui/ScopedConnections.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,6 +13,9 @@ class Field;
 // Links one Table to the data-aware controls bound to it. Controls listen to the data source,
 // not to the table, so that a window can switch them all off (setEnabled(false)) or point
 // them at another table in one step.
+// Nothing is told anything while an owner is being destroyed: once the source's owner announces
+// its destruction the source falls silent, and a destroyed table is reported on the next turn of
+// the event loop, so no window, data module or control runs half destroyed.
 class DataSource : public QObject
 {
     Q_OBJECT
@@ -75,12 +79,15 @@ private:
     void tableCurrentChanged(int row);
     void tableLayoutChanged();
     void tableUpdateRecord();
+    void tableDestroyed();
+    void quietWithOwner();
     void notifyAll();
     void emitState();
     void emitRecord(Field* field);
 
     QPointer<Table> table_;
-    QList<QMetaObject::Connection> connections_;
+    ScopedConnections connections_; // to the table
     bool enabled_ = true;
     bool autoEdit_ = true;
+    bool quiet_ = false; // the owner is being destroyed
 };

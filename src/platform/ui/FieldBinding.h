@@ -32,7 +32,9 @@ protected:
         : link_(new FieldLink(control))
     {
     }
-    ~FieldBinding() = default;
+    // Runs before the Qt widget's destructor, which still moves the focus away: the half
+    // destroyed control is told nothing any more.
+    ~FieldBinding() { link_->release(); }
     FieldBinding(const FieldBinding&) = delete;
     FieldBinding& operator=(const FieldBinding&) = delete;
 

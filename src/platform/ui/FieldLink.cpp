@@ -73,6 +73,14 @@ void FieldLink::reset()
         onDataChange();
 }
 
+void FieldLink::release()
+{
+    onDataChange = nullptr;
+    onStateChange = nullptr;
+    onUpdateData = nullptr;
+    source_.follow(nullptr, {});
+}
+
 void FieldLink::rebind()
 {
     modified_ = false;

@@ -37,6 +37,8 @@ public:
     void setModified() { modified_ = true; }
     // Drops the pending value and shows the field again.
     void reset();
+    // The control is being destroyed: from now on it is told nothing and asked for nothing.
+    void release();
 
     // The control shows the field's value anew.
     std::function<void()> onDataChange;

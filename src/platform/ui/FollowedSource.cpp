@@ -6,12 +6,10 @@ bool FollowedSource::follow(DataSource* source, const Connect& connect)
 {
     if (get() == source)
         return false;
-    for (const auto& c : std::as_const(connections_))
-        QObject::disconnect(c);
-    connections_.clear();
+    connections_.disconnectAll();
     source_ = source;
     if (source)
-        connections_ = connect(*source);
+        connections_ << connect(*source);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScopedConnections.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -9,7 +11,8 @@
 class DataSource;
 
 // The data source a control follows, with the connections the control made to it; following
-// another source drops them. Reads as a pointer to the source (nullptr once it is destroyed).
+// another source drops them, and so does the follower's destruction. Reads as a pointer to the
+// source (nullptr once it is destroyed).
 class FollowedSource
 {
 public:
@@ -25,5 +28,5 @@ public:
 
 private:
     QPointer<QObject> source_;
-    QList<QMetaObject::Connection> connections_;
+    ScopedConnections connections_;
 };

@@ -97,7 +97,9 @@ void GridSearch::search()
 
 bool GridSearch::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    // The edit still sends events while it is destroyed: the type is asked first, so the guarded
+    // pointer is read only for a key press.
+    if (event->type() == QEvent::KeyPress && watched == edit_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Typed characters only: moving, deleting, Enter and Escape are no input.
         QChar typed;

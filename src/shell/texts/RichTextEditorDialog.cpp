@@ -104,7 +104,7 @@ RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
     connect(Textbausteinladen1, &QAction::triggered, this, &RichTextEditorDialog::btnLoadClick);
     connect(Textbausteinspeichern1, &QAction::triggered, this, &RichTextEditorDialog::btnSaveClick);
 
-    connect(qApp, &QApplication::focusChanged, this, &RichTextEditorDialog::focusChanged);
+    appFocus_ << connect(qApp, &QApplication::focusChanged, this, &RichTextEditorDialog::focusChanged);
 }
 
 QToolButton* RichTextEditorDialog::addButton(const char* name, const QString& hint, int icon)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScopedConnections.h"
+
 #include <QDialog>
 #include <QRect>
 #include <QString>
@@ -101,4 +103,5 @@ private:
     QRect smallGeometry_;
     bool smallMode_ = true;
     bool closing_ = false;
+    ScopedConnections appFocus_; // last: ends before QWidget's destructor moves the focus
 };
