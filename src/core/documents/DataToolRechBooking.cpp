@@ -4,6 +4,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/EditStoredRow.h"
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DataToolKosten.h"
@@ -11,7 +12,6 @@
 #include "core/documents/Nummern.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
-#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -151,13 +151,8 @@ bool BookUnbookedHeader(Table& header, const std::function<void()>& book)
 
 bool RereadHeader(Table& header)
 {
-    try {
-        header.edit();
-    } catch (const EDatabaseError& e) {
-        if (e.code() == DbErrorCode::RecordDeleted)
-            return false;
-        throw;
-    }
+    if (!EditStoredRow(header))
+        return false;
     header.cancel();
     return true;
 }
