@@ -494,7 +494,7 @@ TEST_F(Startup, ReactivatedClientWithOldVersionIsRebuilt)
     const QStringList texts = withoutRegistration(boxes->texts());
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], "Datenbanken müssen aktualisiert werden! Wollen Sie forfahren?");
-    EXPECT_TRUE(texts[1].startsWith("Mandant 0001 ("));
+    EXPECT_EQ(texts[1], "Mandant 0001 ist aktiviert");
     EXPECT_TRUE(log().contains("ChangeTo 1"));
 }
 
@@ -561,16 +561,16 @@ TEST_F(Startup, ClientMenuCreatesTheNextClientAndSwitchesBack)
     ASSERT_EQ(seen.size(), 4);
     EXPECT_EQ(seen[3], "1");
     EXPECT_EQ(seen[0], "2");
-    EXPECT_TRUE(seen[1].startsWith("Verimo  ") && seen[1].endsWith("  (  )")) << seen[1].toStdString();
+    EXPECT_TRUE(seen[1].startsWith("Verimo  ") && !seen[1].contains("(")) << seen[1].toStdString();
     EXPECT_EQ(seen[2], "1");
     const QString data2 = QDir(home.path()).filePath("Data0002");
     EXPECT_TRUE(Session::instance().database(data2)->tableExists("Firmen.DB"));
     EXPECT_EQ(withoutRegistration(boxes->texts()),
-        (QStringList{"Möchten Sie wirklich einen neuen Mandanten anlegen?", "Mandant 0002 () ist aktiviert",
-            "Mandant 0001 () ist aktiviert",
+        (QStringList{"Möchten Sie wirklich einen neuen Mandanten anlegen?", "Mandant 0002 ist aktiviert",
+            "Mandant 0001 ist aktiviert",
             "Die Datenbanken von Mandant 0002 müssen aktualisiert werden.\rDas ist nur möglich, wenn "
             "niemand sonst mit dem Programm arbeitet.",
-            "Mandant 0002 kann nicht aktiviert werden", "Mandant 0001 () ist aktiviert"}));
+            "Mandant 0002 kann nicht aktiviert werden", "Mandant 0001 ist aktiviert"}));
     EXPECT_EQ(ReadFile(QDir(data2).filePath("Version.Dat")).trimmed(), "100");
     EXPECT_TRUE(log().contains("ChangeTo 2"));
     EXPECT_TRUE(log().contains("ChangeTo 1"));

@@ -147,6 +147,9 @@ TEST_F(UmStatFormTest, KindBoxesRebuildAndAnEmptyRangeIsRefused)
     form.CheckBox1->setChecked(false); // nothing left
     EXPECT_EQ(form.TabList->recordCount(), 0);
     EXPECT_EQ(form.EditSumme->text(), UmStatSumText(0));
+    // No turnover: no bars and no scale.
+    EXPECT_TRUE(form.ChartUmsatz->chart()->series().isEmpty());
+    EXPECT_TRUE(form.ChartUmsatz->chart()->axes().isEmpty());
     form.CheckBox1->setChecked(true);
 
     const QString before = form.EditSumme->text();

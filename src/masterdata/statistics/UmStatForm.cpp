@@ -457,6 +457,11 @@ void TF_UmStat::updateChart()
         low = std::min(low, m.sum);
         high = std::max(high, m.sum);
     }
+    // Months without turnover: no bars, and no scale of made-up steps.
+    if (high - low < 0.005) {
+        delete set;
+        return;
+    }
     auto* series = new QBarSeries;
     series->append(set);
     chart->addSeries(series);

@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/MessageBoxScope.h"
 #include "platform/ui/TextKeys.h"
 
 #include <QKeyEvent>
@@ -100,11 +101,19 @@ void DbEdit::showField()
                 setSelection(start, length);
             else
                 setCursorPosition(cursor);
+        } else if (!hasFocus() && window()->focusWidget() != this) {
+            showBeginning();
         }
     }
     setModified(false);
     loading_ = false;
     updateReadOnly();
+}
+
+// A text longer than the edit shows its beginning, not its end, while the user is elsewhere.
+void DbEdit::showBeginning()
+{
+    setCursorPosition(0);
 }
 
 void DbEdit::keyPressEvent(QKeyEvent* event)
@@ -193,8 +202,11 @@ void DbEdit::focusInEvent(QFocusEvent* event)
 void DbEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (link_->isModified())
-        updateRecord();
-    else
+    if (!link_->isModified()) {
         showField();
+        if (LeavesControl(event) && mask_.isEmpty())
+            showBeginning();
+    } else if (LeavesControl(event)) {
+        updateRecord();
+    }
 }

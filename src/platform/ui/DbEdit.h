@@ -31,6 +31,7 @@ protected:
 
 private:
     void showField();
+    void showBeginning();
     void updateReadOnly();
     void applyEditMask();
     void textEditedByUser(const QString& text);

@@ -1,6 +1,8 @@
 #include "platform/ui/DbGrid.h"
 
+#include "platform/db/DisplayFormat.h"
 #include "platform/db/Field.h"
+#include "platform/db/StoredValue.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
@@ -8,12 +10,16 @@
 #include "platform/ui/DbGridEditor.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/MessageBoxScope.h"
 #include "platform/ui/TextKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace
@@ -31,6 +37,34 @@ bool IsEnterKey(int key)
 bool IsEditing(const Table* t)
 {
     return t && (t->state() == dsEdit || t->state() == dsInsert);
+}
+
+// The widest text of a date or time column: a late date and time in the field's display format.
+QString WidestDateText(const Field& f)
+{
+    const QDateTime sample(QDate(2000, 12, 28), QTime(23, 58, 58));
+    if (!f.displayFormat().isEmpty())
+        return FormatDateTime(f.displayFormat(), sample);
+    switch (f.dataType()) {
+    case ftDate:
+        return FieldValueText(ftDate, sample.date());
+    case ftTime:
+        return FieldValueText(ftTime, sample.time());
+    default:
+        return FieldValueText(f.dataType(), sample);
+    }
+}
+
+// The widest text of a short look-up list (kinds, units); a long one is not read for it.
+int WidestChoiceWidth(const Field& f, const QFontMetrics& fm)
+{
+    const Table* list = f.lookupDataSet();
+    if (!list || !list->isActive() || list->rowCount() > 50)
+        return 0;
+    int widest = 0;
+    for (const LookupChoice& c : LookupChoices(f))
+        widest = qMax(widest, fm.horizontalAdvance(c.text));
+    return widest;
 }
 
 // A new row nobody typed into yet.
@@ -223,20 +257,28 @@ void DbGrid::setColumnWidthAt(int index, int width)
         setColumnWidth(l, width);
 }
 
+// A column is never narrower than its title and, for a date or time, than the text its display
+// format makes: widths a window gives were measured at another font.
 int DbGrid::defaultWidth(int logicalColumn) const
 {
     const QVector<DbGridColumn>& columns = model_->columns();
     if (logicalColumn < 0 || logicalColumn >= columns.size())
         return 64;
-    if (columns[logicalColumn].width > 0)
-        return columns[logicalColumn].width;
     const QFontMetrics fm = fontMetrics();
-    int width = 64;
-    if (const Field* f = model_->columnField(logicalColumn))
-        width = f->displayWidth() * fm.horizontalAdvance(QLatin1Char('0')) + 8;
+    const Field* f = model_->columnField(logicalColumn);
     const QString title = model_->headerData(logicalColumn, Qt::Horizontal).toString();
-    width = qMax(width, fm.horizontalAdvance(title) + 12);
-    return qBound(20, width, 500);
+    const QFontMetrics titleMetrics = horizontalHeader()->fontMetrics();
+    int needed = titleMetrics.horizontalAdvance(title) + 12;
+    if (f && (f->dataType() == ftDate || f->dataType() == ftTime || f->dataType() == ftDateTime))
+        needed = qMax(needed, fm.horizontalAdvance(WidestDateText(*f)) + 10);
+    else if (f && f->isLookup())
+        needed = qMax(needed, WidestChoiceWidth(*f, fm) + 10);
+    if (columns[logicalColumn].width > 0)
+        return qMax(columns[logicalColumn].width, qMin(needed, 500));
+    int width = 64;
+    if (f)
+        width = f->displayWidth() * fm.horizontalAdvance(QLatin1Char('0')) + 8;
+    return qBound(20, qMax(width, needed), 500);
 }
 
 void DbGrid::applyColumnWidths()
@@ -695,6 +737,13 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
             RunDbAction([t] { t->cancel(); });
         return true;
     }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        // Qt's delegate writes the value and moves on; a refused value keeps the cell.
+        if (!editorIndex_.isValid() || writeEditor(editor, editorIndex_))
+            return false;
+        keepRefused(editor);
+        return true;
+    }
     bool toGrid = IsAltCommandKey(k) || (key >= Qt::Key_F1 && key <= Qt::Key_F35);
     if (plain == Qt::NoModifier) {
         switch (key) {
@@ -714,8 +763,10 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
     if (!toGrid)
         return false;
     const QModelIndex index = editorIndex_;
-    if (index.isValid() && !writeEditor(editor, index))
-        return true; // refused: the error was shown, the value stays for correction
+    if (index.isValid() && !writeEditor(editor, index)) {
+        keepRefused(editor);
+        return true;
+    }
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     setFocus();
     // Enter closes the editor; it goes on only where the grid or its window move with it.
@@ -728,6 +779,14 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
     QKeyEvent copy(QEvent::KeyPress, key, k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
     QCoreApplication::sendEvent(this, &copy);
     return true;
+}
+
+// The error was shown; the value stays in the cell for correction, selected.
+void DbGrid::keepRefused(QWidget* editor)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        line->selectAll();
+    editor->setFocus();
 }
 
 void DbGrid::mousePressEvent(QMouseEvent* event)
@@ -748,6 +807,9 @@ void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
 // The in-place editor is part of the grid: moving into it neither leaves nor enters the grid.
 void DbGrid::focusMoved(QWidget*, QWidget* now)
 {
+    // A message box taking the focus and giving it back is no leaving.
+    if (MessageBoxScope::isShowing())
+        return;
     const bool inside = now && (now == this || isAncestorOf(now));
     if (inside == inside_)
         return;

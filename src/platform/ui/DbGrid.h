@@ -114,6 +114,7 @@ private:
     void editorOpened(QWidget* editor, const QModelIndex& index);
     bool writeEditor(QWidget* editor, const QModelIndex& index);
     bool editorKey(QWidget* editor, const QKeyEvent* key);
+    void keepRefused(QWidget* editor);
     // Before a post: the open editor's changed value into its field (errors stop the post).
     void writeOpenEditor();
     void appendRow(int column);

@@ -4,10 +4,12 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/MessageBoxScope.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/TextKeys.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -86,8 +88,12 @@ void DbGridEditor::setEditorData(QWidget* editor, const QModelIndex& index) cons
         box->setProperty(kOpenedAt, at);
         return;
     }
+    // What the user typed stays when the row is shown anew (its edit state, a refused value).
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line && line->isModified())
+        return;
     QStyledItemDelegate::setEditorData(editor, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (line)
         line->setModified(false);
 }
 
@@ -133,5 +139,9 @@ bool DbGridEditor::eventFilter(QObject* watched, QEvent* event)
         if (editor && grid_->editorKey(editor, static_cast<QKeyEvent*>(event)))
             return true;
     }
+    // A message box, another window or a pop-up menu took the focus: the cell is not left, its
+    // value stays in the open editor.
+    if (event->type() == QEvent::FocusOut && !LeavesControl(static_cast<QFocusEvent*>(event)))
+        return false;
     return QStyledItemDelegate::eventFilter(watched, event);
 }

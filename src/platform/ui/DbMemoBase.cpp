@@ -2,6 +2,7 @@
 
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/MessageBoxScope.h"
 #include "platform/ui/RichTextEdit.h"
 #include "platform/ui/TextKeys.h"
 
@@ -78,7 +79,8 @@ template <typename Editor> bool DbMemoBase<Editor>::updateRecord()
 template <typename Editor> void DbMemoBase<Editor>::focusOutEvent(QFocusEvent* event)
 {
     Editor::focusOutEvent(event);
-    updateRecord();
+    if (LeavesControl(event))
+        updateRecord();
 }
 
 template class DbMemoBase<QPlainTextEdit>;

@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBackend.h"
+#include "platform/ui/MessageBoxScope.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -59,7 +60,10 @@ public:
         }
         if (r.position)
             box.move(*r.position);
-        box.exec();
+        {
+            MessageBoxScope scope;
+            box.exec();
+        }
         for (const auto& [button, answer] : buttons)
             if (box.clickedButton() == button)
                 return answer;

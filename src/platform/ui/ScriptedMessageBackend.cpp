@@ -1,5 +1,13 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 
+#include "platform/ui/MessageBoxScope.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
 #include <mutex>
 
 namespace
@@ -24,6 +32,38 @@ QString kindName(MessageKind kind)
 
 std::mutex handlerMutex;
 
+// The box on the screen: shown and active while the answer is given; the window below asks
+// to be active again when it has gone, and gets it with the next events processed.
+class FocusTakingBox
+{
+public:
+    explicit FocusTakingBox(const MessageRequest& request)
+        : below_(QApplication::activeWindow())
+    {
+        box_.setObjectName(QStringLiteral("ScriptedMessageBox"));
+        box_.setWindowTitle(request.title);
+        box_.setWindowModality(Qt::ApplicationModal);
+        (new QPushButton(QStringLiteral("OK"), &box_))->setFocus();
+        box_.show();
+        box_.activateWindow();
+        for (int i = 0; i < 20 && !box_.isActiveWindow(); ++i)
+            QCoreApplication::processEvents();
+    }
+    ~FocusTakingBox()
+    {
+        box_.hide();
+        if (below_)
+            below_->activateWindow();
+    }
+    FocusTakingBox(const FocusTakingBox&) = delete;
+    FocusTakingBox& operator=(const FocusTakingBox&) = delete;
+
+private:
+    MessageBoxScope scope_;
+    QPointer<QWidget> below_;
+    QDialog box_;
+};
+
 ScriptedMessageBackend::FailureHandler& failureHandler()
 {
     static ScriptedMessageBackend::FailureHandler handler;
@@ -40,6 +80,9 @@ ScriptedMessageBackend::ScriptedMessageBackend(Mode mode)
 MessageAnswer ScriptedMessageBackend::show(const MessageRequest& request)
 {
     requests_.push_back(request);
+    std::unique_ptr<FocusTakingBox> box;
+    if (takesFocus_ && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        box = std::make_unique<FocusTakingBox>(request);
     if (!answers_.empty()) {
         MessageAnswer answer = answers_.front();
         answers_.pop_front();

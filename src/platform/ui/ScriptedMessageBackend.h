@@ -34,6 +34,11 @@ public:
     void setMode(Mode mode) { mode_ = mode; }
     Mode mode() const { return mode_; }
 
+    // Each box is a window that takes the focus while it is answered, as a box does under a
+    // window manager: the window below loses it, and is activated again only some time after the
+    // box has gone, when the caller has gone on (the next events processed).
+    void setTakesFocus(bool takesFocus) { takesFocus_ = takesFocus; }
+
     // Answers given to the next boxes, in order.
     void enqueue(MessageAnswer answer);
     void enqueue(std::initializer_list<MessageAnswer> answers);
@@ -57,6 +62,7 @@ private:
     std::deque<MessageAnswer> answers_;
     std::vector<MessageRequest> requests_;
     int unscripted_ = 0;
+    bool takesFocus_ = false;
 };
 
 // Installs a scripted backend for the lifetime of the object and restores the previous one.

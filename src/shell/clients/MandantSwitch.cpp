@@ -96,9 +96,10 @@ bool RunUpgrade(const std::function<void()>& beforeSwap)
 
 QString MainCaption(int mandantNr, const QString& shortName)
 {
-    const QString name = mandantNr == 0 ? QStringLiteral("Demo-Mandant") : shortName;
-    return QStringLiteral("Verimo  ") + ProgramVersionText + QStringLiteral("  ( ") + name
-        + QStringLiteral(" )");
+    const QString name = mandantNr == 0 ? QStringLiteral("Demo-Mandant") : shortName.trimmed();
+    const QString caption = QStringLiteral("Verimo  ") + ProgramVersionText;
+    // A client without a short name gets no empty brackets.
+    return name.isEmpty() ? caption : caption + QStringLiteral("  ( ") + name + QStringLiteral(" )");
 }
 
 void UpdateMainCaption()
@@ -257,11 +258,12 @@ void Activate(int n, bool announce, bool reopen)
     }
     if (announce) {
         const QString shortName = AppHooks().dataModule.CompanyShortName.isSet()
-            ? AppHooks().dataModule.CompanyShortName()
+            ? AppHooks().dataModule.CompanyShortName().trimmed()
             : QString();
-        ShowNoticeBox(QStringLiteral("Mandant %1 (%2) ist aktiviert")
-                          .arg(MandantNr, 4, 10, QLatin1Char('0'))
-                          .arg(shortName));
+        const QString number = QStringLiteral("%1").arg(MandantNr, 4, 10, QLatin1Char('0'));
+        ShowNoticeBox(shortName.isEmpty()
+                ? QStringLiteral("Mandant %1 ist aktiviert").arg(number)
+                : QStringLiteral("Mandant %1 (%2) ist aktiviert").arg(number, shortName));
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDate>
 #include <QEvent>
 #include <QFrame>
@@ -327,8 +328,16 @@ QToolButton* TF_TuloMain::addSpeedButton(const QString& objectName, const QStrin
     // screen of 1024 pixels.
     button->setFixedSize(qMax(83, button->fontMetrics().horizontalAdvance(caption) + 8), 26);
     buttonGrid_->addWidget(button, row, column);
-    if (action)
-        connect(button, &QToolButton::clicked, this, [action = std::move(action)] { runGuarded(action); });
+    if (action) {
+        connect(button, &QToolButton::clicked, this, [button, action = std::move(action)] {
+            runGuarded(action);
+            // A modal window over the button took the mouse's leaving: the raised frame would stay.
+            if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                button->update();
+            }
+        });
+    }
     return button;
 }
 

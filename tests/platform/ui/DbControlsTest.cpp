@@ -87,6 +87,17 @@ TEST_F(DbControlsTest, EditFollowsTheCurrentRecord)
     EXPECT_EQ(edit()->text(), "");
 }
 
+// A text longer than the edit shows its beginning while the user is in another control.
+TEST_F(DbControlsTest, LongTextShowsItsBeginning)
+{
+    edit()->setFixedWidth(edit()->fontMetrics().horizontalAdvance(QStringLiteral("M00")));
+    focus(other());
+    for (int i = 0; i < 2; ++i) {
+        table->next();
+        EXPECT_EQ(edit()->cursorPosition(), 0) << edit()->text().toStdString();
+    }
+}
+
 TEST_F(DbControlsTest, EditFollowsOnlyTheSourceItWasSwitchedTo)
 {
     Table second(dir.path(), "Kunden.DB");

@@ -224,10 +224,10 @@ TEST_F(DbGridTest, ColumnsComeFromFieldsAndKeepTheirStoredLayout)
     EXPECT_EQ(other->columnLayout(), layout);
 
     // Defined columns replace the default ones; a stored layout names fields, not positions.
-    other->setColumns({{"K_Nr", "Nummer", 50}, {"K_Match", {}, 0}, {"Gibtsnicht", "?", 30}});
+    other->setColumns({{"K_Nr", "Nummer", 80}, {"K_Match", {}, 0}, {"Gibtsnicht", "?", 30}});
     EXPECT_EQ(other->columnCount(), 3);
     EXPECT_EQ(other->model()->headerData(0, Qt::Horizontal).toString(), "Nummer");
-    EXPECT_EQ(other->column(0).width, 50);
+    EXPECT_EQ(other->column(0).width, 80);
     other->setColumnLayout("K_Match:90:1;Weg:20:1");
     EXPECT_EQ(other->columnFieldName(0), "K_Match");
     EXPECT_EQ(other->column(0).width, 90);
@@ -337,4 +337,34 @@ TEST(DbGridColor, NoColourRestoresTheStylesBaseInsteadOfBlack)
     EXPECT_EQ(grid.color(), QColor(Qt::yellow));
     grid.setColor(QColor());
     EXPECT_EQ(grid.color(), base);
+}
+
+// Widths a window gives were measured at another font: a column is never narrower than its title
+// or than a date or time in its display format.
+TEST_F(DbGridTest, ColumnsAreWideEnoughForTheirTitleAndDates)
+{
+    TTableDef def;
+    def.name = "Termine.DB";
+    def.fields
+        = {{"T_ID", ftInteger, 0}, {"T_Datum", ftDate, 0}, {"T_Zeit", ftTime, 0}, {"T_Stamp", ftDateTime, 0}};
+    def.indexes = {{"", "T_ID", ixPrimary | ixUnique}};
+    db->createTable(def);
+    Table dates(dir.path(), "Termine.DB");
+    dates.open();
+    dates.fieldByName("T_Stamp")->setDisplayFormat("dd.mm.yyyy hh:nn");
+    DataSource dateSource(&dates);
+    DbGrid* g = makeGrid();
+    g->setDataSource(&dateSource);
+    g->setColumns({{"T_ID", "Lieferanten-Nr.", 20}, {"T_Datum", "Datum", 20}, {"T_Zeit", "Zeit", 20},
+        {"T_Stamp", "Erfasst", 20}});
+    settle();
+    const QFontMetrics fm = g->fontMetrics();
+    EXPECT_GE(g->column(0).width, g->horizontalHeader()->fontMetrics().horizontalAdvance("Lieferanten-Nr."));
+    EXPECT_GE(g->column(1).width, fm.horizontalAdvance("28.12.2000"));
+    EXPECT_GE(g->column(2).width, fm.horizontalAdvance("23:58:58"));
+    EXPECT_GE(g->column(3).width, fm.horizontalAdvance("28.12.2000 23:58"));
+    // A width that is enough stays as given.
+    g->setColumns({{"T_Datum", "Datum", 300}});
+    EXPECT_EQ(g->column(0).width, 300);
+    g->setDataSource(nullptr);
 }

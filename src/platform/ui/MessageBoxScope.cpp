@@ -1,0 +1,119 @@
+#include "platform/ui/MessageBoxScope.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace
+{
+
+// Holds back the activation events of the window below a message box: from the moment the box
+// opens until that window is active again (or another window of the program is activated).
+class ActivationHold : public QObject
+{
+public:
+    using QObject::QObject;
+
+    void boxOpened()
+    {
+        if (depth_++ > 0)
+            return;
+        QWidget* below = QApplication::activeWindow();
+        if (below != window_) {
+            window_ = below;
+            returned_ = false;
+        }
+    }
+
+    void boxClosed()
+    {
+        if (--depth_ > 0)
+            return;
+        // Active already: its return was held back while the box closed.
+        if (window_ && window_->isActiveWindow())
+            window_ = nullptr;
+    }
+
+    bool showing() const { return depth_ > 0; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::WindowActivate && type != QEvent::WindowDeactivate
+            && type != QEvent::ActivationChange)
+            return false;
+        if (!window_ || !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isWindow())
+            return false;
+        if (widget != window_) {
+            // The user went to another window of the program: its return is a real activation.
+            if (type == QEvent::WindowActivate && depth_ == 0)
+                window_ = nullptr;
+            return false;
+        }
+        if (type == QEvent::ActivationChange) {
+            // Qt sends it right after the window's activation: the hold ends with it.
+            if (returned_)
+                window_ = nullptr;
+            return true;
+        }
+        if (type == QEvent::WindowActivate && depth_ == 0)
+            returned_ = true;
+        // The window's own handlers stay out of it; its controls still repaint in their
+        // active or inactive look.
+        for (QObject* child : widget->children()) {
+            auto* w = qobject_cast<QWidget*>(child);
+            if (w && w->isVisible() && !w->isWindow())
+                QCoreApplication::sendEvent(w, event);
+        }
+        widget->update();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    int depth_ = 0;
+    bool returned_ = false;
+};
+
+ActivationHold* Hold()
+{
+    static QPointer<ActivationHold> hold;
+    if (!hold && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        hold = new ActivationHold(qApp);
+        qApp->installEventFilter(hold);
+    }
+    return hold;
+}
+
+} // namespace
+
+MessageBoxScope::MessageBoxScope()
+{
+    if (ActivationHold* hold = Hold())
+        hold->boxOpened();
+}
+
+MessageBoxScope::~MessageBoxScope()
+{
+    if (ActivationHold* hold = Hold())
+        hold->boxClosed();
+}
+
+bool MessageBoxScope::isShowing()
+{
+    const ActivationHold* hold = Hold();
+    return hold && hold->showing();
+}
+
+bool LeavesControl(const QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+        && !MessageBoxScope::isShowing();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+class QFocusEvent;
+
+// A message box takes the focus while it is up, but it is no window of the program's own: the
+// window below is neither deactivated nor activated again by it. Its activation handlers (focus
+// to its list, a new sort, read-only switches) do not run for a box, and when the box is gone the
+// focus is back in the control that had it, or in the one that refused a value and took the
+// focus back meanwhile. A message backend holds one scope for as long as its box is shown.
+class MessageBoxScope
+{
+public:
+    MessageBoxScope();
+    ~MessageBoxScope();
+    MessageBoxScope(const MessageBoxScope&) = delete;
+    MessageBoxScope& operator=(const MessageBoxScope&) = delete;
+
+    // A message box is shown now.
+    static bool isShowing();
+};
+
+// The focus went to another control of the same window: not to a message box, another window
+// or a pop-up menu. Only then has the user left a control and its typed value is written.
+bool LeavesControl(const QFocusEvent* event);
