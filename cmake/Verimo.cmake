@@ -51,6 +51,9 @@ function(verimo_fast_test_code target)
   endif()
 endfunction()
 
+# A sanitizer build runs its tests several times slower.
+set(VERIMO_TEST_TIMEOUT 900 CACHE STRING "Seconds one test program may run")
+
 # verimo_test(<name> DEPS <libs...>): one test program of every .cpp in the current folder.
 function(verimo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -65,5 +68,5 @@ function(verimo_test name)
   verimo_use_pch(${name})
   verimo_fast_test_code(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${VERIMO_TEST_TIMEOUT})
 endfunction()
