@@ -168,6 +168,9 @@ TEST_F(DocumentKinds, ListsShowTheirPagesKindsAndPreviewAndTakeJByTheirRule)
         addDocument(kind, kind.askedWhenBooked);
         const std::unique_ptr<DocumentListWindow> w = kind.list();
         w->show();
+        // Laid out as the user sees it once the window is up.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
         for (const char* page : {"TabZusatzadr1", "TabZusatzadr2", "TabZusatzadr3"}) {
             QWidget* p = w->findChild<QWidget*>(QLatin1String(page));
             EXPECT_NE(p, nullptr) << page;
