@@ -13,6 +13,7 @@
 #include "exchange/DataFilePolicy.h"
 #include "exchange/commands/DefinitionFile.h"
 #include "platform/ui/FormPlacement.h"
+#include "printforms/layout/FormLayout.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "schema/Dbmm.h"
 #include "support/TempDir.h"
@@ -150,6 +151,12 @@ TEST(OwnFileLinks, NoWriterFollowsALinkOutOfItsFolder)
             [](const QString&) {
                 MarkUpgradeFoldersForCleanup();
                 return QString();
+            }},
+        {"Formularlayout", "Formular/ORM00001.QFD",
+            [](const QString& path) {
+                QString error;
+                EXPECT_FALSE(WriteFormLayoutFile(path, FormLayoutDocument{}, &error));
+                return error;
             }},
         {"Fensterpositionen", "Einstellungen/VRPlan01.ini",
             [](const QString& path) {

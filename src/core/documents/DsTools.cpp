@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
 #include "core/base/Money.h"
+#include "core/base/ReplacingFile.h"
 #include "core/base/SmallFiles.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
@@ -158,9 +159,11 @@ bool ClipboardToRtfFile(const QString& fileName, QWidget*)
         }
         rtf = "{\\rtf1\\ansi\\deff0 " + body + "}";
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(rtf) != rtf.size())
-        throw EFileError(QStringLiteral("Datei %1 kann nicht geschrieben werden.").arg(fileName));
+    QString errorText;
+    if (!WriteFileReplacing(fileName, rtf, &errorText))
+        throw EFileError(errorText == FileLinkedOutText(fileName)
+                ? errorText
+                : QStringLiteral("Datei %1 kann nicht geschrieben werden.").arg(fileName));
     return true;
 }
 

@@ -1,11 +1,12 @@
 #include "printforms/layout/FormLayout.h"
 
 #include "core/base/Common.h"
+#include "core/base/ReplacingFile.h"
+#include "core/base/SmallFiles.h"
 #include "platform/report/ReportDesign.h"
 
 #include <QFile>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 int LayoutPrinterIndex = -1;
 int LayoutFirstBin = 0;
@@ -143,23 +144,20 @@ void ApplyFormLayout(Report* report, const QString& fileName)
     report->paperBin = LayoutFirstBin;
 }
 
-bool WriteFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
+bool WriteFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout, QString* errorText)
 {
-    const QByteArray content = WriteFormLayout(layout);
-    QSaveFile file(fileName);
-    // Unbuffered, so that a failing write shows at once and the old file is kept.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size()
-        || !file.commit()) {
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    // Replaced in one step: a failing write keeps the old file, a link out of the folder is refused.
+    return WriteFileReplacing(fileName, WriteFormLayout(layout), errorText);
 }
 
 bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout)
 {
-    if (WriteFormLayoutFile(fileName, layout))
+    QString errorText;
+    if (WriteFormLayoutFile(fileName, layout, &errorText))
         return true;
-    ShowErrorBox(QStringLiteral("Kann Datei\n") + fileName + QStringLiteral("\nnicht erstellen!"));
+    // A link out of the folder is named as such; any other failure keeps the form's own words.
+    ShowErrorBox(errorText == FileLinkedOutText(fileName)
+            ? errorText
+            : QStringLiteral("Kann Datei\n") + fileName + QStringLiteral("\nnicht erstellen!"));
     return false;
 }

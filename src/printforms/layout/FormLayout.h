@@ -32,8 +32,9 @@ QList<ReportComponent*> LayoutOrder(const Report& report);
 FormLayoutDocument LayoutDocumentOf(const Report& report);
 void ApplyLayoutDocument(Report& report, const FormLayoutDocument& layout);
 
-// Writes the file through a temporary file, so that a failure leaves the old one whole; false
-// when it could not be written.
-bool WriteFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout);
+// Writes the file through a temporary file, so that a failure leaves the old one whole; a link out
+// of its folder is refused. False when it could not be written, with the German text in errorText.
+bool WriteFormLayoutFile(
+    const QString& fileName, const FormLayoutDocument& layout, QString* errorText = nullptr);
 // As WriteFormLayoutFile, with the error box "Kann Datei ... nicht erstellen!" on failure.
 bool SaveFormLayoutFile(const QString& fileName, const FormLayoutDocument& layout);
