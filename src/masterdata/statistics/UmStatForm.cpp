@@ -439,8 +439,11 @@ void TF_UmStat::updateChart()
 {
     QChart* chart = ChartUmsatz->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes())
+    // A removed axis is handed back to us: without the delete every update leaked the old pair.
+    for (QAbstractAxis* axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
     const QVector<UmStatMonth> months = shownTotals().months(TabMaster ? key_ : 0, from_, to_);
     if (months.isEmpty())
         return;
