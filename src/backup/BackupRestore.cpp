@@ -290,10 +290,10 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
         break;
     case FolderSwapResult::Unchanged:
         ReportBackupError(events,
-            WithPath(
-                "Das Datenverzeichnis %1 konnte nicht ersetzt werden.\nMöglicherweise ist eine Datei darin "
-                "noch geöffnet.\nDer bisherige Datenbestand bleibt unverändert.",
-                target));
+            WithPath("Das Datenverzeichnis %1 konnte nicht ersetzt werden.", target) + QLatin1Char('\n')
+                + (error.isEmpty() ? QStringLiteral("Möglicherweise ist eine Datei darin noch geöffnet.")
+                                   : error)
+                + QStringLiteral("\nDer bisherige Datenbestand bleibt unverändert."));
         return false;
     case FolderSwapResult::Pending:
         ReportBackupError(events,

@@ -229,3 +229,62 @@ TEST_F(RestoreFaults, FailedSwapPutsTheOldFolderBack)
 }
 
 } // namespace
+
+// A link in the client folder is the folder's entry, never what it points to: where the container
+// holds a file of its name the restore puts the file in its place; a link to a folder the container
+// lacks stays. Nothing outside the folder changes.
+TEST_F(RestoreFaults, LinksInTheTargetAreReplacedNeverFollowed)
+{
+    TempDir source;
+    WriteBytes(source.file("Tables.sqlite"), "gesicherte Daten");
+    WriteBytes(source.file("Version.Dat"), "240");
+    const QString withVersion = QStringLiteral("FB04.05.2004v000.CCB");
+    ASSERT_TRUE(WriteBackupFile("*.*", source.path(), backups.file(withVersion), "", 240));
+    TempDir outside;
+    QDir().mkpath(outside.file("Ordner"));
+    WriteBytes(outside.file("Ordner/Version.Dat"), "draußen");
+    const auto outsideBefore = FolderState(outside.path());
+
+    const struct {
+        const char* linkTo;
+        const char* what;
+    } cases[] = {{"fehlt", "a link to nothing"}, {"Ordner", "a link to a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(target + "/Version.Dat");
+        ASSERT_TRUE(QFile::link(outside.file(c.linkTo), target + "/Version.Dat"));
+        ASSERT_TRUE(QFile::link(outside.file("Ordner"), target + "/Extern"));
+        EventLog log;
+        const BackupEvents events = log.events();
+        EXPECT_TRUE(RestoreBackupContainer(backups.path(), withVersion, target, &events));
+        EXPECT_EQ(log.errors, QStringList());
+        const QFileInfo version(target + "/Version.Dat");
+        EXPECT_FALSE(version.isSymLink());
+        EXPECT_EQ(ReadBytes(version.filePath()), QByteArray("240"));
+        EXPECT_EQ(ReadBytes(target + "/Tables.sqlite"), QByteArray("gesicherte Daten"));
+        EXPECT_EQ(ReadBytes(target + "/Sub/x.txt"), QByteArray("x"));
+        EXPECT_EQ(QFileInfo(target + "/Extern").symLinkTarget(), outside.file("Ordner"));
+        EXPECT_EQ(FolderState(outside.path()), outsideBefore);
+        EXPECT_FALSE(QFileInfo::exists(outside.file("fehlt")));
+        EXPECT_EQ(workEntries(), QStringList({"Data001"}));
+        QFile::remove(target + "/Extern");
+    }
+}
+
+// A file of the container where the folder has a subfolder: the restore is refused for that reason.
+TEST_F(RestoreFaults, ARefusedSwapNamesItsReason)
+{
+    TempDir source;
+    WriteBytes(source.file("Sub"), "Datei statt Ordner");
+    const QString withSub = QStringLiteral("FB05.05.2004v000.CCB");
+    ASSERT_TRUE(WriteBackupFile("*.*", source.path(), backups.file(withSub), "", 240));
+    EventLog log;
+    const BackupEvents events = log.events();
+    EXPECT_FALSE(RestoreBackupContainer(backups.path(), withSub, target, &events));
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_TRUE(log.errors.first().contains(QDir::toNativeSeparators(target + "/Sub")))
+        << log.errors.first().toStdString();
+    EXPECT_FALSE(log.errors.first().contains("geöffnet"));
+    EXPECT_EQ(FolderState(target), before);
+    EXPECT_EQ(workEntries(), QStringList({"Data001"}));
+}

@@ -487,6 +487,11 @@ FolderSwapResult JournaledFolderSwap::commit(QString* error)
             = QDir(p.folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         for (const QFileInfo& fi : subfolders) {
             const QString inStaged = Child(p.staged, fi.fileName());
+            // A link is moved, never followed: one the staged folder lacks moves over if it leads to a
+            // folder; one where the staged folder has an entry goes with the old folder, its target
+            // untouched.
+            if (fi.isSymLink() && (Present(inStaged) || !fi.isDir()))
+                continue;
             if (!Present(inStaged)) {
                 p.subfolders << fi.fileName();
             } else if (!p.keepOld) {
