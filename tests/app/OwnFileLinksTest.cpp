@@ -13,8 +13,8 @@
 #include "exchange/DataFilePolicy.h"
 #include "exchange/commands/DefinitionFile.h"
 #include "platform/ui/FormPlacement.h"
-#include "printforms/layout/FormLayout.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/layout/FormLayout.h"
 #include "schema/Dbmm.h"
 #include "support/TempDir.h"
 #include "worktime/chipcard/ChipDriveWindow.h"
@@ -160,7 +160,13 @@ TEST(OwnFileLinks, NoWriterFollowsALinkOutOfItsFolder)
             }},
         {"Fensterpositionen", "Einstellungen/VRPlan01.ini",
             [](const QString& path) {
+                FormPlacement::setRefusalLog(WriteSyslog);
                 EXPECT_FALSE(FormPlacement(path, "F_Kunden").writeValue("Left", 10));
+                FormPlacement::setRefusalLog({});
+                // Nobody is asked while a window closes, but the log names the file.
+                QFile log(SyslogFileName);
+                EXPECT_TRUE(log.open(QIODevice::ReadOnly)
+                    && log.readAll().contains(QDir::toNativeSeparators(path).toLocal8Bit()));
                 return QString();
             },
             false},

@@ -84,6 +84,8 @@ QString InitProgramFolder()
     SyslogFileName = ProgramFolder + QLatin1String("Syslog.txt");
     // The engine's failed statements go to the log, not to the user.
     SetEngineLogHook(WriteSyslog);
+    // So does a window placement left unwritten for a link out of the settings folder.
+    FormPlacement::setRefusalLog(WriteSyslog);
     return GetMandantDataPath(MandantNr);
 }
 

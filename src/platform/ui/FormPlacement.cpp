@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -32,6 +33,24 @@ QString& defaultFolder()
 {
     static QString folder;
     return folder;
+}
+
+std::function<void(const QString&)>& refusalLog()
+{
+    static std::function<void(const QString&)> log;
+    return log;
+}
+
+// A link out of the settings folder is refused; the log hears of it once per file.
+void logRefusedLink(const QString& file)
+{
+    static QSet<QString> told;
+    if (!refusalLog() || told.contains(file))
+        return;
+    told.insert(file);
+    refusalLog()(QStringLiteral("Fensterposition nicht gespeichert, die Datei ist eine Verknüpfung aus "
+                                "ihrem Verzeichnis heraus: ")
+        + QDir::toNativeSeparators(file));
 }
 
 // The existing file in the folder whose name matches without letter case, else the name as given.
@@ -107,6 +126,11 @@ void FormPlacement::setDefaultFolder(const QString& folder)
     defaultFolder() = folder;
 }
 
+void FormPlacement::setRefusalLog(std::function<void(const QString& message)> log)
+{
+    refusalLog() = std::move(log);
+}
+
 QString FormPlacement::settingsFolder()
 {
     return defaultFolder().isEmpty() ? userSettingsFolder() : defaultFolder();
@@ -128,8 +152,10 @@ bool FormPlacement::isWritable() const
     const QFileInfo info(file_);
     // A link is followed only into the settings folder.
     if (info.isSymLink()
-        && !info.canonicalFilePath().startsWith(QFileInfo(info.absolutePath()).canonicalFilePath() + u'/'))
+        && !info.canonicalFilePath().startsWith(QFileInfo(info.absolutePath()).canonicalFilePath() + u'/')) {
+        logRefusedLink(file_);
         return false;
+    }
     if (info.exists()) {
         // The read-only attribute counts even for a user the system would let write.
         return info.isFile() && (info.permissions() & QFileDevice::WriteOwner) && info.isWritable();

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 class QAbstractButton;
 class QSettings;
 class QTableView;
@@ -31,6 +33,9 @@ public:
     // "/Verimo". The start-up makes it and sets it as the folder of every settings file.
     static QString userSettingsFolder();
     static void setDefaultFolder(const QString& folder);
+    // Where a file left unwritten for a link out of its folder is told, once per file and run
+    // (the program's log); until set, nowhere.
+    static void setRefusalLog(std::function<void(const QString& message)> log);
     // The folder set at start, else userSettingsFolder(); never the working folder.
     static QString settingsFolder();
     // The one place a settings file name becomes a path: the name's plain file name in the
