@@ -38,7 +38,7 @@ int InitRights()
     QDir().mkpath(GetProgramFolder());
     InstallShippedResources(GetProgramFolder());
     const bool ok = InitRightsFile(GetProgramFolder(), user, password, &message);
-    WithholdFromOthers(GetProgramFolder());
+    ShareProgramFolder(GetProgramFolder());
     err << QString(message).replace(QLatin1Char('\r'), QLatin1Char('\n')) << '\n';
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "AppWiring.h"
 #include "CrashPeer.h"
 #include "backup/BackupWriter.h"
+#include "core/base/PrivateWorkFolder.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Globals.h"
@@ -75,6 +76,14 @@ QString ReadFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The permission bits of a file or folder itself (a link's own); -1 when there is none.
+int ModeOf(const QString& path)
+{
+    struct stat st {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
 // A fresh program folder with a rights file, every hook wired, and a message loop that returns at once.
@@ -710,11 +719,6 @@ TEST_F(Startup, NewClientsGetTheDefaultDunningLettersAndKeepOwnOnes)
 
 TEST_F(Startup, NothingItWritesIsForOthersAndSecretSettingsStayTheOwners)
 {
-    const auto mode = [](const QString& path) {
-        struct stat st {
-        };
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-    };
     // What an earlier version left readable for everybody; crypt.ini comes with the shipped
     // resources at the start.
     const QString backups = QDir(home.path()).filePath("DTBU0001");
@@ -742,26 +746,21 @@ TEST_F(Startup, NothingItWritesIsForOthersAndSecretSettingsStayTheOwners)
         if (it.fileInfo().isSymLink())
             continue;
         ++seen;
-        EXPECT_EQ(mode(path) & 07, 0) << path.toStdString() << " " << std::oct << mode(path);
+        EXPECT_EQ(ModeOf(path) & 07, 0) << path.toStdString() << " " << std::oct << ModeOf(path);
     }
     EXPECT_GT(seen, 20);
     // Copied from the shipped resources, whose mode a copy keeps.
     EXPECT_TRUE(QFile::exists(home.file("crypt.ini")));
     EXPECT_TRUE(QFile::exists(QDir(backups).filePath("FB02.01.2004v001.CCB")));
     // The workstations of the office write the shared database through their group.
-    EXPECT_EQ(mode(QDir(home.path()).filePath("Data0001/Tables.sqlite")), 0660);
-    EXPECT_EQ(mode(home.file("Ftpcnf0001.ccf")), 0600);
+    EXPECT_EQ(ModeOf(QDir(home.path()).filePath("Data0001/Tables.sqlite")), 0660);
+    EXPECT_EQ(ModeOf(home.file("Ftpcnf0001.ccf")), 0600);
 }
 
 // An earlier version left the password settings readable by the group and the copies of the
 // shipped templates with the shipped files' mode: the start puts both right.
 TEST_F(Startup, AStartGivesPasswordSettingsToTheOwnerAndTemplatesToTheGroup)
 {
-    const auto mode = [](const QString& path) {
-        struct stat st {
-        };
-        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
-    };
     const auto leave = [&](const QString& name, const QByteArray& bytes, mode_t fileMode) {
         const QString path = home.file(name);
         QDir().mkpath(QFileInfo(path).path());
@@ -784,10 +783,67 @@ TEST_F(Startup, AStartGivesPasswordSettingsToTheOwnerAndTemplatesToTheGroup)
     ::umask(savedMask);
 
     for (const char* name : {"Ftpcnf0001.ccf", "Mailcnf0001.ccf", "MAILCNF0002.CCF"})
-        EXPECT_EQ(mode(home.file(name)), 0600) << name;
+        EXPECT_EQ(ModeOf(home.file(name)), 0600) << name;
     // Left by the earlier version, copied by this start, and the one read-only letter kept so.
     for (const char* name : {"Word0000/Mahnung1.rtf", "Word0000/Mahnung2.rtf", "Word0000/Mahnung3.rtf",
              "Word0001/Mahnung1.rtf", "Word0001/Mahnung2.rtf", "crypt.ini"})
-        EXPECT_EQ(mode(home.file(name)), 0660) << name;
-    EXPECT_EQ(mode(home.file("Word0001/Mahnung3.rtf")), 0440);
+        EXPECT_EQ(ModeOf(home.file(name)), 0660) << name;
+    EXPECT_EQ(ModeOf(home.file("Word0001/Mahnung3.rtf")), 0440);
+}
+
+// An earlier version left its files 0644 and its folders 0755: after a start the other workstations
+// of the group read and write all of them, nobody else reads them, and the password settings and
+// a running backup's private work folder stay the owner's.
+TEST_F(Startup, AStartGivesTheGroupEveryFileAnEarlierVersionLeft)
+{
+    runOneSession([] {});
+    const auto leave = [&](const QString& name, mode_t fileMode) {
+        const QString path = home.file(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), fileMode), 0);
+    };
+    leave("Ftpcnf0001.ccf", 0644);
+    leave("IMEX0001/Mailcnf0003.ccf", 0644);
+    // A backup of another workstation of this user is still at work.
+    const PrivateWorkFolder work(home.file("DTBU0001"), SnapshotFolderPrefix());
+    const QString privateFolder = work.path();
+    leave(privateFolder + "/Tables.sqlite", 0600);
+    TempDir outside;
+    const QString linkedFile = outside.file("fremd.txt");
+    leave(linkedFile, 0644);
+    ASSERT_TRUE(QFile::link(linkedFile, home.file("Data0001/fremd.txt")));
+    QStringList files;
+    QStringList folders{home.path()};
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileInfo().isSymLink() || path.startsWith(privateFolder))
+            continue;
+        (it.fileInfo().isDir() ? folders : files) << path;
+    }
+    for (const QString& path : files)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    for (const QString& path : folders)
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+
+    runOneSession([] {});
+
+    const QString secret = QStringLiteral("*cnf*.ccf");
+    for (const QString& path : files) {
+        if (QFileInfo::exists(path) && !QDir::match(secret, QFileInfo(path).fileName()))
+            EXPECT_EQ(ModeOf(path), 0660) << path.toStdString();
+    }
+    for (const QString& path : folders)
+        EXPECT_EQ(ModeOf(path), 02770) << path.toStdString();
+    for (const char* name : {"Data0001/Tables.sqlite", "Ablg0001/Tables.sqlite", "Rights.dat", "Syslog.txt"})
+        EXPECT_EQ(ModeOf(home.file(name)), 0660) << name;
+    for (const char* name : {"Ftpcnf0001.ccf", "IMEX0001/Mailcnf0003.ccf"})
+        EXPECT_EQ(ModeOf(home.file(name)), 0600) << name;
+    EXPECT_EQ(ModeOf(privateFolder), 0700);
+    EXPECT_EQ(ModeOf(privateFolder + "/Tables.sqlite"), 0600);
+    EXPECT_EQ(ModeOf(linkedFile), 0644);
 }

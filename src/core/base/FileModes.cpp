@@ -1,9 +1,9 @@
 #include "core/base/FileModes.h"
 
+#include "core/base/PrivateWorkFolder.h"
 #include "core/base/Syslog.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +15,9 @@ namespace
 
 constexpr mode_t kOthers = S_IRWXO;
 constexpr mode_t kGroup = S_IRWXG;
+
+const char* const kNotShared = "Zugriffsrechte nicht erweitert: ";
+const char* const kNotRestricted = "Zugriffsrechte nicht eingeschränkt: ";
 
 // Gives a file or folder this user owns the mode the function makes of its present one; links and
 // what belongs to others stay as they are.
@@ -30,10 +33,49 @@ void ChangeMode(const QString& path, mode_t (*change)(mode_t), const char* failu
         WriteSyslog(QString::fromLatin1(failure) + path);
 }
 
-void Withhold(const QString& path)
+mode_t SharedFile(mode_t mode)
 {
-    ChangeMode(
-        path, [](mode_t mode) { return mode & ~kOthers; }, "Zugriffsrechte nicht eingeschränkt: ");
+    return (mode & ~kOthers) | ((mode & (S_IRUSR | S_IWUSR)) >> 3);
+}
+
+// The set-group-ID bit makes what is created inside belong to the folder's group.
+mode_t SharedFolder(mode_t mode)
+{
+    return (mode & ~kOthers) | ((mode & S_IRWXU) >> 3) | S_ISGID;
+}
+
+mode_t OwnerOnly(mode_t mode)
+{
+    return mode & ~(kGroup | kOthers);
+}
+
+bool IsPrivateWorkFolder(const QString& folder)
+{
+    struct stat st {
+    };
+    return ::lstat(
+               QFile::encodeName(folder + QLatin1Char('/') + PrivateWorkFolder::lockFileName()).constData(),
+               &st)
+        == 0;
+}
+
+void ShareTree(const QString& folder, const QStringList& secrets)
+{
+    if (IsPrivateWorkFolder(folder))
+        return;
+    ChangeMode(folder, SharedFolder, kNotShared);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir())
+            ShareTree(entry.filePath(), secrets);
+        else if (entry.isFile() && QDir::match(secrets, entry.fileName()))
+            ChangeMode(entry.filePath(), OwnerOnly, kNotRestricted);
+        else if (entry.isFile())
+            ChangeMode(entry.filePath(), SharedFile, kNotShared);
+    }
 }
 
 } // namespace
@@ -43,29 +85,19 @@ void RestrictNewFileModes()
     ::umask(kOthers);
 }
 
-void WithholdFromOthers(const QString& folder)
+QStringList PasswordSettingsPatterns()
 {
-    Withhold(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDirIterator::Subdirectories);
-    while (it.hasNext())
-        Withhold(it.next());
+    return {QStringLiteral("Ftpcnf*.ccf"), QStringLiteral("Mailcnf*.ccf")};
+}
+
+void ShareProgramFolder(const QString& folder)
+{
+    ShareTree(QDir::cleanPath(folder), PasswordSettingsPatterns());
 }
 
 void ShareWithGroup(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return;
-    ChangeMode(
-        path, [](mode_t mode) { return (mode & ~kOthers) | ((mode & (S_IRUSR | S_IWUSR)) >> 3); },
-        "Zugriffsrechte nicht erweitert: ");
-}
-
-void KeepForOwner(const QString& folder, const QStringList& namePatterns)
-{
-    const QStringList names = QDir(folder).entryList(namePatterns, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        ChangeMode(
-            QDir(folder).filePath(name), [](mode_t mode) { return mode & ~(kGroup | kOthers); },
-            "Zugriffsrechte nicht eingeschränkt: ");
+    ChangeMode(path, SharedFile, kNotShared);
 }

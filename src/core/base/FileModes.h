@@ -10,18 +10,19 @@
 // From now on files are made without access for others (the process's file mode mask).
 void RestrictNewFileModes();
 
-// Takes others' access away from the folder and everything below it that belongs to this user and
-// still grants it (files an earlier version wrote). Links are not followed; what cannot be changed
-// is logged.
-void WithholdFromOthers(const QString& folder);
+// The settings files that hold passwords ("Ftpcnf*.ccf", "Mailcnf*.ccf"): their owner's alone.
+QStringList PasswordSettingsPatterns();
+
+// Gives the folder and everything below it that belongs to this user the modes of a shared program
+// folder, whatever an earlier version left: a file is read and written by the group as by its
+// owner (0644 and 0640 become 0660; a file the owner cannot write stays read-only), a folder is
+// the group's as its owner's and hands its group on to what is made in it (0755 becomes 2770);
+// others get nothing. Files named by PasswordSettingsPatterns (letter case ignored) become 0600.
+// A private work folder keeps its modes. Links are not followed; what cannot be changed is logged.
+void ShareProgramFolder(const QString& folder);
 
 // A file this user owns is read and written by the group as by its owner (0640 and 0644 become 0660,
 // as a file the program makes): copies keep the mode of their source, and the office's
 // workstations edit the templates. A file the owner cannot write stays read-only; links are not
 // followed.
 void ShareWithGroup(const QString& path);
-
-// The files of the folder matching the name patterns (letter case ignored) that this user owns are
-// made readable by their owner only (0600): settings holding passwords that an earlier version
-// wrote for the group. Links are not followed; what cannot be changed is logged.
-void KeepForOwner(const QString& folder, const QStringList& namePatterns);

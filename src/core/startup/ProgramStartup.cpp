@@ -82,10 +82,10 @@ int RunStartup(SingleInstanceGuard& guard)
     InitWindowsFolder();
     InitProgramFolder();
     const bool resourcesInstalled = InstallShippedResources(ProgramFolder);
-    // Copies keep the modes of their sources; earlier versions wrote files for everybody.
-    WithholdFromOthers(QDir::cleanPath(ProgramFolder));
-    // The FTP vault's and the mail access's passwords, whatever mode an earlier version gave them.
-    KeepForOwner(ProgramFolder, {QStringLiteral("Ftpcnf*.ccf"), QStringLiteral("Mailcnf*.ccf")});
+    // Copies keep the modes of their sources, and earlier versions wrote files for everybody or for
+    // their owner: the other workstations of the group read and write them from now on, while the
+    // FTP vault's and the mail access's passwords stay the owner's.
+    ShareProgramFolder(ProgramFolder);
     // An interrupted swap (upgrade, restore) is finished before anything looks at the client's folders.
     if (!FinishInterruptedFolderSwap())
         return StartupFatal;
