@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ const QString kAbortText = QStringLiteral("Der Datenimport wurde abgebrochen!");
 constexpr qint64 kMergeBatchMs = 200;
 // The converted rows are merged so many at a time; the target records of their index values are
 // looked up in a few statements and locked in one step of the session list (a flush to the disk
-// each), which also releases the records of the rows before.
+// each), which also releases the records of the rows before; then they are read in a few more.
 constexpr int kMergeLockAhead = 5000;
 
 bool IsEmptyValue(const QVariant& value, bool text)
@@ -402,7 +403,14 @@ bool ImportRun::merge()
         const QVector<qint64> stored = keys.isEmpty()
             ? QVector<qint64>()
             : BulkRows(target_.databaseName(), target_.tableName()).rowIdsWhere(indexField_, keys);
-        locks.relock(stored);
+        // Read once under their locks, not once each as the merge comes to them.
+        const QHash<qint64, QString> heldElsewhere = locks.relock(stored);
+        QVector<qint64> ours;
+        ours.reserve(stored.size());
+        for (const qint64 rid : stored)
+            if (!heldElsewhere.contains(rid))
+                ours.append(rid);
+        target_.readAhead(ours);
         // When no key of these rows is stored yet, only a key met again among them needs a search.
         const bool noneStored = stored.isEmpty();
         QSet<QString> appended;
@@ -467,6 +475,7 @@ bool ImportRun::merge()
         }
     }
     commitBatch();
+    target_.readAhead({});
     locks.release();
     if (view_.progress)
         view_.progress(total, merged_);

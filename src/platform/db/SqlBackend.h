@@ -156,6 +156,9 @@ public:
     virtual bool deleteRow(const TableShape& shape, qint64 rowId) = 0;
     virtual void deleteAllRows(const TableShape& shape) = 0;
     virtual qint64 countRows(const TableShape& shape) = 0;
+    // Changes when another connection, of this program or another one, commits to the file; the
+    // connection's own commits leave it as it is.
+    virtual qint64 othersCommitCount() = 0;
     virtual void forEachRow(
         const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit)
         = 0;

@@ -1004,6 +1004,14 @@ void SqliteBackend::deleteAllRows(const TableShape& shape)
     st.step();
 }
 
+qint64 SqliteBackend::othersCommitCount()
+{
+    static const QString sql = QStringLiteral("PRAGMA data_version");
+    Stmt st(*this, sql);
+    st.step();
+    return sqlite3_column_int64(st, 0);
+}
+
 qint64 SqliteBackend::countRows(const TableShape& shape)
 {
     Stmt st(*this, QStringLiteral("SELECT count(*) FROM ") + SqlQuoted(shape.sqlName));

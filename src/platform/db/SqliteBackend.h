@@ -60,6 +60,7 @@ public:
     bool deleteRow(const TableShape& shape, qint64 rowId) override;
     void deleteAllRows(const TableShape& shape) override;
     qint64 countRows(const TableShape& shape) override;
+    qint64 othersCommitCount() override;
     void forEachRow(
         const TableShape& shape, const std::function<void(qint64, const QVector<QVariant>&)>& visit) override;
 

@@ -253,6 +253,7 @@ void Table::Private::closeSilently()
     emptyRecord(cur);
     active = &cur;
     invalidateCaches();
+    ahead.clear();
     db.reset();
     store.reset();
 }
@@ -451,6 +452,7 @@ Field* Table::addCalculatedField(const QString& name, TFieldType type, int size)
         f->slot_ = d->slotCount++;
         d->cur.values.resize(d->slotCount);
         d->invalidateCaches();
+        d->ahead.clear();
     }
     return f;
 }

@@ -202,6 +202,12 @@ public:
     // The engine ids of the view's rows fromRow .. fromRow + count - 1 (fewer at the end), for
     // runs that lock the rows ahead of their scan (RecordLockBatch).
     std::vector<qint64> rowIdsAt(int fromRow, int count);
+    // For a run over many rows that holds their record locks (RecordLockBatch): the rows are read
+    // together, a few hundred per statement, and the cursor takes each of them from here once,
+    // inside a transaction, instead of reading it when it moves onto it or edits it. A row this
+    // process writes meanwhile is read again, and so is every row once another program has
+    // committed to the database since. Replaces the rows read ahead before; none ends it.
+    void readAhead(const QVector<qint64>& rowIds);
 
     // ---- Events ----
     Notify onNewRecord, beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost, afterPost;

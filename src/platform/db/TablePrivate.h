@@ -116,6 +116,12 @@ struct Table::Private {
     mutable QHash<const Field*, QHash<QString, QVariant>> lookupCache;
     mutable QHash<const Field*, quint64> lookupStamp;
     int calcDepth = 0;
+    // Rows read ahead (readAhead), the table's change serial they were caught up with, the count
+    // of other programs' commits at the read, and the transaction in which it was seen unchanged.
+    QHash<qint64, TableRecord> ahead;
+    quint64 aheadSerial = 0;
+    qint64 aheadCommits = 0;
+    quint64 aheadCheckedTx = 0;
     // Key of the last row of the view, so rows appended in order need no read.
     qint64 lastKeyRid = -1;
     quint64 lastKeyStamp = 0;
@@ -135,6 +141,8 @@ struct Table::Private {
     void rebuildView();
     void reposition(qint64 rid, const TableRecord* keySource);
     void readRecord(qint64 rid, TableRecord& rec);
+    // Takes the row from the rows read ahead while they still hold it as stored.
+    bool takeAhead(qint64 rid, TableRecord& rec);
     // The record holds the row as stored now: read in the running transaction, no write since.
     bool readInRunningTx(const TableRecord& rec) const;
     void calcRecord(TableRecord& rec);

@@ -368,6 +368,8 @@ void Table::Private::emptyRecord(TableRecord& rec) const
 
 void Table::Private::readRecord(qint64 rid, TableRecord& rec)
 {
+    if (takeAhead(rid, rec))
+        return;
     rec.rid = rid;
     rec.readTx = db->inTransaction() ? db->transactionSerial() : 0;
     rec.readSerial = store->serial();
@@ -945,6 +947,7 @@ void Table::rowsRolledBack()
     if (!isActive())
         return;
     d->invalidateCaches();
+    d->ahead.clear();
     d->viewValid = false;
     if (d->state == dsBrowse) {
         try {

@@ -428,3 +428,76 @@ TEST_F(LiveTest, AnEditStartsFromTheRowAsStoredNow)
         reader.cancel();
     }
 }
+
+// Rows read ahead for a run serve it only while they are as stored: a row this program writes
+// since, and every row once another program has committed, are read again.
+TEST_F(LiveTest, RowsReadAheadAreReadAgainOnceWrittenSince)
+{
+    addCustomer(writer, 1, 1, "Anna");
+    addCustomer(writer, 2, 2, "Bert");
+    Table reader(dir.path(), "Kunden");
+    reader.open();
+    const auto otherProgram = [&] {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(
+            sqlite3_open(QDir(dir.path()).filePath("Tables.sqlite").toUtf8().constData(), &raw), SQLITE_OK);
+        RegisterGermanCollation(raw);
+        EXPECT_EQ(sqlite3_exec(raw, "UPDATE \"Kunden\" SET \"K_Match\" = 'Zweit' WHERE \"K_ID\" = 1", nullptr,
+                      nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(raw);
+    };
+    const auto writeHere = [&] {
+        ASSERT_TRUE(writer.locate("K_ID", 1));
+        writer.edit();
+        writer.fieldByName("K_Match")->setAsString("Zweit");
+        writer.post();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change; // after the read ahead, before the transaction of the edit
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"another program", otherProgram, "Zweit"},
+        {"another program between two transactions of the run",
+            [&] {
+                {
+                    Transaction earlier(db);
+                    reader.last();
+                    earlier.commit();
+                }
+                otherProgram();
+            },
+            "Zweit"},
+        {"another cursor of this program", writeHere, "Zweit"},
+        {"a bulk update",
+            [&] { BulkRows(dir.path(), "Kunden").updateRows({reader.rowId()}, "K_Match", "Zweit"); },
+            "Zweit"},
+        {"nothing", {}, "Anna"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writer.locate("K_ID", 1));
+        writer.edit();
+        writer.fieldByName("K_Match")->setAsString("Anna");
+        writer.post();
+        reader.refresh();
+        reader.first();
+        const qint64 first = reader.rowId();
+        reader.last();
+        reader.readAhead({first, reader.rowId()});
+        if (c.change) {
+            reader.first();
+            c.change();
+        }
+        Transaction tx(db);
+        reader.last();
+        reader.first();
+        EXPECT_EQ(reader.fieldByName("K_Match")->asString(), c.expected);
+        reader.edit();
+        EXPECT_EQ(reader.fieldByName("K_Match")->asString(), c.expected);
+        reader.cancel();
+    }
+    reader.readAhead({});
+}
