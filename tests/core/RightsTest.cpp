@@ -353,9 +353,14 @@ TEST_F(RightsTest, ManyUsers)
     }
     ASSERT_TRUE(SaveRightsFile());
     ASSERT_TRUE(LoadRightsFile());
+    EXPECT_EQ(LastUserIndex(), 300);
     TUserRecord record;
-    ASSERT_TRUE(GetUserByIndex(300, record));
-    EXPECT_EQ(Str(record.name), "Benutzer299");
+    // The index lists end at 256 users; the users beyond stay in the file and can log in.
+    ASSERT_TRUE(GetUserByIndex(255, record));
+    EXPECT_EQ(Str(record.name), "Benutzer254");
+    EXPECT_FALSE(GetUserByIndex(256, record));
+    EXPECT_FALSE(GetUserByIndex(300, record));
+    EXPECT_TRUE(GetUserByName("Benutzer299", record));
 }
 
 TEST_F(RightsTest, SaveAndReloadGiveTheSameBytes)

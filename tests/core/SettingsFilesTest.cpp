@@ -92,7 +92,9 @@ TEST_F(SettingsFilesTest, DefaultFont)
         {"Times\r\n4\r\n", "Times", 10},
         {"Times\r\nzwölf\r\n", "Times", 10},
         {"Times", "Times", 10},
+        // No font is named: the editors keep Arial, the size still counts.
         {"\r\n14\r\n", "Arial", 14},
+        {"   \r\n14\r\n", "Arial", 14},
     };
     for (const Case& c : cases) {
         QFile::remove(home.file("Deffont.txt"));

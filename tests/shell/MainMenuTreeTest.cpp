@@ -1,10 +1,12 @@
 #include "shell/main/MainMenuTree.h"
 
+#include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "core/startup/RightsInit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/main/MenuRegistry.h"
+#include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
 #include "support/TempDir.h"
 
@@ -13,6 +15,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -42,8 +45,10 @@ protected:
     void TearDown() override
     {
         FreeMainWindow();
+        FreeSplashForm();
         ClearMenuActions();
         CurrentUser = TUserRecord();
+        SplashStatusOn = true;
     }
     void build(const TUserRecord& user)
     {
@@ -51,6 +56,25 @@ protected:
         BuildMainMenu(*F_TuloMain);
     }
     QAction* item(const char* name) { return F_TuloMain->findChild<QAction*>(QString::fromLatin1(name)); }
+    // A drop-down of the main menu, opened with a click on the menu bar as a user does.
+    QMenu* openMenu(const char* name)
+    {
+        QMenuBar* bar = F_TuloMain->MainMenu1;
+        QMenu* menu = bar->findChild<QMenu*>(QString::fromLatin1(name));
+        if (!menu)
+            return nullptr;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        return QTest::qWaitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+    }
+    void clickItem(QMenu* menu, const char* name)
+    {
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item(name)).center());
+    }
+    void showWindow()
+    {
+        F_TuloMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(F_TuloMain));
+    }
     bool menuVisible(const char* name)
     {
         const QMenu* menu = F_TuloMain->MainMenu1->findChild<QMenu*>(QString::fromLatin1(name));
@@ -172,4 +196,82 @@ TEST_F(MainMenuTreeTest, CopyMarkSwitchLivesInTheMainWindow)
     FreeMainWindow();
     SetRgKopieVermerk(true);
     EXPECT_FALSE(GetRgKopieVermerk());
+}
+
+TEST_F(MainMenuTreeTest, SplashSwitchShowsWhetherTheSplashIsSeenAndStopsItsTexts)
+{
+    // Without "Nosplash" the splash is shown at start; with it, it exists but stays hidden.
+    for (const bool nosplash : {false, true}) {
+        FreeMainWindow();
+        FreeSplashForm();
+        SplashStatusOn = true;
+        CreateSplashForm(!nosplash);
+        ASSERT_TRUE(CreateMainWindow(false, nullptr));
+        build(UserWith(UserLevelUser, {56}));
+        showWindow();
+        QAction* splash = item("Splasheinaus1");
+        EXPECT_EQ(splash->isChecked(), !nosplash) << nosplash;
+        F_TuloMain->FormActivate();
+        EXPECT_EQ(SplashStatusOn, !nosplash) << nosplash;
+
+        QMenu* menu = openMenu("Info1");
+        ASSERT_NE(menu, nullptr);
+        clickItem(menu, "Splasheinaus1");
+        EXPECT_EQ(splash->isChecked(), nosplash) << nosplash;
+        EXPECT_EQ(SplashForm->isVisible(), nosplash) << nosplash;
+        EXPECT_EQ(SplashStatusOn, nosplash) << nosplash;
+        F_TuloMain->FormActivate();
+        EXPECT_EQ(SplashStatusOn, nosplash) << nosplash;
+    }
+}
+
+TEST_F(MainMenuTreeTest, VatRatesItemCarriesItsHint)
+{
+    build(UserWith(UserLevelUser, {33}));
+    EXPECT_EQ(item("MwstSaetze")->toolTip(), QStringLiteral("Mwst-Sätze festlegen"));
+    const QMenu* settings = F_TuloMain->MainMenu1->findChild<QMenu*>(QStringLiteral("Einstellungen1"));
+    EXPECT_TRUE(settings->toolTipsVisible());
+}
+
+TEST_F(MainMenuTreeTest, ClientItemsTakeTheirCaptionsFromTheFileEachTimeTheMenuOpens)
+{
+    ProgramFolder = dir.path() + QLatin1Char('/');
+    MandantNr = 1;
+    build(UserWith(UserLevelUser, {55}));
+    showWindow();
+    const char* items[] = {"Demoinstallation1", "MandantenAuswahl1", "Mandantenauswahl2", "Mandantenauswahl3",
+        "Mandantenauswahl4"};
+    struct Case {
+        const char* file; // nullptr: no file
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {"02 Filiale Nord\n03 Filiale Süd\n",
+            {"Demoinstallation", "Mandant 1", "Filiale Nord", "Filiale Süd", "Mandant 4"}},
+        // A line taken out gives the item its own caption back; a line without caption empties it.
+        {"03 Filiale Süd\n04 \n", {"Demoinstallation", "Mandant 1", "Mandant 2", "Filiale Süd", ""}},
+        // Two letters count as client 0; a blank line names nobody; the later line wins.
+        {"XX Vorlage\n\n01 Alt\n01 Zentrale\n07 Sieben\n",
+            {"Vorlage", "Zentrale", "Mandant 2", "Mandant 3", "Mandant 4"}},
+        {nullptr, {"Demoinstallation", "Mandant 1", "Mandant 2", "Mandant 3", "Mandant 4"}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dir.file(QStringLiteral("Mandanten.txt")));
+        if (c.file) {
+            QFile file(dir.file(QStringLiteral("Mandanten.txt")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        QMenu* menu = openMenu("Mandant1");
+        ASSERT_NE(menu, nullptr);
+        QStringList shown;
+        for (const char* name : items)
+            shown << item(name)->text();
+        EXPECT_EQ(shown, c.captions) << (c.file ? c.file : "(keine Datei)");
+        EXPECT_FALSE(item("MandantenAuswahl1")->isEnabled());
+        EXPECT_TRUE(item("Mandantenauswahl2")->isEnabled());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    }
+    ResetGlobals();
 }

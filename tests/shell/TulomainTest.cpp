@@ -2,6 +2,7 @@
 
 #include "platform/db/Errors.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -96,4 +99,39 @@ TEST_F(MainWindowTest, SpeedButtonsSitInTheGridAndRunGuarded)
         kunden->click();
     EXPECT_EQ(boxes->texts(),
         (QStringList{QStringLiteral("Tabelle Kunden ist gesperrt."), QStringLiteral("Datei fehlt")}));
+}
+
+TEST(MainWindowState, IsKeptInItsSectionAndComesBackAtTheNextStart)
+{
+    TempDir dir;
+    ScopedSettingsFolder settings(dir.path());
+    struct Case {
+        Qt::WindowState left; // the state the window had when the program ended
+        int stored;
+        Qt::WindowStates restored;
+    };
+    const Case cases[] = {
+        {Qt::WindowMaximized, 2, Qt::WindowMaximized},
+        // A minimised window comes back normal.
+        {Qt::WindowMinimized, 1, Qt::WindowNoState},
+        {Qt::WindowNoState, 0, Qt::WindowNoState},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CreateMainWindow(false, nullptr));
+        F_TuloMain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(F_TuloMain));
+        // Through the other states first, so that every case is a change.
+        F_TuloMain->setWindowState(Qt::WindowFullScreen);
+        F_TuloMain->setWindowState(c.left);
+        FreeMainWindow();
+        const QSettings ini(dir.file(QStringLiteral("VRPlan01.ini")), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("Main/State")).toInt(), c.stored) << c.stored;
+        // Only the state: the place stays the start-up's.
+        EXPECT_FALSE(ini.contains(QStringLiteral("Main/Left")));
+
+        ASSERT_TRUE(CreateMainWindow(false, nullptr));
+        EXPECT_EQ(F_TuloMain->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.restored)
+            << c.stored;
+        FreeMainWindow();
+    }
 }

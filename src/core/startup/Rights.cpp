@@ -389,7 +389,7 @@ bool GetUserByName(const QString& name, TUserRecord& record)
 
 bool GetUserByIndex(int index, TUserRecord& record)
 {
-    if (index < 0 || index > LastUserIndex())
+    if (index < 0 || index > LastUserIndex() || index > MaxUserIndex)
         return false;
     record = UserList[GroupSlotCount + index];
     return true;

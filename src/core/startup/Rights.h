@@ -65,6 +65,8 @@ bool LoginUser(const QString& name, const QString& password);
 // Users (names compared in upper case; only user records are searched).
 bool FindUserPassword(const QString& name, QByteArray& passwordHash);
 bool GetUserByName(const QString& name, TUserRecord& record);
+// Index 0 .. LastUserIndex, at most MaxUserIndex: the user lists serve up to 256 users.
+constexpr int MaxUserIndex = 255;
 bool GetUserByIndex(int index, TUserRecord& record);
 bool UpdateUserAndSave(const TUserRecord& record);
 bool UpdateUserInMemory(const TUserRecord& record);

@@ -67,7 +67,7 @@ void LoadDefaultFont()
     QStringList lines;
     if (ReadSettingsLines(ProgramFolder + QLatin1String("Deffont.txt"), lines) != SmallFileRead::Ok)
         return;
-    // An empty first line would leave the editors without a font name.
+    // A first line that names no font keeps Arial: an empty name would let the platform choose.
     if (lines.size() >= 1 && !lines[0].trimmed().isEmpty())
         DefaultFont->setFamily(lines[0]);
     if (lines.size() >= 2) {

@@ -111,14 +111,17 @@ void UpdateMainCaption()
         F_TuloMain->setWindowTitle(MainCaption(MandantNr, shortName));
 }
 
-QStringList LoadMandantCaptions(const QString& programFolder)
+QList<std::optional<QString>> LoadMandantCaptions(const QString& programFolder)
 {
-    QStringList captions(5);
+    QList<std::optional<QString>> captions(5);
     QStringList lines;
     if (ReadSettingsLines(QDir(programFolder).filePath(QStringLiteral("Mandanten.txt")), lines)
         != SmallFileRead::Ok)
         return captions;
     for (const QString& line : lines) {
+        // A blank line names no client; read as client 0 it would wipe the demo item's caption.
+        if (line.trimmed().isEmpty())
+            continue;
         bool ok = false;
         const int nr = line.left(2).trimmed().toInt(&ok);
         const int index = ok ? nr : 0;

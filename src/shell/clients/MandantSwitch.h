@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // Changing, opening and installing client companies.
 
@@ -19,5 +22,6 @@ bool InstallMandant(int n);
 // "Verimo  2.40  ( short name )".
 void UpdateMainCaption();
 QString MainCaption(int mandantNr, const QString& shortName);
-// Reads "Mandanten.txt": the menu captions of clients 0 to 4 (empty where the file gives none).
-QStringList LoadMandantCaptions(const QString& programFolder);
+// Reads "Mandanten.txt": the menu captions of clients 0 to 4; no value where the file gives none
+// (the item keeps its own caption), an empty one where its line ends after the number.
+QList<std::optional<QString>> LoadMandantCaptions(const QString& programFolder);

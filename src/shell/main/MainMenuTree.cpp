@@ -41,6 +41,7 @@ struct Entry {
     Check check = Check::None;
     TRightFunction right = 0;
     char syncLetter = 0; // position the module's table on the current address first
+    const char* hint = nullptr;
 };
 
 constexpr Entry Sep{nullptr, nullptr, nullptr};
@@ -107,7 +108,8 @@ const QList<Entry>& EinstellungenEntries()
         R("Kostenarten1", "Kostenarten", "Kostenarten1Click", 36),
         R("Krankenkassen1", "Krankenkassen", "Krankenkassen1Click", 33),
         R("Mengeneinheiten1", "Mengeneinheiten", "Mengeneinheiten1Click", 33),
-        R("MwstSaetze", "Mehrwertsteuer-Sätze", "MwstSaetzeClick", 33),
+        {"MwstSaetze", "Mehrwertsteuer-Sätze", "MwstSaetzeClick", Check::Right, 33, 0,
+            "Mwst-Sätze festlegen"},
         R("Rechnungstermine1", "Rechnungstermine", "Rechnungstermine1Click", 33),
         R("Zahlungsarten1", "Zahlungsarten", "Zahlungsarten1Click", 33),
         R("Zahlungsbedingungen1", "Zahlungsbedingungen", "Zahlungsbedingungen1Click", 33),
@@ -271,6 +273,11 @@ void AddEntries(TF_TuloMain& w, QMenu* menu, const QList<Entry>& entries)
         const std::function<void()> action = MenuAction(QString::fromLatin1(e.handler));
         QAction* item = w.addMenuItem(menu, QString::fromLatin1(e.object), QString::fromUtf8(e.caption),
             action ? Dispatch(e, action) : std::function<void()>());
+        if (e.hint) {
+            item->setToolTip(QString::fromUtf8(e.hint));
+            item->setStatusTip(item->toolTip());
+            menu->setToolTipsVisible(true);
+        }
         if (!action) {
             item->setEnabled(false);
             item->setStatusTip(ModuleNotAvailableText());

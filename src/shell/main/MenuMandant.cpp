@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QVariant>
+
+#include <optional>
 
 namespace
 {
@@ -27,6 +30,8 @@ const ClientItem kClientItems[] = {{"Demoinstallation1", "Demoinstallation"},
 
 bool switching = false;
 
+const char* const kDesignCaption = "verimoDesignCaption";
+
 } // namespace
 
 void BuildMandantMenu(TF_TuloMain& w)
@@ -37,19 +42,21 @@ void BuildMandantMenu(TF_TuloMain& w)
         QAction* item = w.addMenuItem(menu, QString::fromLatin1(kClientItems[tag].object),
             QString::fromUtf8(kClientItems[tag].caption), [tag] { MandantenAuswahlClick(tag); });
         item->setData(tag);
+        item->setProperty(kDesignCaption, item->text());
     }
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] { Mandant1Click(menu); });
 }
 
 void Mandant1Click(QMenu* menu)
 {
-    const QStringList captions = LoadMandantCaptions(ProgramFolder);
+    const QList<std::optional<QString>> captions = LoadMandantCaptions(ProgramFolder);
     for (QAction* item : menu->actions()) {
         if (!item->data().isValid())
             continue;
         const int tag = item->data().toInt();
-        if (tag >= 0 && tag < captions.size() && !captions[tag].isEmpty())
-            item->setText(captions[tag]);
+        // A line taken out of the file gives the item its own caption back.
+        const QString design = item->property(kDesignCaption).toString();
+        item->setText(tag >= 0 && tag < captions.size() ? captions[tag].value_or(design) : design);
         item->setEnabled(tag != MandantNr);
     }
 }

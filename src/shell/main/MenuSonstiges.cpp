@@ -1,6 +1,7 @@
 #include "shell/main/MenuSonstiges.h"
 
 #include "core/base/Common.h"
+#include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "platform/db/SessionRegistry.h"
@@ -67,10 +68,13 @@ void BuildSonstigesMenu(TF_TuloMain& w)
     QAction* splash
         = w.addMenuItem(menu, QStringLiteral("Splasheinaus1"), QStringLiteral("Splash ein/aus"), nullptr);
     splash->setCheckable(true);
-    splash->setChecked(true);
-    QObject::connect(splash, &QAction::toggled, &w, [&w](bool on) {
+    // With "Nosplash" the splash exists but was never shown.
+    splash->setChecked(SplashForm && SplashForm->isVisible());
+    QObject::connect(splash, &QAction::triggered, &w, [&w](bool on) {
         w.activateWindow();
         SetSplashVisible(on);
+        // The opening texts follow the switch at once, not only at the next activation.
+        SplashStatusOn = on;
         w.activateWindow();
     });
     w.addMenuItem(

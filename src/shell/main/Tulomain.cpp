@@ -77,6 +77,7 @@ void endWithCancel(QMenu* menu)
 
 TF_TuloMain::TF_TuloMain(QWidget* parent)
     : QMainWindow(parent)
+    , FormStorMain(QStringLiteral("VRPlan01.ini"), QStringLiteral("Main"))
 {
     setObjectName(QStringLiteral("F_TuloMain"));
     // Esc would end the program.
@@ -165,6 +166,9 @@ void TF_TuloMain::FormCreate()
     resize(960, height());
     WindowFrame::placeFrame(*this, QPoint(0, 0));
     setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
+    restoringState_ = true;
+    FormStorMain.restoreWindow(*this, FormPlacement::State);
+    restoringState_ = false;
     AktJahr = QDate::currentDate().year();
     ServiceMode = QCoreApplication::arguments().contains(QStringLiteral("+SM"));
     fitWidth();
@@ -178,6 +182,8 @@ void TF_TuloMain::FormActivate()
         SplashForm->resize(width(), SplashForm->height());
         SplashForm->Label2->clear();
     }
+    if (const QAction* splash = findChild<QAction*>(QStringLiteral("Splasheinaus1")))
+        SplashStatusOn = splash->isChecked();
     Panel4->setVisible(!ServiceMode);
     if (DataModule1 && DataModule1->TabKostart) {
         // Read through a cursor of its own: the cost-type window's row does not move.
@@ -234,6 +240,14 @@ void SetRgKopieVermerk(bool value)
 {
     if (F_TuloMain)
         F_TuloMain->RgKopieVermerk->setChecked(value);
+}
+
+void TF_TuloMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    // Stored as it changes, so that the state survives however the program ends.
+    if (e->type() == QEvent::WindowStateChange && !restoringState_)
+        FormStorMain.saveWindow(*this, FormPlacement::State);
 }
 
 bool TF_TuloMain::event(QEvent* e)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/FormPlacement.h"
+
 #include <QColor>
 #include <QMainWindow>
 #include <QString>
@@ -70,6 +72,7 @@ public slots:
     void FormActivate();
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +86,9 @@ private:
     UserChecker userChecker_;
     std::function<void()> addressClick_;
     bool tourDatesDone_ = false;
+    // Only the window state is kept; the place is the start-up's.
+    FormPlacement FormStorMain;
+    bool restoringState_ = false;
 };
 
 // The copy-mark switch; false and ignored while there is no main window.
