@@ -7,6 +7,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
+#include "platform/ui/Accelerators.h"
 #include "platform/ui/EscapeClose.h"
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/WindowFrame.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
                             << "); Qt-eigene Dialoge erscheinen englisch.\n";
     WindowFrame::keepWindowsOnScreen();
     EscapeClose::install();
+    Accelerators::install();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption home(

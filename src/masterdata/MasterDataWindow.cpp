@@ -22,6 +22,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/OverflowScroll.h"
+#include "platform/ui/PageFocus.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/SelForm.h"
@@ -41,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -234,6 +236,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
 
     setTabOrder(EditSearch, Grid);
     setTabOrder(Grid, PageControl1);
+    // Ctrl+PgUp on the page tabs goes back to the grid as from the fields.
+    PageControl1->tabBar()->installEventFilter(this);
 }
 
 MasterDataWindow::~MasterDataWindow()
@@ -393,7 +397,7 @@ bool MasterDataWindow::eventFilter(QObject* watched, QEvent* e)
         else if (e->type() == QEvent::KeyPress) {
             const auto* k = static_cast<QKeyEvent*>(e);
             if (IsCtrlKey(k, Qt::Key_PageDown)) {
-                PageControl1->setFocus();
+                FocusCurrentPage(PageControl1);
                 return true;
             }
         }
@@ -416,7 +420,7 @@ void MasterDataWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers)
         return;
     if (key == Qt::Key_PageDown) {
         key = 0;
-        PageControl1->setFocus();
+        FocusCurrentPage(PageControl1);
     } else if (key == Qt::Key_Delete) {
         try {
             ConfirmDelete(spec_.function);

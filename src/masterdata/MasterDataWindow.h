@@ -74,8 +74,9 @@ struct MasterDataSpec {
 // cancel, help), the grid over the main table with a side panel of print buttons, and the
 // detail pages below. It applies the rights at every activation, sorts by the stored sort field,
 // keeps its own sort state, filters search keys by the sorted field's type, moves between grid
-// and pages with Ctrl+PgDn / Ctrl+PgUp, confirms deletions, proposes numbers, prints through the
-// print-form choice and keeps its placement in its ini section.
+// and pages with Ctrl+PgDn (into the page's entry, see PageFocus) / Ctrl+PgUp, confirms
+// deletions, proposes numbers, prints through the print-form choice and keeps its placement in
+// its ini section.
 class MasterDataWindow : public QWidget, public SearchSorted
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
+#include "platform/ui/Accelerators.h"
 #include "platform/ui/EscapeClose.h"
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/WindowFrame.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv)
     InstallGermanLanguage();
     WindowFrame::keepWindowsOnScreen();
     EscapeClose::install();
+    Accelerators::install();
     ::testing::InitGoogleTest(&argc, argv);
     // A box that a test did not script is a test failure, not an exception in the code under test.
     InstallTestFailureHandler();

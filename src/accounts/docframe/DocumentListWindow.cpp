@@ -132,7 +132,12 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     sbtnSelect = NewNamed<QToolButton>("sbtnSelect", ToolBar);
     sbtnSelect->setText(QStringLiteral("W&ählen"));
     sbtnSelect->setCheckable(true);
-    connect(sbtnSelect, &QToolButton::toggled, this, [this](bool on) { setMarkingMode(on); });
+    connect(sbtnSelect, &QToolButton::toggled, this, [this](bool on) {
+        setMarkingMode(on);
+        // J and N mark in the list.
+        if (on)
+            HeaderGrid->setFocus(Qt::OtherFocusReason);
+    });
     bar->addWidget(sbtnSelect);
     LabelCounter = NewNamed<QLabel>("LabelCounter", ToolBar);
     LabelCounter->hide();
@@ -157,8 +162,9 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     HeaderGrid->setDataSource(spec.headerSource);
     HeaderGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(HeaderGrid, &QWidget::customContextMenuRequested, this, &DocumentListWindow::showPopupMenu);
-    HeaderGrid->onKeyDown = [this](int& key, Qt::KeyboardModifiers) {
-        if (!markingMode_)
+    HeaderGrid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) {
+        // An Alt letter is the window's (Alt+K "Druc&ken"), also while marking.
+        if (!markingMode_ || (m & Qt::AltModifier))
             return;
         markingKey(key);
         key = 0;

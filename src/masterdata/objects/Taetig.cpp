@@ -20,6 +20,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/PageFocus.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -173,6 +174,8 @@ void TF_Taetig::buildDetails()
     EdKostartText->setFocusPolicy(Qt::NoFocus);
     g->addWidget(EdKostartText, 4, 1);
     g->setRowStretch(5, 1);
+    // Ctrl+PgDn from the grid goes to the base unit, the first thing a new service needs.
+    SetPageEntry(TsDetails, DBEdCalcBasis);
     for (DbEdit* e : {DBEdCalcBasis, DBEdCalcPrs, DBEdCalcMin, DBEdKostart})
         e->installEventFilter(this);
     connect(DBEdKostart, &QLineEdit::textChanged, this, &TF_Taetig::DBEdKostartChange);

@@ -18,6 +18,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/PageFocus.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -107,7 +108,7 @@ TF_Adress::TF_Adress(QWidget* parent)
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) {
         if (key == Qt::Key_PageDown && (m & Qt::ControlModifier)) {
             key = 0;
-            PageControl1->setFocus();
+            FocusCurrentPage(PageControl1);
         }
     };
     disconnect(Grid, &DbGrid::dblClick, this, nullptr);

@@ -543,7 +543,8 @@ void DbGrid::deleteCurrent()
 bool DbGrid::event(QEvent* event)
 {
     // The grid's own picker keys come before a mnemonic of the window with the same letter.
-    if (event->type() == QEvent::ShortcutOverride && IsPickerKey(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && !passingKey_
+        && IsPickerKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -564,6 +565,17 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
             event->accept();
             return;
         }
+    }
+    if (IsPickerKey(event) && !passingKey_) {
+        // No picker here: the letter is the window's (a button's or a label's). A key sent, not
+        // typed, meets the window's shortcuts first.
+        passingKey_ = true;
+        QKeyEvent copy(
+            QEvent::KeyPress, event->key(), mods, event->text(), event->isAutoRepeat(), event->count());
+        QCoreApplication::sendEvent(this, &copy);
+        passingKey_ = false;
+        event->accept();
+        return;
     }
     Table* t = model_->table();
     const Qt::KeyboardModifiers plain = mods & ~Qt::KeypadModifier;

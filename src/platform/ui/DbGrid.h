@@ -26,8 +26,9 @@ class Field;
 // an edit; with enterMoves, Enter goes on to the next column and from the wrap column on to the
 // next row (appending after the last). The window sees every key first through onKeyDown and may
 // consume it by setting the key to 0; keys pressed in a cell's editor reach it as well (see
-// DbGridEditor). A click into the current cell of a look-up column opens its drop-down; text cells
-// are edited by typing (or F2), never by a click.
+// DbGridEditor). Alt+W and Alt+K go to the window first; one it leaves goes on to the window's
+// button or label with that letter. A click into the current cell of a look-up column opens its drop-down;
+// text cells are edited by typing (or F2), never by a click.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -159,6 +160,7 @@ private:
     bool columnChosen_ = false; // the new row's rules chose its column
     bool resetting_ = false;
     bool refocus_ = false; // the dropped cell editor had the focus
+    bool passingKey_ = false; // a picker key no handler took goes on to the window's shortcuts
     DbGridEditor* cellEditor_;
     QPointer<QWidget> editor_; // the open cell editor
     QPersistentModelIndex editorIndex_;

@@ -12,7 +12,8 @@ enum class MessageKind { Error, Notice, Info, Question, Warning };
 
 enum class MessageAnswer { Ok, Yes, No, Cancel };
 
-// Buttons a box offers; the German captions are the backend's ("OK", "Ja", "Nein", "Abbrechen").
+// Buttons a box offers; the German captions are the backend's ("OK", "&Ja", "&Nein", "Abbrechen"):
+// J and N answer a question.
 enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
 
 struct MessageRequest {

@@ -49,12 +49,12 @@ public:
             buttons.push_back(add("Abbrechen", MessageAnswer::Cancel, QMessageBox::RejectRole));
             break;
         case MessageButtons::YesNo:
-            buttons.push_back(add("Ja", MessageAnswer::Yes, QMessageBox::YesRole));
-            buttons.push_back(add("Nein", MessageAnswer::No, QMessageBox::NoRole));
+            buttons.push_back(add("&Ja", MessageAnswer::Yes, QMessageBox::YesRole));
+            buttons.push_back(add("&Nein", MessageAnswer::No, QMessageBox::NoRole));
             break;
         case MessageButtons::YesNoCancel:
-            buttons.push_back(add("Ja", MessageAnswer::Yes, QMessageBox::YesRole));
-            buttons.push_back(add("Nein", MessageAnswer::No, QMessageBox::NoRole));
+            buttons.push_back(add("&Ja", MessageAnswer::Yes, QMessageBox::YesRole));
+            buttons.push_back(add("&Nein", MessageAnswer::No, QMessageBox::NoRole));
             buttons.push_back(add("Abbrechen", MessageAnswer::Cancel, QMessageBox::RejectRole));
             break;
         }
