@@ -1,7 +1,7 @@
 // Import of 100,000 new addresses from a delimited text file through an import definition, against
 // raw sqlite3 prepared inserts of the same rows into a copy of the address table with its indexes,
-// in one transaction (goal <= 3); the same file imported again, every record an update, against its
-// first import (goal <= 1.5); export of 100,000 customers through an export definition, against
+// in one transaction (goal <= 3); the same addresses imported again, every record changed, against
+// their first import (goal <= 1.5); export of 100,000 customers through an export definition, against
 // sqlite3 -csv of the same columns (goal <= 3). The session list is started as the program starts
 // it, so every record lock costs what it costs a workstation.
 #include "BenchClient.h"
@@ -52,8 +52,9 @@ void WriteFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Addresses in code page 1252 with quoted texts, as an office program writes them.
-QByteArray AddressCsv()
+// Addresses in code page 1252 with quoted texts, as an office program writes them; a later edition
+// has another telephone number in every record.
+QByteArray AddressCsv(int edition = 0)
 {
     QByteArray csv = "\"ID\";\"Nr\";\"Suchname\";\"Name\";\"Strasse\";\"PLZ\";\"Ort\";\"Telefon\"\r\n";
     csv.reserve(kRows * 90);
@@ -61,7 +62,8 @@ QByteArray AddressCsv()
         csv += QByteArray::number(i) + ';' + QByteArray::number(i) + ";\"M\xdcLLER " + QByteArray::number(i)
             + "\";\"M\xfcller & S\xf6hne " + QByteArray::number(i) + "\";\"Hauptstra\xdf\x65 "
             + QByteArray::number(i % 200) + "\";\"" + QByteArray::number(10000 + i % 89999)
-            + "\";\"K\xf6ln\";\"0221/" + QByteArray::number(i) + "\"\r\n";
+            + "\";\"K\xf6ln\";\"0221/" + QByteArray::number(i)
+            + (edition > 0 ? "-" + QByteArray::number(edition) : "") + "\"\r\n";
     }
     return csv;
 }
@@ -119,7 +121,9 @@ int main(int argc, char** argv)
 
     // ---- Import ----
     const QString csvPath = MandantImexPath + QStringLiteral("Adress.asc");
+    const QString changedPath = MandantImexPath + QStringLiteral("Adress2.asc");
     WriteFile(csvPath, AddressCsv());
+    WriteFile(changedPath, AddressCsv(1));
     WriteFile(MandantImexPath + QStringLiteral("Adress.imp"),
         "1:A_ID=ID\r\n2:A_Nr=Nr\r\n3:A_Match=Suchname\r\n4:A_Name1=Name\r\n5:A_Strasse=Strasse\r\n"
         "6:A_Plz=PLZ\r\n7:A_Ort=Ort\r\n8:A_Telefon=Telefon\r\n");
@@ -140,7 +144,7 @@ int main(int argc, char** argv)
         DataModule1 = &module;
         module.DataModuleCreate();
         module.Timer1->stop();
-        const auto importOnce = [&] {
+        const auto importOnce = [&](const QString& file) {
             // Open as under the address window.
             if (!module.TabAdress->isActive())
                 module.TabAdress->open();
@@ -148,7 +152,7 @@ int main(int argc, char** argv)
             boxes->enqueue(MessageAnswer::Yes); // the merge question
             module.SetImportMode(true);
             const double ms = ExchangeTimeMs([&] {
-                ImportRun import(*module.TabAdress, MandantImexPath + QStringLiteral("Adress.imp"), csvPath,
+                ImportRun import(*module.TabAdress, MandantImexPath + QStringLiteral("Adress.imp"), file,
                     QStringLiteral("A_Nr"));
                 import.run();
                 merged = import.merged();
@@ -160,10 +164,10 @@ int main(int argc, char** argv)
         // slows both sides of each ratio alike.
         for (int run = 0; run < kRuns; ++run) {
             Session::instance().database(QStringLiteral("TuloDB"))->emptyTable(QStringLiteral("Adress.DB"));
-            imports.push_back(importOnce());
+            imports.push_back(importOnce(csvPath));
             rawInserts.push_back(
                 RawAddressInserts(dataFile, emptyFile, home.filePath(QStringLiteral("raw.sqlite"))));
-            reimports.push_back(importOnce());
+            reimports.push_back(importOnce(changedPath));
         }
         DataModule1 = nullptr;
     }
@@ -203,7 +207,7 @@ int main(int argc, char** argv)
     std::printf("  sqlite3, vorbereitete Inserts: %8.1f ms\n", ri);
     std::printf("  Erstimport:                    %8.1f ms, Verhältnis %.2f (Ziel <= 3)\n", im,
         BenchStats::PairedRatio(imports, rawInserts));
-    std::printf("  Neuimport (nur Änderungen):    %8.1f ms, Verhältnis zum Erstimport %.2f (Ziel <= 1.5)\n",
+    std::printf("  Neuimport (alle geändert):     %8.1f ms, Verhältnis zum Erstimport %.2f (Ziel <= 1.5)\n",
         re, BenchStats::PairedRatio(reimports, imports));
     std::printf("Export von %d Kunden\n", kRows);
     std::printf("  Exportdefinition:        %8.1f ms\n", ex);

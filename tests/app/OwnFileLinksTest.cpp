@@ -160,6 +160,7 @@ TEST(OwnFileLinks, NoWriterFollowsALinkOutOfItsFolder)
             }},
         {"Fensterpositionen", "Einstellungen/VRPlan01.ini",
             [](const QString& path) {
+                SyslogEnabled = true; // the log's own link case turned it off
                 FormPlacement::setRefusalLog(WriteSyslog);
                 EXPECT_FALSE(FormPlacement(path, "F_Kunden").writeValue("Left", 10));
                 FormPlacement::setRefusalLog({});

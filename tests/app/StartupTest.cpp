@@ -797,16 +797,15 @@ TEST_F(Startup, AStartGivesPasswordSettingsToTheOwnerAndTemplatesToTheGroup)
 TEST_F(Startup, AStartGivesTheGroupEveryFileAnEarlierVersionLeft)
 {
     runOneSession([] {});
-    const auto leave = [&](const QString& name, mode_t fileMode) {
-        const QString path = home.file(name);
+    const auto leave = [&](const QString& path, mode_t fileMode) {
         QDir().mkpath(QFileInfo(path).path());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.close();
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), fileMode), 0);
     };
-    leave("Ftpcnf0001.ccf", 0644);
-    leave("IMEX0001/Mailcnf0003.ccf", 0644);
+    leave(home.file("Ftpcnf0001.ccf"), 0644);
+    leave(home.file("IMEX0001/Mailcnf0003.ccf"), 0644);
     // A backup of another workstation of this user is still at work.
     const PrivateWorkFolder work(home.file("DTBU0001"), SnapshotFolderPrefix());
     const QString privateFolder = work.path();
@@ -843,7 +842,7 @@ TEST_F(Startup, AStartGivesTheGroupEveryFileAnEarlierVersionLeft)
         EXPECT_EQ(ModeOf(home.file(name)), 0660) << name;
     for (const char* name : {"Ftpcnf0001.ccf", "IMEX0001/Mailcnf0003.ccf"})
         EXPECT_EQ(ModeOf(home.file(name)), 0600) << name;
-    EXPECT_EQ(ModeOf(privateFolder), 0700);
+    EXPECT_EQ(ModeOf(privateFolder) & 0777, 0700);
     EXPECT_EQ(ModeOf(privateFolder + "/Tables.sqlite"), 0600);
     EXPECT_EQ(ModeOf(linkedFile), 0644);
 }

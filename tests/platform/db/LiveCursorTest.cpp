@@ -38,6 +38,26 @@ protected:
         return values;
     }
 
+    // Customer 1's K_Match, posted through the writer.
+    void writerSetsFirstMatch(const QString& match)
+    {
+        ASSERT_TRUE(writer.locate("K_ID", 1));
+        writer.edit();
+        writer.fieldByName("K_Match")->setAsString(match);
+        writer.post();
+    }
+
+    // Another program writes the file through a connection of its own.
+    void otherProgramRuns(const char* sql) const
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(
+            sqlite3_open(QDir(dir.path()).filePath("Tables.sqlite").toUtf8().constData(), &raw), SQLITE_OK);
+        RegisterGermanCollation(raw);
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+
     Table writer{dir.path(), "Kunden"};
 };
 
@@ -367,15 +387,7 @@ TEST_F(LiveTest, AnEditStartsFromTheRowAsStoredNow)
     addCustomer(writer, 1, 1, "Anna");
     Table reader(dir.path(), "Kunden");
     reader.open();
-    const auto otherProgram = [&] {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(
-            sqlite3_open(QDir(dir.path()).filePath("Tables.sqlite").toUtf8().constData(), &raw), SQLITE_OK);
-        RegisterGermanCollation(raw);
-        EXPECT_EQ(sqlite3_exec(raw, "UPDATE \"Kunden\" SET \"K_Match\" = 'Zweit'", nullptr, nullptr, nullptr),
-            SQLITE_OK);
-        sqlite3_close(raw);
-    };
+    const auto otherProgram = [&] { otherProgramRuns("UPDATE \"Kunden\" SET \"K_Match\" = 'Zweit'"); };
     struct Case {
         const char* what;
         std::function<void()> beforeTx; // runs after the reader read the row
@@ -413,10 +425,7 @@ TEST_F(LiveTest, AnEditStartsFromTheRowAsStoredNow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writer.locate("K_ID", 1));
-        writer.edit();
-        writer.fieldByName("K_Match")->setAsString("Anna");
-        writer.post();
+        writerSetsFirstMatch("Anna");
         reader.first();
         if (c.beforeTx)
             c.beforeTx();
@@ -437,22 +446,9 @@ TEST_F(LiveTest, RowsReadAheadAreReadAgainOnceWrittenSince)
     addCustomer(writer, 2, 2, "Bert");
     Table reader(dir.path(), "Kunden");
     reader.open();
-    const auto otherProgram = [&] {
-        sqlite3* raw = nullptr;
-        ASSERT_EQ(
-            sqlite3_open(QDir(dir.path()).filePath("Tables.sqlite").toUtf8().constData(), &raw), SQLITE_OK);
-        RegisterGermanCollation(raw);
-        EXPECT_EQ(sqlite3_exec(raw, "UPDATE \"Kunden\" SET \"K_Match\" = 'Zweit' WHERE \"K_ID\" = 1", nullptr,
-                      nullptr, nullptr),
-            SQLITE_OK);
-        sqlite3_close(raw);
-    };
-    const auto writeHere = [&] {
-        ASSERT_TRUE(writer.locate("K_ID", 1));
-        writer.edit();
-        writer.fieldByName("K_Match")->setAsString("Zweit");
-        writer.post();
-    };
+    const auto otherProgram
+        = [&] { otherProgramRuns("UPDATE \"Kunden\" SET \"K_Match\" = 'Zweit' WHERE \"K_ID\" = 1"); };
+    const auto writeHere = [&] { writerSetsFirstMatch("Zweit"); };
     struct Case {
         const char* what;
         std::function<void()> change; // after the read ahead, before the transaction of the edit
@@ -478,10 +474,7 @@ TEST_F(LiveTest, RowsReadAheadAreReadAgainOnceWrittenSince)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(writer.locate("K_ID", 1));
-        writer.edit();
-        writer.fieldByName("K_Match")->setAsString("Anna");
-        writer.post();
+        writerSetsFirstMatch("Anna");
         reader.refresh();
         reader.first();
         const qint64 first = reader.rowId();
