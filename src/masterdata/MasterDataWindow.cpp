@@ -122,8 +122,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(spec.width, spec.height);
     setMinimumSize(spec.minWidth, spec.minHeight);
-    if (AppHooks().shell.SetSplashStatus.isSet())
-        AppHooks().shell.SetSplashStatus(spec.caption);
+    if (!spec.splashStatus.isEmpty() && AppHooks().shell.SetSplashStatus.isSet())
+        AppHooks().shell.SetSplashStatus(spec.splashStatus);
 
     const WindowToolBar frame = CreateWindowToolBar(this, spec.source,
         {DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last, DbNavigator::Insert,

@@ -47,6 +47,7 @@ struct MasterDataSpec {
 
     QString objectName; // "F_Kunden"
     QString caption; // "Kunden"
+    QString splashStatus; // reported to the start-up's status line when made; empty: nothing
     TRightFunction function = 0; // right checks (view, print, change, delete)
     int listFormType = 0; // the list printed by "&Druck" / "&Vorschau"
     QString helpPage; // "kunden.html"

@@ -62,6 +62,7 @@ MasterDataSpec ArtikelSpec()
     // The caption is the splash status; the title follows below.
     MasterDataSpec s = MasterDataSpec::Of({"F_Artikel", "Artikel", kArtikelRight, 19000, "artikel.html",
         "VRPlan03.ini", "Artikel", "GridArtikel"});
+    s.splashStatus = QStringLiteral("Artikel");
     s.rememberNumber = [] { RememberArtikelArtNo(*DataModule1); };
     s.source = DataModule1->DsArtikel;
     return s;

@@ -7,7 +7,6 @@
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
-#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataFields.h"
 #include "masterdata/MasterDataPickers.h"
@@ -44,6 +43,7 @@ MasterDataSpec LiefArtSpec()
 {
     MasterDataSpec s = MasterDataSpec::Of({"F_Liefart", "Lieferanten-Sortiment", kLiefArtRight, 56000,
         "lieferanten.html", "VRPlan03.ini", "Liefersortiment", "GridLiefart"});
+    s.splashStatus = QStringLiteral("Liefer-Sortiment");
     s.source = DataModule1->DsLiefart;
     s.pagesHeight = 250;
     return s;
@@ -67,8 +67,6 @@ TF_Liefart::TF_Liefart(int lieferantId, int lieferantNr, QWidget* parent)
     , lieferantId_(lieferantId)
     , lieferantNr_(lieferantNr)
 {
-    if (AppHooks().shell.SetSplashStatus.isSet())
-        AppHooks().shell.SetSplashStatus(QStringLiteral("Liefer-Sortiment"));
     setWindowTitle(rangeCaption());
     Grid->setColumns({{QStringLiteral("A_ArtNo"), QStringLiteral("Artikel-Nr"), 70},
         {QStringLiteral("A_LiefArtNo"), QStringLiteral("Lieferanten-Artikel-Nr."), 160},

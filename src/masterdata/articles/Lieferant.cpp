@@ -9,7 +9,6 @@
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Globals.h"
-#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataFields.h"
 #include "masterdata/RowDatePicker.h"
@@ -54,6 +53,7 @@ MasterDataSpec LieferantSpec()
 {
     MasterDataSpec s = MasterDataSpec::Of({"F_Lieferant", "Lieferanten", kLieferantRight, 79000,
         "Lieferanten.html", "VRPlan03.ini", "Lieferanten", "GridLieferant"});
+    s.splashStatus = QStringLiteral("Lieferanten");
     s.sortLabelName = QString(); // sorted by the number at every activation
     s.numberField = QStringLiteral("K_Nr");
     s.numberQuestion = QStringLiteral("Möchten Sie die Lieferanten-Nummer wirklich ändern?");
@@ -82,9 +82,6 @@ DbLookupComboBox* LieferantLookup(QGridLayout* g, int row, int column, const QSt
 TF_Lieferant::TF_Lieferant(QWidget* parent)
     : MasterDataWindow(LieferantSpec(), parent)
 {
-    // The splash line names the customers here as well.
-    if (AppHooks().shell.SetSplashStatus.isSet())
-        AppHooks().shell.SetSplashStatus(QStringLiteral("Kunden"));
     Grid->setColumns({{QStringLiteral("K_Nr"), QStringLiteral("Lief-Nr."), 50},
         {QStringLiteral("K_Match"), QStringLiteral("Suchbegriff"), 198},
         {QStringLiteral("K_Name1"), QStringLiteral("Name 1"), 200},

@@ -41,6 +41,7 @@ MasterDataSpec NotdienstSpec()
 {
     MasterDataSpec s = MasterDataSpec::Of({"F_Notdienst", "Notdienste", kNotdienstRight, 30000,
         "Notdienste.html", "VRPlan03.ini", "Notdienst", "GridNotdienst"});
+    s.splashStatus = QStringLiteral("Notdienst");
     s.setSortLabel("lbSortND", "ND_Nr");
     s.setNumbering(
         "ND_Nr", "Möchten Sie die Notdienstnummer wirklich ändern?", [] { return GetNextNotdienstNr(); },

@@ -8,7 +8,6 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/rules/MasterRulesHooks.h"
-#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/RecordPositionLabels.h"
@@ -47,6 +46,7 @@ MasterDataSpec SchluesselSpec()
     MasterDataSpec s
         = MasterDataSpec::Of({"F_Schluessel", "Schlüsselverwaltung", TF_Schluessel::RightFunction, 29000,
             "schlussel.html", "VRPlan03.ini", "Schluessel", "GridSchluessel"});
+    s.splashStatus = QStringLiteral("Schlüssel");
     s.source = DataModule1->DsSchluessel; // the key number is typed: no proposal
     return s;
 }
@@ -61,9 +61,6 @@ bool IsSchluesselEditing(const Table* t)
 TF_Schluessel::TF_Schluessel(QWidget* parent)
     : MasterDataWindow(SchluesselSpec(), parent)
 {
-    // The splash line names the unit, not the caption.
-    if (AppHooks().shell.SetSplashStatus.isSet())
-        AppHooks().shell.SetSplashStatus(QStringLiteral("Schlüssel"));
     Grid->setColumns({{QStringLiteral("S_Objekt"), QStringLiteral("Objekt"), 180},
         {QStringLiteral("S_Nr"), QStringLiteral("S-Nr"), 60},
         {QStringLiteral("S_Bezeichnung"), QStringLiteral("Bezeichnung"), 200},

@@ -49,6 +49,7 @@ MasterDataSpec TaetigSpec()
 {
     MasterDataSpec s = MasterDataSpec::Of({"F_Taetig", "Tätigkeiten", kTaetigRight, 21000, "tatigkeiten.html",
         "VRPlan01.ini", "Taetigkeit", "GridTaetig"});
+    s.splashStatus = QStringLiteral("Taetig");
     s.setSortLabel("lbSort", "T_Nr");
     s.setNumbering(
         "T_Nr", "Möchten Sie die Tätigkeitsnummer wirklich ändern?", [] { return GetNextTaetigNr(); },

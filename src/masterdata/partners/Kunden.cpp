@@ -51,6 +51,7 @@ MasterDataSpec KundenSpec()
 {
     MasterDataSpec s = MasterDataSpec::Of(
         {"F_Kunden", "Kunden", kKundenRight, 18000, "kunden.html", "VRPlan03.ini", "Kunden", "GridKunden"});
+    s.splashStatus = QStringLiteral("Kunden");
     s.setSortLabel("lbSort", "K_Nr");
     s.setNumbering(
         "K_Nr", "Möchten Sie die KundenNummer wirklich ändern?", [] { return GetNextKundenNr(); },

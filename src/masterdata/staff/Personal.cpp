@@ -6,7 +6,6 @@
 #include "core/data/NumberProposals.h"
 #include "core/data/RowValues.h"
 #include "core/rules/RulesNumberChange.h"
-#include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/RowDatePicker.h"
@@ -39,6 +38,7 @@ MasterDataSpec PersonalSpec()
 {
     MasterDataSpec s = MasterDataSpec::Of({"F_Personal", "Mitarbeiter", kPersonalRight, 20000,
         "Mitarbeiter.html", "VRPlan01.ini", "Personal", "GridPersonal"});
+    s.splashStatus = QStringLiteral("Personal");
     s.sortLabelName = QString(); // sorted by the number at every activation
     s.numberField = QStringLiteral("P_Nr");
     s.numberQuestion = QStringLiteral("Möchten Sie die Personalnummer wirklich ändern?");
@@ -63,9 +63,6 @@ bool IsAltKey(const QEvent* e, int key)
 TF_Personal::TF_Personal(QWidget* parent)
     : MasterDataWindow(PersonalSpec(), parent)
 {
-    // The splash line names the unit, not the caption.
-    if (AppHooks().shell.SetSplashStatus.isSet())
-        AppHooks().shell.SetSplashStatus(QStringLiteral("Personal"));
     Grid->setColumns({{QStringLiteral("P_Nr"), QStringLiteral("P.-Nr"), 50},
         {QStringLiteral("P_Match"), QStringLiteral("Suchbegriff"), 150},
         {QStringLiteral("P_Name1"), QStringLiteral("Name"), 160},

@@ -83,6 +83,8 @@ TF_Taglist::TF_Taglist(QWidget* parent)
 {
     setObjectName(QStringLiteral("F_Taglist"));
     setWindowTitle(QStringLiteral("Tageslisten"));
+    if (AppHooks().shell.SetSplashStatus.isSet())
+        AppHooks().shell.SetSplashStatus(QStringLiteral("Taglist"));
     buildControls();
     buildMenus();
     resize(1200, 700);

@@ -3,6 +3,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/startup/Hooks.h"
 #include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtPrint.h"
@@ -55,6 +56,9 @@ BerichtBrowser::BerichtBrowser(const BerichtBrowserKind& kind, QWidget* parent)
 {
     setObjectName(QString::fromLatin1(kind.objectName));
     setWindowTitle(QString::fromUtf8(kind.title));
+    // The working and the archived reports both report as "Berichte".
+    if (AppHooks().shell.SetSplashStatus.isSet())
+        AppHooks().shell.SetSplashStatus(QStringLiteral("Berichte"));
     TDataModule1& dm = RequireDataModule();
     heads_->setObjectName(QString::fromLatin1(kind.headTableName));
     heads_->setIndexName(QStringLiteral("B_IObjekt"));

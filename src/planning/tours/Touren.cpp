@@ -58,6 +58,7 @@ MasterDataSpec TourSpec()
 {
     MasterDataSpec s = MasterDataSpec::Of({"F_Tour", "Touren", TF_Tour::RightFunction, 23000, "Touren.html",
         "VRPlan02.ini", "Touren", "GridTour"});
+    s.splashStatus = QStringLiteral("Tour");
     s.defaultSortField = QStringLiteral("TO_Nr");
     s.setNumbering(
         "TO_Nr", "Möchten Sie die Touren-Nummer wirklich ändern?", [] { return NextFreeTourNr(); },
