@@ -16,10 +16,13 @@
 #include "sales/orders/AuftEdit.h"
 #include "sales/quotations/AngEdit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace
 {
@@ -65,6 +68,12 @@ QString Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers, Scripte
     watch.start(5);
     const int boxesBefore = boxes.count();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    // A button pressed by its letter comes up, and acts, a moment later.
+    const auto buttons = window->findChildren<QAbstractButton*>();
+    EXPECT_TRUE(QTest::qWaitFor([&buttons] {
+        return std::none_of(
+            buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
+    }));
     QApplication::processEvents();
     if (QWidget* popup = QApplication::activePopupWidget(); popup && seen.isEmpty()) {
         seen = popup->objectName();
@@ -102,7 +111,7 @@ TEST_F(WindowKeys, EveryKeyReachesWhatTheWindowShowsFromWhereverTheKeyboardIs)
         {"customers Ctrl+PgUp", customers(), "TsGrunddaten", "DBEditK_Name1", Qt::Key_PageUp, ctrl,
             "GridKunden", ""},
         {"customers page by its letter", customers(), "TsGrunddaten", "GridKunden", Qt::Key_B, alt,
-            "DBEditK_BankName", ""},
+            "DBLuCbBankname", ""},
         // One letter twice in a window.
         {"objects Alt+V: the field before the preview button", objects(), "TsFaktura", "GridObjekt",
             Qt::Key_V, alt, "DBEditOVertragsbeginn", ""},
@@ -146,10 +155,12 @@ TEST_F(WindowKeys, EveryKeyReachesWhatTheWindowShowsFromWhereverTheKeyboardIs)
                 ASSERT_EQ(QApplication::focusWidget(), control);
             }
             ASSERT_NE(QApplication::focusWidget(), nullptr) << "the keyboard is somewhere in the window";
-            if (c.key != 0)
-                EXPECT_EQ(Press(window, c.key, c.modifiers, boxes.backend()), QString::fromUtf8(c.opens));
-            if (c.focus)
-                EXPECT_EQ(FocusName(), QLatin1String(c.focus));
+            if (c.key != 0) {
+                EXPECT_EQ(Press(window, c.key, c.modifiers, boxes.backend()).toStdString(), c.opens);
+            }
+            if (c.focus) {
+                EXPECT_EQ(FocusName().toStdString(), c.focus);
+            }
         });
     }
 }
@@ -164,7 +175,7 @@ TEST_F(WindowKeys, AfterWaehlenJMarksTheInvoiceAndAltKStillPrints)
         search->setFocus();
         QApplication::processEvents();
         Press(window, Qt::Key_Adiaeresis, Qt::AltModifier, boxes.backend());
-        EXPECT_EQ(FocusName(), QStringLiteral("GridRgKopf"));
+        EXPECT_EQ(FocusName().toStdString(), "GridRgKopf");
         Press(window, Qt::Key_J, Qt::NoModifier, boxes.backend());
         // While marking, Alt+K is the print button's: it asks about the one marked invoice.
         boxes->enqueue(MessageAnswer::No);

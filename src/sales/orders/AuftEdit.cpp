@@ -238,15 +238,6 @@ bool TF_AuftEdit::objectChangeAllowed()
     return true;
 }
 
-bool TF_AuftEdit::event(QEvent* e)
-{
-    const bool result = DocumentEditorWindow::event(e);
-    // A new order starts at its lines once its header is made.
-    if (e->type() == QEvent::Show && isNew())
-        Grid->setFocus();
-    return result;
-}
-
 // ---- Header ----
 
 void TF_AuftEdit::rnrCommand()

@@ -55,7 +55,6 @@ protected:
     bool headerChangeable() const override { return changeable_; }
     bool objectChangeAllowed() override;
     bool customerChangeAllowed() override { return true; }
-    bool event(QEvent* e) override;
 
 private:
     void initHeader(Table& h);
