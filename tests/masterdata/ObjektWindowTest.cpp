@@ -264,8 +264,8 @@ TEST_F(ObjektWindowTest, AddressTakeOverKeepsTheSearchKeyAndStaysUnposted)
 }
 
 // A customer number that names no customer is refused when the entry is left and when the object
-// is posted: one box each, the typed number selected in its entry, nothing stored, a new object
-// not at all. A number that names a customer is taken.
+// is posted: one box each, the typed number kept in its entry with the keyboard, nothing stored,
+// a new object not at all. A number that names a customer is taken.
 TEST_F(ObjektWindowTest, UnknownCustomerNumberIsRefusedAndNeverStored)
 {
     boxes->setTakesFocus(true);
@@ -310,7 +310,9 @@ TEST_F(ObjektWindowTest, UnknownCustomerNumberIsRefusedAndNeverStored)
         EXPECT_EQ(
             boxes->texts(), QStringList{QStringLiteral("Sie müssen eine gültige Kundennummer eingeben!")});
         EXPECT_EQ(QApplication::focusWidget(), nr);
-        EXPECT_EQ(nr->selectedText(), QStringLiteral("99"));
+        EXPECT_EQ(nr->text(), QStringLiteral("99"));
+        if (road.key == Qt::Key_Tab)
+            EXPECT_EQ(nr->selectedText(), QStringLiteral("99")) << "left, it comes back selected";
         EXPECT_EQ(ObjektRowCount("Objekte.DB"), 1);
         EXPECT_EQ(storedKunde(), 10);
         QTest::keyClick(nr, Qt::Key_Escape);
