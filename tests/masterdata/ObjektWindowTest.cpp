@@ -17,6 +17,7 @@
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -260,6 +261,70 @@ TEST_F(ObjektWindowTest, AddressTakeOverKeepsTheSearchKeyAndStaysUnposted)
         w.ActionCancel->trigger();
         EXPECT_NE(current(c.field), QString::fromUtf8(c.expected)) << "Abbrechen undoes it";
     }
+}
+
+// A customer number that names no customer is refused when the entry is left and when the object
+// is posted: one box each, the typed number kept in its entry with the keyboard, nothing stored,
+// a new object not at all. A number that names a customer is taken.
+TEST_F(ObjektWindowTest, UnknownCustomerNumberIsRefusedAndNeverStored)
+{
+    boxes->setTakesFocus(true);
+    addRow(QStringLiteral("Kunden.DB"), {{"K_ID", 1}, {"K_Nr", 10}, {"K_Match", "MEIER"}});
+    addRow(QStringLiteral("Kunden.DB"), {{"K_ID", 2}, {"K_Nr", 11}, {"K_Match", "SCHULZ"}});
+    addObjekt(1, 1, "ALTBAU", 10);
+    objekte()->refresh();
+    TF_Objekt& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.PageControl1->setCurrentIndex(TF_Objekt::PageFaktura);
+    auto* nr = FindChildNamed<DbEdit>(&w, "DBEditOKunde");
+    const auto typeAndPress = [nr](const QString& text, Qt::Key key) {
+        nr->setFocus();
+        nr->selectAll();
+        TypeText(nr, text);
+        QTest::keyClick(nr, key);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    };
+    const auto storedKunde = [] {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("Objekte.DB"));
+        t.open();
+        return t.locate(QStringLiteral("O_Nr"), 1) ? t.fieldByName(QStringLiteral("O_Kunde"))->asInteger()
+                                                   : -1;
+    };
+
+    struct Road {
+        const char* name;
+        bool newObject;
+        Qt::Key key;
+    };
+    const Road roads[] = {{"Tab out of the entry", false, Qt::Key_Tab}, {"F10", false, Qt::Key_F10},
+        {"F10 on a new object", true, Qt::Key_F10}};
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        boxes->clear();
+        if (road.newObject)
+            ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert))
+                << boxes->texts().join(u'|').toStdString();
+        typeAndPress(QStringLiteral("99"), road.key);
+        EXPECT_EQ(
+            boxes->texts(), QStringList{QStringLiteral("Sie müssen eine gültige Kundennummer eingeben!")});
+        EXPECT_EQ(QApplication::focusWidget(), nr);
+        EXPECT_EQ(nr->text(), QStringLiteral("99"));
+        if (road.key == Qt::Key_Tab)
+            EXPECT_EQ(nr->selectedText(), QStringLiteral("99")) << "left, it comes back selected";
+        EXPECT_EQ(ObjektRowCount("Objekte.DB"), 1);
+        EXPECT_EQ(storedKunde(), 10);
+        QTest::keyClick(nr, Qt::Key_Escape);
+        w.ActionCancel->trigger();
+        EXPECT_EQ(objekte()->state(), dsBrowse);
+    }
+
+    boxes->clear();
+    objekte()->locate(QStringLiteral("O_Nr"), 1);
+    typeAndPress(QStringLiteral("11"), Qt::Key_F10);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(storedKunde(), 11);
 }
 
 TEST_F(ObjektWindowTest, RightsShapeTheWindow)

@@ -215,6 +215,58 @@ TEST_F(DbRtfDlgTest, ClosingAndLeavingTheEditorKeepTheText)
     EXPECT_TRUE(storedText().contains(QStringLiteral("Treppenhaus!?")));
 }
 
+// Esc ends the editing. Typed text goes only after the question is answered yes; no keeps the
+// editor open with the text; with nothing typed there is no question.
+TEST_F(DbRtfDlgTest, EscAsksBeforeDroppingTypedText)
+{
+    const QString question = QStringLiteral("Möchten Sie die Änderungen verwerfen?");
+    struct Case {
+        const char* name;
+        const char* typed;
+        std::vector<MessageAnswer> answers;
+        bool staysOpen;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nothing typed", "", {}, false, "Unterhaltsreinigung Treppenhaus"},
+        {"typed, dropped", " und Keller", {MessageAnswer::Yes}, false, "Unterhaltsreinigung Treppenhaus"},
+        {"typed, kept", " und Keller", {MessageAnswer::No}, true,
+            "Unterhaltsreinigung Treppenhaus und Keller"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes->clear();
+        for (MessageAnswer a : c.answers)
+            boxes->enqueue(a);
+        bool open = false;
+        ModalScript script{[&](QWidget* modal) {
+            settle();
+            moveTo(modal, QTextCursor::End);
+            QTest::keyClicks(editor(modal), c.typed);
+            QTest::keyClick(editor(modal), Qt::Key_Escape);
+            open = modal->isVisible();
+            if (open) {
+                EXPECT_EQ(editor(modal)->toPlainText(), QString::fromUtf8(c.text));
+                click(modal, "btnClose");
+            }
+        }};
+        EditDbRichText(&window, control, nullptr);
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(open, c.staysOpen);
+        EXPECT_EQ(boxes->texts(), c.answers.empty() ? QStringList() : QStringList{question});
+        EXPECT_EQ(control->toPlainText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(storedText().contains(QStringLiteral("Keller")), c.staysOpen);
+        EXPECT_EQ(table->state(), dsBrowse);
+        // Back to the text of the fixture for the next case.
+        RunDbAction([&] {
+            table->edit();
+            table->fieldByName("S_Text")->setAsString(
+                QStringLiteral(R"({\rtf1\ansi Unterhaltsreinigung {\b Treppenhaus}})"));
+            table->post();
+        });
+    }
+}
+
 TEST_F(DbRtfDlgTest, BerechnenAddsQuantityTimesPrice)
 {
     struct Case {

@@ -304,7 +304,7 @@ void TF_GsEdit::rnrCommand()
 
 void TF_GsEdit::editLineText()
 {
-    editLineTextPopup(QStringLiteral("S_EPreis"));
+    editLineTextPopup();
 }
 
 void TF_GsEdit::gridDblClick()

@@ -1,5 +1,4 @@
-// The pickers the document editors open on a line (article, service, VAT code, unit) and the
-// pop-up editor of the line's long text.
+// The pickers the document editors open on a line (article, service, VAT code, unit).
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "accounts/docframe/DocumentLineFill.h"
 #include "core/base/Common.h"
@@ -11,11 +10,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/DbNavigator.h"
-#include "shell/texts/DbRtfDlg.h"
 
 #include <QPoint>
-#include <QScopeGuard>
 
 int DocumentEditorWindow::currentLineInt(const char* field) const
 {
@@ -132,38 +128,4 @@ void DocumentEditorWindow::pickByLineType(const std::function<void()>& article,
         boughtIn();
     else
         article();
-}
-
-void DocumentEditorWindow::editLineTextPopup(const QString& nextField, const std::function<void(bool)>& lock)
-{
-    Table* l = lines();
-    if (!l || l->isEmpty() || textEditing_)
-        return;
-    const auto hold = [this, &lock](bool locked) {
-        if (lock)
-            lock(locked);
-        else
-            DBNavigator->setEnabled(!locked);
-    };
-    textEditing_ = true;
-    setRowColouring(false);
-    Grid->setRowSelect(true);
-    hold(true);
-    auto restore = qScopeGuard([this, &hold] {
-        textEditing_ = false;
-        setRowColouring(true);
-        Grid->setRowSelect(false);
-        hold(false);
-    });
-    EditDbRichText(this, MemoText, l->fieldByName(QStringLiteral("S_EPreis")));
-    if (!nextField.isEmpty())
-        Grid->setSelectedIndex(Grid->columnIndexOfField(nextField));
-}
-
-void DocumentEditorWindow::bindLineTextEntry(const std::function<void()>& edit)
-{
-    bindColumnEntry(QStringLiteral("S_Kurztext"), [this, edit] {
-        if (!textEditing_)
-            edit();
-    });
 }

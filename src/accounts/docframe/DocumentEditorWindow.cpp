@@ -38,7 +38,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -50,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -578,7 +578,11 @@ void DocumentEditorWindow::activate()
         return;
     }
     setWindowTitle(spec_.captionEdit);
-    selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
+    // The long text's editor keeps the grid until it is closed, and leaves it in its column.
+    if (textEditing_)
+        return;
+    if (!std::exchange(textReturn_, false))
+        selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
     Grid->setFocus();
     setLineButtonsEnabled(true);
 }
@@ -619,13 +623,18 @@ void DocumentEditorWindow::navigatorBeforeAction(int button)
         throw EAbort();
 }
 
+void DocumentEditorWindow::recordGridKey(int key)
+{
+    // The Insert key puts the next new line before the current one; every other key forgets it.
+    SetPosNrInsertKey(key == Qt::Key_Insert ? PosNrInsertKey : (key == PosNrInsertKey ? 0 : key));
+}
+
 void DocumentEditorWindow::gridKeyDown(int& key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers mods
         = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::NoModifier) {
-        // The Insert key puts the next new line before the current one; every other key forgets it.
-        SetPosNrInsertKey(key == Qt::Key_Insert ? PosNrInsertKey : (key == PosNrInsertKey ? 0 : key));
+        recordGridKey(key);
         for (const KeyCommand& c : keyCommands_)
             if (c.key == key) {
                 key = 0;
@@ -664,15 +673,6 @@ void DocumentEditorWindow::bindGridAltW(const std::function<void()>& command)
         if (frameKeys)
             frameKeys(key, m);
     };
-}
-
-void DocumentEditorWindow::bindColumnEntry(const QString& field, const std::function<void()>& command)
-{
-    // Entered by the keyboard only: a click into the cell is for typing into it.
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this, [this, field, command] {
-        if (isVisible() && !Grid->isClickMove() && Grid->selectedFieldName() == field)
-            RunDbAction(command);
-    });
 }
 
 void DocumentEditorWindow::reject()
@@ -779,6 +779,9 @@ bool DocumentEditorWindow::event(QEvent* e)
     }
     // The first show counts as the first activation; the platform's activation that follows it
     // is the same one.
+    // Gone to another window while the text editor's return was awaited: the return is past.
+    if (e->type() == QEvent::WindowDeactivate)
+        textReturn_ = false;
     if (e->type() == QEvent::Show && !shown_) {
         shown_ = true;
         skipActivation_ = true;
@@ -794,6 +797,8 @@ bool DocumentEditorWindow::event(QEvent* e)
 
 bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == Grid && e->type() == QEvent::KeyPress && lineTextKey(*static_cast<QKeyEvent*>(e)))
+        return true;
     if (e->type() == QEvent::MouseButtonPress) {
         const auto press = pressCommands_.constFind(watched);
         if (press != pressCommands_.constEnd()) {

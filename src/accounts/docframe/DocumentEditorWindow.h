@@ -26,6 +26,7 @@ class DbText;
 class OpenedListTables;
 class QAction;
 class QGridLayout;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -257,11 +258,14 @@ public:
     // The current line's value of an integer field; 0 without lines.
     int currentLineInt(const char* field) const;
     // Opens the line's long text in the pop-up editor, once at a time: meanwhile the row stays
-    // selected and uncoloured and lock(true) holds what must wait (without lock: the navigator);
-    // afterwards the grid goes to nextField when one is given.
-    void editLineTextPopup(const QString& nextField, const std::function<void(bool locked)>& lock = {});
+    // selected and uncoloured and lock(true) holds what must wait (without lock: the navigator).
+    // Opened from the short-text column the grid goes on to the unit price, or to the unit when
+    // Shift+Tab entered the column; otherwise it stays in its column.
+    void editLineTextPopup(const std::function<void(bool locked)>& lock = {});
     bool lineTextEditing() const { return textEditing_; }
-    // A keyboard entry into the short text opens the long text (edit), unless it is open already.
+    // The short-text column is the door to the long text (edit opens it): entering it by Tab,
+    // Shift+Tab or Enter, and Enter, F2 or typing in it open it, the typed keys going into the
+    // text; arrows and clicks pass. The column itself is not edited in the grid.
     void bindLineTextEntry(const std::function<void()>& edit);
 
     // ---- The standard header commands ----
@@ -291,8 +295,6 @@ public:
     void gridKeyDown(int& key, Qt::KeyboardModifiers modifiers);
     // Alt+W in the grid runs the command (what a double click in the column does).
     void bindGridAltW(const std::function<void()>& command);
-    // Runs the command when the grid's cursor enters the field's column by the keyboard.
-    void bindColumnEntry(const QString& field, const std::function<void()>& command);
 
     // Position menu.
     void renumberFromHere();
@@ -343,6 +345,11 @@ private:
     void installNumberCheck();
     void removeNumberCheck();
     bool askStart(const QString& preset, int minimum, int& value);
+    // A key in the grid that opens the long text from the short-text column; true when taken.
+    bool lineTextKey(const QKeyEvent& key);
+    // Every plain key in the grid is kept for the next new line's position.
+    static void recordGridKey(int key);
+    void openLineTextFromColumn(const QString& typed);
 
     DocumentEditorSpec spec_;
     std::unique_ptr<OpenedListTables> lookupTables_;
@@ -352,6 +359,12 @@ private:
     bool skipActivation_ = false;
     bool colouring_ = true;
     bool textEditing_ = false;
+    std::function<void()> lineTextEdit_;
+    bool arrowMove_ = false; // the grid's last key was a cursor key: the short text is passed
+    bool textForward_ = true; // the long text was not opened by a move to the left
+    bool textFromColumn_ = false; // the long text is being opened from the short-text column
+    QString textTyped_; // the keys that opened it
+    bool textReturn_ = false; // the next activation comes back from the long text: the column stays
     DbEdit* lockedNumber_ = nullptr;
     QVector<DbEdit*> lockedParties_;
     int objectId_ = 0;

@@ -343,7 +343,7 @@ void TF_RgvEdit::editLineText()
         for (QPushButton* b : {btnVorlage, btnArtikel, btnLeistung})
             b->setEnabled(!locked);
     };
-    editLineTextPopup(forward_ ? QStringLiteral("S_EPreis") : QStringLiteral("S_MengBez"), lock);
+    editLineTextPopup(lock);
 }
 
 void TF_RgvEdit::lineMoved()
@@ -376,9 +376,7 @@ void TF_RgvEdit::gridKey(int& key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers mods
         = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-        forward_ = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
-    } else if (key == Qt::Key_F7 && mods == Qt::NoModifier) {
+    if (key == Qt::Key_F7 && mods == Qt::NoModifier) {
         key = 0;
         return;
     } else if (key == Qt::Key_W && mods == Qt::AltModifier) {
@@ -411,12 +409,6 @@ void TF_RgvEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     DocumentEditorWindow::keyPressEvent(e);
-}
-
-bool TF_RgvEdit::focusNextPrevChild(bool next)
-{
-    forward_ = next;
-    return DocumentEditorWindow::focusNextPrevChild(next);
 }
 
 bool TF_RgvEdit::eventFilter(QObject* watched, QEvent* e)

@@ -63,12 +63,10 @@ public:
     void intervallChosen();
     void berechnen();
     void editLineText();
-    bool lastMoveForward() const { return forward_; }
 
 protected:
     bool objectChangeAllowed() override { return true; }
     void keyPressEvent(QKeyEvent* e) override;
-    bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -80,7 +78,6 @@ private:
 
     RgvEditTables& tables_;
     std::shared_ptr<RgvLineRuleState> rules_;
-    bool forward_ = true;
     bool refusing_ = false;
 };
 

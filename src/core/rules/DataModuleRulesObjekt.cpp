@@ -12,6 +12,7 @@
 #include "core/rules/RulesKunden.h"
 #include "core/rules/RulesObjekt.h"
 #include "core/startup/Rights.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
@@ -85,6 +86,20 @@ int CountObjektDependents(int objektNr)
             return n;
     }
     return 0;
+}
+
+// A customer number typed for the object names a customer (0 or empty: none yet). Refused here,
+// the object is never stored with a customer that is not there.
+void TabObjektO_KundeValidate(TDataModule1& dm, const Field& sender)
+{
+    if (dm.NewRecordFlag || dm.ImportModeFlag || sender.isNull())
+        return;
+    const int nr = sender.asInteger();
+    if (nr == 0
+        || RecordExistsInt(
+            sender.dataSet()->databaseName(), QStringLiteral("Kunden.DB"), QStringLiteral("K_Nr"), nr))
+        return;
+    throw EDatabaseError(QStringLiteral("Sie müssen eine gültige Kundennummer eingeben!"));
 }
 
 void RestoreObjektNr(TDataModule1& dm, Field& field)
@@ -260,6 +275,8 @@ void InstallObjektTourRules(TDataModule1& dm)
     dm.WhenFieldsReady(o, [&dm](Table& t) {
         ChainHandler(
             t.fieldByName(QStringLiteral("O_Nr"))->onChange, [&dm](Field& f) { TabObjektO_NrChange(dm, f); });
+        ChainHandler(t.fieldByName(QStringLiteral("O_Kunde"))->onValidate,
+            [&dm](Field& f) { TabObjektO_KundeValidate(dm, f); });
     });
     InstallTourRules(dm);
 }

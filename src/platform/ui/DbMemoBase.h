@@ -20,6 +20,10 @@ public:
     bool enterEditState();
     // Writes the text into the field now; false (error shown) when refused.
     bool updateRecord();
+    // Typed since the field was shown or written.
+    bool isTextChanged() const { return link_->isModified(); }
+    // What was typed goes; the field's value is shown again.
+    void dropChanges() { link_->reset(); }
 
 protected:
     explicit DbMemoBase(QWidget* parent);

@@ -409,7 +409,7 @@ void TF_LSEdit::editLineText()
         for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
             b->setEnabled(!locked);
     };
-    editLineTextPopup(QStringLiteral("S_EPreis"), buttons);
+    editLineTextPopup(buttons);
 }
 
 void TF_LSEdit::pickerOfLineType()

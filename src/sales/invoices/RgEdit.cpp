@@ -365,7 +365,7 @@ void TF_RgEdit::rnrCommand()
 
 void TF_RgEdit::editLineText()
 {
-    editLineTextPopup(QStringLiteral("S_EPreis"));
+    editLineTextPopup();
 }
 
 void TF_RgEdit::gridDblClick()

@@ -38,7 +38,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -193,10 +192,6 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         if (key != 0 && frameKeys)
             frameKeys(key, m);
     };
-    connect(Grid->selectionModel(), &QItemSelectionModel::currentColumnChanged, this,
-        [this](const QModelIndex& now, const QModelIndex& before) {
-            backwards_ = now.column() < before.column();
-        });
     bindLineTextEntry([this] { editLineText(); });
 
     // Texts and extra addresses of the order.
@@ -321,7 +316,7 @@ void TF_AuftEdit::editLineText()
         for (QPushButton* b : LineButtons->findChildren<QPushButton*>())
             b->setEnabled(!locked && (b != btnVorlage || isNew()));
     };
-    editLineTextPopup(backwards_ ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis"), lock);
+    editLineTextPopup(lock);
 }
 
 void TF_AuftEdit::lineKey(int& key, Qt::KeyboardModifiers modifiers)

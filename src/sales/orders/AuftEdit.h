@@ -62,7 +62,6 @@ private:
     void lineKey(int& key, Qt::KeyboardModifiers modifiers);
 
     bool changeable_;
-    bool backwards_ = false;
 };
 
 // The open editor; null while none is.

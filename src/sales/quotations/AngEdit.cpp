@@ -186,14 +186,9 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     positions->insertWidget(4, interval);
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridCommand(false); });
-    // Tab and Shift+Tab decide where the grid goes after the long text.
     Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers m) {
         const Qt::KeyboardModifiers mods = m & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-        if (key == Qt::Key_Tab) {
-            backTab_ = false;
-        } else if (key == Qt::Key_Backtab) {
-            backTab_ = true;
-        } else if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
             key = 0;
             RunDbAction([this] {
                 Table& l = *lines();
@@ -404,10 +399,7 @@ void TF_AngEdit::coverLetter()
 
 void TF_AngEdit::editLineText()
 {
-    // From the short text the grid goes on in the direction it came.
-    const bool fromShortText = Grid->selectedFieldName() == QStringLiteral("S_Kurztext");
-    const QString next = backTab_ ? QStringLiteral("S_MengBez") : QStringLiteral("S_EPreis");
-    editLineTextPopup(fromShortText ? next : QString());
+    editLineTextPopup();
 }
 
 void TF_AngEdit::gridCommand(bool altW)

@@ -70,7 +70,6 @@ private:
     void gridCommand(bool altW);
 
     bool changeable_;
-    bool backTab_ = false;
     int printForm_ = 0;
     int drawn_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "shell/texts/DbRtfDlg.h"
 
+#include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/startup/Globals.h"
@@ -12,6 +13,7 @@
 #include "shell/texts/TextAmountMarkers.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -52,6 +54,13 @@ TF_DbRtf::TF_DbRtf(QWidget* owner, Field* amountField)
 
 bool TF_DbRtf::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Editor && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            escape();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease)
         enterEditState();
     return RichTextEditorDialog::eventFilter(watched, event);
@@ -66,6 +75,30 @@ bool TF_DbRtf::enterEditState()
     if (isEditing(table))
         return true;
     return RunDbAction([&] { table->edit(); }) && isEditing(table);
+}
+
+void TF_DbRtf::escape()
+{
+    DbRichEdit* editor = dbEditor();
+    if (editor->isTextChanged()) {
+        if (!AskYesNo(QStringLiteral("Möchten Sie die Änderungen verwerfen?"))) {
+            editor->setFocus();
+            return;
+        }
+        editor->dropChanges();
+    }
+    btnCloseClick();
+}
+
+void TF_DbRtf::typeAtEnd(const QString& typed)
+{
+    if (typed.isEmpty() || !enterEditState())
+        return;
+    DbRichEdit* editor = dbEditor();
+    QTextCursor end = editor->textCursor();
+    end.movePosition(QTextCursor::End);
+    editor->setTextCursor(end);
+    editor->insertPlainText(typed);
 }
 
 DbRichEdit* TF_DbRtf::dbEditor() const
@@ -151,13 +184,14 @@ void TF_DbRtf::Berechnen1Click()
     editor->setTextCursor(selection);
 }
 
-void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField)
+void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, const QString& typed)
 {
     if (!control)
         return;
     auto dialog = std::make_unique<TF_DbRtf>(owner, amountField);
     dialog->attachTo(control);
     dialog->prepare();
+    dialog->typeAtEnd(typed);
     dialog->runModal();
     Table* table = tableOf(control);
     if (table && table->isActive()) {

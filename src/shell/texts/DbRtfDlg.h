@@ -28,6 +28,10 @@ public:
     void Berechnen1Click();
     // Puts the table into edit state (an engine error is shown); true when editing afterwards.
     bool enterEditState();
+    // Text typed before the editor opened: it goes in at the end of the text.
+    void typeAtEnd(const QString& typed);
+    // Esc: typed text is dropped only after the question; then the editing ends.
+    void escape();
 
 protected:
     QString blockFolder() const override;
@@ -44,8 +48,8 @@ private:
 };
 
 // Edits the field behind the control in the pop-up editor. When it returns the text is in the
-// field and the table posted and re-read.
-void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField);
+// field and the table posted and re-read. typed: the keys that opened the editor, typed into it.
+void EditDbRichText(QWidget* owner, DbRichEdit* control, Field* amountField, const QString& typed = {});
 
 // The same editor for a field shown in a read-only view: a control bound to the field takes the
 // view's place while the editor is open. Nothing happens without a field on an open table.
