@@ -187,7 +187,14 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
 
     // A box raised in the list window opens over it.
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
+    // "&Löschen" with nothing marked; the accelerator may only give the button the focus.
+    const auto information = [&] {
+        return display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--name"), QStringLiteral("^Information$")});
+    };
     display.xdotool({QStringLiteral("key"), QStringLiteral("alt+l")});
+    if (!PollFor([&] { return !information().isEmpty(); }))
+        display.xdotool({QStringLiteral("key"), QStringLiteral("space")});
     const unsigned long box = display.waitForWindow(QStringLiteral("^Information$"), program);
     ASSERT_NE(box, 0UL);
     const QRect boxFrame = SettledFrame(display, box);
