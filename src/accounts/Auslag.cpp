@@ -113,8 +113,7 @@ void StartAuslagerung(const QString& sourceHeaders, const QString& sourceLines, 
 {
     AutoRefreshGuard refresh;
     TF_Auslag form({sourceHeaders, sourceLines, targetHeaders, targetLines}, FindMainForm());
-    if (QWidget* main = FindMainForm())
-        form.move(main->x() + 300, main->y() + 200);
+    PlaceAtMainForm(&form, 300, 200);
     form.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "backup/AccessDialog.h"
 
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -47,8 +48,13 @@ AccessDialog::AccessDialog(
 
 void AccessDialog::centerOnScreen()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = WindowFrame::frame(*this);
+        WindowFrame::placeFrame(*this,
+            area.topLeft()
+                + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
+    }
 }
 
 QLineEdit* AccessDialog::addEdit(const char* name, int maxLength)

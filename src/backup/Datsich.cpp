@@ -210,10 +210,7 @@ TF_Datsich::TF_Datsich(const TBackupJob& job, QWidget* parent)
             = std::make_unique<FormPlacement>(QStringLiteral("VRPlan03.ini"), QStringLiteral("Datsich"));
         placement_->restoreWindow(*this, FormPlacement::Size | FormPlacement::State);
     }
-    if (QWidget* main = FindMainForm()) {
-        const QRect frame = main->frameGeometry();
-        move(frame.left(), frame.bottom() + 1);
-    }
+    PlaceBelowMainForm(this, 0, 0);
 }
 
 TF_Datsich::~TF_Datsich()

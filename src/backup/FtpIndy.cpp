@@ -9,6 +9,7 @@
 #include "core/base/Crypt.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -255,10 +256,10 @@ TF_Ftp::TF_Ftp(bool downloadMode, QWidget* parent)
     layout->addWidget(ProgressBar);
     layout->addWidget(StatusBar1);
 
-    if (const QWidget* main = FindMainForm())
-        move(main->frameGeometry().topLeft() + QPoint(100, 100));
+    if (FindMainForm())
+        PlaceAtMainForm(this, 100, 100);
     else
-        move(150, 150);
+        WindowFrame::placeFrame(*this, QPoint(150, 150));
 }
 
 void TF_Ftp::showEvent(QShowEvent* event)

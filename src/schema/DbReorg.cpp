@@ -209,10 +209,7 @@ TF_DbReorg::TF_DbReorg(QWidget* parent)
     setMaximumSize(fit + QSize(40, 40));
     resize(fit);
 
-    if (const QWidget* main = FindMainForm()) {
-        const QRect frame = main->frameGeometry();
-        move(frame.left(), frame.top() + frame.height());
-    }
+    PlaceBelowMainForm(this, 0, 0);
 }
 
 void TF_DbReorg::SetReorgStatus(const QString& text)

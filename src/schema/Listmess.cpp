@@ -1,6 +1,7 @@
 #include "schema/Listmess.h"
 
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,8 +67,7 @@ void OpenMessList(const QString& caption, const QString& firstLine, int left, in
     F_Mess = new TF_Mess;
     designHeight = F_Mess->height();
     designWidth = F_Mess->width();
-    F_Mess->move(F_Mess->x(), top);
-    F_Mess->move(left, top);
+    WindowFrame::placeFrame(*F_Mess, QPoint(left, top));
     F_Mess->setWindowTitle(caption);
     F_Mess->Liste->clear();
     F_Mess->Liste->addItem(firstLine);

@@ -1,6 +1,7 @@
 // The program on a virtual X display of 1024 x 768 pixels under a real window manager: the main
 // window's frame starts at the screen's top left, and a module window opened and closed again and
-// again keeps its frame where it was, inside the screen.
+// again keeps its frame where it was, inside the screen, below the main window's frame; the
+// backdrop covers the screen below every window, and a box opens over the window that raised it.
 #include "ProgramOnDisplay.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
@@ -70,6 +71,19 @@ unsigned long OpenQuotations(const VirtualDisplay& display, unsigned long main, 
     return display.waitForWindow(QStringLiteral("^Angebote$"), program);
 }
 
+void Click(const VirtualDisplay& display, QPoint at)
+{
+    display.xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+        QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// True when the window stands above the other in the window manager's stacking.
+bool Above(const VirtualDisplay& display, unsigned long upper, unsigned long lower)
+{
+    const QList<unsigned long> order = StackingOrder(display.name());
+    return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+}
+
 #endif
 
 } // namespace
@@ -117,6 +131,81 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
         ASSERT_TRUE(SendWindowClose(display.name(), list));
         ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(list)); }));
     }
+    ASSERT_TRUE(SendWindowClose(display.name(), main));
+    EXPECT_TRUE(program.waitForFinished(10000));
+#endif
+}
+
+TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    for (const char* tool : {"openbox", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            << tool << " fehlt (scripts/install-deps).";
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
+    const QRect screen(0, 0, 1024, 768);
+    VirtualDisplay display(QStringLiteral("1024x768x24"));
+    if (display.name().isEmpty())
+        GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
+    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }));
+    TempDir home, windir, runtime;
+    InitRights(home.path());
+    QProcess program;
+    const KillAtEnd stop{program};
+    ASSERT_TRUE(StartOnDisplay(program, display, home.path(), windir.path(), runtime.path()));
+
+    const unsigned long main = LogIn(display, program);
+    ASSERT_NE(main, 0UL) << program.readAllStandardError().toStdString();
+    const QRect mainFrame = SettledFrame(display, main);
+    ASSERT_FALSE(mainFrame.isEmpty());
+    QList<unsigned long> backdrops;
+    ASSERT_TRUE(PollFor([&] { return !(backdrops = DesktopWindows(display.name())).isEmpty(); }));
+    const unsigned long backdrop = backdrops.first();
+    EXPECT_EQ(InsideOnScreen(display.name(), backdrop), screen);
+
+    const unsigned long list = OpenQuotations(display, main, program);
+    ASSERT_NE(list, 0UL) << program.readAllStandardError().toStdString();
+    const QRect listFrame = SettledFrame(display, list);
+    ASSERT_FALSE(listFrame.isEmpty());
+    EXPECT_GT(listFrame.top(), mainFrame.bottom()) << listFrame.top() << " below " << mainFrame.bottom();
+
+    // A click on the backdrop beside both windows, then one on the main window's title bar.
+    const QRect both = mainFrame.united(listFrame);
+    const QPoint beside = both.right() < screen.right() - 10
+        ? QPoint(screen.right() - 5, screen.center().y())
+        : QPoint(screen.center().x(), screen.bottom() - 5);
+    ASSERT_FALSE(both.contains(beside)) << "no room beside the windows";
+    Click(display, beside);
+    EXPECT_TRUE(PollFor([&] { return Above(display, main, backdrop) && Above(display, list, backdrop); }))
+        << "the backdrop came over the program's windows";
+    Click(display, QPoint(mainFrame.center().x(), mainFrame.top() + 5));
+    EXPECT_TRUE(PollFor([&] { return Above(display, main, backdrop) && Above(display, list, main); }))
+        << "the module window went behind the main window";
+
+    // A box raised in the list window opens over it.
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
+    // "&Löschen" with nothing marked; the accelerator may only give the button the focus.
+    const auto information = [&] {
+        return display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--name"), QStringLiteral("^Information$")});
+    };
+    display.xdotool({QStringLiteral("key"), QStringLiteral("alt+l")});
+    if (!PollFor([&] { return !information().isEmpty(); }))
+        display.xdotool({QStringLiteral("key"), QStringLiteral("space")});
+    const unsigned long box = display.waitForWindow(QStringLiteral("^Information$"), program);
+    ASSERT_NE(box, 0UL);
+    const QRect boxFrame = SettledFrame(display, box);
+    EXPECT_TRUE(listFrame.contains(boxFrame.center()))
+        << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x" << boxFrame.height();
+    EXPECT_TRUE(screen.contains(boxFrame));
+    display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(box)); }));
+
+    ASSERT_TRUE(SendWindowClose(display.name(), list));
+    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(list)); }));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(10000));
 #endif

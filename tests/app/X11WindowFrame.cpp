@@ -37,7 +37,7 @@ QList<unsigned long> Cardinals(::Display* display, ::Window window, const char* 
     unsigned long count = 0, rest = 0;
     unsigned char* data = nullptr;
     QList<unsigned long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 16, False, type,
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
             &actualType, &format, &count, &rest, &data)
             == Success
         && data) {
@@ -75,4 +75,39 @@ QRect FrameOnScreen(const QByteArray& display, unsigned long window)
     const int left = int(extents[0]), right = int(extents[1]), top = int(extents[2]),
               bottom = int(extents[3]);
     return QRect(x - left, y - top, attributes.width + left + right, attributes.height + top + bottom);
+}
+
+QRect InsideOnScreen(const QByteArray& display, unsigned long window)
+{
+    const Connection c(display);
+    XWindowAttributes attributes{};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!c.get() || !XGetWindowAttributes(c.get(), window, &attributes) || attributes.map_state != IsViewable
+        || !XTranslateCoordinates(c.get(), window, DefaultRootWindow(c.get()), 0, 0, &x, &y, &child))
+        return {};
+    return QRect(x, y, attributes.width, attributes.height);
+}
+
+QList<unsigned long> StackingOrder(const QByteArray& display)
+{
+    const Connection c(display);
+    if (!c.get())
+        return {};
+    return Cardinals(c.get(), DefaultRootWindow(c.get()), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+}
+
+QList<unsigned long> DesktopWindows(const QByteArray& display)
+{
+    const Connection c(display);
+    if (!c.get())
+        return {};
+    const Atom desktop = XInternAtom(c.get(), "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    QList<unsigned long> found;
+    for (unsigned long window :
+        Cardinals(c.get(), DefaultRootWindow(c.get()), "_NET_CLIENT_LIST_STACKING", XA_WINDOW)) {
+        if (Cardinals(c.get(), window, "_NET_WM_WINDOW_TYPE", XA_ATOM).contains(desktop))
+            found << window;
+    }
+    return found;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 
 // What the window manager shows on the X display, read with the X client library. Only built
@@ -11,3 +12,9 @@ bool WindowManagerRunning(const QByteArray& display);
 // The frame of a shown window on the screen: its inside on the root window grown by the frame the
 // window manager draws around it; empty until the window manager has framed it.
 QRect FrameOnScreen(const QByteArray& display, unsigned long window);
+// The inside of a shown window on the screen, without a frame; empty while it is not shown.
+QRect InsideOnScreen(const QByteArray& display, unsigned long window);
+// The managed windows from the bottom to the top, as the window manager stacks them.
+QList<unsigned long> StackingOrder(const QByteArray& display);
+// The shown windows the window manager keeps as the desktop.
+QList<unsigned long> DesktopWindows(const QByteArray& display);

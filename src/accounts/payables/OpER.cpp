@@ -517,8 +517,7 @@ void ShowOpERForm()
         }))
         return;
     TF_OpER form(FindMainForm());
-    if (QWidget* main = FindMainForm())
-        form.move(main->x(), main->y() + main->frameGeometry().height());
+    PlaceBelowMainForm(&form, 0, 0);
     ReportSourceKind = ReportSourceOpenItems;
     if (t->isEmpty()) {
         ShowErrorBox(QStringLiteral("Es sind keine offenen Rechnungen erfasst!"));

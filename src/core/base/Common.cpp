@@ -3,6 +3,7 @@
 #include "platform/ui/MessageBackend.h"
 
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -12,9 +13,10 @@ const QString captionInfo = QStringLiteral("Information");
 const QString captionError = QStringLiteral("Fehler");
 
 MessageAnswer showBox(MessageKind kind, const QString& title, const QString& text, MessageButtons buttons,
-    MessageAnswer defaultAnswer, bool beep)
+    MessageAnswer defaultAnswer, bool beep, std::optional<QPoint> position = {})
 {
     MessageRequest request;
+    request.position = position;
     request.kind = kind;
     request.title = title;
     request.text = text;
@@ -33,10 +35,11 @@ bool AskYesNo(const QString& text)
         == MessageAnswer::Yes;
 }
 
-// The backend has no placement yet: the box opens where the platform puts it.
-bool AskYesNoAt(const QString& text, int, int)
+bool AskYesNoAt(const QString& text, int x, int y)
 {
-    return AskYesNo(text);
+    return showBox(MessageKind::Question, captionQuestion, text, MessageButtons::YesNo, MessageAnswer::Yes,
+               true, QPoint(x, y))
+        == MessageAnswer::Yes;
 }
 
 void ShowNoticeBox(const QString& text)
@@ -54,9 +57,10 @@ void ShowErrorBox(const QString& text)
     showBox(MessageKind::Error, captionError, text, MessageButtons::Ok, MessageAnswer::Ok, true);
 }
 
-void ShowErrorBoxAt(const QString& text, int, int)
+void ShowErrorBoxAt(const QString& text, int x, int y)
 {
-    ShowErrorBox(text);
+    showBox(
+        MessageKind::Error, captionError, text, MessageButtons::Ok, MessageAnswer::Ok, true, QPoint(x, y));
 }
 
 void ShowNoSearchField()

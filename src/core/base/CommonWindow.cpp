@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -107,6 +110,41 @@ int ControlScreenY(const QWidget* control)
     return control ? control->mapToGlobal(QPoint(0, 0)).y() : 0;
 }
 
+namespace
+{
+
+// A window below the main window gives up height rather than cover the main window, down to what
+// its controls need.
+QPoint FitBelow(QWidget& window, QPoint frameTopLeft)
+{
+    const QScreen* screen = QGuiApplication::screenAt(frameTopLeft);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return frameTopLeft;
+    const QMargins frame = WindowFrame::margins(window);
+    const int room
+        = screen->availableGeometry().bottom() + 1 - frameTopLeft.y() - frame.top() - frame.bottom();
+    const int least = window.minimumSizeHint().expandedTo(window.minimumSize()).height();
+    if (window.height() > room)
+        window.resize(window.width(), qMax(room, least));
+    return frameTopLeft;
+}
+
+} // namespace
+
+void PlaceByMainForm(QWidget* form, const QWidget* mainForm, const MainFormPlace& where)
+{
+    if (!form || !mainForm)
+        return;
+    auto place = [main = QPointer<const QWidget>(mainForm), where](QWidget& window) {
+        if (main)
+            WindowFrame::placeFrame(window, where(WindowFrame::frame(*main), window));
+    };
+    place(*form);
+    WindowFrame::placeWhenShown(*form, place);
+}
+
 void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw)
 {
     PlaceBelowMainForm(form, FindMainForm(), dx, dy, dw);
@@ -114,13 +152,25 @@ void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw)
 
 void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, int dw)
 {
-    if (!form || !mainForm)
-        return;
-    const QRect main = mainForm->geometry().marginsAdded(WindowFrame::margins(*mainForm));
-    // Width counts the frame, as the main window's does.
-    const QMargins frame = WindowFrame::margins(*form);
-    form->resize(qMax(1, main.width() + dw - frame.left() - frame.right()), form->height());
-    WindowFrame::placeFrame(*form, QPoint(main.x() + dx, main.y() + main.height() + dy));
+    PlaceByMainForm(form, mainForm, [dx, dy, dw](const QRect& main, QWidget& window) {
+        // Width counts the frame, as the main window's does.
+        const QMargins frame = WindowFrame::margins(window);
+        window.resize(qMax(1, main.width() + dw - frame.left() - frame.right()), window.height());
+        return FitBelow(window, QPoint(main.x() + dx, main.y() + main.height() + dy));
+    });
+}
+
+void PlaceBelowMainForm(QWidget* form, int dx, int dy)
+{
+    PlaceByMainForm(form, FindMainForm(), [dx, dy](const QRect& main, QWidget& window) {
+        return FitBelow(window, QPoint(main.x() + dx, main.y() + main.height() + dy));
+    });
+}
+
+void PlaceAtMainForm(QWidget* form, int dx, int dy)
+{
+    PlaceByMainForm(form, FindMainForm(),
+        [dx, dy](const QRect& main, QWidget&) { return main.topLeft() + QPoint(dx, dy); });
 }
 
 // A sanitizer build allocates through the sanitizer, whose figures stand in for the C library's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -26,10 +28,20 @@ void RunWindowModal(QWidget* window, QEventLoop& loop, const std::function<void(
 // The program's main window ("F_TuloMain"); null while it does not exist.
 QWidget* FindMainForm();
 
+// Places a window's frame where `where` says for the main window's frame, now and again as the
+// window is first shown, when the main window's frame is final; `where` may size the window too.
+// A place the window gets otherwise before it is shown (a stored one) wins.
+using MainFormPlace = std::function<QPoint(const QRect& mainFrame, QWidget& form)>;
+void PlaceByMainForm(QWidget* form, const QWidget* mainForm, const MainFormPlace& where);
+
 // Places a module window directly below the main window ("F_TuloMain", or the one given):
 // left = main left + dx, top = main bottom + dy, width = main width + dw.
 void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw);
 void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, int dw);
+// The same, the window keeping its width.
+void PlaceBelowMainForm(QWidget* form, int dx, int dy);
+// The frame at the main window's top left + (dx, dy), the window keeping its size.
+void PlaceAtMainForm(QWidget* form, int dx, int dy);
 
 // Clears the variable, then deletes what it held.
 template <class T> void FreeAndNilQuery(T*& query)

@@ -5,6 +5,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/commands/DefinitionFile.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -49,7 +50,7 @@ int EditDefinitionFile(const QString& path, int left, int top)
     TF_EditExport editor;
     editor.setWindowTitle(QStringLiteral("Definitionen bearbeiten  [%1]").arg(path));
     if (left >= 0 && top >= 0)
-        editor.move(left, top);
+        WindowFrame::placeFrame(editor, QPoint(left, top));
     editor.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     if (editor.exec() != QDialog::Accepted)
         return 2;

@@ -2,6 +2,7 @@
 
 #include "core/startup/Globals.h"
 #include "exchange/exports/ExportRun.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,7 +22,9 @@ bool RunExport(Table* table, const QString& title, const QString& definitionName
     TF_ExecExport window;
     window.setWindowTitle(title);
     if (left != 0 || top != 0)
-        window.move(left != 0 ? left : window.x(), top != 0 ? top : window.y());
+        WindowFrame::placeFrame(window,
+            QPoint(left != 0 ? left : WindowFrame::frameTopLeft(window).x(),
+                top != 0 ? top : WindowFrame::frameTopLeft(window).y()));
     ExportRunView view;
     view.topLine = [&](const QString& t) { window.LabelFile->setText(t); };
     view.stageLine = [&](const QString& t) { window.LabelStage->setText(t); };

@@ -1,6 +1,7 @@
 #include "exchange/general/Export.h"
 
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/NoFollowFile.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
@@ -204,10 +205,7 @@ TF_Export::TF_Export(QWidget* parent)
     placement_->storeProperty(GridSatz, QStringLiteral("Columns"));
     placement_->storeProperty(SplitMain, QStringLiteral("Sizes"));
     placement_->storeProperty(SplitRight, QStringLiteral("Sizes"));
-    if (F_TuloMain) {
-        const QRect main = F_TuloMain->frameGeometry();
-        move(main.left(), main.bottom() + 1);
-    }
+    PlaceBelowMainForm(this, 0, 0);
     RbBeweg->setChecked(true);
 }
 

@@ -3,6 +3,7 @@
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "exchange/imports/ImportRun.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -41,8 +42,13 @@ void RunImport(Table* table, const QString& title, const QString& definitionName
         return;
     TF_ExecImport window;
     window.setWindowTitle(title);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = WindowFrame::frame(window);
+        WindowFrame::placeFrame(window,
+            area.topLeft()
+                + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
+    }
     ImportRunView view;
     view.topLine = [&](const QString& t) { window.LabelFile->setText(t); };
     view.stageLine = [&](const QString& t) { window.LabelStage->setText(t); };

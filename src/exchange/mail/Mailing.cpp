@@ -6,6 +6,7 @@
 #include "exchange/mail/MailMessage.h"
 #include "exchange/mail/MailSettings.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -282,7 +283,7 @@ void ShowMailing()
             at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - window.width())));
             at.setY(qBound(area.top(), at.y(), qMax(area.top(), area.bottom() - window.height())));
         }
-        window.move(at);
+        WindowFrame::placeFrame(window, at);
     }
     window.EditAnhaenge->clear();
     window.EditMailtext->clear();

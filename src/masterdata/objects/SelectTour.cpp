@@ -10,6 +10,7 @@
 #include "platform/ui/DbGridColumn.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 
 #include <QEvent>
@@ -104,7 +105,7 @@ int SelectTour(int startNr, int left, int top, const QString& caption)
     auto dlg = std::make_unique<TF_SelTour>();
     dlg->ChosenNr = -1;
     dlg->setWindowTitle(caption);
-    dlg->move(left, top);
+    WindowFrame::placeFrame(*dlg, QPoint(left, top));
     dlg->SortByTourNr();
     Table* tours = DataModule1->TabLUTour;
     tours->setFilter(DataModule1->TabTour->filter());
@@ -119,7 +120,7 @@ int SelectOtherTour(int currentNr, int weekday, int left, int top, const QString
     auto dlg = std::make_unique<TF_SelTour>();
     dlg->ChosenNr = -1;
     dlg->setWindowTitle(caption);
-    dlg->move(left, top);
+    WindowFrame::placeFrame(*dlg, QPoint(left, top));
     Table* tours = DataModule1->TabLUTour;
     auto unfilter = qScopeGuard([tours] { tours->setFiltered(false); });
     tours->setFilter(QStringLiteral("TO_Wochentag=%1 AND TO_Nr<>%2").arg(weekday).arg(currentNr));

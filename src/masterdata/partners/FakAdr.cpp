@@ -249,8 +249,7 @@ TF_FakAdr::TF_FakAdr(
     layout->addLayout(buttons);
 
     resize(900, 700);
-    if (QWidget* main = FindMainForm())
-        move(main->x(), main->y() + main->frameGeometry().height());
+    PlaceBelowMainForm(this, 0, 0);
     DBEditName1->setFocus();
     placement_.storeProperty(SplitterTexts, QStringLiteral("Sizes"));
     placement_.restore();

@@ -143,8 +143,7 @@ TF_RechHead::TF_RechHead(int resultId, QWidget* parent)
     layout->addLayout(buttons);
 
     resize(820, 480);
-    if (QWidget* main = FindMainForm())
-        move(main->x(), main->y() + main->frameGeometry().height());
+    PlaceBelowMainForm(this, 0, 0);
     placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
     placement_.restore();
 }

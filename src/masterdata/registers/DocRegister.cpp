@@ -585,8 +585,7 @@ void showDocRegister(DocRegisterKind kind)
     rows->open();
     groups->open();
     auto form = std::make_unique<TF_DocRegister>(kind, FindMainForm());
-    if (QWidget* main = FindMainForm())
-        form->move(main->x(), main->y() + main->frameGeometry().height());
+    PlaceBelowMainForm(form.get(), 0, 0);
     form->restorePlacement();
     form->setWindowTitle(
         DocRegisterCaption(kind, RowValue::Int(docRegisterOwner(kind), docRegisterSetup(kind).numberField)));

@@ -551,8 +551,7 @@ void ShowUmStatForm(UmStatGrouping grouping)
 {
     AutoRefreshGuard noRefresh;
     TF_UmStat form(grouping, FindMainForm());
-    if (const QWidget* main = FindMainForm())
-        form.move(main->x(), main->y() + main->frameGeometry().height());
+    PlaceBelowMainForm(&form, 0, 0);
     form.exec();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/MonthGrid.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -195,6 +196,6 @@ void ShowMultiTermForm(int objektNr, const QDate& date)
 {
     TF_MultiTerm form(objektNr, date, QApplication::activeWindow());
     if (const QWidget* editor = F_TermEdit.data())
-        form.move(editor->x(), 170);
+        WindowFrame::placeFrame(form, QPoint(WindowFrame::frameTopLeft(*editor).x(), 170));
     form.exec();
 }

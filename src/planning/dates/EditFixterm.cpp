@@ -61,8 +61,7 @@ TF_EditFixterm::TF_EditFixterm(
     connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(80 + 31 * 24 + 40, 13 * 20 + 90);
-    if (const QWidget* main = FindMainForm())
-        move(main->frameGeometry().left() + 80, main->frameGeometry().bottom() + 64);
+    PlaceBelowMainForm(this, 80, 64);
 }
 
 void TF_EditFixterm::FormActivate()

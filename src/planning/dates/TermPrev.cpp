@@ -5,6 +5,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/MonthGrid.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -74,10 +75,9 @@ bool CreateTermPrevForm()
     QWidget* main = FindMainForm();
     F_TermPrev = new TF_TermPrev(QDate::currentDate(), main);
     // Right-aligned with the main window, directly below it.
-    if (main) {
-        const QRect m = main->frameGeometry();
-        F_TermPrev->move(m.right() + 1 - F_TermPrev->frameGeometry().width(), m.bottom() + 1);
-    }
+    PlaceByMainForm(F_TermPrev, main, [](const QRect& m, QWidget& form) {
+        return QPoint(m.right() + 1 - WindowFrame::frame(form).width(), m.bottom() + 1);
+    });
     return true;
 }
 
@@ -104,8 +104,7 @@ void ShowTermPrevForm()
 {
     if (!F_TermPrev)
         return;
-    if (const QWidget* main = FindMainForm())
-        F_TermPrev->move(main->frameGeometry().left() + 100, main->frameGeometry().bottom() + 64);
+    PlaceBelowMainForm(F_TermPrev, 100, 64);
     F_TermPrev->exec();
     delete F_TermPrev.data();
 }

@@ -89,8 +89,7 @@ TF_Taglist::TF_Taglist(QWidget* parent)
     buildMenus();
     resize(1200, 700);
     // At the main window's left edge, directly below it.
-    if (QWidget* main = FindMainForm())
-        move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    PlaceBelowMainForm(this, 0, 0);
     DayListUi().EnableTaglistGrids = [this] { EnableGrids(); };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageBackend.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/dialogs/SelDaterange.h"
 
 #include <QApplication>
@@ -102,7 +103,7 @@ void StartTaglistGeneration(QWidget* parent, const TaglistRangePicker& picker, c
     auto* panel = new TF_TaglistProgress(parent);
     panel->setAttribute(Qt::WA_DeleteOnClose);
     if (parent)
-        panel->move(parent->mapToGlobal(QPoint(parent->width() / 3 + 60, 60)));
+        WindowFrame::placeFrame(*panel, parent->mapToGlobal(QPoint(parent->width() / 3 + 60, 60)));
     panel->show();
     TaglistRunResult result;
     QString error;

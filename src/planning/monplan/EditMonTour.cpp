@@ -696,10 +696,7 @@ void ShowMonTourForm(const QDate& date)
 {
     QWidget* mainForm = FindMainForm();
     TF_EditMonTour form(mainForm);
-    if (mainForm) {
-        form.move(mainForm->frameGeometry().left(), mainForm->frameGeometry().bottom() + 1);
-        form.resize(mainForm->frameGeometry().width(), form.height());
-    }
+    PlaceBelowMainForm(&form, mainForm, 0, 0, 0);
     if (!form.OpenMonth(date.year(), date.month()))
         return;
     form.exec();

@@ -105,8 +105,7 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
     setTabOrder(GridObjekt, GridBerkopf);
     setTabOrder(GridBerkopf, GridBerSatz);
     resize(960, 640);
-    if (QWidget* main = FindMainForm())
-        move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    PlaceBelowMainForm(this, 0, 0);
 }
 
 TF_BerAblage::~TF_BerAblage() = default;

@@ -9,6 +9,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>
@@ -99,7 +100,7 @@ TF_EdBerTxt::TF_EdBerTxt(QWidget* parent)
         Splitter1->setSizes({height() - foot.toInt(), foot.toInt()});
     // At the control-report window's left edge, 24 pixels below its top.
     if (QWidget* owner = parentWidget())
-        move(owner->frameGeometry().left(), owner->frameGeometry().top() + 24);
+        WindowFrame::placeFrame(*this, WindowFrame::frameTopLeft(*owner->window()) + QPoint(0, 24));
     connect(this, &QDialog::finished, this, [this, footPanel] {
         FormPlacement(kBerTextIni, kBerTextSection)
             .writeValue(QStringLiteral("PanelFoot.Height"), footPanel->height());

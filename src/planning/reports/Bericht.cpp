@@ -180,8 +180,7 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     setTabOrder(GridBerkopf, GridBerSatz);
     setMinimumSize(780, 520);
     resize(960, 640);
-    if (QWidget* main = FindMainForm())
-        move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    PlaceBelowMainForm(this, 0, 0);
     place_ = std::make_unique<FormPlacement>(kBerichtIni, kBerichtSection);
     for (QWidget* w : {static_cast<QWidget*>(GridObjekt), static_cast<QWidget*>(GridBerkopf),
              static_cast<QWidget*>(GridBerSatz)})

@@ -113,9 +113,10 @@ TF_Openlist::TF_Openlist(QWidget* parent)
     setTabOrder(btnErledigen, btnClose);
     // 100 pixels right of the main window's left edge and below its bottom, 200 narrower.
     if (QWidget* main = FindMainForm()) {
-        const QRect m = main->frameGeometry();
-        move(m.left() + 100, m.bottom() + 100);
-        resize(qMax(700, m.width() - 200), 520);
+        PlaceByMainForm(this, main, [](const QRect& m, QWidget& form) {
+            form.resize(qMax(700, m.width() - 200), 520);
+            return QPoint(m.left() + 100, m.bottom() + 100);
+        });
     } else {
         resize(900, 520);
     }

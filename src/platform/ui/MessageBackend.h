@@ -23,7 +23,8 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
     bool beep = false;
-    std::optional<QPoint> position; // screen position of the box; none = where the platform puts it
+    // Screen position of the box's frame; none = centred on the window that raised it.
+    std::optional<QPoint> position;
 };
 
 class MessageBackend

@@ -1,5 +1,6 @@
 #include "platform/ui/MessageBackend.h"
 #include "platform/ui/MessageBoxScope.h"
+#include "platform/ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -58,8 +59,9 @@ public:
             buttons.push_back(add("Abbrechen", MessageAnswer::Cancel, QMessageBox::RejectRole));
             break;
         }
+        // Without a place of its own the box opens centred on the window that raised it.
         if (r.position)
-            box.move(*r.position);
+            WindowFrame::placeFrame(box, *r.position);
         {
             MessageBoxScope scope;
             box.exec();

@@ -1,8 +1,11 @@
 #include "platform/ui/WindowFrame.h"
 
+#include "platform/ui/OwnedWindows.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLayout>
 #include <QList>
 #include <QPointer>
@@ -24,18 +27,18 @@ QMargins& assumedFrame()
     return margins;
 }
 
-bool HasFrame(const QWidget& window)
+// Places to take as windows are shown.
+QHash<const QWidget*, std::function<void(QWidget&)>>& pendingPlaces()
 {
-    const Qt::WindowType type = window.windowType();
-    if (!window.isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen
-        || type == Qt::Desktop)
-        return false;
-    return !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+    static QHash<const QWidget*, std::function<void(QWidget&)>> places;
+    return places;
 }
 
-bool IsFramed(const QWidget& window)
+void TakePendingPlace(QWidget& window)
 {
-    return window.isVisible() && window.windowHandle() && window.property(kFramed).toBool();
+    const auto place = pendingPlaces().take(&window);
+    if (place)
+        place(window);
 }
 
 QPoint TopLeftOf(const QMargins& m)
@@ -91,8 +94,14 @@ protected:
                 shown(*static_cast<QWidget*>(watched));
             break;
         case QEvent::Hide:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                OwnedWindows::hidden(*static_cast<QWidget*>(watched));
                 watched->setProperty(kFramed, false);
+            }
+            break;
+        case QEvent::Resize:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                OwnedWindows::resized(*static_cast<QWidget*>(watched));
             break;
         case QEvent::Expose:
             if (!awaiting_.isEmpty() && watched->isWindowType())
@@ -111,8 +120,10 @@ private:
         if (!widget.isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
             return;
         widget.setProperty(kFramed, false);
+        TakePendingPlace(widget);
+        OwnedWindows::shown(widget);
         WindowFrame::fitOnScreen(widget);
-        if (HasFrame(widget) && !awaiting_.contains(&widget))
+        if (WindowFrame::hasFrame(widget) && !awaiting_.contains(&widget))
             awaiting_.append(&widget);
     }
 
@@ -143,6 +154,7 @@ private:
         window.setProperty(kFramed, true);
         if (!window.isMaximized() && !window.isFullScreen())
             Fit(window, frame, wanted);
+        OwnedWindows::framed(window);
     }
 
     QList<QPointer<QWidget>> awaiting_;
@@ -169,9 +181,9 @@ QRect WindowFrame::fitInto(
 
 QMargins WindowFrame::margins(const QWidget& window)
 {
-    if (!HasFrame(window))
+    if (!WindowFrame::hasFrame(window))
         return {};
-    if (IsFramed(window))
+    if (WindowFrame::isFramed(window))
         return window.windowHandle()->frameMargins();
     return assumedFrame();
 }
@@ -179,22 +191,50 @@ QMargins WindowFrame::margins(const QWidget& window)
 QPoint WindowFrame::frameTopLeft(const QWidget& window)
 {
     const QVariant wanted = window.property(kWantedPlace);
-    if (wanted.isValid() && !IsFramed(window))
+    if (wanted.isValid() && !WindowFrame::isFramed(window))
         return wanted.toPoint();
     const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
     return inside.topLeft() - TopLeftOf(margins(window));
 }
 
+QRect WindowFrame::frame(const QWidget& window)
+{
+    const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    return QRect(frameTopLeft(window), inside.size().grownBy(margins(window)));
+}
+
 void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
 {
+    pendingPlaces().remove(&window);
     const QMargins frame = margins(window);
     window.setGeometry(QRect(frameTopLeft + TopLeftOf(frame), window.size()));
-    if (IsFramed(window)) {
+    if (WindowFrame::isFramed(window)) {
         window.setProperty(kWantedPlace, QVariant());
         Fit(window, frame, frameTopLeft);
     } else {
         window.setProperty(kWantedPlace, frameTopLeft);
     }
+}
+
+void WindowFrame::placeWhenShown(QWidget& window, std::function<void(QWidget&)> place)
+{
+    if (!pendingPlaces().contains(&window))
+        QObject::connect(&window, &QObject::destroyed, [key = &window] { pendingPlaces().remove(key); });
+    pendingPlaces().insert(&window, std::move(place));
+}
+
+bool WindowFrame::hasFrame(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    if (!window.isWindow() || type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen
+        || type == Qt::Desktop)
+        return false;
+    return !window.windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+bool WindowFrame::isFramed(const QWidget& window)
+{
+    return window.isVisible() && window.windowHandle() && window.property(kFramed).toBool();
 }
 
 void WindowFrame::fitOnScreen(QWidget& window)

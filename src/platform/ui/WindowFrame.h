@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 // A window's place is the place of its frame, as the window manager draws it around the inside
@@ -26,15 +28,26 @@ public:
     static QMargins margins(const QWidget& window);
     // The frame's top left: where it was asked to stand until the window is framed.
     static QPoint frameTopLeft(const QWidget& window);
+    // The frame on the screen: its top left and the inside grown by the margins.
+    static QRect frame(const QWidget& window);
     // Puts the window's frame at the point (moved inside the screen once it is shown).
     static void placeFrame(QWidget& window, QPoint frameTopLeft);
+    // Runs `place` as the window is next shown, unless its frame is placed otherwise first: for a
+    // place beside another window, whose frame is known only once that one is shown.
+    static void placeWhenShown(QWidget& window, std::function<void(QWidget&)> place);
+
+    // True for windows the window system draws a frame around.
+    static bool hasFrame(const QWidget& window);
+    // True while the window is shown and framed by the window system.
+    static bool isFramed(const QWidget& window);
 
     // Makes the window no larger than the available area of its screen (the primary one when it
     // stands on none) and moves its frame inside that area. A maximised window is left to the
     // window system.
     static void fitOnScreen(QWidget& window);
     // From now on every window of the program is fitted when it is shown and again once the
-    // window system has framed it, wherever its place and size came from.
+    // window system has framed it, wherever its place and size came from; windows stand over the
+    // window they belong to (OwnedWindows).
     static void keepWindowsOnScreen();
 
     // The margins taken for a window not framed yet, until a framed window shows the real ones.

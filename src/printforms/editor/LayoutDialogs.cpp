@@ -1,5 +1,7 @@
 #include "printforms/editor/LayoutDialogs.h"
 
+#include "platform/ui/WindowFrame.h"
+
 #include <QDialog>
 
 void PrepareLayoutDialog(QDialog* dialog, const QString& objectName, const QString& caption, QSize size)
@@ -14,7 +16,7 @@ void PrepareLayoutDialog(QDialog* dialog, const QString& objectName, const QStri
 
 bool ExecLayoutDialogAt(QDialog* dialog, int left, int top, QWidget* focus)
 {
-    dialog->move(left, top);
+    WindowFrame::placeFrame(*dialog, QPoint(left, top));
     if (focus)
         focus->setFocus();
     return dialog->exec() == QDialog::Accepted;

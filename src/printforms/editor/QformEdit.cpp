@@ -16,6 +16,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "printforms/editor/RepGen.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -345,7 +346,7 @@ void TF_QformEdit::done(int result)
 void ShowQformEdit(int left, int top)
 {
     TF_QformEdit window;
-    window.move(left, top);
+    WindowFrame::placeFrame(window, QPoint(left, top));
     window.OpenTables();
     window.exec();
     window.CloseTables();

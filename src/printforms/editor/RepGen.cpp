@@ -1,12 +1,14 @@
 #include "printforms/editor/RepGen.h"
 
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/Filecopy.h"
 #include "core/base/Money.h"
 #include "core/startup/Globals.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "printforms/editor/AlignDialog.h"
 #include "printforms/editor/CaptionDialog.h"
 #include "printforms/editor/FontColorDialog.h"
@@ -248,10 +250,7 @@ TF_RepGen::TF_RepGen(QWidget* parent)
         qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { marginFocusChanged(now); });
 
     // Below the main window, down to the screen's bottom.
-    if (F_TuloMain) {
-        const QRect main = F_TuloMain->frameGeometry();
-        move(main.left(), main.bottom() + 1);
-    }
+    PlaceBelowMainForm(this, 0, 0);
     if (const QScreen* s = screen())
         resize(width(), std::max(minimumHeight(), s->availableGeometry().height() - y() - 64));
 
@@ -273,7 +272,7 @@ bool TF_RepGen::Prepare(int formType, const QString& title, const QString& layou
     formType_ = formType;
     selected_ = nullptr;
     pressPos_ = {};
-    move(left, top);
+    WindowFrame::placeFrame(*this, QPoint(left, top));
     edRaster->setValue(RasterStep);
     controls_.clear();
     LayoutPageGeometry geometry;

@@ -6,6 +6,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -76,7 +77,7 @@ int TF_SelForm::Choose(int group, int current, int left, int top)
     forms_->open();
     if (!forms_->locate(QStringLiteral("QF_ID"), current))
         forms_->first();
-    move(left, top);
+    WindowFrame::placeFrame(*this, QPoint(left, top));
     GridForm->setFocus();
     const bool ok = exec() == QDialog::Accepted;
     int chosen = 0;

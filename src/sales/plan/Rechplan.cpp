@@ -100,8 +100,7 @@ TF_Rechplan::TF_Rechplan(QWidget* parent)
     layout->addLayout(bar);
     resize(1040, 420);
     // At the main window's left edge, directly below it.
-    if (QWidget* main = FindMainForm())
-        move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+    PlaceBelowMainForm(this, 0, 0);
 }
 
 TF_Rechplan::~TF_Rechplan() = default;

@@ -395,13 +395,13 @@ int ShowCalcForm(int rId, const QString& angebotNr)
 {
     TF_Calc form(rId, angebotNr, FindMainForm());
     // At the main window's left edge directly below it, as high as the quotation editor.
-    if (QWidget* main = FindMainForm()) {
+    if (FindMainForm()) {
         int height = form.height();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->objectName() == QStringLiteral("F_AngEdit") && w->isVisible())
                 height = w->height();
         form.resize(form.width(), height);
-        form.move(main->frameGeometry().left(), main->frameGeometry().bottom() + 1);
+        PlaceBelowMainForm(&form, 0, 0);
     }
     // The sheet works on the data module's current quotation.
     if (!RunDbAction([rId] {

@@ -8,6 +8,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -107,7 +108,8 @@ void TF_EditAngNotes::printLetter(bool preview)
 void EditAnschreiben(int left, int top, int width, int height)
 {
     TF_EditAngNotes w(FindMainForm());
-    w.setGeometry(left, top, width, height);
+    w.resize(width, height);
+    WindowFrame::placeFrame(w, QPoint(left, top));
     // A loop of its own: the window hides while the letter is edited, which would end exec().
     w.setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;

@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/dialogs/DialogDateText.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"
@@ -80,7 +81,7 @@ void TF_DateRange::EditBisDatumDblClick()
 
 void TF_DateRange::FormActivate()
 {
-    move(FormLeft, FormTop);
+    WindowFrame::placeFrame(*this, QPoint(FormLeft, FormTop));
 }
 
 void TF_DateRange::changeEvent(QEvent* event)
@@ -105,7 +106,7 @@ bool AskGrenzdatum(
     auto dlg = std::make_unique<TF_DateRange>();
     dlg->FormLeft = left;
     dlg->FormTop = top;
-    dlg->move(left, top);
+    WindowFrame::placeFrame(*dlg, QPoint(left, top));
     if (doneDate != NoDate) {
         dlg->Edit1->setText(DateToText(doneDate));
         dlg->lbDoneDatum->setText(doneLabel);

@@ -9,6 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 #include "shell/main/SplashForm.h"
 #include "shell/texts/RtfLayer.h"
@@ -294,7 +295,7 @@ bool DbSelectRun::run() const
     });
     dlg->DsSelect->setDataSet(table.get());
     dlg->resize(grid->width(), grid->height() + kPanel1Height + kPanel2Height);
-    dlg->move(left, top);
+    WindowFrame::placeFrame(*dlg, QPoint(left, top));
     lend(*dlg, grid);
 
     QString sortBy = dlg->SortField;

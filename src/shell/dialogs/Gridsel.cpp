@@ -2,6 +2,7 @@
 
 #include "core/base/CommonWindow.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -132,11 +133,11 @@ void TGridselDlg::GridDblClick()
 void TGridselDlg::FormActivate()
 {
     const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 800, 600);
-    const QRect frame = frameGeometry();
+    const QRect frame = WindowFrame::frame(*this);
     const int left = keptOnScreen(FormLeft, frame.width(), screen.right() + 1);
     const int top = keptOnScreen(FormTop, frame.height(), screen.bottom() + 1);
     if (left >= 0 || top >= 0)
-        move(left >= 0 ? left : frame.left(), top >= 0 ? top : frame.top());
+        WindowFrame::placeFrame(*this, QPoint(left >= 0 ? left : frame.left(), top >= 0 ? top : frame.top()));
     Grid->setFocus();
 }
 

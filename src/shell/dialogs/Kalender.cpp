@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 
@@ -178,7 +179,7 @@ void TF_Kalender::SetDate(TDateTime date)
 
 void TF_Kalender::SetPos(int left, int top)
 {
-    move(std::max(0, left), std::max(0, top));
+    WindowFrame::placeFrame(*this, QPoint(std::max(0, left), std::max(0, top)));
 }
 
 void TF_Kalender::moveTo(const QDate& date)

@@ -1,5 +1,6 @@
 #include "shell/dialogs/SelDaterange.h"
 
+#include "core/base/CommonWindow.h"
 #include "core/base/PackedDate.h"
 #include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DayChart.h"
@@ -58,10 +59,7 @@ TF_SelDateRange::TF_SelDateRange(QWidget* parent)
     connect(Grid, &QTableWidget::cellDoubleClicked, this, &TF_SelDateRange::GridDblClick);
 
     // FormCreate: below the main window.
-    if (F_TuloMain) {
-        const QRect main = F_TuloMain->frameGeometry();
-        move(main.left() + 100, main.top() + main.height() + 140);
-    }
+    PlaceBelowMainForm(this, 100, 140);
 }
 
 void TF_SelDateRange::SetRange(TDateTime from, TDateTime to)

@@ -2,6 +2,7 @@
 
 #include "core/base/Common.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 
@@ -57,7 +58,7 @@ void TF_SelRB::SetItemIndex(int index)
 int SelectRadioOption(int left, int top, int startIndex, const QString& items, const QString& caption)
 {
     auto dlg = std::make_unique<TF_SelRB>();
-    dlg->move(left, top);
+    WindowFrame::placeFrame(*dlg, QPoint(left, top));
     dlg->SetItems(items);
     dlg->SetItemIndex(startIndex);
     dlg->rg1->setTitle(caption);

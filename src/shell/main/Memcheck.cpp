@@ -1,5 +1,6 @@
 #include "shell/main/Memcheck.h"
 
+#include "core/base/CommonWindow.h"
 #include "platform/ui/NewNamed.h"
 #include "shell/main/MemoryStatus.h"
 #include "shell/main/Tulomain.h"
@@ -74,11 +75,10 @@ void ShowMemoryCheck()
     if (F_Memcheck)
         return;
     F_Memcheck = new TF_Memcheck;
-    if (F_TuloMain) {
-        const QRect main = F_TuloMain->frameGeometry();
-        F_Memcheck->move(main.x() + main.width(), main.y());
-        F_Memcheck->resize(F_Memcheck->width(), F_TuloMain->height());
-    }
+    PlaceByMainForm(F_Memcheck, F_TuloMain, [](const QRect& main, QWidget& form) {
+        form.resize(form.width(), F_TuloMain->height());
+        return QPoint(main.x() + main.width(), main.y());
+    });
     F_Memcheck->show();
     F_Memcheck->repaint();
 }

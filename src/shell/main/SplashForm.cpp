@@ -1,7 +1,6 @@
 #include "shell/main/SplashForm.h"
 
 #include "platform/ui/NewNamed.h"
-#include "shell/main/Tulomain.h"
 #include "shell/main/Version.h"
 
 #include <QApplication>
@@ -12,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 TSplashForm* SplashForm = nullptr;
 
@@ -76,12 +76,31 @@ private:
     bool stretch_;
 };
 
+// The window system keeps a desktop window below every other window, whatever is clicked, and
+// leaves it out of the window list and Alt+Tab. The type is read as the native window is made.
+void StandAsBackdrop(QWidget& window)
+{
+    const int desktopType = 0x2;
+    window.winId();
+    window.windowHandle()->setProperty("_q_xcb_wm_window_type", desktopType);
+    window.windowHandle()->destroy();
+}
+
+// The whole screen.
+void CoverScreen(QWidget& window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->geometry());
+}
+
 } // namespace
 
 TSplashForm::TSplashForm(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent,
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowStaysOnBottomHint)
 {
     setObjectName(QStringLiteral("SplashForm"));
+    StandAsBackdrop(*this);
     setCursor(Qt::WaitCursor);
     // Colours come from a style sheet so that they survive the disabled state.
     setStyleSheet(QStringLiteral("#Panel1 { background-color: %1; } QLabel { color: white; }"
@@ -134,9 +153,7 @@ TSplashForm::TSplashForm(QWidget* parent)
 void TSplashForm::FormCreate()
 {
     setEnabled(false);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    move(0, 0);
-    resize(screen.width(), screen.height() - 64);
+    CoverScreen(*this);
     Label3->setText(QStringLiteral("Verimo  ") + ProgramVersion());
     Label2->setText(QStringLiteral("Statusmeldungen:"));
     placeElements();
@@ -191,8 +208,7 @@ void SetSplashVisible(bool visible)
 {
     if (!SplashForm)
         return;
-    if (F_TuloMain)
-        SplashForm->resize(F_TuloMain->width(), SplashForm->height());
+    CoverScreen(*SplashForm);
     SplashForm->setVisible(visible);
     SplashForm->lower();
 }

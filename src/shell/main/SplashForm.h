@@ -6,7 +6,8 @@
 class QFrame;
 class QLabel;
 
-// Start-up progress window; after start-up it stays behind the main window as its background.
+// Start-up progress window; after start-up it stays behind every window of the program as the
+// background of the whole screen.
 class TSplashForm : public QWidget
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ extern TSplashForm* SplashForm;
 void CreateSplashForm(bool show);
 // Status line "Initialisierung: " + text; pending window messages run. Nothing without a splash.
 void SetSplashStatus(const QString& text);
-// Takes the main window's width, shows or hides the splash and puts it behind all other windows.
+// Covers the screen, shows or hides the splash and puts it behind all other windows.
 void SetSplashVisible(bool visible);
 // End of start-up: the loading elements go, the background picture comes.
 void HideSplashLoadingElements();

@@ -11,12 +11,14 @@
 #include "platform/db/Table.h"
 #include "platform/ui/EscapeClose.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/OwnedWindows.h"
 #include "platform/ui/WindowFrame.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Version.h"
 #include "shell/rights/LoginComponent.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -165,6 +167,7 @@ void TF_TuloMain::FormCreate()
     SetSplashStatus(QStringLiteral("TuloMain"));
     resize(960, height());
     WindowFrame::placeFrame(*this, QPoint(0, 0));
+    OwnedWindows::setMainWindow(this);
     setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
     restoringState_ = true;
     FormStorMain.restoreWindow(*this, FormPlacement::State);
@@ -178,10 +181,8 @@ void TF_TuloMain::FormCreate()
 
 void TF_TuloMain::FormActivate()
 {
-    if (SplashForm) {
-        SplashForm->resize(width(), SplashForm->height());
+    if (SplashForm)
         SplashForm->Label2->clear();
-    }
     if (const QAction* splash = findChild<QAction*>(QStringLiteral("Splasheinaus1")))
         SplashStatusOn = splash->isChecked();
     Panel4->setVisible(!ServiceMode);
@@ -254,18 +255,30 @@ bool TF_TuloMain::event(QEvent* e)
 {
     if (e->type() == QEvent::WindowActivate)
         FormActivate();
+    // A menu or window over the buttons takes the mouse's leaving with it.
+    if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked
+        || e->type() == QEvent::WindowDeactivate || e->type() == QEvent::WindowActivate)
+        settleButtonsLater();
     const bool done = QMainWindow::event(e);
     if (e->type() == QEvent::LayoutRequest || e->type() == QEvent::Show)
         fitWidth();
     return done;
 }
 
-void TF_TuloMain::resizeEvent(QResizeEvent* e)
+void TF_TuloMain::settleButtons()
 {
-    QMainWindow::resizeEvent(e);
-    // The splash background keeps the main window's width.
-    if (SplashForm)
-        SplashForm->resize(width(), SplashForm->height());
+    const QWidget* atMouse = QApplication::widgetAt(QCursor::pos());
+    for (QToolButton* button : Panel1->findChildren<QToolButton*>()) {
+        if (button->underMouse() && atMouse != button && !button->isAncestorOf(atMouse)) {
+            button->setAttribute(Qt::WA_UnderMouse, false);
+            button->update();
+        }
+    }
+}
+
+void TF_TuloMain::settleButtonsLater()
+{
+    QTimer::singleShot(0, this, &TF_TuloMain::settleButtons);
 }
 
 void TF_TuloMain::Timer1Timer()
@@ -294,6 +307,7 @@ QMenu* TF_TuloMain::addMainMenu(const QString& objectName, const QString& captio
 {
     QMenu* menu = MainMenu1->addMenu(caption);
     menu->setObjectName(objectName);
+    connect(menu, &QMenu::aboutToHide, this, &TF_TuloMain::settleButtonsLater);
     menu->menuAction()->setObjectName(objectName);
     endWithCancel(menu);
     return menu;
@@ -314,7 +328,10 @@ QAction* TF_TuloMain::addMenuItem(
     auto* item = NewNamed<QAction>(objectName, caption, menu);
     menu->insertAction(insertPoint(menu), item);
     if (action)
-        connect(item, &QAction::triggered, this, [action = std::move(action)] { runGuarded(action); });
+        connect(item, &QAction::triggered, this, [this, action = std::move(action)] {
+            runGuarded(action);
+            settleButtons();
+        });
     return item;
 }
 
@@ -343,13 +360,9 @@ QToolButton* TF_TuloMain::addSpeedButton(const QString& objectName, const QStrin
     button->setFixedSize(qMax(83, button->fontMetrics().horizontalAdvance(caption) + 8), 26);
     buttonGrid_->addWidget(button, row, column);
     if (action) {
-        connect(button, &QToolButton::clicked, this, [button, action = std::move(action)] {
+        connect(button, &QToolButton::clicked, this, [this, action = std::move(action)] {
             runGuarded(action);
-            // A modal window over the button took the mouse's leaving: the raised frame would stay.
-            if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
-                button->setAttribute(Qt::WA_UnderMouse, false);
-                button->update();
-            }
+            settleButtons();
         });
     }
     return button;

@@ -76,10 +76,12 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void UpdateClock();
+    // Buttons the mouse is not over lose their raised frame.
+    void settleButtons();
+    void settleButtonsLater();
     void fitWidth();
 
     QGridLayout* buttonGrid_;

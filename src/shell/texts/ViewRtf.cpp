@@ -1,6 +1,7 @@
 #include "shell/texts/ViewRtf.h"
 
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/FileError.h"
 #include "core/base/PackedDate.h"
 #include "core/data/Datamod1.h"
@@ -129,10 +130,7 @@ TF_ViewRtf::TF_ViewRtf(QWidget* parent)
 void ShowFilledRtf(const QString& caption, const RichTextEdit* source, const QString& fileName, bool modal)
 {
     auto view = std::make_unique<TF_ViewRtf>();
-    if (F_TuloMain) {
-        const QRect main = F_TuloMain->frameGeometry();
-        view->move(main.left(), main.top() + main.height());
-    }
+    PlaceBelowMainForm(view.get(), 0, 0);
     if (!caption.isEmpty())
         view->setWindowTitle(caption);
     if (!fileName.isEmpty()) {

@@ -192,8 +192,7 @@ QString NoHelpTopicsText(const QString& helpFolder)
 void ShowHelpBrowser()
 {
     auto form = std::make_unique<TF_HelpView>(ProgramFolder + QStringLiteral("Help"));
-    if (F_TuloMain)
-        form->move(F_TuloMain->x() + 100, F_TuloMain->y() + 100);
+    PlaceAtMainForm(form.get(), 100, 100);
     form->BuildTree();
     form->exec();
 }

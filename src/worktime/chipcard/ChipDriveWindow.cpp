@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/chipcard/ChipdriveImport.h"
 
@@ -268,8 +269,10 @@ void TF_ChipDrive::runImport()
 void ShowChipDrive()
 {
     TF_ChipDrive form;
-    if (QWidget* main = QApplication::activeWindow())
-        form.move(main->x() + 130, main->y() + main->height() + 100);
+    if (const QWidget* active = QApplication::activeWindow()) {
+        const QRect frame = WindowFrame::frame(*active);
+        WindowFrame::placeFrame(form, QPoint(frame.x() + 130, frame.y() + frame.height() + 100));
+    }
     form.loadSettings(false);
     if (form.exec() == QDialog::Accepted && form.mappingChanged())
         SaveChipdriveSettings(form.settings(), MandantImexPath);

@@ -2,6 +2,7 @@
 
 #include "backup/BackupFrontEnd.h"
 #include "core/base/Common.h"
+#include "core/base/CommonWindow.h"
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/data/AutoRefreshGuard.h"
@@ -645,6 +646,7 @@ void ShowZeiterf()
         return;
     AutoRefreshGuard refreshOff;
     TF_Zeiterf form;
+    PlaceBelowMainForm(&form, 0, 0);
     FormPlacement placement(QStringLiteral("VRPlan03.ini"), QStringLiteral("Zeiterfass"));
     placement.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
     placement.storeProperty(form.GridZeiterf, QStringLiteral("Columns"));

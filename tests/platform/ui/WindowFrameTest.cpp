@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -126,4 +127,71 @@ TEST(WindowFrame, PlacedFrameIsWhereTheWindowSystemShowsIt)
     EXPECT_EQ(WindowFrame::frameTopLeft(window), QPoint(0, 0));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(window.geometry().marginsAdded(real)));
+}
+
+// A window placed beside another before that one is shown takes its place from the other's frame
+// as it is first shown; a place given afterwards (a stored one) wins.
+TEST(WindowFrame, PlaceBesideAnotherIsTakenAsTheWindowIsShown)
+{
+    AssumedFrame assumed(kTitleBar);
+    QWidget main;
+    main.resize(600, 60);
+    WindowFrame::placeFrame(main, QPoint(0, 0));
+    const auto below = [&main](QWidget& window) {
+        const QRect frame = WindowFrame::frame(main);
+        WindowFrame::placeFrame(window, QPoint(frame.left(), frame.bottom() + 1));
+    };
+    QWidget placed, stored;
+    for (QWidget* window : {&placed, &stored}) {
+        window->resize(300, 200);
+        below(*window);
+        WindowFrame::placeWhenShown(*window, below);
+    }
+    WindowFrame::placeFrame(stored, QPoint(40, 300));
+    // The main window grows once its controls are laid out.
+    main.resize(600, 100);
+    ShowAndFrame(main);
+    ShowAndFrame(placed);
+    ShowAndFrame(stored);
+    EXPECT_EQ(WindowFrame::frame(placed).top(), WindowFrame::frame(main).bottom() + 1);
+    EXPECT_EQ(WindowFrame::frameTopLeft(stored), QPoint(40, 300));
+}
+
+// A dialog without a place of its own opens centred on the window that raised it; one placed by
+// the program stays where it was put; a dialog the user moved opens there again.
+TEST(WindowFrame, DialogOpensOverItsWindow)
+{
+    QWidget owner;
+    owner.setGeometry(200, 150, 500, 400);
+    ShowAndFrame(owner);
+    owner.activateWindow();
+    QApplication::processEvents();
+    {
+        QDialog box(&owner);
+        box.resize(200, 100);
+        ShowAndFrame(box);
+        EXPECT_EQ(WindowFrame::frame(box).center(), WindowFrame::frame(owner).center());
+    }
+    {
+        QDialog placed(&owner);
+        placed.resize(200, 100);
+        WindowFrame::placeFrame(placed, QPoint(20, 30));
+        ShowAndFrame(placed);
+        EXPECT_EQ(WindowFrame::frameTopLeft(placed), QPoint(20, 30));
+    }
+    {
+        QDialog moved(&owner);
+        moved.setObjectName(QStringLiteral("F_Moved"));
+        moved.resize(200, 100);
+        ShowAndFrame(moved);
+        moved.move(moved.pos() + QPoint(50, 60));
+        QApplication::processEvents();
+        const QPoint there = WindowFrame::frameTopLeft(moved);
+        moved.hide();
+        QDialog again(&owner);
+        again.setObjectName(QStringLiteral("F_Moved"));
+        again.resize(200, 100);
+        ShowAndFrame(again);
+        EXPECT_EQ(WindowFrame::frameTopLeft(again), there);
+    }
 }

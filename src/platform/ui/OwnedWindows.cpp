@@ -1,0 +1,189 @@
+#include "platform/ui/OwnedWindows.h"
+
+#include "platform/ui/WindowFrame.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+namespace
+{
+
+// The window a dialog is centred on until it is framed.
+const char* const kCentreOn = "verimoCentreOn";
+// Where the dialog's frame stood once framed; a different place at hiding was the user's move.
+const char* const kPlacedAt = "verimoPlacedAt";
+
+QPointer<QWidget>& mainSlot()
+{
+    static QPointer<QWidget> main;
+    return main;
+}
+
+// Places of dialogs the user moved, by the dialog's name.
+QHash<QString, QPoint>& movedDialogs()
+{
+    static QHash<QString, QPoint> places;
+    return places;
+}
+
+bool IsDialog(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return (type == Qt::Dialog || type == Qt::Sheet) && WindowFrame::hasFrame(window);
+}
+
+// Message boxes always open over the window that raised them.
+bool KeepsMovedPlace(const QWidget& dialog)
+{
+    return IsDialog(dialog) && !qobject_cast<const QMessageBox*>(&dialog);
+}
+
+QString DialogKey(const QWidget& dialog)
+{
+    const QString name = dialog.objectName();
+    return name.isEmpty() ? QString::fromLatin1(dialog.metaObject()->className()) : name;
+}
+
+bool CanOwn(const QWidget* window, const QWidget& dialog)
+{
+    if (!window || window == &dialog || !window->isVisible())
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+// The flags of a dialog-like window that keeps the title bar and buttons of the plain window.
+Qt::WindowFlags ToolWindowFlags(Qt::WindowFlags flags)
+{
+    flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (!flags.testFlag(Qt::CustomizeWindowHint))
+        flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint;
+    return flags;
+}
+
+// A module window is kept above the main window by the window system: transient windows stand
+// over the window they are transient for, and the system honours that only for dialog types.
+void StackOverMain(QWidget& window)
+{
+    QWidget* main = mainSlot();
+    QWindow* handle = window.windowHandle();
+    if (!main || &window == main || !handle || !main->windowHandle() || !WindowFrame::hasFrame(window))
+        return;
+    if (!handle->transientParent())
+        handle->setTransientParent(main->windowHandle());
+    const Qt::WindowFlags flags = ToolWindowFlags(window.windowFlags());
+    if (handle->flags() != flags)
+        handle->setFlags(flags);
+}
+
+void StackOverOwner(QWidget& dialog)
+{
+    QWindow* handle = dialog.windowHandle();
+    if (!handle || handle->transientParent())
+        return;
+    if (QWidget* owner = OwnedWindows::ownerOf(dialog); owner && owner->windowHandle())
+        handle->setTransientParent(owner->windowHandle());
+}
+
+QPoint CentredOnScreen(const QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return WindowFrame::frameTopLeft(window);
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window.size().grownBy(WindowFrame::margins(window));
+    return area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+}
+
+void PlaceDialog(QWidget& dialog)
+{
+    if (dialog.testAttribute(Qt::WA_Moved))
+        return;
+    if (KeepsMovedPlace(dialog)) {
+        const auto moved = movedDialogs().constFind(DialogKey(dialog));
+        if (moved != movedDialogs().cend()) {
+            WindowFrame::placeFrame(dialog, *moved);
+            return;
+        }
+    }
+    QWidget* owner = OwnedWindows::ownerOf(dialog);
+    dialog.setProperty(kCentreOn, QVariant::fromValue<QObject*>(owner));
+    WindowFrame::placeFrame(
+        dialog, owner ? OwnedWindows::centredOver(dialog, *owner) : CentredOnScreen(dialog));
+}
+
+} // namespace
+
+void OwnedWindows::setMainWindow(QWidget* window)
+{
+    mainSlot() = window;
+}
+
+QWidget* OwnedWindows::mainWindow()
+{
+    return mainSlot();
+}
+
+QWidget* OwnedWindows::ownerOf(const QWidget& dialog)
+{
+    if (const QWidget* parent = dialog.parentWidget())
+        return parent->window();
+    QWidget* active = QApplication::activeWindow();
+    if (CanOwn(active, dialog))
+        return active;
+    QWidget* main = mainSlot();
+    return CanOwn(main, dialog) ? main : nullptr;
+}
+
+QPoint OwnedWindows::centredOver(const QWidget& window, const QWidget& owner)
+{
+    const QRect ownerFrame = WindowFrame::frame(owner);
+    const QSize outer = window.size().grownBy(WindowFrame::margins(window));
+    return ownerFrame.topLeft()
+        + QPoint((ownerFrame.width() - outer.width()) / 2, (ownerFrame.height() - outer.height()) / 2);
+}
+
+void OwnedWindows::shown(QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    if (type == Qt::Window) {
+        StackOverMain(window);
+    } else if (IsDialog(window)) {
+        StackOverOwner(window);
+        PlaceDialog(window);
+    }
+}
+
+void OwnedWindows::resized(QWidget& window)
+{
+    const QVariant centreOn = window.property(kCentreOn);
+    if (!centreOn.isValid() || WindowFrame::isFramed(window))
+        return;
+    const QWidget* owner = qobject_cast<QWidget*>(centreOn.value<QObject*>());
+    WindowFrame::placeFrame(window, owner ? centredOver(window, *owner) : CentredOnScreen(window));
+}
+
+void OwnedWindows::framed(QWidget& window)
+{
+    window.setProperty(kCentreOn, QVariant());
+    if (KeepsMovedPlace(window))
+        window.setProperty(kPlacedAt, WindowFrame::frameTopLeft(window));
+}
+
+void OwnedWindows::hidden(QWidget& window)
+{
+    const QVariant placedAt = window.property(kPlacedAt);
+    window.setProperty(kPlacedAt, QVariant());
+    if (!placedAt.isValid() || !KeepsMovedPlace(window))
+        return;
+    const QPoint now = WindowFrame::frameTopLeft(window);
+    if (now != placedAt.toPoint())
+        movedDialogs().insert(DialogKey(window), now);
+}
