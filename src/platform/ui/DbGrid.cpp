@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 
 namespace
@@ -53,6 +54,15 @@ QString WidestDateText(const Field& f)
     default:
         return FieldValueText(f.dataType(), sample);
     }
+}
+
+// The widest text of an amount column: a five-digit amount in the field's display format.
+QString WidestAmountText(const Field& f)
+{
+    constexpr double kLargeAmount = 99999.99;
+    if (!f.displayFormat().isEmpty())
+        return FormatFloat(f.displayFormat(), kLargeAmount);
+    return FormatFloat(QStringLiteral("#,##0.00"), kLargeAmount) + QStringLiteral(" €");
 }
 
 // The widest text of a short look-up list (kinds, units); a long one is not read for it.
@@ -257,8 +267,8 @@ void DbGrid::setColumnWidthAt(int index, int width)
         setColumnWidth(l, width);
 }
 
-// A column is never narrower than its title and, for a date or time, than the text its display
-// format makes: widths a window gives were measured at another font.
+// A column is never narrower than its title and, for a date, time or amount, than the text its
+// display format makes: widths a window gives were measured at another font.
 int DbGrid::defaultWidth(int logicalColumn) const
 {
     const QVector<DbGridColumn>& columns = model_->columns();
@@ -271,6 +281,8 @@ int DbGrid::defaultWidth(int logicalColumn) const
     int needed = titleMetrics.horizontalAdvance(title) + 12;
     if (f && (f->dataType() == ftDate || f->dataType() == ftTime || f->dataType() == ftDateTime))
         needed = qMax(needed, fm.horizontalAdvance(WidestDateText(*f)) + 10);
+    else if (f && f->dataType() == ftCurrency)
+        needed = qMax(needed, fm.horizontalAdvance(WidestAmountText(*f)) + 10);
     else if (f && f->isLookup())
         needed = qMax(needed, WidestChoiceWidth(*f, fm) + 10);
     if (columns[logicalColumn].width > 0)
@@ -279,6 +291,18 @@ int DbGrid::defaultWidth(int logicalColumn) const
     if (f)
         width = f->displayWidth() * fm.horizontalAdvance(QLatin1Char('0')) + 8;
     return qBound(20, qMax(width, needed), 500);
+}
+
+int DbGrid::allColumnsWidth() const
+{
+    const QHeaderView* titles = horizontalHeader();
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (verticalHeader()->isVisibleTo(this))
+        width += verticalHeader()->width();
+    for (int l = 0; l < titles->count(); ++l)
+        if (!isColumnHidden(l))
+            width += columnWidth(l);
+    return width;
 }
 
 void DbGrid::applyColumnWidths()
