@@ -400,12 +400,14 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     btnErledigen->setVisible(IsServiceMode());
     applyRights();
 
+    resize(900, 640);
+    PlaceBelowMainForm(this, 0, 0, 0);
     // Wide enough for every column of the list: the amounts at its right end are what it is for.
     const QMargins margins = root->contentsMargins();
-    resize(std::clamp(margins.left() + GridOposten->allColumnsWidth() + margins.right(), 900,
-               std::max(900, screen()->availableGeometry().width())),
-        640);
-    PlaceBelowMainForm(this, 0, 0, 0);
+    resize(std::max(width(),
+               std::min(margins.left() + GridOposten->allColumnsWidth() + margins.right(),
+                   screen()->availableGeometry().width())),
+        height());
     placement_.storeProperty(PanelUnten, QStringLiteral("Height"));
     placement_.storeProperty(GridOposten, QStringLiteral("Columns"));
     placement_.storeProperty(lbSort, QStringLiteral("Caption"));

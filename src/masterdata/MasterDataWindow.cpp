@@ -280,12 +280,12 @@ void MasterDataWindow::finishSetup()
     PageControl1->setFixedHeight(pagesHeight);
     pagesArea_->setFixedHeight(pagesHeight);
     pagesArea_->setVisible(!PageControl1->isHidden());
+    PlaceBelowMainForm(this, 0, 0, 0);
     if (!PageControl1->isHidden()) {
         const QMargins margins = layout()->contentsMargins();
         const int wanted = margins.left() + pages.width() + margins.right();
         resize(std::max(width(), std::min(wanted, screen()->availableGeometry().width())), height());
     }
-    PlaceBelowMainForm(this, 0, 0, 0);
     PageControl1->setCurrentIndex(0);
     placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
     placement_.storeProperty(Grid, QStringLiteral("Columns"));

@@ -192,7 +192,9 @@ void CheckDecisionColumns(const QWidget& window, const DecisionColumns& d, QStri
         case Seen::Inside:
             break;
         case Seen::Outside:
-            faults << QStringLiteral("column \"%1\" out of view").arg(title);
+            faults << QStringLiteral("column \"%1\" out of view (window %2 wide)")
+                          .arg(title)
+                          .arg(window.width());
             break;
         case Seen::Missing:
             faults << QStringLiteral("no column \"%1\"").arg(title);
@@ -254,6 +256,8 @@ TEST_F(TextsInView, NoTextOfAMenuWindowIsCutAndItsDecisionColumnsAreInView)
     QStringList seen;
     AppHooks().shell.RunMessageLoop = [&] {
         AddFirstRows();
+        // An invoice to mark.
+        AddRow("Rechkopf.DB", {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}});
         for (QAction* item : SweptMenuItems()) {
             SCOPED_TRACE(item->objectName().toStdString());
             boxes->clear();

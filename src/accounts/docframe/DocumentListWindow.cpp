@@ -286,8 +286,8 @@ void DocumentListWindow::finishSetup()
     if (const int c = HeaderGrid->columnIndexOfField(spec_.markField); c < 0)
         HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
     HeaderGrid->setColumnVisible(markColumn(), false);
-    fitToContents();
     PlaceBelowMainForm(this, 0, 0, 0);
+    fitToContents();
     PageControl1->setCurrentIndex(0);
     placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
     placement_.storeProperty(HeaderGrid, QStringLiteral("Columns"));

@@ -77,6 +77,18 @@ int WidestChoiceWidth(const Field& f, const QFontMetrics& fm)
     return widest;
 }
 
+// A date, time or amount is never cut, also not by a stored width: it would read as another value.
+int FigureWidth(const Field* f, const QFontMetrics& fm)
+{
+    if (!f)
+        return 0;
+    if (f->dataType() == ftDate || f->dataType() == ftTime || f->dataType() == ftDateTime)
+        return fm.horizontalAdvance(WidestDateText(*f)) + 10;
+    if (f->dataType() == ftCurrency)
+        return fm.horizontalAdvance(WidestAmountText(*f)) + 10;
+    return 0;
+}
+
 // A new row nobody typed into yet.
 bool IsUntouchedNew(const Table* t)
 {
@@ -278,12 +290,8 @@ int DbGrid::defaultWidth(int logicalColumn) const
     const Field* f = model_->columnField(logicalColumn);
     const QString title = model_->headerData(logicalColumn, Qt::Horizontal).toString();
     const QFontMetrics titleMetrics = horizontalHeader()->fontMetrics();
-    int needed = titleMetrics.horizontalAdvance(title) + 12;
-    if (f && (f->dataType() == ftDate || f->dataType() == ftTime || f->dataType() == ftDateTime))
-        needed = qMax(needed, fm.horizontalAdvance(WidestDateText(*f)) + 10);
-    else if (f && f->dataType() == ftCurrency)
-        needed = qMax(needed, fm.horizontalAdvance(WidestAmountText(*f)) + 10);
-    else if (f && f->isLookup())
+    int needed = qMax(titleMetrics.horizontalAdvance(title) + 12, FigureWidth(f, fm));
+    if (f && f->isLookup())
         needed = qMax(needed, WidestChoiceWidth(*f, fm) + 10);
     if (columns[logicalColumn].width > 0)
         return qMax(columns[logicalColumn].width, qMin(needed, 500));
@@ -368,7 +376,7 @@ void DbGrid::applyLayout(const QString& layout)
             width = isColumnHidden(l) ? hiddenWidth(l) : columnWidth(l);
         const bool hidden
             = parts.size() > 2 ? parts.value(2).trimmed() == QLatin1String("0") : isColumnHidden(l);
-        hideColumn(l, hidden, width);
+        hideColumn(l, hidden, qMax(width, FigureWidth(model_->columnField(l), fontMetrics())));
     }
 }
 
