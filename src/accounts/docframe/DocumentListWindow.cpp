@@ -317,11 +317,14 @@ void DocumentListWindow::fitToContents()
     const int beside
         = SidePanel->sizeHint().width() + std::max(0, HeaderGrid->parentWidget()->layout()->spacing());
     const int wide = std::min(outer.left() + columns + beside + outer.right(), area.width());
-    // The main window takes the top of the screen.
-    const int high = std::min(height() + std::max(0, PageControl1->sizeHint().height() - spec_.linesHeight),
-        area.height() * 17 / 20);
-    if (high > height())
-        lineSplitter_->setSizes({spec_.height - spec_.linesHeight, spec_.linesHeight + high - height()});
+    // The main window takes the top of the screen; the header list keeps what the pages leave.
+    const int pages = PageControl1->sizeHint().height();
+    const int high = std::min(height() + std::max(0, pages - spec_.linesHeight), area.height() * 17 / 20);
+    if (high > height()) {
+        const int split = high - outer.top() - outer.bottom() - ToolBar->sizeHint().height()
+            - std::max(0, layout()->spacing()) - lineSplitter_->handleWidth();
+        lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
+    }
     resize(std::max(width(), wide), std::max(height(), high));
 }
 
