@@ -61,11 +61,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace
@@ -203,13 +205,17 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     GridOposten = NewNamed<DbGrid>("GridOposten", upper);
     GridOposten->setDataSource(dm.DsOPosten);
     GridOposten->setReadOnly(true);
-    const std::pair<const char*, const char*> columns[]
-        = {{"R_Nr", "Rechn.-Nr."}, {"R_DatumDruck", "Rech.-D."}, {"R_ANr", "Vorlage"},
-            {"R_ObjektNr", "O-Nr."}, {"R_OMatch", "Objekt-Bezeichnung"}, {"R_KundenNr", "Kdnr."},
-            {"R_KMatch", "Kundenname"}, {"R_Brutto", "Brutto"}, {"O_ZahlSumme", "Bezahlt"},
-            {"O_OffenSumme", "Offen"}, {"O_Mahnungen", "Mahn"}};
-    for (const auto& [field, title] : columns)
-        GridOposten->addColumn(QLatin1String(field), QString::fromUtf8(title));
+    // The search names get the room of a usual name; numbers, dates and amounts are measured.
+    const struct {
+        const char* field;
+        const char* title;
+        int width;
+    } columns[] = {{"R_Nr", "Rechn.-Nr.", 80}, {"R_DatumDruck", "Rech.-D.", 70}, {"R_ANr", "Vorlage", 80},
+        {"R_ObjektNr", "O-Nr.", 50}, {"R_OMatch", "Objekt-Bezeichnung", 150}, {"R_KundenNr", "Kdnr.", 50},
+        {"R_KMatch", "Kundenname", 130}, {"R_Brutto", "Brutto", 80}, {"O_ZahlSumme", "Bezahlt", 80},
+        {"O_OffenSumme", "Offen", 80}, {"O_Mahnungen", "Mahn", 40}};
+    for (const auto& c : columns)
+        GridOposten->addColumn(QLatin1String(c.field), QString::fromUtf8(c.title), c.width);
     GridOposten->setItemDelegate(new OpostenRowColours(GridOposten));
     upperLayout->addWidget(GridOposten, 1);
 
@@ -396,6 +402,12 @@ TF_Oposten::TF_Oposten(QWidget* parent)
 
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
+    // Wide enough for every column of the list: the amounts at its right end are what it is for.
+    const QMargins margins = root->contentsMargins();
+    resize(std::max(width(),
+               std::min(margins.left() + GridOposten->allColumnsWidth() + margins.right(),
+                   screen()->availableGeometry().width())),
+        height());
     placement_.storeProperty(PanelUnten, QStringLiteral("Height"));
     placement_.storeProperty(GridOposten, QStringLiteral("Columns"));
     placement_.storeProperty(lbSort, QStringLiteral("Caption"));

@@ -48,7 +48,7 @@ const PickerGridDesign& adressGrid()
     static const PickerGridDesign d{"F_SelAdress", "GridSelect", 793,
         {pickCol("A_Nr", "Nummer", 49), pickCol("A_Match", "Suchbegriff", 151),
             pickCol("A_Name1", "Name1", 143), pickCol("A_Name2", "Name2", 138),
-            pickCol("A_Strasse", "Strasse", 140), pickCol("A_Plz", "Plz", 34), pickCol("A_Ort", "Ort", 97)}};
+            pickCol("A_Strasse", "Strasse", 140), pickCol("A_Plz", "Plz"), pickCol("A_Ort", "Ort", 97)}};
     return d;
 }
 
@@ -82,8 +82,8 @@ const PickerGridDesign& objektGrid()
 {
     static const PickerGridDesign d{"F_SelObjekt", "GridSelect", 686,
         {pickCol("O_Nr", "ObjNr.", 49), pickCol("O_Match", "Suchbegriff", 146),
-            pickCol("O_Name1", "Name 1", 140), pickCol("O_Strasse", "Strasse", 131),
-            pickCol("O_Plz", "Plz", 48), pickCol("O_Ort", "Ort", 132)}};
+            pickCol("O_Name1", "Name 1", 140), pickCol("O_Strasse", "Strasse", 131), pickCol("O_Plz", "Plz"),
+            pickCol("O_Ort", "Ort", 132)}};
     return d;
 }
 
@@ -91,7 +91,7 @@ const PickerGridDesign& kundeGrid()
 {
     static const PickerGridDesign d{"F_SelKunde", "GridSelect", 673,
         {pickCol("K_Nr", "Kd-Nr.", 50), pickCol("K_Match", "Matchcode", 135),
-            pickCol("K_Name1", "Name 1", 138), pickCol("K_Name2", "Name 2", 152), pickCol("K_Plz", "Plz", 45),
+            pickCol("K_Name1", "Name 1", 138), pickCol("K_Name2", "Name 2", 152), pickCol("K_Plz", "Plz"),
             pickCol("K_Ort", "Ort", 110)}};
     return d;
 }
@@ -100,7 +100,7 @@ const PickerGridDesign& lieferantGrid()
 {
     static const PickerGridDesign d{"F_SelLieferant", "GridSelect", 673,
         {pickCol("K_Nr", "Lief.-Nr.", 50), pickCol("K_Match", "Matchcode", 135),
-            pickCol("K_Name1", "Name 1", 138), pickCol("K_Name2", "Name 2", 152), pickCol("K_Plz", "Plz", 45),
+            pickCol("K_Name1", "Name 1", 138), pickCol("K_Name2", "Name 2", 152), pickCol("K_Plz", "Plz"),
             pickCol("K_Ort", "Ort", 110)}};
     return d;
 }
@@ -150,7 +150,7 @@ const PickerGridDesign& fremdleistGrid()
 const PickerGridDesign& plzGrid()
 {
     static const PickerGridDesign d{"F_SelPlz", "GridSelect", 440,
-        {pickCol("PLZ", "PLZ", 50), pickCol("ORT", "Ort", 237), pickCol("VORWAHL", "Vorwahl", 96)}};
+        {pickCol("PLZ", "PLZ"), pickCol("ORT", "Ort", 237), pickCol("VORWAHL", "Vorwahl", 96)}};
     return d;
 }
 

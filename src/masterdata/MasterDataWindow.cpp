@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -223,7 +224,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
     PageControl1->setFixedHeight(spec.pagesHeight);
     // Pages wider than a small screen scroll sideways.
-    outer->addWidget(OverflowScroll(PageControl1, Qt::Horizontal, this));
+    pagesArea_ = OverflowScroll(PageControl1, Qt::Horizontal, this);
+    outer->addWidget(pagesArea_);
 
     SortLabel = setUpSearch(this, EditSearch, Grid, spec.sortLabelName, spec.defaultSortField);
     connect(search_, &GridSearch::sorted, this, &MasterDataWindow::sorted);
@@ -274,9 +276,20 @@ void MasterDataWindow::bindNumberEdit(DbEdit* edit)
 
 void MasterDataWindow::finishSetup()
 {
-    // The detail pages are as high as the window's own measure, or as their controls need.
-    PageControl1->setFixedHeight(std::max(spec_.pagesHeight, PageControl1->minimumSizeHint().height()));
+    // The detail pages are as high as the window's own measure, or as their controls need; the
+    // window is as wide as they need where the screen has room. Without pages the grid takes
+    // their room.
+    const QSize pages = PageControl1->minimumSizeHint();
+    const int pagesHeight = std::max(spec_.pagesHeight, pages.height());
+    PageControl1->setFixedHeight(pagesHeight);
+    pagesArea_->setFixedHeight(pagesHeight);
+    pagesArea_->setVisible(!PageControl1->isHidden());
     PlaceBelowMainForm(this, 0, 0, 0);
+    if (!PageControl1->isHidden()) {
+        const QMargins margins = layout()->contentsMargins();
+        const int wanted = margins.left() + pages.width() + margins.right();
+        resize(std::max(width(), std::min(wanted, screen()->availableGeometry().width())), height());
+    }
     PageControl1->setCurrentIndex(0);
     placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
     placement_.storeProperty(Grid, QStringLiteral("Columns"));

@@ -20,7 +20,7 @@ class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QToolButton;
 class Table;
@@ -158,6 +158,7 @@ private:
 
     MasterDataSpec spec_;
     QBoxLayout* sideLayout_;
+    QScrollArea* pagesArea_; // scrolls the pages sideways on a narrow screen
     FormPlacement placement_;
     QString sortField_;
     bool deleteRemoved_ = false;

@@ -3,6 +3,7 @@
 // screen, no control covering or leaving its neighbours, no shortcut ampersand printed as text;
 // Esc closes it.
 #include "AppWiring.h"
+#include "MenuSweep.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramFolder.h"
@@ -158,7 +159,7 @@ void CheckChildren(const QWidget& parent, QStringList& faults)
 }
 
 // What is wrong with a shown window on the screen.
-QStringList WindowFaults(const QWidget& window)
+QStringList WindowFaults(QWidget& window)
 {
     QStringList faults;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -170,103 +171,6 @@ QStringList WindowFaults(const QWidget& window)
                       .arg(window.frameGeometry().height());
     CheckChildren(window, faults);
     return faults;
-}
-
-// The windows shown now, menus and tool tips aside.
-std::set<QWidget*> ShownWindows()
-{
-    std::set<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
-            shown.insert(w);
-    }
-    return shown;
-}
-
-void CloseWindow(QWidget* w)
-{
-    if (auto* dialog = qobject_cast<QDialog*>(w))
-        dialog->reject();
-    else
-        w->close();
-}
-
-// Esc in the focused control closes the window as its close button does; a window that first
-// ends a step of its own (a wait, a run) closes at a later Esc. Presses one Esc; false once the
-// window has had its presses and is still open, a fault, and then it is closed by its frame.
-bool PressEscape(QWidget* w, int& presses, QStringList& faults)
-{
-    QWidget* focus = QApplication::focusWidget();
-    const QString where = focus ? focus->objectName() + QLatin1Char('/') + focus->metaObject()->className()
-                                : QStringLiteral("-");
-    if (++presses > 10) {
-        faults << w->objectName() + QStringLiteral(": Esc in %1 leaves it open").arg(where);
-        CloseWindow(w);
-        return false;
-    }
-    QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
-    return true;
-}
-
-// Every item of the main menu with its objectName, submenus included.
-void CollectItems(QMenu* menu, QList<QAction*>& items)
-{
-    for (QAction* a : menu->actions()) {
-        if (a->isSeparator())
-            continue;
-        if (a->menu())
-            CollectItems(a->menu(), items);
-        else if (!a->objectName().isEmpty())
-            items << a;
-    }
-}
-
-// What one menu item opened: each window's objectName with its faults.
-struct Opened {
-    QStringList windows;
-    QStringList faults;
-};
-
-// Triggers the item; a modal window is looked at and closed inside its own loop, a window left
-// open afterwards is looked at and closed then.
-Opened OpenAndCheck(QAction* item)
-{
-    Opened opened;
-    const std::set<QWidget*> before = ShownWindows();
-    std::set<QWidget*> seen;
-    auto look = [&](QWidget* w) {
-        if (!seen.insert(w).second)
-            return;
-        opened.windows << w->objectName();
-        for (const QString& fault : WindowFaults(*w))
-            opened.faults << w->objectName() + QStringLiteral(": ") + fault;
-    };
-    // A modal window is pressed Esc once a tick: one that runs its work in its own loop sees the key
-    // there and closes once that loop has returned.
-    QHash<QWidget*, int> presses;
-    QTimer modal;
-    QObject::connect(&modal, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            look(w);
-            PressEscape(w, presses[w], opened.faults);
-        }
-    });
-    modal.start(20);
-    item->trigger();
-    modal.stop();
-    QApplication::processEvents();
-    for (QWidget* w : ShownWindows()) {
-        if (before.count(w))
-            continue;
-        look(w);
-        QPointer<QWidget> window = w;
-        while (window && window->isVisible() && PressEscape(window, presses[w], opened.faults))
-            if (QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 200))
-                break;
-    }
-    QApplication::processEvents();
-    return opened;
 }
 
 // Each item of the main menu with the windows it opens, in order ("F_Datsich,F_ExecImport": the
@@ -456,39 +360,6 @@ const char* const kNoWindow[] = {
     "Hilfe1Abbrechen",
 };
 
-// Items that switch to another client or end the program; they open no window and would take
-// the rest of the menu elsewhere.
-const char* const kNotTriggered[] = {"Demoinstallation1", "MandantenAuswahl1", "Mandantenauswahl2",
-    "Mandantenauswahl3", "Mandantenauswahl4", "Programmbeenden1"};
-
-// Items whose window opens after a question answered yes ("Es existieren bereits Adresseneinträge!").
-const char* const kAnsweredYes[] = {"Adressendatenbankkonvertieren1"};
-
-// Data the windows refuse to open without: a customer, an open receivable and an open payable.
-void AddFirstRows()
-{
-    const std::pair<const char*, QVariantMap> rows[] = {
-        {"Kunden.DB", {{"K_ID", 1}, {"K_Nr", 1001}, {"K_Match", "ANTON"}}},
-        {"OpKopf.DB", {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}}},
-        {"OERkopf.DB", {{"R_ID", 1}, {"R_Nr", 1}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
-    };
-    for (const auto& [table, values] : rows) {
-        Table t(QStringLiteral("TuloDB"), QString::fromLatin1(table));
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key())->setValue(it.value());
-        t.post();
-    }
-}
-
-void Login(QWidget* dialog)
-{
-    dialog->findChild<QLineEdit*>("edUserName")->setText("Chef");
-    dialog->findChild<QLineEdit*>("edPassword")->setText("geheim");
-    dialog->findChild<QAbstractButton*>("btnOk")->click();
-}
-
 using WindowsOnScreen = FreshProgramFolder;
 
 } // namespace
@@ -507,23 +378,14 @@ TEST_F(WindowsOnScreen, EveryWindowOfTheMainMenuFitsTheScreenAndClosesWithEsc)
     int checked = 0;
     AppHooks().shell.RunMessageLoop = [&] {
         AddFirstRows();
-        QList<QAction*> items;
-        for (QAction* a : F_TuloMain->menuBar()->actions())
-            if (a->menu())
-                CollectItems(a->menu(), items);
-        for (QAction* item : std::as_const(items)) {
-            if (!item->isEnabled()
-                || std::any_of(std::begin(kNotTriggered), std::end(kNotTriggered),
-                    [item](const char* name) { return item->objectName() == QLatin1String(name); }))
-                continue;
+        for (QAction* item : SweptMenuItems()) {
             SCOPED_TRACE(item->objectName().toStdString());
             const auto it = expected.constFind(item->objectName());
             EXPECT_NE(it, expected.constEnd()) << "a new item: add it to the table";
             boxes->clear();
-            for (const char* yes : kAnsweredYes)
-                if (item->objectName() == QLatin1String(yes))
-                    boxes->enqueue(MessageAnswer::Yes);
-            const Opened opened = OpenAndCheck(item);
+            if (AnsweredYes(*item))
+                boxes->enqueue(MessageAnswer::Yes);
+            const Opened opened = OpenAndCheck(item, WindowFaults);
             if (it != expected.constEnd()) {
                 EXPECT_EQ(opened.windows.join(QLatin1Char(',')), *it)
                     << "boxes: " << boxes->texts().join(QLatin1Char('|')).toStdString();

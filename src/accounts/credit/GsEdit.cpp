@@ -201,6 +201,8 @@ void TF_GsEdit::addLinePanel(int index)
     EditKostartName->bind(spec().lineSource, QStringLiteral("KostartName"));
     EditKostartName->setDataReadOnly(true);
     row->addWidget(EditKostartName, 1);
+    // The short text is what the line says: it gets the most room.
+    row->setStretchFactor(EditKurztext, 3);
     // The number and short text pick by the line's type, as on the quantity column.
     const auto pick = [this] { pickByLineType([this] { lineArticle(); }, [this] { lineService(); }); };
     bindCommand(EditSrcNr, pick);

@@ -31,12 +31,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -215,6 +218,7 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     split->addWidget(OverflowScroll(PageControl1, Qt::Vertical, split));
     split->setStretchFactor(0, 1);
     split->setSizes({spec.height - spec.linesHeight, spec.linesHeight});
+    lineSplitter_ = split;
     outer->addWidget(split, 1);
 
     SortLabel = setUpSearch(this, EditSearch, HeaderGrid, spec.sortLabelName, spec.defaultSortField);
@@ -289,6 +293,7 @@ void DocumentListWindow::finishSetup()
         HeaderGrid->addColumn(spec_.markField, spec_.markTitle, 40);
     HeaderGrid->setColumnVisible(markColumn(), false);
     PlaceBelowMainForm(this, 0, 0, 0);
+    fitToContents();
     PageControl1->setCurrentIndex(0);
     placement_.storeWindow(this, FormPlacement::Position | FormPlacement::Size);
     placement_.storeProperty(HeaderGrid, QStringLiteral("Columns"));
@@ -297,6 +302,36 @@ void DocumentListWindow::finishSetup()
     placement_.restore();
     // The stored layout may have shown the column; marking mode starts off.
     HeaderGrid->setColumnVisible(markColumn(), false);
+}
+
+// The amounts and marks at the right end of the header list are what a worker decides by: the
+// window is as wide as the columns need, and where the screen is tall enough the lower pages get
+// their full height. Showing the window fits it into the screen again.
+void DocumentListWindow::fitToContents()
+{
+    int columns = HeaderGrid->allColumnsWidth();
+    if (const int mark = markColumn(); mark >= 0) {
+        int marking = columns + HeaderGrid->column(mark).width;
+        if (HeaderGrid->columnIndexOfField(spec_.widenedWhileMarking) >= 0)
+            marking += spec_.widenedBy;
+        if (const int c = HeaderGrid->columnIndexOfField(spec_.hiddenWhileMarking); c >= 0)
+            marking -= HeaderGrid->column(c).width;
+        columns = std::max(columns, marking);
+    }
+    const QRect area = screen()->availableGeometry();
+    const QMargins outer = layout()->contentsMargins();
+    const int beside
+        = SidePanel->sizeHint().width() + std::max(0, HeaderGrid->parentWidget()->layout()->spacing());
+    const int wide = std::min(outer.left() + columns + beside + outer.right(), area.width());
+    // The main window takes the top of the screen; the header list keeps what the pages leave.
+    const int pages = PageControl1->sizeHint().height();
+    const int high = std::min(height() + std::max(0, pages - spec_.linesHeight), area.height() * 17 / 20);
+    if (high > height()) {
+        const int split = high - outer.top() - outer.bottom() - ToolBar->sizeHint().height()
+            - std::max(0, layout()->spacing()) - lineSplitter_->handleWidth();
+        lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
+    }
+    resize(std::max(width(), wide), std::max(height(), high));
 }
 
 void DocumentListWindow::savePlacement()
@@ -399,8 +434,16 @@ void DocumentListWindow::setMarkingMode(bool on)
     if (const int c = HeaderGrid->columnIndexOfField(spec_.widenedWhileMarking); c >= 0)
         HeaderGrid->setColumnWidthAt(
             c, HeaderGrid->column(c).width + (on ? spec_.widenedBy : -spec_.widenedBy));
-    if (const int c = markColumn(); c >= 0)
+    if (const int c = markColumn(); c >= 0) {
         HeaderGrid->setColumnVisible(c, on);
+        // Where the list is wider than its view, the view follows the mark column.
+        if (on) {
+            columnBeforeMarking_ = HeaderGrid->selectedIndex();
+            HeaderGrid->setSelectedIndex(c);
+        } else {
+            HeaderGrid->setSelectedIndex(columnBeforeMarking_);
+        }
+    }
 }
 
 bool DocumentListWindow::isCurrentMarked() const

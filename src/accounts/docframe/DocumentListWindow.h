@@ -27,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTabWidget;
 class QToolButton;
 class Table;
@@ -351,6 +352,8 @@ private:
     void gridEntered(DbGrid* grid);
     void showPopupMenu(const QPoint& pos);
     int markColumn() const;
+    // Room for every header column, in and outside marking mode, and for the lower pages.
+    void fitToContents();
     void nextRow();
     void buildAddressPages();
     // Hides the side buttons and "W&ählen" without their rights.
@@ -367,6 +370,8 @@ private:
     FormPlacement placement_;
     QEventLoop* loop_ = nullptr;
     bool markingMode_ = false;
+    int columnBeforeMarking_ = 0;
+    QSplitter* lineSplitter_ = nullptr; // the header list over the pages
     bool activated_ = false;
     QList<DbRichEdit*> textMemos_; // open the pop-up editor on a click
     QList<QPair<QPushButton*, ListRight>> rightButtons_; // hidden without their right

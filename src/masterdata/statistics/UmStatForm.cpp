@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -178,6 +179,20 @@ TF_UmStat::TF_UmStat(UmStatGrouping grouping, QWidget* parent)
         FillStatList();
     }
     ShowStatSum();
+    fitToColumns();
+}
+
+void TF_UmStat::fitToColumns()
+{
+    const int list = DBGridK->allColumnsWidth();
+    const int master = GridObjekt ? GridObjekt->allColumnsWidth() + lists_->handleWidth() : 0;
+    const QMargins margins = layout()->contentsMargins();
+    const int wanted = margins.left() + master + list + margins.right();
+    resize(std::max(width(), std::min(wanted, screen()->availableGeometry().width())), height());
+    if (GridObjekt) {
+        const int room = width() - margins.left() - margins.right() - lists_->handleWidth();
+        lists_->setSizes({std::max(room - list, room / 3), std::min(list, room - room / 3)});
+    }
 }
 
 TF_UmStat::~TF_UmStat()
@@ -263,6 +278,7 @@ void TF_UmStat::buildUi()
     root->addLayout(top);
 
     auto* split = new QSplitter(Qt::Horizontal, this);
+    lists_ = split;
     if (master_) {
         GridObjekt = NewNamed<DbGrid>("GridObjekt", split);
         GridObjekt->setReadOnly(true);

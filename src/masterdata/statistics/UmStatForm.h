@@ -15,6 +15,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class Table;
 
 // The turnover statistics windows: the invoices, credit notes and incoming invoices of a
@@ -45,6 +46,7 @@ public:
     QCheckBox* CheckBox3 = nullptr; // "Eingangsrechnungen", kind 3 (total window only)
     DbGrid* GridObjekt = nullptr; // master grid; none in the total window
     DbGrid* DBGridK = nullptr;
+    QSplitter* lists_ = nullptr; // the master list beside the list
     QLineEdit* EditSumme = nullptr;
     QChartView* ChartUmsatz = nullptr;
     QPushButton* sbtnPrint = nullptr;
@@ -69,6 +71,8 @@ protected:
 
 private:
     void buildUi();
+    // As wide as both lists' columns where the screen has room; the list keeps its width first.
+    void fitToColumns();
     void configureList();
     void configureMaster();
     void InitStatKinds();

@@ -316,6 +316,10 @@ TF_Tour::TF_Tour(QWidget* parent)
     placement().storeProperty(GridTourObj, QStringLiteral("Columns"));
     placement().storeProperty(GridTourTaetig, QStringLiteral("Columns"));
     placement().storeProperty(lbSortObj, QStringLiteral("Caption"));
+    // The objects with their times and the staff keep every column in view; the services share
+    // what is left, and the window is as wide as the page needs where the screen has room.
+    for (DbGrid* g : {GridTourObj, GridTourPers})
+        g->setMinimumWidth(g->allColumnsWidth());
     finishSetup();
 
     MasterRulesHooks& ui = MasterRulesUi();

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 
 namespace
@@ -55,6 +56,15 @@ QString WidestDateText(const Field& f)
     }
 }
 
+// The widest text of an amount column: a five-digit amount in the field's display format.
+QString WidestAmountText(const Field& f)
+{
+    constexpr double kLargeAmount = 99999.99;
+    if (!f.displayFormat().isEmpty())
+        return FormatFloat(f.displayFormat(), kLargeAmount);
+    return FormatFloat(QStringLiteral("#,##0.00"), kLargeAmount) + QStringLiteral(" €");
+}
+
 // The widest text of a short look-up list (kinds, units); a long one is not read for it.
 int WidestChoiceWidth(const Field& f, const QFontMetrics& fm)
 {
@@ -65,6 +75,18 @@ int WidestChoiceWidth(const Field& f, const QFontMetrics& fm)
     for (const LookupChoice& c : LookupChoices(f))
         widest = qMax(widest, fm.horizontalAdvance(c.text));
     return widest;
+}
+
+// A date, time or amount is never cut, also not by a stored width: it would read as another value.
+int FigureWidth(const Field* f, const QFontMetrics& fm)
+{
+    if (!f)
+        return 0;
+    if (f->dataType() == ftDate || f->dataType() == ftTime || f->dataType() == ftDateTime)
+        return fm.horizontalAdvance(WidestDateText(*f)) + 10;
+    if (f->dataType() == ftCurrency)
+        return fm.horizontalAdvance(WidestAmountText(*f)) + 10;
+    return 0;
 }
 
 // A new row nobody typed into yet.
@@ -257,8 +279,8 @@ void DbGrid::setColumnWidthAt(int index, int width)
         setColumnWidth(l, width);
 }
 
-// A column is never narrower than its title and, for a date or time, than the text its display
-// format makes: widths a window gives were measured at another font.
+// A column is never narrower than its title and, for a date, time or amount, than the text its
+// display format makes: widths a window gives were measured at another font.
 int DbGrid::defaultWidth(int logicalColumn) const
 {
     const QVector<DbGridColumn>& columns = model_->columns();
@@ -268,10 +290,8 @@ int DbGrid::defaultWidth(int logicalColumn) const
     const Field* f = model_->columnField(logicalColumn);
     const QString title = model_->headerData(logicalColumn, Qt::Horizontal).toString();
     const QFontMetrics titleMetrics = horizontalHeader()->fontMetrics();
-    int needed = titleMetrics.horizontalAdvance(title) + 12;
-    if (f && (f->dataType() == ftDate || f->dataType() == ftTime || f->dataType() == ftDateTime))
-        needed = qMax(needed, fm.horizontalAdvance(WidestDateText(*f)) + 10);
-    else if (f && f->isLookup())
+    int needed = qMax(titleMetrics.horizontalAdvance(title) + 12, FigureWidth(f, fm));
+    if (f && f->isLookup())
         needed = qMax(needed, WidestChoiceWidth(*f, fm) + 10);
     if (columns[logicalColumn].width > 0)
         return qMax(columns[logicalColumn].width, qMin(needed, 500));
@@ -279,6 +299,18 @@ int DbGrid::defaultWidth(int logicalColumn) const
     if (f)
         width = f->displayWidth() * fm.horizontalAdvance(QLatin1Char('0')) + 8;
     return qBound(20, qMax(width, needed), 500);
+}
+
+int DbGrid::allColumnsWidth() const
+{
+    const QHeaderView* titles = horizontalHeader();
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (verticalHeader()->isVisibleTo(this))
+        width += verticalHeader()->width();
+    for (int l = 0; l < titles->count(); ++l)
+        if (!isColumnHidden(l))
+            width += columnWidth(l);
+    return width;
 }
 
 void DbGrid::applyColumnWidths()
@@ -344,7 +376,7 @@ void DbGrid::applyLayout(const QString& layout)
             width = isColumnHidden(l) ? hiddenWidth(l) : columnWidth(l);
         const bool hidden
             = parts.size() > 2 ? parts.value(2).trimmed() == QLatin1String("0") : isColumnHidden(l);
-        hideColumn(l, hidden, width);
+        hideColumn(l, hidden, qMax(width, FigureWidth(model_->columnField(l), fontMetrics())));
     }
 }
 

@@ -56,6 +56,9 @@ public:
     QColor columnTitleColor(int index) const;
     void setColumnVisible(int index, bool visible);
     void setColumnWidthAt(int index, int width);
+    // The width that shows every visible column side by side: the columns, the row marks, the
+    // frame and a vertical scroll bar.
+    int allColumnsWidth() const;
 
     // The column of the current cell.
     int selectedIndex() const;

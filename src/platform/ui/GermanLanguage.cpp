@@ -1,5 +1,7 @@
 #include "platform/ui/GermanLanguage.h"
 
+#include "platform/ui/FileDialogColumns.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -29,6 +31,8 @@ QString GermanQtTranslationFile()
 bool InstallGermanLanguage()
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // The German type names need more room than the English ones.
+    WidenFileDialogColumns();
     // Lives as long as the program; a second call keeps the one already installed.
     static QTranslator* qtTexts = nullptr;
     if (qtTexts)

@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -294,9 +295,13 @@ bool DbSelectRun::run() const
         dlg->hide();
     });
     dlg->DsSelect->setDataSet(table.get());
-    dlg->resize(grid->width(), grid->height() + kPanel1Height + kPanel2Height);
-    WindowFrame::placeFrame(*dlg, QPoint(left, top));
     lend(*dlg, grid);
+    // The designed width, or what the columns need at the font in use; the screen fitting takes
+    // what the screen has not.
+    const QMargins margins = dlg->layout()->contentsMargins();
+    dlg->resize(std::max(grid->width(), margins.left() + grid->allColumnsWidth() + margins.right()),
+        grid->height() + kPanel1Height + kPanel2Height);
+    WindowFrame::placeFrame(*dlg, QPoint(left, top));
 
     QString sortBy = dlg->SortField;
     if (sortBy.isEmpty())

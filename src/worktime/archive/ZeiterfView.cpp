@@ -69,10 +69,9 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     GridZeiterf->setAutoSort(false);
     main->addWidget(GridZeiterf, 1);
     PanelSummen = new ZeitsumPanel(this);
-    // The sums of every time kind scroll sideways on a small screen.
-    QScrollArea* sums = OverflowScroll(PanelSummen, Qt::Horizontal, this);
-    sums->setMaximumHeight(PanelSummen->minimumSizeHint().height());
-    main->addWidget(sums);
+    // The sums of every time kind scroll sideways on a small screen, below their three rows.
+    PanelSummen->setMaximumHeight(PanelSummen->minimumSizeHint().height());
+    main->addWidget(OverflowScroll(PanelSummen, Qt::Horizontal, this));
     auto* bottom = new QHBoxLayout;
     auto* overview = NewNamed<QGroupBox>("GroupUebersicht", QStringLiteral("Übersicht"), this);
     auto* overviewLayout = new QHBoxLayout(overview);

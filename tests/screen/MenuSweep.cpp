@@ -1,0 +1,172 @@
+#include "MenuSweep.h"
+
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "shell/main/Tulomain.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QHash>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <algorithm>
+#include <iterator>
+#include <set>
+#include <utility>
+
+namespace
+{
+
+// The windows shown now, menus and tool tips aside.
+std::set<QWidget*> ShownWindows()
+{
+    std::set<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+            shown.insert(w);
+    }
+    return shown;
+}
+
+void CloseWindow(QWidget* w)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(w))
+        dialog->reject();
+    else
+        w->close();
+}
+
+// Esc in the focused control closes the window as its close button does; a window that first
+// ends a step of its own (a wait, a run) closes at a later Esc. Presses one Esc; false once the
+// window has had its presses and is still open, a fault, and then it is closed by its frame.
+bool PressEscape(QWidget* w, int& presses, QStringList& faults)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const QString where = focus ? focus->objectName() + QLatin1Char('/') + focus->metaObject()->className()
+                                : QStringLiteral("-");
+    if (++presses > 10) {
+        faults << w->objectName() + QStringLiteral(": Esc in %1 leaves it open").arg(where);
+        CloseWindow(w);
+        return false;
+    }
+    QTest::keyClick(focus && focus->window() == w ? focus : w, Qt::Key_Escape);
+    return true;
+}
+
+void CollectItems(QMenu* menu, QList<QAction*>& items)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu())
+            CollectItems(a->menu(), items);
+        else if (!a->objectName().isEmpty())
+            items << a;
+    }
+}
+
+const char* const kNotTriggered[] = {"Demoinstallation1", "MandantenAuswahl1", "Mandantenauswahl2",
+    "Mandantenauswahl3", "Mandantenauswahl4", "Programmbeenden1"};
+
+// "Es existieren bereits Adresseneinträge!"
+const char* const kAnsweredYes[] = {"Adressendatenbankkonvertieren1"};
+
+bool Named(const QAction& item, const char* name)
+{
+    return item.objectName() == QLatin1String(name);
+}
+
+} // namespace
+
+Opened OpenAndCheck(QAction* item, const WindowCheck& check)
+{
+    Opened opened;
+    const std::set<QWidget*> before = ShownWindows();
+    std::set<QWidget*> seen;
+    auto look = [&](QWidget* w) {
+        if (!seen.insert(w).second)
+            return;
+        opened.windows << w->objectName();
+        for (const QString& fault : check(*w))
+            opened.faults << w->objectName() + QStringLiteral(": ") + fault;
+    };
+    // A modal window is pressed Esc once a tick: one that runs its work in its own loop sees the key
+    // there and closes once that loop has returned.
+    QHash<QWidget*, int> presses;
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            look(w);
+            PressEscape(w, presses[w], opened.faults);
+        }
+    });
+    modal.start(20);
+    item->trigger();
+    modal.stop();
+    QApplication::processEvents();
+    for (QWidget* w : ShownWindows()) {
+        if (before.count(w))
+            continue;
+        look(w);
+        QPointer<QWidget> window = w;
+        while (window && window->isVisible() && PressEscape(window, presses[w], opened.faults))
+            if (QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 200))
+                break;
+    }
+    QApplication::processEvents();
+    return opened;
+}
+
+QList<QAction*> SweptMenuItems()
+{
+    QList<QAction*> items;
+    for (QAction* a : F_TuloMain->menuBar()->actions())
+        if (a->menu())
+            CollectItems(a->menu(), items);
+    items.removeIf([](const QAction* item) {
+        return !item->isEnabled()
+            || std::any_of(std::begin(kNotTriggered), std::end(kNotTriggered),
+                [item](const char* name) { return Named(*item, name); });
+    });
+    return items;
+}
+
+bool AnsweredYes(const QAction& item)
+{
+    return std::any_of(std::begin(kAnsweredYes), std::end(kAnsweredYes),
+        [&item](const char* name) { return Named(item, name); });
+}
+
+void AddFirstRows()
+{
+    const std::pair<const char*, QVariantMap> rows[] = {
+        {"Kunden.DB", {{"K_ID", 1}, {"K_Nr", 1001}, {"K_Match", "ANTON"}}},
+        {"OpKopf.DB", {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}}},
+        {"OERkopf.DB", {{"R_ID", 1}, {"R_Nr", 1}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
+    };
+    for (const auto& [table, values] : rows) {
+        Table t(QStringLiteral("TuloDB"), QString::fromLatin1(table));
+        t.open();
+        t.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            t.fieldByName(it.key())->setValue(it.value());
+        t.post();
+    }
+}
+
+void Login(QWidget* dialog)
+{
+    dialog->findChild<QLineEdit*>("edUserName")->setText("Chef");
+    dialog->findChild<QLineEdit*>("edPassword")->setText("geheim");
+    dialog->findChild<QAbstractButton*>("btnOk")->click();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+// A walk through every item of the main menu as a user takes it: each window an item opens is
+// looked at by a check and closed again with Esc.
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+// What one menu item opened: each window's objectName with its faults.
+struct Opened {
+    QStringList windows;
+    QStringList faults;
+};
+
+// What is wrong with one shown window.
+using WindowCheck = std::function<QStringList(QWidget& window)>;
+
+// Triggers the item; a modal window is checked and closed inside its own loop, a window left open
+// afterwards is checked and closed then.
+Opened OpenAndCheck(QAction* item, const WindowCheck& check);
+
+// Every enabled item of the main menu, submenus included, but those that switch to another client
+// or end the program: they open no window and would take the rest of the menu elsewhere.
+QList<QAction*> SweptMenuItems();
+
+// True for an item whose window opens after a question answered yes.
+bool AnsweredYes(const QAction& item);
+
+// Data the windows refuse to open without: a customer, an open receivable and an open payable.
+void AddFirstRows();
+
+// Logs in as the user of the fresh program folder.
+void Login(QWidget* dialog);

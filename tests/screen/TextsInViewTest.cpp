@@ -1,0 +1,309 @@
+// Every window the main menu opens, at the default font on a screen of 1280 x 1024 pixels (and
+// 1024 x 768, run a second time with VERIMO_TEST_SCREEN): no column title, number, date or amount
+// in a grid and no label cut short by its room; the columns a worker decides by (marks, amounts,
+// open amounts) in view without scrolling on the large screen, the mark column on both.
+#include "MenuSweep.h"
+#include "core/documents/DsTools.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/ProgramStartup.h"
+#include "masterdata/MasterDataPickers.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "support/FreshProgramFolder.h"
+#include "support/ModalScript.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QTest>
+#include <QTextDocument>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace
+{
+
+bool LargeScreen()
+{
+    return QGuiApplication::primaryScreen()->geometry().width() >= 1280;
+}
+
+QString Where(const QWidget& w)
+{
+    return w.objectName().isEmpty() ? QStringLiteral("<%1>").arg(w.metaObject()->className())
+                                    : w.objectName();
+}
+
+QString TitleOf(const QHeaderView& header, int logical)
+{
+    return header.model()->headerData(logical, header.orientation(), Qt::DisplayRole).toString();
+}
+
+// The width the style gives a title: the text and its margins, as the header paints it.
+int TitleWidth(const QHeaderView& header, int logical)
+{
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.text = TitleOf(header, logical);
+    option.section = logical;
+    option.fontMetrics = header.fontMetrics();
+    return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+}
+
+void CheckTitles(const QHeaderView& header, const QString& where, QStringList& faults)
+{
+    for (int l = 0; l < header.count(); ++l) {
+        if (header.isSectionHidden(l) || header.sectionSize(l) == 0 || TitleOf(header, l).isEmpty())
+            continue;
+        if (header.sectionSize(l) < TitleWidth(header, l))
+            faults << QStringLiteral("title \"%1\" of %2 cut: %3 of %4 px")
+                          .arg(TitleOf(header, l), where)
+                          .arg(header.sectionSize(l))
+                          .arg(TitleWidth(header, l));
+    }
+}
+
+// Numbers, dates, times and amounts: a cut one reads as another value.
+bool IsFigure(const QString& text)
+{
+    static const QRegularExpression figure(QStringLiteral(R"(^[-+]?[0-9][0-9.,:/ ]*( ?(€|%|h|Std\.?))?$)"));
+    return figure.match(text.trimmed()).hasMatch();
+}
+
+// The figures of the rows in view, each against the room of its cell.
+void CheckCells(const QTableView& table, QStringList& faults)
+{
+    const QAbstractItemModel* model = table.model();
+    const QHeaderView* columns = table.horizontalHeader();
+    const int margins = 2 * (table.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &table) + 1);
+    const int last = table.rowAt(table.viewport()->height() - 1);
+    for (int row = std::max(0, table.rowAt(0)); row <= (last < 0 ? model->rowCount() - 1 : last); ++row)
+        for (int c = 0; c < columns->count(); ++c) {
+            if (columns->isSectionHidden(c) || columns->sectionSize(c) == 0)
+                continue;
+            const QModelIndex cell = model->index(row, c);
+            const QString text = model->data(cell, Qt::DisplayRole).toString();
+            const QVariant font = model->data(cell, Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : table.font());
+            if (IsFigure(text) && columns->sectionSize(c) < metrics.horizontalAdvance(text) + margins)
+                faults << QStringLiteral("\"%1\" under \"%2\" of %3 cut")
+                              .arg(text, TitleOf(*columns, c), Where(table));
+        }
+}
+
+// A plain one-line label shorter than its text.
+void CheckLabel(const QLabel& label, QStringList& faults)
+{
+    if (label.wordWrap() || label.text().isEmpty() || label.textFormat() == Qt::RichText
+        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text())))
+        return;
+    QString shown = label.text();
+    if (label.buddy())
+        shown.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    int widest = 0;
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        widest = std::max(widest, label.fontMetrics().horizontalAdvance(line));
+    if (label.contentsRect().width() - 2 * label.margin() - label.indent() < widest && label.indent() >= 0)
+        faults << QStringLiteral("label \"%1\" (%2) cut: %3 of %4 px")
+                      .arg(label.text(), Where(label))
+                      .arg(label.contentsRect().width())
+                      .arg(widest);
+}
+
+QStringList CutTexts(QWidget& window)
+{
+    QStringList faults;
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+        if (!table->isVisible() || !table->model())
+            continue;
+        CheckTitles(*table->horizontalHeader(), Where(*table), faults);
+        CheckCells(*table, faults);
+    }
+    for (const QHeaderView* header : window.findChildren<QHeaderView*>())
+        if (header->isVisible() && header->orientation() == Qt::Horizontal
+            && !qobject_cast<const QTableView*>(header->parentWidget()))
+            CheckTitles(*header, Where(*header->parentWidget()), faults);
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible())
+            CheckLabel(*label, faults);
+    return faults;
+}
+
+// The columns a worker decides by, by the title they carry; a mark column is in view on either
+// screen, an amount on the large one. A button named is pressed first (the marking mode).
+struct DecisionColumns {
+    const char* window;
+    QStringList marks;
+    QStringList amounts;
+    const char* press = nullptr;
+};
+
+const DecisionColumns kDecisionColumns[] = {
+    {"F_Rechnung", {"Wahl"}, {"Brutto"}, "sbtnSelect"},
+    {"F_Oposten", {}, {"Brutto", "Offen"}},
+    {"F_Liefschein", {}, {"Brutto"}},
+    {"TF_UmStatKund", {}, {"Betrag"}},
+    {"TF_UmStatObj", {}, {"Betrag"}},
+    {"TF_UmStatLief", {}, {"Betrag"}},
+    {"TF_UmStatGesamt", {}, {"Betrag"}},
+};
+
+// Where the column of this title lies in its grid: inside the view, outside, or nowhere.
+enum class Seen { Inside, Outside, Missing };
+
+Seen ColumnSeen(const QWidget& window, const QString& title)
+{
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+        if (!table->isVisible() || !table->model())
+            continue;
+        const QHeaderView* header = table->horizontalHeader();
+        for (int l = 0; l < header->count(); ++l) {
+            if (header->isSectionHidden(l) || TitleOf(*header, l) != title)
+                continue;
+            const int left = header->sectionViewportPosition(l);
+            return left >= 0 && left + header->sectionSize(l) <= table->viewport()->width() ? Seen::Inside
+                                                                                            : Seen::Outside;
+        }
+    }
+    return Seen::Missing;
+}
+
+void CheckDecisionColumns(const QWidget& window, const DecisionColumns& d, QStringList& faults)
+{
+    QStringList titles = d.marks;
+    if (LargeScreen())
+        titles << d.amounts;
+    for (const QString& title : std::as_const(titles))
+        switch (ColumnSeen(window, title)) {
+        case Seen::Inside:
+            break;
+        case Seen::Outside:
+            faults << QStringLiteral("column \"%1\" out of view (window %2 wide)")
+                          .arg(title)
+                          .arg(window.width());
+            break;
+        case Seen::Missing:
+            faults << QStringLiteral("no column \"%1\"").arg(title);
+            break;
+        }
+}
+
+// The texts of the window, and where it has decision columns, those, in the mode that shows them.
+QStringList TextFaults(QWidget& window)
+{
+    const auto* d = std::find_if(std::begin(kDecisionColumns), std::end(kDecisionColumns),
+        [&window](const DecisionColumns& c) { return window.objectName() == QLatin1String(c.window); });
+    if (d == std::end(kDecisionColumns))
+        return CutTexts(window);
+    auto* button = d->press ? window.findChild<QAbstractButton*>(QLatin1String(d->press)) : nullptr;
+    if (d->press && !button)
+        return {QStringLiteral("no button %1").arg(QLatin1String(d->press))};
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+    QStringList faults = CutTexts(window);
+    CheckDecisionColumns(window, *d, faults);
+    if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+    return faults;
+}
+
+// Every column of every grid inside its view: a picker has nothing to scroll to.
+void CheckAllColumnsInView(const QWidget& window, QStringList& faults)
+{
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+        if (!table->isVisible() || !table->model())
+            continue;
+        const QHeaderView* header = table->horizontalHeader();
+        for (int l = 0; l < header->count(); ++l)
+            if (!header->isSectionHidden(l)
+                && header->sectionViewportPosition(l) + header->sectionSize(l) > table->viewport()->width())
+                faults << QStringLiteral("column \"%1\" of %2 out of view")
+                              .arg(TitleOf(*header, l), Where(*table));
+    }
+}
+
+void AddRow(const char* table, const QVariantMap& values)
+{
+    Table t(QStringLiteral("TuloDB"), QString::fromLatin1(table));
+    t.open();
+    t.append();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        t.fieldByName(it.key())->setValue(it.value());
+    t.post();
+}
+
+using TextsInView = FreshProgramFolder;
+
+} // namespace
+
+TEST_F(TextsInView, NoTextOfAMenuWindowIsCutAndItsDecisionColumnsAreInView)
+{
+    ScopedMessageScript boxes;
+    QStringList seen;
+    AppHooks().shell.RunMessageLoop = [&] {
+        AddFirstRows();
+        // An invoice to mark.
+        AddRow("Rechkopf.DB", {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}});
+        for (QAction* item : SweptMenuItems()) {
+            SCOPED_TRACE(item->objectName().toStdString());
+            boxes->clear();
+            if (AnsweredYes(*item))
+                boxes->enqueue(MessageAnswer::Yes);
+            const Opened opened = OpenAndCheck(item, TextFaults);
+            seen << opened.windows;
+            EXPECT_TRUE(opened.faults.isEmpty()) << opened.faults.join(QLatin1Char('\n')).toStdString();
+        }
+        return 0;
+    };
+    ModalScript user({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    for (const DecisionColumns& d : kDecisionColumns)
+        EXPECT_TRUE(seen.contains(QLatin1String(d.window))) << d.window << " was not opened";
+}
+
+TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)
+{
+    ScopedMessageScript boxes;
+    QStringList faults;
+    QStringList pickers;
+    const auto lookAndCancel = [&](QWidget* picker) {
+        pickers << picker->windowTitle();
+        faults << CutTexts(*picker);
+        CheckAllColumnsInView(*picker, faults);
+        QTest::keyClick(picker, Qt::Key_Escape);
+    };
+    AppHooks().shell.RunMessageLoop = [&] {
+        AddRow("Kunden.DB", {{"K_ID", 1}, {"K_Nr", 1001}, {"K_Match", "ANTON"}, {"K_Plz", "70173"}});
+        AddRow("Angkopf.DB",
+            {{"R_ID", 1}, {"R_Nr", "2026-0001"}, {"R_ObjektNr", 12}, {"R_DatumErstell", QDate(2026, 12, 14)},
+                {"R_Brutto", 12345.67}});
+        ModalScript user({lookAndCancel, lookAndCancel, lookAndCancel});
+        int mwstKz = 0;
+        double satz = 0;
+        QString kurz;
+        QString lang;
+        SelectMwst(mwstKz, satz, kurz, lang, 0, 0);
+        SelectKunde(1001, 300, 0, 0, QString());
+        QString docNr;
+        SelectVorlage(DocKindAngebot, 300, 0, 0, {}, QStringLiteral("Angebot auswählen"), 0, docNr);
+        return 0;
+    };
+    ModalScript login({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(pickers.size(), 3) << pickers.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
