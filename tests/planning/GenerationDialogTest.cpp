@@ -1,8 +1,20 @@
-// The generation as the day-list window starts it: the period checks, the questions, and the
-// closing notice or the error.
+// The generation as the day-list window starts it: the period checks, the questions, the backup
+// offered first, and the closing notice or the error.
 #include "GenerationFixture.h"
+#include "backup/BackupContainer.h"
+#include "backup/BackupFrontEnd.h"
+#include "backup/BackupHooks.h"
+#include "backup/Datsich.h"
 #include "core/base/InterruptionPoint.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/Rights.h"
 #include "planning/generation/TaglistGeneration.h"
+#include "support/HookRestore.h"
+#include "support/ModalScript.h"
+#include "support/WidgetFind.h"
+
+#include <QAbstractButton>
+#include <QTest>
 
 #include <stdexcept>
 
@@ -10,6 +22,7 @@ namespace
 {
 
 const QDate kDialogToday(2030, 1, 2);
+const bool backupHooksRestored = RestoreAfterEachTest(AppBackupHooks());
 
 class GenerationDialog : public GenerationFixture
 {
@@ -54,7 +67,7 @@ protected:
 TEST_F(GenerationDialog, PeriodsBeforeTodayOrInvertedAreAskedAgain)
 {
     boxes->enqueue(MessageAnswer::Ok);
-    StartTaglistGeneration(nullptr,
+    StartTaglistGeneration(nullptr, kDialogToday,
         periods({{QDate(2030, 1, 1), QDate(2030, 1, 5)}, {QDate(2030, 1, 6), QDate(2030, 1, 5)},
             {QDate(), QDate()}}),
         kDialogToday);
@@ -76,7 +89,7 @@ TEST_F(GenerationDialog, LongPeriodsAndExistingListsAreConfirmedFirst)
         boxes->clear();
         pickerCalls_ = 0;
         boxes->enqueue(MessageAnswer::No);
-        StartTaglistGeneration(nullptr, periods({{kDialogToday, c.to}}), kDialogToday);
+        StartTaglistGeneration(nullptr, kDialogToday, periods({{kDialogToday, c.to}}), kDialogToday);
         if (c.asksDays) {
             ASSERT_GE(boxes->count(), 1);
             EXPECT_EQ(boxes->texts().at(0),
@@ -91,7 +104,8 @@ TEST_F(GenerationDialog, LongPeriodsAndExistingListsAreConfirmedFirst)
     boxes->clear();
     pickerCalls_ = 0;
     boxes->enqueue(MessageAnswer::Cancel);
-    StartTaglistGeneration(nullptr, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
+    StartTaglistGeneration(
+        nullptr, kDialogToday, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
     ASSERT_EQ(boxes->count(), 1);
     EXPECT_EQ(boxes->last().title, QStringLiteral("Warnung"));
     EXPECT_TRUE(boxes->last().text.startsWith(
@@ -101,10 +115,48 @@ TEST_F(GenerationDialog, LongPeriodsAndExistingListsAreConfirmedFirst)
 TEST_F(GenerationDialog, AnErrorIsReportedAsAnErrorWithoutANoticeOfSuccess)
 {
     SetInterruptionHook([](const char*) { throw std::runtime_error("Platte voll"); });
-    StartTaglistGeneration(nullptr, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
+    StartTaglistGeneration(
+        nullptr, kDialogToday, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
     ASSERT_EQ(boxes->count(), 1);
     EXPECT_EQ(boxes->last().kind, MessageKind::Error);
     EXPECT_TRUE(boxes->last().text.endsWith(QStringLiteral("Platte voll")))
         << boxes->last().text.toStdString();
     EXPECT_EQ(rowCount(QStringLiteral("TglTour.DB")), 0);
+}
+
+TEST_F(GenerationDialog, TheBackupOfferedFirstIsNamedAfterTheDateTheWindowShows)
+{
+    setCompany({{"F_AutosichernTglErstell", true}});
+    const TUserRecord user = CurrentUser;
+    CurrentUser.rights[BackupMenuFunction] = AllRightBits;
+    AppBackupHooks().GetAutoRefresh = [] { return false; };
+    AppBackupHooks().CloseWorkTables = [] {};
+    AppBackupHooks().ReopenWorkTables = [] {};
+    AppHooks().dataModule.DisableAutoRefresh = [] {};
+    AppHooks().dataModule.EnableAutoRefresh = [] {};
+    LastBackupFileName.clear();
+    const QDate shown(2030, 1, 20);
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // back up now, but not the archive
+    ModalScript backup{[](QWidget* modal) {
+        auto* start = FindChildNamed<QAbstractButton>(modal, "btnStart");
+        auto* close = FindChildNamed<QAbstractButton>(modal, "btnClose");
+        if (modal->objectName() != QLatin1String("F_Datsich") || !start || !close) {
+            ADD_FAILURE() << "not the backup window: " << modal->objectName().toStdString();
+            modal->close();
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([start] { return start->isEnabled(); }));
+        start->click();
+        EXPECT_TRUE(QTest::qWaitFor([close] { return close->isEnabled() && close->text() == "S&chließen"; }));
+        close->click();
+    }};
+    StartTaglistGeneration(nullptr, shown, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
+    EXPECT_EQ(backup.remaining(), 0) << boxes->texts().join('|').toStdString();
+    CurrentUser = user;
+    QString header;
+    EXPECT_TRUE(ReadBackupHeaderName(LastBackupFileName, header)) << LastBackupFileName.toStdString();
+    EXPECT_TRUE(
+        header.endsWith(QStringLiteral(":Autosicherung vor Tageslisten-Erstellung für den 20.01.2030")))
+        << header.toStdString();
+    EXPECT_EQ(boxes->texts().last(), QStringLiteral("Es wurden 1 Tageslisten erzeugt"));
 }

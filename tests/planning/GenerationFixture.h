@@ -45,12 +45,13 @@ protected:
             row[it.key()] = it.value();
         addRow(QStringLiteral("Taetig.DB"), row);
     }
+    // An invalid next date is stored empty.
     static void addTour(int nr, int weekday, const QDate& next, const QString& pattern = {}, int kind = 0)
     {
         addRow(QStringLiteral("Touren.DB"),
             {{"TO_ID", nr}, {"TO_Nr", nr}, {"TO_Beschreibung", QStringLiteral("Tour %1").arg(nr)},
-                {"TO_Wochentag", weekday}, {"TO_NextDate", next}, {"TO_ServPatt", pattern},
-                {"TO_Kind", kind}});
+                {"TO_Wochentag", weekday}, {"TO_NextDate", next.isValid() ? QVariant(next) : QVariant()},
+                {"TO_ServPatt", pattern}, {"TO_Kind", kind}});
     }
     void addTourObjekt(int tourNr, int objektNr)
     {

@@ -1,7 +1,7 @@
 // The day-list generation over a month for objects on several tours: tour days, activities,
-// backlog, special functions, a second run that adds nothing, a hand-made tour day filled up, and
-// an interrupted run that leaves whole tour days only, the activities locked only while a tour
-// day is written, and two workstations generating at once.
+// backlog, special functions, weekly tours on their weekday, a second run that adds nothing, a hand-made tour
+// day filled up, and an interrupted run that leaves whole tour days only, the activities locked only while a
+// tour day is written, and two workstations generating at once.
 #include "GenerationFixture.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/data/CommonDB.h"
@@ -129,6 +129,56 @@ TEST_F(Generation, AMonthOfTwoToursWithBacklogAndSpecialFunctions)
     EXPECT_EQ(rowCount(QStringLiteral("TglFunc.DB")), 4);
     EXPECT_EQ(CountGeneratedTaglisten(kGenFrom, kGenTo), 5);
     EXPECT_EQ(CountGeneratedTaglisten(QDate(2030, 1, 8), QDate(2030, 1, 13)), 1);
+}
+
+TEST_F(GenerationFixture, AWeeklyTourRunsOnItsWeekdayOncePerWeekWhateverItsStoredDate)
+{
+    addObjekt(1);
+    addTaetig(10);
+    addService(1, 10);
+    // Every weekday, stored on a Saturday (the old folders' date epoch fell on one), on its own
+    // weekday later in the month, and without a date.
+    const QDate saturday(2030, 1, 5);
+    struct Case {
+        int weekday;
+        QDate stored;
+    };
+    std::vector<Case> cases;
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        for (const QDate& stored : {saturday, QDate(2030, 1, 14 + weekday - 1), QDate()})
+            cases.push_back({weekday, stored});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        addTour(int(i) + 1, cases[i].weekday, cases[i].stored);
+        addTourObjekt(int(i) + 1, 1);
+    }
+
+    CreateTaglisten(kGenFrom, kGenTo);
+
+    std::map<int, std::vector<QDate>> runs;
+    Table days(MandantDataPath, QStringLiteral("TglTour.DB"));
+    days.setIndexName(QStringLiteral("I_TourDate"));
+    days.open();
+    for (days.first(); !days.eof(); days.next())
+        runs[RowValue::Int(days, "A_TourNr")].push_back(RowValue::Date(days, "A_Date"));
+    Table tours(MandantDataPath, QStringLiteral("Touren.DB"));
+    tours.open();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(
+            QStringLiteral("weekday %1, stored %2").arg(c.weekday).arg(c.stored.toString()).toStdString());
+        std::vector<QDate> want;
+        for (QDate d = kGenFrom; d <= kGenTo; d = d.addDays(1))
+            if (d.dayOfWeek() == c.weekday && (!c.stored.isValid() || d >= c.stored))
+                want.push_back(d);
+        EXPECT_EQ(runs[int(i) + 1], want);
+        // A tour stored without a date has one now, on its weekday; the others keep theirs.
+        ASSERT_TRUE(tours.locate(QStringLiteral("TO_Nr"), int(i) + 1));
+        const QDate next = RowValue::Date(tours, "TO_NextDate");
+        if (c.stored.isValid())
+            EXPECT_EQ(next, c.stored);
+        else
+            EXPECT_EQ(next.dayOfWeek(), c.weekday);
+    }
 }
 
 TEST_F(Generation, AHandMadeTourDayIsFilledUpAndItsServiceRaisedNotDoubled)

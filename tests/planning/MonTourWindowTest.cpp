@@ -1,5 +1,7 @@
 // The monthly tour plan window: its grids show the month, a drag from one grid dropped on the tour
-// grid moves the entry, and a month without day lists or held by another workstation opens nothing.
+// grid moves the entry, the right button takes an entry up and a click puts it down with the
+// cursor telling where it may go, and a month without day lists or held by another workstation
+// opens nothing.
 #include "MonTourFixture.h"
 #include "core/startup/Hooks.h"
 #include "planning/monplan/EditMonTour.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace
@@ -70,6 +73,71 @@ TEST_F(MonTourWindowTest, TheGridsShowTheMonthAndADropMovesTheActivity)
     tours->dropCell(tours, 4, 1, 18, 2);
     EXPECT_EQ(boxes->texts(), QStringList{"Ungültige Auswahl!"});
     EXPECT_EQ(valueOf("TglTour.DB", "A_TourID", 1, "A_Date").toDate(), day(4));
+}
+
+QPoint MtCellCentre(MonthGrid* grid, int column, int row)
+{
+    return grid->visualRect(grid->model()->index(row, column)).center();
+}
+
+void MtClick(MonthGrid* grid, Qt::MouseButton button, int column, int row)
+{
+    QTest::mouseClick(grid->viewport(), button, {}, MtCellCentre(grid, column, row));
+}
+
+// The cursor over the cell while a move is pending.
+Qt::CursorShape MtCursorOver(MonthGrid* grid, int column, int row)
+{
+    QTest::mouseMove(grid->viewport(), MtCellCentre(grid, column, row));
+    return grid->viewport()->testAttribute(Qt::WA_SetCursor) ? grid->viewport()->cursor().shape()
+                                                             : Qt::ArrowCursor;
+}
+
+TEST_F(MonTourWindowTest, TheRightButtonTakesAnEntryUpAndAClickPutsItDown)
+{
+    TF_EditMonTour w;
+    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* tours = FindChildNamed<MonthGrid>(&w, "GridTour");
+    auto* activities = FindChildNamed<MonthGrid>(&w, "GridTaetig");
+    ASSERT_TRUE(tours && activities);
+
+    // The E of service 200 on the 4th, taken up: it may go only on a day a tour runs.
+    MtClick(activities, Qt::RightButton, 4, 2);
+    EXPECT_EQ(w.selectedTaetig(), 200) << "the cell taken up is selected";
+    ASSERT_TRUE(tours->movePending());
+    EXPECT_EQ(MtCursorOver(tours, 12, 2), Qt::ForbiddenCursor) << "tour 2 has no day on the 12th";
+    EXPECT_EQ(MtCursorOver(activities, 11, 2), Qt::ForbiddenCursor);
+    EXPECT_EQ(MtCursorOver(tours, 11, 2), Qt::DragMoveCursor);
+    MtClick(tours, Qt::LeftButton, 11, 2);
+    EXPECT_EQ(MonTourFixture::activities(), (QStringList{"1/10/100:1", "3/10/200:0"}));
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(w.selectedTour(), 2);
+
+    // A left click without a move only selects.
+    MtClick(tours, Qt::LeftButton, 4, 1);
+    EXPECT_EQ(w.selectedTour(), 1);
+    EXPECT_EQ(MonTourFixture::activities(), (QStringList{"1/10/100:1", "3/10/200:0"}));
+
+    // Tour 1's day on the 4th put down on tour 2's row: refused, the cursor said so before the click.
+    MtClick(tours, Qt::RightButton, 4, 1);
+    EXPECT_EQ(MtCursorOver(tours, 18, 2), Qt::ForbiddenCursor);
+    MtClick(tours, Qt::LeftButton, 18, 2);
+    EXPECT_EQ(boxes->texts(), QStringList{"Ungültige Auswahl!"});
+    EXPECT_EQ(valueOf("TglTour.DB", "A_TourID", 1, "A_Date").toDate(), day(4));
+    EXPECT_FALSE(tours->movePending());
+
+    // On its own row, after "Ja", the whole tour day moves to the 18th.
+    boxes->clear();
+    boxes->enqueue(MessageAnswer::Yes);
+    MtClick(tours, Qt::RightButton, 4, 1);
+    EXPECT_EQ(MtCursorOver(tours, 18, 1), Qt::DragMoveCursor);
+    MtClick(tours, Qt::LeftButton, 18, 1);
+    EXPECT_EQ(boxes->texts(), QStringList{"Möchten Sie wirklich die gesamte Tour verlegen?"});
+    EXPECT_EQ(valueOf("TglTour.DB", "A_TourID", 1, "A_Date").toDate(), day(18));
+    EXPECT_EQ(tours->cellText(18, 1), "1");
+    EXPECT_EQ(tours->cellText(4, 1), "");
 }
 
 TEST_F(MonTourWindowTest, NoWindowWithoutDayListsOrWhileAnotherWorkstationHasTheMonth)

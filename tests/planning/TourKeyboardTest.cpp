@@ -1,10 +1,11 @@
-// A weekly tour made at the keyboard: a new tour by Down, its weekday chosen from the drop-down,
-// two objects (one typed, one through "Objekt hinzufügen" and the picker), the window closed and
-// opened again, and the day lists of a month generated from the day-list window.
+// A weekly tour made at the keyboard: a new tour by Down, its weekday chosen from the drop-down and
+// its next Monday shown once stored, two objects (one typed, one through "Objekt hinzufügen" and the picker),
+// the window closed and opened again, and the day lists of a month generated from the day-list window.
 #include "core/data/Datamod1.h"
 #include "masterdata/MasterDataWindowFixture.h"
 #include "planning/daylist/Taglist.h"
 #include "planning/generation/GenerationHooks.h"
+#include "planning/tours/TourRules.h"
 #include "planning/tours/Touren.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -108,6 +109,12 @@ TEST_F(TourKeyboardTest, AWeeklyTourWithTwoObjectsKeepsThemAndGetsADayListEveryM
     ASSERT_TRUE(tours.locate("TO_Nr", tourNr));
     EXPECT_EQ(tours.fieldByName("TO_Wochentag")->asInteger(), 1);
     EXPECT_EQ(tours.fieldByName("TO_Beschreibung")->asString(), "Nordtour");
+    // Stored with its next Monday, which "N. Termin" shows at once.
+    const QDate monday = NextTourWeekday(QDate::currentDate(), 1);
+    EXPECT_EQ(tours.fieldByName("TO_NextDate")->asDate(), monday);
+    const QModelIndex nextDate
+        = w.Grid->model()->index(w.Grid->currentIndex().row(), w.Grid->columnIndexOfField("TO_NextDate"));
+    EXPECT_EQ(nextDate.data().toString(), monday.toString("dd.MM.yyyy"));
 
     // The first object typed into a new row of the object grid.
     PressFocused(Qt::Key_PageDown, Qt::ControlModifier);

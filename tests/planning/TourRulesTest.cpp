@@ -103,12 +103,10 @@ TEST_F(TourRules, TheNextDateFollowsTheWeekday)
         QDate expected;
     };
     const Case cases[] = {
-        {3, QDate(2025, 3, 3), today},
-        {5, QDate(2025, 3, 3), QDate(2025, 3, 7)},
-        {3, QDate(2025, 3, 26), QDate(2025, 3, 26)},
-        {0, QDate(2025, 2, 1), QDate(2025, 2, 1)},
-        {0, QDate(), today},
-        {1, QDate(), QDate(2025, 3, 10)},
+        {3, QDate(2025, 3, 3), today}, {5, QDate(2025, 3, 3), QDate(2025, 3, 7)},
+        {3, QDate(2025, 3, 26), QDate(2025, 3, 26)}, {0, QDate(2025, 2, 1), QDate(2025, 2, 1)},
+        {0, QDate(), today}, {1, QDate(), QDate(2025, 3, 10)},
+        {1, QDate(2025, 3, 26), QDate(2025, 3, 31)}, // ahead, but off its weekday
     };
     int id = 0;
     for (const Case& c : cases) {
@@ -125,6 +123,41 @@ TEST_F(TourRules, TheNextDateFollowsTheWeekday)
         ++id;
         EXPECT_EQ(valueOf("Touren.db", "TO_Nr", id, "TO_NextDate").toDate(), c.expected) << "tour " << id;
     }
+}
+
+TEST_F(TourRules, ATourIsStoredWithItsNextRun)
+{
+    const QDate today = QDate::currentDate();
+    const QDate ahead = today.addDays(30);
+    struct Case {
+        int weekday;
+        QDate typed; // invalid: none
+        QDate stored;
+    };
+    const Case cases[] = {
+        {1, QDate(), NextTourWeekday(today, 1)},
+        {7, QDate(), NextTourWeekday(today, 7)},
+        {0, QDate(), today},
+        {5, ahead, NextTourWeekday(ahead, 5)},
+        {0, today.addDays(-10), today.addDays(-10)},
+        {0, ahead, ahead},
+    };
+    touren()->open();
+    for (const Case& c : cases) {
+        touren()->append();
+        touren()->fieldByName("TO_Wochentag")->setAsInteger(c.weekday);
+        if (c.typed.isValid())
+            touren()->fieldByName("TO_NextDate")->setAsDate(c.typed);
+        touren()->post();
+        const int nr = touren()->fieldByName("TO_Nr")->asInteger();
+        EXPECT_EQ(valueOf("Touren.db", "TO_Nr", nr, "TO_NextDate").toDate(), c.stored)
+            << "weekday " << c.weekday;
+    }
+    // A changed weekday moves a stored date onto it.
+    touren()->edit();
+    touren()->fieldByName("TO_Wochentag")->setAsInteger(3);
+    touren()->post();
+    EXPECT_EQ(touren()->fieldByName("TO_NextDate")->asDate(), NextTourWeekday(ahead, 3));
 }
 
 TEST_F(TourRules, AServiceIsColouredWhenTheTourDoesIt)

@@ -9,6 +9,7 @@
 #include "core/rules/RulesCascade.h"
 #include "core/rules/RulesKunden.h"
 #include "core/rules/RulesObjekt.h"
+#include "core/rules/TourDates.h"
 #include "core/startup/Rights.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -193,6 +194,13 @@ void TabTourTO_NrChange(TDataModule1& dm, Field& sender)
 
 void TabTourBeforePost(TDataModule1& dm)
 {
+    // Stored with its next run, so a new tour shows it at once and a changed weekday moves it.
+    Table* t = dm.TabTour;
+    const QDate stored = t->fieldByName(QStringLiteral("TO_NextDate"))->asDate();
+    const QDate next
+        = TourDateToStore(stored, FieldAsIntDef(t, QStringLiteral("TO_Wochentag"), 0), QDate::currentDate());
+    if (next != stored)
+        t->fieldByName(QStringLiteral("TO_NextDate"))->setAsDate(next);
     if (TourNr(dm) != dm.OldTourNr)
         BeginMasterCascade(dm, *dm.TabTour);
 }

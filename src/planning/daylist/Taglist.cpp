@@ -245,7 +245,7 @@ void TF_Taglist::buildControls()
             ShowErrorBox(QStringLiteral("Funktion nicht verfügbar: StartTaglistGeneration"));
             return;
         }
-        AppHooks().planning.StartTaglistGeneration();
+        AppHooks().planning.StartTaglistGeneration(date_);
         RunDbAction([this] { refreshLists(); });
         EnableGrids();
     });

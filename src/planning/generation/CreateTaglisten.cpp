@@ -7,8 +7,10 @@
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/FixDateMarks.h"
 #include "core/rules/ServiceDueTest.h"
+#include "core/rules/TourDates.h"
 #include "planning/dates/FixTermRoll.h"
 #include "planning/generation/TglAppend.h"
+#include "planning/tours/TourRules.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -162,13 +164,10 @@ struct GenPlan {
     }
 };
 
-// The tour's next run on or after day: its next date, stepped by weeks when it has a weekday.
+// The tour's next run on or after day: a weekday tour on its weekday, whatever its stored date.
 QDate TourNextDate(const GenTour& tour, const QDate& day)
 {
-    QDate next = tour.nextDate.isValid() ? tour.nextDate : DateValueEpoch();
-    if (tour.weekday != 0 && next < day)
-        next = next.addDays((next.daysTo(day) + 6) / 7 * 7);
-    return next;
+    return TourRunOnOrAfter(tour.nextDate, tour.weekday, day);
 }
 
 // The write lock on the activities while one tour day is written, released on every way out. It
@@ -333,6 +332,8 @@ TaglistRunResult CreateTaglisten(const QDate& from, const QDate& to, const Tagli
     TaglistRunResult result;
     // Month strings are read only after they were rolled to this month.
     RollFixTermine();
+    // Tours an older version stored without a date run from now on.
+    DateUndatedTours(QDate::currentDate());
     GenPlan plan;
     plan.load();
     TaglistGenerator generator(plan);

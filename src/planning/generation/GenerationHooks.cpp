@@ -10,7 +10,8 @@
 void RegisterGenerationHooks()
 {
     PlanningHooks& hooks = AppHooks().planning;
-    hooks.StartTaglistGeneration = [] { StartTaglistGeneration(QApplication::activeWindow()); };
+    hooks.StartTaglistGeneration
+        = [](const QDate& shown) { StartTaglistGeneration(QApplication::activeWindow(), shown); };
     hooks.RollFixTermine = [] { RollFixTermine(); };
     hooks.ShowPlanCheckForm = [] { ShowPlanCheckForm(); };
 }

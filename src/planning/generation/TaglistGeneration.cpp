@@ -68,7 +68,8 @@ public:
 
 } // namespace
 
-void StartTaglistGeneration(QWidget* parent, const TaglistRangePicker& picker, const QDate& today)
+void StartTaglistGeneration(
+    QWidget* parent, const QDate& shown, const TaglistRangePicker& picker, const QDate& today)
 {
     QDate from;
     QDate to;
@@ -98,7 +99,7 @@ void StartTaglistGeneration(QWidget* parent, const TaglistRangePicker& picker, c
             "Daten sichern?")))
         BackupDatabases(0,
             QStringLiteral("Autosicherung vor Tageslisten-Erstellung für den ")
-                + today.toString(QStringLiteral("dd.MM.yyyy")));
+                + shown.toString(QStringLiteral("dd.MM.yyyy")));
 
     auto* panel = new TF_TaglistProgress(parent);
     panel->setAttribute(Qt::WA_DeleteOnClose);

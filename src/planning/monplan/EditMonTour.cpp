@@ -189,6 +189,9 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
         grid->setDefaultColumnWidth(24);
         grid->setCellDragEnabled(true);
         grid->canStartDrag = [this, kind](int col, int row) { return CanStartDrag(kind, col, row); };
+        grid->canDrop = [this, grid](MonthGrid* source, int srcCol, int srcRow, int col, int row) {
+            return CanDrop(grid, source, srcCol, srcRow, col, row);
+        };
         grid->cellStyle
             = [this, kind](int col, int row, MonthGridCellStyle& s) { StyleCell(kind, col, row, s); };
         connect(grid, &MonthGrid::cellClicked, this,
@@ -449,20 +452,21 @@ bool TF_EditMonTour::CanStartDrag(int kind, int col, int row) const
     return kind == kGridTaetig ? r.letters[col] != QLatin1Char(' ') : r.days[col] >= 1;
 }
 
-void TF_EditMonTour::CellDropped(
-    MonthGrid* target, MonthGrid* source, int srcCol, int srcRow, int col, int row)
+int TF_EditMonTour::kindOf(const MonthGrid* grid) const
 {
-    if (!month_)
-        return;
-    const int kind = source == GridTour ? kGridTour
-        : source == GridObjekt          ? kGridObjekt
-        : source == GridTaetig          ? kGridTaetig
-                                        : -1;
-    if (kind < 0 || !CanStartDrag(kind, srcCol, srcRow)
-        || (target == source && col == srcCol && row == srcRow))
-        return;
-    // The dragged row becomes the selected one, so the move takes its numbers.
+    return grid == GridTour  ? kGridTour
+        : grid == GridObjekt ? kGridObjekt
+        : grid == GridTaetig ? kGridTaetig
+                             : -1;
+}
+
+MonTourDrag TF_EditMonTour::DragOf(MonthGrid* source, int srcCol, int srcRow) const
+{
     MonTourDrag drag;
+    const int kind = kindOf(source);
+    if (kind < 0 || !CanStartDrag(kind, srcCol, srcRow))
+        return drag;
+    // The row taken up names its own number; the other numbers are those of the selected rows.
     drag.kind = kind;
     drag.day = srcCol;
     drag.date = month_->dateOfDay(srcCol);
@@ -470,9 +474,36 @@ void TF_EditMonTour::CellDropped(
     drag.tourNr = kind == kGridTour ? dragged.nr : selectedTour();
     drag.objektNr = kind == kGridObjekt ? dragged.nr : kind == kGridTaetig ? selectedObjekt() : 0;
     drag.taetigNr = kind == kGridTaetig ? dragged.nr : 0;
-    const int targetTour = target == GridTour && row >= 1 && row - 1 < month_->tours().size()
-        ? month_->tours()[row - 1].nr
-        : 0;
+    return drag;
+}
+
+int TF_EditMonTour::TargetTourOf(MonthGrid* target, int row) const
+{
+    return target == GridTour && row >= 1 && row - 1 < month_->tours().size() ? month_->tours()[row - 1].nr
+                                                                              : 0;
+}
+
+bool TF_EditMonTour::CanDrop(
+    MonthGrid* target, MonthGrid* source, int srcCol, int srcRow, int col, int row) const
+{
+    if (!month_)
+        return false;
+    const MonTourDrag drag = DragOf(source, srcCol, srcRow);
+    const int targetTour = TargetTourOf(target, row);
+    if (targetTour == drag.tourNr && col == drag.day)
+        return false;
+    return MonTourDropAllowed(*month_, drag, targetTour, col, today_);
+}
+
+void TF_EditMonTour::CellDropped(
+    MonthGrid* target, MonthGrid* source, int srcCol, int srcRow, int col, int row)
+{
+    if (!month_)
+        return;
+    const MonTourDrag drag = DragOf(source, srcCol, srcRow);
+    if (!drag.active() || (target == source && col == srcCol && row == srcRow))
+        return;
+    const int targetTour = TargetTourOf(target, row);
     const int targetDay = target == GridTour ? col : 0;
     if (targetTour == drag.tourNr && targetDay == drag.day)
         return;
@@ -487,7 +518,7 @@ void TF_EditMonTour::CellDropped(
     if (!changed)
         return;
     keyTour_ = targetTour;
-    if (kind == kGridTaetig)
+    if (drag.kind == kGridTaetig)
         keyObjekt_ = drag.objektNr;
     Rebuild();
 }

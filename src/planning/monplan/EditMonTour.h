@@ -2,6 +2,7 @@
 
 #include "planning/monplan/MonTourLock.h"
 #include "planning/monplan/MonTourModel.h"
+#include "planning/monplan/MonTourMoves.h"
 
 #include <QDate>
 #include <QDialog>
@@ -18,7 +19,8 @@ class QToolButton;
 struct MonthGridCellStyle;
 
 // "Touren-Monatsübersicht": the day lists of one month as three linked day grids (tours, objects
-// of the selected tour, activities of the selected object); entries are moved by drag and drop.
+// of the selected tour, activities of the selected object). An entry is taken up with the right
+// button and put down on a day of the tour grid with the next click, or dragged there.
 class TF_EditMonTour : public QDialog
 {
     Q_OBJECT
@@ -67,6 +69,12 @@ private:
     void CellHovered(int col, int row);
     void CellDropped(MonthGrid* target, MonthGrid* source, int srcCol, int srcRow, int col, int row);
     bool CanStartDrag(int kind, int col, int row) const;
+    int kindOf(const MonthGrid* grid) const;
+    // The move of the cell taken from a grid; not active when nothing can be moved from there.
+    MonTourDrag DragOf(MonthGrid* source, int srcCol, int srcRow) const;
+    // The tour of the tour grid's row the move is put on; 0 for any other place.
+    int TargetTourOf(MonthGrid* target, int row) const;
+    bool CanDrop(MonthGrid* target, MonthGrid* source, int srcCol, int srcRow, int col, int row) const;
     void SwitchMonth(int step);
     void RunCommand(int command);
     void CompleteOpen(bool allTours);

@@ -5,6 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
@@ -82,32 +83,25 @@ bool HasStartTime(const QVariant& value)
 
 } // namespace
 
-QDate NextTourWeekday(const QDate& from, int weekday)
-{
-    if (weekday < 1 || weekday > 7 || !from.isValid())
-        return from;
-    return from.addDays((weekday - from.dayOfWeek() + 7) % 7);
-}
-
 void UpdateTourNextDate(Table& tours, const QDate& today)
 {
-    // A new tour is dated once it is stored: a new row nobody typed into leaves nothing behind.
+    // A new tour is dated when it is stored: a new row nobody typed into leaves nothing behind.
     if (!tours.isActive() || tours.isEmpty() || tours.state() == dsInsert)
         return;
-    if (RowValue::IsNull(tours, "TO_NextDate")) {
-        EnsureEditState(&tours);
-        tours.fieldByName(QStringLiteral("TO_NextDate"))->setAsDate(today);
-        tours.post();
-    }
+    const QDate stored = RowValue::Date(&tours, "TO_NextDate");
     const int weekday = RowValue::Int(&tours, "TO_Wochentag");
-    if (weekday < 1 || weekday > 7)
-        return;
-    const QDate next = NextTourWeekday(today, weekday);
-    if (RowValue::Date(&tours, "TO_NextDate") >= next)
+    QDate next = TourDateToStore(stored, weekday, today);
+    if (weekday >= 1 && weekday <= 7)
+        next = std::max(next, NextTourWeekday(today, weekday));
+    if (next == stored)
         return;
     EnsureEditState(&tours);
     tours.fieldByName(QStringLiteral("TO_NextDate"))->setAsDate(next);
-    tours.fieldByName(QStringLiteral("TO_Wochentag"))->setAsInteger(next.dayOfWeek());
+    if (weekday >= 1 && weekday <= 7)
+        tours.fieldByName(QStringLiteral("TO_Wochentag"))->setAsInteger(next.dayOfWeek());
+    // A tour without any date is stored at once; a moved date goes with the cursor's next move.
+    if (!stored.isValid())
+        tours.post();
 }
 
 void UpdateAllTourNextDates(Table& tours, const QDate& today)
@@ -120,6 +114,33 @@ void UpdateAllTourNextDates(Table& tours, const QDate& today)
     tours.checkBrowseMode();
     if (!wasOpen)
         tours.close();
+}
+
+void DateUndatedTours(const QDate& today)
+{
+    Table rows(kTuloDB, kTouren);
+    rows.open();
+    for (rows.first(); !rows.eof(); rows.next()) {
+        if (!RowValue::IsNull(rows, "TO_NextDate"))
+            continue;
+        try {
+            // Edit reads the row again under its lock: it may have got a date meanwhile.
+            rows.edit();
+            if (RowValue::IsNull(rows, "TO_NextDate")) {
+                RowValue::SetDate(rows, "TO_NextDate",
+                    TourDateToStore(QDate(), RowValue::Int(&rows, "TO_Wochentag"), today));
+                rows.post();
+            } else {
+                rows.cancel();
+            }
+        } catch (const EDatabaseError& error) {
+            // Held in another window, which dates it when it stores the tour.
+            if (!IsLockError(error))
+                throw;
+            if (rows.state() != dsBrowse)
+                rows.cancel();
+        }
+    }
 }
 
 bool TourTakesTaetigkeit(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rules/TourDates.h"
+
 #include <QDate>
 #include <QString>
 
@@ -9,16 +11,18 @@ class Table;
 // duplication and the order of a tour's objects. They work on the stored rows through cursors of
 // their own unless a table is passed.
 
-// The first date from `from` on (itself included) that falls on the weekday (1 Monday … 7 Sunday).
-QDate NextTourWeekday(const QDate& from, int weekday);
-
-// The next-date rule on the current row of the tours: an empty date becomes today (posted at
-// once); a weekday tour whose date lies before its next run day from today on moves there, the
-// row being left in edit state (it is posted when the cursor moves on). Nothing on an empty table.
+// The next-date rule on the current row of the tours: an empty date becomes the one the tour is
+// stored with (posted at once); a weekday tour whose date lies before today or off its weekday
+// moves to its next run, the row being left in edit state (it is posted when the cursor moves
+// on). Nothing on an empty table or a row being inserted.
 void UpdateTourNextDate(Table& tours, const QDate& today);
 
 // Walks the tours first to last with the next-date rule (opened for the walk when closed).
 void UpdateAllTourNextDates(Table& tours, const QDate& today);
+
+// Gives every stored tour without a next date the one it would be stored with now; a row another
+// workstation holds is left for later.
+void DateUndatedTours(const QDate& today);
 
 // A service of an object is done by the tour when the tour's weekday is one of the service's
 // weekday digits ("*" or empty: every day; weekday 0 never) and, when the pattern and the

@@ -6,9 +6,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -17,6 +19,38 @@ namespace
 {
 
 const QString kMonthGridMime = QStringLiteral("application/x-verimo-monthgrid");
+
+// The cell taken up with the right button: one at a time, as there is one mouse.
+struct PendingMove {
+    QPointer<MonthGrid> source;
+    int column = -1;
+    int row = -1;
+};
+
+PendingMove& Pending()
+{
+    static PendingMove move;
+    return move;
+}
+
+QList<MonthGrid*> GridsOfWindow(QWidget* window)
+{
+    QList<MonthGrid*> grids = window->findChildren<MonthGrid*>();
+    if (auto* self = qobject_cast<MonthGrid*>(window))
+        grids.prepend(self);
+    return grids;
+}
+
+// The source cell a drag carries; false when the data is none of ours.
+bool DraggedCell(const QMimeData* mime, int& column, int& row)
+{
+    const QList<QByteArray> parts = mime->data(kMonthGridMime).split(';');
+    if (!mime->hasFormat(kMonthGridMime) || parts.size() != 2)
+        return false;
+    column = parts[0].toInt();
+    row = parts[1].toInt();
+    return true;
+}
 
 class MonthGridDelegate : public QStyledItemDelegate
 {
@@ -252,10 +286,76 @@ void MonthGrid::dropCell(MonthGrid* source, int sourceColumn, int sourceRow, int
     emit cellDropped(source, sourceColumn, sourceRow, column, row);
 }
 
+bool MonthGrid::movePending() const
+{
+    const PendingMove& move = Pending();
+    return move.source && move.source->window() == window();
+}
+
+void MonthGrid::cancelMove()
+{
+    if (!movePending())
+        return;
+    QWidget* owner = Pending().source->window();
+    Pending() = {};
+    for (MonthGrid* grid : GridsOfWindow(owner))
+        grid->viewport()->unsetCursor();
+}
+
+bool MonthGrid::dropAllowed(MonthGrid* source, int sourceColumn, int sourceRow, const QModelIndex& at) const
+{
+    if (!cellDrag_ || !source || source->window() != window() || !at.isValid())
+        return false;
+    return !canDrop || canDrop(source, sourceColumn, sourceRow, at.column(), at.row());
+}
+
+void MonthGrid::showMoveCursor(const QPoint& pos)
+{
+    const PendingMove& move = Pending();
+    const bool allowed = dropAllowed(move.source, move.column, move.row, indexAt(pos));
+    viewport()->setCursor(allowed ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
+}
+
+void MonthGrid::takeUp(const QModelIndex& at, const QPoint& pos)
+{
+    const int column = at.column();
+    const int row = at.row();
+    setCurrentCell(column, row);
+    emit cellClicked(column, row);
+    if (canStartDrag && !canStartDrag(column, row))
+        return;
+    Pending() = {this, column, row};
+    // Every grid of the window shows that a cell travels, before the mouse reaches it.
+    for (MonthGrid* grid : GridsOfWindow(window()))
+        grid->viewport()->setCursor(Qt::ForbiddenCursor);
+    showMoveCursor(pos);
+}
+
 void MonthGrid::mousePressEvent(QMouseEvent* event)
 {
-    pressPos_ = event->position().toPoint();
-    pressIndex_ = indexAt(pressPos_);
+    const QPoint pos = event->position().toPoint();
+    const QModelIndex at = indexAt(pos);
+    if (cellDrag_ && movePending()) {
+        // Any button puts the cell down; beside the cells it is let go.
+        const PendingMove move = Pending();
+        cancelMove();
+        event->accept();
+        swallowRelease_ = true;
+        if (at.isValid())
+            dropCell(move.source, move.column, move.row, at.column(), at.row());
+        return;
+    }
+    if (cellDrag_ && event->button() == Qt::RightButton) {
+        event->accept();
+        swallowRelease_ = true;
+        if (at.isValid() && at.row() > 0 && at.column() > 0)
+            takeUp(at, pos);
+        return;
+    }
+    // A release lost to a box the last move opened is not waited for.
+    swallowRelease_ = false;
+    pressPos_ = pos;
+    pressIndex_ = at;
     QTableView::mousePressEvent(event);
 }
 
@@ -266,6 +366,10 @@ void MonthGrid::mouseMoveEvent(QMouseEvent* event)
     if (at.isValid() && at != hovered_) {
         hovered_ = at;
         emit cellHovered(at.column(), at.row());
+    }
+    if (movePending()) {
+        showMoveCursor(pos);
+        return;
     }
     if (!cellDrag_ || !(event->buttons() & Qt::LeftButton) || !pressIndex_.isValid()
         || (pos - pressPos_).manhattanLength() < QApplication::startDragDistance())
@@ -282,10 +386,41 @@ void MonthGrid::mouseMoveEvent(QMouseEvent* event)
     drag->exec(Qt::MoveAction);
 }
 
+void MonthGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The release of a press that took a cell up or put it down is no click.
+    if (swallowRelease_) {
+        swallowRelease_ = false;
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void MonthGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second click of a move is a press of its own, not a double click on the cell.
+    if (cellDrag_ && (movePending() || event->button() == Qt::RightButton)) {
+        mousePressEvent(event);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void MonthGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && movePending()) {
+        cancelMove();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void MonthGrid::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (cellDrag_ && event->mimeData()->hasFormat(kMonthGridMime)
-        && qobject_cast<MonthGrid*>(event->source()))
+    auto* source = qobject_cast<MonthGrid*>(event->source());
+    if (cellDrag_ && event->mimeData()->hasFormat(kMonthGridMime) && source && source->window() == window())
         event->acceptProposedAction();
     else
         event->ignore();
@@ -293,8 +428,11 @@ void MonthGrid::dragEnterEvent(QDragEnterEvent* event)
 
 void MonthGrid::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (cellDrag_ && event->mimeData()->hasFormat(kMonthGridMime)
-        && indexAt(event->position().toPoint()).isValid())
+    int column = 0;
+    int row = 0;
+    if (DraggedCell(event->mimeData(), column, row)
+        && dropAllowed(
+            qobject_cast<MonthGrid*>(event->source()), column, row, indexAt(event->position().toPoint())))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -304,13 +442,14 @@ void MonthGrid::dropEvent(QDropEvent* event)
 {
     auto* source = qobject_cast<MonthGrid*>(event->source());
     const QModelIndex at = indexAt(event->position().toPoint());
-    const QList<QByteArray> parts = event->mimeData()->data(kMonthGridMime).split(';');
-    if (!cellDrag_ || !source || !at.isValid() || parts.size() != 2) {
+    int column = 0;
+    int row = 0;
+    if (!DraggedCell(event->mimeData(), column, row) || !dropAllowed(source, column, row, at)) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    dropCell(source, parts[0].toInt(), parts[1].toInt(), at.column(), at.row());
+    dropCell(source, column, row, at.column(), at.row());
 }
 
 void MonthGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -54,9 +54,17 @@ public:
     // the raised edge already set.
     std::function<void(int column, int row, MonthGridCellStyle& style)> cellStyle;
 
-    // Dragging a day cell onto a cell of this or another grid. canStartDrag may refuse a cell.
+    // Moving a day cell onto a cell of this or another grid of the same window. The right button
+    // takes a cell up (canStartDrag may refuse it; the cell becomes current and is reported as
+    // clicked) and the next click on a cell puts it down there; Esc or a click beside the cells
+    // lets it go. The left button drags it. While the cell travels, canDrop tells whether it may
+    // go where the mouse is: the cursor shows it, and a drag is not let go over a refused cell.
     void setCellDragEnabled(bool enabled);
     std::function<bool(int column, int row)> canStartDrag;
+    std::function<bool(MonthGrid* source, int sourceColumn, int sourceRow, int column, int row)> canDrop;
+    // A cell taken up with the right button of this grid's window is waiting to be put down.
+    bool movePending() const;
+    void cancelMove();
     // What a drop does; called by the drop event, and by tests that cannot run a drag loop.
     void dropCell(MonthGrid* source, int sourceColumn, int sourceRow, int column, int row);
 
@@ -70,14 +78,22 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    bool dropAllowed(MonthGrid* source, int sourceColumn, int sourceRow, const QModelIndex& at) const;
+    void showMoveCursor(const QPoint& pos);
+    void takeUp(const QModelIndex& at, const QPoint& pos);
+
     MonthGridModel* model_;
     bool cellDrag_ = false;
+    bool swallowRelease_ = false;
     QPoint pressPos_;
     QModelIndex pressIndex_;
     QModelIndex hovered_;

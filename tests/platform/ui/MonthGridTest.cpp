@@ -1,8 +1,10 @@
 // The day grid: cells addressed (column, row), header cells never current, the owner's colours
-// painted, clicks reported with the cell's address, drops handed on with their source.
+// painted, clicks reported with the cell's address, drops handed on with their source, a cell
+// taken up with the right button and put down with the next click, the cursor telling the way.
 #include "platform/ui/MonthGrid.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -77,6 +79,73 @@ TEST(MonthGridTest, DropsNameTheirSourceGridAndCell)
     EXPECT_EQ(drops.at(0).at(0).value<MonthGrid*>(), &from);
     EXPECT_EQ(drops.at(0).at(3).toInt(), 7);
     EXPECT_EQ(drops.at(0).at(4).toInt(), 2);
+}
+
+QPoint CellCentre(const MonthGrid& grid, int column, int row)
+{
+    return grid.visualRect(grid.model()->index(row, column)).center();
+}
+
+Qt::CursorShape ViewportCursor(const MonthGrid& grid)
+{
+    return grid.viewport()->testAttribute(Qt::WA_SetCursor) ? grid.viewport()->cursor().shape()
+                                                            : Qt::ArrowCursor;
+}
+
+TEST(MonthGridTest, TheRightButtonTakesACellUpAndTheNextClickPutsItDown)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* from = new MonthGrid;
+    auto* to = new MonthGrid;
+    layout->addWidget(from);
+    layout->addWidget(to);
+    for (MonthGrid* grid : {from, to}) {
+        grid->setGridSize(10, 4);
+        grid->setCellDragEnabled(true);
+    }
+    // Only cell (3, 1) holds something; only row 2 of the target takes it.
+    from->canStartDrag = [](int column, int row) { return column == 3 && row == 1; };
+    to->canDrop = [](MonthGrid*, int, int, int, int row) { return row == 2; };
+    window.resize(700, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy clicks(from, &MonthGrid::cellClicked);
+    QSignalSpy drops(to, &MonthGrid::cellDropped);
+
+    // On an empty cell the right button selects and takes nothing up.
+    QTest::mouseClick(from->viewport(), Qt::RightButton, {}, CellCentre(*from, 4, 1));
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_FALSE(to->movePending());
+
+    QTest::mouseClick(from->viewport(), Qt::RightButton, {}, CellCentre(*from, 3, 1));
+    EXPECT_EQ(clicks.size(), 2);
+    EXPECT_EQ(from->currentColumn(), 3);
+    ASSERT_TRUE(to->movePending());
+    QTest::mouseMove(to->viewport(), CellCentre(*to, 5, 1));
+    EXPECT_EQ(ViewportCursor(*to), Qt::ForbiddenCursor);
+    QTest::mouseMove(to->viewport(), CellCentre(*to, 5, 2));
+    EXPECT_EQ(ViewportCursor(*to), Qt::DragMoveCursor);
+
+    QTest::mouseClick(to->viewport(), Qt::LeftButton, {}, CellCentre(*to, 5, 2));
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops.at(0).at(0).value<MonthGrid*>(), from);
+    EXPECT_EQ(drops.at(0).at(1).toInt(), 3);
+    EXPECT_EQ(drops.at(0).at(2).toInt(), 1);
+    EXPECT_EQ(drops.at(0).at(3).toInt(), 5);
+    EXPECT_EQ(drops.at(0).at(4).toInt(), 2);
+    EXPECT_FALSE(to->movePending());
+    EXPECT_EQ(ViewportCursor(*to), Qt::ArrowCursor);
+
+    // A left click without a move drops nothing; Esc lets a taken cell go.
+    QTest::mouseClick(to->viewport(), Qt::LeftButton, {}, CellCentre(*to, 6, 2));
+    QTest::mouseClick(from->viewport(), Qt::RightButton, {}, CellCentre(*from, 3, 1));
+    ASSERT_TRUE(from->movePending());
+    QTest::keyClick(from, Qt::Key_Escape);
+    EXPECT_FALSE(from->movePending());
+    EXPECT_EQ(ViewportCursor(*from), Qt::ArrowCursor);
+    QTest::mouseClick(to->viewport(), Qt::LeftButton, {}, CellCentre(*to, 6, 2));
+    EXPECT_EQ(drops.size(), 1);
 }
 
 } // namespace
