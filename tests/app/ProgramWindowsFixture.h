@@ -8,6 +8,7 @@
 #include "datamodule/DataModuleFixture.h"
 #include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
+#include "support/ProgramWindowsGone.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -102,13 +103,7 @@ protected:
 
     void TearDown() override
     {
-        // Deleting one window deletes the windows it owns: the list is held by guarded pointers.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            windows.append(w);
-        for (const QPointer<QWidget>& w : windows)
-            if (w && w->objectName().startsWith(QStringLiteral("F_")))
-                delete w.data();
+        DeleteProgramWindows();
         FreeKalenderForm();
         CurrentUser = TUserRecord();
         qunsetenv("VERIMO_WINDIR");

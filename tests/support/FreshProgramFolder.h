@@ -9,6 +9,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "shell/main/Tulomain.h"
+#include "support/ProgramWindowsGone.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ protected:
     void TearDown() override
     {
         FreeMainWindow();
+        // The start-up's pre-created windows would outlive the data module they are bound to.
+        DeleteProgramWindows();
         Session::instance().closeAll();
         SessionRegistry::instance().stop();
         qunsetenv("VERIMO_WINDIR");
