@@ -3,6 +3,7 @@
 // screen, no control covering or leaving its neighbours, no shortcut ampersand printed as text;
 // Esc closes it.
 #include "AppWiring.h"
+#include "MenuRoads.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramFolder.h"
@@ -170,18 +171,6 @@ QStringList WindowFaults(const QWidget& window)
                       .arg(window.frameGeometry().height());
     CheckChildren(window, faults);
     return faults;
-}
-
-// The windows shown now, menus and tool tips aside.
-std::set<QWidget*> ShownWindows()
-{
-    std::set<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
-            shown.insert(w);
-    }
-    return shown;
 }
 
 void CloseWindow(QWidget* w)
@@ -463,31 +452,6 @@ const char* const kNotTriggered[] = {"Demoinstallation1", "MandantenAuswahl1", "
 
 // Items whose window opens after a question answered yes ("Es existieren bereits Adresseneinträge!").
 const char* const kAnsweredYes[] = {"Adressendatenbankkonvertieren1"};
-
-// Data the windows refuse to open without: a customer, an open receivable and an open payable.
-void AddFirstRows()
-{
-    const std::pair<const char*, QVariantMap> rows[] = {
-        {"Kunden.DB", {{"K_ID", 1}, {"K_Nr", 1001}, {"K_Match", "ANTON"}}},
-        {"OpKopf.DB", {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}}},
-        {"OERkopf.DB", {{"R_ID", 1}, {"R_Nr", 1}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
-    };
-    for (const auto& [table, values] : rows) {
-        Table t(QStringLiteral("TuloDB"), QString::fromLatin1(table));
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key())->setValue(it.value());
-        t.post();
-    }
-}
-
-void Login(QWidget* dialog)
-{
-    dialog->findChild<QLineEdit*>("edUserName")->setText("Chef");
-    dialog->findChild<QLineEdit*>("edPassword")->setText("geheim");
-    dialog->findChild<QAbstractButton*>("btnOk")->click();
-}
 
 using WindowsOnScreen = FreshProgramFolder;
 
