@@ -267,8 +267,12 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
                     QPointer<QWidget> window = w;
                     QApplication::setActiveWindow(w);
                     TypeOverWindow(w, sweep, boxes);
-                    if (window)
+                    // Gone for good: a window kept over the program's end would follow the
+                    // data module of the next start.
+                    if (window) {
                         window->close();
+                        window->deleteLater();
+                    }
                     QApplication::processEvents();
                 }
             };
