@@ -2,9 +2,13 @@
 // the focus as a box does under a window manager, and the window below gets it back only after
 // the box has gone: a window that took that return for a new activation put the focus into its
 // list, where the next keys overwrote the record's number.
+#include "ArtikelWindowFixture.h"
+#include "KundenWindowFixture.h"
 #include "LieferantWindowFixture.h"
 #include "PersonalWindowFixture.h"
 #include "RefTableFixture.h"
+#include "TaetigWindowFixture.h"
+#include "core/data/RowValues.h"
 #include "masterdata/reference/MwstForm.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DbEdit.h"
@@ -17,9 +21,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace
 {
@@ -60,6 +66,45 @@ void MistypeAndLeave(QLineEdit* edit, const QString& text, Qt::Key leave)
 QString RefusedFocusTexts(const ScriptedMessageBackend& boxes)
 {
     return boxes.texts().join(u'|');
+}
+
+// A click into another control of the window, as the mouse gives it.
+void ClickInto(QWidget* w, QPoint at = {})
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    AfterTheBox();
+}
+
+// Windows that open while it watches (a leave handler's editor) are counted and closed.
+class OpenedWindows
+{
+public:
+    OpenedWindows()
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (modal && modal->objectName() != QLatin1String("ScriptedMessageBox")) {
+                names_ << modal->objectName();
+                modal->reject();
+            }
+        });
+        timer_.start(5);
+    }
+    QStringList names() const { return names_; }
+
+private:
+    QTimer timer_;
+    QStringList names_;
+};
+
+// A value typed into the grid's cell at the column of the field, on the current row.
+QLineEdit* TypeIntoCell(DbGrid* grid, const char* field, const QString& text)
+{
+    grid->setFocus();
+    grid->setSelectedIndex(grid->columnIndexOfField(QString::fromLatin1(field)));
+    TypeFocused(text);
+    auto* editor = qobject_cast<QLineEdit*>(Focused());
+    return editor && grid->isAncestorOf(editor) ? editor : nullptr;
 }
 
 } // namespace
@@ -211,4 +256,121 @@ TEST_F(RefTableTest, RefusedVatCellKeepsItsEditorAndTheRatesStayStored)
     stored.next();
     EXPECT_EQ(stored.fieldByName("Mwst_Nr")->asInteger(), code);
     EXPECT_NEAR(stored.fieldByName("Mwst_Satz")->asFloat(), rate, 1e-9);
+}
+
+// Letters in the price fields of an article, left by Tab or by a click: one box each, the
+// typed text selected in its field with the keyboard, no description editor, nothing stored;
+// a post then refuses once more and the keyboard stays.
+TEST_F(ArtikelWindowTest, RefusedPriceKeepsItsFieldWithOneBoxAndNoEditor)
+{
+    boxes->setTakesFocus(true);
+    addArtikel(1, 0, "000001", "KLEBER", {{"A_EkPreis", 10.0}, {"A_Aufschlag1", 15.0}, {"A_Preis1", 11.5}});
+    addArtikel(2, 0, "000002", "LEIM");
+    TF_Artikel& w = window();
+    ActivateRefusing(&w);
+    artikel()->first();
+    const QString description = current("A_Beschreibung");
+    OpenedWindows opened;
+    struct Refusal {
+        DbEdit* edit;
+        const char* typed; // after End
+        const char* refused;
+        bool byClick;
+    };
+    const Refusal refusals[] = {{w.DBEditAufschlag, "w", "15w", false}, {w.DBEditAufschlag, "w", "15w", true},
+        {w.DBEditEkPreis, "xyz", "10xyz", false}, {w.DBEditEkPreis, "xyz", "10xyz", true},
+        {w.DBEditVk1, "w", "11,5w", true}};
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.edit->objectName().toStdString() + (r.byClick ? " click" : " Tab"));
+        boxes->clear();
+        ClickInto(r.edit);
+        QTest::keyClick(r.edit, Qt::Key_End);
+        TypeText(r.edit, QString::fromUtf8(r.typed));
+        ASSERT_EQ(r.edit->text(), QString::fromUtf8(r.refused));
+        if (r.byClick)
+            ClickInto(w.Grid->viewport(), w.Grid->visualRect(w.Grid->model()->index(1, 0)).center());
+        else
+            QTest::keyClick(r.edit, Qt::Key_Tab);
+        AfterTheBox();
+        EXPECT_EQ(boxes->count(), 1) << RefusedFocusTexts(boxes.backend()).toStdString();
+        EXPECT_EQ(Focused(), r.edit);
+        EXPECT_EQ(r.edit->selectedText(), QString::fromUtf8(r.refused));
+        EXPECT_EQ(current("A_ArtNo"), QStringLiteral("000001")) << "the click moved to another article";
+        EXPECT_TRUE(opened.names().isEmpty()) << opened.names().join(u',').toStdString();
+        QTest::keyClick(r.edit, Qt::Key_Escape);
+    }
+    ClickInto(w.DBEditVk1);
+    QTest::keyClick(w.DBEditVk1, Qt::Key_A, Qt::ControlModifier);
+    TypeText(w.DBEditVk1, QStringLiteral("5,75w"));
+    boxes->clear();
+    w.ActionPost->trigger();
+    AfterTheBox();
+    EXPECT_EQ(boxes->count(), 1) << RefusedFocusTexts(boxes.backend()).toStdString();
+    EXPECT_EQ(Focused(), w.DBEditVk1);
+    QTest::keyClick(w.DBEditVk1, Qt::Key_Escape);
+    artikel()->cancel();
+    Table stored(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
+    stored.open();
+    ASSERT_TRUE(stored.locate(QStringLiteral("A_ID"), 1));
+    EXPECT_NEAR(stored.fieldByName(QStringLiteral("A_Aufschlag1"))->asFloat(), 15.0, 1e-9);
+    EXPECT_NEAR(stored.fieldByName(QStringLiteral("A_Preis1"))->asFloat(), 11.5, 1e-9);
+    EXPECT_EQ(stored.fieldByName(QStringLiteral("A_Beschreibung"))->asString(), description);
+}
+
+// A number cell of the list that refuses letters, then a click elsewhere in the window: one box,
+// the letters still in the cell, selected, with the keyboard; the record keeps its number.
+TEST_F(TaetigWindowTest, RefusedNumberCellKeepsTheKeyboardAfterAClickElsewhere)
+{
+    boxes->setTakesFocus(true);
+    addTaetig(1, 10, "FENSTER", "A");
+    addTaetig(2, 20, "BODEN", "A");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    ActivateRefusing(&w);
+    taetig()->first();
+    QLineEdit* editor = TypeIntoCell(w.Grid, "T_Nr", QStringLiteral("q"));
+    ASSERT_TRUE(editor);
+    ClickInto(w.EditSearch);
+    EXPECT_EQ(boxes->count(), 1) << RefusedFocusTexts(boxes.backend()).toStdString();
+    EXPECT_EQ(Focused(), editor);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("q"));
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 10);
+}
+
+TEST_F(KundenWindowTest, RefusedNumberCellKeepsTheKeyboardAfterAClickElsewhere)
+{
+    boxes->setTakesFocus(true);
+    addKunde(1, 1001, "ANTON", "Anton", "", "10115", "Berlin");
+    addKunde(2, 1002, "BERTA", "Berta", "", "20095", "Hamburg");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    ActivateRefusing(&w);
+    kunden()->first();
+    QLineEdit* editor = TypeIntoCell(w.Grid, "K_Nr", QStringLiteral("x"));
+    ASSERT_TRUE(editor);
+    ClickInto(FindChildNamed<DbEdit>(&w, "DBEditK_Match"));
+    EXPECT_EQ(boxes->count(), 1) << RefusedFocusTexts(boxes.backend()).toStdString();
+    EXPECT_EQ(Focused(), editor);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("x"));
+    EXPECT_EQ(current("K_Nr"), QStringLiteral("1001"));
+}
+
+// Letters in a rate cell, then a click on another row: one box, the same row, the cell's editor
+// with the letters selected and the keyboard.
+TEST_F(RefTableTest, RefusedVatCellStaysWhenAnotherRowIsClicked)
+{
+    boxes->setTakesFocus(true);
+    auto w = openWindow(MwstFormConfig());
+    ActivateRefusing(w.get());
+    Table* t = w->table();
+    t->first();
+    const int code = t->fieldByName("Mwst_Nr")->asInteger();
+    QLineEdit* editor = TypeIntoCell(w->Grid, "Mwst_Satz", QStringLiteral("abc"));
+    ASSERT_TRUE(editor);
+    ClickInto(w->Grid->viewport(), w->Grid->visualRect(w->Grid->model()->index(1, 0)).center());
+    EXPECT_EQ(boxes->count(), 1) << RefusedFocusTexts(boxes.backend()).toStdString();
+    EXPECT_EQ(Focused(), editor);
+    EXPECT_EQ(editor->selectedText(), QStringLiteral("abc"));
+    EXPECT_EQ(t->fieldByName("Mwst_Nr")->asInteger(), code);
+    EXPECT_EQ(w->Grid->selectedFieldName(), QStringLiteral("Mwst_Satz"));
 }

@@ -22,21 +22,10 @@
 #include <iterator>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace
 {
-
-// The windows shown now, menus and tool tips aside.
-std::set<QWidget*> ShownWindows()
-{
-    std::set<QWidget*> shown;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
-            shown.insert(w);
-    }
-    return shown;
-}
 
 void CloseWindow(QWidget* w)
 {
@@ -147,13 +136,19 @@ bool AnsweredYes(const QAction& item)
         [&item](const char* name) { return Named(item, name); });
 }
 
-void AddFirstRows()
+std::set<QWidget*> ShownWindows()
 {
-    const std::pair<const char*, QVariantMap> rows[] = {
-        {"Kunden.DB", {{"K_ID", 1}, {"K_Nr", 1001}, {"K_Match", "ANTON"}}},
-        {"OpKopf.DB", {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}}},
-        {"OERkopf.DB", {{"R_ID", 1}, {"R_Nr", 1}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
-    };
+    std::set<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w->isVisible() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop)
+            shown.insert(w);
+    }
+    return shown;
+}
+
+void AddRows(const std::vector<std::pair<const char*, QVariantMap>>& rows)
+{
     for (const auto& [table, values] : rows) {
         Table t(QStringLiteral("TuloDB"), QString::fromLatin1(table));
         t.open();
@@ -162,6 +157,15 @@ void AddFirstRows()
             t.fieldByName(it.key())->setValue(it.value());
         t.post();
     }
+}
+
+void AddFirstRows()
+{
+    AddRows({
+        {"Kunden.DB", {{"K_ID", 1}, {"K_Nr", 1001}, {"K_Match", "ANTON"}}},
+        {"OpKopf.DB", {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}}},
+        {"OERkopf.DB", {{"R_ID", 1}, {"R_Nr", 1}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
+    });
 }
 
 void Login(QWidget* dialog)

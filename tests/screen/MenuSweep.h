@@ -4,8 +4,12 @@
 // looked at by a check and closed again with Esc.
 #include <QList>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QWidget;
@@ -29,6 +33,12 @@ QList<QAction*> SweptMenuItems();
 
 // True for an item whose window opens after a question answered yes.
 bool AnsweredYes(const QAction& item);
+
+// The windows shown now, menus and tool tips aside.
+std::set<QWidget*> ShownWindows();
+
+// Rows of the client's tables, each a table name with its field values.
+void AddRows(const std::vector<std::pair<const char*, QVariantMap>>& rows);
 
 // Data the windows refuse to open without: a customer, an open receivable and an open payable.
 void AddFirstRows();

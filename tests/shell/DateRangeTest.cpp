@@ -77,6 +77,9 @@ TEST(AskGrenzdatum, InvalidTextKeepsTheDialogOpenAndCancelKeepsTheDate)
         },
         [](QWidget* modal) {
             EXPECT_TRUE(modal->isVisible());
+            // The refused text is selected, to be typed over.
+            EXPECT_EQ(FindChildNamed<QLineEdit>(modal, "EditBisDatum")->selectedText(),
+                QStringLiteral("31.02.2024"));
             FindChildNamed<QPushButton>(modal, "CancelBtn")->click();
         }};
     EXPECT_FALSE(AskGrenzdatum(

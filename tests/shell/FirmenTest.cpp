@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <memory>
@@ -204,6 +206,41 @@ TEST_F(FirmenTest, CostTotalsArePostedWhenTheirFieldIsLeft)
     EXPECT_DOUBLE_EQ(stored("F_Gemeinkosten").toDouble(), 159.5);
     EXPECT_DOUBLE_EQ(stored("F_GesamtKosten").toDouble(), 1400.0);
     EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join('|').toStdString();
+}
+
+// A refused amount left with Tab or a click: its box once, the amount selected in its field
+// with the keyboard, the totals and the stored amount as they were.
+TEST_F(FirmenTest, RefusedAmountShowsOneBoxAndKeepsItsField)
+{
+    store("F_VWL", 200.0);
+    firma()->refresh();
+    TF_Firmen& w = open();
+    boxes->setTakesFocus(true);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.PageControl1->setCurrentWidget(w.tsBasiskosten);
+    DbEdit* vwl = w.edit("F_VWL");
+    for (const char* typed : {"abc", "1O0,5"}) {
+        for (const bool byClick : {false, true}) {
+            SCOPED_TRACE(std::string(typed) + (byClick ? " click" : " Tab"));
+            boxes->clear();
+            vwl->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([vwl] { return vwl->hasFocus(); }));
+            QTest::keyClick(vwl, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(vwl, QString::fromUtf8(typed));
+            if (byClick)
+                QTest::mouseClick(w.edit("F_Miete"), Qt::LeftButton);
+            else
+                QTest::keyClick(vwl, Qt::Key_Tab);
+            for (int i = 0; i < 5; ++i)
+                QApplication::processEvents();
+            EXPECT_EQ(boxes->count(), 1) << boxes->texts().join('|').toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), vwl);
+            EXPECT_EQ(vwl->selectedText(), QString::fromUtf8(typed));
+            QTest::keyClick(vwl, Qt::Key_Escape);
+        }
+    }
+    EXPECT_DOUBLE_EQ(stored("F_VWL").toDouble(), 200.0);
 }
 
 TEST_F(FirmenTest, EditsAreSavedWithUebernehmenOrOnClosingAndDroppedWithAbbrechen)

@@ -201,6 +201,10 @@ void TF_Artikel::buildGrunddaten()
     g->addWidget(DBEditKostartText, 5, 5);
     for (DbEdit* e : {DBEditEkPreis, DBEditAufschlag, DBEditVk1, DBEditKostart, DBEditKostartText})
         e->installEventFilter(this);
+    // The edit has written its text when it is left, so the calculation sees the new value.
+    connect(DBEditEkPreis, &DbEdit::left, this, &TF_Artikel::DBEditEkPreisExit);
+    connect(DBEditAufschlag, &DbEdit::left, this, &TF_Artikel::DBEditEkPreisExit);
+    connect(DBEditVk1, &DbEdit::left, this, &TF_Artikel::DBEditVk1Exit);
 
     lbBeschreibung = NewNamed<QLabel>("lbBeschreibung", QStringLiteral("<a href=\"#\">Beschreibung</a>"));
     lbBeschreibung->setToolTip(QStringLiteral("Klicken zum Bearbeiten der Beschreibung"));
@@ -227,7 +231,7 @@ void TF_Artikel::buildLager()
     g->addWidget(DBCbBestand, 0, 1);
     DBEditLagermenge
         = AddArtikelBooked(g, 1, 0, QStringLiteral("Istbestand"), QStringLiteral("A_Lagermenge"));
-    DBEditLagermenge->installEventFilter(this);
+    connect(DBEditLagermenge, &DbEdit::left, this, &TF_Artikel::DBEditLagermengeExit);
     AddArtikelBooked(g, 2, 0, QStringLiteral("Lagerwert"), QStringLiteral("A_Lagerwert"));
     AddArtikelBooked(g, 3, 0, QStringLiteral("Bestellt"), QStringLiteral("A_Bestellt"));
     AddArtikelBooked(g, 4, 0, QStringLiteral("Gesamtumsatz"), QStringLiteral("A_EinWertTotal"));
@@ -420,16 +424,7 @@ void TF_Artikel::ShowRecordPosition()
 
 bool TF_Artikel::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusOut) {
-        // The edit writes its text first, so that the calculation sees the new value.
-        auto write = [watched] { return static_cast<DbEdit*>(watched)->updateRecord(); };
-        if ((watched == DBEditEkPreis || watched == DBEditAufschlag) && write())
-            DBEditEkPreisExit();
-        else if (watched == DBEditVk1 && write())
-            DBEditVk1Exit();
-        else if (watched == DBEditLagermenge)
-            DBEditLagermengeExit();
-    } else if (e->type() == QEvent::MouseButtonDblClick) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
         if (watched == DBEditHauptLief) {
             DBEditHauptLiefDblClick();
             return true;

@@ -5,11 +5,12 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/RefusalFocus.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QVector>
 #include <QWidget>
 
@@ -78,6 +79,8 @@ protected:
     // before the guard sees it, so only a real close (close box, close()) posts.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::FocusIn)
+            lastReason_ = static_cast<QFocusEvent*>(event)->reason();
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* shown = static_cast<QWidget*>(watched);
             if (shown->isWindow() && !shown->property(kGuarded).toBool()) {
@@ -91,7 +94,7 @@ protected:
 private:
     void focusMoved(QWidget* old, QWidget* now)
     {
-        if (!old || !now || busy_ || old->window() != now->window())
+        if (!old || !now || busy_ || old->window() != now->window() || IsReturningFocus())
             return;
         DataSource* from = BoundDataSource(old);
         DataSource* to = BoundDataSource(now);
@@ -102,16 +105,13 @@ private:
         busy_ = false;
         if (!posted) {
             // The row stays in edit, and the focus with it.
-            QPointer<QWidget> back = old;
-            QTimer::singleShot(0, this, [back] {
-                if (back)
-                    back->setFocus();
-            });
+            ReturnFocusAfterRefusal(old, lastReason_);
         }
     }
 
     CloseGuard* closing_;
     bool busy_ = false;
+    Qt::FocusReason lastReason_ = Qt::OtherFocusReason; // how the focus came to where it is
 };
 
 } // namespace

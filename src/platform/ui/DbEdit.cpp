@@ -6,10 +6,10 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/MessageBoxScope.h"
+#include "platform/ui/RefusalFocus.h"
 #include "platform/ui/TextKeys.h"
 
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace
 {
@@ -91,16 +91,20 @@ void DbEdit::showField()
     loading_ = true;
     if (text() != shown) {
         // A masked edit shows the edit text cut to its mask: the places stay where they were, and
-        // so does a selection the user is about to type over.
+        // so does a selection the user is about to type over. Unmasked, the shown and the edit
+        // text differ in length: a value selected as a whole stays selected as a whole.
         const int start = selectionStart();
         const int length = selectionLength();
         const int cursor = cursorPosition();
+        const bool wholeSelected = start == 0 && length > 0 && length >= displayText().size();
         setText(shown);
         if (!mask_.isEmpty()) {
             if (start >= 0)
                 setSelection(start, length);
             else
                 setCursorPosition(cursor);
+        } else if (hasFocus() && wholeSelected) {
+            selectAll();
         } else if (!hasFocus() && window()->focusWidget() != this) {
             showBeginning();
         }
@@ -114,6 +118,21 @@ void DbEdit::showField()
 void DbEdit::showBeginning()
 {
     setCursorPosition(0);
+}
+
+bool DbEdit::event(QEvent* event)
+{
+    // Tab writes the typed value before the focus moves: a refused value keeps it here.
+    if (event->type() == QEvent::KeyPress && link_->isModified()) {
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool tab = (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (tab && !updateRecord()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 void DbEdit::keyPressEvent(QKeyEvent* event)
@@ -177,6 +196,11 @@ void DbEdit::writeField()
 
 bool DbEdit::updateRecord()
 {
+    return writeTyped(Qt::OtherFocusReason);
+}
+
+bool DbEdit::writeTyped(Qt::FocusReason leftBy)
+{
     if (!link_->isModified())
         return true;
     const bool ok = RunDbAction([this] {
@@ -187,7 +211,7 @@ bool DbEdit::updateRecord()
         // The refused text stays for correction.
         selectAll();
         if (!hasFocus())
-            QTimer::singleShot(0, this, [this] { setFocus(); });
+            ReturnFocusAfterRefusal(this, leftBy);
     }
     return ok;
 }
@@ -197,16 +221,27 @@ void DbEdit::focusInEvent(QFocusEvent* event)
     QLineEdit::focusInEvent(event);
     if (!link_->isModified())
         showField();
+    // Tab selects the value to type over it; a masked edit would only go to its first place.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason;
+    if (byKey && !mask_.isEmpty() && !mask_.isBlank(displayText()))
+        selectAll();
 }
 
 void DbEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!link_->isModified()) {
-        showField();
-        if (LeavesControl(event) && mask_.isEmpty())
+    const bool leaving = LeavesControl(event);
+    if (link_->isModified()) {
+        if (leaving && writeTyped(event->reason()))
+            emit left();
+        return;
+    }
+    showField();
+    if (leaving) {
+        if (mask_.isEmpty())
             showBeginning();
-    } else if (LeavesControl(event)) {
-        updateRecord();
+        emit left();
     }
 }

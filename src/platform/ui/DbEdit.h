@@ -10,6 +10,11 @@
 // the field on Enter, on leaving the control and before the table posts. Esc drops the typed
 // text. A text-field's size limits the input. A field's edit mask guides the typing; an entry
 // that leaves a required place of the mask empty is refused, an empty one clears the field.
+//
+// Typing over a selected value replaces it, also where the edit text differs from the shown one
+// ("5000" for "5.000,00 €"): the whole value stays selected when the text switches. A refused
+// value shows its error once, stays selected and keeps the keyboard; Tab and a click elsewhere
+// in the window write the value before the focus moves and are dropped when it is refused.
 class DbEdit : public QLineEdit, public FieldBinding
 {
     Q_OBJECT
@@ -23,8 +28,16 @@ public:
 
     // Writes the typed text into the field now; false (error shown, focus kept) when refused.
     bool updateRecord();
+    // The control holds typed text not yet written into the field.
+    bool holdsTypedValue() const { return link_->isModified(); }
+
+signals:
+    // The user left the control for another one of the window, its typed value (if any) written
+    // into the field. A window's own leave handler runs here and writes nothing itself.
+    void left();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -36,6 +49,8 @@ private:
     void applyEditMask();
     void textEditedByUser(const QString& text);
     void writeField();
+    // updateRecord for a leaving of the control by the given way.
+    bool writeTyped(Qt::FocusReason leftBy);
 
     QString maskSource_; // the field's mask now applied
     EditMask mask_;

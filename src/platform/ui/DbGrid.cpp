@@ -11,6 +11,7 @@
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
 #include "platform/ui/MessageBoxScope.h"
+#include "platform/ui/RefusalFocus.h"
 #include "platform/ui/TextKeys.h"
 
 #include <QApplication>
@@ -825,12 +826,26 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
     return true;
 }
 
+bool DbGrid::writeLeftCell(Qt::FocusReason leftBy)
+{
+    QWidget* editor = editor_;
+    if (!editor || !editorIndex_.isValid() || writeEditor(editor, editorIndex_))
+        return true;
+    keepRefused(editor, leftBy);
+    return false;
+}
+
 // The error was shown; the value stays in the cell for correction, selected.
-void DbGrid::keepRefused(QWidget* editor)
+void DbGrid::keepRefused(QWidget* editor, Qt::FocusReason leftBy)
 {
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->selectAll();
-    editor->setFocus();
+    if (editor->hasFocus())
+        return;
+    if (leftBy == Qt::OtherFocusReason)
+        editor->setFocus();
+    else
+        ReturnFocusAfterRefusal(editor, leftBy);
 }
 
 void DbGrid::mousePressEvent(QMouseEvent* event)

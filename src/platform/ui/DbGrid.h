@@ -118,7 +118,10 @@ private:
     void editorOpened(QWidget* editor, const QModelIndex& index);
     bool writeEditor(QWidget* editor, const QModelIndex& index);
     bool editorKey(QWidget* editor, const QKeyEvent* key);
-    void keepRefused(QWidget* editor);
+    void keepRefused(QWidget* editor, Qt::FocusReason leftBy = Qt::OtherFocusReason);
+    // The open editor writes its changed value as the keyboard leaves it; false when refused (the
+    // error shown, the value kept in the cell, selected, and the keyboard taken back).
+    bool writeLeftCell(Qt::FocusReason leftBy);
     // Before a post: the open editor's changed value into its field (errors stop the post).
     void writeOpenEditor();
     void appendRow(int column);

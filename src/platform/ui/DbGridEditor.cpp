@@ -90,11 +90,21 @@ void DbGridEditor::setEditorData(QWidget* editor, const QModelIndex& index) cons
     }
     // What the user typed stays when the row is shown anew (its edit state, a refused value).
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && line->isModified())
+    if (!line) {
+        QStyledItemDelegate::setEditorData(editor, index);
         return;
-    QStyledItemDelegate::setEditorData(editor, index);
-    if (line)
-        line->setModified(false);
+    }
+    if (line->isModified())
+        return;
+    // A value selected as a whole stays selected, to be typed over.
+    const QString text = index.data(Qt::EditRole).toString();
+    if (line->text() == text)
+        return;
+    const bool wholeSelected = line->hasSelectedText() && line->selectedText() == line->text();
+    line->setText(text);
+    if (wholeSelected)
+        line->selectAll();
+    line->setModified(false);
 }
 
 void DbGridEditor::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
@@ -139,9 +149,16 @@ bool DbGridEditor::eventFilter(QObject* watched, QEvent* event)
         if (editor && grid_->editorKey(editor, static_cast<QKeyEvent*>(event)))
             return true;
     }
-    // A message box, another window or a pop-up menu took the focus: the cell is not left, its
-    // value stays in the open editor.
-    if (event->type() == QEvent::FocusOut && !LeavesControl(static_cast<QFocusEvent*>(event)))
-        return false;
+    if (event->type() == QEvent::FocusOut) {
+        // A message box, another window or a pop-up menu took the focus: the cell is not left,
+        // its value stays in the open editor.
+        if (!LeavesControl(static_cast<QFocusEvent*>(event)))
+            return false;
+        // A refused value stays in its cell, which takes the keyboard back.
+        const Qt::FocusReason leftBy = static_cast<QFocusEvent*>(event)->reason();
+        auto* editor = qobject_cast<QWidget*>(watched);
+        if (editor && editor == grid_->editor_ && isChanged(editor) && !grid_->writeLeftCell(leftBy))
+            return true;
+    }
     return QStyledItemDelegate::eventFilter(watched, event);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/MessageBoxScope.h"
 
+#include "platform/ui/RefusalFocus.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -115,5 +117,5 @@ bool LeavesControl(const QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-        && !MessageBoxScope::isShowing();
+        && !MessageBoxScope::isShowing() && !IsReturningFocus();
 }

@@ -20,5 +20,6 @@ public:
 };
 
 // The focus went to another control of the same window: not to a message box, another window
-// or a pop-up menu. Only then has the user left a control and its typed value is written.
+// or a pop-up menu, and not away from a control a refusing one takes it back from. Only then has
+// the user left a control and its typed value is written.
 bool LeavesControl(const QFocusEvent* event);

@@ -342,7 +342,12 @@ QWidget* TF_Firmen::buildGrunddaten()
     grid->setRowStretch(3, 1);
 
     connect(nameIntern, &QLineEdit::textEdited, this, [this] { nameInternChanged_ = true; });
-    nameIntern->installEventFilter(this);
+    connect(nameIntern, &DbEdit::left, this, [this] {
+        if (nameInternChanged_) {
+            nameInternChanged_ = false;
+            UpdateMainCaption();
+        }
+    });
     return page;
 }
 
@@ -515,14 +520,19 @@ QWidget* TF_Firmen::buildBasiskosten()
     }
     for (DbEdit* e : {total, hours})
         e->setMaximumWidth(kNumberWidth);
+    // Leaving an amount recounts its total; the edit has written the amount then.
+    auto recount = [this](const char* name) {
+        DbEdit* e = edit(name);
+        connect(e, &DbEdit::left, this, [this, e] { CostFieldExit(e->objectName()); });
+    };
     for (const char* name : LohnkostenInputs)
-        edit(name)->installEventFilter(this);
+        recount(name);
     for (const char* name : LohnnebenkostenInputs)
-        edit(name)->installEventFilter(this);
+        recount(name);
     for (const char* name : GemeinkostenInputs)
-        edit(name)->installEventFilter(this);
+        recount(name);
     for (const char* name : {"F_Gemeinkosten", "F_GesamtKosten", "F_StundenproJahr"})
-        edit(name)->installEventFilter(this);
+        recount(name);
     return page;
 }
 
@@ -691,8 +701,7 @@ void TF_Firmen::RichTextClick(QTextEdit* view)
 void TF_Firmen::CostFieldExit(const QString& fieldName)
 {
     Table* t = firma();
-    DbEdit* e = findChild<DbEdit*>(fieldName);
-    if (!t || !e || !e->updateRecord())
+    if (!t)
         return;
     RunDbAction([&] {
         if (listed(LohnkostenInputs, fieldName))
@@ -708,21 +717,6 @@ void TF_Firmen::CostFieldExit(const QString& fieldName)
 
 bool TF_Firmen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        // Another window or a pop-up taking the focus is no leaving of the field.
-        const bool left = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-        const QString name = watched->objectName();
-        if (left && name == QLatin1String("F_NameIntern")) {
-            if (nameInternChanged_ && static_cast<DbEdit*>(watched)->updateRecord()) {
-                nameInternChanged_ = false;
-                UpdateMainCaption();
-            }
-        } else if (left && qobject_cast<DbEdit*>(watched) && name != QLatin1String("F_RG2OPBis")) {
-            CostFieldExit(name);
-        }
-        return false;
-    }
     if (watched->objectName() == QLatin1String("F_RG2OPBis")) {
         const bool pick = event->type() == QEvent::MouseButtonDblClick
             || (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_K

@@ -62,7 +62,9 @@ bool TF_DateRange::FormCloseQuery()
     const QString text = EditBisDatum->text();
     if (!DialogTextToDate(text)) {
         ShowErrorBox(NoValidDateMessage(text));
+        // The refused text is selected to be typed over.
         EditBisDatum->setFocus();
+        EditBisDatum->selectAll();
         return false;
     }
     return true;

@@ -1,0 +1,82 @@
+#include "platform/ui/RefusalFocus.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace
+{
+
+int returning = 0; // refused controls whose keyboard is on its way back
+
+// Drops the click that is being delivered now: its press (to whichever widget of the chain sees
+// it first) and the release to the same widget.
+class ClickDrop : public QObject
+{
+public:
+    using QObject::QObject;
+
+    void arm()
+    {
+        armed_ = true;
+        // The click is delivered right after the focus change that led to the refusal; a click
+        // that never comes must not cost the next one.
+        QTimer::singleShot(0, this, [this] { armed_ = false; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+            if (!armed_ || !watched->isWidgetType())
+                return false;
+            armed_ = false;
+            pressed_ = watched;
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease && pressed_ && watched == pressed_) {
+            pressed_ = nullptr;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool armed_ = false;
+    QPointer<QObject> pressed_;
+};
+
+ClickDrop* Drop()
+{
+    static QPointer<ClickDrop> drop;
+    if (!drop && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        drop = new ClickDrop(qApp);
+        qApp->installEventFilter(drop);
+    }
+    return drop;
+}
+
+} // namespace
+
+void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
+{
+    if (leftBy == Qt::MouseFocusReason) {
+        if (ClickDrop* drop = Drop())
+            drop->arm();
+    }
+    QPointer<QWidget> back = control;
+    ++returning;
+    QTimer::singleShot(0, qApp, [back] {
+        if (back && !back->hasFocus() && back->isVisible())
+            back->setFocus(Qt::OtherFocusReason);
+        --returning;
+    });
+}
+
+bool IsReturningFocus()
+{
+    return returning > 0;
+}

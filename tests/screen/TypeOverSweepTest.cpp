@@ -1,0 +1,300 @@
+// Every window of the main menu: in each data-aware edit that shows a stored value, Tab in, type
+// a new value over it, Tab out and post; the field then holds what was typed.
+#include "MenuSweep.h"
+#include "core/startup/Hooks.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "support/FreshProgramFolder.h"
+#include "support/ModalScript.h"
+#include "support/TypeKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <set>
+
+namespace
+{
+
+// A kind of field: which fields it is, the value stored before, what is typed over it and
+// whether the field then holds what was typed.
+struct FieldKind {
+    const char* name;
+    std::function<bool(const Field&)> is;
+    QVariant seed;
+    const char* typed;
+    std::function<bool(const QVariant&)> holdsTyped;
+};
+
+bool Near(const QVariant& v, double expected)
+{
+    return !v.isNull() && std::abs(v.toDouble() - expected) < 0.005;
+}
+
+const QString kDayMonthMask = QStringLiteral("!90/90;1;_");
+
+const std::vector<FieldKind>& Kinds()
+{
+    static const std::vector<FieldKind> kinds = {
+        {"money", [](const Field& f) { return f.dataType() == ftCurrency && f.editMask().isEmpty(); }, 5000.0,
+            "6000", [](const QVariant& v) { return Near(v, 6000.0); }},
+        {"float", [](const Field& f) { return f.dataType() == ftFloat && f.editMask().isEmpty(); }, 24.5,
+            "26,75", [](const QVariant& v) { return Near(v, 26.75); }},
+        {"integer",
+            [](const Field& f) {
+                return (f.dataType() == ftInteger || f.dataType() == ftSmallint) && f.editMask().isEmpty();
+            },
+            12, "87", [](const QVariant& v) { return v.toInt() == 87; }},
+        {"date", [](const Field& f) { return f.dataType() == ftDate && f.editMask().isEmpty(); },
+            QDate(2020, 3, 15), "01.02.2021",
+            [](const QVariant& v) { return v.toDate() == QDate(2021, 2, 1); }},
+        {"day and month",
+            [](const Field& f) { return f.dataType() == ftDate && f.editMask() == kDayMonthMask; },
+            QDate(2020, 10, 15), "0304",
+            [](const QVariant& v) { return v.toDate().month() == 4 && v.toDate().day() == 3; }},
+        {"text",
+            [](const Field& f) {
+                return f.dataType() == ftString && f.editMask().isEmpty() && f.size() >= 3;
+            },
+            QStringLiteral("Alt"), "Neu",
+            [](const QVariant& v) {
+                return v.toString().compare(QLatin1String("Neu"), Qt::CaseInsensitive) == 0;
+            }},
+    };
+    return kinds;
+}
+
+const FieldKind* KindOf(const Field& f)
+{
+    for (const FieldKind& k : Kinds())
+        if (k.is(f))
+            return &k;
+    return nullptr;
+}
+
+// An edit the user can type into now.
+bool Writable(const DbEdit& e)
+{
+    return e.isVisible() && e.isEnabled() && !e.isReadOnly() && e.field() && e.dataSource()
+        && e.field()->fieldKind() == fkData;
+}
+
+bool InEdit(const Table* t)
+{
+    return t->state() == dsEdit || t->state() == dsInsert;
+}
+
+// The field gets a stored value where it has none yet; false when the table refuses it.
+bool Seed(DbEdit& e, const FieldKind& kind)
+{
+    if (!e.displayText().trimmed().isEmpty())
+        return true;
+    Table* t = e.field()->dataSet();
+    if (!t || t->rowCount() == 0)
+        return false;
+    try {
+        t->edit();
+        e.field()->setValue(kind.seed);
+        t->post();
+    } catch (const std::exception&) {
+        if (InEdit(t))
+            t->cancel();
+        return false;
+    }
+    QApplication::processEvents();
+    return !e.displayText().trimmed().isEmpty();
+}
+
+// While an edit is typed over, a window its leave handler opens is closed unchanged.
+bool typingOver = false;
+
+struct Sweep {
+    QStringList checked; // window/field of every edit typed over
+    QStringList wrong; // a field that holds something else than typed
+    QStringList refused; // values the window's rules refused, with their box
+};
+
+// Types over every writable edit with a stored value on the page shown now.
+void TypeOverPage(QWidget* window, Sweep& sweep, std::set<QString>& done, ScopedMessageScript& boxes)
+{
+    for (DbEdit* e : window->findChildren<DbEdit*>()) {
+        QPointer<DbEdit> edit = e;
+        if (!Writable(*e) || !e->isVisibleTo(window) || done.count(e->objectName()))
+            continue;
+        const FieldKind* kind = KindOf(*e->field());
+        if (!kind || !Seed(*e, *kind))
+            continue;
+        done.insert(e->objectName());
+        const QString where = window->objectName() + QLatin1Char('/') + e->objectName() + QLatin1Char(' ')
+            + QLatin1String(kind->name) + QStringLiteral(" \"") + e->displayText() + QLatin1Char('"');
+        Table* t = e->field()->dataSet();
+        const QString fieldName = e->field()->fieldName();
+        boxes->clear();
+        QApplication::setActiveWindow(window);
+        // The previous Tab may have brought the keyboard here before the value was stored: it
+        // comes in anew, as a Tab into a stored value.
+        if (e->hasFocus())
+            e->clearFocus();
+        e->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (!e->hasFocus())
+            continue;
+        typingOver = true;
+        TypeText(e, QString::fromUtf8(kind->typed));
+        if (edit)
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+        typingOver = false;
+        bool posted = boxes->count() == 0;
+        if (posted)
+            posted = RunDbAction([t] {
+                if (InEdit(t))
+                    t->post();
+            });
+        if (!posted || boxes->count() > 0) {
+            sweep.refused << where + QStringLiteral(": ") + boxes->texts().join(QLatin1Char('|'));
+            if (edit && edit->holdsTypedValue())
+                QTest::keyClick(edit, Qt::Key_Escape);
+            RunDbAction([t] {
+                if (InEdit(t))
+                    t->cancel();
+            });
+            continue;
+        }
+        sweep.checked << where;
+        const Field* f = t->findField(fieldName);
+        if (!f || !kind->holdsTyped(f->value()))
+            sweep.wrong << where + QStringLiteral(" holds \"") + (f ? f->asString() : QString())
+                    + QLatin1Char('"');
+    }
+}
+
+void TypeOverWindow(QWidget* window, Sweep& sweep, ScopedMessageScript& boxes)
+{
+    std::set<QString> done;
+    TypeOverPage(window, sweep, done, boxes);
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isVisible() || !tabs->isTabEnabled(i))
+                continue;
+            tabs->setCurrentIndex(i);
+            QApplication::processEvents();
+            TypeOverPage(window, sweep, done, boxes);
+        }
+    }
+}
+
+// The menu items whose windows hold the data of the firm, its partners and its work.
+const char* const kItems[] = {"Adressen1", "Artikel1", "Fremdleistungen1", "Kunden3", "Leistungen",
+    "Lieferanten1", "Mitarbeiter1", "Notdienste", "Objekte1", "sbtnSchluessel", "Touren1", "Termine1",
+    "Zeiterfassung1", "Banken1", "Zahlungsintervalle1", "Firmendaten1", "KopfFusstexte1", "Kostenarten1",
+    "Krankenkassen1", "Mengeneinheiten1", "MwstSaetze", "Rechnungstermine1", "Zahlungsarten1",
+    "Zahlungsbedingungen1", "Zeitarten1", "Angebote2", "Auftrge2", "Rechnungen1", "Gutschriften1",
+    "Lieferscheine1", "Rechnungsvorlagen1", "Wareneingang", "OffeneAusgangsrechnungen1", "OPER1"};
+
+QAction* FindItem(QMenu* menu, const QString& name)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == name)
+            return a;
+        if (a->menu())
+            if (QAction* found = FindItem(a->menu(), name))
+                return found;
+    }
+    return nullptr;
+}
+
+using TypeOverSweep = FreshProgramFolder;
+
+} // namespace
+
+TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
+{
+    ScopedMessageScript boxes;
+    Sweep sweep;
+    QStringList modals;
+    AppHooks().shell.RunMessageLoop = [&]() -> int {
+        AddFirstRows();
+        AddRows({{"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "FENSTER"}, {"T_BasisPreis", 24.5}}},
+            {"Artikel.DB",
+                {{"A_ID", 1}, {"A_ObjID", 0}, {"A_ArtNo", "000001"}, {"A_Bezeich1", "KLEBER"},
+                    {"A_EkPreis", 10.0}}}});
+        // A window a leave handler opens (the description's editor) is closed unchanged.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (typingOver && modal && modal->objectName() != QLatin1String("ScriptedMessageBox")) {
+                modals << modal->objectName();
+                modal->reject();
+            }
+        });
+        closer.start(20);
+        for (const char* name : kItems) {
+            SCOPED_TRACE(name);
+            QAction* item = nullptr;
+            for (QAction* a : F_TuloMain->menuBar()->actions())
+                if (!item && a->menu())
+                    item = FindItem(a->menu(), QString::fromLatin1(name));
+            EXPECT_NE(item, nullptr);
+            if (!item)
+                continue;
+            const std::set<QWidget*> before = ShownWindows();
+            std::set<QWidget*> swept;
+            // A window that runs its own loop is swept inside it, the others after the trigger.
+            auto sweepNew = [&] {
+                for (QWidget* w : ShownWindows()) {
+                    if (before.count(w) || !swept.insert(w).second)
+                        continue;
+                    QPointer<QWidget> window = w;
+                    QApplication::setActiveWindow(w);
+                    TypeOverWindow(w, sweep, boxes);
+                    // Gone for good: a window kept over the program's end would follow the
+                    // data module of the next start.
+                    if (window) {
+                        window->close();
+                        window->deleteLater();
+                    }
+                    QApplication::processEvents();
+                }
+            };
+            QTimer inside;
+            inside.setSingleShot(true);
+            QObject::connect(&inside, &QTimer::timeout, sweepNew);
+            inside.start(50);
+            item->trigger();
+            inside.stop();
+            QApplication::processEvents();
+            sweepNew();
+        }
+        return 0;
+    };
+    ModalScript user({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_TRUE(sweep.wrong.isEmpty()) << sweep.wrong.join(QLatin1Char('\n')).toStdString();
+    for (const char* kind : {" money ", " float ", " text "})
+        EXPECT_TRUE(std::any_of(sweep.checked.begin(), sweep.checked.end(), [kind](const QString& c) {
+            return c.contains(QLatin1String(kind));
+        })) << kind;
+    std::cout << "typed over " << sweep.checked.size() << " edits; refused:\n"
+              << sweep.refused.join(QLatin1Char('\n')).toStdString()
+              << "\nwindows closed: " << modals.join(QLatin1Char(',')).toStdString() << std::endl;
+}
