@@ -833,8 +833,9 @@ TEST_F(Startup, AStartGivesTheGroupEveryFileAnEarlierVersionLeft)
 
     const QString secret = QStringLiteral("*cnf*.ccf");
     for (const QString& path : files) {
-        if (QFileInfo::exists(path) && !QDir::match(secret, QFileInfo(path).fileName()))
+        if (QFileInfo::exists(path) && !QDir::match(secret, QFileInfo(path).fileName())) {
             EXPECT_EQ(ModeOf(path), 0660) << path.toStdString();
+        }
     }
     for (const QString& path : folders)
         EXPECT_EQ(ModeOf(path), 02770) << path.toStdString();

@@ -303,16 +303,18 @@ TEST_F(ObjektWindowTest, UnknownCustomerNumberIsRefusedAndNeverStored)
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         boxes->clear();
-        if (road.newObject)
+        if (road.newObject) {
             ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert))
                 << boxes->texts().join(u'|').toStdString();
+        }
         typeAndPress(QStringLiteral("99"), road.key);
         EXPECT_EQ(
             boxes->texts(), QStringList{QStringLiteral("Sie müssen eine gültige Kundennummer eingeben!")});
         EXPECT_EQ(QApplication::focusWidget(), nr);
         EXPECT_EQ(nr->text(), QStringLiteral("99"));
-        if (road.key == Qt::Key_Tab)
+        if (road.key == Qt::Key_Tab) {
             EXPECT_EQ(nr->selectedText(), QStringLiteral("99")) << "left, it comes back selected";
+        }
         EXPECT_EQ(ObjektRowCount("Objekte.DB"), 1);
         EXPECT_EQ(storedKunde(), 10);
         QTest::keyClick(nr, Qt::Key_Escape);
