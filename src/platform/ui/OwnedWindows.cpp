@@ -97,9 +97,7 @@ QPoint CentredOnScreen(const QWidget& window)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return WindowFrame::frameTopLeft(window);
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window.size().grownBy(WindowFrame::margins(window));
-    return area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+    return WindowFrame::centredIn(screen->availableGeometry(), WindowFrame::frame(window).size());
 }
 
 void PlaceDialog(QWidget& dialog)
@@ -144,10 +142,7 @@ QWidget* OwnedWindows::ownerOf(const QWidget& dialog)
 
 QPoint OwnedWindows::centredOver(const QWidget& window, const QWidget& owner)
 {
-    const QRect ownerFrame = WindowFrame::frame(owner);
-    const QSize outer = window.size().grownBy(WindowFrame::margins(window));
-    return ownerFrame.topLeft()
-        + QPoint((ownerFrame.width() - outer.width()) / 2, (ownerFrame.height() - outer.height()) / 2);
+    return WindowFrame::centredIn(WindowFrame::frame(owner), WindowFrame::frame(window).size());
 }
 
 void OwnedWindows::shown(QWidget& window)
