@@ -49,11 +49,8 @@ AccessDialog::AccessDialog(
 void AccessDialog::centerOnScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QRect frame = WindowFrame::frame(*this);
-        WindowFrame::placeFrame(*this,
-            area.topLeft()
-                + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
+        WindowFrame::placeFrame(
+            *this, WindowFrame::centredIn(screen->availableGeometry(), WindowFrame::frame(*this).size()));
     }
 }
 

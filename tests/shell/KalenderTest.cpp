@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/WindowFrame.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TestDates.h"
@@ -118,9 +119,9 @@ TEST_F(KalenderTest, LabelsUpDownsKeysAndHolidays)
 TEST_F(KalenderTest, SetPosTakesNegativeValuesAsZero)
 {
     F_Kalender->SetPos(-40, -5);
-    EXPECT_EQ(F_Kalender->pos(), QPoint(0, 0));
+    EXPECT_EQ(WindowFrame::frameTopLeft(*F_Kalender), QPoint(0, 0));
     F_Kalender->SetPos(120, 80);
-    EXPECT_EQ(F_Kalender->pos(), QPoint(120, 80));
+    EXPECT_EQ(WindowFrame::frameTopLeft(*F_Kalender), QPoint(120, 80));
 }
 
 TEST_F(KalenderTest, PickDateTodayKeepsTheTimeOfDayUntilTheDayChanges)

@@ -41,7 +41,7 @@ TEST_F(SplashTest, ShowsProgressThenBecomesBackground)
     EXPECT_TRUE(SplashForm->isVisible());
     EXPECT_FALSE(SplashForm->isEnabled()) << "the splash takes no input";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(SplashForm->geometry(), QRect(0, 0, screen.width(), screen.height() - 64));
+    EXPECT_EQ(SplashForm->geometry(), screen) << "the backdrop covers the whole screen";
     EXPECT_EQ(SplashForm->Label3->text(), QStringLiteral("Verimo  2.40"));
     EXPECT_EQ(SplashForm->Label2->text(), QStringLiteral("Statusmeldungen:"));
     EXPECT_EQ(SplashForm->Label1->text(), QStringLiteral("Programm wird geladen ..."));
@@ -84,20 +84,21 @@ TEST_F(SplashTest, WithoutSplashCallsDoNothing)
     EXPECT_FALSE(anyWindowNamed(QStringLiteral("SplashForm")));
 }
 
-TEST_F(SplashTest, FollowsTheMainWindowsWidthAndVisibility)
+TEST_F(SplashTest, CoversTheScreenWhateverTheMainWindowsWidth)
 {
     TempDir dir;
     CreateSplashForm(true);
     ASSERT_TRUE(CreateMainWindow(false, nullptr));
     EXPECT_EQ(SplashForm->Label2->text(), QStringLiteral("Initialisierung: TuloMain"));
     F_TuloMain->show();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
     F_TuloMain->resize(1100, F_TuloMain->height());
-    EXPECT_EQ(SplashForm->width(), 1100);
+    EXPECT_EQ(SplashForm->geometry(), screen);
 
     SetSplashVisible(false);
     EXPECT_FALSE(SplashForm->isVisible());
     F_TuloMain->resize(1000, F_TuloMain->height());
     SetSplashVisible(true);
     EXPECT_TRUE(SplashForm->isVisible());
-    EXPECT_EQ(SplashForm->width(), 1000);
+    EXPECT_EQ(SplashForm->geometry(), screen);
 }

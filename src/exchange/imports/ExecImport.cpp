@@ -43,11 +43,8 @@ void RunImport(Table* table, const QString& title, const QString& definitionName
     TF_ExecImport window;
     window.setWindowTitle(title);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        const QRect frame = WindowFrame::frame(window);
-        WindowFrame::placeFrame(window,
-            area.topLeft()
-                + QPoint((area.width() - frame.width()) / 2, (area.height() - frame.height()) / 2));
+        WindowFrame::placeFrame(
+            window, WindowFrame::centredIn(screen->availableGeometry(), WindowFrame::frame(window).size()));
     }
     ImportRunView view;
     view.topLine = [&](const QString& t) { window.LabelFile->setText(t); };

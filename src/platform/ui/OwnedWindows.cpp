@@ -14,8 +14,9 @@
 namespace
 {
 
-// The window a dialog is centred on until it is framed.
+// The window a dialog is centred on until it is framed, and where its frame was put.
 const char* const kCentreOn = "verimoCentreOn";
+const char* const kCentredAt = "verimoCentredAt";
 // Where the dialog's frame stood once framed; a different place at hiding was the user's move.
 const char* const kPlacedAt = "verimoPlacedAt";
 
@@ -97,9 +98,7 @@ QPoint CentredOnScreen(const QWidget& window)
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return WindowFrame::frameTopLeft(window);
-    const QRect area = screen->availableGeometry();
-    const QSize outer = window.size().grownBy(WindowFrame::margins(window));
-    return area.topLeft() + QPoint((area.width() - outer.width()) / 2, (area.height() - outer.height()) / 2);
+    return WindowFrame::centredIn(screen->availableGeometry(), WindowFrame::frame(window).size());
 }
 
 void PlaceDialog(QWidget& dialog)
@@ -114,9 +113,10 @@ void PlaceDialog(QWidget& dialog)
         }
     }
     QWidget* owner = OwnedWindows::ownerOf(dialog);
+    const QPoint at = owner ? OwnedWindows::centredOver(dialog, *owner) : CentredOnScreen(dialog);
     dialog.setProperty(kCentreOn, QVariant::fromValue<QObject*>(owner));
-    WindowFrame::placeFrame(
-        dialog, owner ? OwnedWindows::centredOver(dialog, *owner) : CentredOnScreen(dialog));
+    dialog.setProperty(kCentredAt, at);
+    WindowFrame::placeFrame(dialog, at);
 }
 
 } // namespace
@@ -144,10 +144,7 @@ QWidget* OwnedWindows::ownerOf(const QWidget& dialog)
 
 QPoint OwnedWindows::centredOver(const QWidget& window, const QWidget& owner)
 {
-    const QRect ownerFrame = WindowFrame::frame(owner);
-    const QSize outer = window.size().grownBy(WindowFrame::margins(window));
-    return ownerFrame.topLeft()
-        + QPoint((ownerFrame.width() - outer.width()) / 2, (ownerFrame.height() - outer.height()) / 2);
+    return WindowFrame::centredIn(WindowFrame::frame(owner), WindowFrame::frame(window).size());
 }
 
 void OwnedWindows::shown(QWidget& window)
@@ -166,8 +163,17 @@ void OwnedWindows::resized(QWidget& window)
     const QVariant centreOn = window.property(kCentreOn);
     if (!centreOn.isValid() || WindowFrame::isFramed(window))
         return;
+    // Put elsewhere since: that place stays.
+    const QMargins frame = WindowFrame::margins(window);
+    if (window.geometry().topLeft() - QPoint(frame.left(), frame.top())
+        != window.property(kCentredAt).toPoint()) {
+        window.setProperty(kCentreOn, QVariant());
+        return;
+    }
     const QWidget* owner = qobject_cast<QWidget*>(centreOn.value<QObject*>());
-    WindowFrame::placeFrame(window, owner ? centredOver(window, *owner) : CentredOnScreen(window));
+    const QPoint at = owner ? centredOver(window, *owner) : CentredOnScreen(window);
+    window.setProperty(kCentredAt, at);
+    WindowFrame::placeFrame(window, at);
 }
 
 void OwnedWindows::framed(QWidget& window)

@@ -203,6 +203,12 @@ QRect WindowFrame::frame(const QWidget& window)
     return QRect(frameTopLeft(window), inside.size().grownBy(margins(window)));
 }
 
+QPoint WindowFrame::centredIn(const QRect& area, QSize frameSize)
+{
+    return area.topLeft()
+        + QPoint((area.width() - frameSize.width()) / 2, (area.height() - frameSize.height()) / 2);
+}
+
 void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
 {
     pendingPlaces().remove(&window);

@@ -30,6 +30,8 @@ public:
     static QPoint frameTopLeft(const QWidget& window);
     // The frame on the screen: its top left and the inside grown by the margins.
     static QRect frame(const QWidget& window);
+    // The top left of a frame of the size centred in the area.
+    static QPoint centredIn(const QRect& area, QSize frameSize);
     // Puts the window's frame at the point (moved inside the screen once it is shown).
     static void placeFrame(QWidget& window, QPoint frameTopLeft);
     // Runs `place` as the window is next shown, unless its frame is placed otherwise first: for a
