@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
+#include <QTest>
 
 #include <utility>
 #include <vector>
@@ -371,6 +372,8 @@ TEST_F(DocRegisterTest, EachRegisterKeepsPlaceSizeAndColumns)
         SCOPED_TRACE(c.handler);
         ModalScript arrange({[&](QWidget* modal) {
             EXPECT_EQ(modal->objectName(), QLatin1String(c.window));
+            // Moved as a user moves it: once the window stands framed.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(modal));
             modal->setGeometry(c.place);
             modal->findChild<DbGrid*>(QStringLiteral("DBGrid1"))
                 ->horizontalHeader()

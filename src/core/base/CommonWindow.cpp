@@ -153,9 +153,15 @@ void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw)
 void PlaceBelowMainForm(QWidget* form, const QWidget* mainForm, int dx, int dy, int dw)
 {
     PlaceByMainForm(form, mainForm, [dx, dy, dw](const QRect& main, QWidget& window) {
-        // Width counts the frame, as the main window's does.
-        const QMargins frame = WindowFrame::margins(window);
-        window.resize(qMax(1, main.width() + dw - frame.left() - frame.right()), window.height());
+        // Width counts the frame, as the main window's does. A window that set its own width since
+        // (wide enough for its columns) keeps it when placed again on show.
+        const char* const given = "verimoWidthBelowMain";
+        const QVariant before = window.property(given);
+        if (!before.isValid() || before.toInt() == window.width()) {
+            const QMargins frame = WindowFrame::margins(window);
+            window.resize(qMax(1, main.width() + dw - frame.left() - frame.right()), window.height());
+            window.setProperty(given, window.width());
+        }
         return FitBelow(window, QPoint(main.x() + dx, main.y() + main.height() + dy));
     });
 }
