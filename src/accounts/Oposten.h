@@ -2,7 +2,7 @@
 
 #include "accounts/OpostenRules.h"
 #include "core/base/DateValue.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/SearchSorted.h"
 
 #include <QDialog>

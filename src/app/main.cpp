@@ -7,10 +7,10 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
-#include "platform/ui/Accelerators.h"
-#include "platform/ui/EscapeClose.h"
 #include "platform/ui/GermanLanguage.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/keys/Accelerators.h"
+#include "platform/ui/window/EscapeClose.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "backup/AccessDialog.h"
 
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -11,8 +11,8 @@
 #include "core/startup/Hooks.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
-#include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -9,7 +9,7 @@
 #include "core/base/Crypt.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/startup/UserRecord.h"
-#include "platform/ui/FormPlacement.h"
-#include "platform/ui/ScopedConnections.h"
+#include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/ScopedConnections.h"
 #include "shell/dialogs/SearchSorted.h"
 
 #include <QPointer>

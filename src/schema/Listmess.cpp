@@ -1,7 +1,7 @@
 #include "schema/Listmess.h"
 
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>

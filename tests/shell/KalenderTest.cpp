@@ -8,7 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TestDates.h"

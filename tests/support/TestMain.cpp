@@ -1,8 +1,8 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
-#include "platform/ui/Accelerators.h"
-#include "platform/ui/EscapeClose.h"
 #include "platform/ui/GermanLanguage.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/keys/Accelerators.h"
+#include "platform/ui/window/EscapeClose.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "support/HookRestore.h"
 #include "support/MessageFailures.h"
 

@@ -3,8 +3,8 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QApplication>
 #include <QBoxLayout>

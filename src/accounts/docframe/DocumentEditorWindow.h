@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/DbGridColumn.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QDialog>
 #include <QHash>

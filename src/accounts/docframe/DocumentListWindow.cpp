@@ -17,7 +17,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/OverflowScroll.h"
+#include "platform/ui/window/OverflowScroll.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"

@@ -2,7 +2,7 @@
 
 #include "core/startup/UserRecord.h"
 #include "platform/ui/DbGridColumn.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/SearchSorted.h"
 
 #include <QColor>

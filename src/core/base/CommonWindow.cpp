@@ -1,6 +1,6 @@
 #include "core/base/CommonWindow.h"
 
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -6,7 +6,7 @@
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
 #include "platform/db/EngineLog.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QCoreApplication>
 #include <QDir>

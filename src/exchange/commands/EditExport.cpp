@@ -5,7 +5,7 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/commands/DefinitionFile.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/startup/Globals.h"
 #include "exchange/exports/ExportRun.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QLabel>

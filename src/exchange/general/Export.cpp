@@ -19,8 +19,8 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
-#include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "shell/main/Tulomain.h"
 
 #include <QFile>

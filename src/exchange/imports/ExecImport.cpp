@@ -3,7 +3,7 @@
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "exchange/imports/ImportRun.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QLabel>

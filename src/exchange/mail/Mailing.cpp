@@ -6,7 +6,7 @@
 #include "exchange/mail/MailMessage.h"
 #include "exchange/mail/MailSettings.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -10,7 +10,7 @@
 #include "platform/ui/DbGridColumn.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 
 #include <QEvent>

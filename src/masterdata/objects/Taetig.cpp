@@ -20,7 +20,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/PageFocus.h"
+#include "platform/ui/keys/PageFocus.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"

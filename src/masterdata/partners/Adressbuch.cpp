@@ -18,7 +18,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/PageFocus.h"
+#include "platform/ui/keys/PageFocus.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QDialog>
 #include <QString>

@@ -14,7 +14,7 @@
 #include "platform/ui/MonthGrid.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QBoxLayout>

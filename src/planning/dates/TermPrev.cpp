@@ -5,7 +5,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/MonthGrid.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QBoxLayout>

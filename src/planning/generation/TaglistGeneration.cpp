@@ -10,7 +10,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageBackend.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/SelDaterange.h"
 
 #include <QApplication>

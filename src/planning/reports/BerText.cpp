@@ -7,9 +7,9 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
-#include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>

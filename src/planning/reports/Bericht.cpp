@@ -25,8 +25,8 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
-#include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/DateRangeDlg.h"
 #include "shell/texts/DbRtfDlg.h"
 

@@ -5,7 +5,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldLink.h"
-#include "platform/ui/RefusalFocus.h"
+#include "platform/ui/keys/RefusalFocus.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/db/Table.h"
-#include "platform/ui/ScopedConnections.h"
+#include "platform/ui/window/ScopedConnections.h"
 
 #include <QObject>
 #include <QPointer>

@@ -5,9 +5,9 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
-#include "platform/ui/MessageBoxScope.h"
-#include "platform/ui/RefusalFocus.h"
-#include "platform/ui/TextKeys.h"
+#include "platform/ui/keys/RefusalFocus.h"
+#include "platform/ui/keys/TextKeys.h"
+#include "platform/ui/window/MessageBoxScope.h"
 
 #include <QKeyEvent>
 

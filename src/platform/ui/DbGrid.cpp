@@ -10,9 +10,9 @@
 #include "platform/ui/DbGridEditor.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
-#include "platform/ui/MessageBoxScope.h"
-#include "platform/ui/RefusalFocus.h"
-#include "platform/ui/TextKeys.h"
+#include "platform/ui/keys/RefusalFocus.h"
+#include "platform/ui/keys/TextKeys.h"
+#include "platform/ui/window/MessageBoxScope.h"
 
 #include <QApplication>
 #include <QComboBox>

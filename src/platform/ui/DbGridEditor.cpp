@@ -4,9 +4,9 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
-#include "platform/ui/MessageBoxScope.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/TextKeys.h"
+#include "platform/ui/keys/TextKeys.h"
+#include "platform/ui/window/MessageBoxScope.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -6,7 +6,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/LookupChoices.h"
-#include "platform/ui/TextKeys.h"
+#include "platform/ui/keys/TextKeys.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>

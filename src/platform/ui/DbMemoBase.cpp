@@ -2,9 +2,9 @@
 
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
-#include "platform/ui/MessageBoxScope.h"
 #include "platform/ui/RichTextEdit.h"
-#include "platform/ui/TextKeys.h"
+#include "platform/ui/keys/TextKeys.h"
+#include "platform/ui/window/MessageBoxScope.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

@@ -3,7 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/RichTextCodec.h"
-#include "platform/ui/TextKeys.h"
+#include "platform/ui/keys/TextKeys.h"
 
 #include <QKeyEvent>
 #include <QTextDocument>

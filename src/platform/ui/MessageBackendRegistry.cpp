@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBackend.h"
-#include "platform/ui/MessageBoxScope.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/MessageBoxScope.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 
-#include "platform/ui/MessageBoxScope.h"
+#include "platform/ui/window/MessageBoxScope.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "printforms/editor/LayoutDialogs.h"
 
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QDialog>
 

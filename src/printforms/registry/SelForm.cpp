@@ -6,7 +6,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "shell/dialogs/OkCancelRow.h"
 

@@ -9,7 +9,7 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 #include "shell/main/SplashForm.h"
 #include "shell/texts/RtfLayer.h"

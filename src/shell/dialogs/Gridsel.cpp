@@ -2,7 +2,7 @@
 
 #include "core/base/CommonWindow.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 

@@ -8,7 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/base/PackedDate.h"
 #include "core/startup/Globals.h"
-#include "platform/ui/FormPlacement.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 #include "shell/main/PrintFormChoiceHooks.h"

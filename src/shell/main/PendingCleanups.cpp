@@ -4,7 +4,7 @@
 #include "core/base/SmallFiles.h"
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QFileInfo>
 

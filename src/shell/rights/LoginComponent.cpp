@@ -2,7 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/ReplacingFile.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "shell/rights/LoginDialog.h"
 
 #include <QSettings>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ScopedConnections.h"
+#include "platform/ui/window/ScopedConnections.h"
 
 #include <QDialog>
 #include <QRect>

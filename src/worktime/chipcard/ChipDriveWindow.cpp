@@ -11,7 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/chipcard/ChipdriveImport.h"
 

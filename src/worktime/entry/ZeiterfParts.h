@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/DbAction.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QList>
 #include <QVector>

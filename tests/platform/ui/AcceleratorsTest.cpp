@@ -4,7 +4,7 @@
 // in a grid without a picker for them press the window's button with that letter.
 #include "UiFixture.h"
 #include "platform/ui/DbGrid.h"
-#include "platform/ui/PageFocus.h"
+#include "platform/ui/keys/PageFocus.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "UiFixture.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DbGridModel.h"
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
-#include "platform/ui/FormPlacement.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "platform/ui/Accelerators.h"
+#include "platform/ui/keys/Accelerators.h"
 
-#include "platform/ui/PageFocus.h"
+#include "platform/ui/keys/PageFocus.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/ui/PageFocus.h"
+#include "platform/ui/keys/PageFocus.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "platform/ui/ScopedConnections.h"
+#include "platform/ui/window/ScopedConnections.h"
 
 #include <QObject>
 

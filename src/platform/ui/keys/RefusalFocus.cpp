@@ -1,4 +1,4 @@
-#include "platform/ui/RefusalFocus.h"
+#include "platform/ui/keys/RefusalFocus.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "platform/ui/MessageBoxScope.h"
+#include "platform/ui/window/MessageBoxScope.h"
 
-#include "platform/ui/RefusalFocus.h"
+#include "platform/ui/keys/RefusalFocus.h"
 
 #include <QApplication>
 #include <QEvent>

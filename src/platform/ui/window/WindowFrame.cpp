@@ -1,6 +1,6 @@
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 
-#include "platform/ui/OwnedWindows.h"
+#include "platform/ui/window/OwnedWindows.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/ui/OverflowScroll.h"
+#include "platform/ui/window/OverflowScroll.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

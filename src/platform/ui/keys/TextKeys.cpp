@@ -1,4 +1,4 @@
-#include "platform/ui/TextKeys.h"
+#include "platform/ui/keys/TextKeys.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>

@@ -1,4 +1,4 @@
-#include "platform/ui/EscapeClose.h"
+#include "platform/ui/window/EscapeClose.h"
 
 #include <QApplication>
 #include <QEvent>
