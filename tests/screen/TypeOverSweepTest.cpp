@@ -103,13 +103,32 @@ bool InEdit(const Table* t)
     return t->state() == dsEdit || t->state() == dsInsert;
 }
 
-// The field gets a stored value where it has none yet; false when the table refuses it.
+// The edit shows a stored value that typing over can tell apart from typing after it: digits
+// appended to a zero give the typed number as well.
+bool ShowsTellingValue(const DbEdit& e)
+{
+    const QVariant stored = e.field()->value();
+    const int type = stored.userType();
+    const bool numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+    return !e.displayText().trimmed().isEmpty() && !(numeric && Near(stored, 0.0));
+}
+
+// The field gets such a value where it has none yet; false when the table refuses it.
 bool Seed(DbEdit& e, const FieldKind& kind)
 {
-    if (!e.displayText().trimmed().isEmpty())
+    if (ShowsTellingValue(e))
         return true;
     Table* t = e.field()->dataSet();
-    if (!t || t->rowCount() == 0)
+    if (!t)
+        return false;
+    // Rows stored after the window's table was read come with a refresh.
+    if (t->rowCount() == 0 && t->isActive() && !InEdit(t)) {
+        t->refresh();
+        QApplication::processEvents();
+        if (ShowsTellingValue(e))
+            return true;
+    }
+    if (t->rowCount() == 0)
         return false;
     try {
         t->edit();
@@ -121,11 +140,13 @@ bool Seed(DbEdit& e, const FieldKind& kind)
         return false;
     }
     QApplication::processEvents();
-    return !e.displayText().trimmed().isEmpty();
+    return ShowsTellingValue(e);
 }
 
-// While an edit is typed over, a window its leave handler opens is closed unchanged.
+// While an edit is typed over, a window its leave handler opens is closed unchanged; the modal
+// window the edit itself sits in is not one of them.
 bool typingOver = false;
+QPointer<QWidget> typedIn;
 
 struct Sweep {
     QStringList checked; // window/field of every edit typed over
@@ -158,6 +179,7 @@ void TypeOverPage(QWidget* window, Sweep& sweep, std::set<QString>& done, Scoped
         QApplication::processEvents();
         if (!e->hasFocus())
             continue;
+        typedIn = window;
         typingOver = true;
         TypeText(e, QString::fromUtf8(kind->typed));
         if (edit)
@@ -242,7 +264,8 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [&] {
             auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (typingOver && modal && modal->objectName() != QLatin1String("ScriptedMessageBox")) {
+            if (typingOver && modal && modal != typedIn
+                && modal->objectName() != QLatin1String("ScriptedMessageBox")) {
                 modals << modal->objectName();
                 modal->reject();
             }
@@ -290,11 +313,17 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
     ModalScript user({Login});
     EXPECT_EQ(ProgramStartup(), StartupOk);
     EXPECT_TRUE(sweep.wrong.isEmpty()) << sweep.wrong.join(QLatin1Char('\n')).toStdString();
+    auto reached = [&sweep](const QString& part) {
+        return std::any_of(sweep.checked.begin(), sweep.checked.end(),
+            [&part](const QString& c) { return c.contains(part); });
+    };
     for (const char* kind : {" money ", " float ", " text "})
-        EXPECT_TRUE(std::any_of(sweep.checked.begin(), sweep.checked.end(), [kind](const QString& c) {
-            return c.contains(QLatin1String(kind));
-        })) << kind;
-    std::cout << "typed over " << sweep.checked.size() << " edits; refused:\n"
+        EXPECT_TRUE(reached(QLatin1String(kind))) << kind;
+    // Amounts typed over daily, each on a page of its own window.
+    for (const char* field : {"/DBEditK_Kreditmax money", "/DBEdCalcPrs money", "/F_JahresLohn money"})
+        EXPECT_TRUE(reached(QLatin1String(field))) << field;
+    std::cout << "typed over:\n"
+              << sweep.checked.join(QLatin1Char('\n')).toStdString() << "\nrefused:\n"
               << sweep.refused.join(QLatin1Char('\n')).toStdString()
               << "\nwindows closed: " << modals.join(QLatin1Char(',')).toStdString() << std::endl;
 }
