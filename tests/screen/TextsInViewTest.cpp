@@ -296,6 +296,9 @@ TEST_F(TextsInView, NoTextOfAMenuWindowIsCutAndItsDecisionColumnsAreInView)
     EXPECT_EQ(ProgramStartup(), StartupOk);
     for (const DecisionColumns& d : kDecisionColumns)
         EXPECT_TRUE(seen.contains(QLatin1String(d.window))) << d.window << " was not opened";
+    // The windows with a month stepper.
+    for (const char* window : {"F_KostsumO", "F_ZeiterfP"})
+        EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << " was not opened";
 }
 
 TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)
