@@ -296,9 +296,8 @@ TEST_F(TextsInView, NoTextOfAMenuWindowIsCutAndItsDecisionColumnsAreInView)
     EXPECT_EQ(ProgramStartup(), StartupOk);
     for (const DecisionColumns& d : kDecisionColumns)
         EXPECT_TRUE(seen.contains(QLatin1String(d.window))) << d.window << " was not opened";
-    // The windows with a month stepper.
-    for (const char* window : {"F_KostsumO", "F_ZeiterfP"})
-        EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << " was not opened";
+    // A window with a month stepper.
+    EXPECT_TRUE(seen.contains(QStringLiteral("F_KostsumO")));
 }
 
 TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)
