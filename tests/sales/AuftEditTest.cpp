@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDate>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenu>
 
 namespace
@@ -121,6 +123,23 @@ TEST_F(AuftEdit, NewOrderClosedWithoutLinesIsDroppedAndGivesItsNumberBack)
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(rows(QStringLiteral("Auftkopf.DB")), 0);
     EXPECT_EQ(auftragCounter(), counterBefore);
+}
+
+TEST_F(AuftEdit, AddressNamesAndStreetShowAWholeCompanyName)
+{
+    const QString name = QStringLiteral("Hausverwaltung Berger & Söhne GmbH");
+    QStringList cut;
+    ModalScript script{inEditor([&](TF_AuftEdit* ed) {
+        for (const char* edit : {"EditOName1", "EditOName2", "EditOName3", "EditOStrasse"}) {
+            auto* e = ed->findChild<QLineEdit*>(QLatin1String(edit));
+            if (!e || e->width() < e->fontMetrics().horizontalAdvance(name) + 12)
+                cut << QLatin1String(edit);
+        }
+        ed->close();
+    })};
+    EditAuftrag(QString());
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(AuftEdit, NumberObjectAndTemplateAreFixedOnceTheOrderExists)

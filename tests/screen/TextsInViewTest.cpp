@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextDocument>
+#include <QTime>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -124,9 +126,22 @@ void CheckLabel(const QLabel& label, QStringList& faults)
                       .arg(widest);
 }
 
+// Spin boxes and steppers narrower than the style needs for their arrows and text.
+void CheckSpinBox(const QAbstractSpinBox& box, QStringList& faults)
+{
+    if (box.width() < box.minimumSizeHint().width())
+        faults << QStringLiteral("spin box %1 squeezed: %2 of %3 px")
+                      .arg(Where(box))
+                      .arg(box.width())
+                      .arg(box.minimumSizeHint().width());
+}
+
 QStringList CutTexts(QWidget& window)
 {
     QStringList faults;
+    for (const QAbstractSpinBox* box : window.findChildren<QAbstractSpinBox*>())
+        if (box->isVisible())
+            CheckSpinBox(*box, faults);
     for (const QTableView* table : window.findChildren<QTableView*>()) {
         if (!table->isVisible() || !table->model())
             continue;
@@ -144,7 +159,8 @@ QStringList CutTexts(QWidget& window)
 }
 
 // The columns a worker decides by, by the title they carry; a mark column is in view on either
-// screen, an amount on the large one. A button named is pressed first (the marking mode).
+// screen, an amount (or a tour object's times) on the large one. A button named is pressed first
+// (the marking mode).
 struct DecisionColumns {
     const char* window;
     QStringList marks;
@@ -160,6 +176,7 @@ const DecisionColumns kDecisionColumns[] = {
     {"TF_UmStatObj", {}, {"Betrag"}},
     {"TF_UmStatLief", {}, {"Betrag"}},
     {"TF_UmStatGesamt", {}, {"Betrag"}},
+    {"F_Tour", {}, {"Von ", "Bis ", "Name"}},
 };
 
 // Where the column of this title lies in its grid: inside the view, outside, or nowhere.
@@ -258,6 +275,12 @@ TEST_F(TextsInView, NoTextOfAMenuWindowIsCutAndItsDecisionColumnsAreInView)
         AddFirstRows();
         // An invoice to mark.
         AddRow("Rechkopf.DB", {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}});
+        // A tour with an object and its times.
+        AddRow("Touren.DB",
+            {{"TO_ID", 1}, {"TO_Nr", 1}, {"TO_Beschreibung", "Montag früh"}, {"TO_Wochentag", 1}});
+        AddRow("TourObj.db",
+            {{"T_TourID", 1}, {"TO_TourNr", 1}, {"TO_Objekt", 12}, {"TO_VonUhr", QTime(7, 0)},
+                {"TO_BisUhr", QTime(18, 30)}});
         for (QAction* item : SweptMenuItems()) {
             SCOPED_TRACE(item->objectName().toStdString());
             boxes->clear();
@@ -273,6 +296,8 @@ TEST_F(TextsInView, NoTextOfAMenuWindowIsCutAndItsDecisionColumnsAreInView)
     EXPECT_EQ(ProgramStartup(), StartupOk);
     for (const DecisionColumns& d : kDecisionColumns)
         EXPECT_TRUE(seen.contains(QLatin1String(d.window))) << d.window << " was not opened";
+    // A window with a month stepper.
+    EXPECT_TRUE(seen.contains(QStringLiteral("F_KostsumO")));
 }
 
 TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)

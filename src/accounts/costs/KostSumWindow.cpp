@@ -50,7 +50,8 @@ KostSumStepper::KostSumStepper(QWidget* parent)
 {
     setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     setReadOnly(false);
-    setFixedWidth(22);
+    // As wide as the style draws both arrows at the present font; a fixed width left a blank box.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void KostSumStepper::stepBy(int steps)

@@ -65,6 +65,7 @@ void DocumentEditorWindow::addAddressEdits(int firstRow, AddressLayout layout, b
         const bool town = field == QStringLiteral("R_OOrt");
         int at = row;
         int column = 0;
+        int span = 1;
         if (layout == AddressLayout::TwoColumns) {
             at = row / 2 + 2;
             column = row % 2;
@@ -72,8 +73,11 @@ void DocumentEditorWindow::addAddressEdits(int firstRow, AddressLayout layout, b
         } else if (layout == AddressLayout::TownBesidePostcode && town) {
             at = row - 1;
             column = 1;
+        } else if (layout == AddressLayout::TownBesidePostcode && field != QStringLiteral("R_OPlz")) {
+            // Names and street are as wide as postcode and town together: a name fits whole.
+            span = 2;
         }
-        addAddressMenu(addHeaderEdit(at, column, label, QStringLiteral("Edit") + field.mid(2), field));
+        addAddressMenu(addHeaderEdit(at, column, label, QStringLiteral("Edit") + field.mid(2), field, span));
         ++row;
     }
 }

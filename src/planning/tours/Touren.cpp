@@ -26,6 +26,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/WindowFrame.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -41,6 +42,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -190,9 +192,9 @@ TF_Tour::TF_Tour(QWidget* parent)
     objLayout->addStretch(1);
     connect(sbtnObjPrint, &QPushButton::clicked, this, [this] { printObjekte(false); });
     connect(sbtnObjPreview, &QPushButton::clicked, this, [this] { printObjekte(true); });
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 4);
-    split->setStretchFactor(2, 2);
+    // The services take what the page has beyond the objects, the staff and the buttons.
+    for (int i = 0; i < split->count(); ++i)
+        split->setStretchFactor(i, i == 1 ? 1 : 0);
     pageLayout->addWidget(split);
     addDetailControls(TsObjekte);
 
@@ -316,10 +318,10 @@ TF_Tour::TF_Tour(QWidget* parent)
     placement().storeProperty(GridTourObj, QStringLiteral("Columns"));
     placement().storeProperty(GridTourTaetig, QStringLiteral("Columns"));
     placement().storeProperty(lbSortObj, QStringLiteral("Caption"));
-    // The objects with their times and the staff keep every column in view; the services share
-    // what is left, and the window is as wide as the page needs where the screen has room.
+    // The objects with their times and the staff keep every column in view, measured once their
+    // tables are open; the services share what is left.
     for (DbGrid* g : {GridTourObj, GridTourPers})
-        g->setMinimumWidth(g->allColumnsWidth());
+        g->setKeepAllColumnsInView(true);
     finishSetup();
 
     MasterRulesHooks& ui = MasterRulesUi();
@@ -363,6 +365,25 @@ void TF_Tour::showEvent(QShowEvent* e)
             RunDbAction([t] { t->open(); });
     }
     MasterDataWindow::showEvent(e);
+    if (!e->spontaneous())
+        widenForObjectsPage();
+}
+
+// With the tables open the grids know their columns: the window grows by what the objects page
+// lacks for them, as far as the screen has room.
+void TF_Tour::widenForObjectsPage()
+{
+    layout()->activate();
+    const QWidget* pagesView = PageControl1->parentWidget();
+    const int pageLacks = std::max(0, PageControl1->minimumSizeHint().width() - pagesView->width());
+    const int servicesLack = std::max(0, GridTourTaetig->allColumnsWidth() - GridTourTaetig->width());
+    const QMargins frame = WindowFrame::assumedMargins();
+    const int room = screen()->availableGeometry().width() - frame.left() - frame.right();
+    const int wanted = std::min(width() + pageLacks + servicesLack, room);
+    if (wanted > width()) {
+        resize(wanted, height());
+        WindowFrame::fitOnScreen(*this);
+    }
 }
 
 void TF_Tour::hideEvent(QHideEvent* e)

@@ -74,6 +74,7 @@ protected:
 private:
     void bindNavigator(DbGrid* grid);
     bool taetigHasFixtermine() const;
+    void widenForObjectsPage();
 
     QList<DbGrid*> grids_;
 };

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 namespace
@@ -280,8 +281,28 @@ void DbGrid::setColumnWidthAt(int index, int width)
         setColumnWidth(l, width);
 }
 
-// A column is never narrower than its title and, for a date, time or amount, than the text its
-// display format makes: widths a window gives were measured at another font.
+// A column is never narrower than its title as the header paints it and, for a date, time or
+// amount, than the text its display format makes: widths a window gives or a user stored were
+// measured at another font.
+int DbGrid::neededWidth(int logicalColumn) const
+{
+    const QFontMetrics fm = fontMetrics();
+    const Field* f = model_->columnField(logicalColumn);
+    const QHeaderView* titles = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(titles);
+    option.text = model_->headerData(logicalColumn, Qt::Horizontal).toString();
+    option.section = logicalColumn;
+    option.fontMetrics = titles->fontMetrics();
+    const int title = option.text.isEmpty()
+        ? 0
+        : titles->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), titles).width();
+    int needed = qMax(title, FigureWidth(f, fm));
+    if (f && f->isLookup())
+        needed = qMax(needed, WidestChoiceWidth(*f, fm) + 10);
+    return needed;
+}
+
 int DbGrid::defaultWidth(int logicalColumn) const
 {
     const QVector<DbGridColumn>& columns = model_->columns();
@@ -289,11 +310,7 @@ int DbGrid::defaultWidth(int logicalColumn) const
         return 64;
     const QFontMetrics fm = fontMetrics();
     const Field* f = model_->columnField(logicalColumn);
-    const QString title = model_->headerData(logicalColumn, Qt::Horizontal).toString();
-    const QFontMetrics titleMetrics = horizontalHeader()->fontMetrics();
-    int needed = qMax(titleMetrics.horizontalAdvance(title) + 12, FigureWidth(f, fm));
-    if (f && f->isLookup())
-        needed = qMax(needed, WidestChoiceWidth(*f, fm) + 10);
+    const int needed = neededWidth(logicalColumn);
     if (columns[logicalColumn].width > 0)
         return qMax(columns[logicalColumn].width, qMin(needed, 500));
     int width = 64;
@@ -320,6 +337,28 @@ void DbGrid::applyColumnWidths()
     hiddenWidths_.clear();
     for (int l = 0; l < columns.size(); ++l)
         hideColumn(l, !columns[l].visible, defaultWidth(l));
+    keepAllColumnsInView();
+}
+
+void DbGrid::setKeepAllColumnsInView(bool keep)
+{
+    keepAllColumns_ = keep;
+    keepAllColumnsInView();
+}
+
+void DbGrid::keepAllColumnsInView()
+{
+    if (keepAllColumns_ && horizontalHeader()->count() > 0)
+        setMinimumWidth(allColumnsWidth());
+}
+
+// Another font or style: columns grow to what their titles and figures now need.
+void DbGrid::widenToNeeded()
+{
+    for (int l = 0; l < horizontalHeader()->count(); ++l)
+        if (!isColumnHidden(l) && columnWidth(l) < neededWidth(l))
+            setColumnWidth(l, neededWidth(l));
+    keepAllColumnsInView();
 }
 
 QString DbGrid::columnLayout() const
@@ -377,8 +416,9 @@ void DbGrid::applyLayout(const QString& layout)
             width = isColumnHidden(l) ? hiddenWidth(l) : columnWidth(l);
         const bool hidden
             = parts.size() > 2 ? parts.value(2).trimmed() == QLatin1String("0") : isColumnHidden(l);
-        hideColumn(l, hidden, qMax(width, FigureWidth(model_->columnField(l), fontMetrics())));
+        hideColumn(l, hidden, qMax(width, neededWidth(l)));
     }
+    keepAllColumnsInView();
 }
 
 void DbGrid::modelAboutToReset()
@@ -581,7 +621,10 @@ bool DbGrid::event(QEvent* event)
         event->accept();
         return true;
     }
-    return QTableView::event(event);
+    const bool handled = QTableView::event(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        widenToNeeded();
+    return handled;
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* event)

@@ -59,6 +59,8 @@ public:
     // The width that shows every visible column side by side: the columns, the row marks, the
     // frame and a vertical scroll bar.
     int allColumnsWidth() const;
+    // The grid is never narrower than allColumnsWidth(), measured anew whenever its columns are.
+    void setKeepAllColumnsInView(bool keep);
 
     // The column of the current cell.
     int selectedIndex() const;
@@ -132,8 +134,11 @@ private:
     void useCellEditor();
 
     int logical(int index) const;
+    int neededWidth(int logicalColumn) const;
     int defaultWidth(int logicalColumn) const;
     void applyColumnWidths();
+    void keepAllColumnsInView();
+    void widenToNeeded();
     void followTable();
     void titleSectionClicked(int logicalIndex);
     void deleteCurrent();
@@ -150,6 +155,7 @@ private:
     QString lastLayout_; // the user's layout, put back after the rows are made anew
     bool settingColumns_ = false;
     QHash<QString, int> hiddenWidths_; // width a hidden column gets back, by field name
+    bool keepAllColumns_ = false;
     bool readOnly_ = false;
     bool confirmDelete_ = true;
     bool autoSort_ = true;
