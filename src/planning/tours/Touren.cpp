@@ -26,7 +26,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/WindowFrame.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
