@@ -6,6 +6,8 @@
 #include "platform/db/StoredValue.h"
 #include "platform/db/Table.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <limits>
 
@@ -328,12 +330,23 @@ void Field::setAsBytes(const QByteArray& value)
     setValue(value);
 }
 
+// Typed into an amount, "9.500" means nine thousand five hundred, as the shown text groups it; only
+// what a user types is read this way, data files keep their own rules.
+QString Field::typedNumber(const QString& text) const
+{
+    if (type_ != ftFloat && type_ != ftCurrency)
+        return text;
+    static const QRegularExpression grouped(QStringLiteral("^\\s*[+-]?\\d{1,3}(\\.\\d{3})+\\s*$"));
+    return grouped.match(text).hasMatch() ? QString(text).remove(QLatin1Char('.')) : text;
+}
+
 void Field::setText(const QString& text)
 {
+    const QString typed = typedNumber(text);
     if (onSetText)
-        onSetText(*this, text);
+        onSetText(*this, typed);
     else
-        setAsString(text);
+        setAsString(typed);
 }
 
 void Field::clear()

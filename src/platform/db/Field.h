@@ -121,6 +121,7 @@ public:
     SetText onSetText;
 
 private:
+    QString typedNumber(const QString& text) const;
     friend class Table;
     Field(Table* table, const QString& name, TFieldType type, int size, TFieldKind kind);
     void assign(QVariant value); // converted value, limits checked

@@ -27,6 +27,7 @@ const QVector<Kind>& Kinds()
 {
     static const QVector<Kind> kinds = {
         {"P_Betrag", "5.000,00 €", "6000", "6000", 6000.0},
+        {"P_Betrag", "5.000,00 €", "9.500", "9.500", 9500.0}, // grouped as the amount is shown
         {"P_Menge", "12", "345", "345", 345},
         {"P_Faktor", "1,500", "2,25", "2,25", 2.25},
         {"P_Datum", "15.03.20", "01.02.2021", "01.02.2021", QDate(2021, 2, 1)},
