@@ -84,6 +84,29 @@ bool Above(const VirtualDisplay& display, unsigned long upper, unsigned long low
     return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
 }
 
+// The program started on a 1024 x 768 screen under the window manager, logged in; main stays 0
+// where that cannot be done here (skipped) or failed.
+struct ProgramFolders {
+    TempDir home, windir, runtime;
+};
+
+void StartAndLogIn(VirtualDisplay& display, ProgramFolders& folders, QProcess& program, unsigned long& main)
+{
+    for (const char* tool : {"openbox", "xdotool"})
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            << tool << " fehlt (scripts/install-deps).";
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
+    if (display.name().isEmpty())
+        GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
+    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }));
+    InitRights(folders.home.path());
+    ASSERT_TRUE(
+        StartOnDisplay(program, display, folders.home.path(), folders.windir.path(), folders.runtime.path()));
+    main = LogIn(display, program);
+    ASSERT_NE(main, 0UL) << program.readAllStandardError().toStdString();
+}
+
 #endif
 
 } // namespace
@@ -93,24 +116,15 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
-    for (const char* tool : {"openbox", "xdotool"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            << tool << " fehlt (scripts/install-deps).";
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
     const QRect screen(0, 0, 1024, 768);
     VirtualDisplay display(QStringLiteral("1024x768x24"));
-    if (display.name().isEmpty())
-        GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
-    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }));
-    TempDir home, windir, runtime;
-    InitRights(home.path());
+    ProgramFolders folders;
     QProcess program;
     const KillAtEnd stop{program};
-    ASSERT_TRUE(StartOnDisplay(program, display, home.path(), windir.path(), runtime.path()));
-
-    const unsigned long main = LogIn(display, program);
-    ASSERT_NE(main, 0UL) << program.readAllStandardError().toStdString();
+    unsigned long main = 0;
+    StartAndLogIn(display, folders, program, main);
+    if (main == 0)
+        return;
     const QRect mainFrame = SettledFrame(display, main);
     EXPECT_EQ(mainFrame.topLeft(), QPoint(0, 0)) << "the title bar with its close box is on the screen";
     EXPECT_TRUE(screen.contains(mainFrame)) << mainFrame.width() << "x" << mainFrame.height();
@@ -141,24 +155,15 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
-    for (const char* tool : {"openbox", "xdotool"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            << tool << " fehlt (scripts/install-deps).";
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
     const QRect screen(0, 0, 1024, 768);
     VirtualDisplay display(QStringLiteral("1024x768x24"));
-    if (display.name().isEmpty())
-        GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
-    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }));
-    TempDir home, windir, runtime;
-    InitRights(home.path());
+    ProgramFolders folders;
     QProcess program;
     const KillAtEnd stop{program};
-    ASSERT_TRUE(StartOnDisplay(program, display, home.path(), windir.path(), runtime.path()));
-
-    const unsigned long main = LogIn(display, program);
-    ASSERT_NE(main, 0UL) << program.readAllStandardError().toStdString();
+    unsigned long main = 0;
+    StartAndLogIn(display, folders, program, main);
+    if (main == 0)
+        return;
     const QRect mainFrame = SettledFrame(display, main);
     ASSERT_FALSE(mainFrame.isEmpty());
     QList<unsigned long> backdrops;

@@ -255,12 +255,7 @@ void CheckAllColumnsInView(const QWidget& window, QStringList& faults)
 
 void AddRow(const char* table, const QVariantMap& values)
 {
-    Table t(QStringLiteral("TuloDB"), QString::fromLatin1(table));
-    t.open();
-    t.append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        t.fieldByName(it.key())->setValue(it.value());
-    t.post();
+    AddRows({{table, values}});
 }
 
 using TextsInView = FreshProgramFolder;
