@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogColumns.h"
 
+#include "platform/ui/AppEventFilter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFileDialog>
@@ -50,9 +52,5 @@ private:
 
 void WidenFileDialogColumns()
 {
-    static FileDialogFilter* filter = nullptr;
-    if (filter || !qApp)
-        return;
-    filter = new FileDialogFilter(qApp);
-    qApp->installEventFilter(filter);
+    AppEventFilter<FileDialogFilter>();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/keys/Accelerators.h"
 
+#include "platform/ui/AppEventFilter.h"
 #include "platform/ui/keys/PageFocus.h"
 
 #include <QAbstractButton>
@@ -224,9 +225,5 @@ protected:
 
 void Accelerators::install()
 {
-    static QPointer<AcceleratorFilter> filter;
-    if (filter || !QApplication::instance())
-        return;
-    filter = new AcceleratorFilter(QApplication::instance());
-    QApplication::instance()->installEventFilter(filter);
+    AppEventFilter<AcceleratorFilter>();
 }

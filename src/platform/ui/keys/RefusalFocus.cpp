@@ -1,5 +1,7 @@
 #include "platform/ui/keys/RefusalFocus.h"
 
+#include "platform/ui/AppEventFilter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -51,12 +53,7 @@ private:
 
 ClickDrop* Drop()
 {
-    static QPointer<ClickDrop> drop;
-    if (!drop && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        drop = new ClickDrop(qApp);
-        qApp->installEventFilter(drop);
-    }
-    return drop;
+    return AppEventFilter<ClickDrop>();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/window/EscapeClose.h"
 
+#include "platform/ui/AppEventFilter.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -46,11 +48,7 @@ protected:
 
 void EscapeClose::install()
 {
-    static QPointer<EscapeFilter> filter;
-    if (filter || !QApplication::instance())
-        return;
-    filter = new EscapeFilter(QApplication::instance());
-    QApplication::instance()->installEventFilter(filter);
+    AppEventFilter<EscapeFilter>();
 }
 
 void EscapeClose::keepOpen(QWidget& window)

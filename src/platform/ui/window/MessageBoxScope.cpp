@@ -1,5 +1,6 @@
 #include "platform/ui/window/MessageBoxScope.h"
 
+#include "platform/ui/AppEventFilter.h"
 #include "platform/ui/keys/RefusalFocus.h"
 
 #include <QApplication>
@@ -85,12 +86,7 @@ private:
 
 ActivationHold* Hold()
 {
-    static QPointer<ActivationHold> hold;
-    if (!hold && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        hold = new ActivationHold(qApp);
-        qApp->installEventFilter(hold);
-    }
-    return hold;
+    return AppEventFilter<ActivationHold>();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/window/WindowFrame.h"
 
+#include "platform/ui/AppEventFilter.h"
 #include "platform/ui/window/OwnedWindows.h"
 
 #include <QApplication>
@@ -256,11 +257,7 @@ void WindowFrame::fitOnScreen(QWidget& window)
 
 void WindowFrame::keepWindowsOnScreen()
 {
-    static QPointer<OnScreenKeeper> keeper;
-    if (keeper || !QCoreApplication::instance())
-        return;
-    keeper = new OnScreenKeeper(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(keeper);
+    AppEventFilter<OnScreenKeeper>();
 }
 
 void WindowFrame::setAssumedMargins(const QMargins& margins)
