@@ -3,11 +3,13 @@
 #include "core/base/Money.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbText.h"
 #include "platform/ui/NewNamed.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +37,19 @@ void AddOpenItemFilterBar(
     search = NewNamed<QLineEdit>("EditSearch", owner);
     searchLabel->setBuddy(search);
     layout->addWidget(search);
+}
+
+QLabel* AddOpenItemShownField(QWidget* owner, QGridLayout* layout, const QString& caption, const char* name,
+    DataSource* source, const char* field, int row, int column)
+{
+    auto* label = new QLabel(caption, owner);
+    layout->addWidget(label, row, column * 2);
+    auto* text = new DbText(owner);
+    text->setObjectName(QLatin1String(name));
+    text->bind(source, QLatin1String(field));
+    text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(text, row, column * 2 + 1);
+    return text;
 }
 
 QString OpenItemSaldoText(double amount)

@@ -13,6 +13,7 @@ class DbNavigator;
 class QCheckBox;
 class QComboBox;
 class QBoxLayout;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -28,6 +29,11 @@ QPushButton* OpenItemButton(const QString& text, const char* name, QWidget* pare
 // appended to the layout.
 void AddOpenItemFilterBar(
     QWidget* owner, QBoxLayout* layout, const QStringList& choices, QComboBox*& filter, QLineEdit*& search);
+
+// A field of the current item shown read-only: its caption in column 2 * column of the row, the value
+// (a "DbText" named name, bound to field of the source) beside it; the value.
+QLabel* AddOpenItemShownField(QWidget* owner, QGridLayout* layout, const QString& caption, const char* name,
+    DataSource* source, const char* field, int row, int column = 0);
 
 // A balance amount as the balance labels show it: money text right-justified to 17 places.
 QString OpenItemSaldoText(double amount);

@@ -50,6 +50,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -258,6 +259,15 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     detail->addLayout(left, 2);
 
     auto* right = new QVBoxLayout;
+    // The due date and the terms decide whether to dun; they are the item's, so read-only.
+    auto* terms = new QGridLayout;
+    DBTextFaelligDatum = AddOpenItemShownField(
+        this, terms, QStringLiteral("Fällig am"), "DBTextFaelligDatum", dm.DsOPosten, "R_FaelligDatum", 0);
+    DBTextSkonto = AddOpenItemShownField(
+        this, terms, QStringLiteral("Skonto %"), "DBTextSkonto", dm.DsOPosten, "R_ZahlBedSkonto", 1);
+    DBTextNettoTage = AddOpenItemShownField(
+        this, terms, QStringLiteral("Skonto Tage"), "DBTextNettoTage", dm.DsOPosten, "R_ZahlBedNettoTage", 2);
+    right->addLayout(terms);
     const auto saldo = [this, right](const QString& caption, const char* name) {
         return AddOpenItemSaldo(this, right, caption, name);
     };
@@ -866,7 +876,7 @@ void TF_Oposten::runAuslagerung(TDateTime cutoff)
     bool complete = false;
     const bool prepared = RunDbAction([&] {
         showProgress(QStringLiteral("OP-Datei wird vorbereitet."));
-        ClearOpostenAuslagMarks();
+        ClearOpostenAuslagMarks([this] { showProgress(QStringLiteral("Zahlungsdatei wird vorbereitet.")); });
         if (CountSettledOpostenUpTo(cutoff) == 0) {
             PanelProgress->hide();
             ShowErrorBox(QStringLiteral("Keine Einträge gefunden!"));

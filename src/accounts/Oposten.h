@@ -58,6 +58,9 @@ public:
     DbGrid* GridOposten;
     DbGrid* GridZahlung;
     DbNavigator* Navigator;
+    QLabel* DBTextFaelligDatum; // "Fällig am"
+    QLabel* DBTextSkonto; // "Skonto %"
+    QLabel* DBTextNettoTage; // "Skonto Tage"
     QLabel* LabelObjektSaldo;
     QLabel* LabelKundeSaldo;
     QLabel* LabelGesamtSaldo;

@@ -2,13 +2,18 @@
 #include "accounts/OpostenRules.h"
 #include "core/base/Money.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace
 {
@@ -227,4 +232,58 @@ TEST_F(OpostenWindowTest, FiltersShowTheirRowsAndCaption)
         EXPECT_EQ(w.reportCaption(), QString::fromLatin1(c.caption));
         EXPECT_EQ(w.GroupKtoAusz->isVisibleTo(&w), c.kind == OPFilterObjekt || c.kind == OPFilterKunde);
     }
+}
+
+TEST_F(OpostenWindowTest, DetailPanelShowsDueDateAndTermsOfTheRowTheListIsOn)
+{
+    const struct {
+        const char* nr;
+        QVariant due;
+        double skonto;
+        int days;
+        const char* dueText;
+        const char* skontoText;
+    } rows[] = {
+        {"RG-1", QDate(2026, 1, 24), 2.0, 10, "24.01.2026", "2"},
+        {"RG-2", QVariant(), 0.0, 0, "", "0"},
+        {"RG-3", QDate(2026, 4, 30), 3.5, 30, "30.04.2026", "3,5"},
+    };
+    {
+        Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+        t.open();
+        for (const auto& r : rows) {
+            ASSERT_TRUE(t.locate(QStringLiteral("R_Nr"), QString::fromLatin1(r.nr)));
+            t.edit();
+            t.fieldByName(QStringLiteral("R_FaelligDatum"))->setValue(r.due);
+            t.fieldByName(QStringLiteral("R_ZahlBedSkonto"))->setAsFloat(r.skonto);
+            t.fieldByName(QStringLiteral("R_ZahlBedNettoTage"))->setAsInteger(r.days);
+            t.post();
+        }
+    }
+    TF_Oposten& w = window();
+    QApplication::setActiveWindow(&w);
+    w.GridOposten->setFocus();
+    for (int i = 0; i < 3; ++i) {
+        const auto& r = rows[i];
+        SCOPED_TRACE(r.nr);
+        if (i > 0)
+            QTest::keyClick(w.GridOposten, Qt::Key_Down);
+        ASSERT_EQ(dm().TabOposten->fieldByName(QStringLiteral("R_Nr"))->asString(), QLatin1String(r.nr));
+        const auto shown = [&w](const char* name) {
+            auto* label = w.findChild<QLabel*>(QLatin1String(name));
+            EXPECT_NE(label, nullptr) << name;
+            return label && label->isVisibleTo(&w) ? label->text().trimmed() : QStringLiteral("<hidden>");
+        };
+        EXPECT_EQ(shown("DBTextFaelligDatum"), QLatin1String(r.dueText));
+        EXPECT_EQ(shown("DBTextSkonto"), QLatin1String(r.skontoText));
+        EXPECT_EQ(shown("DBTextNettoTage"), QString::number(r.days));
+    }
+    // Each under its caption.
+    for (const char* caption : {"Fällig am", "Skonto %", "Skonto Tage"}) {
+        const QList<QLabel*> labels = w.findChildren<QLabel*>();
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [caption](QLabel* l) {
+            return l->text() == QString::fromUtf8(caption) && l->isVisible();
+        })) << caption;
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }
