@@ -9,11 +9,15 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "planning/generation/TaglistGeneration.h"
+#include "planning/generation/TaglistProgressPanel.h"
 #include "support/HookRestore.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 #include <stdexcept>
@@ -159,4 +163,41 @@ TEST_F(GenerationDialog, TheBackupOfferedFirstIsNamedAfterTheDateTheWindowShows)
         header.endsWith(QStringLiteral(":Autosicherung vor Tageslisten-Erstellung für den 20.01.2030")))
         << header.toStdString();
     EXPECT_EQ(boxes->texts().last(), QStringLiteral("Es wurden 1 Tageslisten erzeugt"));
+}
+
+TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridAndKeepsItsCountsAfterTheRun)
+{
+    QWidget window;
+    window.setObjectName(QStringLiteral("F_Taglist"));
+    auto* layout = new QHBoxLayout(&window);
+    auto* tours = new QWidget(&window);
+    tours->setObjectName(QStringLiteral("GridTour"));
+    tours->setFixedWidth(300);
+    layout->addWidget(tours);
+    layout->addWidget(new QWidget(&window), 1);
+    window.setGeometry(40, 30, 1000, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    StartTaglistGeneration(
+        &window, kDialogToday, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
+    EXPECT_EQ(boxes->texts().last(), QStringLiteral("Es wurden 1 Tageslisten erzeugt"));
+    const QList<TF_TaglistProgress*> panels = window.findChildren<TF_TaglistProgress*>();
+    ASSERT_EQ(panels.size(), 1);
+    TF_TaglistProgress* panel = panels.first();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->lbCaption->text(), QStringLiteral("Tageslisten-Erstellung:"));
+    EXPECT_EQ(panel->lbCounter->text(), QStringLiteral("    1    1"));
+    const int gridRight = tours->mapTo(&window, QPoint(tours->width(), 0)).x();
+    EXPECT_EQ(panel->frameGeometry().topLeft(), window.pos() + QPoint(gridRight + 60, 60));
+
+    // A second run of the window uses the same panel; a run that generates nothing shows 0.
+    pickerCalls_ = 0;
+    boxes->enqueue(MessageAnswer::Ok);
+    StartTaglistGeneration(
+        &window, kDialogToday, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
+    EXPECT_EQ(window.findChildren<TF_TaglistProgress*>().size(), 1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->lbCounter->text(), QStringLiteral("    0    0"));
+    EXPECT_FALSE(panel->btnAbbruch->isEnabled());
 }

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 
+#include <memory>
+
 namespace
 {
 
@@ -66,6 +68,15 @@ public:
     GenerationWaitCursor& operator=(const GenerationWaitCursor&) = delete;
 };
 
+// Beside the tour grid, 60 pixels right of its right edge and 60 below the window's top.
+QPoint ProgressPanelPlace(QWidget& parent)
+{
+    QWidget& window = *parent.window();
+    const auto* tours = window.findChild<QWidget*>(QStringLiteral("GridTour"));
+    const int right = tours ? tours->mapTo(&window, QPoint(tours->width(), 0)).x() : 0;
+    return window.pos() + QPoint(right + 60, 60);
+}
+
 } // namespace
 
 void StartTaglistGeneration(
@@ -101,10 +112,17 @@ void StartTaglistGeneration(
             QStringLiteral("Autosicherung vor Tageslisten-Erstellung für den ")
                 + shown.toString(QStringLiteral("dd.MM.yyyy")));
 
-    auto* panel = new TF_TaglistProgress(parent);
-    panel->setAttribute(Qt::WA_DeleteOnClose);
+    // Without a window to close it, the panel goes at the end of the run.
+    std::unique_ptr<TF_TaglistProgress> ownPanel;
+    TF_TaglistProgress* panel = parent ? parent->findChild<TF_TaglistProgress*>() : nullptr;
+    if (!panel) {
+        panel = new TF_TaglistProgress(parent);
+        if (!parent)
+            ownPanel.reset(panel);
+    }
     if (parent)
-        WindowFrame::placeFrame(*panel, parent->mapToGlobal(QPoint(parent->width() / 3 + 60, 60)));
+        WindowFrame::placeFrame(*panel, ProgressPanelPlace(*parent));
+    panel->start();
     panel->show();
     TaglistRunResult result;
     QString error;
@@ -112,7 +130,9 @@ void StartTaglistGeneration(
         GenerationWaitCursor wait;
         try {
             result = CreateTaglisten(from, to, [panel](const TaglistProgress& p) {
-                panel->showCounts(p.dayTourDays, p.dayActivities);
+                // The counter changes with each tour day written; a day without any leaves it.
+                if (p.dayTourDays > 0)
+                    panel->showCounts(p.dayTourDays, p.dayActivities);
                 QApplication::processEvents();
                 return !panel->cancelled();
             });
@@ -125,7 +145,7 @@ void StartTaglistGeneration(
     DayListUiHooks& ui = DayListUi();
     if (ui.EnableTaglistGrids.isSet())
         ui.EnableTaglistGrids();
-    panel->close();
+    panel->finish();
     // An error is reported as one, never after a notice of success.
     if (!error.isEmpty()) {
         ShowErrorBox(QStringLiteral("Die Tageslisten-Erstellung wurde abgebrochen:\r") + error);

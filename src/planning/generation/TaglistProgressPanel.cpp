@@ -24,6 +24,18 @@ TF_TaglistProgress::TF_TaglistProgress(QWidget* parent)
     showCounts(0, 0);
 }
 
+void TF_TaglistProgress::start()
+{
+    cancelled_ = false;
+    btnAbbruch->setEnabled(true);
+    showCounts(0, 0);
+}
+
+void TF_TaglistProgress::finish()
+{
+    btnAbbruch->setEnabled(false);
+}
+
 void TF_TaglistProgress::showCounts(int tourDays, int activities)
 {
     lbCounter->setText(QStringLiteral("%1%2")

@@ -6,13 +6,17 @@ class QLabel;
 class QPushButton;
 
 // "Tageslisten-Erstellung:": the counts of tour days and activities of the day being generated
-// and an "Abbruch" button that stops the run after the current tour day.
+// and an "Abbruch" button that stops the run after the current tour day. After the run it keeps
+// its last counts; a later run of the same window starts it again.
 class TF_TaglistProgress : public QWidget
 {
     Q_OBJECT
 public:
     explicit TF_TaglistProgress(QWidget* parent = nullptr);
 
+    // A run begins (counts 0, "Abbruch" armed) or has ended (nothing left to stop).
+    void start();
+    void finish();
     void showCounts(int tourDays, int activities);
     bool cancelled() const { return cancelled_; }
 
