@@ -7,7 +7,9 @@
 #include "platform/ui/MessageBackend.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace
@@ -55,6 +58,13 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent)
     b->setObjectName(name);
     b->setAutoDefault(false);
     return b;
+}
+
+// The user's documents folder; the home folder where there is none.
+QString PdfStartFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 } // namespace
@@ -233,10 +243,18 @@ void ReportPreviewDialog::savePdf()
 {
     QString name = report_.title.isEmpty() ? QStringLiteral("Bericht") : report_.title;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Als PDF speichern"),
-        name + QStringLiteral(".pdf"), QStringLiteral("PDF-Dateien (*.pdf)"));
-    if (file.isEmpty())
+    QFileDialog dialog(
+        this, QStringLiteral("Als PDF speichern"), PdfStartFolder(), QStringLiteral("PDF-Dateien (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("SavePdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(name + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
+    QString file = dialog.selectedFiles().constFirst();
+    // A PDF opens by a double click only under its own suffix, whatever the dialog made of it.
+    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
     try {
         report_.exportToPdf(file);
     } catch (const ReportError& e) {

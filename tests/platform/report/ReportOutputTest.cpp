@@ -1,12 +1,22 @@
 #include "ReportFixture.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportPreview.h"
+#include "support/ModalScript.h"
+#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 // Printer, PDF errors and the preview window.
@@ -77,4 +87,68 @@ TEST_F(ReportTest, PreviewReturnsWhenTheWindowIsClosed)
     });
     report->preview();
     EXPECT_EQ(report->pages().size(), 1u);
+}
+
+TEST_F(ReportTest, PdfIsSavedFromTheDocumentsFolderUnderItsSuffix)
+{
+    fill(3);
+    makeList();
+    ASSERT_EQ(report->prepare(true), 1);
+    // The user's documents folder lies in a home of the test's own.
+    TempDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Dokumente")));
+    QFile dirs(home.file("config/user-dirs.dirs"));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("config")) && dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    dirs.close();
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        oldConfig.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.file("config").toLocal8Bit());
+    const QString documents = home.file("Dokumente");
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), documents);
+
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"Monatsliste", "Monatsliste.pdf"},
+        {"Stand 12.2026", "Stand 12.2026.pdf"},
+        {"Kopie.PDF", "Kopie.PDF"},
+    };
+    ReportPreviewDialog dialog(*report);
+    dialog.show();
+    auto* pdf = dialog.findChild<QPushButton*>("btnPdf");
+    ASSERT_NE(pdf, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QString startFolder;
+        QString proposed;
+        ModalScript script{[&](QWidget* modal) {
+            auto* files = qobject_cast<QFileDialog*>(modal);
+            auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+            if (!files || !name) {
+                ADD_FAILURE() << "not the file dialog: " << modal->objectName().toStdString();
+                modal->close();
+                return;
+            }
+            startFolder = files->directory().absolutePath();
+            proposed = name->text();
+            name->selectAll();
+            QTest::keyClicks(name, QString::fromUtf8(c.typed));
+            QTest::keyClick(name, Qt::Key_Return);
+        }};
+        pdf->click();
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(startFolder, documents);
+        EXPECT_EQ(proposed, QStringLiteral("Testliste.pdf"));
+        const QString saved = documents + u'/' + QString::fromUtf8(c.saved);
+        ASSERT_TRUE(QFileInfo::exists(saved)) << QDir(documents).entryList().join(u'|').toStdString();
+        EXPECT_TRUE(PdfPages(saved).join(u'\n').contains(QStringLiteral("Zeile 3")));
+    }
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 3);
 }
