@@ -70,6 +70,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 
 namespace
 {
@@ -256,9 +257,12 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     SetupPaymentTable(*payments_, *items(), [this] { RecalcOPosten(true); });
     dsZahlung_ = new DataSource(payments_.get(), this);
     AddOpenItemPayments(this, left, dsZahlung_, GridZahlung, navZahlung_);
-    detail->addLayout(left, 2);
+    detail->addLayout(left, 3);
 
-    auto* right = new QVBoxLayout;
+    // Figures and commands beside the payments, the print groups on their own column: the panel
+    // stays low, so the list keeps its rows.
+    auto* middle = new QVBoxLayout;
+    auto* figures = new QHBoxLayout;
     // The due date and the terms decide whether to dun; they are the item's, so read-only.
     auto* terms = new QGridLayout;
     DBTextFaelligDatum = AddOpenItemShownField(
@@ -267,13 +271,17 @@ TF_Oposten::TF_Oposten(QWidget* parent)
         this, terms, QStringLiteral("Skonto %"), "DBTextSkonto", dm.DsOPosten, "R_ZahlBedSkonto", 1);
     DBTextNettoTage = AddOpenItemShownField(
         this, terms, QStringLiteral("Skonto Tage"), "DBTextNettoTage", dm.DsOPosten, "R_ZahlBedNettoTage", 2);
-    right->addLayout(terms);
-    const auto saldo = [this, right](const QString& caption, const char* name) {
-        return AddOpenItemSaldo(this, right, caption, name);
+    figures->addLayout(terms, 1);
+    figures->addSpacing(16);
+    auto* saldi = new QVBoxLayout;
+    const auto saldo = [this, saldi](const QString& caption, const char* name) {
+        return AddOpenItemSaldo(this, saldi, caption, name);
     };
     LabelObjektSaldo = saldo(QStringLiteral("Objekt Saldo"), "LabelObjektSaldo");
     LabelKundeSaldo = saldo(QStringLiteral("Kunde Saldo"), "LabelKundeSaldo");
     LabelGesamtSaldo = saldo(QStringLiteral("Gesamtsaldo"), "LabelGesamtSaldo");
+    figures->addLayout(saldi, 1);
+    middle->addLayout(figures);
     BitBtnRecalc = OpenItemButton(QStringLiteral("Rechnen"), "BitBtnRecalc", this);
     Button1 = OpenItemButton(QStringLiteral("Ändern"), "Button1", this);
     btnErledigen = OpenItemButton(QStringLiteral("Erledigen"), "btnErledigen", this);
@@ -281,14 +289,23 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     sbtnAuslag = OpenItemButton(QStringLiteral("Auslagern"), "sbtnAuslag", this);
     btnPost = OpenItemButton(QStringLiteral("Überneh&men"), "btnPost", this);
     btnCancel = OpenItemButton(QStringLiteral("&Abbrechen"), "btnCancel", this);
-    for (QPushButton* b : {BitBtnRecalc, Button1, btnErledigen, btnMahnung, sbtnAuslag, btnPost, btnCancel})
-        right->addWidget(b);
+    auto* commands = new QGridLayout;
+    QPushButton* const inPairs[]
+        = {BitBtnRecalc, Button1, btnMahnung, btnErledigen, sbtnAuslag, nullptr, btnPost, btnCancel};
+    for (int i = 0; i < int(std::size(inPairs)); ++i)
+        if (inPairs[i])
+            commands->addWidget(inPairs[i], i / 2, i % 2);
+    middle->addLayout(commands);
+    middle->addStretch(1);
+    detail->addLayout(middle, 2);
     // They act on the grid that had the focus, so they do not take it.
     btnPost->setFocusPolicy(Qt::NoFocus);
     btnCancel->setFocusPolicy(Qt::NoFocus);
+    auto* right = new QVBoxLayout;
     AddOpenItemPrintGroups(this, right,
         {sbtnOPListPrint, sbtnOPListPreview, sbtnZahlPrint, sbtnZahlPreview, sbtnKtoPrint, sbtnKtoPreview,
             sbtnRechPrint, sbtnRechPreview, GroupKtoAusz});
+    right->addStretch(1);
     detail->addLayout(right, 1);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
