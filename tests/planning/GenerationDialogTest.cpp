@@ -16,8 +16,10 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <stdexcept>
@@ -167,15 +169,19 @@ TEST_F(GenerationDialog, TheBackupOfferedFirstIsNamedAfterTheDateTheWindowShows)
 
 TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridAndKeepsItsCountsAfterTheRun)
 {
+    // The tour grid is wider than its columns: the panel stands beside the columns, over the
+    // grid's empty part, not over the window's buttons.
     QWidget window;
     window.setObjectName(QStringLiteral("F_Taglist"));
     auto* layout = new QHBoxLayout(&window);
-    auto* tours = new QWidget(&window);
+    auto* tours = new QTableWidget(3, 3, &window);
     tours->setObjectName(QStringLiteral("GridTour"));
-    tours->setFixedWidth(300);
+    for (int c = 0; c < 3; ++c)
+        tours->setColumnWidth(c, 80);
+    tours->setFixedWidth(600);
     layout->addWidget(tours);
     layout->addWidget(new QWidget(&window), 1);
-    window.setGeometry(40, 30, 1000, 700);
+    window.setGeometry(40, 30, 1000, 500);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -186,12 +192,17 @@ TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridAndKeepsItsCount
     ASSERT_EQ(panels.size(), 1);
     TF_TaglistProgress* panel = panels.first();
     EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("Tageslisten-Erstellung:"));
     EXPECT_EQ(panel->lbCaption->text(), QStringLiteral("Tageslisten-Erstellung:"));
+    // The counts of the last tour day written, not those of the empty day after it.
     EXPECT_EQ(panel->lbCounter->text(), QStringLiteral("    1    1"));
-    const int gridRight = tours->mapTo(&window, QPoint(tours->width(), 0)).x();
-    EXPECT_EQ(panel->frameGeometry().topLeft(), window.pos() + QPoint(gridRight + 60, 60));
+    const QHeaderView* header = tours->horizontalHeader();
+    const int columnsEnd
+        = header->mapTo(&window, QPoint(header->sectionViewportPosition(2) + header->sectionSize(2), 0)).x();
+    EXPECT_NEAR(panel->frameGeometry().left(), window.pos().x() + columnsEnd + 60, 2);
+    EXPECT_EQ(panel->frameGeometry().top(), window.pos().y() + 60);
 
-    // A second run of the window uses the same panel; a run that generates nothing shows 0.
+    // A second run of the window uses the same panel; a run that writes nothing shows 0.
     pickerCalls_ = 0;
     boxes->enqueue(MessageAnswer::Ok);
     StartTaglistGeneration(

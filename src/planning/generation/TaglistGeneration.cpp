@@ -15,6 +15,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <memory>
 
@@ -68,13 +70,26 @@ public:
     GenerationWaitCursor& operator=(const GenerationWaitCursor&) = delete;
 };
 
+// Where the tour grid ends as the user sees it: after its last column when the grid is wider.
+int TourGridRight(const QWidget& window)
+{
+    const auto* tours = window.findChild<QWidget*>(QStringLiteral("GridTour"));
+    if (!tours)
+        return 0;
+    int width = tours->width();
+    if (const auto* table = qobject_cast<const QTableView*>(tours)) {
+        const int columns = table->frameWidth() * 2 + table->horizontalHeader()->length()
+            + (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0);
+        width = qMin(width, columns);
+    }
+    return tours->mapTo(&window, QPoint(width, 0)).x();
+}
+
 // Beside the tour grid, 60 pixels right of its right edge and 60 below the window's top.
 QPoint ProgressPanelPlace(QWidget& parent)
 {
     QWidget& window = *parent.window();
-    const auto* tours = window.findChild<QWidget*>(QStringLiteral("GridTour"));
-    const int right = tours ? tours->mapTo(&window, QPoint(tours->width(), 0)).x() : 0;
-    return window.pos() + QPoint(right + 60, 60);
+    return window.pos() + QPoint(TourGridRight(window) + 60, 60);
 }
 
 } // namespace

@@ -21,6 +21,8 @@ TF_TaglistProgress::TF_TaglistProgress(QWidget* parent)
     layout->addWidget(lbCounter);
     layout->addWidget(btnAbbruch);
     connect(btnAbbruch, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    // Room for the caption in the title bar beside its buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
     showCounts(0, 0);
 }
 
