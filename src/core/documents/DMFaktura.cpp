@@ -4,6 +4,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -27,23 +28,6 @@ using RowValue::Str;
 
 bool g_lineBusy = false;
 bool g_totalsBusy = false;
-
-// Set on entry, cleared on every way out.
-class BusyFlag
-{
-public:
-    explicit BusyFlag(bool& flag)
-        : flag_(flag)
-    {
-        flag_ = true;
-    }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& flag_;
-};
 
 bool newRecordFlag()
 {
@@ -140,7 +124,7 @@ void CalcDocLine(Table& lines, Table& header)
 {
     if (g_lineBusy || newRecordFlag())
         return;
-    BusyFlag busy(g_lineBusy);
+    RuleRunning busy(g_lineBusy);
     if (Int(lines, "S_PosArt") >= PosArtText && !isIncomingInvoiceLines(lines))
         return;
     const double net = RoundMoney(Float(lines, "S_Menge") * Float(lines, "S_EPreis"));
@@ -160,7 +144,7 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
 {
     if (lineCalcLock() || newRecordFlag() || g_totalsBusy)
         return;
-    BusyFlag busy(g_totalsBusy);
+    RuleRunning busy(g_totalsBusy);
     if (lines.state() == dsEdit || lines.state() == dsInsert)
         lines.post();
     if (!header.isActive() || (header.isEmpty() && header.state() == dsBrowse))

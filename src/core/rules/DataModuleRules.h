@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/Datamod1.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 
 #include <functional>
 #include <type_traits>
@@ -62,20 +63,11 @@ void ChainHandler(
 }
 
 // Sets NewRecordFlag while a new-record rule fills in defaults; restores it on every way out.
-class NewRecordScope
+class NewRecordScope : public RuleFlagScope
 {
 public:
     explicit NewRecordScope(TDataModule1& dm)
-        : flag_(dm.NewRecordFlag)
-        , previous_(dm.NewRecordFlag)
+        : RuleFlagScope(dm.NewRecordFlag)
     {
-        flag_ = true;
     }
-    ~NewRecordScope() { flag_ = previous_; }
-    NewRecordScope(const NewRecordScope&) = delete;
-    NewRecordScope& operator=(const NewRecordScope&) = delete;
-
-private:
-    bool& flag_;
-    bool previous_;
 };

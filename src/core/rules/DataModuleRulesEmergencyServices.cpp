@@ -4,6 +4,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/NumberProposals.h"
 #include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesCascade.h"
 #include "core/rules/RulesKunden.h"

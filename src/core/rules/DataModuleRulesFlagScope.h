@@ -6,16 +6,32 @@ class RuleFlagScope
 {
 public:
     explicit RuleFlagScope(bool& flag)
-        : flag_(flag)
-        , previous_(flag)
+        : RuleFlagScope(flag, flag)
     {
-        flag_ = true;
     }
-    ~RuleFlagScope() { flag_ = previous_; }
+    ~RuleFlagScope() { flag_ = onExit_; }
     RuleFlagScope(const RuleFlagScope&) = delete;
     RuleFlagScope& operator=(const RuleFlagScope&) = delete;
 
+protected:
+    RuleFlagScope(bool& flag, bool onExit)
+        : flag_(flag)
+        , onExit_(onExit)
+    {
+        flag_ = true;
+    }
+
 private:
     bool& flag_;
-    bool previous_;
+    bool onExit_;
+};
+
+// The same for a handler that clears its flag on every way out, whatever it was before.
+class RuleRunning : public RuleFlagScope
+{
+public:
+    explicit RuleRunning(bool& flag)
+        : RuleFlagScope(flag, false)
+    {
+    }
 };

@@ -9,6 +9,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataToolERLine.h"
 #include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/RulesCascade.h"
 #include "platform/db/Errors.h"

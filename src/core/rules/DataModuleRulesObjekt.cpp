@@ -7,6 +7,7 @@
 #include "core/data/NumberProposals.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesCascade.h"
 #include "core/rules/RulesKunden.h"

@@ -5,6 +5,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DataTool.h"
 #include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesCascade.h"
 #include "core/rules/RulesKunden.h"

@@ -31,24 +31,6 @@ void AttachMasterCascadeCleanup(TDataModule1& dm, Table* master);
 inline const QString kLinkedRowsDeleted = QStringLiteral("Verknüpfte Datenbankeinträge wurden gelöscht");
 inline const QString kLinkedRowsCorrected = QStringLiteral("Verknüpfte Datenbankeinträge wurden korrigiert");
 
-// Sets a rule's running flag for the length of a handler, so that its own writes into the field
-// do not start it again; cleared on every way out.
-class RuleRunning
-{
-public:
-    explicit RuleRunning(bool& flag)
-        : flag_(flag)
-    {
-        flag_ = true;
-    }
-    ~RuleRunning() { flag_ = false; }
-    RuleRunning(const RuleRunning&) = delete;
-    RuleRunning& operator=(const RuleRunning&) = delete;
-
-private:
-    bool& flag_;
-};
-
 // The progress list of a cascade: caption "Datenbank-Manager" at 200, 200 with its first line;
 // closed when the object goes, also on an error.
 class CascadeProgress
