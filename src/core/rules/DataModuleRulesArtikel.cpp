@@ -45,6 +45,21 @@ ArtikelPersonalState& ArtikelPersonalStateOf(TDataModule1& dm)
     return dm.ruleState<ArtikelPersonalState>();
 }
 
+// Writes one money field of the staff row from its other fields; the rule's own write does not
+// start it again.
+void SetPersonalMoney(
+    TDataModule1& dm, bool ArtikelPersonalState::*running, const char* field, double (*amount)(const Table*))
+{
+    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
+    if (state.*running)
+        return;
+    RuleFlagScope scope(state.*running);
+    Table* t = dm.TabPersonal;
+    const double value = amount(t);
+    EnsureEditState(t);
+    SetMoney(*t, field, value);
+}
+
 bool MoneyDiffers(double a, double b)
 {
     return std::abs(a - b) >= 0.005;
@@ -213,38 +228,21 @@ ArtikelPersonalUiHooks& ArtikelPersonalUi()
 
 void CalcPersonalEinstandspreis(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
-    if (state.einstandRunning)
-        return;
-    RuleFlagScope running(state.einstandRunning);
-    Table* t = dm.TabPersonal;
-    const double price = Float(t, "P_Gemeinkosten") + Float(t, "P_LNebenkosten") + Float(t, "P_Bruttolohn");
-    EnsureEditState(t);
-    SetMoney(*t, "P_Einstandspreis", price);
+    SetPersonalMoney(dm, &ArtikelPersonalState::einstandRunning, "P_Einstandspreis", [](const Table* t) {
+        return Float(t, "P_Gemeinkosten") + Float(t, "P_LNebenkosten") + Float(t, "P_Bruttolohn");
+    });
 }
 
 void CalcPersonalLohnVkPreis(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
-    if (state.lohnVkRunning)
-        return;
-    RuleFlagScope running(state.lohnVkRunning);
-    Table* t = dm.TabPersonal;
-    const double price = Float(t, "P_Selbstkostenpreis") + Float(t, "P_Gewinnaufschlag");
-    EnsureEditState(t);
-    SetMoney(*t, "P_LohnVkPreis", price);
+    SetPersonalMoney(dm, &ArtikelPersonalState::lohnVkRunning, "P_LohnVkPreis",
+        [](const Table* t) { return Float(t, "P_Selbstkostenpreis") + Float(t, "P_Gewinnaufschlag"); });
 }
 
 void CalcPersonalGewinnaufschlag(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
-    if (state.gewinnRunning)
-        return;
-    RuleFlagScope running(state.gewinnRunning);
-    Table* t = dm.TabPersonal;
-    const double markup = Float(t, "P_LohnVkPreis") - Float(t, "P_Selbstkostenpreis");
-    EnsureEditState(t);
-    SetMoney(*t, "P_Gewinnaufschlag", markup);
+    SetPersonalMoney(dm, &ArtikelPersonalState::gewinnRunning, "P_Gewinnaufschlag",
+        [](const Table* t) { return Float(t, "P_LohnVkPreis") - Float(t, "P_Selbstkostenpreis"); });
 }
 
 void CalcPersonalKostensaetze(TDataModule1& dm)
