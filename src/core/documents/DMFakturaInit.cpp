@@ -39,11 +39,11 @@ bool readZahlbed(int termNr, Zahlbed& z)
 }
 
 // The payment-term fields and the term's number, only when the term exists.
-void fillZahlbed(int termNr, TFakturaInitRec& rec)
+bool fillZahlbed(int termNr, TFakturaInitRec& rec)
 {
     Zahlbed z;
     if (!readZahlbed(termNr, z))
-        return;
+        return false;
     rec.ZahlBedID = termNr;
     rec.ZahlBed = z.text;
     rec.ZahlBedSkonto = z.skonto;
@@ -51,6 +51,7 @@ void fillZahlbed(int termNr, TFakturaInitRec& rec)
     rec.ZahlBedTage = z.tage;
     rec.ZahlBedTage2 = z.tage2;
     rec.ZahlBedNettoTage = z.nettoTage;
+    return true;
 }
 
 // The account of a customer or supplier: its bookkeeping account, its number when that is 0.
@@ -68,6 +69,18 @@ bool locateNumber(Table& table, const char* field, int number)
 {
     table.open();
     return table.locate(QLatin1String(field), number);
+}
+
+// The header's object address block, filled from the object or from the customer.
+void setObjektAnschrift(Table& header, const QString& name1, const QString& name2, const QString& name3,
+    const QString& plz, const QString& ort, const QString& strasse)
+{
+    SetStr(header, "R_OName1", name1);
+    SetStr(header, "R_OName2", name2);
+    SetStr(header, "R_OName3", name3);
+    SetStr(header, "R_OPlz", plz);
+    SetStr(header, "R_OOrt", ort);
+    SetStr(header, "R_OStrasse", strasse);
 }
 
 } // namespace
@@ -167,12 +180,7 @@ void ApplyFakturaInitObjekt(Table& header, const TFakturaInitRec& rec)
 {
     EnsureEditState(&header);
     SetStr(header, "R_OMatch", rec.OMatch);
-    SetStr(header, "R_OName1", rec.OName1);
-    SetStr(header, "R_OName2", rec.OName2);
-    SetStr(header, "R_OName3", rec.OName3);
-    SetStr(header, "R_OPlz", rec.OPlz);
-    SetStr(header, "R_OOrt", rec.OOrt);
-    SetStr(header, "R_OStrasse", rec.OStrasse);
+    setObjektAnschrift(header, rec.OName1, rec.OName2, rec.OName3, rec.OPlz, rec.OOrt, rec.OStrasse);
     SetStr(header, "R_Memo", rec.OMemo);
 }
 
@@ -192,12 +200,7 @@ void ApplyFakturaInitKunde(Table& header, const TFakturaInitRec& rec)
 void ApplyFakturaInitKundeAsAnschrift(Table& header, const TFakturaInitRec& rec)
 {
     EnsureEditState(&header);
-    SetStr(header, "R_OName1", rec.KName1);
-    SetStr(header, "R_OName2", rec.KName2);
-    SetStr(header, "R_OName3", rec.KName3);
-    SetStr(header, "R_OPlz", rec.KPlz);
-    SetStr(header, "R_OOrt", rec.KOrt);
-    SetStr(header, "R_OStrasse", rec.KStrasse);
+    setObjektAnschrift(header, rec.KName1, rec.KName2, rec.KName3, rec.KPlz, rec.KOrt, rec.KStrasse);
 }
 
 void ApplyFakturaInitZahlbed(Table& header, const TFakturaInitRec& rec, bool withAccount)
@@ -242,15 +245,7 @@ bool GetZahlbedData(
 
 void ApplyZahlbedToHeader(int termNr, Table& header)
 {
-    Zahlbed z;
-    if (!readZahlbed(termNr, z))
-        return;
-    EnsureEditState(&header);
-    SetInt(header, "R_ZahlBedID", termNr);
-    SetStr(header, "R_ZahlBed", z.text);
-    SetFloat(header, "R_ZahlBedSkonto", z.skonto);
-    SetInt(header, "R_ZahlBedTage", z.tage);
-    SetFloat(header, "R_ZahlBedSkonto2", z.skonto2);
-    SetInt(header, "R_ZahlBedTage2", z.tage2);
-    SetInt(header, "R_ZahlBedNettoTage", z.nettoTage);
+    TFakturaInitRec rec;
+    if (fillZahlbed(termNr, rec))
+        ApplyFakturaInitZahlbed(header, rec, false);
 }
