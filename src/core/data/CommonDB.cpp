@@ -140,6 +140,16 @@ QDateTime DateTimeOf(const QVariant& value)
     }
 }
 
+// A date, time or date-time value in the text form the filter compares.
+QString DateTimeFilterText(TFieldType type, const QDateTime& dt)
+{
+    if (type == ftDate)
+        return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (type == ftTime)
+        return dt.time().toString(QStringLiteral("HH:mm:ss.zzz"));
+    return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz"));
+}
+
 thread_local QSet<const Table*> scrollWrites;
 
 } // namespace
@@ -272,25 +282,13 @@ QString FilterEquals(const QString& fieldName, TFieldType type, const QVariant& 
     case ftBoolean:
         constant = value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         break;
-    case ftDate: {
-        const QDateTime dt = DateTimeOf(value);
-        if (!dt.isValid())
-            return noRow;
-        constant = QuoteFilterText(dt.date().toString(QStringLiteral("dd.MM.yyyy")));
-        break;
-    }
-    case ftTime: {
-        const QDateTime dt = DateTimeOf(value);
-        if (!dt.isValid())
-            return noRow;
-        constant = QuoteFilterText(dt.time().toString(QStringLiteral("HH:mm:ss.zzz")));
-        break;
-    }
+    case ftDate:
+    case ftTime:
     case ftDateTime: {
         const QDateTime dt = DateTimeOf(value);
         if (!dt.isValid())
             return noRow;
-        constant = QuoteFilterText(dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")));
+        constant = QuoteFilterText(DateTimeFilterText(type, dt));
         break;
     }
     case ftGraphic:
