@@ -16,6 +16,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <optional>
 
 // The calculation sheet (39000, landscape) and the bill of quantities (39500, portrait) of one
 // quotation. Both share the element names; the bill of quantities switches the execution, price
@@ -26,6 +27,11 @@ namespace
 {
 
 enum class KalkKind { Sheet, BillOfQuantities };
+
+int WholeMinutes(double minutes)
+{
+    return int(std::lround(minutes));
+}
 
 // What a sum element does, in the order of the old designs' tags.
 enum class SumRole { PerExecution, PerInterval, TotalExecution, TotalInterval, PlainTime };
@@ -109,6 +115,25 @@ private:
     static double headerValue(const QString& field)
     {
         return DataModule1 ? FieldAsFloatDef(DataModule1->TabAngKopf, field, 0) : 0.0;
+    }
+
+    // A sum element's value: the line's field, counted into its total on a normal line, or a total;
+    // none on a text line, which prints only its text (the totals print whatever the last line was).
+    template <typename T>
+    std::optional<T> sumValue(SumRole role, const QString& executionField, const QString& intervalField,
+        T (*read)(double), T& executionTotal, T& intervalTotal)
+    {
+        const bool line = role == SumRole::PerExecution || role == SumRole::PerInterval;
+        if (line && CurrentPosArt == PosArtText)
+            return std::nullopt;
+        const bool execution = role == SumRole::PerExecution || role == SumRole::TotalExecution;
+        T& total = execution ? executionTotal : intervalTotal;
+        if (!line)
+            return read(total);
+        const T value = read(lineValue(execution ? executionField : intervalField));
+        if (CurrentPosArt == PosArtNormal)
+            total += value;
+        return value;
     }
 
     void design();
@@ -276,35 +301,15 @@ void TQRKalk::unitRule(const QString& name)
 void TQRKalk::timeRule(const QString& name, SumRole role)
 {
     element(name)->onPrint = [this, role](ReportElement& e, QString& text) {
-        const bool line = role == SumRole::PerExecution || role == SumRole::PerInterval;
-        // A text line prints only its text; the totals print whatever the last line was.
-        if (line && CurrentPosArt == PosArtText) {
+        const std::optional<int> minutes = role == SumRole::PlainTime
+            ? WholeMinutes(headerValue(QStringLiteral("R_CalczeitEinsatz")))
+            : sumValue<int>(role, QStringLiteral("S_Gesamtzeit"), QStringLiteral("S_IntervallZeit"),
+                WholeMinutes, MinutesExecution, MinutesInterval);
+        if (!minutes) {
             text.clear();
             return;
         }
-        int minutes = 0;
-        switch (role) {
-        case SumRole::PerExecution:
-            minutes = int(std::lround(lineValue(QStringLiteral("S_Gesamtzeit"))));
-            if (CurrentPosArt == PosArtNormal)
-                MinutesExecution += minutes;
-            break;
-        case SumRole::PerInterval:
-            minutes = int(std::lround(lineValue(QStringLiteral("S_IntervallZeit"))));
-            if (CurrentPosArt == PosArtNormal)
-                MinutesInterval += minutes;
-            break;
-        case SumRole::TotalExecution:
-            minutes = MinutesExecution;
-            break;
-        case SumRole::TotalInterval:
-            minutes = MinutesInterval;
-            break;
-        case SumRole::PlainTime:
-            minutes = int(std::lround(headerValue(QStringLiteral("R_CalczeitEinsatz"))));
-            break;
-        }
-        text = MinutesToText(minutes, 1) + QStringLiteral(" Std");
+        text = MinutesToText(*minutes, 1) + QStringLiteral(" Std");
         if (role != SumRole::PlainTime)
             setLineFontStyle(e);
     };
@@ -313,31 +318,13 @@ void TQRKalk::timeRule(const QString& name, SumRole role)
 void TQRKalk::priceRule(const QString& name, SumRole role)
 {
     element(name)->onPrint = [this, role](ReportElement& e, QString& text) {
-        const bool line = role == SumRole::PerExecution || role == SumRole::PerInterval;
-        if (line && CurrentPosArt == PosArtText) {
+        const std::optional<double> amount = sumValue<double>(role, QStringLiteral("S_GesamtPreis"),
+            QStringLiteral("S_IntervallPreis"), RoundMoney, PriceExecution, PriceInterval);
+        if (!amount) {
             text.clear();
             return;
         }
-        double amount = 0;
-        switch (role) {
-        case SumRole::PerExecution:
-            amount = RoundMoney(lineValue(QStringLiteral("S_GesamtPreis")));
-            if (CurrentPosArt == PosArtNormal)
-                PriceExecution += amount;
-            break;
-        case SumRole::PerInterval:
-            amount = RoundMoney(lineValue(QStringLiteral("S_IntervallPreis")));
-            if (CurrentPosArt == PosArtNormal)
-                PriceInterval += amount;
-            break;
-        case SumRole::TotalExecution:
-            amount = RoundMoney(PriceExecution);
-            break;
-        default:
-            amount = RoundMoney(PriceInterval);
-            break;
-        }
-        text = MoneyToStr(1, amount);
+        text = MoneyToStr(1, *amount);
         setLineFontStyle(e);
     };
 }
@@ -386,7 +373,7 @@ void TQRKalk::connectEvents()
             unitRule(QString::fromLatin1(name));
         // The bill prints the stored minutes as a number.
         element(QStringLiteral("K_Einsatzdauer"))->onPrint = [](ReportElement&, QString& text) {
-            text = QString::number(int(std::lround(headerValue(QStringLiteral("R_CalczeitEinsatz")))));
+            text = QString::number(WholeMinutes(headerValue(QStringLiteral("R_CalczeitEinsatz"))));
         };
     }
     timeRule(QStringLiteral("QRSummeZeit"), SumRole::TotalExecution);
