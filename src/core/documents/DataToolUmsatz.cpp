@@ -19,23 +19,23 @@ using RowValue::Float;
 
 } // namespace
 
-void BookUmsatz(int partnerNr, const QString& databaseName, const QString& tableName, double amount,
-    double cost, bool withoutCost, TDateTime date)
+void BookMonthTurnover(const QString& databaseName, const QString& tableName, const QString& indexName,
+    const QString& keyField, int key, double amount, double cost, bool withoutCost, TDateTime date)
 {
     const TPackedDate packed = DateToPacked(date);
     const int year = PackedYear(packed);
     const int month = PackedMonth(packed);
     Table rows(databaseName, tableName);
-    rows.setIndexName(QStringLiteral("U_KdJrMon"));
+    rows.setIndexName(indexName);
     rows.open();
     Transaction tx(rows.database());
-    if (!rows.findKey({partnerNr, year, month})) {
+    if (!rows.findKey({key, year, month})) {
         for (int m = 1; m <= 12; ++m) {
-            if (rows.findKey({partnerNr, year, m}))
+            if (rows.findKey({key, year, m}))
                 continue;
             rows.append();
             SetNextFreeID(rows, QStringLiteral("U_ID"));
-            rows.fieldByName(QStringLiteral("U_Kunde"))->setAsInteger(partnerNr);
+            rows.fieldByName(keyField)->setAsInteger(key);
             rows.fieldByName(QStringLiteral("U_Jahr"))->setAsInteger(year);
             rows.fieldByName(QStringLiteral("U_Monat"))->setAsInteger(m);
             rows.fieldByName(QStringLiteral("U_Betrag"))->setAsCurrency(0);
@@ -44,7 +44,7 @@ void BookUmsatz(int partnerNr, const QString& databaseName, const QString& table
             rows.post();
         }
     }
-    if (rows.findKey({partnerNr, year, month})) {
+    if (rows.findKey({key, year, month})) {
         double betrag = RoundMoney(Float(rows, "U_Betrag") + amount);
         if (std::abs(betrag) < 0.005)
             betrag = 0;
@@ -56,6 +56,13 @@ void BookUmsatz(int partnerNr, const QString& databaseName, const QString& table
         rows.post();
     }
     tx.commit();
+}
+
+void BookUmsatz(int partnerNr, const QString& databaseName, const QString& tableName, double amount,
+    double cost, bool withoutCost, TDateTime date)
+{
+    BookMonthTurnover(databaseName, tableName, QStringLiteral("U_KdJrMon"), QStringLiteral("U_Kunde"),
+        partnerNr, amount, cost, withoutCost, date);
 }
 
 void BookKundenUmsatzKosten(int kundenNr, double amount, double cost, TDateTime date)

@@ -13,6 +13,9 @@
 // as 0.
 void BookUmsatz(int partnerNr, const QString& databaseName, const QString& tableName, double amount,
     double cost, bool withoutCost, TDateTime date);
+// The same in any table of that layout, on its index over keyField, U_Jahr and U_Monat.
+void BookMonthTurnover(const QString& databaseName, const QString& tableName, const QString& indexName,
+    const QString& keyField, int key, double amount, double cost, bool withoutCost, TDateTime date);
 // The same on KUmsatz.DB of the working database.
 void BookKundenUmsatzKosten(int kundenNr, double amount, double cost, TDateTime date);
 

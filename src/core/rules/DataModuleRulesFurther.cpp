@@ -1,11 +1,11 @@
 #include "core/rules/DataModuleRulesFurther.h"
 
 #include "core/base/Money.h"
-#include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
+#include "core/documents/DataToolUmsatz.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
@@ -30,43 +30,6 @@ using RowValue::Float;
 struct FurtherState {
     bool bestSatzRunning = false; // the purchase-order line rule writes its own line
 };
-
-void AddUmsatz(const QString& tableName, const QString& indexName, const QString& keyField, int key,
-    double amount, double cost, TDateTime date)
-{
-    const TPackedDate packed = DateToPacked(date);
-    const int year = PackedYear(packed);
-    const int month = PackedMonth(packed);
-    Table rows(kTuloDB, tableName);
-    rows.setIndexName(indexName);
-    rows.open();
-    Transaction tx(rows.database());
-    if (!rows.findKey({key, year, month})) {
-        for (int m = 1; m <= 12; ++m) {
-            if (rows.findKey({key, year, m}))
-                continue;
-            rows.append();
-            SetNextFreeID(rows, QStringLiteral("U_ID"));
-            rows.fieldByName(keyField)->setAsInteger(key);
-            rows.fieldByName(QStringLiteral("U_Jahr"))->setAsInteger(year);
-            rows.fieldByName(QStringLiteral("U_Monat"))->setAsInteger(m);
-            rows.fieldByName(QStringLiteral("U_Betrag"))->setAsCurrency(0);
-            rows.fieldByName(QStringLiteral("U_Kosten"))->setAsCurrency(0);
-            rows.post();
-        }
-    }
-    if (rows.findKey({key, year, month})) {
-        double betrag = RoundMoney(Float(&rows, "U_Betrag") + amount);
-        if (std::abs(betrag) < 0.005)
-            betrag = 0;
-        const double kosten = RoundMoney(Float(&rows, "U_Kosten") + cost);
-        rows.edit();
-        rows.fieldByName(QStringLiteral("U_Betrag"))->setAsCurrency(betrag);
-        rows.fieldByName(QStringLiteral("U_Kosten"))->setAsCurrency(kosten);
-        rows.post();
-    }
-    tx.commit();
-}
 
 // An article without description is described by its description lines.
 void TabArtikelBeforePost(Table& t)
@@ -152,14 +115,13 @@ bool GetDvGroup(
 
 void AddKundenUmsatz(int kundenNr, double amount, double cost, TDateTime date)
 {
-    AddUmsatz(QStringLiteral("KUmsatz.DB"), QStringLiteral("U_KdJrMon"), QStringLiteral("U_Kunde"), kundenNr,
-        amount, cost, date);
+    BookKundenUmsatzKosten(kundenNr, amount, cost, date);
 }
 
 void AddArtikelUmsatz(int artikelId, double amount, double cost, TDateTime date)
 {
-    AddUmsatz(QStringLiteral("AUmsatz.DB"), QStringLiteral("U_IArtJahr"), QStringLiteral("U_ArtikelID"),
-        artikelId, amount, cost, date);
+    BookMonthTurnover(kTuloDB, QStringLiteral("AUmsatz.DB"), QStringLiteral("U_IArtJahr"),
+        QStringLiteral("U_ArtikelID"), artikelId, amount, cost, false, date);
 }
 
 int CountMasterRecords(TDataModule1& dm)
