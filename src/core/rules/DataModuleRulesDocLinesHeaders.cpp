@@ -5,6 +5,7 @@
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/RulesCascade.h"
@@ -15,22 +16,6 @@
 
 namespace
 {
-
-class HeaderDeleteScope
-{
-public:
-    explicit HeaderDeleteScope(DocLineState& state)
-        : state_(state)
-    {
-        ++state_.headerDeletes;
-    }
-    ~HeaderDeleteScope() { --state_.headerDeletes; }
-    HeaderDeleteScope(const HeaderDeleteScope&) = delete;
-    HeaderDeleteScope& operator=(const HeaderDeleteScope&) = delete;
-
-private:
-    DocLineState& state_;
-};
 
 // The line component shows the lines of the header's current row; each goes through its own
 // delete rules. A delete that leaves the line in place ends the loop instead of repeating it.
@@ -91,7 +76,7 @@ void AttachHeaderDelete(TDataModule1& dm, Table* header, Table* lines)
     ChainHandler(header->beforeDelete, [m, lines](Table& t) {
         BeginMasterCascade(*m, t);
         RunInMasterCascade(*m, t, [m, lines] {
-            HeaderDeleteScope scope(DocLineStateOf(*m));
+            RuleDepthScope deleting(DocLineStateOf(*m).headerDeletes);
             DeleteHeaderLines(*lines);
         });
     });

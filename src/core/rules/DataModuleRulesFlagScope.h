@@ -35,3 +35,20 @@ public:
     {
     }
 };
+
+// Counts a running piece of work for the length of a scope; works of the same kind may nest.
+class RuleDepthScope
+{
+public:
+    explicit RuleDepthScope(int& depth)
+        : depth_(depth)
+    {
+        ++depth_;
+    }
+    ~RuleDepthScope() { --depth_; }
+    RuleDepthScope(const RuleDepthScope&) = delete;
+    RuleDepthScope& operator=(const RuleDepthScope&) = delete;
+
+private:
+    int& depth_;
+};

@@ -4,6 +4,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
+#include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "platform/db/BulkRows.h"
 #include "platform/db/Errors.h"
@@ -72,22 +73,6 @@ void WatchPending(TDataModule1& dm, const Table* master, quint64 serial, int del
         Drop(state, master, false);
     });
 }
-
-class BusyScope
-{
-public:
-    explicit BusyScope(CascadeState& state)
-        : state_(state)
-    {
-        ++state_.busy;
-    }
-    ~BusyScope() { --state_.busy; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    CascadeState& state_;
-};
 
 // A table object of its own on the stored rows whose field holds the value.
 std::unique_ptr<Table> OpenRowsWhere(const QString& tableName, const QString& fieldName, int value)
@@ -160,7 +145,7 @@ bool MasterCascadePending(TDataModule1& dm, const Table& master)
 void RunInMasterCascade(TDataModule1& dm, Table& master, const std::function<void()>& work)
 {
     CascadeState& state = CascadeStateOf(dm);
-    BusyScope busy(state);
+    RuleDepthScope busy(state.busy);
     try {
         work();
     } catch (...) {
