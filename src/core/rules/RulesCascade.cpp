@@ -120,6 +120,27 @@ private:
     throw EDatabaseError(tableName + QStringLiteral(" : Fehler!\rMessage: ") + error.message(), error.code());
 }
 
+// A cascade step's write over the stored rows whose field holds the value, under the table's write
+// lock and in one transaction; the number of rows written.
+int WriteRowsWhere(const QString& tableName, const QString& fieldName, int value,
+    const std::function<int(Table&, const QVector<qint64>&)>& write)
+{
+    try {
+        const std::unique_ptr<Table> rows = OpenRowsWhere(tableName, fieldName, value);
+        if (rows->isEmpty())
+            return 0;
+        TableWriteLock lock(*rows);
+        Transaction tx(rows->database());
+        // Under the table's write lock the rows are this session's: written in one statement run.
+        const std::vector<qint64> ids = rows->rowIdsAt(0, rows->recordCount());
+        const int written = write(*rows, QVector<qint64>(ids.cbegin(), ids.cend()));
+        tx.commit();
+        return written;
+    } catch (const EDatabaseError& e) {
+        RethrowNamed(tableName, e);
+    }
+}
+
 } // namespace
 
 void BeginMasterCascade(TDataModule1& dm, Table& master)
@@ -224,38 +245,14 @@ int CascadeReplace(const QString& tableName, const QString& fieldName, int oldVa
 {
     if (oldValue == newValue)
         return 0;
-    try {
-        const std::unique_ptr<Table> rows = OpenRowsWhere(tableName, fieldName, oldValue);
-        if (rows->isEmpty())
-            return 0;
-        TableWriteLock lock(*rows);
-        Transaction tx(rows->database());
-        // Under the table's write lock the rows are this session's: written in one statement run.
-        const std::vector<qint64> ids = rows->rowIdsAt(0, rows->recordCount());
-        const int rewritten = BulkRows(kTuloDB, tableName)
-                                  .updateRows(QVector<qint64>(ids.cbegin(), ids.cend()),
-                                      rows->fieldByName(fieldName)->fieldName(), newValue);
-        tx.commit();
-        return rewritten;
-    } catch (const EDatabaseError& e) {
-        RethrowNamed(tableName, e);
-    }
+    return WriteRowsWhere(tableName, fieldName, oldValue, [&](Table& rows, const QVector<qint64>& ids) {
+        return BulkRows(kTuloDB, tableName)
+            .updateRows(ids, rows.fieldByName(fieldName)->fieldName(), newValue);
+    });
 }
 
 int CascadeDelete(const QString& tableName, const QString& fieldName, int value)
 {
-    try {
-        const std::unique_ptr<Table> rows = OpenRowsWhere(tableName, fieldName, value);
-        if (rows->isEmpty())
-            return 0;
-        TableWriteLock lock(*rows);
-        Transaction tx(rows->database());
-        const std::vector<qint64> ids = rows->rowIdsAt(0, rows->recordCount());
-        const int deleted
-            = BulkRows(kTuloDB, tableName).deleteRows(QVector<qint64>(ids.cbegin(), ids.cend()));
-        tx.commit();
-        return deleted;
-    } catch (const EDatabaseError& e) {
-        RethrowNamed(tableName, e);
-    }
+    return WriteRowsWhere(tableName, fieldName, value,
+        [&](Table&, const QVector<qint64>& ids) { return BulkRows(kTuloDB, tableName).deleteRows(ids); });
 }
