@@ -173,6 +173,7 @@ void DocumentEditorWindow::addTakeOverMenu(
             VorlageMenu->setDefaultAction(a);
     }
     AddNamedAction(VorlageMenu, "VorlageAbbruch", QStringLiteral("A&bbruch"));
+    VorlageMenu->installEventFilter(this);
 }
 
 QAction* DocumentEditorWindow::takeOverAction(int kind) const

@@ -32,6 +32,7 @@
 #include "platform/ui/NewNamed.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -170,7 +171,11 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
     Grid->setEnterMoves(spec.wrapField, spec.quantityField);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid, &DbGrid::entered, this, [this] { setLineButtonsEnabled(true); });
+    connect(Grid, &DbGrid::entered, this, [this] {
+        setLineButtonsEnabled(true);
+        appendFirstLine();
+    });
+    Grid->installEventFilter(this);
     pos->addWidget(Grid, 1);
 
     PosMenu = CreateNamedMenu(this, "PopupPosNr");
@@ -399,6 +404,7 @@ bool DocumentEditorWindow::objectChangeAllowed()
 bool DocumentEditorWindow::pickObject()
 {
     Table* h = header();
+    dropUntouchedLine();
     if (!h || !objectChangeAllowed())
         return false;
     const int old = RowValue::Int(*h, spec_.objectField.toLatin1().constData());
@@ -543,6 +549,7 @@ void DocumentEditorWindow::dropEmptyNew()
     Table* l = lines();
     if (!h || !h->isActive())
         return;
+    dropUntouchedLine();
     if (l && DocEditorIsEditing(l))
         l->checkBrowseMode();
     if (DocEditorIsEditing(h))
@@ -585,6 +592,29 @@ void DocumentEditorWindow::activate()
         selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
     Grid->setFocus();
     setLineButtonsEnabled(true);
+}
+
+void DocumentEditorWindow::appendFirstLine()
+{
+    // A document without lines is written from its first line on: entering its grid starts it.
+    Table* l = lines();
+    Table* h = header();
+    if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && h && h->isActive() && !h->isEmpty()
+        && firstLineAllowed())
+        RunDbAction([l] { l->append(); });
+}
+
+bool DocumentEditorWindow::untouchedNewLine() const
+{
+    const Table* l = lines();
+    return l && l->isActive() && l->state() == dsInsert && !l->isModified();
+}
+
+void DocumentEditorWindow::dropUntouchedLine()
+{
+    // A line started by entering the grid and left without a key is no line of the document.
+    if (untouchedNewLine())
+        RunDbAction([this] { lines()->cancel(); });
 }
 
 void DocumentEditorWindow::focusHeaderField()
@@ -678,6 +708,7 @@ void DocumentEditorWindow::bindGridAltW(const std::function<void()>& command)
 void DocumentEditorWindow::reject()
 {
     // Esc that reached the window: what is pending is kept, as on closing.
+    dropUntouchedLine();
     if (PostPendingEdits(this))
         QDialog::reject();
 }
@@ -797,8 +828,19 @@ bool DocumentEditorWindow::event(QEvent* e)
 
 bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // The take-over menu opens on its default item, so one Enter takes it.
+    if (watched == VorlageMenu && e->type() == QEvent::Show && VorlageMenu->defaultAction())
+        VorlageMenu->setActiveAction(VorlageMenu->defaultAction());
     if (watched == Grid && e->type() == QEvent::KeyPress && lineTextKey(*static_cast<QKeyEvent*>(e)))
         return true;
+    if (watched == Grid && e->type() == QEvent::FocusOut) {
+        // Leaving the grid for a control of this window that is not the line's own drops a line
+        // nobody typed into; a picker or box over the window keeps it.
+        const QWidget* now = QApplication::focusWidget();
+        if (now && now->window() == this && now != Grid && !Grid->isAncestorOf(now)
+            && BoundDataSource(now) != spec_.lineSource)
+            dropUntouchedLine();
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         const auto press = pressCommands_.constFind(watched);
         if (press != pressCommands_.constEnd()) {
@@ -835,6 +877,7 @@ bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 
 void DocumentEditorWindow::closeEvent(QCloseEvent* e)
 {
+    dropUntouchedLine();
     // A refused post keeps the editor open with the row.
     if (!PostPendingEdits(this)) {
         e->ignore();

@@ -331,6 +331,8 @@ protected:
     virtual bool headerChangeable() const { return true; }
     virtual bool objectChangeAllowed();
     virtual bool customerChangeAllowed() { return headerChangeable(); }
+    // Whether entering the empty line grid may start the first line now.
+    virtual bool firstLineAllowed() const { return true; }
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -339,6 +341,9 @@ protected:
 private:
     void buildTotals();
     void focusHeaderField();
+    void appendFirstLine();
+    bool untouchedNewLine() const;
+    void dropUntouchedLine();
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();

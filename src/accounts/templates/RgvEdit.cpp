@@ -411,6 +411,12 @@ void TF_RgvEdit::keyPressEvent(QKeyEvent* e)
     DocumentEditorWindow::keyPressEvent(e);
 }
 
+bool TF_RgvEdit::firstLineAllowed() const
+{
+    const Table* h = header();
+    return h && h->isActive() && Int(*h, "R_ObjektNr") != 0;
+}
+
 bool TF_RgvEdit::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == Grid && e->type() == QEvent::FocusIn && !refusing_) {

@@ -208,12 +208,6 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         if (frameKeys)
             frameKeys(key, m);
     };
-    // Entering an empty grid starts the first line.
-    connect(Grid, &DbGrid::entered, this, [this] {
-        Table* l = lines();
-        if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && header() && !header()->isEmpty())
-            RunDbAction([l] { l->append(); });
-    });
     bindLineTextEntry([this] { editLineText(); });
 
     // Extra texts and extra addresses.
