@@ -44,6 +44,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -376,8 +377,31 @@ void DocumentEditorWindow::addAddressMenu(QWidget* control)
     }
 }
 
+// The lines are what a document is written in: the grid keeps room for this many whole rows, and
+// the panels around it give way first on a small screen.
+constexpr int kLineRowsInView = 4;
+
+void DocumentEditorWindow::keepLineRowsInView()
+{
+    auto* header = static_cast<QGridLayout*>(HeaderPanel->layout());
+    header->setVerticalSpacing(2);
+    header->setContentsMargins(6, 2, 6, 2);
+    for (QGroupBox* box : TotalsPanel->findChildren<QGroupBox*>()) {
+        auto* g = static_cast<QGridLayout*>(box->layout());
+        g->setVerticalSpacing(0);
+        g->setContentsMargins(6, 0, 6, 2);
+    }
+    if (MemoText)
+        MemoText->setMinimumHeight(MemoText->fontMetrics().lineSpacing() * 2 + 2 * MemoText->frameWidth());
+    const int rows = Grid->verticalHeader()->defaultSectionSize() * kLineRowsInView;
+    const int scrollBar = Grid->horizontalScrollBar()->sizeHint().height();
+    Grid->setMinimumHeight(
+        Grid->horizontalHeader()->sizeHint().height() + rows + scrollBar + 2 * Grid->frameWidth());
+}
+
 void DocumentEditorWindow::finishSetup()
 {
+    keepLineRowsInView();
     lookupTables_ = std::make_unique<OpenedListTables>();
     OpenLineLookups(*lookupTables_, Grid);
     placement_.storeWindow(this);

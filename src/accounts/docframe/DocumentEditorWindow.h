@@ -340,6 +340,7 @@ protected:
 
 private:
     void buildTotals();
+    void keepLineRowsInView();
     void focusHeaderField();
     void appendFirstLine();
     bool untouchedNewLine() const;

@@ -320,8 +320,11 @@ void DocumentListWindow::fitToContents()
     }
     const QRect area = screen()->availableGeometry();
     const QMargins outer = layout()->contentsMargins();
-    const int beside
-        = SidePanel->sizeHint().width() + std::max(0, HeaderGrid->parentWidget()->layout()->spacing());
+    const int spacing = std::max(0, HeaderGrid->parentWidget()->layout()->spacing());
+    const int room = area.width() - outer.left() - outer.right();
+    if (columns + SidePanel->sizeHint().width() + spacing > room)
+        columns -= giveWayToColumns(columns + spacing - room);
+    const int beside = SidePanel->sizeHint().width() + spacing;
     const int wide = std::min(outer.left() + columns + beside + outer.right(), area.width());
     // The main window takes the top of the screen; the header list keeps what the pages leave.
     const int pages = PageControl1->sizeHint().height();
@@ -332,6 +335,57 @@ void DocumentListWindow::fitToContents()
         lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
     }
     resize(std::max(width(), wide), std::max(height(), high));
+}
+
+// A screen narrower than the list and its buttons: the button column gives way first (a control
+// wider than the buttons, such as a check box, goes into the tool bar), then the text columns
+// narrow towards their titles, so the amounts and marks at the right end stay in view. The pixels
+// the columns gave.
+int DocumentListWindow::giveWayToColumns(int room)
+{
+    int buttons = 0;
+    for (const QPushButton* b : SidePanel->findChildren<QPushButton*>())
+        buttons = std::max(buttons, b->sizeHint().width());
+    auto* bar = static_cast<QBoxLayout*>(ToolBar->layout());
+    const int margins = sideLayout_->contentsMargins().left() + sideLayout_->contentsMargins().right();
+    for (int i = 0; i < sideLayout_->count(); ++i) {
+        QWidget* w = sideLayout_->itemAt(i)->widget();
+        if (!w || w->isHidden() || qobject_cast<QPushButton*>(w) || w->sizeHint().width() <= buttons)
+            continue;
+        sideLayout_->removeWidget(w);
+        w->setParent(ToolBar);
+        bar->insertWidget(bar->count() - 2, w);
+        w->show();
+        --i;
+    }
+    SidePanel->setMaximumWidth(std::max(buttons, SidePanel->minimumSizeHint().width()) + margins);
+    int excess = HeaderGrid->allColumnsWidth()
+        + std::min(SidePanel->sizeHint().width(), SidePanel->maximumWidth()) - room;
+    int given = 0;
+    const QHeaderView* titles = HeaderGrid->horizontalHeader();
+    const QFontMetrics fm = titles->fontMetrics();
+    while (excess > 0) {
+        int widest = -1;
+        int spare = 0;
+        for (int c = 0; c < HeaderGrid->columnCount(); ++c) {
+            const DbGridColumn col = HeaderGrid->column(c);
+            const Field* f = HeaderGrid->columnField(c);
+            if (!col.visible || !f || f->dataType() != ftString)
+                continue;
+            const int floor = fm.horizontalAdvance(col.title) + 2 * fm.averageCharWidth() + 8;
+            if (col.width - floor > spare) {
+                spare = col.width - floor;
+                widest = c;
+            }
+        }
+        if (widest < 0)
+            break;
+        const int cut = std::min({excess, spare, 10});
+        HeaderGrid->setColumnWidthAt(widest, HeaderGrid->column(widest).width - cut);
+        excess -= cut;
+        given += cut;
+    }
+    return given;
 }
 
 void DocumentListWindow::savePlacement()

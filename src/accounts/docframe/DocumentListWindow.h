@@ -354,6 +354,7 @@ private:
     int markColumn() const;
     // Room for every header column, in and outside marking mode, and for the lower pages.
     void fitToContents();
+    int giveWayToColumns(int room);
     void nextRow();
     void buildAddressPages();
     // Hides the side buttons and "W&ählen" without their rights.
