@@ -302,6 +302,8 @@ void DocumentListWindow::finishSetup()
     placement_.restore();
     // The stored layout may have shown the column; marking mode starts off.
     HeaderGrid->setColumnVisible(markColumn(), false);
+    // A size stored on a smaller screen (or narrowed by hand) still shows the decision columns.
+    fitToContents();
 }
 
 // The amounts and marks at the right end of the header list are what a worker decides by: the
