@@ -303,13 +303,28 @@ void DocumentListWindow::finishSetup()
     // The stored layout may have shown the column; marking mode starts off.
     HeaderGrid->setColumnVisible(markColumn(), false);
     // A size stored on a smaller screen (or narrowed by hand) still shows the decision columns.
-    fitToContents();
+    resize(std::max(width(), columnsWidth()), height());
 }
 
 // The amounts and marks at the right end of the header list are what a worker decides by: the
 // window is as wide as the columns need, and where the screen is tall enough the lower pages get
 // their full height. Showing the window fits it into the screen again.
 void DocumentListWindow::fitToContents()
+{
+    const QRect area = screen()->availableGeometry();
+    const QMargins outer = layout()->contentsMargins();
+    // The main window takes the top of the screen; the header list keeps what the pages leave.
+    const int pages = PageControl1->sizeHint().height();
+    const int high = std::min(height() + std::max(0, pages - spec_.linesHeight), area.height() * 17 / 20);
+    if (high > height()) {
+        const int split = high - outer.top() - outer.bottom() - ToolBar->sizeHint().height()
+            - std::max(0, layout()->spacing()) - lineSplitter_->handleWidth();
+        lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
+    }
+    resize(std::max(width(), columnsWidth()), std::max(height(), high));
+}
+
+int DocumentListWindow::columnsWidth()
 {
     int columns = HeaderGrid->allColumnsWidth();
     if (const int mark = markColumn(); mark >= 0) {
@@ -327,16 +342,7 @@ void DocumentListWindow::fitToContents()
     if (columns + SidePanel->sizeHint().width() + spacing > room)
         columns -= giveWayToColumns(columns + spacing - room);
     const int beside = SidePanel->sizeHint().width() + spacing;
-    const int wide = std::min(outer.left() + columns + beside + outer.right(), area.width());
-    // The main window takes the top of the screen; the header list keeps what the pages leave.
-    const int pages = PageControl1->sizeHint().height();
-    const int high = std::min(height() + std::max(0, pages - spec_.linesHeight), area.height() * 17 / 20);
-    if (high > height()) {
-        const int split = high - outer.top() - outer.bottom() - ToolBar->sizeHint().height()
-            - std::max(0, layout()->spacing()) - lineSplitter_->handleWidth();
-        lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
-    }
-    resize(std::max(width(), wide), std::max(height(), high));
+    return std::min(outer.left() + columns + beside + outer.right(), area.width());
 }
 
 // A screen narrower than the list and its buttons: the button column gives way first (a control
