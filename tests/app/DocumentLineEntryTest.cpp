@@ -156,7 +156,8 @@ TEST_F(DocumentLineEntry, TheTakeOverMenuTakesItsDefaultItemByOneEnter)
     const struct {
         const char* name;
         std::function<void()> openNew;
-    } kinds[] = {{"quotation", [] { EditAngebot(QString()); }}, {"order", [] { EditAuftrag(QString()); }}};
+    } kinds[] = {{"quotation", [] { EditAngebot(QString()); }}, {"order", [] { EditAuftrag(QString()); }},
+        {"recurring-invoice template", [] { EditRgv(0); }}};
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.name);
         Modal(kind.openNew)([](QWidget* window) {

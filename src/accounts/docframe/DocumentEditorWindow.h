@@ -211,6 +211,8 @@ public:
     // The items of quotations and orders: they copy a quotation, order, invoice or template.
     static QVector<TakeOverItem> CopyFromDocumentItems();
     QAction* takeOverAction(int kind) const;
+    // "btnVorlage" among the line buttons, but no line command: it works from the header too.
+    QPushButton* addTakeOverButton(const QString& caption);
     // The take-over menu as pop-up menu of the controls too, while offered() says so.
     void offerTakeOverMenu(
         std::initializer_list<QWidget*> controls, const std::function<bool()>& offered = {});
