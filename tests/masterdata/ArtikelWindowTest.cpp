@@ -8,23 +8,27 @@
 #include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
+#include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
-#include "shell/texts/RichTextEditorDialog.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
 #include <QDate>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace
 {
@@ -37,22 +41,6 @@ void ArtikelTypeOver(QLineEdit* edit, const QString& text)
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Delete);
     TypeText(edit, text);
-}
-
-// The edit loses the focus (its exit handler runs).
-void ArtikelLeave(QWidget* edit)
-{
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(edit, &out);
-}
-
-ModalScript::Step ArtikelCloseTextEditor()
-{
-    return [](QWidget* modal) {
-        auto* editor = qobject_cast<RichTextEditorDialog*>(modal);
-        ASSERT_NE(editor, nullptr) << modal->metaObject()->className();
-        editor->btnCloseClick();
-    };
 }
 
 } // namespace
@@ -102,37 +90,97 @@ TEST_F(ArtikelWindowTest, NewArticleIsFoundByIncrementalSearchInEverySortOrder)
     }
 }
 
-TEST_F(ArtikelWindowTest, PriceRulesRunWhenThePriceFieldsAreLeft)
+// The price fields at the keyboard: leaving the purchase price or the markup gives the sales
+// price; only a sales price the user changed gives the markup back. No field's leaving, nor a
+// switch to another window, opens the description editor: Tab and Alt+Z go on to the VAT rate,
+// a typed markup stays as typed; the label's click opens the editor.
+TEST_F(ArtikelWindowTest, PriceFieldsKeepWhatWasTypedAndTheEditorOpensOnlyByItsClick)
 {
-    addArtikel(1, 0, "000001", "KLEBER");
+    addArtikel(1, 0, "000001", "KLEBER", {{"A_Beschreibung", "Alt"}});
     TF_Artikel& w = window();
-    ArtikelTypeOver(w.DBEditEkPreis, QStringLiteral("10,00"));
-    ArtikelLeave(w.DBEditEkPreis);
-    ArtikelTypeOver(w.DBEditAufschlag, QStringLiteral("25"));
-    ArtikelLeave(w.DBEditAufschlag);
-    EXPECT_NEAR(currentFloat("A_Preis1"), 12.5, 0.001) << boxes->texts().join(u'|').toStdString();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QStringList opened;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&opened] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << modal->objectName();
+            modal->reject();
+        }
+    });
+    watch.start(5);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Objekte"));
+    const auto stored = [](const char* field) {
+        Table t(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
+        t.open();
+        EXPECT_TRUE(t.locate(QStringLiteral("A_ID"), 1));
+        return t.fieldByName(QString::fromLatin1(field))->asFloat();
+    };
+    const auto typeOver = [](QWidget* edit, const QString& text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        TypeText(edit, text);
+    };
+    const auto switchAwayAndBack = [&] {
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    };
 
-    // The sales price gives the markup back, then the description editor opens.
-    ArtikelTypeOver(w.DBEditVk1, QStringLiteral("15,00"));
-    {
-        ModalScript close({ArtikelCloseTextEditor()});
-        ArtikelLeave(w.DBEditVk1);
-        EXPECT_EQ(close.remaining(), 0) << "the description editor was shown";
+    struct Road {
+        const char* name;
+        const char* ek;
+        const char* aufschlag; // typed into the markup, then Tab
+        const char* vk; // typed into the sales price, nullptr: passed by
+        std::function<void()> leave; // from the sales price
+        bool byKey; // the keyboard goes on to the VAT rate
+        double preis;
+        double markup;
+    };
+    const auto tab = [] { PressFocused(Qt::Key_Tab); };
+    const auto altZ = [] { PressFocused(Qt::Key_Z, Qt::AltModifier); };
+    const Road roads[] = {
+        {"no purchase price, window switch", "0", "20", nullptr, switchAwayAndBack, false, 0.0, 20.0},
+        {"no purchase price, Tab", "0", "20", nullptr, tab, true, 0.0, 20.0},
+        {"rounded sales price passed by Alt+Z", "3", "12,5", nullptr, altZ, true, 3.38, 12.5},
+        {"typed sales price, Tab", "100", "20", "130", tab, true, 130.0, 30.0},
+        {"typed sales price kept over a window switch, then Tab", "100", "20", "125",
+            [&] {
+                switchAwayAndBack();
+                EXPECT_EQ(w.DBEditVk1->text(), QStringLiteral("125"));
+                QTest::mouseClick(w.DBEditVk1, Qt::LeftButton);
+                tab();
+            },
+            true, 125.0, 25.0},
+        {"typed sales price without purchase price", "0", "20", "15", altZ, true, 15.0, 0.0},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        typeOver(w.DBEditEkPreis, QString::fromLatin1(r.ek));
+        typeOver(w.DBEditAufschlag, QString::fromLatin1(r.aufschlag));
+        PressFocused(Qt::Key_Tab);
+        ASSERT_EQ(Focused(), w.DBEditVk1);
+        if (r.vk)
+            typeOver(w.DBEditVk1, QString::fromLatin1(r.vk));
+        r.leave();
+        if (r.byKey) {
+            QWidget* vat = w.DBLuCbMwst;
+            EXPECT_TRUE(Focused() == vat || vat->isAncestorOf(Focused()))
+                << "Tab and Alt+Z go on to the VAT rate";
+        }
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
+        PressFocused(Qt::Key_F10);
+        EXPECT_NEAR(stored("A_Preis1"), r.preis, 1e-9);
+        EXPECT_NEAR(stored("A_Aufschlag1"), r.markup, 1e-9);
     }
-    EXPECT_NEAR(currentFloat("A_Aufschlag1"), 50.0, 0.001);
-    EXPECT_EQ(artikel()->state(), dsBrowse) << "the editor posts";
-    Table stored(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
-    stored.open();
-    ASSERT_TRUE(stored.locate(QStringLiteral("A_ID"), 1));
-    EXPECT_NEAR(stored.fieldByName(QStringLiteral("A_Preis1"))->asFloat(), 15.0, 0.001);
+    EXPECT_EQ(current("A_Beschreibung"), QStringLiteral("Alt")) << "nothing typed went into the text";
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 
-    // Without a purchase price the markup is 0.
-    ArtikelTypeOver(w.DBEditEkPreis, QStringLiteral("0"));
-    ArtikelLeave(w.DBEditEkPreis);
-    EXPECT_NEAR(currentFloat("A_Preis1"), 15.0, 0.001) << "no purchase price: the sales price stays";
-    ModalScript close({ArtikelCloseTextEditor()});
-    ArtikelLeave(w.DBEditVk1);
-    EXPECT_NEAR(currentFloat("A_Aufschlag1"), 0.0, 0.001);
+    QTest::mouseClick(w.lbBeschreibung, Qt::LeftButton, {}, QPoint(12, w.lbBeschreibung->height() / 2));
+    QTRY_COMPARE(opened.size(), 1);
 }
 
 TEST_F(ArtikelWindowTest, CopyStaysInTheStockWithoutStockFigures)

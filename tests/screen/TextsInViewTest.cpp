@@ -159,19 +159,20 @@ QStringList CutTexts(QWidget& window)
 }
 
 // The columns a worker decides by, by the title they carry; a mark column is in view on either
-// screen, an amount (or a tour object's times) on the large one. A button named is pressed first
-// (the marking mode).
+// screen, an amount (or a tour object's times) on the large one, and on the small one too where
+// the window's buttons give way to them. A button named is pressed first (the marking mode).
 struct DecisionColumns {
     const char* window;
     QStringList marks;
     QStringList amounts;
     const char* press = nullptr;
+    bool amountsOnSmallScreen = false;
 };
 
 const DecisionColumns kDecisionColumns[] = {
-    {"F_Rechnung", {"Wahl"}, {"Brutto"}, "sbtnSelect"},
+    {"F_Rechnung", {"Wahl"}, {"Brutto"}, "sbtnSelect", true},
     {"F_Oposten", {}, {"Brutto", "Offen"}},
-    {"F_Liefschein", {}, {"Brutto"}},
+    {"F_Liefschein", {}, {"Brutto"}, nullptr, true},
     {"TF_UmStatKund", {}, {"Betrag"}},
     {"TF_UmStatObj", {}, {"Betrag"}},
     {"TF_UmStatLief", {}, {"Betrag"}},
@@ -192,19 +193,26 @@ Seen ColumnSeen(const QWidget& window, const QString& title)
             if (header->isSectionHidden(l) || TitleOf(*header, l) != title)
                 continue;
             const int left = header->sectionViewportPosition(l);
-            return left >= 0 && left + header->sectionSize(l) <= table->viewport()->width() ? Seen::Inside
-                                                                                            : Seen::Outside;
+            const int right = left + header->sectionSize(l);
+            // Inside the grid's view, and the grid inside the window (a grid wider than its
+            // window is cut by the window's edge).
+            const bool inView = left >= 0 && right <= table->viewport()->width()
+                && table->viewport()->mapTo(&window, QPoint(right, 0)).x() <= window.width();
+            return inView ? Seen::Inside : Seen::Outside;
         }
     }
     return Seen::Missing;
 }
 
-void CheckDecisionColumns(const QWidget& window, const DecisionColumns& d, QStringList& faults)
+// The amounts a worker decides by at this screen size.
+QStringList AmountsInView(const DecisionColumns& d)
 {
-    QStringList titles = d.marks;
-    if (LargeScreen())
-        titles << d.amounts;
-    for (const QString& title : std::as_const(titles))
+    return LargeScreen() || d.amountsOnSmallScreen ? d.amounts : QStringList();
+}
+
+void CheckColumnsInView(const QWidget& window, const QStringList& titles, QStringList& faults)
+{
+    for (const QString& title : titles)
         switch (ColumnSeen(window, title)) {
         case Seen::Inside:
             break;
@@ -229,10 +237,14 @@ QStringList TextFaults(QWidget& window)
     auto* button = d->press ? window.findChild<QAbstractButton*>(QLatin1String(d->press)) : nullptr;
     if (d->press && !button)
         return {QStringLiteral("no button %1").arg(QLatin1String(d->press))};
+    QStringList faults;
+    // The amounts outside the marking mode too.
+    if (button)
+        CheckColumnsInView(window, AmountsInView(*d), faults);
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
-    QStringList faults = CutTexts(window);
-    CheckDecisionColumns(window, *d, faults);
+    faults << CutTexts(window);
+    CheckColumnsInView(window, d->marks + AmountsInView(*d), faults);
     if (button)
         QTest::mouseClick(button, Qt::LeftButton);
     return faults;

@@ -11,10 +11,13 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/NamedAction.h"
+#include "platform/ui/NewNamed.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPoint>
+#include <QPushButton>
 
 DocumentEditorSpec DocumentEditorSpec::Kind(const char* objectName, const char* captionNew,
     const char* captionEdit, const char* helpPage, const char* placementFile, const char* placementSection,
@@ -173,6 +176,16 @@ void DocumentEditorWindow::addTakeOverMenu(
             VorlageMenu->setDefaultAction(a);
     }
     AddNamedAction(VorlageMenu, "VorlageAbbruch", QStringLiteral("A&bbruch"));
+    VorlageMenu->installEventFilter(this);
+}
+
+QPushButton* DocumentEditorWindow::addTakeOverButton(const QString& caption)
+{
+    auto* b = NewNamed<QPushButton>("btnVorlage", caption, LineButtons);
+    b->setFocusPolicy(Qt::NoFocus);
+    auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
+    buttons->insertWidget(buttons->count() - 1, b);
+    return b;
 }
 
 QAction* DocumentEditorWindow::takeOverAction(int kind) const

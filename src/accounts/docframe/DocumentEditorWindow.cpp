@@ -32,6 +32,7 @@
 #include "platform/ui/NewNamed.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolButton>
@@ -170,7 +172,11 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     Grid->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { gridKeyDown(key, m); };
     Grid->setEnterMoves(spec.wrapField, spec.quantityField);
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Grid, &DbGrid::entered, this, [this] { setLineButtonsEnabled(true); });
+    connect(Grid, &DbGrid::entered, this, [this] {
+        setLineButtonsEnabled(true);
+        appendFirstLine();
+    });
+    Grid->installEventFilter(this);
     pos->addWidget(Grid, 1);
 
     PosMenu = CreateNamedMenu(this, "PopupPosNr");
@@ -371,8 +377,31 @@ void DocumentEditorWindow::addAddressMenu(QWidget* control)
     }
 }
 
+// The lines are what a document is written in: the grid keeps room for this many whole rows, and
+// the panels around it give way first on a small screen.
+constexpr int kLineRowsInView = 4;
+
+void DocumentEditorWindow::keepLineRowsInView()
+{
+    auto* header = static_cast<QGridLayout*>(HeaderPanel->layout());
+    header->setVerticalSpacing(2);
+    header->setContentsMargins(6, 2, 6, 2);
+    for (QGroupBox* box : TotalsPanel->findChildren<QGroupBox*>()) {
+        auto* g = static_cast<QGridLayout*>(box->layout());
+        g->setVerticalSpacing(0);
+        g->setContentsMargins(6, 0, 6, 2);
+    }
+    if (MemoText)
+        MemoText->setMinimumHeight(MemoText->fontMetrics().lineSpacing() * 2 + 2 * MemoText->frameWidth());
+    const int rows = Grid->verticalHeader()->defaultSectionSize() * kLineRowsInView;
+    const int scrollBar = Grid->horizontalScrollBar()->sizeHint().height();
+    Grid->setMinimumHeight(
+        Grid->horizontalHeader()->sizeHint().height() + rows + scrollBar + 2 * Grid->frameWidth());
+}
+
 void DocumentEditorWindow::finishSetup()
 {
+    keepLineRowsInView();
     lookupTables_ = std::make_unique<OpenedListTables>();
     OpenLineLookups(*lookupTables_, Grid);
     placement_.storeWindow(this);
@@ -399,6 +428,7 @@ bool DocumentEditorWindow::objectChangeAllowed()
 bool DocumentEditorWindow::pickObject()
 {
     Table* h = header();
+    dropUntouchedLine();
     if (!h || !objectChangeAllowed())
         return false;
     const int old = RowValue::Int(*h, spec_.objectField.toLatin1().constData());
@@ -543,6 +573,7 @@ void DocumentEditorWindow::dropEmptyNew()
     Table* l = lines();
     if (!h || !h->isActive())
         return;
+    dropUntouchedLine();
     if (l && DocEditorIsEditing(l))
         l->checkBrowseMode();
     if (DocEditorIsEditing(h))
@@ -585,6 +616,29 @@ void DocumentEditorWindow::activate()
         selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
     Grid->setFocus();
     setLineButtonsEnabled(true);
+}
+
+void DocumentEditorWindow::appendFirstLine()
+{
+    // A document without lines is written from its first line on: entering its grid starts it.
+    Table* l = lines();
+    Table* h = header();
+    if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && h && h->isActive() && !h->isEmpty()
+        && firstLineAllowed())
+        RunDbAction([l] { l->append(); });
+}
+
+bool DocumentEditorWindow::untouchedNewLine() const
+{
+    const Table* l = lines();
+    return l && l->isActive() && l->state() == dsInsert && !l->isModified();
+}
+
+void DocumentEditorWindow::dropUntouchedLine()
+{
+    // A line started by entering the grid and left without a key is no line of the document.
+    if (untouchedNewLine())
+        RunDbAction([this] { lines()->cancel(); });
 }
 
 void DocumentEditorWindow::focusHeaderField()
@@ -678,6 +732,7 @@ void DocumentEditorWindow::bindGridAltW(const std::function<void()>& command)
 void DocumentEditorWindow::reject()
 {
     // Esc that reached the window: what is pending is kept, as on closing.
+    dropUntouchedLine();
     if (PostPendingEdits(this))
         QDialog::reject();
 }
@@ -797,8 +852,19 @@ bool DocumentEditorWindow::event(QEvent* e)
 
 bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // The take-over menu opens on its default item, so one Enter takes it.
+    if (watched == VorlageMenu && e->type() == QEvent::Show && VorlageMenu->defaultAction())
+        VorlageMenu->setActiveAction(VorlageMenu->defaultAction());
     if (watched == Grid && e->type() == QEvent::KeyPress && lineTextKey(*static_cast<QKeyEvent*>(e)))
         return true;
+    if (watched == Grid && e->type() == QEvent::FocusOut) {
+        // Leaving the grid for a control of this window that is not the line's own drops a line
+        // nobody typed into; a picker or box over the window keeps it.
+        const QWidget* now = QApplication::focusWidget();
+        if (now && now->window() == this && now != Grid && !Grid->isAncestorOf(now)
+            && BoundDataSource(now) != spec_.lineSource)
+            dropUntouchedLine();
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         const auto press = pressCommands_.constFind(watched);
         if (press != pressCommands_.constEnd()) {
@@ -835,6 +901,7 @@ bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 
 void DocumentEditorWindow::closeEvent(QCloseEvent* e)
 {
+    dropUntouchedLine();
     // A refused post keeps the editor open with the row.
     if (!PostPendingEdits(this)) {
         e->ignore();

@@ -211,6 +211,8 @@ public:
     // The items of quotations and orders: they copy a quotation, order, invoice or template.
     static QVector<TakeOverItem> CopyFromDocumentItems();
     QAction* takeOverAction(int kind) const;
+    // "btnVorlage" among the line buttons, but no line command: it works from the header too.
+    QPushButton* addTakeOverButton(const QString& caption);
     // The take-over menu as pop-up menu of the controls too, while offered() says so.
     void offerTakeOverMenu(
         std::initializer_list<QWidget*> controls, const std::function<bool()>& offered = {});
@@ -331,6 +333,8 @@ protected:
     virtual bool headerChangeable() const { return true; }
     virtual bool objectChangeAllowed();
     virtual bool customerChangeAllowed() { return headerChangeable(); }
+    // Whether entering the empty line grid may start the first line now.
+    virtual bool firstLineAllowed() const { return true; }
 
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -338,7 +342,11 @@ protected:
 
 private:
     void buildTotals();
+    void keepLineRowsInView();
     void focusHeaderField();
+    void appendFirstLine();
+    bool untouchedNewLine() const;
+    void dropUntouchedLine();
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();

@@ -302,12 +302,29 @@ void DocumentListWindow::finishSetup()
     placement_.restore();
     // The stored layout may have shown the column; marking mode starts off.
     HeaderGrid->setColumnVisible(markColumn(), false);
+    // A size stored on a smaller screen (or narrowed by hand) still shows the decision columns.
+    resize(std::max(width(), columnsWidth()), height());
 }
 
 // The amounts and marks at the right end of the header list are what a worker decides by: the
 // window is as wide as the columns need, and where the screen is tall enough the lower pages get
 // their full height. Showing the window fits it into the screen again.
 void DocumentListWindow::fitToContents()
+{
+    const QRect area = screen()->availableGeometry();
+    const QMargins outer = layout()->contentsMargins();
+    // The main window takes the top of the screen; the header list keeps what the pages leave.
+    const int pages = PageControl1->sizeHint().height();
+    const int high = std::min(height() + std::max(0, pages - spec_.linesHeight), area.height() * 17 / 20);
+    if (high > height()) {
+        const int split = high - outer.top() - outer.bottom() - ToolBar->sizeHint().height()
+            - std::max(0, layout()->spacing()) - lineSplitter_->handleWidth();
+        lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
+    }
+    resize(std::max(width(), columnsWidth()), std::max(height(), high));
+}
+
+int DocumentListWindow::columnsWidth()
 {
     int columns = HeaderGrid->allColumnsWidth();
     if (const int mark = markColumn(); mark >= 0) {
@@ -320,18 +337,63 @@ void DocumentListWindow::fitToContents()
     }
     const QRect area = screen()->availableGeometry();
     const QMargins outer = layout()->contentsMargins();
-    const int beside
-        = SidePanel->sizeHint().width() + std::max(0, HeaderGrid->parentWidget()->layout()->spacing());
-    const int wide = std::min(outer.left() + columns + beside + outer.right(), area.width());
-    // The main window takes the top of the screen; the header list keeps what the pages leave.
-    const int pages = PageControl1->sizeHint().height();
-    const int high = std::min(height() + std::max(0, pages - spec_.linesHeight), area.height() * 17 / 20);
-    if (high > height()) {
-        const int split = high - outer.top() - outer.bottom() - ToolBar->sizeHint().height()
-            - std::max(0, layout()->spacing()) - lineSplitter_->handleWidth();
-        lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
+    const int spacing = std::max(0, HeaderGrid->parentWidget()->layout()->spacing());
+    const int room = area.width() - outer.left() - outer.right();
+    if (columns + SidePanel->sizeHint().width() + spacing > room)
+        columns -= giveWayToColumns(columns + spacing - room);
+    const int beside = SidePanel->sizeHint().width() + spacing;
+    return std::min(outer.left() + columns + beside + outer.right(), area.width());
+}
+
+// A screen narrower than the list and its buttons: the button column gives way first (a control
+// wider than the buttons, such as a check box, goes into the tool bar), then the text columns
+// narrow towards their titles, so the amounts and marks at the right end stay in view. The pixels
+// the columns gave.
+int DocumentListWindow::giveWayToColumns(int room)
+{
+    int buttons = 0;
+    for (const QPushButton* b : SidePanel->findChildren<QPushButton*>())
+        buttons = std::max(buttons, b->sizeHint().width());
+    auto* bar = static_cast<QBoxLayout*>(ToolBar->layout());
+    const int margins = sideLayout_->contentsMargins().left() + sideLayout_->contentsMargins().right();
+    for (int i = 0; i < sideLayout_->count(); ++i) {
+        QWidget* w = sideLayout_->itemAt(i)->widget();
+        if (!w || w->isHidden() || qobject_cast<QPushButton*>(w) || w->sizeHint().width() <= buttons)
+            continue;
+        sideLayout_->removeWidget(w);
+        w->setParent(ToolBar);
+        bar->insertWidget(bar->count() - 2, w);
+        w->show();
+        --i;
     }
-    resize(std::max(width(), wide), std::max(height(), high));
+    SidePanel->setMaximumWidth(std::max(buttons, SidePanel->minimumSizeHint().width()) + margins);
+    int excess = HeaderGrid->allColumnsWidth()
+        + std::min(SidePanel->sizeHint().width(), SidePanel->maximumWidth()) - room;
+    int given = 0;
+    const QHeaderView* titles = HeaderGrid->horizontalHeader();
+    const QFontMetrics fm = titles->fontMetrics();
+    while (excess > 0) {
+        int widest = -1;
+        int spare = 0;
+        for (int c = 0; c < HeaderGrid->columnCount(); ++c) {
+            const DbGridColumn col = HeaderGrid->column(c);
+            const Field* f = HeaderGrid->columnField(c);
+            if (!col.visible || !f || f->dataType() != ftString)
+                continue;
+            const int floor = fm.horizontalAdvance(col.title) + 2 * fm.averageCharWidth() + 8;
+            if (col.width - floor > spare) {
+                spare = col.width - floor;
+                widest = c;
+            }
+        }
+        if (widest < 0)
+            break;
+        const int cut = std::min({excess, spare, 10});
+        HeaderGrid->setColumnWidthAt(widest, HeaderGrid->column(widest).width - cut);
+        excess -= cut;
+        given += cut;
+    }
+    return given;
 }
 
 void DocumentListWindow::savePlacement()

@@ -354,6 +354,9 @@ private:
     int markColumn() const;
     // Room for every header column, in and outside marking mode, and for the lower pages.
     void fitToContents();
+    // The width that shows every header column beside the buttons, within the screen.
+    int columnsWidth();
+    int giveWayToColumns(int room);
     void nextRow();
     void buildAddressPages();
     // Hides the side buttons and "W&ählen" without their rights.

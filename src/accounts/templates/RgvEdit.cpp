@@ -138,9 +138,10 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
     connect(btnBerechnen, &QPushButton::clicked, this, [this] { RunDbAction([this] { berechnen(); }); });
     g->addWidget(btnBerechnen, 6, 0);
 
-    // Line buttons; F3/F4 act in the grid, F6 in the window.
-    btnVorlage = addLineCommand(0, QStringLiteral("Vorlage (F6)"), QStringLiteral("btnVorlage"),
-        [this] { popupTakeOverMenu(btnVorlage); });
+    // Line buttons; F3/F4 act in the grid, F6 in the window. The take-over works from the header
+    // too: its button is no line command and is disabled only while the long text is edited.
+    btnVorlage = addTakeOverButton(QStringLiteral("Vorlage (F6)"));
+    connect(btnVorlage, &QPushButton::clicked, this, [this] { popupTakeOverMenu(btnVorlage); });
     btnArtikel = addLineCommand(
         Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
     btnLeistung = addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
@@ -409,6 +410,12 @@ void TF_RgvEdit::keyPressEvent(QKeyEvent* e)
         return;
     }
     DocumentEditorWindow::keyPressEvent(e);
+}
+
+bool TF_RgvEdit::firstLineAllowed() const
+{
+    const Table* h = header();
+    return h && h->isActive() && Int(*h, "R_ObjektNr") != 0;
 }
 
 bool TF_RgvEdit::eventFilter(QObject* watched, QEvent* e)

@@ -66,6 +66,8 @@ public:
 
 protected:
     bool objectChangeAllowed() override { return true; }
+    // Lines belong to an object: without one the grid is refused, so no line starts.
+    bool firstLineAllowed() const override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 

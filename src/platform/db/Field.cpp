@@ -331,13 +331,16 @@ void Field::setAsBytes(const QByteArray& value)
 }
 
 // Typed into an amount, "9.500" means nine thousand five hundred, as the shown text groups it; only
-// what a user types is read this way, data files keep their own rules.
+// what a user types is read this way, data files keep their own rules. Blanks around it count as
+// blanks whatever their kind (a no-break space pasted from a PDF). A leading group of 0 is no
+// thousands group: "0.500" is a decimal point, as "1.5" is.
 QString Field::typedNumber(const QString& text) const
 {
     if (type_ != ftFloat && type_ != ftCurrency)
         return text;
-    static const QRegularExpression grouped(QStringLiteral("^\\s*[+-]?\\d{1,3}(\\.\\d{3})+\\s*$"));
-    return grouped.match(text).hasMatch() ? QString(text).remove(QLatin1Char('.')) : text;
+    const QString trimmed = text.trimmed();
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+    return grouped.match(trimmed).hasMatch() ? QString(trimmed).remove(QLatin1Char('.')) : text;
 }
 
 void Field::setText(const QString& text)

@@ -133,11 +133,8 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
         Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
     addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
         [this] { lineService(); });
-    btnVorlage = NewNamed<QPushButton>("btnVorlage", QStringLiteral("Vorlage (F6)"), LineButtons);
-    btnVorlage->setFocusPolicy(Qt::NoFocus);
+    btnVorlage = addTakeOverButton(QStringLiteral("Vorlage (F6)"));
     btnVorlage->setEnabled(isNew);
-    auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
-    buttons->insertWidget(buttons->count() - 1, btnVorlage);
     connect(btnVorlage, &QPushButton::clicked, this, [this] {
         if (this->isNew())
             popupTakeOverMenu(btnVorlage);

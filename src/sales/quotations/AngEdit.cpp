@@ -137,10 +137,7 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         Qt::Key_F3, QStringLiteral("Artikel (F3)"), QStringLiteral("btnArtikel"), [this] { lineArticle(); });
     addLineCommand(Qt::Key_F4, QStringLiteral("Leistung (F4)"), QStringLiteral("btnLeistung"),
         [this] { lineService(); });
-    btnVorlage = NewNamed<QPushButton>("btnVorlage", QStringLiteral("Vorlage (F6)"), LineButtons);
-    btnVorlage->setFocusPolicy(Qt::NoFocus);
-    auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
-    buttons->insertWidget(buttons->count() - 1, btnVorlage);
+    btnVorlage = addTakeOverButton(QStringLiteral("Vorlage (F6)"));
     connect(btnVorlage, &QPushButton::clicked, this, [this] { showVorlageMenu(); });
     btnKalkulation = addLineCommand(Qt::Key_F7, QStringLiteral("Kalukulat.(F7)"),
         QStringLiteral("btnKalkulation"), [this] { calcSheet(); });
@@ -208,12 +205,6 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
         if (frameKeys)
             frameKeys(key, m);
     };
-    // Entering an empty grid starts the first line.
-    connect(Grid, &DbGrid::entered, this, [this] {
-        Table* l = lines();
-        if (l && l->isActive() && l->isEmpty() && l->state() == dsBrowse && header() && !header()->isEmpty())
-            RunDbAction([l] { l->append(); });
-    });
     bindLineTextEntry([this] { editLineText(); });
 
     // Extra texts and extra addresses.

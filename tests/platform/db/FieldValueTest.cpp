@@ -90,6 +90,41 @@ TEST_F(FieldValueTest, ValuesAreConvertedCutAndStoredInTheirForm)
     }
 }
 
+// What a user types into a number: a point grouping thousands as the shown text does, a point
+// as decimal where it cannot group ("1.5", "0.500"), blanks of any kind around it.
+TEST_F(FieldValueTest, TypedNumbersAreStoredAsTheUserMeantThem)
+{
+    const QChar nbsp(0x00A0), narrow(0x202F), figure(0x2007);
+    const struct {
+        const char* field;
+        QString typed;
+        double stored;
+    } cases[] = {
+        {"C", "9.500", 9500.0},
+        {"C", QString("9.500") + nbsp, 9500.0},
+        {"C", narrow + QString("9.500") + narrow, 9500.0},
+        {"C", figure + QString("1.234.567") + QString(" "), 1234567.0},
+        {"C", "-12.000", -12000.0},
+        {"C", "1.5", 1.5},
+        {"C", "0.500", 0.5},
+        {"C", "-0.250", -0.25},
+        {"C", "0.5", 0.5},
+        {"C", "1.234,50", 1234.5},
+        {"C", QString("9,50") + nbsp, 9.5},
+        {"C", "12.50", 12.5},
+        {"F", "0.500", 0.5},
+        {"F", QString("2.000") + nbsp, 2000.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " <- \"" + c.typed.toStdString() + '"');
+        table.append();
+        table.fieldByName(c.field)->setText(c.typed);
+        table.post();
+        EXPECT_DOUBLE_EQ(table.fieldByName(c.field)->asFloat(), c.stored);
+        EXPECT_DOUBLE_EQ(stored().value(table.fieldByName(c.field)->fieldNo() - 1).toDouble(), c.stored);
+    }
+}
+
 TEST_F(FieldValueTest, RefusedValuesLeaveTheFieldAsItWas)
 {
     struct Refused {
