@@ -179,26 +179,6 @@ const DecisionColumns kDecisionColumns[] = {
     {"F_Tour", {}, {"Von ", "Bis ", "Name"}},
 };
 
-// Where the column of this title lies in its grid: inside the view, outside, or nowhere.
-enum class Seen { Inside, Outside, Missing };
-
-Seen ColumnSeen(const QWidget& window, const QString& title)
-{
-    for (const QTableView* table : window.findChildren<QTableView*>()) {
-        if (!table->isVisible() || !table->model())
-            continue;
-        const QHeaderView* header = table->horizontalHeader();
-        for (int l = 0; l < header->count(); ++l) {
-            if (header->isSectionHidden(l) || TitleOf(*header, l) != title)
-                continue;
-            const int left = header->sectionViewportPosition(l);
-            return left >= 0 && left + header->sectionSize(l) <= table->viewport()->width() ? Seen::Inside
-                                                                                            : Seen::Outside;
-        }
-    }
-    return Seen::Missing;
-}
-
 void CheckDecisionColumns(const QWidget& window, const DecisionColumns& d, QStringList& faults)
 {
     QStringList titles = d.marks;

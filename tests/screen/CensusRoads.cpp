@@ -1,0 +1,108 @@
+#include "CensusRoads.h"
+
+#include "MenuSweep.h"
+#include "shell/main/Tulomain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+
+void Close(QWidget& w)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(&w))
+        dialog->reject();
+    else
+        w.close();
+}
+
+QAction* MenuItem(const char* item)
+{
+    auto* action = F_TuloMain ? F_TuloMain->findChild<QAction*>(QLatin1String(item)) : nullptr;
+    if (!action)
+        ADD_FAILURE() << "no menu item " << item;
+    return action;
+}
+
+} // namespace
+
+CensusOpen ByMenu(const char* item)
+{
+    return [item](const CensusLook& look) {
+        QAction* action = MenuItem(item);
+        if (!action)
+            return;
+        const Opened opened = OpenAndCheck(action, [&look](QWidget& w) {
+            look(w);
+            return QStringList();
+        });
+        EXPECT_TRUE(opened.faults.isEmpty()) << opened.faults.join(QLatin1Char('\n')).toStdString();
+    };
+}
+
+CensusOpen FromMenuWindow(const char* item, std::function<void()> open)
+{
+    return [item, open](const CensusLook& look) {
+        QAction* action = MenuItem(item);
+        if (!action)
+            return;
+        const std::set<QWidget*> before = ShownWindows();
+        action->trigger();
+        QApplication::processEvents();
+        LookAtWindowOf(open, look);
+        for (QWidget* w : ShownWindows())
+            if (!before.count(w))
+                Close(*w);
+        QApplication::processEvents();
+    };
+}
+
+void LookAtWindowOf(const std::function<void()>& open, const CensusLook& look)
+{
+    const std::set<QWidget*> before = ShownWindows();
+    bool looked = false;
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || before.count(w))
+            return;
+        if (!looked) {
+            looked = true;
+            look(*w);
+        }
+        Close(*w);
+    });
+    modal.start(20);
+    open();
+    modal.stop();
+    QApplication::processEvents();
+    for (QWidget* w : ShownWindows()) {
+        if (before.count(w))
+            continue;
+        if (!looked) {
+            looked = true;
+            look(*w);
+        }
+        Close(*w);
+    }
+    QApplication::processEvents();
+}
+
+void LookAtShown(QWidget& window, const CensusLook& look)
+{
+    window.show();
+    QApplication::processEvents();
+    look(window);
+    Close(window);
+    QApplication::processEvents();
+}

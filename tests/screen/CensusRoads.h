@@ -1,0 +1,25 @@
+#pragma once
+
+// Roads to the windows of the census: the ways an entry opens its window and hands it to the
+// census's look.
+#include <QWidget>
+
+#include <functional>
+
+using CensusLook = std::function<void(QWidget& window)>;
+using CensusOpen = std::function<void(const CensusLook& look)>;
+
+// Takes the item of the main menu (the objectName of its action) and looks at every window it
+// opens, a modal one inside its own loop; each is closed again with Esc.
+CensusOpen ByMenu(const char* item);
+
+// Opens the (modeless) window of the main menu's item, looks at the window `open` shows from it,
+// then closes the item's window again.
+CensusOpen FromMenuWindow(const char* item, std::function<void()> open);
+
+// Runs `open`; the first modal window it shows is looked at and closed (rejected), and so is a
+// window left shown when `open` returns.
+void LookAtWindowOf(const std::function<void()>& open, const CensusLook& look);
+
+// Shows a window the entry made itself, looks at it and closes it.
+void LookAtShown(QWidget& window, const CensusLook& look);
