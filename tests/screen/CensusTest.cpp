@@ -16,10 +16,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -109,7 +111,18 @@ std::set<QString> ShownTexts(QWidget& window)
             AddActions(bar->actions(), texts);
         else if (auto* tools = qobject_cast<QToolBar*>(w))
             AddActions(tools->actions(), texts);
+        else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i)
+                AddText(list->item(i)->text(), texts);
+        } else if (auto* choice = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < choice->count(); ++i)
+                AddText(choice->itemText(i), texts);
+        }
+        // Context menus and the actions a control offers by its keys or its menu.
+        AddActions(w->actions(), texts);
     }
+    for (const QMenu* menu : window.findChildren<QMenu*>())
+        AddActions(menu->actions(), texts);
     return texts;
 }
 
@@ -146,8 +159,8 @@ QStringList Faults(const CensusEntry& entry)
     QApplication::processEvents();
     if (looks == 0)
         return {QStringLiteral("the window did not open")};
-        for (const QString& t : shown)
-    QStringList faults;
+    for (const QString& t : shown)
+        QStringList faults;
     QStringList missing;
     for (const QString& text : entry.texts)
         if (!shown.count(AsRead(text)))
