@@ -4,15 +4,21 @@
 #include "CensusRoads.h"
 #include "MenuSweep.h"
 #include "accounts/costs/ChooseKey.h"
+#include "core/startup/Globals.h"
 #include "exchange/commands/EditExport.h"
 #include "exchange/mail/Mailing.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/articles/LiefArt.h"
 #include "masterdata/objects/Notdienst.h"
 #include "masterdata/objects/Objekt.h"
+#include "masterdata/partners/FakAdr.h"
 #include "masterdata/registers/DocRegister.h"
+#include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/editor/RepGen.h"
 #include "printforms/registry/SelForm.h"
+#include "shell/dialogs/DateRange.h"
+#include "shell/dialogs/DateRangeDlg.h"
 #include "shell/dialogs/DefMonat.h"
 #include "shell/dialogs/Defjahr.h"
 #include "shell/dialogs/Gridsel.h"
@@ -23,9 +29,13 @@
 #include "shell/dialogs/SelectRadioBox.h"
 #include "shell/main/Memcheck.h"
 #include "shell/main/Tulomain.h"
+#include "shell/rights/CheckPW.h"
+#include "shell/texts/RtfDlg.h"
+#include "shell/viewers/DocView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryFile>
 
@@ -395,6 +405,58 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
              PickDate(date, 0, 0);
          }),
             {"Kalender", "&Heute", "&OK", "&Abbrechen"}},
+        {"Grenzdatum eingeben", Modal([] {
+             TDateTime date(46000);
+             AskGrenzdatum(date, 0, 0, 45990, QStringLiteral("Rechnungen sind übergeben bis einschl."),
+                 QStringLiteral("An OP-Verwaltung übergeben bis einschl."));
+         }),
+            {"Grenzdatum eingeben", "Rechnungen sind übergeben bis einschl.",
+                "An &OP-Verwaltung übergeben bis einschl."}},
+        {"Datumsbereich eingeben", Modal([] {
+             TDateTime from(46000);
+             TDateTime to(46030);
+             EnterDateRange(from, to, 0, 0, QStringLiteral("Rechnungen erstellen für den Zeitraum"));
+         }),
+            {"Datumsbereich eingeben", "Rechnungen erstellen für den Zeitraum", "von einschl.",
+                "bis einschl."}},
+        {"Sicherheitsabfrage", Modal([] { AskSecurityDigits(); }),
+            {"Sicherheitsabfrage",
+                "Geben Sie die vorstehende Ziffernfolge bitte\r\nrückwärts in das untenstehende Feld ein."}},
+        {"Brieftext bearbeiten", Modal([] {
+             // The serial letter's text, a file of the text-block folder.
+             QFile letter(TextbstPath + QStringLiteral("/Brief.rtf"));
+             if (letter.open(QIODevice::WriteOnly))
+                 letter.write("{\\rtf1 Sehr geehrte Damen und Herren}");
+             letter.close();
+             QString body = QStringLiteral("Brief.rtf");
+             EditRtfFile(
+                 body, QStringLiteral("Brieftext bearbeiten"), TextbstPath, 0, 0, 800, 600, 0, 0, 1000, 800);
+         }),
+            {"Brieftext bearbeiten [Brief.rtf]", "Bearbeitung beenden", "Editierfenster groß/klein",
+                "Datei/Block laden", "Datei/Block speichern", "Text drucken", "Schrift auswählen", "Fett",
+                "Kursiv", "Unterstrichen", "linksbündig", "zentriert", "rechtsbündig", "Auswahl löschen",
+                "Auswahl kopieren", "Zwischenablage einfügen", "Widerrufen", "Textbaustein laden",
+                "Textbaustein speichern", "Abbrechen"}},
+        {"Adressdaten ändern", Modal([] {
+             Table header(QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB"));
+             header.open();
+             header.first();
+             ShowFakAdrDialog(header);
+         }),
+            {"Adressdaten ändern", "Beleg-Nr.", "&Objekt", "Name &1", "Name &2", "Name &3", "&Straße",
+                "&Plz/Ort", "Datum", "Beschreibung", "Sachbearb.", "Netto/Mwst", "ohne", "halb", "voll",
+                "Gesamt Netto/Brutto", "Kopftext", "Fußtext", "Wählen", "Vorspanntext individuell",
+                "Nachspanntext individuell", "Überneh&men", "&Abbrechen", "Objektadresse übernehmen",
+                "Kundenadresse übernehmen", "Anschrift aus Adressdatenbank", "Zusatzadresse1 übernehmen",
+                "Zusatzadresse2 übernehmen", "Zusatzadresse3 übernehmen",
+                "Objekt-Korrespondenzanschrift übernehmen"}},
+        {"Dokumente einer Adresse", Modal([] { ShowDocumentViewer(1001, QStringLiteral("ANTON"), 11, {}); }),
+            {"Dokumenten-Betrachter", "Art", "Herkunft", "Bezeichnung", "Datum", "Betrag"}, {"Betrag"}},
+        {"Formular-Layout",
+            Modal([] { OpenLayoutEditor(18000, QStringLiteral("Kundenliste"), QString(), 0, 0); }),
+            {"Druckformulare anpassen", "Oben", "Links", "Breite", "Höhe", "Formularränder", "Unten",
+                "Rechts", "OK", "Abbrechen", "Speichern", "Optionen", "Raster", "Feldbezeichnung", "Aktiv",
+                "Font", "Rahmen", "Beschriftung", "Ausrichtung", "Formatieren"}},
         {"Dokumenten-Verwaltung (Kunde)", FromMenuWindow("Kunden3", [] { ShowKdDokuForm(); }),
             {"Gruppe", "Datum", "Kurztext", "Dateiname", ".....", "&?Info?", "S&chließen", "Maske", "Präfix",
                 "Suffix", "Pfad", "Satz an Objekt übergeben", "Abbrechen"}},
