@@ -159,8 +159,7 @@ QStringList Faults(const CensusEntry& entry)
     QApplication::processEvents();
     if (looks == 0)
         return {QStringLiteral("the window did not open")};
-    for (const QString& t : shown)
-        QStringList faults;
+    QStringList faults;
     QStringList missing;
     for (const QString& text : entry.texts)
         if (!shown.count(AsRead(text)))
