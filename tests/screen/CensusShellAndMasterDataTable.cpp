@@ -367,6 +367,7 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
              SelectMwst(kz, satz, kurz, lang, 0, 0);
          }),
             {"Kennzeichen", "Bezeichnung", "Mehrwertsteuersatz auswählen", "Abbrechen"}},
+        // The postcode picker is left out: its table PLZ.DB is not part of a new client's data.
         {"Auswahl", Modal([] {
              SelectFromGrid({QStringLiteral("Nr;Name;"), QStringLiteral("1;Anton;")},
                  QStringLiteral("Auswahl"), 0, 0, 640, 300, 2, 0, 1);
@@ -486,6 +487,7 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
                 "Bezeichnung 1", "Bezeichnung 2", "Einkaufspreis", "&Lieferanten-Art-Nr.", "Bezeichnung &3",
                 "Mindest-&Bestellmenge", "&Verpackungseinheit", "Gewicht in &kg", "Umverpack&ung",
                 "Bes&chreibung", "Liefer&zeit (Tage)", "Übernehmen"}},
+        // "Abbruch" is hidden once the run has ended, as it has here (no data file).
         {"Kundenimport aus ASCII-Datei",
             [](const CensusLook& look) {
                 // No backup first.
@@ -493,6 +495,7 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
                 ByMenu("KundenASCII1")(look);
             },
             {"Datenimport : Kundendaten", "&Schließen"}},
+        // The caption carries the file's path, a temporary one here.
         {"Definitionen bearbeiten", Modal([] {
              QTemporaryFile definitions;
              if (definitions.open())
