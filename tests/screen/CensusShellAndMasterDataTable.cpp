@@ -482,11 +482,11 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
                 "Notizen bearbeiten [Objekt 12]"}},
         {"Speicher", Modal([] { ShowMemoryCheck(); }),
             {"Memory-Check", "Min. Avail :", "Max. Avail :", "Akt. Avail :", "Akt. Used  :", "Akt. Occ.  :"}},
-        {"Lieferanten-Artikel", Modal([] { ShowLiefartForm(1, 1); }),
-            {"&Druck", "A&bbrechen", "&Vorschau", "&?Info?", "Artikel-Nr", "Lieferanten-Artikel-Nr.",
-                "Bezeichnung 1", "Bezeichnung 2", "Einkaufspreis", "&Lieferanten-Art-Nr.", "Bezeichnung &3",
-                "Mindest-&Bestellmenge", "&Verpackungseinheit", "Gewicht in &kg", "Umverpack&ung",
-                "Bes&chreibung", "Liefer&zeit (Tage)", "Übernehmen"}},
+        {"Lieferanten-Sortiment", Modal([] { ShowLiefartForm(1, 1); }),
+            {"Sortiment [Lieferant 1]", "&Druck", "A&bbrechen", "&Vorschau", "&?Info?", "Artikel-Nr",
+                "Lieferanten-Artikel-Nr.", "Bezeichnung 1", "Bezeichnung 2", "Einkaufspreis",
+                "&Lieferanten-Art-Nr.", "Bezeichnung &3", "Mindest-&Bestellmenge", "&Verpackungseinheit",
+                "Gewicht in &kg", "Umverpack&ung", "Bes&chreibung", "Liefer&zeit (Tage)", "Übernehmen"}},
         // "Abbruch" is hidden once the run has ended, as it has here (no data file).
         {"Kundenimport aus ASCII-Datei",
             [](const CensusLook& look) {
