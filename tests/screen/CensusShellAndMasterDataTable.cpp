@@ -6,6 +6,7 @@
 #include "accounts/costs/ChooseKey.h"
 #include "core/startup/Globals.h"
 #include "exchange/commands/EditExport.h"
+#include "exchange/mail/MailSettings.h"
 #include "exchange/mail/Mailing.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/articles/LiefArt.h"
@@ -15,6 +16,11 @@
 #include "masterdata/registers/DocRegister.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "printforms/editor/AlignDialog.h"
+#include "printforms/editor/CaptionDialog.h"
+#include "printforms/editor/Framedialog.h"
+#include "printforms/editor/OptionsDialog.h"
+#include "printforms/editor/PictureDialog.h"
 #include "printforms/editor/RepGen.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/dialogs/DateRange.h"
@@ -45,6 +51,15 @@ namespace
 CensusOpen Modal(std::function<void()> open)
 {
     return [open](const CensusLook& look) { LookAtWindowOf(open, look); };
+}
+
+// A dialog the table makes itself, shown and looked at.
+template <class Dialog> CensusOpen Made()
+{
+    return [](const CensusLook& look) {
+        Dialog dialog;
+        LookAtShown(dialog, look);
+    };
 }
 
 } // namespace
@@ -458,6 +473,31 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
             {"Druckformulare anpassen", "Oben", "Links", "Breite", "Höhe", "Formularränder", "Unten",
                 "Rechts", "OK", "Abbrechen", "Speichern", "Optionen", "Raster", "Feldbezeichnung", "Aktiv",
                 "Font", "Rahmen", "Beschriftung", "Ausrichtung", "Formatieren"}},
+        {"Ausrichtung", Made<TAlignDialog>(),
+            {"Ausrichtung", "Textausrichtung", "Linksbündig", "Rechtsbündig", "Zentriert"}},
+        {"Rahmeneinstellungen", Made<TFramedialog>(),
+            {"Rahmeneinstellungen", "Rahmen oben", "Rahmen unten", "Rahmen rechts", "Rahmen links",
+                "Strichstärke", "Farbe"}},
+        {"Optionen einstellen", Modal([] {
+             TOptionsDialog options;
+             options.Execute(0, 0);
+         }),
+            {"Optionen einstellen", "Druckerauswahl", "Einzug", "Erstes Fach", "Oberes Fach", "Unteres Fach",
+                "Mittleres Fach", "Manueller Einzug", "Umschlagfach", "Umschlag manuell", "Auto", "Traktor",
+                "Klein-Format", "Groß-Format,", "Übergröße,", "Kassette", "Letztes Fach",
+                "Standard-Drucker"}},
+        {"Bild formatieren", Made<TPictureDialog>(),
+            {"Bild formatieren", "Bildgröße anpassen", "Bild zentrieren"}},
+        {"Betreff für Protokoll eingeben", Modal([] {
+             QString subject;
+             ExecuteCaptionDialog(subject, QStringLiteral("Betreff für Protokoll eingeben"), 0, 0, 400);
+         }),
+            {"Betreff für Protokoll eingeben"}},
+        {"Mail-Zugang einrichten", Modal([] { EditMailSettings(); }),
+            {"Mail-Zugang einrichten", "Mail-Hostname", "Benutzername", "Absender-Name", "Absender-Mail",
+                "Passwort", "Authentifizierung erforderlich", "Abbruch"}},
+        {"Passwort ändern", ByMenu("Passwortndern1"),
+            {"Passwort-Änderung", "Geben Sie bitte das neue Passwort ein."}},
         {"Dokumenten-Verwaltung (Kunde)", FromMenuWindow("Kunden3", [] { ShowKdDokuForm(); }),
             {"Gruppe", "Datum", "Kurztext", "Dateiname", ".....", "&?Info?", "S&chließen", "Maske", "Präfix",
                 "Suffix", "Pfad", "Satz an Objekt übergeben", "Abbrechen"}},
