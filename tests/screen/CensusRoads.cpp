@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -63,6 +64,34 @@ CensusOpen FromMenuWindow(const char* item, std::function<void()> open)
         for (QWidget* w : ShownWindows())
             if (!before.count(w))
                 Close(*w);
+        QApplication::processEvents();
+    };
+}
+
+CensusOpen OnPage(const char* item, const QString& page)
+{
+    return [item, page](const CensusLook& look) {
+        QAction* action = MenuItem(item);
+        if (!action)
+            return;
+        const std::set<QWidget*> before = ShownWindows();
+        action->trigger();
+        QApplication::processEvents();
+        for (QWidget* w : ShownWindows()) {
+            if (before.count(w))
+                continue;
+            bool turned = false;
+            for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+                for (int i = 0; i < tabs->count(); ++i)
+                    if (tabs->tabText(i).remove(QLatin1Char('&')) == page) {
+                        tabs->setCurrentIndex(i);
+                        turned = true;
+                    }
+            QApplication::processEvents();
+            if (turned)
+                look(*w);
+            Close(*w);
+        }
         QApplication::processEvents();
     };
 }

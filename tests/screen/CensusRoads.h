@@ -17,6 +17,10 @@ CensusOpen ByMenu(const char* item);
 // then closes the item's window again.
 CensusOpen FromMenuWindow(const char* item, std::function<void()> open);
 
+// Opens the (modeless) window of the main menu's item on its page of this title ('&' aside) and
+// looks at it there.
+CensusOpen OnPage(const char* item, const QString& page);
+
 // Runs `open`; the first modal window it shows is looked at and closed (rejected), and so is a
 // window left shown when `open` returns.
 void LookAtWindowOf(const std::function<void()>& open, const CensusLook& look);

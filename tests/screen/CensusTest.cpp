@@ -92,6 +92,7 @@ std::set<QString> ShownTexts(QWidget& window)
 {
     std::set<QString> texts;
     AddText(window.windowTitle(), texts);
+    AddActions(window.actions(), texts);
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!Reachable(*w, window))
             continue;
