@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace
 {
@@ -33,6 +34,27 @@ QAction* MenuItem(const char* item)
     if (!action)
         ADD_FAILURE() << "no menu item " << item;
     return action;
+}
+
+// Opens the modeless window of the menu item, runs `inside` with the windows it showed, then closes
+// them again.
+void WithMenuWindows(const char* item, const std::function<void(const std::vector<QWidget*>& shown)>& inside)
+{
+    QAction* action = MenuItem(item);
+    if (!action)
+        return;
+    const std::set<QWidget*> before = ShownWindows();
+    action->trigger();
+    QApplication::processEvents();
+    std::vector<QWidget*> shown;
+    for (QWidget* w : ShownWindows())
+        if (!before.count(w))
+            shown.push_back(w);
+    inside(shown);
+    for (QWidget* w : ShownWindows())
+        if (!before.count(w))
+            Close(*w);
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -54,45 +76,27 @@ CensusOpen ByMenu(const char* item)
 CensusOpen FromMenuWindow(const char* item, std::function<void()> open)
 {
     return [item, open](const CensusLook& look) {
-        QAction* action = MenuItem(item);
-        if (!action)
-            return;
-        const std::set<QWidget*> before = ShownWindows();
-        action->trigger();
-        QApplication::processEvents();
-        LookAtWindowOf(open, look);
-        for (QWidget* w : ShownWindows())
-            if (!before.count(w))
-                Close(*w);
-        QApplication::processEvents();
+        WithMenuWindows(item, [&](const std::vector<QWidget*>&) { LookAtWindowOf(open, look); });
     };
 }
 
 CensusOpen OnPage(const char* item, const QString& page)
 {
     return [item, page](const CensusLook& look) {
-        QAction* action = MenuItem(item);
-        if (!action)
-            return;
-        const std::set<QWidget*> before = ShownWindows();
-        action->trigger();
-        QApplication::processEvents();
-        for (QWidget* w : ShownWindows()) {
-            if (before.count(w))
-                continue;
-            bool turned = false;
-            for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
-                for (int i = 0; i < tabs->count(); ++i)
-                    if (tabs->tabText(i).remove(QLatin1Char('&')) == page) {
-                        tabs->setCurrentIndex(i);
-                        turned = true;
-                    }
-            QApplication::processEvents();
-            if (turned)
-                look(*w);
-            Close(*w);
-        }
-        QApplication::processEvents();
+        WithMenuWindows(item, [&](const std::vector<QWidget*>& shown) {
+            for (QWidget* w : shown) {
+                bool turned = false;
+                for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+                    for (int i = 0; i < tabs->count(); ++i)
+                        if (tabs->tabText(i).remove(QLatin1Char('&')) == page) {
+                            tabs->setCurrentIndex(i);
+                            turned = true;
+                        }
+                QApplication::processEvents();
+                if (turned)
+                    look(*w);
+            }
+        });
     };
 }
 
