@@ -4,6 +4,7 @@
 #include "CensusRoads.h"
 #include "MenuSweep.h"
 #include "accounts/costs/ChooseKey.h"
+#include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "exchange/commands/EditExport.h"
 #include "exchange/mail/MailSettings.h"
@@ -12,6 +13,7 @@
 #include "masterdata/articles/LiefArt.h"
 #include "masterdata/objects/Notdienst.h"
 #include "masterdata/objects/Objekt.h"
+#include "masterdata/objects/SelectTour.h"
 #include "masterdata/partners/FakAdr.h"
 #include "masterdata/registers/DocRegister.h"
 #include "platform/db/Table.h"
@@ -37,6 +39,7 @@
 #include "shell/main/Tulomain.h"
 #include "shell/rights/CheckPW.h"
 #include "shell/texts/RtfDlg.h"
+#include "shell/texts/ViewRtf.h"
 #include "shell/viewers/DocView.h"
 
 #include <QAbstractButton>
@@ -385,6 +388,19 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
              SelectMwst(kz, satz, kurz, lang, 0, 0);
          }),
             {"Kennzeichen", "Bezeichnung", "Mehrwertsteuersatz auswählen", "Abbrechen"}},
+        {"Objekte des Kunden auswählen", Modal([] { SelectKundenObjekt(0, 1001, 300, 0, 0, QString()); }),
+            {"Suchbegriff", "Strasse", "Plz", "Ort", "ObjNr.", "Name 1", "&Suchen", "&OK", "&Abbrechen",
+                "Objekt auswählen"}},
+        {"Angebot auswählen", Modal([] {
+             QString docNr;
+             SelectVorlage(DocKindAngebot, 300, 0, 0, {}, DocKindSelectTitle(DocKindAngebot), 0, docNr);
+         }),
+            {"Nummer", "Beschreibung", "Obj-Nr.", "Objekt-Bezeichnung", "Erstell-D.", "Brutto", "&Suchen",
+                "&OK", "&Abbrechen", "Angebot auswählen"},
+            {"Brutto"}},
+        {"Tourenauswahl", Modal([] { SelectTour(0, 0, 0, QStringLiteral("Tourenauswahl")); }),
+            {"Tourenauswahl", "&Suchen", "&OK", "&Abbrechen", "Tour-Nr.", "Tour-Benennung", "Wochentag",
+                "Mitarbeiter"}},
         // The postcode picker is left out: its table PLZ.DB is not part of a new client's data.
         {"Auswahl", Modal([] {
              SelectFromGrid({QStringLiteral("Nr;Name;"), QStringLiteral("1;Anton;")},
@@ -456,6 +472,14 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
                 "Kursiv", "Unterstrichen", "linksbündig", "zentriert", "rechtsbündig", "Auswahl löschen",
                 "Auswahl kopieren", "Zwischenablage einfügen", "Widerrufen", "Textbaustein laden",
                 "Textbaustein speichern", "Abbrechen"}},
+        {"Listenansicht", Modal([] {
+             QFile list(TextbstPath + QStringLiteral("/Liste.rtf"));
+             if (list.open(QIODevice::WriteOnly))
+                 list.write("{\\rtf1 Tagesliste}");
+             list.close();
+             ShowFilledRtf(QString(), nullptr, list.fileName(), true);
+         }),
+            {"Listenansicht", "&Schließen"}},
         {"Adressdaten ändern", Modal([] {
              Table header(QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB"));
              header.open();
