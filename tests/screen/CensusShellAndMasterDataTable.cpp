@@ -17,6 +17,7 @@
 #include "masterdata/partners/FakAdr.h"
 #include "masterdata/registers/DocRegister.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/editor/AlignDialog.h"
 #include "printforms/editor/CaptionDialog.h"
@@ -54,6 +55,25 @@ namespace
 CensusOpen Modal(std::function<void()> open)
 {
     return [open](const CensusLook& look) { LookAtWindowOf(open, look); };
+}
+
+// The picker a double click in a grid's column opens, in the window of the menu item.
+CensusOpen ByDoubleClick(const char* item, const char* field)
+{
+    return FromMenuWindow(item, [field] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            for (DbGrid* grid : w->findChildren<DbGrid*>()) {
+                const int column = grid->columnIndexOfField(QLatin1String(field));
+                if (!grid->isVisible() || column < 0)
+                    continue;
+                grid->setSelectedIndex(column);
+                emit grid->dblClick();
+                return;
+            }
+        }
+    });
 }
 
 // A dialog the table makes itself, shown and looked at.
@@ -401,6 +421,8 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
         {"Tourenauswahl", Modal([] { SelectTour(0, 0, 0, QStringLiteral("Tourenauswahl")); }),
             {"Tourenauswahl", "&Suchen", "&OK", "&Abbrechen", "Tour-Nr.", "Tour-Benennung", "Wochentag",
                 "Mitarbeiter"}},
+        {"Rubrik auswählen", ByDoubleClick("Kostenarten1", "A_RubrikNr"),
+            {"Rubrik auswählen", "Nummer", "Rubrikname"}},
         // The postcode picker is left out: its table PLZ.DB is not part of a new client's data.
         {"Auswahl", Modal([] {
              SelectFromGrid({QStringLiteral("Nr;Name;"), QStringLiteral("1;Anton;")},
