@@ -76,6 +76,20 @@ CensusOpen ByDoubleClick(const char* item, const char* field)
     });
 }
 
+// The window a button opens, in the window of the menu item.
+CensusOpen ByButton(const char* item, const QString& button)
+{
+    return FromMenuWindow(item, [button] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QAbstractButton* b :
+                w->isVisible() ? w->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+                if (b->isVisible() && b->text().remove(QLatin1Char('&')) == button) {
+                    b->click();
+                    return;
+                }
+    });
+}
+
 // A dialog the table makes itself, shown and looked at.
 template <class Dialog> CensusOpen Made()
 {
@@ -567,6 +581,8 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
             {"Umsatz", "Monat", "Kosten", "Erlöse"}, {"Kosten", "Erlöse"}},
         {"Artikel: Lieferanten", OnPage("Artikel1", QStringLiteral("Lieferanten")),
             {"Lieferant", "Lieferanten-Name", "Lief.-Artikel-Nr", "Ek-Preis", "Liefertage"}, {"Ek-Preis"}},
+        {"Gruppenbezeichnung eingeben", ByButton("Benutzergruppenbearbeiten1", QStringLiteral("Neue Gruppe")),
+            {"Gruppenbezeichnung eingeben", "Neue Gruppe:"}},
         {"Dokumenten-Verwaltung (Kunde)", FromMenuWindow("Kunden3", [] { ShowKdDokuForm(); }),
             {"Gruppe", "Datum", "Kurztext", "Dateiname", ".....", "&?Info?", "S&chließen", "Maske", "Präfix",
                 "Suffix", "Pfad", "Satz an Objekt übergeben", "Abbrechen"}},
