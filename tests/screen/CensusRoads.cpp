@@ -6,10 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>

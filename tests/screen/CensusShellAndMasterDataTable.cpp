@@ -2,7 +2,6 @@
 // windows with the pickers and dialogs they open.
 #include "Census.h"
 #include "CensusRoads.h"
-#include "MenuSweep.h"
 #include "accounts/costs/ChooseKey.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"

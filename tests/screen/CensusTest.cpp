@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -27,10 +26,8 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
