@@ -10,6 +10,7 @@
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -193,6 +194,14 @@ TEST_F(LiefArtWindowTest, RangePrintShowsOnlyTheSuppliersLines)
     EXPECT_FALSE(text.contains(QStringLiteral("BW-200")));
 }
 
+TEST_F(LiefArtWindowTest, AnEmptyRangeShowsNoLineAsCurrent)
+{
+    TF_Liefart& w = openRange(1, 12);
+    EXPECT_EQ(FindChildNamed<QLabel>(&w, "lbRecPos")->text(), QStringLiteral("    0 /     0"));
+    addLine(w, QStringLiteral("000001"), QStringLiteral("GR-100"));
+    EXPECT_EQ(FindChildNamed<QLabel>(&w, "lbRecPos")->text(), QStringLiteral("    1 /     1"));
+}
+
 TEST_F(LiefArtWindowTest, SortimentShowsTheCurrentSuppliersRangeModally)
 {
     addRow(
@@ -207,6 +216,7 @@ TEST_F(LiefArtWindowTest, SortimentShowsTheCurrentSuppliersRangeModally)
         EXPECT_EQ(modal->windowTitle(), QStringLiteral("Sortiment [Lieferant 13]"));
         EXPECT_EQ(lines()->recordCount(), 1);
         EXPECT_EQ(line("A_LiefArtNo"), QStringLiteral("BW-200"));
+        EXPECT_EQ(FindChildNamed<QLabel>(modal, "lbRecPos")->text(), QStringLiteral("    1 /     1"));
         modal->close();
     }});
     w.sbtnSortiment->click();

@@ -5,16 +5,21 @@
 #include "shell/main/Tulomain.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QHash>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -166,6 +171,33 @@ void AddFirstRows()
         {"OpKopf.DB", {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}}},
         {"OERkopf.DB", {{"R_ID", 1}, {"R_Nr", 1}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
     });
+}
+
+Seen ColumnSeen(const QWidget& window, const QString& title)
+{
+    Seen seen = Seen::Missing;
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>()) {
+        const auto* table = qobject_cast<const QTableView*>(view);
+        const auto* tree = qobject_cast<const QTreeView*>(view);
+        const QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+        if (!header || !view->isVisible() || !header->model())
+            continue;
+        for (int l = 0; l < header->count(); ++l) {
+            if (header->isSectionHidden(l)
+                || header->model()->headerData(l, Qt::Horizontal).toString().remove(QLatin1Char('&'))
+                    != title)
+                continue;
+            const int left = header->sectionViewportPosition(l);
+            const int right = left + header->sectionSize(l);
+            // Inside the grid's view, and the grid inside the window (a grid wider than its
+            // window is cut by the window's edge).
+            if (left >= 0 && header->sectionSize(l) > 0 && right <= view->viewport()->width()
+                && view->viewport()->mapTo(&window, QPoint(right, 0)).x() <= window.width())
+                return Seen::Inside;
+            seen = Seen::Outside;
+        }
+    }
+    return seen;
 }
 
 void Login(QWidget* dialog)

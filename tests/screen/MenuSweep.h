@@ -3,6 +3,7 @@
 // A walk through every item of the main menu as a user takes it: each window an item opens is
 // looked at by a check and closed again with Esc.
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -42,6 +43,11 @@ void AddRows(const std::vector<std::pair<const char*, QVariantMap>>& rows);
 
 // Data the windows refuse to open without: a customer, an open receivable and an open payable.
 void AddFirstRows();
+
+// Where the column of this title lies in the window's shown grids: inside the view, outside, or
+// nowhere.
+enum class Seen { Inside, Outside, Missing };
+Seen ColumnSeen(const QWidget& window, const QString& title);
 
 // Logs in as the user of the fresh program folder.
 void Login(QWidget* dialog);

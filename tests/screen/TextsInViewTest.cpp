@@ -180,30 +180,6 @@ const DecisionColumns kDecisionColumns[] = {
     {"F_Tour", {}, {"Von ", "Bis ", "Name"}},
 };
 
-// Where the column of this title lies in its grid: inside the view, outside, or nowhere.
-enum class Seen { Inside, Outside, Missing };
-
-Seen ColumnSeen(const QWidget& window, const QString& title)
-{
-    for (const QTableView* table : window.findChildren<QTableView*>()) {
-        if (!table->isVisible() || !table->model())
-            continue;
-        const QHeaderView* header = table->horizontalHeader();
-        for (int l = 0; l < header->count(); ++l) {
-            if (header->isSectionHidden(l) || TitleOf(*header, l) != title)
-                continue;
-            const int left = header->sectionViewportPosition(l);
-            const int right = left + header->sectionSize(l);
-            // Inside the grid's view, and the grid inside the window (a grid wider than its
-            // window is cut by the window's edge).
-            const bool inView = left >= 0 && right <= table->viewport()->width()
-                && table->viewport()->mapTo(&window, QPoint(right, 0)).x() <= window.width();
-            return inView ? Seen::Inside : Seen::Outside;
-        }
-    }
-    return Seen::Missing;
-}
-
 // The amounts a worker decides by at this screen size.
 QStringList AmountsInView(const DecisionColumns& d)
 {

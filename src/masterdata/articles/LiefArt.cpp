@@ -31,6 +31,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 QPointer<TF_Liefart> F_Liefart;
 
 namespace
@@ -154,7 +156,10 @@ void TF_Liefart::ShowRecordPosition()
         lbRecPos->clear();
         return;
     }
-    lbRecPos->setText(QStringLiteral("%1 / %2").arg(t->recNo(), 5).arg(t->recordCount(), 5));
+    // An empty range has no current line: number 0, not the table's -1.
+    const int count = t->recordCount();
+    const int number = count > 0 ? std::max(t->recNo(), 0) : 0;
+    lbRecPos->setText(QStringLiteral("%1 / %2").arg(number, 5).arg(count, 5));
 }
 
 void TF_Liefart::gridKey(int& key, Qt::KeyboardModifiers modifiers)

@@ -1,0 +1,211 @@
+// The census: every window of the tables opened with the data it needs, offscreen at 1280 x 1024,
+// and every text its users look for found among the texts it shows (on any of its pages), every
+// amount column of its lists in view without scrolling. A failure names the window and what is
+// missing.
+#include "Census.h"
+
+#include "MenuSweep.h"
+#include "core/startup/Hooks.h"
+#include "core/startup/ProgramStartup.h"
+#include "platform/ui/ScriptedMessageBackend.h"
+#include "support/FreshProgramFolder.h"
+#include "support/ModalScript.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace
+{
+
+// A text as the user reads it: accelerator marks gone, runs of blanks one blank.
+QString AsRead(QString text)
+{
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    text.replace(mark, QStringLiteral("\\1"));
+    return text.simplified();
+}
+
+// Shown, or on a page of a stack (tabs) the user can turn to.
+bool Reachable(const QWidget& w, const QWidget& window)
+{
+    for (const QWidget* p = &w; p && p != &window; p = p->parentWidget())
+        if (p->isHidden() && !qobject_cast<const QStackedWidget*>(p->parentWidget()))
+            return false;
+    return true;
+}
+
+void AddText(QString text, std::set<QString>& texts)
+{
+    if (Qt::mightBeRichText(text)) {
+        QTextDocument rich;
+        rich.setHtml(text);
+        text = rich.toPlainText();
+    }
+    texts.insert(AsRead(text));
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        texts.insert(AsRead(line));
+}
+
+void AddActions(const QList<QAction*>& actions, std::set<QString>& texts)
+{
+    for (const QAction* a : actions) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        AddText(a->text(), texts);
+        if (a->menu())
+            AddActions(a->menu()->actions(), texts);
+    }
+}
+
+void AddHeader(const QHeaderView& header, std::set<QString>& texts)
+{
+    if (!header.model())
+        return;
+    for (int l = 0; l < header.count(); ++l)
+        if (!header.isSectionHidden(l))
+            AddText(header.model()->headerData(l, header.orientation()).toString(), texts);
+}
+
+std::set<QString> ShownTexts(QWidget& window)
+{
+    std::set<QString> texts;
+    AddText(window.windowTitle(), texts);
+    AddActions(window.actions(), texts);
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!Reachable(*w, window))
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            AddText(label->text(), texts);
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            AddText(button->text(), texts);
+        else if (auto* box = qobject_cast<QGroupBox*>(w))
+            AddText(box->title(), texts);
+        else if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    AddText(tabs->tabText(i), texts);
+        } else if (auto* header = qobject_cast<QHeaderView*>(w))
+            AddHeader(*header, texts);
+        else if (auto* bar = qobject_cast<QMenuBar*>(w))
+            AddActions(bar->actions(), texts);
+        else if (auto* tools = qobject_cast<QToolBar*>(w))
+            AddActions(tools->actions(), texts);
+        else if (auto* list = qobject_cast<QListWidget*>(w)) {
+            for (int i = 0; i < list->count(); ++i)
+                AddText(list->item(i)->text(), texts);
+        } else if (auto* choice = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < choice->count(); ++i)
+                AddText(choice->itemText(i), texts);
+        }
+        // Context menus and the actions a control offers by its keys or its menu.
+        AddActions(w->actions(), texts);
+    }
+    for (const QMenu* menu : window.findChildren<QMenu*>())
+        AddActions(menu->actions(), texts);
+    return texts;
+}
+
+// Looks at one entry: what its window shows against what the table names.
+QStringList Faults(const CensusEntry& entry)
+{
+    std::set<QString> shown;
+    QHash<QString, QString> amountFaults;
+    for (const QString& title : entry.amountColumns)
+        amountFaults[title] = QStringLiteral("no shown column \"%1\"").arg(title);
+    int looks = 0;
+    const std::set<QWidget*> before = ShownWindows();
+    entry.open([&](QWidget& window) {
+        ++looks;
+        QApplication::processEvents();
+        shown.merge(ShownTexts(window));
+        for (auto it = amountFaults.begin(); it != amountFaults.end();) {
+            const Seen seen = ColumnSeen(window, it.key());
+            if (seen == Seen::Inside) {
+                it = amountFaults.erase(it);
+                continue;
+            }
+            if (seen == Seen::Outside)
+                it.value() = QStringLiteral("column \"%1\" out of view (window %2 px wide)")
+                                 .arg(it.key())
+                                 .arg(window.width());
+            ++it;
+        }
+    });
+    // Windows the road left open are closed, so the next entry starts clean.
+    for (QWidget* w : ShownWindows())
+        if (!before.count(w))
+            w->close();
+    QApplication::processEvents();
+    if (looks == 0)
+        return {QStringLiteral("the window did not open")};
+    QStringList faults;
+    QStringList missing;
+    for (const QString& text : entry.texts)
+        if (!shown.count(AsRead(text)))
+            missing << QLatin1Char('"') + text + QLatin1Char('"');
+    if (!missing.isEmpty())
+        faults << QStringLiteral("missing ") + missing.join(QStringLiteral(", "));
+    for (const QString& title : entry.amountColumns)
+        if (amountFaults.contains(title))
+            faults << amountFaults[title];
+    return faults;
+}
+
+using Census = FreshProgramFolder;
+
+} // namespace
+
+TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
+{
+    ScopedMessageScript boxes;
+    int entries = 0;
+    AppHooks().shell.RunMessageLoop = [&] {
+        AddFirstRows();
+        // An object of the customer, a staff member, a supplier and a cost type: windows with an empty table
+        // open without the pages and sub-windows of a record.
+        AddRows({
+            {"Objekte.DB",
+                {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001},
+                    {"O_Aktiv", true}}},
+            {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
+            {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
+            {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
+        });
+        std::vector<CensusEntry> table = ShellAndMasterDataCensus();
+        for (CensusEntry& entry : DocumentsPlanningAndWorkTimeCensus())
+            table.push_back(std::move(entry));
+        for (const CensusEntry& entry : table) {
+            SCOPED_TRACE(entry.window.toStdString());
+            boxes->clear();
+            ++entries;
+            const QStringList faults = Faults(entry);
+            // The boxes the road met tell why a window did not open or close.
+            EXPECT_TRUE(faults.isEmpty())
+                << entry.window.toStdString() << ": " << faults.join(QStringLiteral("; ")).toStdString()
+                << "\nboxes: " << boxes->texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        return 0;
+    };
+    ModalScript user({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk) << boxes->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(entries, 0);
+}
