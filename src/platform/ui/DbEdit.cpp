@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/keys/PageFocus.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"
 #include "platform/ui/window/MessageBoxScope.h"
@@ -35,11 +36,18 @@ DbEdit::DbEdit(QWidget* parent)
     , FieldBinding(this)
 {
     link_->onDataChange = [this] { showField(); };
-    link_->onStateChange = [this] { updateReadOnly(); };
-    link_->onUpdateData = [this] { writeField(); };
+    // Whether the value may be changed decides the text shown as well.
+    link_->onStateChange = [this] {
+        if (link_->isModified())
+            updateReadOnly();
+        else
+            showField();
+    };
+    link_->onUpdateData = [this] { writeForPost(); };
     connect(this, &QLineEdit::textEdited, this, &DbEdit::textEditedByUser);
     connect(this, &QLineEdit::returnPressed, this, [this] { updateRecord(); });
     updateReadOnly();
+    SelectPageEntries();
 }
 
 void DbEdit::setDataReadOnly(bool readOnly)
@@ -81,12 +89,24 @@ void DbEdit::updateReadOnly()
         setAlignment(f->alignment());
 }
 
+bool DbEdit::holdsKeyboard() const
+{
+    return hasFocus() || window()->focusWidget() == this;
+}
+
+bool DbEdit::showsEditText() const
+{
+    const Field* f = link_->field();
+    return f && holdsKeyboard() && !readOnly_ && !f->isLookup() && link_->canModify();
+}
+
 void DbEdit::showField()
 {
     const Field* f = link_->field();
+    const bool editText = showsEditText();
     QString shown;
     if (f)
-        shown = (hasFocus() && link_->isEditing()) ? f->text() : f->displayText();
+        shown = editText ? f->text() : f->displayText();
     applyEditMask();
     loading_ = true;
     if (text() != shown) {
@@ -105,7 +125,7 @@ void DbEdit::showField()
                 setCursorPosition(cursor);
         } else if (hasFocus() && wholeSelected) {
             selectAll();
-        } else if (!hasFocus() && window()->focusWidget() != this) {
+        } else if (!holdsKeyboard()) {
             showBeginning();
         }
     }
@@ -199,6 +219,25 @@ bool DbEdit::updateRecord()
     return writeTyped(Qt::OtherFocusReason);
 }
 
+void DbEdit::writeForPost()
+{
+    try {
+        writeField();
+    } catch (...) {
+        // F10, "Übernehmen", closing the window: the box comes from the post, the keyboard here.
+        keepRefused(Qt::OtherFocusReason);
+        throw;
+    }
+}
+
+// The refused text stays for correction, selected, and the keyboard with it.
+void DbEdit::keepRefused(Qt::FocusReason leftBy)
+{
+    selectAll();
+    if (!hasFocus())
+        ReturnFocusAfterRefusal(this, leftBy);
+}
+
 bool DbEdit::writeTyped(Qt::FocusReason leftBy)
 {
     if (!link_->isModified())
@@ -207,20 +246,23 @@ bool DbEdit::writeTyped(Qt::FocusReason leftBy)
         writeField();
         link_->reset();
     });
-    if (!ok) {
-        // The refused text stays for correction.
-        selectAll();
-        if (!hasFocus())
-            ReturnFocusAfterRefusal(this, leftBy);
-    }
+    if (!ok)
+        keepRefused(leftBy);
     return ok;
 }
 
 void DbEdit::focusInEvent(QFocusEvent* event)
 {
-    QLineEdit::focusInEvent(event);
-    if (!link_->isModified())
+    // The edit text comes before the base class places the cursor or selects (Tab) and before
+    // a click puts the cursor where it points.
+    if (!link_->isModified()) {
+        const QString shown = text();
         showField();
+        // The line edit places a click by the text's position as last painted.
+        if (text() != shown)
+            repaint();
+    }
+    QLineEdit::focusInEvent(event);
     // Tab selects the value to type over it; a masked edit would only go to its first place.
     const Qt::FocusReason reason = event->reason();
     const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
@@ -232,7 +274,7 @@ void DbEdit::focusInEvent(QFocusEvent* event)
 void DbEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    const bool leaving = LeavesControl(event);
+    const bool leaving = LeavesControl(this, event);
     if (link_->isModified()) {
         if (leaving && writeTyped(event->reason()))
             emit left();

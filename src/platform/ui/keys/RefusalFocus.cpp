@@ -12,6 +12,7 @@ namespace
 {
 
 int returning = 0; // refused controls whose keyboard is on its way back
+RefusalWatch* watching = nullptr; // the innermost watch
 
 // Drops the click that is being delivered now: its press (to whichever widget of the chain sees
 // it first) and the release to the same widget.
@@ -60,6 +61,8 @@ ClickDrop* Drop()
 
 void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
 {
+    if (watching && !watching->refused_)
+        watching->refused_ = control;
     if (leftBy == Qt::MouseFocusReason) {
         if (ClickDrop* drop = Drop())
             drop->arm();
@@ -76,4 +79,20 @@ void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
 bool IsReturningFocus()
 {
     return returning > 0;
+}
+
+RefusalWatch::RefusalWatch()
+    : outer_(watching)
+{
+    watching = this;
+}
+
+RefusalWatch::~RefusalWatch()
+{
+    watching = outer_;
+}
+
+QWidget* RefusalWatch::refused() const
+{
+    return refused_;
 }
