@@ -123,7 +123,7 @@ void DbEdit::showField()
                 setSelection(start, length);
             else
                 setCursorPosition(cursor);
-        } else if (hasFocus() && wholeSelected) {
+        } else if (holdsKeyboard() && wholeSelected) {
             selectAll();
         } else if (!holdsKeyboard()) {
             showBeginning();
