@@ -265,3 +265,23 @@ TEST_F(KeyboardKeptTest, APageReachedByItsTabSelectsTheFieldToTypeOver)
     PressFocused(Qt::Key_F10);
     EXPECT_EQ(stored(QStringLiteral("K_Nr")), QStringLiteral("50000"));
 }
+
+TEST_F(KeyboardKeptTest, ACellRefusedByAPostKeepsTheKeyboardWithItsTextSelected)
+{
+    table->first();
+    list->setFocus();
+    list->setSelectedIndex(list->columnIndexOfField(QStringLiteral("K_Nr")));
+    settle();
+    TypeFocused(QStringLiteral("xyz"));
+    QWidget* cell = Focused();
+    ASSERT_TRUE(list->isAncestorOf(cell));
+    PressFocused(Qt::Key_F10);
+    settle();
+    EXPECT_EQ(boxes->count(), 1) << boxes->texts().join('|').toStdString();
+    ASSERT_EQ(Focused(), cell);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(cell)->selectedText(), QStringLiteral("xyz"));
+    TypeFocused(QStringLiteral("44"));
+    PressFocused(Qt::Key_F10);
+    EXPECT_EQ(boxes->count(), 1) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("K_Nr")), QStringLiteral("44"));
+}
