@@ -264,6 +264,17 @@ TEST_F(KeyboardKeptTest, APageReachedByItsTabSelectsTheFieldToTypeOver)
     TypeFocused(QStringLiteral("50000"));
     PressFocused(Qt::Key_F10);
     EXPECT_EQ(stored(QStringLiteral("K_Nr")), QStringLiteral("50000"));
+
+    // A refused value and a click on another page's tab: the box, then the value's page and the
+    // keyboard in it again.
+    QTest::keyClick(costs, Qt::Key_A, Qt::ControlModifier);
+    TypeFocused(QStringLiteral("xyz"));
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(1).center());
+    settle();
+    EXPECT_EQ(boxes->count(), 1) << boxes->texts().join('|').toStdString();
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_TRUE(costs->hasFocus()) << Focused()->objectName().toStdString();
+    EXPECT_EQ(costs->selectedText(), QStringLiteral("xyz"));
 }
 
 TEST_F(KeyboardKeptTest, ACellRefusedByAPostKeepsTheKeyboardWithItsTextSelected)

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,6 +59,21 @@ ClickDrop* Drop()
     return AppEventFilter<ClickDrop>();
 }
 
+// A control on a page that is not shown (the user clicked another page's tab): its page comes
+// to the front again.
+void ShowPageOf(QWidget* control)
+{
+    for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack || stack->currentWidget() == w)
+            continue;
+        if (auto* pages = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            pages->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+}
+
 } // namespace
 
 void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
@@ -70,8 +87,11 @@ void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
     QPointer<QWidget> back = control;
     ++returning;
     QTimer::singleShot(0, qApp, [back] {
-        if (back && !back->hasFocus() && back->isVisible())
-            back->setFocus(Qt::OtherFocusReason);
+        if (back && !back->hasFocus() && back->window()->isVisible()) {
+            ShowPageOf(back);
+            if (back->isVisible())
+                back->setFocus(Qt::OtherFocusReason);
+        }
         --returning;
     });
 }
