@@ -182,6 +182,7 @@ void DbEdit::textEditedByUser(const QString& typed)
 {
     if (loading_)
         return;
+    refusedAway_ = false;
     if (!link_->isEditing()) {
         // Paste from the context menu and the like: start editing, keep what was typed.
         const int cursor = cursorPosition();
@@ -234,7 +235,9 @@ void DbEdit::writeForPost()
 void DbEdit::keepRefused(Qt::FocusReason leftBy)
 {
     selectAll();
-    if (!hasFocus())
+    // Selected again when the keyboard is back: the way back may have dropped the selection.
+    refusedAway_ = !hasFocus();
+    if (refusedAway_)
         ReturnFocusAfterRefusal(this, leftBy);
 }
 
@@ -263,6 +266,10 @@ void DbEdit::focusInEvent(QFocusEvent* event)
             repaint();
     }
     QLineEdit::focusInEvent(event);
+    if (refusedAway_) {
+        refusedAway_ = false;
+        selectAll();
+    }
     // Tab selects the value to type over it; a masked edit would only go to its first place.
     const Qt::FocusReason reason = event->reason();
     const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason

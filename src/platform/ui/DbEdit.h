@@ -65,4 +65,5 @@ private:
     EditMask mask_;
     bool readOnly_ = false;
     bool loading_ = false;
+    bool refusedAway_ = false; // refused while the keyboard was elsewhere, on its way back
 };
