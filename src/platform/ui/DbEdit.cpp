@@ -266,6 +266,10 @@ void DbEdit::focusInEvent(QFocusEvent* event)
             repaint();
     }
     QLineEdit::focusInEvent(event);
+    // A bare zero is no value to correct: the click that brings the keyboard selects it, so the
+    // amount typed next is the amount, not a digit in front of the zero.
+    selectZero_ = event->reason() == Qt::MouseFocusReason && mask_.isEmpty() && !isReadOnly()
+        && text() == QLatin1String("0");
     if (refusedAway_) {
         refusedAway_ = false;
         selectAll();
@@ -278,8 +282,17 @@ void DbEdit::focusInEvent(QFocusEvent* event)
         selectAll();
 }
 
+void DbEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (selectZero_ && !hasSelectedText())
+        selectAll();
+    selectZero_ = false;
+}
+
 void DbEdit::focusOutEvent(QFocusEvent* event)
 {
+    selectZero_ = false;
     QLineEdit::focusOutEvent(event);
     const bool leaving = LeavesControl(this, event);
     if (link_->isModified()) {

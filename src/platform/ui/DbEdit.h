@@ -14,10 +14,10 @@
 // that leaves a required place of the mask empty is refused, an empty one clears the field.
 //
 // Typing over a selected value replaces it, also where the edit text differs from the shown one
-// ("5000" for "5.000,00 €"): the whole value stays selected when the text switches. A refused
-// value shows its error once, stays selected and keeps the keyboard, also when a post (F10,
-// "Übernehmen", closing the window) refused it; Tab and a click elsewhere in the window write the
-// value before the focus moves and are dropped when it is refused.
+// ("5000" for "5.000,00 €"): the whole value stays selected when the text switches. A click into
+// a bare zero selects it. A refused value shows its error once, stays selected and keeps the
+// keyboard, also when a post (F10, "Übernehmen", closing the window) refused it; Tab and a click
+// elsewhere in the window write the value before the focus moves and are dropped when refused.
 class DbEdit : public QLineEdit, public FieldBinding
 {
     Q_OBJECT
@@ -45,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void showField();
@@ -66,4 +67,5 @@ private:
     bool readOnly_ = false;
     bool loading_ = false;
     bool refusedAway_ = false; // refused while the keyboard was elsewhere, on its way back
+    bool selectZero_ = false; // a click brought the keyboard to a bare zero
 };

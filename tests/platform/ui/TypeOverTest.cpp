@@ -356,3 +356,26 @@ TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInACell)
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
     delete grid;
 }
+
+TEST_F(TypeOverTest, AClickIntoABareZeroSelectsItToBeTypedOver)
+{
+    makeEdits();
+    for (const char* field : {"P_Betrag", "P_Menge", "P_Faktor"}) {
+        SCOPED_TRACE(field);
+        prices->first();
+        prices->edit();
+        prices->fieldByName(QString::fromLatin1(field))->setValue(0);
+        prices->post();
+        DbEdit* e = layoutHolder->findChild<DbEdit*>(QString::fromLatin1(field));
+        before->setFocus(Qt::OtherFocusReason);
+        settle();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
+        ASSERT_EQ(e->text(), QStringLiteral("0"));
+        TypeText(e, QStringLiteral("100"));
+        EXPECT_EQ(e->text(), QStringLiteral("100"));
+        QTest::keyClick(e, Qt::Key_Tab);
+        prices->post();
+        EXPECT_EQ(stored(1, field).toDouble(), 100.0);
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+}
