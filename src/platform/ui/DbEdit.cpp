@@ -10,6 +10,7 @@
 #include "platform/ui/keys/TextKeys.h"
 #include "platform/ui/window/MessageBoxScope.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace
@@ -295,6 +296,8 @@ void DbEdit::focusOutEvent(QFocusEvent* event)
     selectZero_ = false;
     QLineEdit::focusOutEvent(event);
     const bool leaving = LeavesControl(this, event);
+    if (!leaving)
+        watchReturn();
     if (link_->isModified()) {
         if (leaving && writeTyped(event->reason()))
             emit left();
@@ -306,4 +309,24 @@ void DbEdit::focusOutEvent(QFocusEvent* event)
             showBeginning();
         emit left();
     }
+}
+
+// Away to a box or another window, the edit keeps its place as the window's keyboard control.
+// When the window comes back with the keyboard elsewhere (its activation handler put it into
+// its list), the display text returns.
+void DbEdit::watchReturn()
+{
+    if (returnWatch_)
+        return;
+    returnWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != window())
+            return;
+        disconnect(returnWatch_);
+        returnWatch_ = {};
+        if (now == this || link_->isModified())
+            return;
+        showField();
+        if (mask_.isEmpty())
+            showBeginning();
+    });
 }

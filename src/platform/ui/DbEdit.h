@@ -53,6 +53,7 @@ private:
     bool holdsKeyboard() const;
     bool showsEditText() const;
     void showBeginning();
+    void watchReturn();
     void updateReadOnly();
     void applyEditMask();
     void textEditedByUser(const QString& text);
@@ -68,4 +69,5 @@ private:
     bool loading_ = false;
     bool refusedAway_ = false; // refused while the keyboard was elsewhere, on its way back
     bool selectZero_ = false; // a click brought the keyboard to a bare zero
+    QMetaObject::Connection returnWatch_; // away from the window, waiting for its return
 };

@@ -176,6 +176,27 @@ TEST_F(KeyboardKeptTest, APostRefusingATypedValueGivesOneBoxAndTheKeyboardBackTo
     }
 }
 
+TEST_F(KeyboardKeptTest, BackFromAnotherWindowWithTheKeyboardElsewhereAFieldShowsItsDisplayText)
+{
+    table->first();
+    table->edit();
+    table->fieldByName("K_Nr")->setAsInteger(1234);
+    table->post();
+    table->fieldByName("K_Nr")->setDisplayFormat(QStringLiteral("#,##0"));
+    QTest::mouseClick(number, Qt::LeftButton);
+    ASSERT_EQ(number->text(), QStringLiteral("1234"));
+    QApplication::setActiveWindow(&other);
+    settle();
+    EXPECT_EQ(number->text(), QStringLiteral("1234")) << "the keyboard's place is kept while away";
+    {
+        const ActivationFocus toList(&window, list);
+        QApplication::setActiveWindow(&window);
+        settle();
+    }
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_EQ(number->text(), QStringLiteral("1.234"));
+}
+
 TEST_F(KeyboardKeptTest, AWindowSwitchIsNoLeavingOfTheField)
 {
     int left = 0;
