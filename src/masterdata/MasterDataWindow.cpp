@@ -352,7 +352,11 @@ void MasterDataWindow::FormActivate()
     else if (Grid->columnCount() > 0)
         sortByField(Grid->columnFieldName(0));
     openAuxTables();
-    Grid->setFocus();
+    // A field holding a value the user typed keeps the keyboard: back from another window the
+    // next key goes on in it, never into the list's number cell.
+    const auto* typed = qobject_cast<const DbEdit*>(focusWidget());
+    if (!typed || !typed->holdsTypedValue())
+        Grid->setFocus();
 }
 
 void MasterDataWindow::FormDeactivate()

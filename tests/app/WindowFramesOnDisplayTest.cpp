@@ -2,10 +2,9 @@
 // window's frame starts at the screen's top left, and a module window opened and closed again and
 // again keeps its frame where it was, inside the screen, below the main window's frame; the
 // backdrop covers the screen below every window, and a box opens over the window that raised it.
-#include "ProgramOnDisplay.h"
+#include "LoggedInOnDisplay.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
-#include "support/TempDir.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -46,18 +45,6 @@ QStringList ShownWindows(const VirtualDisplay& display)
         .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-// Waits until the condition holds; false when it did not in time.
-template <class Condition> bool PollFor(Condition condition)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QThread::msleep(30);
-    }
-    return false;
-}
-
 // "Datenbanken" > "Angebote" from the main menu; the list window, 0 when it did not open.
 unsigned long OpenQuotations(const VirtualDisplay& display, unsigned long main, const QProcess& program)
 {
@@ -84,29 +71,6 @@ bool Above(const VirtualDisplay& display, unsigned long upper, unsigned long low
     return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
 }
 
-// The program started on a 1024 x 768 screen under the window manager, logged in; main stays 0
-// where that cannot be done here (skipped) or failed.
-struct ProgramFolders {
-    TempDir home, windir, runtime;
-};
-
-void StartAndLogIn(VirtualDisplay& display, ProgramFolders& folders, QProcess& program, unsigned long& main)
-{
-    for (const char* tool : {"openbox", "xdotool"})
-        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            << tool << " fehlt (scripts/install-deps).";
-    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-        GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
-    if (display.name().isEmpty())
-        GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
-    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }));
-    InitRights(folders.home.path());
-    ASSERT_TRUE(
-        StartOnDisplay(program, display, folders.home.path(), folders.windir.path(), folders.runtime.path()));
-    main = LogIn(display, program);
-    ASSERT_NE(main, 0UL) << program.readAllStandardError().toStdString();
-}
-
 #endif
 
 } // namespace
@@ -117,14 +81,13 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     const QRect screen(0, 0, 1024, 768);
-    VirtualDisplay display(QStringLiteral("1024x768x24"));
-    ProgramFolders folders;
-    QProcess program;
-    const KillAtEnd stop{program};
-    unsigned long main = 0;
-    StartAndLogIn(display, folders, program, main);
-    if (main == 0)
+    ProgramOnScreen run(QStringLiteral("1024x768x24"));
+    StartAndLogIn(run);
+    if (run.main == 0)
         return;
+    const VirtualDisplay& display = run.display;
+    QProcess& program = run.program;
+    const unsigned long main = run.main;
     const QRect mainFrame = SettledFrame(display, main);
     EXPECT_EQ(mainFrame.topLeft(), QPoint(0, 0)) << "the title bar with its close box is on the screen";
     EXPECT_TRUE(screen.contains(mainFrame)) << mainFrame.width() << "x" << mainFrame.height();
@@ -156,14 +119,13 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     const QRect screen(0, 0, 1024, 768);
-    VirtualDisplay display(QStringLiteral("1024x768x24"));
-    ProgramFolders folders;
-    QProcess program;
-    const KillAtEnd stop{program};
-    unsigned long main = 0;
-    StartAndLogIn(display, folders, program, main);
-    if (main == 0)
+    ProgramOnScreen run(QStringLiteral("1024x768x24"));
+    StartAndLogIn(run);
+    if (run.main == 0)
         return;
+    const VirtualDisplay& display = run.display;
+    QProcess& program = run.program;
+    const unsigned long main = run.main;
     const QRect mainFrame = SettledFrame(display, main);
     ASSERT_FALSE(mainFrame.isEmpty());
     QList<unsigned long> backdrops;

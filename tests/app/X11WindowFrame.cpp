@@ -1,9 +1,11 @@
 #include "X11WindowFrame.h"
 
+#include <QImage>
 #include <QList>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -110,4 +112,22 @@ QList<unsigned long> DesktopWindows(const QByteArray& display)
             found << window;
     }
     return found;
+}
+
+QImage ScreenImage(const QByteArray& display)
+{
+    const Connection c(display);
+    XWindowAttributes attributes{};
+    if (!c.get() || !XGetWindowAttributes(c.get(), DefaultRootWindow(c.get()), &attributes))
+        return {};
+    XImage* image = XGetImage(c.get(), DefaultRootWindow(c.get()), 0, 0, unsigned(attributes.width),
+        unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return {};
+    QImage shot(attributes.width, attributes.height, QImage::Format_RGB32);
+    for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+            shot.setPixel(x, y, uint(XGetPixel(image, x, y)) | 0xff000000u);
+    XDestroyImage(image);
+    return shot;
 }

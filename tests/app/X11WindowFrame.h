@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
 #include <QRect>
 
@@ -18,3 +19,5 @@ QRect InsideOnScreen(const QByteArray& display, unsigned long window);
 QList<unsigned long> StackingOrder(const QByteArray& display);
 // The shown windows the window manager keeps as the desktop.
 QList<unsigned long> DesktopWindows(const QByteArray& display);
+// The whole screen as it is shown now; null when the display cannot be read.
+QImage ScreenImage(const QByteArray& display);

@@ -355,6 +355,39 @@ TEST_F(KundenWindowTest, RefusedNumberCellKeepsTheKeyboardAfterAClickElsewhere)
     EXPECT_EQ(current("K_Nr"), QStringLiteral("1001"));
 }
 
+// Letters in the credit limit, away to another window and back, then "Übernehmen": one box, and
+// the keyboard in the credit limit with the letters selected, never in the list's number cell.
+TEST_F(KundenWindowTest, RefusedLimitPendingOverAWindowSwitchKeepsTheKeyboard)
+{
+    boxes->setTakesFocus(true);
+    addKunde(1, 1001, "ANTON", "Anton", "", "10115", "Berlin");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    ActivateRefusing(&w);
+    kunden()->first();
+    auto* limit = FindChildNamed<DbEdit>(&w, "DBEditK_Kreditmax");
+    ShowPageOf(w.PageControl1, limit);
+    ClickInto(limit);
+    limit->selectAll();
+    TypeText(limit, QStringLiteral("abc"));
+    QWidget other;
+    other.show();
+    ActivateRefusing(&other);
+    ActivateRefusing(&w);
+    EXPECT_EQ(Focused(), limit) << "back from another window";
+    EXPECT_EQ(boxes->count(), 0) << RefusedFocusTexts(boxes.backend()).toStdString();
+    w.ActionPost->trigger();
+    AfterTheBox();
+    EXPECT_EQ(boxes->count(), 1) << RefusedFocusTexts(boxes.backend()).toStdString();
+    EXPECT_EQ(Focused(), limit);
+    EXPECT_EQ(limit->selectedText(), QStringLiteral("abc"));
+    TypeText(limit, QStringLiteral("7000"));
+    w.ActionPost->trigger();
+    EXPECT_EQ(boxes->count(), 1) << RefusedFocusTexts(boxes.backend()).toStdString();
+    EXPECT_EQ(current("K_Nr"), QStringLiteral("1001"));
+    EXPECT_EQ(current("K_Kreditmax"), QStringLiteral("7000"));
+}
+
 // Letters in a rate cell, then a click on another row: one box, the same row, the cell's editor
 // with the letters selected and the keyboard.
 TEST_F(RefTableTest, RefusedVatCellStaysWhenAnotherRowIsClicked)

@@ -1,5 +1,8 @@
 // Every window of the main menu: in each data-aware edit that shows a stored value, Tab in, type
-// a new value over it, Tab out and post; the field then holds what was typed.
+// a new value over it, Tab out and post; the field then holds what was typed. A stored number,
+// amount or date then takes a digit at its front, after Home and after a click at the field's
+// left edge: the field holds the edit text with the digit in front. F10 over a refused value
+// shows one box and leaves the refused text selected, the keyboard in the field.
 #include "MenuSweep.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Field.h"
@@ -43,6 +46,11 @@ struct FieldKind {
     QVariant seed;
     const char* typed;
     std::function<bool(const QVariant&)> holdsTyped;
+    // For a number or date: the digit put in front, whether it takes the place of the first one
+    // (a date stays a date) and a value the field refuses.
+    const char* front = nullptr;
+    bool overwrite = false;
+    const char* refused = nullptr;
 };
 
 bool Near(const QVariant& v, double expected)
@@ -56,21 +64,22 @@ const std::vector<FieldKind>& Kinds()
 {
     static const std::vector<FieldKind> kinds = {
         {"money", [](const Field& f) { return f.dataType() == ftCurrency && f.editMask().isEmpty(); }, 5000.0,
-            "6000", [](const QVariant& v) { return Near(v, 6000.0); }},
+            "6000", [](const QVariant& v) { return Near(v, 6000.0); }, "1", false, "xyz"},
         {"float", [](const Field& f) { return f.dataType() == ftFloat && f.editMask().isEmpty(); }, 24.5,
-            "26,75", [](const QVariant& v) { return Near(v, 26.75); }},
+            "26,75", [](const QVariant& v) { return Near(v, 26.75); }, "1", false, "xyz"},
         {"integer",
             [](const Field& f) {
                 return (f.dataType() == ftInteger || f.dataType() == ftSmallint) && f.editMask().isEmpty();
             },
-            12, "87", [](const QVariant& v) { return v.toInt() == 87; }},
+            12, "87", [](const QVariant& v) { return v.toInt() == 87; }, "1", false, "xyz"},
         {"date", [](const Field& f) { return f.dataType() == ftDate && f.editMask().isEmpty(); },
             QDate(2020, 3, 15), "01.02.2021",
-            [](const QVariant& v) { return v.toDate() == QDate(2021, 2, 1); }},
+            [](const QVariant& v) { return v.toDate() == QDate(2021, 2, 1); }, "2", true, "xyz"},
         {"day and month",
             [](const Field& f) { return f.dataType() == ftDate && f.editMask() == kDayMonthMask; },
             QDate(2020, 10, 15), "0304",
-            [](const QVariant& v) { return v.toDate().month() == 4 && v.toDate().day() == 3; }},
+            [](const QVariant& v) { return v.toDate().month() == 4 && v.toDate().day() == 3; }, "2", true,
+            "9999"},
         {"text",
             [](const Field& f) {
                 return f.dataType() == ftString && f.editMask().isEmpty() && f.size() >= 3;
@@ -152,7 +161,128 @@ struct Sweep {
     QStringList checked; // window/field of every edit typed over
     QStringList wrong; // a field that holds something else than typed
     QStringList refused; // values the window's rules refused, with their box
+    QStringList fronts; // window/field/way of every digit put in front
+    QStringList postsRefused; // window/field of every refusal by F10 that kept the keyboard
 };
+
+// Drops what the edit holds and the row's changes.
+void DropTyped(DbEdit* edit, Table* t)
+{
+    if (edit && edit->holdsTypedValue())
+        QTest::keyClick(edit, Qt::Key_Escape);
+    RunDbAction([t] {
+        if (InEdit(t))
+            t->cancel();
+    });
+}
+
+// The keyboard into the edit as the user gives it: Tab (the value selected) or a click.
+bool Enter(DbEdit* e, bool byClick)
+{
+    if (e->hasFocus())
+        e->clearFocus();
+    if (byClick)
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(2, e->height() / 2));
+    else
+        e->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    return e->hasFocus();
+}
+
+// The digit at the front of the stored value, after Home or a click at the left edge; the field
+// then holds the edit text with the digit in front.
+void PutInFront(QWidget* window, DbEdit* e, const FieldKind& kind, const QString& where, Sweep& sweep,
+    ScopedMessageScript& boxes)
+{
+    if (!kind.front)
+        return;
+    Table* t = e->field()->dataSet();
+    QPointer<DbEdit> edit = e;
+    for (const bool byClick : {false, true}) {
+        const QString way
+            = where + (byClick ? QStringLiteral(" click at the left edge") : QStringLiteral(" Home"));
+        boxes->clear();
+        QApplication::setActiveWindow(window);
+        if (!Enter(e, byClick))
+            continue;
+        if (!byClick)
+            QTest::keyClick(e, Qt::Key_Home);
+        const QString before = e->text();
+        if (e->cursorPosition() != 0) {
+            sweep.wrong << way + QStringLiteral(": the cursor at ") + QString::number(e->cursorPosition());
+            continue;
+        }
+        typedIn = window;
+        typingOver = true;
+        if (kind.overwrite && e->inputMask().isEmpty())
+            QTest::keyClick(e, Qt::Key_Delete);
+        TypeText(e, QString::fromLatin1(kind.front));
+        const QString seen = edit ? edit->text() : QString();
+        if (edit)
+            QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+        typingOver = false;
+        const bool posted = boxes->count() == 0 && RunDbAction([t] {
+            if (InEdit(t))
+                t->post();
+        });
+        if (!posted || boxes->count() > 0) {
+            sweep.refused << way + QStringLiteral(": ") + boxes->texts().join(QLatin1Char('|'));
+            DropTyped(edit, t);
+            continue;
+        }
+        QString expected = before;
+        if (kind.overwrite)
+            expected.remove(0, 1);
+        expected.prepend(QString::fromLatin1(kind.front));
+        if (seen != expected)
+            sweep.wrong << way + QStringLiteral(" shows \"") + seen + QStringLiteral("\" after the key");
+        // Stored as seen: the edit text comes back as the user left it.
+        if (!edit || !Enter(edit, false))
+            continue;
+        sweep.fronts << way;
+        if (edit->text() != seen)
+            sweep.wrong << way + QStringLiteral(" holds \"") + edit->text() + QStringLiteral("\", typed \"")
+                    + seen + QLatin1Char('"');
+    }
+}
+
+// A refused value and F10: one box, the refused text selected, the keyboard in the field.
+void RefuseByPost(QWidget* window, DbEdit* e, const FieldKind& kind, const QString& where, Sweep& sweep,
+    ScopedMessageScript& boxes)
+{
+    if (!kind.refused)
+        return;
+    Table* t = e->field()->dataSet();
+    QPointer<DbEdit> edit = e;
+    boxes->clear();
+    QApplication::setActiveWindow(window);
+    if (!Enter(e, false))
+        return;
+    typedIn = window;
+    typingOver = true;
+    TypeText(e, QString::fromLatin1(kind.refused));
+    const QString refused = e->text();
+    QTest::keyClick(e, Qt::Key_F10);
+    QApplication::processEvents();
+    typingOver = false;
+    // A window without F10 posts nothing: no box.
+    if (boxes->count() > 0 && edit) {
+        QWidget* focus = QApplication::focusWidget();
+        const QString at = where + QStringLiteral(" F10 over \"") + refused + QLatin1Char('"');
+        if (boxes->count() != 1)
+            sweep.wrong << at + QStringLiteral(": ") + QString::number(boxes->count())
+                    + QStringLiteral(" boxes");
+        else if (focus != edit)
+            sweep.wrong << at + QStringLiteral(": the keyboard in ")
+                    + (focus ? focus->objectName() : QStringLiteral("nothing"));
+        else if (!edit->holdsTypedValue() || edit->selectedText() != refused)
+            sweep.wrong << at + QStringLiteral(": \"") + edit->selectedText() + QStringLiteral("\" selected");
+        else
+            sweep.postsRefused << at;
+    }
+    DropTyped(edit, t);
+}
 
 // Types over every writable edit with a stored value on the page shown now.
 void TypeOverPage(QWidget* window, Sweep& sweep, std::set<QString>& done, ScopedMessageScript& boxes)
@@ -194,19 +324,20 @@ void TypeOverPage(QWidget* window, Sweep& sweep, std::set<QString>& done, Scoped
             });
         if (!posted || boxes->count() > 0) {
             sweep.refused << where + QStringLiteral(": ") + boxes->texts().join(QLatin1Char('|'));
-            if (edit && edit->holdsTypedValue())
-                QTest::keyClick(edit, Qt::Key_Escape);
-            RunDbAction([t] {
-                if (InEdit(t))
-                    t->cancel();
-            });
+            DropTyped(edit, t);
             continue;
         }
         sweep.checked << where;
         const Field* f = t->findField(fieldName);
-        if (!f || !kind->holdsTyped(f->value()))
+        if (!f || !kind->holdsTyped(f->value())) {
             sweep.wrong << where + QStringLiteral(" holds \"") + (f ? f->asString() : QString())
                     + QLatin1Char('"');
+            continue;
+        }
+        if (edit && Writable(*edit))
+            PutInFront(window, edit, *kind, where, sweep, boxes);
+        if (edit && Writable(*edit))
+            RefuseByPost(window, edit, *kind, where, sweep, boxes);
     }
 }
 
@@ -322,6 +453,19 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
     // Amounts typed over daily, each on a page of its own window.
     for (const char* field : {"/DBEditK_Kreditmax money", "/DBEdCalcPrs money", "/F_JahresLohn money"})
         EXPECT_TRUE(reached(QLatin1String(field))) << field;
+    // A digit in front of amounts typed daily, and F10 over a refused one where the window posts
+    // by F10.
+    const auto among = [](const QStringList& list, const char* field) {
+        return std::any_of(
+            list.begin(), list.end(), [field](const QString& c) { return c.contains(QLatin1String(field)); });
+    };
+    for (const char* field : {"/DBEditK_Kreditmax money", "/DBEdCalcPrs money", "/DBEditA_EkPreis money"})
+        EXPECT_TRUE(among(sweep.fronts, field)) << field;
+    for (const char* field : {"/DBEditK_Kreditmax money", "/DBEditA_EkPreis money"})
+        EXPECT_TRUE(among(sweep.postsRefused, field)) << field;
+    std::cout << "digit in front:\n"
+              << sweep.fronts.join(QLatin1Char('\n')).toStdString() << "\nrefused on F10, keyboard kept:\n"
+              << sweep.postsRefused.join(QLatin1Char('\n')).toStdString() << std::endl;
     std::cout << "typed over:\n"
               << sweep.checked.join(QLatin1Char('\n')).toStdString() << "\nrefused:\n"
               << sweep.refused.join(QLatin1Char('\n')).toStdString()

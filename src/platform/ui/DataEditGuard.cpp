@@ -101,11 +101,13 @@ private:
         if (!from || !to || !from->isEditing() || from->dataSet() == to->dataSet())
             return;
         busy_ = true;
+        const RefusalWatch watch;
         const bool posted = PostTable(from->dataSet());
         busy_ = false;
         if (!posted) {
-            // The row stays in edit, and the focus with it.
-            ReturnFocusAfterRefusal(old, lastReason_);
+            // The row stays in edit, and the focus with it: in the field whose value was
+            // refused, else in the control the user left.
+            ReturnFocusAfterRefusal(watch.refused() ? watch.refused() : old, lastReason_);
         }
     }
 

@@ -5,10 +5,12 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/keys/PageFocus.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"
 #include "platform/ui/window/MessageBoxScope.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace
@@ -35,11 +37,18 @@ DbEdit::DbEdit(QWidget* parent)
     , FieldBinding(this)
 {
     link_->onDataChange = [this] { showField(); };
-    link_->onStateChange = [this] { updateReadOnly(); };
-    link_->onUpdateData = [this] { writeField(); };
+    // Whether the value may be changed decides the text shown as well.
+    link_->onStateChange = [this] {
+        if (link_->isModified())
+            updateReadOnly();
+        else
+            showField();
+    };
+    link_->onUpdateData = [this] { writeForPost(); };
     connect(this, &QLineEdit::textEdited, this, &DbEdit::textEditedByUser);
     connect(this, &QLineEdit::returnPressed, this, [this] { updateRecord(); });
     updateReadOnly();
+    SelectPageEntries();
 }
 
 void DbEdit::setDataReadOnly(bool readOnly)
@@ -81,12 +90,24 @@ void DbEdit::updateReadOnly()
         setAlignment(f->alignment());
 }
 
+bool DbEdit::holdsKeyboard() const
+{
+    return hasFocus() || window()->focusWidget() == this;
+}
+
+bool DbEdit::showsEditText() const
+{
+    const Field* f = link_->field();
+    return f && holdsKeyboard() && !readOnly_ && !f->isLookup() && link_->canModify();
+}
+
 void DbEdit::showField()
 {
     const Field* f = link_->field();
+    const bool editText = showsEditText();
     QString shown;
     if (f)
-        shown = (hasFocus() && link_->isEditing()) ? f->text() : f->displayText();
+        shown = editText ? f->text() : f->displayText();
     applyEditMask();
     loading_ = true;
     if (text() != shown) {
@@ -103,9 +124,9 @@ void DbEdit::showField()
                 setSelection(start, length);
             else
                 setCursorPosition(cursor);
-        } else if (hasFocus() && wholeSelected) {
+        } else if (holdsKeyboard() && wholeSelected) {
             selectAll();
-        } else if (!hasFocus() && window()->focusWidget() != this) {
+        } else if (!holdsKeyboard()) {
             showBeginning();
         }
     }
@@ -162,6 +183,7 @@ void DbEdit::textEditedByUser(const QString& typed)
 {
     if (loading_)
         return;
+    refusedAway_ = false;
     if (!link_->isEditing()) {
         // Paste from the context menu and the like: start editing, keep what was typed.
         const int cursor = cursorPosition();
@@ -199,6 +221,27 @@ bool DbEdit::updateRecord()
     return writeTyped(Qt::OtherFocusReason);
 }
 
+void DbEdit::writeForPost()
+{
+    try {
+        writeField();
+    } catch (...) {
+        // F10, "Übernehmen", closing the window: the box comes from the post, the keyboard here.
+        keepRefused(Qt::OtherFocusReason);
+        throw;
+    }
+}
+
+// The refused text stays for correction, selected, and the keyboard with it.
+void DbEdit::keepRefused(Qt::FocusReason leftBy)
+{
+    selectAll();
+    // Selected again when the keyboard is back: the way back may have dropped the selection.
+    refusedAway_ = !hasFocus();
+    if (refusedAway_)
+        ReturnFocusAfterRefusal(this, leftBy);
+}
+
 bool DbEdit::writeTyped(Qt::FocusReason leftBy)
 {
     if (!link_->isModified())
@@ -207,20 +250,31 @@ bool DbEdit::writeTyped(Qt::FocusReason leftBy)
         writeField();
         link_->reset();
     });
-    if (!ok) {
-        // The refused text stays for correction.
-        selectAll();
-        if (!hasFocus())
-            ReturnFocusAfterRefusal(this, leftBy);
-    }
+    if (!ok)
+        keepRefused(leftBy);
     return ok;
 }
 
 void DbEdit::focusInEvent(QFocusEvent* event)
 {
-    QLineEdit::focusInEvent(event);
-    if (!link_->isModified())
+    // The edit text comes before the base class places the cursor or selects (Tab) and before
+    // a click puts the cursor where it points.
+    if (!link_->isModified()) {
+        const QString shown = text();
         showField();
+        // The line edit places a click by the text's position as last painted.
+        if (text() != shown)
+            repaint();
+    }
+    QLineEdit::focusInEvent(event);
+    // A bare zero is no value to correct: the click that brings the keyboard selects it, so the
+    // amount typed next is the amount, not a digit in front of the zero.
+    selectZero_ = event->reason() == Qt::MouseFocusReason && mask_.isEmpty() && !isReadOnly()
+        && text() == QLatin1String("0");
+    if (refusedAway_) {
+        refusedAway_ = false;
+        selectAll();
+    }
     // Tab selects the value to type over it; a masked edit would only go to its first place.
     const Qt::FocusReason reason = event->reason();
     const bool byKey = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
@@ -229,10 +283,21 @@ void DbEdit::focusInEvent(QFocusEvent* event)
         selectAll();
 }
 
+void DbEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (selectZero_ && !hasSelectedText())
+        selectAll();
+    selectZero_ = false;
+}
+
 void DbEdit::focusOutEvent(QFocusEvent* event)
 {
+    selectZero_ = false;
     QLineEdit::focusOutEvent(event);
-    const bool leaving = LeavesControl(event);
+    const bool leaving = LeavesControl(this, event);
+    if (!leaving)
+        watchReturn();
     if (link_->isModified()) {
         if (leaving && writeTyped(event->reason()))
             emit left();
@@ -244,4 +309,24 @@ void DbEdit::focusOutEvent(QFocusEvent* event)
             showBeginning();
         emit left();
     }
+}
+
+// Away to a box or another window, the edit keeps its place as the window's keyboard control.
+// When the window comes back with the keyboard elsewhere (its activation handler put it into
+// its list), the display text returns.
+void DbEdit::watchReturn()
+{
+    if (returnWatch_)
+        return;
+    returnWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != window())
+            return;
+        disconnect(returnWatch_);
+        returnWatch_ = {};
+        if (now == this || link_->isModified())
+            return;
+        showField();
+        if (mask_.isEmpty())
+            showBeginning();
+    });
 }

@@ -5,16 +5,19 @@
 
 #include <QLineEdit>
 
-// A line edit bound to one field. Shows the field's display text, and its edit text while it
-// has the focus in edit state; typing puts the table into edit state; the text is written into
-// the field on Enter, on leaving the control and before the table posts. Esc drops the typed
+// A line edit bound to one field. Shows the field's display text, and its edit text from the
+// moment it has the keyboard and the value may be changed (a click places the cursor in the text
+// it points at, Home and the arrows move in it), until the user leaves it inside the window;
+// typing puts the table into edit state; the text is written into the field on Enter, on leaving
+// the control and before the table posts. Esc drops the typed
 // text. A text-field's size limits the input. A field's edit mask guides the typing; an entry
 // that leaves a required place of the mask empty is refused, an empty one clears the field.
 //
 // Typing over a selected value replaces it, also where the edit text differs from the shown one
-// ("5000" for "5.000,00 €"): the whole value stays selected when the text switches. A refused
-// value shows its error once, stays selected and keeps the keyboard; Tab and a click elsewhere
-// in the window write the value before the focus moves and are dropped when it is refused.
+// ("5000" for "5.000,00 €"): the whole value stays selected when the text switches. A click into
+// a bare zero selects it. A refused value shows its error once, stays selected and keeps the
+// keyboard, also when a post (F10, "Übernehmen", closing the window) refused it; Tab and a click
+// elsewhere in the window write the value before the focus moves and are dropped when refused.
 class DbEdit : public QLineEdit, public FieldBinding
 {
     Q_OBJECT
@@ -33,7 +36,8 @@ public:
 
 signals:
     // The user left the control for another one of the window, its typed value (if any) written
-    // into the field. A window's own leave handler runs here and writes nothing itself.
+    // into the field; never for a box, another window or that window's activation. A window's own
+    // leave handler runs here and writes nothing itself.
     void left();
 
 protected:
@@ -41,14 +45,21 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void showField();
+    // The keyboard is here, or comes back here after a box or another window.
+    bool holdsKeyboard() const;
+    bool showsEditText() const;
     void showBeginning();
+    void watchReturn();
     void updateReadOnly();
     void applyEditMask();
     void textEditedByUser(const QString& text);
     void writeField();
+    void writeForPost();
+    void keepRefused(Qt::FocusReason leftBy);
     // updateRecord for a leaving of the control by the given way.
     bool writeTyped(Qt::FocusReason leftBy);
 
@@ -56,4 +67,7 @@ private:
     EditMask mask_;
     bool readOnly_ = false;
     bool loading_ = false;
+    bool refusedAway_ = false; // refused while the keyboard was elsewhere, on its way back
+    bool selectZero_ = false; // a click brought the keyboard to a bare zero
+    QMetaObject::Connection returnWatch_; // away from the window, waiting for its return
 };

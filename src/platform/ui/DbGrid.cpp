@@ -433,6 +433,11 @@ void DbGrid::modelAboutToReset()
     resetting_ = true;
     const QWidget* focus = QApplication::focusWidget();
     refocus_ = editor_ && focus && (focus == editor_ || editor_->isAncestorOf(focus));
+    // Closed while its cell is still known: Qt would drop it after the reset without its cell,
+    // leaving it hooked to this grid's editors, and its last focus-out would commit and close
+    // an editor the grid no longer has.
+    if (ownsEditor(editor_))
+        closeEditor(editor_, QAbstractItemDelegate::NoHint);
 }
 
 void DbGrid::useCellEditor()
@@ -777,6 +782,21 @@ void DbGrid::editorOpened(QWidget* editor, const QModelIndex& index)
     editorIndex_ = index;
 }
 
+bool DbGrid::ownsEditor(const QWidget* editor) const
+{
+    return editor && editor == editor_ && editorIndex_.isValid() && indexWidget(editorIndex_) == editor;
+}
+
+bool DbGrid::editRow()
+{
+    DataSource* source = model_->dataSource();
+    if (!source || IsEditing(model_->table()))
+        return true;
+    bool editing = false;
+    RunDbAction([&] { editing = source->edit(); });
+    return editing;
+}
+
 bool DbGrid::writeEditor(QWidget* editor, const QModelIndex& index)
 {
     if (!DbGridEditor::isChanged(editor))
@@ -797,12 +817,18 @@ void DbGrid::writeOpenEditor()
     Field* f = model_->columnField(editorIndex_.column());
     if (!f)
         return;
-    // Inside the post: an error stops it, the editor keeps its value.
+    // Inside the post: an error stops it, the editor keeps its value and, once the box about it
+    // is gone, the keyboard.
     const QVariant value = DbGridEditor::editorValue(editor);
-    if (f->isLookup())
-        WriteLookupKey(*f, value);
-    else
-        f->setText(value.toString());
+    try {
+        if (f->isLookup())
+            WriteLookupKey(*f, value);
+        else
+            f->setText(value.toString());
+    } catch (...) {
+        keepRefused(editor, Qt::OtherFocusReason, true);
+        throw;
+    }
     DbGridEditor::markWritten(editor);
 }
 
@@ -848,8 +874,13 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
             break;
         }
     }
-    if (!toGrid)
+    if (!toGrid) {
+        // The row goes into edit before the key changes the cell, as in a field: a refresh of
+        // the table then leaves the row and the typed text alone.
+        if (qobject_cast<QLineEdit*>(editor) && KeyChangesText(k) && !editRow())
+            return true;
         return false;
+    }
     const QModelIndex index = editorIndex_;
     if (index.isValid() && !writeEditor(editor, index)) {
         keepRefused(editor);
@@ -878,14 +909,15 @@ bool DbGrid::writeLeftCell(Qt::FocusReason leftBy)
     return false;
 }
 
-// The error was shown; the value stays in the cell for correction, selected.
-void DbGrid::keepRefused(QWidget* editor, Qt::FocusReason leftBy)
+// The error was shown (or is shown next, by a post); the value stays in the cell for
+// correction, selected.
+void DbGrid::keepRefused(QWidget* editor, Qt::FocusReason leftBy, bool boxFollows)
 {
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->selectAll();
     if (editor->hasFocus())
         return;
-    if (leftBy == Qt::OtherFocusReason)
+    if (leftBy == Qt::OtherFocusReason && !boxFollows)
         editor->setFocus();
     else
         ReturnFocusAfterRefusal(editor, leftBy);

@@ -120,7 +120,11 @@ private:
     void editorOpened(QWidget* editor, const QModelIndex& index);
     bool writeEditor(QWidget* editor, const QModelIndex& index);
     bool editorKey(QWidget* editor, const QKeyEvent* key);
-    void keepRefused(QWidget* editor, Qt::FocusReason leftBy = Qt::OtherFocusReason);
+    void keepRefused(QWidget* editor, Qt::FocusReason leftBy = Qt::OtherFocusReason, bool boxFollows = false);
+    // The editor is the one open in this grid now (not one a reset of the rows dropped).
+    bool ownsEditor(const QWidget* editor) const;
+    // The table into edit state before a key changes a cell; false when refused (error shown).
+    bool editRow();
     // The open editor writes its changed value as the keyboard leaves it; false when refused (the
     // error shown, the value kept in the cell, selected, and the keyboard taken back).
     bool writeLeftCell(Qt::FocusReason leftBy);

@@ -62,7 +62,10 @@ QWidget* DbGridEditor::createEditor(
             box->addItem(c.text, c.key);
         // A choice, also by typed letters, is written at once.
         auto* self = const_cast<DbGridEditor*>(this);
-        connect(box, &QComboBox::activated, self, [self, box] { emit self->commitData(box); });
+        connect(box, &QComboBox::activated, self, [self, box] {
+            if (self->grid_->ownsEditor(box))
+                emit self->commitData(box);
+        });
         grid_->editorOpened(box, index);
         return box;
     }
@@ -140,6 +143,11 @@ void DbGridEditor::markWritten(QWidget* editor)
 
 bool DbGridEditor::eventFilter(QObject* watched, QEvent* event)
 {
+    // An editor the grid no longer has neither commits nor closes on its last keys or focus.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::FocusOut)
+        && !grid_->ownsEditor(qobject_cast<QWidget*>(watched)))
+        return false;
     if (event->type() == QEvent::ShortcutOverride && IsPickerKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
@@ -152,7 +160,7 @@ bool DbGridEditor::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut) {
         // A message box, another window or a pop-up menu took the focus: the cell is not left,
         // its value stays in the open editor.
-        if (!LeavesControl(static_cast<QFocusEvent*>(event)))
+        if (!LeavesControl(qobject_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)))
             return false;
         // A refused value stays in its cell, which takes the keyboard back.
         const Qt::FocusReason leftBy = static_cast<QFocusEvent*>(event)->reason();

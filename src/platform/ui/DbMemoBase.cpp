@@ -79,7 +79,7 @@ template <typename Editor> bool DbMemoBase<Editor>::updateRecord()
 template <typename Editor> void DbMemoBase<Editor>::focusOutEvent(QFocusEvent* event)
 {
     Editor::focusOutEvent(event);
-    if (LeavesControl(event))
+    if (LeavesControl(this, event))
         updateRecord();
 }
 

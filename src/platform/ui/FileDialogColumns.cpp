@@ -14,24 +14,21 @@ namespace
 // The column of the file system model that holds the type names.
 constexpr int kTypeColumn = 2;
 
-class FileDialogFilter : public QObject
+class FileDialogFilter : public FirstShowFilter<QFileDialog>
 {
 public:
-    using QObject::QObject;
+    explicit FileDialogFilter(QObject* parent)
+        : FirstShowFilter(parent, "verimoTypeColumnWidened")
+    {
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool setUp(QFileDialog* dialog) override
     {
-        if (event->type() != QEvent::Show)
-            return false;
-        auto* dialog = qobject_cast<QFileDialog*>(watched);
-        if (!dialog || dialog->property(kWidened).toBool())
-            return false;
         auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         auto* files = dialog->findChild<QFileSystemModel*>();
         if (!details || !files)
             return false;
-        dialog->setProperty(kWidened, true);
         // Only ever wider: a column the user widened stays so.
         const auto fit = [details] {
             const int before = details->columnWidth(kTypeColumn);
@@ -41,11 +38,8 @@ protected:
         };
         connect(files, &QFileSystemModel::directoryLoaded, details, fit);
         fit();
-        return false;
+        return true;
     }
-
-private:
-    static constexpr const char* kWidened = "verimoTypeColumnWidened";
 };
 
 } // namespace

@@ -93,6 +93,20 @@ protected:
         settle();
     }
 
+    // The first row with the values each case starts from.
+    void restoreFirstRow()
+    {
+        prices->first();
+        prices->edit();
+        prices->fieldByName("P_Betrag")->setAsCurrency(5000.0);
+        prices->fieldByName("P_Menge")->setAsInteger(12);
+        prices->fieldByName("P_Faktor")->setAsFloat(1.5);
+        prices->fieldByName("P_Datum")->setAsDate(QDate(2020, 3, 15));
+        prices->fieldByName("P_Saison")->setAsDate(QDate(2020, 10, 15));
+        prices->fieldByName("P_Text")->setAsString(QStringLiteral("Alter Text"));
+        prices->post();
+    }
+
     DbEdit* editOf(const Kind& k) { return layoutHolder->findChild<DbEdit*>(QString::fromUtf8(k.field)); }
 
     QVariant stored(int id, const char* field)
@@ -142,17 +156,11 @@ TEST_F(TypeOverTest, TypingOverAStoredValueInAnEditStoresWhatWasTyped)
     for (const Entry& entry : entries) {
         for (const Kind& k : Kinds()) {
             SCOPED_TRACE(std::string(entry.name) + " / " + k.field);
-            prices->first();
-            prices->edit();
-            prices->fieldByName("P_Betrag")->setAsCurrency(5000.0);
-            prices->fieldByName("P_Menge")->setAsInteger(12);
-            prices->fieldByName("P_Faktor")->setAsFloat(1.5);
-            prices->fieldByName("P_Datum")->setAsDate(QDate(2020, 3, 15));
-            prices->fieldByName("P_Saison")->setAsDate(QDate(2020, 10, 15));
-            prices->fieldByName("P_Text")->setAsString(QStringLiteral("Alter Text"));
-            prices->post();
+            restoreFirstRow();
             DbEdit* e = editOf(k);
-            ASSERT_EQ(e->displayText(), QString::fromUtf8(k.shown));
+            // The edit the last Tab went to shows its edit text already.
+            ASSERT_EQ(
+                e->hasFocus() ? e->field()->displayText() : e->displayText(), QString::fromUtf8(k.shown));
             entry.enter(e);
             ASSERT_TRUE(e->hasFocus());
             TypeText(e, QString::fromUtf8(k.typed));
@@ -189,4 +197,185 @@ TEST_F(TypeOverTest, TypingOverACellStoresWhatWasTyped)
     }
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
     delete grid;
+}
+
+namespace
+{
+
+// A key put into a stored value where the cursor stands: at the front (Home, a click at the left
+// edge) or in the middle of the edit text. A date's place is overwritten (Delete first) to stay
+// a date; a masked edit overwrites by itself.
+struct Inside {
+    const char* field;
+    const char* key;
+    bool overwrite;
+    int middle; // a place inside the edit text
+};
+
+const Inside kInside[] = {
+    {"P_Betrag", "7", false, 2},
+    {"P_Menge", "7", false, 1},
+    {"P_Faktor", "7", false, 2},
+    {"P_Datum", "2", true, 4},
+    {"P_Saison", "2", false, 4},
+    {"P_Text", "7", false, 5},
+};
+
+// The edit text with the key put in at the place.
+QString WithKey(const QString& text, const Inside& in, int at, bool overwrites)
+{
+    QString expected = text;
+    if (overwrites)
+        expected.remove(at, 1);
+    return expected.insert(at, QString::fromUtf8(in.key));
+}
+
+// Where the text cursor stands at the place of the line edit's text.
+QPoint PointAt(QLineEdit* line, int at)
+{
+    const int kept = line->cursorPosition();
+    line->setCursorPosition(at);
+    const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    line->setCursorPosition(kept);
+    return QPoint(cursor.center().x(), line->height() / 2);
+}
+
+enum class Way { Home, LeftEdge, Middle };
+const Way kWays[] = {Way::Home, Way::LeftEdge, Way::Middle};
+const char* WayName(Way w)
+{
+    return w == Way::Home ? "Home" : w == Way::LeftEdge ? "click at the left edge" : "click in the middle";
+}
+
+// Home, or a click at the left edge or at the middle point; the place the key goes to then.
+int PlaceCursor(QLineEdit* line, Way way, QPoint middle, int middlePlace)
+{
+    switch (way) {
+    case Way::Home:
+        QTest::keyClick(line, Qt::Key_Home);
+        return 0;
+    case Way::LeftEdge:
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(2, line->height() / 2));
+        return 0;
+    case Way::Middle:
+        QTest::mouseClick(line, Qt::LeftButton, {}, middle);
+        return middlePlace;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInAnEdit)
+{
+    makeEdits();
+    for (const Way way : kWays) {
+        for (const Inside& in : kInside) {
+            SCOPED_TRACE(std::string(WayName(way)) + " / " + in.field);
+            restoreFirstRow();
+            DbEdit* e = layoutHolder->findChild<DbEdit*>(QString::fromUtf8(in.field));
+            // The edit text, and where its middle stands, as the keyboard meets them.
+            e->setFocus(Qt::OtherFocusReason);
+            settle();
+            const QString editText = e->text();
+            const QPoint middle = PointAt(e, in.middle);
+            before->setFocus(Qt::OtherFocusReason);
+            settle();
+            ASSERT_EQ(e->text(), e->field()->displayText())
+                << "the display text while the keyboard is elsewhere";
+            if (way == Way::Home) {
+                e->previousInFocusChain()->setFocus(Qt::OtherFocusReason);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            const int at = PlaceCursor(e, way, middle, in.middle);
+            ASSERT_TRUE(e->hasFocus());
+            ASSERT_EQ(e->text(), editText);
+            ASSERT_EQ(e->cursorPosition(), at);
+            if (in.overwrite)
+                QTest::keyClick(e, Qt::Key_Delete);
+            TypeText(e, QString::fromUtf8(in.key));
+            const QString seen = e->text();
+            EXPECT_EQ(seen, WithKey(editText, in, at, in.overwrite || !e->inputMask().isEmpty()));
+            QTest::keyClick(e, Qt::Key_Tab);
+            settle();
+            ASSERT_FALSE(e->hasFocus());
+            prices->post();
+            // Stored as seen: the field's edit text is the text the user left.
+            e->setFocus(Qt::OtherFocusReason);
+            settle();
+            EXPECT_EQ(e->text(), seen);
+        }
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+}
+
+TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInACell)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* grid = new DbGrid(&window);
+    grid->resize(window.size());
+    grid->setDataSource(priceSource.get());
+    grid->show();
+    settle();
+    for (const Way way : kWays) {
+        for (const Inside& in : kInside) {
+            SCOPED_TRACE(std::string(WayName(way)) + " / " + in.field);
+            restoreFirstRow();
+            const int column = grid->columnIndexOfField(QString::fromUtf8(in.field));
+            auto openEditor = [&] {
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setSelectedIndex(column);
+                QTest::keyClick(grid, Qt::Key_F2);
+                return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            };
+            QLineEdit* editor = openEditor();
+            ASSERT_NE(editor, nullptr);
+            const QString editText = editor->text();
+            // A cell edits the same text as a field, with its separators typed.
+            EXPECT_EQ(editText, prices->fieldByName(QString::fromUtf8(in.field))->text());
+            const int at = PlaceCursor(editor, way, PointAt(editor, in.middle), in.middle);
+            ASSERT_EQ(editor->cursorPosition(), at);
+            const bool overwrite
+                = in.overwrite || !prices->fieldByName(QString::fromUtf8(in.field))->editMask().isEmpty();
+            if (overwrite)
+                QTest::keyClick(editor, Qt::Key_Delete);
+            TypeText(editor, QString::fromUtf8(in.key));
+            const QString seen = editor->text();
+            EXPECT_EQ(seen, WithKey(editText, in, at, overwrite));
+            PressFocused(Qt::Key_Tab);
+            prices->post();
+            // From the last column Tab went on to the next row.
+            prices->first();
+            QLineEdit* again = openEditor();
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->text(), seen);
+            PressFocused(Qt::Key_Escape);
+        }
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    delete grid;
+}
+
+TEST_F(TypeOverTest, AClickIntoABareZeroSelectsItToBeTypedOver)
+{
+    makeEdits();
+    for (const char* field : {"P_Betrag", "P_Menge", "P_Faktor"}) {
+        SCOPED_TRACE(field);
+        prices->first();
+        prices->edit();
+        prices->fieldByName(QString::fromLatin1(field))->setValue(0);
+        prices->post();
+        DbEdit* e = layoutHolder->findChild<DbEdit*>(QString::fromLatin1(field));
+        before->setFocus(Qt::OtherFocusReason);
+        settle();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() / 2, e->height() / 2));
+        ASSERT_EQ(e->text(), QStringLiteral("0"));
+        TypeText(e, QStringLiteral("100"));
+        EXPECT_EQ(e->text(), QStringLiteral("100"));
+        QTest::keyClick(e, Qt::Key_Tab);
+        prices->post();
+        EXPECT_EQ(stored(1, field).toDouble(), 100.0);
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }

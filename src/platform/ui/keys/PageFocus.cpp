@@ -1,6 +1,9 @@
 #include "platform/ui/keys/PageFocus.h"
 
+#include "platform/ui/AppEventFilter.h"
+
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -34,6 +37,28 @@ bool IsWritable(const QWidget* w)
     const auto* line = qobject_cast<const QLineEdit*>(w);
     return !line || !line->isReadOnly();
 }
+
+// Every page control, once it is shown: the field the keyboard lands in on the new page.
+class PageSwitchWatch : public FirstShowFilter<QTabWidget>
+{
+public:
+    explicit PageSwitchWatch(QObject* parent)
+        : FirstShowFilter(parent, "verimoPageSwitchWatched")
+    {
+    }
+
+protected:
+    bool setUp(QTabWidget* pages) override
+    {
+        connect(pages, &QTabWidget::currentChanged, this, [pages] {
+            auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            const QWidget* page = pages->currentWidget();
+            if (field && page && page->isAncestorOf(field) && !field->isReadOnly())
+                field->selectAll();
+        });
+        return true;
+    }
+};
 
 } // namespace
 
@@ -73,4 +98,9 @@ bool FocusCurrentPage(QTabWidget* pages)
     else
         pages->tabBar()->setFocus(Qt::TabFocusReason);
     return true;
+}
+
+void SelectPageEntries()
+{
+    AppEventFilter<PageSwitchWatch>();
 }

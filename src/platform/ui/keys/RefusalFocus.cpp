@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,6 +14,7 @@ namespace
 {
 
 int returning = 0; // refused controls whose keyboard is on its way back
+RefusalWatch* watching = nullptr; // the innermost watch
 
 // Drops the click that is being delivered now: its press (to whichever widget of the chain sees
 // it first) and the release to the same widget.
@@ -56,10 +59,27 @@ ClickDrop* Drop()
     return AppEventFilter<ClickDrop>();
 }
 
+// A control on a page that is not shown (the user clicked another page's tab): its page comes
+// to the front again.
+void ShowPageOf(QWidget* control)
+{
+    for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack || stack->currentWidget() == w)
+            continue;
+        if (auto* pages = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            pages->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+}
+
 } // namespace
 
 void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
 {
+    if (watching && !watching->refused_)
+        watching->refused_ = control;
     if (leftBy == Qt::MouseFocusReason) {
         if (ClickDrop* drop = Drop())
             drop->arm();
@@ -67,8 +87,11 @@ void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
     QPointer<QWidget> back = control;
     ++returning;
     QTimer::singleShot(0, qApp, [back] {
-        if (back && !back->hasFocus() && back->isVisible())
-            back->setFocus(Qt::OtherFocusReason);
+        if (back && !back->hasFocus() && back->window()->isVisible()) {
+            ShowPageOf(back);
+            if (back->isVisible())
+                back->setFocus(Qt::OtherFocusReason);
+        }
         --returning;
     });
 }
@@ -76,4 +99,20 @@ void ReturnFocusAfterRefusal(QWidget* control, Qt::FocusReason leftBy)
 bool IsReturningFocus()
 {
     return returning > 0;
+}
+
+RefusalWatch::RefusalWatch()
+    : outer_(watching)
+{
+    watching = this;
+}
+
+RefusalWatch::~RefusalWatch()
+{
+    watching = outer_;
+}
+
+QWidget* RefusalWatch::refused() const
+{
+    return refused_;
 }

@@ -109,9 +109,13 @@ bool MessageBoxScope::isShowing()
     return hold && hold->showing();
 }
 
-bool LeavesControl(const QFocusEvent* event)
+bool LeavesControl(const QWidget* control, const QFocusEvent* event)
 {
     const Qt::FocusReason reason = event->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
-        && !MessageBoxScope::isShowing() && !IsReturningFocus();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+        || MessageBoxScope::isShowing() || IsReturningFocus())
+        return false;
+    // The focus is handed over before the control hears of it.
+    const QWidget* now = QApplication::focusWidget();
+    return !now || now->window() == control->window();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QFocusEvent;
+class QWidget;
 
 // A message box takes the focus while it is up, but it is no window of the program's own: the
 // window below is neither deactivated nor activated again by it. Its activation handlers (focus
@@ -19,7 +20,8 @@ public:
     static bool isShowing();
 };
 
-// The focus went to another control of the same window: not to a message box, another window
-// or a pop-up menu, and not away from a control a refusing one takes it back from. Only then has
-// the user left a control and its typed value is written.
-bool LeavesControl(const QFocusEvent* event);
+// The focus went from the control to another control of the same window: not to a message box,
+// another window (also not by that window's activation handler) or a pop-up menu, and not away
+// from a control a refusing one takes it back from. Only then has the user left a control and
+// its typed value is written.
+bool LeavesControl(const QWidget* control, const QFocusEvent* event);
