@@ -39,6 +39,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTabBar>
@@ -158,10 +159,22 @@ void CheckChildren(const QWidget& parent, QStringList& faults)
             CheckChildren(*w, faults);
 }
 
+// Detail pages fit their window: none is cut at its right edge behind a sideways scroll bar.
+void CheckPagesFit(const QWidget& window, QStringList& faults)
+{
+    for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        const auto* pages = qobject_cast<const QTabWidget*>(area->widget());
+        const int hidden = area->horizontalScrollBar()->maximum();
+        if (pages && area->isVisible() && hidden > 0)
+            faults << QStringLiteral("pages %1 cut: %2 px out of view").arg(NameOf(*pages)).arg(hidden);
+    }
+}
+
 // What is wrong with a shown window on the screen.
 QStringList WindowFaults(QWidget& window)
 {
     QStringList faults;
+    CheckPagesFit(window, faults);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (!screen.contains(window.frameGeometry()))
         faults << QStringLiteral("frame %1,%2 %3x%4 outside the screen")
