@@ -1,0 +1,38 @@
+#include "platform/ui/GridWindowWidth.h"
+
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/window/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+
+QMargins LayoutMargins(const QWidget& window)
+{
+    return window.layout() ? window.layout()->contentsMargins() : QMargins();
+}
+
+} // namespace
+
+int GridRoomOnScreen(const QWidget& window)
+{
+    const QMargins frame = WindowFrame::margins(window);
+    const QMargins inside = LayoutMargins(window);
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen->availableGeometry().width() - frame.left() - frame.right() - inside.left()
+        - inside.right();
+}
+
+void WidenForColumns(QWidget& window, const DbGrid& grid)
+{
+    const QMargins inside = LayoutMargins(window);
+    const int room = GridRoomOnScreen(window) + inside.left() + inside.right();
+    const int wanted = inside.left() + grid.allColumnsWidth() + inside.right();
+    window.resize(std::max(window.width(), std::min(wanted, room)), window.height());
+}
