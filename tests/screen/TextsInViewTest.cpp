@@ -172,6 +172,7 @@ const DecisionColumns kDecisionColumns[] = {
     {"F_Rechnung", {"Wahl"}, {"Brutto"}, "sbtnSelect"},
     {"F_Oposten", {}, {"Brutto", "Offen"}},
     {"F_OpER", {}, {"Brutto", "Bezahlt", "Offen", "Bemerkung"}},
+    {"F_Adress", {"Wahl"}, {}},
     {"F_Liefschein", {}, {"Brutto"}},
     {"TF_UmStatKund", {}, {"Betrag"}},
     {"TF_UmStatObj", {}, {"Betrag"}},
