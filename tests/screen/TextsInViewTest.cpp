@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "sales/invoices/RgEdit.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 
@@ -356,5 +357,28 @@ TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)
     ModalScript login({Login});
     EXPECT_EQ(ProgramStartup(), StartupOk);
     EXPECT_EQ(pickers.size(), 4) << pickers.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TextsInView, InvoiceEditorShowsEveryLineColumnWhole)
+{
+    ScopedMessageScript boxes;
+    QStringList faults;
+    QStringList editors;
+    AppHooks().shell.RunMessageLoop = [&] {
+        AddFirstRows();
+        AddRow("Rechkopf.DB", {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}});
+        ModalScript user({[&](QWidget* editor) {
+            editors << editor->objectName();
+            faults << CutTexts(*editor);
+            CheckAllColumnsInView(*editor, faults);
+            editor->close();
+        }});
+        EditRechnung(QStringLiteral("*000001"));
+        return 0;
+    };
+    ModalScript login({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(editors, QStringList{"F_RgEdit"});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

@@ -31,8 +31,12 @@ int GridRoomOnScreen(const QWidget& window)
 
 void WidenForColumns(QWidget& window, const DbGrid& grid)
 {
+    // What stands beside the grid (margins, frames of pages) as the layout places it now.
+    if (window.layout())
+        window.layout()->activate();
+    const int beside = grid.width() > 0 ? window.width() - grid.width() : 0;
     const QMargins inside = LayoutMargins(window);
     const int room = GridRoomOnScreen(window) + inside.left() + inside.right();
-    const int wanted = inside.left() + grid.allColumnsWidth() + inside.right();
+    const int wanted = std::max(beside, inside.left() + inside.right()) + grid.allColumnsWidth();
     window.resize(std::max(window.width(), std::min(wanted, room)), window.height());
 }

@@ -3,10 +3,8 @@
 class DbGrid;
 class QWidget;
 
-// For windows whose layout holds a list grid from margin to margin.
-
-// The widest the grid can be: the window as wide as its screen has room for it and its frame,
-// less the margins of its layout.
+// The widest a grid that the window's layout holds from margin to margin can be: the window as
+// wide as its screen has room for it and its frame, less the margins of its layout.
 int GridRoomOnScreen(const QWidget& window);
 
 // Widens the window until the grid shows every column side by side, as far as the screen has
