@@ -3,8 +3,10 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/window/WindowFrame.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -17,6 +19,32 @@ QMargins LayoutMargins(const QWidget& window)
 {
     return window.layout() ? window.layout()->contentsMargins() : QMargins();
 }
+
+// Widens its window once, on the window's first show, and goes with it.
+class WidenOnShow : public QObject
+{
+public:
+    WidenOnShow(QWidget& window, const DbGrid& grid)
+        : QObject(&window)
+        , grid_(&grid)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && watched == parent()) {
+            if (grid_)
+                WidenForColumns(*static_cast<QWidget*>(watched), *grid_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<const DbGrid> grid_;
+};
 
 } // namespace
 
@@ -39,4 +67,9 @@ void WidenForColumns(QWidget& window, const DbGrid& grid)
     const int room = GridRoomOnScreen(window) + inside.left() + inside.right();
     const int wanted = std::max(beside, inside.left() + inside.right()) + grid.allColumnsWidth();
     window.resize(std::max(window.width(), std::min(wanted, room)), window.height());
+}
+
+void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid)
+{
+    new WidenOnShow(window, grid);
 }

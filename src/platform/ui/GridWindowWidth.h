@@ -8,5 +8,8 @@ class QWidget;
 int GridRoomOnScreen(const QWidget& window);
 
 // Widens the window until the grid shows every column side by side, as far as the screen has
-// room. A list's amounts stand at its right end; they are what it is for. Never narrows it.
+// room. A list's amounts stand at its right end; they are what it is for. Never narrows it. What
+// stands beside the grid is measured as the window's layout places it now.
 void WidenForColumns(QWidget& window, const DbGrid& grid);
+// The same once the window is first shown: a grid on a page is placed only then.
+void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid);

@@ -212,7 +212,7 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
 
     finishSetup();
     // The cost type's name is the last line column: wider than the main window where needed.
-    WidenForColumns(*this, *Grid);
+    WidenForColumnsWhenShown(*this, *Grid);
 }
 
 TF_RgEdit::~TF_RgEdit()
