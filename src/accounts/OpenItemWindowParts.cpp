@@ -113,9 +113,11 @@ void AddOpenItemPayments(
 {
     grid = NewNamed<DbGrid>("GridZahlung", owner);
     grid->setDataSource(payments);
-    grid->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"));
-    grid->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"));
-    grid->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"));
+    // Widths of their own: the payments are opened after the grid is made, so their fields cannot
+    // measure the columns.
+    grid->addColumn(QStringLiteral("OZ_Datum"), QStringLiteral("Datum"), 80);
+    grid->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"), 90);
+    grid->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"), 250);
     layout->addWidget(grid);
     navigator = NewNamed<DbNavigator>("NavZahlung", owner);
     navigator->setDataSource(payments);

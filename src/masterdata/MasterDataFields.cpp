@@ -45,6 +45,10 @@ DbLookupComboBox* AddMasterDataLookup(QGridLayout* g, DataSource* source, int ro
     box->setObjectName(name);
     box->bind(source, field);
     box->setListSource(list, key, text);
+    // A long list text (payment terms) must not widen the page past a small screen: the box takes
+    // what the page gives it, its open list shows the texts whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
     AddMasterDataLabel(g, row, column, label, box);
     g->addWidget(box, row, column + 1);
     return box;

@@ -19,7 +19,7 @@ void AddMasterDataLabel(QGridLayout* g, int row, int column, const QString& labe
 // An edit named "DBEdit" + field.
 DbEdit* AddMasterDataEdit(QGridLayout* g, DataSource* source, int row, int column, const QString& label,
     const QString& field, int width = 0, int span = 1);
-// A drop-down list over the list table's key, showing its text field.
+// A drop-down list over the list table's key, showing its text field; as wide as the page gives it.
 DbLookupComboBox* AddMasterDataLookup(QGridLayout* g, DataSource* source, int row, int column,
     const QString& label, const QString& name, const QString& field, Table* list, const QString& key,
     const QString& text);

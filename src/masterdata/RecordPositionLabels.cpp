@@ -49,11 +49,16 @@ QBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels&
     return column;
 }
 
+int ShownRecordNumber(int recNo, int recordCount)
+{
+    return recordCount > 0 ? std::max(recNo, 0) : 0;
+}
+
 void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table)
 {
     const bool open = table && table->isActive();
     const int count = open ? table->recordCount() : 0;
-    const int number = open && count > 0 ? std::max(table->recNo(), 0) : 0;
+    const int number = open ? ShownRecordNumber(table->recNo(), count) : 0;
     labels.count->setText(IntToStrWidth(count, 5));
     labels.number->setText(IntToStrWidth(number, 5));
 }

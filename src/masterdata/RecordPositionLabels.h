@@ -20,6 +20,9 @@ RecordPositionLabels AddRecordPositionLabels(QWidget* toolBar);
 // The same for a narrow side panel: each caption above its right-aligned value, in a column the
 // caller places (and may add to).
 QBoxLayout* AddStackedRecordPositionLabels(QWidget* panel, RecordPositionLabels& labels);
+// The number of the current record as the labels show it: 0 where the table's own is -1 (no
+// records, a record being inserted).
+int ShownRecordNumber(int recNo, int recordCount);
 // The table's record count and current record number, each right-aligned in at least five
 // characters; 0 for a closed or empty table.
 void ShowRecordPosition(const RecordPositionLabels& labels, const Table* table);

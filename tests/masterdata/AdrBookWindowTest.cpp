@@ -17,6 +17,7 @@
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -385,4 +386,24 @@ TEST_F(AdrBookWindowTest, SerialLetterGoesToTheMarkedAddressesAndNotesTheDispatc
                 + proto.fieldByName(QStringLiteral("AP_Text"))->asString();
     notes.sort();
     EXPECT_EQ(notes, (QStringList{"1:1:Serienbrief verschickt", "3:1:Serienbrief verschickt"}));
+}
+
+TEST_F(AdrBookWindowTest, RecordCounterReadsNoughtOfNoughtWithoutAddressesAndFollowsTheRows)
+{
+    TF_Adress& w = window();
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(w.lbReccount->text().toStdString(), "0/0");
+    w.Grid->setFocus();
+    QTest::keyClick(w.Grid, Qt::Key_Insert);
+    ASSERT_EQ(adress()->state(), dsInsert);
+    EXPECT_EQ(w.lbReccount->text().toStdString(), "0/0") << "a new address has no number yet";
+    AdrBookTypeInto(FindChildNamed<DbEdit>(&w, "DBEditA_Match"), QStringLiteral("ERSTE"));
+    PressFocused(Qt::Key_F10);
+    ASSERT_EQ(adress()->recordCount(), 1) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(w.lbReccount->text().toStdString(), "1/1");
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
+    w.Grid->setFocus();
+    QTest::keyClick(w.Grid, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(adress()->recordCount(), 0) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(w.lbReccount->text().toStdString(), "0/0");
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "sales/invoices/RgEdit.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 
@@ -172,6 +173,8 @@ struct DecisionColumns {
 const DecisionColumns kDecisionColumns[] = {
     {"F_Rechnung", {"Wahl"}, {"Brutto"}, "sbtnSelect", true},
     {"F_Oposten", {}, {"Brutto", "Offen"}},
+    {"F_OpER", {}, {"Brutto", "Bezahlt", "Offen", "Bemerkung"}},
+    {"F_Adress", {"Wahl"}, {}},
     {"F_Liefschein", {}, {"Brutto"}, nullptr, true},
     {"TF_UmStatKund", {}, {"Betrag"}},
     {"TF_UmStatObj", {}, {"Betrag"}},
@@ -241,6 +244,27 @@ void CheckAllColumnsInView(const QWidget& window, QStringList& faults)
     }
 }
 
+// Every text of the rows in view whole: a picker is where the user reads them to choose.
+void CheckTextsWhole(const QWidget& window, QStringList& faults)
+{
+    for (const QTableView* table : window.findChildren<QTableView*>()) {
+        if (!table->isVisible() || !table->model())
+            continue;
+        const QAbstractItemModel* model = table->model();
+        const QHeaderView* columns = table->horizontalHeader();
+        const int margins
+            = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (int row = 0; row < model->rowCount(); ++row)
+            for (int c = 0; c < columns->count(); ++c) {
+                const QString text = model->data(model->index(row, c), Qt::DisplayRole).toString();
+                if (!columns->isSectionHidden(c)
+                    && columns->sectionSize(c) < table->fontMetrics().horizontalAdvance(text) + margins)
+                    faults << QStringLiteral("\"%1\" under \"%2\" of %3 cut")
+                                  .arg(text, TitleOf(*columns, c), Where(*table));
+            }
+    }
+}
+
 void AddRow(const char* table, const QVariantMap& values)
 {
     AddRows({{table, values}});
@@ -292,6 +316,7 @@ TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)
         pickers << picker->windowTitle();
         faults << CutTexts(*picker);
         CheckAllColumnsInView(*picker, faults);
+        CheckTextsWhole(*picker, faults);
         QTest::keyClick(picker, Qt::Key_Escape);
     };
     AppHooks().shell.RunMessageLoop = [&] {
@@ -299,7 +324,12 @@ TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)
         AddRow("Angkopf.DB",
             {{"R_ID", 1}, {"R_Nr", "2026-0001"}, {"R_ObjektNr", 12}, {"R_DatumErstell", QDate(2026, 12, 14)},
                 {"R_Brutto", 12345.67}});
-        ModalScript user({lookAndCancel, lookAndCancel, lookAndCancel});
+        // An article whose first name fills its field, the second left empty.
+        AddRow("Artikel.db",
+            {{"A_ID", 1}, {"A_ObjID", 0}, {"A_ArtNo", "100001"}, {"A_Gruppe", "REINIG"},
+                {"A_Bezeich1", "GLASREINIGER KONZENTRAT FÜR 10"}, {"A_Lagermenge", 12}, {"A_EkPreis", 19.9},
+                {"A_Preis1", 29.9}});
+        ModalScript user({lookAndCancel, lookAndCancel, lookAndCancel, lookAndCancel});
         int mwstKz = 0;
         double satz = 0;
         QString kurz;
@@ -308,10 +338,35 @@ TEST_F(TextsInView, PickersShowEveryColumnWithItsTitleAndFiguresWhole)
         SelectKunde(1001, 300, 0, 0, QString());
         QString docNr;
         SelectVorlage(DocKindAngebot, 300, 0, 0, {}, QStringLiteral("Angebot auswählen"), 0, docNr);
+        QString articleSort;
+        SelectArtikelID(1, 0, 300, 0, 0, articleSort);
         return 0;
     };
     ModalScript login({Login});
     EXPECT_EQ(ProgramStartup(), StartupOk);
-    EXPECT_EQ(pickers.size(), 3) << pickers.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(pickers.size(), 4) << pickers.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TextsInView, InvoiceEditorShowsEveryLineColumnWhole)
+{
+    ScopedMessageScript boxes;
+    QStringList faults;
+    QStringList editors;
+    AppHooks().shell.RunMessageLoop = [&] {
+        AddFirstRows();
+        AddRow("Rechkopf.DB", {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}});
+        ModalScript user({[&](QWidget* editor) {
+            editors << editor->objectName();
+            faults << CutTexts(*editor);
+            CheckAllColumnsInView(*editor, faults);
+            editor->close();
+        }});
+        EditRechnung(QStringLiteral("*000001"));
+        return 0;
+    };
+    ModalScript login({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_EQ(editors, QStringList{"F_RgEdit"});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }

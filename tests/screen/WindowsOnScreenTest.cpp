@@ -39,6 +39,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QTabBar>
@@ -158,10 +159,47 @@ void CheckChildren(const QWidget& parent, QStringList& faults)
             CheckChildren(*w, faults);
 }
 
+// Lists of a page that take the room the page has left and scroll sideways in it: the tour's
+// services stand beside its objects, whose columns come first.
+const char* const kScrollingPageLists[] = {"GridTourTaetig"};
+
+// Detail pages fit their window: none is cut at its right edge behind a sideways scroll bar, and
+// the lists on them show all their columns. Each page is looked at; the first is shown again.
+void CheckPagesFit(QWidget& window, QStringList& faults)
+{
+    for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        auto* pages = qobject_cast<QTabWidget*>(area->widget());
+        if (!pages || !area->isVisible())
+            continue;
+        if (const int hidden = area->horizontalScrollBar()->maximum(); hidden > 0)
+            faults << QStringLiteral("pages %1 cut: %2 px out of view").arg(NameOf(*pages)).arg(hidden);
+        const int shown = pages->currentIndex();
+        for (int p = 0; p < pages->count(); ++p) {
+            pages->setCurrentIndex(p);
+            QApplication::processEvents();
+            for (const QTableView* table : pages->widget(p)->findChildren<QTableView*>()) {
+                if (std::any_of(std::begin(kScrollingPageLists), std::end(kScrollingPageLists),
+                        [table](const char* name) { return table->objectName() == QLatin1String(name); }))
+                    continue;
+                const QHeaderView* header = table->horizontalHeader();
+                for (int c = 0; table->isVisible() && c < header->count(); ++c)
+                    if (!header->isSectionHidden(c)
+                        && header->sectionViewportPosition(c) + header->sectionSize(c)
+                            > table->viewport()->width())
+                        faults << QStringLiteral("column \"%1\" of %2 on page \"%3\" out of view")
+                                      .arg(table->model()->headerData(c, Qt::Horizontal).toString(),
+                                          NameOf(*table), pages->tabText(p));
+            }
+        }
+        pages->setCurrentIndex(shown);
+    }
+}
+
 // What is wrong with a shown window on the screen.
 QStringList WindowFaults(QWidget& window)
 {
     QStringList faults;
+    CheckPagesFit(window, faults);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (!screen.contains(window.frameGeometry()))
         faults << QStringLiteral("frame %1,%2 %3x%4 outside the screen")

@@ -16,12 +16,14 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/ColumnsByContent.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
+#include "platform/ui/GridWindowWidth.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "printforms/frame/ReportEntries.h"
@@ -258,6 +260,13 @@ TF_OpER::TF_OpER(QWidget* parent)
     placement_->storeProperty(PanelUnten, QStringLiteral("Height"));
     placement_->storeProperty(GridOpER, QStringLiteral("Columns"));
     placement_->restore();
+    // As the open receivables: below the main window and wide enough for the amounts at the
+    // list's right end; where the screen is too small for that, the texts give way first.
+    resize(900, 640);
+    PlaceBelowMainForm(this, 0, 0, 0);
+    if (GridOpER->allColumnsWidth() > GridRoomOnScreen(*this))
+        ShareColumnsByContent(*GridOpER, GridRoomOnScreen(*this));
+    WidenForColumns(*this, *GridOpER);
     applyRights();
     CurrentOpERWindow = this;
 }

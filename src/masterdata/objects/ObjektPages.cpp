@@ -61,6 +61,8 @@ DbGrid* ObjektDetailGrid(const QString& name, DataSource* source, const QVector<
     grid->setDataSource(source);
     grid->setColumns(columns);
     grid->setConfirmDelete(false);
+    // A page's list shows all its columns; the panels beside it give way.
+    grid->setKeepAllColumnsInView(true);
     return grid;
 }
 

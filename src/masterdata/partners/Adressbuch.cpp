@@ -5,9 +5,11 @@
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/startup/Hooks.h"
 #include "masterdata/MasterDataFields.h"
+#include "masterdata/RecordPositionLabels.h"
 #include "masterdata/partners/AdrSuche.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/ColumnsByContent.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
@@ -532,9 +534,21 @@ void TF_Adress::openAuxTables()
         ShowRecordPosition(t->recNo(), t->recordCount());
 }
 
+void TF_Adress::showEvent(QShowEvent* e)
+{
+    MasterDataWindow::showEvent(e);
+    // The window is as wide as the main window: where the list's columns do not fit, they share
+    // its width by what they show, so that the last ones (town, mark) are not cut.
+    if (!columnsShared_ && Grid->allColumnsWidth() > Grid->width()) {
+        columnsShared_ = true;
+        ShareColumnsByContent(*Grid, Grid->width());
+    }
+}
+
 void TF_Adress::ShowRecordPosition(int recNo, int recordCount)
 {
-    lbReccount->setText(QString::number(recNo) + QLatin1Char('/') + QString::number(recordCount));
+    lbReccount->setText(QString::number(ShownRecordNumber(recNo, recordCount)) + QLatin1Char('/')
+        + QString::number(recordCount));
 }
 
 // ---- Keys, clicks and colours of the page controls ----

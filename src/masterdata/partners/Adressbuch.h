@@ -110,6 +110,7 @@ protected:
     void openAuxTables() override;
     void printList(bool preview, const QString& layoutFile) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void buildToolBar();
@@ -125,6 +126,8 @@ private:
         QGridLayout* g, int row, int column, const QString& label, const QString& field, int span = 1);
     void addFieldNameMenu(QWidget* page);
     void detailKeys(DbGrid* grid, DbRichEdit* memo);
+
+    bool columnsShared_ = false;
 };
 
 extern QPointer<TF_Adress> F_Adress;

@@ -32,6 +32,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/GridWindowWidth.h"
 #include "printforms/registry/DefaultPrintForms.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -210,6 +211,8 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     lockOnActivation(EditRNr, {EditKundenNr, EditKname1});
 
     finishSetup();
+    // The cost type's name is the last line column: wider than the main window where needed.
+    WidenForColumnsWhenShown(*this, *Grid);
 }
 
 TF_RgEdit::~TF_RgEdit()

@@ -5,9 +5,11 @@
 #include "core/data/CommonDBGrid.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/ColumnsByContent.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/GridWindowWidth.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
@@ -283,11 +285,13 @@ bool DbSelectRun::run() const
 
     QWidget* formerParent = grid->parentWidget();
     const bool gridReadOnly = grid->isReadOnly();
+    const QString gridColumns = grid->columnLayout();
     // From here everything is undone also when an error ends the run.
     auto restore = qScopeGuard([&] {
         *sortField = dlg->SortField;
         dlg->DsSelect->setDataSet(nullptr);
         table->close();
+        grid->setColumnLayout(gridColumns);
         giveBack(*dlg, grid, formerParent, gridReadOnly);
         dlg->PanelRE->hide();
         dlg->DBRichEdit1->hide();
@@ -296,18 +300,20 @@ bool DbSelectRun::run() const
     });
     dlg->DsSelect->setDataSet(table.get());
     lend(*dlg, grid);
-    // The designed width, or what the columns need at the font in use; the screen fitting takes
-    // what the screen has not.
-    const QMargins margins = dlg->layout()->contentsMargins();
-    dlg->resize(std::max(grid->width(), margins.left() + grid->allColumnsWidth() + margins.right()),
-        grid->height() + kPanel1Height + kPanel2Height);
-    WindowFrame::placeFrame(*dlg, QPoint(left, top));
 
     QString sortBy = dlg->SortField;
     if (sortBy.isEmpty())
         sortBy = withRtf && !locateField.isEmpty() ? locateField : keyField;
     dlg->Search->sortByField(sortBy);
     dlg->SortField = GetLastSortField();
+
+    // The designed width, shared by the columns as their texts need it, or what the columns need at
+    // the font in use; the screen fitting takes what the screen has not.
+    ShareColumnsByContent(*grid, std::min(grid->width(), GridRoomOnScreen(*dlg)));
+    const QMargins margins = dlg->layout()->contentsMargins();
+    dlg->resize(std::max(grid->width(), margins.left() + grid->allColumnsWidth() + margins.right()),
+        grid->height() + kPanel1Height + kPanel2Height);
+    WindowFrame::placeFrame(*dlg, QPoint(left, top));
 
     if (withRtf)
         dlg->ShowRichTextFields(richText1, richText2);

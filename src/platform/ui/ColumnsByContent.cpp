@@ -1,0 +1,83 @@
+#include "platform/ui/ColumnsByContent.h"
+
+#include "platform/db/Field.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+
+bool IsText(const Field* f)
+{
+    return f && (f->dataType() == ftString || f->dataType() == ftMemo);
+}
+
+// The title's room as the header paints it.
+int TitleWidth(const QHeaderView& header, int logical)
+{
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.text = header.model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+    option.section = logical;
+    option.fontMetrics = header.fontMetrics();
+    return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+}
+
+// The room of the widest text of the column in the first rows, with the cell's margins.
+int TextWidth(const DbGrid& grid, int logical, int rows)
+{
+    const QAbstractItemModel* model = grid.model();
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 4;
+    int widest = 0;
+    for (int row = 0; row < std::min(rows, model->rowCount()); ++row) {
+        const QModelIndex cell = model->index(row, logical);
+        const QVariant font = model->data(cell, Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid.font());
+        widest = std::max(widest, metrics.horizontalAdvance(model->data(cell, Qt::DisplayRole).toString()));
+    }
+    return widest > 0 ? widest + margins : 0;
+}
+
+} // namespace
+
+void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
+{
+    struct Column {
+        int index;
+        int least; // what its title and texts need
+        int former;
+    };
+    std::vector<Column> texts;
+    int kept = grid.allColumnsWidth();
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const DbGridColumn c = grid.column(i);
+        if (!c.visible || !IsText(grid.columnField(i)))
+            continue;
+        const int logical = header->logicalIndex(i);
+        const int least
+            = std::min(std::max(TitleWidth(*header, logical), TextWidth(grid, logical, rows)), 500);
+        texts.push_back({i, least, c.width});
+        kept -= c.width;
+    }
+    int left = gridWidth - kept;
+    int lacking = 0;
+    for (const Column& c : texts) {
+        left -= c.least;
+        lacking += std::max(c.former - c.least, 0);
+    }
+    for (const Column& c : texts) {
+        const int back = std::max(c.former - c.least, 0);
+        const int given = left >= lacking ? back : left > 0 ? int(qint64(back) * left / lacking) : 0;
+        grid.setColumnWidthAt(c.index, c.least + given);
+    }
+}

@@ -1,0 +1,75 @@
+#include "platform/ui/GridWindowWidth.h"
+
+#include "platform/ui/DbGrid.h"
+#include "platform/ui/window/WindowFrame.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace
+{
+
+QMargins LayoutMargins(const QWidget& window)
+{
+    return window.layout() ? window.layout()->contentsMargins() : QMargins();
+}
+
+// Widens its window once, on the window's first show, and goes with it.
+class WidenOnShow : public QObject
+{
+public:
+    WidenOnShow(QWidget& window, const DbGrid& grid)
+        : QObject(&window)
+        , grid_(&grid)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && watched == parent()) {
+            if (grid_)
+                WidenForColumns(*static_cast<QWidget*>(watched), *grid_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<const DbGrid> grid_;
+};
+
+} // namespace
+
+int GridRoomOnScreen(const QWidget& window)
+{
+    const QMargins frame = WindowFrame::margins(window);
+    const QMargins inside = LayoutMargins(window);
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    return screen->availableGeometry().width() - frame.left() - frame.right() - inside.left()
+        - inside.right();
+}
+
+void WidenForColumns(QWidget& window, const DbGrid& grid)
+{
+    // What stands beside the grid (margins, frames of pages) as the layout places it now.
+    if (window.layout())
+        window.layout()->activate();
+    const int beside = grid.width() > 0 ? window.width() - grid.width() : 0;
+    const QMargins inside = LayoutMargins(window);
+    const int room = GridRoomOnScreen(window) + inside.left() + inside.right();
+    const int wanted = std::max(beside, inside.left() + inside.right()) + grid.allColumnsWidth();
+    window.resize(std::max(window.width(), std::min(wanted, room)), window.height());
+}
+
+void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid)
+{
+    new WidenOnShow(window, grid);
+}

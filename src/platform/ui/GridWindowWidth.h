@@ -1,0 +1,15 @@
+#pragma once
+
+class DbGrid;
+class QWidget;
+
+// The widest a grid that the window's layout holds from margin to margin can be: the window as
+// wide as its screen has room for it and its frame, less the margins of its layout.
+int GridRoomOnScreen(const QWidget& window);
+
+// Widens the window until the grid shows every column side by side, as far as the screen has
+// room. A list's amounts stand at its right end; they are what it is for. Never narrows it. What
+// stands beside the grid is measured as the window's layout places it now.
+void WidenForColumns(QWidget& window, const DbGrid& grid);
+// The same once the window is first shown: a grid on a page is placed only then.
+void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid);

@@ -1,0 +1,83 @@
+// Columns sharing a grid's width by what they show: a text is never cut where the room allows,
+// an empty column gives way first, numbers keep their width, room left goes back to the widths
+// the columns had.
+#include "platform/ui/ColumnsByContent.h"
+
+#include "UiFixture.h"
+#include "platform/ui/DbGrid.h"
+
+#include <QHeaderView>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kLongMatch = QStringLiteral("WWWWWWWWWW");
+
+class ColumnsByContentTest : public UiTest
+{
+protected:
+    // Numbers, a search key longer than its column, an empty mark wider than its title.
+    DbGrid* makeGrid()
+    {
+        Table t(dir.path(), "Kunden.DB");
+        t.open();
+        t.appendRecord({1, 1001, kLongMatch, true});
+        t.appendRecord({2, 1002, QStringLiteral("KURZ"), false});
+        table->open();
+        auto* grid = new DbGrid(&window);
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->setDataSource(source.get());
+        window.show();
+        settle();
+        return grid;
+    }
+
+    static void designColumns(DbGrid& grid)
+    {
+        grid.setColumns(
+            {{"K_Nr", "Nummer", 90}, {"K_Match", "Suchbegriff", 60}, {"K_Kz", "Kennzeichen", 200}});
+    }
+
+    static int textWidth(const DbGrid& grid, const QString& text)
+    {
+        return grid.fontMetrics().horizontalAdvance(text)
+            + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    }
+
+    static int titleWidth(const DbGrid& grid, int index)
+    {
+        return grid.horizontalHeader()->sectionSizeHint(grid.horizontalHeader()->logicalIndex(index));
+    }
+};
+
+TEST_F(ColumnsByContentTest, TextsAreWholeAnEmptyColumnGivesWayAndRoomLeftGoesBack)
+{
+    struct Case {
+        const char* room;
+        int extra; // pixels beyond what titles and texts need
+        bool markAsBefore; // the empty column has its former width back
+    };
+    const Case cases[] = {{"short", 0, false}, {"ample", 300, true}};
+    DbGrid* grid = makeGrid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        designColumns(*grid);
+        ASSERT_LT(grid->column(1).width, textWidth(*grid, kLongMatch)) << "the search key starts cut";
+        const int beside = grid->allColumnsWidth() - 90 - 60 - 200;
+        const int least = beside + 90 + textWidth(*grid, kLongMatch) + titleWidth(*grid, 2);
+        ShareColumnsByContent(*grid, least + c.extra);
+        EXPECT_EQ(grid->column(0).width, 90) << "a number keeps its width";
+        EXPECT_GE(grid->column(1).width, textWidth(*grid, kLongMatch)) << "the search key is whole";
+        if (c.markAsBefore) {
+            EXPECT_EQ(grid->column(2).width, 200);
+        } else {
+            EXPECT_LT(grid->column(2).width, 200);
+            EXPECT_GE(grid->column(2).width, titleWidth(*grid, 2)) << "its title stays whole";
+            EXPECT_LE(grid->allColumnsWidth(), least + 8) << "the columns fit the room";
+        }
+    }
+}
+
+} // namespace
