@@ -82,8 +82,8 @@ void DocumentListWindow::buildAddressPages()
 
 void DocumentListWindow::buildAddressPage(int slot)
 {
-    QWidget* page = addPage(
-        QStringLiteral("TabZusatzadr%1").arg(slot + 1), QStringLiteral("Zusatzadr. %1").arg(slot + 1));
+    QWidget* page
+        = addPage(QStringLiteral("TabZusatzadr%1").arg(slot + 1), spec_.extraAddressTitles.value(slot));
     PageZusatzadr[slot] = page;
     auto* form = new QFormLayout(page);
     form->setContentsMargins(4, 4, 4, 4);
