@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDialog>
 #include <QTest>
@@ -158,6 +159,14 @@ void AddDocumentRows()
         {"TglTour.DB",
             {{"A_TourID", kId}, {"A_Date", PastDay()}, {"A_TourNr", 47}, {"A_Bezeichnung", "Montag früh"}}},
         {"TglObj.DB", {{"A_TourID", kId}, {"A_ObjektNr", kObjekt}, {"A_ObjektBez", "HAUS AM SEE"}}},
+        // A settled open item, for the archive move's cut-off.
+        {"OpKopf.DB",
+            {{"R_ID", kId}, {"R_Nr", "2026-4707"}, {"R_KundenNr", 1001},
+                {"R_DatumDruck", PastDay().addDays(-90)}, {"R_Brutto", 50.0}, {"O_ZahlSumme", 50.0},
+                {"O_OffenSumme", 0.0}, {"O_Erledigt", true}}},
+        {"Zeiterf.DB",
+            {{"Z_ID", kId}, {"Z_Datum", PastDay()}, {"Z_PersNr", 1}, {"Z_ObjNr", kObjekt}, {"Z_Art", 1},
+                {"Z_Stunden", 2.0}}},
         {"TermObj.DB",
             {{"T_ID", kId}, {"T_Objekt", kObjekt}, {"T_Date", PastDay()}, {"T_Kurztext", "Fenster"}}},
     });
@@ -209,6 +218,24 @@ Open AfterRun(Open outer, const char* button, const char* window)
     };
 }
 
+// The window a button opens once the choice box of its window shows the entry at this index, chosen
+// by the keyboard.
+Open ByButtonUnderChoice(Open outer, const char* choice, int index, const char* button)
+{
+    return [outer, choice, index, button](const Look& look) {
+        outer([&](QWidget& w) {
+            auto* box = w.findChild<QComboBox*>(QLatin1String(choice));
+            auto* b = w.findChild<QAbstractButton*>(QLatin1String(button));
+            if (!box || !b)
+                return;
+            box->setFocus();
+            while (box->currentIndex() < index && box->currentIndex() + 1 < box->count())
+                QTest::keyClick(box, Qt::Key_Down);
+            LookAtWindowOf([b] { QTest::mouseClick(b, Qt::LeftButton); }, look);
+        });
+    };
+}
+
 // The backup offered before a run declined.
 Open NoBackup(Open open)
 {
@@ -235,6 +262,7 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
     const Open auftraege = WithRows(ByMenu("Auftrge2"));
     const Open lieferscheine = WithRows(ByMenu("Lieferscheine1"));
     const Open berichte = ByMenu("Kontrollberichte1");
+    const Open zeiterf = ByMenu("Zeiterfassung1");
     // The pages every document list shows below its headers.
     const QStringList listPages = {"Positionen", "Zusatztexte", "Zusatzadr. 1", "Zusatzadr. 2",
         "Zusatzadr. 3", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", "Nachspanntext allgemein",
@@ -268,6 +296,9 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
                 "Mahn", "Datum", "Zahlbetrag", "Bemerkung", "Fällig am", "Skonto %", "Skonto Tage",
                 "Objekt Saldo", "Kunde Saldo", "Gesamtsaldo"},
             {"Brutto", "Bezahlt", "Offen", "Zahlbetrag"}},
+        {"Offene Posten: Auslagern",
+            ByButtonUnderChoice(WithRows(oposten), "cbSelectRgState", 2, "sbtnAuslag"),
+            {"Rechnungen sind vorhanden ab", "Rechnungen auslagern bis einschließlich"}},
         {"Mahnung erstellen", ByButton(oposten, "btnMahnung"),
             {"Mahnung erstellen", "&Druck", "&Vorschau", "S&chließen"}},
         // "Kto-Ausz." is shown under the supplier filter only. Its width for the amounts: built on
@@ -384,6 +415,8 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
                 "Leistung (F4)", "Kostenart (F5)", "Vorlage(F6)", "ObjektArt. (F7)", "Fremdleist. (F8)",
                 "Pos", "Kostenart"},
             {"Netto", "Brutto"}},
+        {"Rechnungen: OP-Übergabe", ByButton(rechnungen, "btnRg2OP"),
+            {"Grenzdatum eingeben", "An OP-Verwaltung übergeben bis einschl."}},
         // The run asks its period first: its window is looked at while it asks.
         {"Dauerrechnungen erstellen", NoBackup(BehindModal(rechnungen, "btnErzeugen", "F_CreateRg")),
             {"Dauerrechnungen erstellen"}},
@@ -518,17 +551,23 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
             {"Kontrollberichte [Ablage]", "Objekt", "Objektbezeichnung", "Kunde", "Drucktermin",
                 "Zeitraum von", "Zeitraum bis", "Sätze", "Drucke", "T.-Nr", "Tätigkeit", "Ausf.",
                 "Kontrolltext", "W&ählen", "Dr&uck", "&Löschen", "&?Info?"}},
+        {"Kontrollberichte [Ablage]: Löschen", ByButton(ByMenu("Kontrollberichte2"), "btnDelete"),
+            {"Kontrollberichte löschen bis einschließlich"}},
         {"Soforterledigung offener Tätigkeiten", WithRows(Direct(ShowOpenlistForm)),
             {"Soforterledigung offener Tätigkeiten", "Datum", "Tour-Nr.", "Bezeichnung", "Obj-Nr.",
                 "Objektbezeichnung", "Tätigkeit", "Erledigungsdatum setzen auf den ", "Erledigen"}},
         // The totals' kind captions are the time kinds' short texts.
-        {"Arbeitszeit erfassen", ByMenu("Zeiterfassung1"),
+        {"Arbeitszeit erfassen", zeiterf,
             {"Arbeitszeit erfassen", "P-Nr.", "Mitarbeiter-Name", "Zeiterfassung für", "Zeit Pers. (F4)",
                 "Zeit alle (F5)", "Stundensumme", "Woche", "Tag", "Überneh&men", "&Abbrechen", "&?Info?",
                 "Art", "Stunden", "Objekt", "Obj.-Bezeich", "Text", "Std-Satz", "Kostart", "Stundenzahl",
                 "Lohn-Selbstkosten", "Gesamt", "Import 1", "Import 2", "Auslagern", "Übersicht", "Objekte",
                 "Mitarbeiter", "Chipdrive"},
             {"Stunden", "Std-Satz"}},
+        {"Arbeitszeit erfassen: Import 2", ByButton(zeiterf, "SpeedButton3"),
+            {"Arbeitszeiten erstellen für den Zeitraum"}},
+        {"Arbeitszeit erfassen: Auslagern", WithRows(ByButton(zeiterf, "sbtnAuslag")),
+            {"Arbeitszeiten auslagern bis einschließlich", "Arbeitszeiten sind erfasst bis einschließlich"}},
         {"Arbeitszeit Objekte", Direct([] { ShowZeiterfO(false); }),
             {"Arbeitszeit Objekte", "Arbeitszeiterfassung für", "ObjNr.", "Objektbezeichnung", "Datum",
                 "Mitarbeiter", "Stunden", "Art", "Text", "Stundenzahl", "Lohn-Selbstkosten", "Gesamt",
