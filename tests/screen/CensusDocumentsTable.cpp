@@ -46,14 +46,20 @@ Open Direct(std::function<void()> show)
     return [show](const Look& look) { LookAtWindowOf(show, look); };
 }
 
+// Takes a command of a window: a button, or an action of its menus.
+void Trigger(QWidget& w, const char* command)
+{
+    if (auto* b = w.findChild<QAbstractButton*>(QLatin1String(command)))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else if (auto* a = w.findChild<QAction*>(QLatin1String(command)))
+        a->trigger();
+}
+
 // The window a button of another window opens.
 Open ByButton(Open outer, const char* button)
 {
     return [outer, button](const Look& look) {
-        outer([&](QWidget& w) {
-            if (auto* b = w.findChild<QAbstractButton*>(QLatin1String(button)))
-                LookAtWindowOf([b] { QTest::mouseClick(b, Qt::LeftButton); }, look);
-        });
+        outer([&](QWidget& w) { LookAtWindowOf([&w, button] { Trigger(w, button); }, look); });
     };
 }
 
@@ -190,15 +196,12 @@ Open WithRows(Open open)
     };
 }
 
-// A window a command of another one leaves shown after its run: the period the run asks is taken
-// as proposed, the backup it offers declined.
-Open AfterRun(Open outer, const char* button, const char* window)
+// What a command of a window leaves shown after its run (a window of this name, or without a name
+// the window itself): the period the run asks is taken as proposed, the backup it offers declined.
+Open AfterRun(Open outer, const char* command, const char* window = nullptr)
 {
-    return [outer, button, window](const Look& look) {
+    return [outer, command, window](const Look& look) {
         outer([&](QWidget& w) {
-            auto* b = w.findChild<QAbstractButton*>(QLatin1String(button));
-            if (!b)
-                return;
             QWidget* const host = QApplication::activeModalWidget();
             QTimer asked;
             QObject::connect(&asked, &QTimer::timeout, [&] {
@@ -208,11 +211,13 @@ Open AfterRun(Open outer, const char* button, const char* window)
             });
             asked.start(20);
             ScopedMessageScript boxes({MessageAnswer::No});
-            QTest::mouseClick(b, Qt::LeftButton);
+            Trigger(w, command);
             asked.stop();
             QApplication::processEvents();
+            if (!window)
+                look(w);
             for (QWidget* shown : ShownWindows())
-                if (shown->objectName() == QLatin1String(window))
+                if (window && shown->objectName() == QLatin1String(window))
                     look(*shown);
         });
     };
@@ -263,6 +268,7 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
     const Open lieferscheine = WithRows(ByMenu("Lieferscheine1"));
     const Open berichte = ByMenu("Kontrollberichte1");
     const Open zeiterf = ByMenu("Zeiterfassung1");
+    const Open termine = WithRows(ByMenu("Termine1"));
     // The pages every document list shows below its headers.
     const QStringList listPages = {"Positionen", "Zusatztexte", "Zusatzadr. 1", "Zusatzadr. 2",
         "Zusatzadr. 3", "Vorspanntext allgemein (Auswahl: Doppelclick/AltW)", "Nachspanntext allgemein",
@@ -299,6 +305,10 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
         {"Offene Posten: Auslagern",
             ByButtonUnderChoice(WithRows(oposten), "cbSelectRgState", 2, "sbtnAuslag"),
             {"Rechnungen sind vorhanden ab", "Rechnungen auslagern bis einschließlich"}},
+        {"Offene Posten: Zahlungseingänge auflisten", ByButton(oposten, "ZahlungenAuflisten"),
+            {"Zahlungen berücksichtigen für den Zeitraum:"}},
+        {"Offene Posten: Zahlungsliste", AfterRun(oposten, "ZahlungenAuflisten"),
+            {"Speichern", "Drucken", "Schließen"}},
         {"Mahnung erstellen", ByButton(oposten, "btnMahnung"),
             {"Mahnung erstellen", "&Druck", "&Vorschau", "S&chließen"}},
         // "Kto-Ausz." is shown under the supplier filter only. Its width for the amounts: built on
@@ -327,8 +337,8 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
                 "Rechnung nicht vor", "Letzte Rg", "Nächste Rg", "Zahlungsintervall", "Kop&ien", "Formular",
                 "Erlöskonto", "Buchtext", "LS einbeziehen", "Ausgesetzt", "Leerrechnung erlaubt",
                 "Objekt-Langbezeichnung", "Zusatzadr. 1", "Zusatzadr. 2", "Zusatzadr. 3", "AdressNr",
-                "Suchbegriff", "Name 1", "Name 3", "Straße", "Telefon", "Handy", "Fax", "Email", "Website",
-                "Verwendung der Adresse"},
+                "Suchbegriff", "Name 1", "Name 3", "Straße", "Plz/Ort", "Telefon", "Handy", "Fax", "Email",
+                "Website", "Verwendung der Adresse"},
             {"Brutto", "Netto"}},
         // Its caption while it is active.
         {"Rechnungsvorlage bearbeiten", ByButton(rgvList, "btnEditor"),
@@ -524,12 +534,14 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
         {"Nicht planbare Objekttätigkeiten", Direct(ShowPlanCheckForm),
             {"Nicht planbare Objekttätigkeiten", "&Speichern", "&Drucken"}},
         // The options panel is shown by "Optionen".
-        {"Erfassung Terminaufträge", WithRows(ByMenu("Termine1")),
+        {"Erfassung Terminaufträge", termine,
             {"Erfassung Terminaufträge", "Obj.-Nr.", "Termin", "Uhrzeit", "Objekt-Bezeichnung",
                 "Beschreibung", "Erled.", "Lieferschein", "&Suchen", "&Filter", "Nur offene", "Überneh&men",
                 "&Abbrechen", "&?Info?", "S&chließen", "Druck", "Vorsc&hau", "&Liefersch.", "Erl. lösch.",
                 "Arbeitssch.", "Drucken", "Vorschau", "Optionen", "Arbeitsanweisung", "Mitarbeiter",
                 "Mitarbeiter-Name", "Brutto-Betrag"}},
+        {"Erfassung Terminaufträge: Optionen", AfterRun(termine, "sbtnOptionen"),
+            {"Termin übernehmen in Tour", "Termin melden am", "um"}},
         {"Mehrfachtermine erzeugen", WithRows(Direct([] { ShowMultiTermForm(kObjekt, PastDay()); })),
             {"Mehrfachtermine erzeugen", "Obj-Nr", "Bezeichnung", "Wahl", "&OK", "&Abbrechen"}},
         // The caption names the month shown; "Keine Objekte definiert" and "Keine Tätigkeiten

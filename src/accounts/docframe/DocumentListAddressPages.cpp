@@ -10,6 +10,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/NewNamed.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -110,11 +111,23 @@ void DocumentListWindow::buildAddressPage(int slot)
         {"Name 3", "A_Name3"}, {"Straße", "A_Strasse"}, {"Plz", "A_Plz"}, {"Ort", "A_Ort"},
         {"Telefon", "A_Telefon"}, {"Handy", "A_Handy"}, {"Fax", "A_Fax"}, {"Email", "A_Email"},
         {"Website", "A_Website"}, {"Sachbearb.", "A_Sachbearbeiter"}};
+    DbEdit* postcode = nullptr;
     for (const auto& f : fields) {
         auto* edit = new DbEdit(page);
         edit->setObjectName(QStringLiteral("Edit%1_%2").arg(QString::fromLatin1(f.field)).arg(slot));
         edit->bind(addressSource_, QString::fromLatin1(f.field));
         edit->setDataReadOnly(true);
+        if (spec_.postcodeTownInOneRow && QLatin1String(f.field) == QLatin1String("A_Plz")) {
+            postcode = edit;
+            continue;
+        }
+        if (postcode && QLatin1String(f.field) == QLatin1String("A_Ort")) {
+            auto* both = new QHBoxLayout;
+            both->addWidget(postcode, 1);
+            both->addWidget(edit, 3);
+            form->addRow(QStringLiteral("Plz/Ort"), both);
+            continue;
+        }
         form->addRow(QString::fromUtf8(f.label), edit);
     }
     auto* use = new DbEdit(page);
