@@ -170,6 +170,14 @@ void AddDocumentRows()
             {{"R_ID", kId}, {"R_Nr", "2026-4707"}, {"R_KundenNr", 1001},
                 {"R_DatumDruck", PastDay().addDays(-90)}, {"R_Brutto", 50.0}, {"O_ZahlSumme", 50.0},
                 {"O_OffenSumme", 0.0}, {"O_Erledigt", true}}},
+        // An invoice passed on, for the journal of passed-on documents.
+        {"RAListe.db",
+            {{"R_ID", kId}, {"R_Nr", "2026-4708"}, {"R_KundenNr", 1001},
+                {"R_DatumDruck", QDate::currentDate()}, {"R_Brutto", 119.0}}},
+        // An appointment of today, for the day list's appointment list.
+        {"TermObj.DB",
+            {{"T_ID", kId + 1}, {"T_Objekt", kObjekt}, {"T_Date", QDate::currentDate()},
+                {"T_Kurztext", "Treppenhaus"}}},
         {"Zeiterf.DB",
             {{"Z_ID", kId}, {"Z_Datum", PastDay()}, {"Z_PersNr", 1}, {"Z_ObjNr", kObjekt}, {"Z_Art", 1},
                 {"Z_Stunden", 2.0}}},
@@ -221,6 +229,44 @@ Open AfterRun(Open outer, const char* command, const char* window = nullptr)
                     look(*shown);
         });
     };
+}
+
+// The dialog a command of a window asks after `passed` others, each of those taken as proposed.
+Open AtDialog(Open outer, const char* command, int passed)
+{
+    return [outer, command, passed](const Look& look) {
+        outer([&](QWidget& w) {
+            QWidget* const host = QApplication::activeModalWidget();
+            QWidget* last = nullptr;
+            int asked = 0;
+            QTimer dialogs;
+            QObject::connect(&dialogs, &QTimer::timeout, [&] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog || dialog == host || dialog == last)
+                    return;
+                last = dialog;
+                if (asked++ == passed)
+                    look(*dialog);
+                if (asked > passed)
+                    dialog->reject();
+                else
+                    dialog->accept();
+            });
+            dialogs.start(20);
+            Trigger(w, command);
+            dialogs.stop();
+        });
+    };
+}
+
+// The first and last day of this month, as the journal offers its period.
+QString ThisMonthRange()
+{
+    const QDate today = QDate::currentDate();
+    const QDate first(today.year(), today.month(), 1);
+    return QStringLiteral("[%1 - %2]")
+        .arg(first.toString(QStringLiteral("dd.MM.yyyy")),
+            first.addDays(first.daysInMonth() - 1).toString(QStringLiteral("dd.MM.yyyy")));
 }
 
 // The window a button opens once the choice box of its window shows the entry at this index, chosen
@@ -427,6 +473,11 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
             {"Netto", "Brutto"}},
         {"Rechnungen: OP-Übergabe", ByButton(rechnungen, "btnRg2OP"),
             {"Grenzdatum eingeben", "An OP-Verwaltung übergeben bis einschl."}},
+        {"RA-Liste: Zeitraum", WithRows(AtDialog(rechnungen, "sBtnRAListe", 0)),
+            {"RA-Liste erstellen für den Zeitraum " + ThisMonthRange()}},
+        {"RA-Liste: Druckumfang", WithRows(AtDialog(rechnungen, "sBtnRAListe", 1)),
+            {"Druckumfang wählen", "Ausgangsrechnungen", "Gutschriften", "Eingangsrechnungen",
+                "Alle Satzarten"}},
         // The run asks its period first: its window is looked at while it asks.
         {"Dauerrechnungen erstellen", NoBackup(BehindModal(rechnungen, "btnErzeugen", "F_CreateRg")),
             {"Dauerrechnungen erstellen"}},
@@ -517,6 +568,8 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
                 "Status", "Erstellt", "R", "Zusatz", "&Datum", "Überneh&men", "&Abbrechen", "&?Info?",
                 "Er&zeugen", "Dr&uck", "Vorsc&hau", "&Liefersch", "Übersicht", "Termine", "Ansehen",
                 "Vorschau", "Drucken", "Text Tagesliste", "Text  Kontrollbericht"}},
+        {"Terminliste", ByButton(WithRows(ByMenu("Tagesliste1")), "btnTermAnsehen"),
+            {"Terminliste für den " + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), "&OK"}},
         // The panel keeping its counts after the run: built on branch openitems.
         {"Tageslisten-Erstellung",
             AfterRun(WithRows(ByMenu("Tagesliste1")), "btnErzeugen", "TF_TaglistProgress"),
