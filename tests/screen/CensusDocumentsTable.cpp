@@ -409,8 +409,8 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
             QStringList{"Gutschriften", "Testdr&uck", "Druc&ken", "&Löschen", "&Ablage", "&Editor",
                 "Neuanla&ge", "W&ählen", "&Liste", "RGV", "&?Info?", "&Suchen", "Zweitdruck mit Kopievermerk",
                 "Gutschr.-Nr.", "GS-Datum", "O-Nr.", "Objekt-Bezeichnung", "Kdnr.", "Kundenname", "Brutto",
-                "&Suchbegriff", "Name &1", "Name &3", "Stra&ße", "&Ort", "Tele&fon", "Hand&y", "Fa&x",
-                "Email", "Website", "Sach&bearb."}
+                "&Suchbegriff", "Name &1", "Name &3", "Stra&ße", "Pl&z/", "&Ort", "Tele&fon", "Hand&y",
+                "Fa&x", "Email", "Website", "Sach&bearb."}
                 + listPages + listLines,
             {"Brutto", "Netto"}},
         {"Gutschrift bearbeiten", ByButton(gutschriften, "btnEditor"),

@@ -53,6 +53,7 @@ DocumentListSpec GutschriftSpec()
     s.refusedMarkClears = true;
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
     s.extraAddressPages = true;
+    s.postcodeLabel = QStringLiteral("Plz/");
     s.formType = kGutschriftFormType;
     s.listFormType = kGutschriftListFormType;
     s.listTitle = QStringLiteral("Gutschriften");

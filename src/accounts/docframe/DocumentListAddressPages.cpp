@@ -104,11 +104,12 @@ void DocumentListWindow::buildAddressPage(int slot)
         menu.exec(EditAdrNr[slot]->mapToGlobal(pos));
     });
     form->addRow(QStringLiteral("AdressNr"), EditAdrNr[slot]);
+    // The postcode's label is the list's own.
     const struct {
         const char* label;
         const char* field;
     } fields[] = {{"Suchbegriff", "A_Match"}, {"Name 1", "A_Name1"}, {"Name 2", "A_Name2"},
-        {"Name 3", "A_Name3"}, {"Straße", "A_Strasse"}, {"Plz", "A_Plz"}, {"Ort", "A_Ort"},
+        {"Name 3", "A_Name3"}, {"Straße", "A_Strasse"}, {"", "A_Plz"}, {"Ort", "A_Ort"},
         {"Telefon", "A_Telefon"}, {"Handy", "A_Handy"}, {"Fax", "A_Fax"}, {"Email", "A_Email"},
         {"Website", "A_Website"}, {"Sachbearb.", "A_Sachbearbeiter"}};
     DbEdit* postcode = nullptr;
@@ -117,7 +118,8 @@ void DocumentListWindow::buildAddressPage(int slot)
         edit->setObjectName(QStringLiteral("Edit%1_%2").arg(QString::fromLatin1(f.field)).arg(slot));
         edit->bind(addressSource_, QString::fromLatin1(f.field));
         edit->setDataReadOnly(true);
-        if (spec_.postcodeTownInOneRow && QLatin1String(f.field) == QLatin1String("A_Plz")) {
+        const bool isPostcode = QLatin1String(f.field) == QLatin1String("A_Plz");
+        if (isPostcode && spec_.postcodeTownInOneRow) {
             postcode = edit;
             continue;
         }
@@ -128,7 +130,7 @@ void DocumentListWindow::buildAddressPage(int slot)
             form->addRow(QStringLiteral("Plz/Ort"), both);
             continue;
         }
-        form->addRow(QString::fromUtf8(f.label), edit);
+        form->addRow(isPostcode ? spec_.postcodeLabel : QString::fromUtf8(f.label), edit);
     }
     auto* use = new DbEdit(page);
     use->setObjectName(QStringLiteral("EditAdrZweck%1").arg(slot));

@@ -62,6 +62,8 @@ struct DocumentListSpec {
         = {QStringLiteral("Zusatzadr. 1"), QStringLiteral("Zusatzadr. 2"), QStringLiteral("Zusatzadr. 3")};
     // Postcode and town side by side in one row "Plz/Ort" instead of a row each.
     bool postcodeTownInOneRow = false;
+    // The postcode's own row.
+    QString postcodeLabel = QStringLiteral("Plz");
     // Background of a header row (row of the header table's view); invalid: the grid colour.
     std::function<QColor(const Table& headers, int row)> headerRowColor;
     // Background of one line cell (row of the line table's view, field of the column); invalid:
