@@ -6,10 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -36,25 +34,52 @@ QAction* MenuItem(const char* item)
     return action;
 }
 
-// Opens the modeless window of the menu item, runs `inside` with the windows it showed, then closes
-// them again.
+// Opens the window of the menu item, runs `inside` with the windows it showed (a modal one inside its
+// own loop), then closes them again.
 void WithMenuWindows(const char* item, const std::function<void(const std::vector<QWidget*>& shown)>& inside)
 {
     QAction* action = MenuItem(item);
     if (!action)
         return;
     const std::set<QWidget*> before = ShownWindows();
+    bool done = false;
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+        QWidget* w = QApplication::activeModalWidget();
+        if (done || !w || before.count(w))
+            return;
+        done = true;
+        inside({w});
+        Close(*w);
+    });
+    modal.start(20);
     action->trigger();
+    modal.stop();
     QApplication::processEvents();
     std::vector<QWidget*> shown;
     for (QWidget* w : ShownWindows())
         if (!before.count(w))
             shown.push_back(w);
-    inside(shown);
+    if (!done)
+        inside(shown);
     for (QWidget* w : ShownWindows())
         if (!before.count(w))
             Close(*w);
     QApplication::processEvents();
+}
+
+// Turns the window's page control to the page of this title ('&' aside); false when it has none.
+bool TurnToPage(QWidget& window, const QString& page)
+{
+    bool turned = false;
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove(QLatin1Char('&')) == page) {
+                tabs->setCurrentIndex(i);
+                turned = true;
+            }
+    QApplication::processEvents();
+    return turned;
 }
 
 } // namespace
@@ -84,18 +109,9 @@ CensusOpen OnPage(const char* item, const QString& page)
 {
     return [item, page](const CensusLook& look) {
         WithMenuWindows(item, [&](const std::vector<QWidget*>& shown) {
-            for (QWidget* w : shown) {
-                bool turned = false;
-                for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
-                    for (int i = 0; i < tabs->count(); ++i)
-                        if (tabs->tabText(i).remove(QLatin1Char('&')) == page) {
-                            tabs->setCurrentIndex(i);
-                            turned = true;
-                        }
-                QApplication::processEvents();
-                if (turned)
+            for (QWidget* w : shown)
+                if (TurnToPage(*w, page))
                     look(*w);
-            }
         });
     };
 }

@@ -2,6 +2,7 @@
 
 // Roads to the windows of the census: the ways an entry opens its window and hands it to the
 // census's look.
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -13,11 +14,11 @@ using CensusOpen = std::function<void(const CensusLook& look)>;
 // opens, a modal one inside its own loop; each is closed again with Esc.
 CensusOpen ByMenu(const char* item);
 
-// Opens the (modeless) window of the main menu's item, looks at the window `open` shows from it,
-// then closes the item's window again.
+// Opens the window of the main menu's item, looks at the window `open` shows from it, then closes
+// the item's window again.
 CensusOpen FromMenuWindow(const char* item, std::function<void()> open);
 
-// Opens the (modeless) window of the main menu's item on its page of this title ('&' aside) and
+// Opens the window of the main menu's item on its page of this title ('&' aside) and
 // looks at it there.
 CensusOpen OnPage(const char* item, const QString& page);
 

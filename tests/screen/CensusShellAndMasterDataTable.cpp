@@ -2,7 +2,6 @@
 // windows with the pickers and dialogs they open.
 #include "Census.h"
 #include "CensusRoads.h"
-#include "MenuSweep.h"
 #include "accounts/costs/ChooseKey.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
@@ -17,6 +16,7 @@
 #include "masterdata/partners/FakAdr.h"
 #include "masterdata/registers/DocRegister.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/editor/AlignDialog.h"
 #include "printforms/editor/CaptionDialog.h"
@@ -54,6 +54,39 @@ namespace
 CensusOpen Modal(std::function<void()> open)
 {
     return [open](const CensusLook& look) { LookAtWindowOf(open, look); };
+}
+
+// The picker a double click in a grid's column opens, in the window of the menu item.
+CensusOpen ByDoubleClick(const char* item, const char* field)
+{
+    return FromMenuWindow(item, [field] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            for (DbGrid* grid : w->findChildren<DbGrid*>()) {
+                const int column = grid->columnIndexOfField(QLatin1String(field));
+                if (!grid->isVisible() || column < 0)
+                    continue;
+                grid->setSelectedIndex(column);
+                emit grid->dblClick();
+                return;
+            }
+        }
+    });
+}
+
+// The window a button opens, in the window of the menu item.
+CensusOpen ByButton(const char* item, const QString& button)
+{
+    return FromMenuWindow(item, [button] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            for (QAbstractButton* b :
+                w->isVisible() ? w->findChildren<QAbstractButton*>() : QList<QAbstractButton*>())
+                if (b->isVisible() && b->text().remove(QLatin1Char('&')) == button) {
+                    b->click();
+                    return;
+                }
+    });
 }
 
 // A dialog the table makes itself, shown and looked at.
@@ -401,6 +434,8 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
         {"Tourenauswahl", Modal([] { SelectTour(0, 0, 0, QStringLiteral("Tourenauswahl")); }),
             {"Tourenauswahl", "&Suchen", "&OK", "&Abbrechen", "Tour-Nr.", "Tour-Benennung", "Wochentag",
                 "Mitarbeiter"}},
+        {"Rubrik auswählen", ByDoubleClick("Kostenarten1", "A_RubrikNr"),
+            {"Rubrik auswählen", "Nummer", "Rubrikname"}},
         // The postcode picker is left out: its table PLZ.DB is not part of a new client's data.
         {"Auswahl", Modal([] {
              SelectFromGrid({QStringLiteral("Nr;Name;"), QStringLiteral("1;Anton;")},
@@ -545,6 +580,8 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
             {"Umsatz", "Monat", "Kosten", "Erlöse"}, {"Kosten", "Erlöse"}},
         {"Artikel: Lieferanten", OnPage("Artikel1", QStringLiteral("Lieferanten")),
             {"Lieferant", "Lieferanten-Name", "Lief.-Artikel-Nr", "Ek-Preis", "Liefertage"}, {"Ek-Preis"}},
+        {"Gruppenbezeichnung eingeben", ByButton("Benutzergruppenbearbeiten1", QStringLiteral("Neue Gruppe")),
+            {"Gruppenbezeichnung eingeben", "Neue Gruppe:"}},
         {"Dokumenten-Verwaltung (Kunde)", FromMenuWindow("Kunden3", [] { ShowKdDokuForm(); }),
             {"Gruppe", "Datum", "Kurztext", "Dateiname", ".....", "&?Info?", "S&chließen", "Maske", "Präfix",
                 "Suffix", "Pfad", "Satz an Objekt übergeben", "Abbrechen"}},

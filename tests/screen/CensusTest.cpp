@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -27,10 +26,8 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTableView>
 #include <QTextDocument>
 #include <QToolBar>
-#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -183,14 +180,15 @@ TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
     int entries = 0;
     AppHooks().shell.RunMessageLoop = [&] {
         AddFirstRows();
-        // An object of the customer, a staff member and a supplier: windows with an empty table open
-        // without the pages and sub-windows of a record.
+        // An object of the customer, a staff member, a supplier and a cost type: windows with an empty table
+        // open without the pages and sub-windows of a record.
         AddRows({
             {"Objekte.DB",
                 {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001},
                     {"O_Aktiv", true}}},
             {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
             {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
+            {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
         });
         std::vector<CensusEntry> table = ShellAndMasterDataCensus();
         for (CensusEntry& entry : DocumentsPlanningAndWorkTimeCensus())
@@ -200,8 +198,10 @@ TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
             boxes->clear();
             ++entries;
             const QStringList faults = Faults(entry);
+            // The boxes the road met tell why a window did not open or close.
             EXPECT_TRUE(faults.isEmpty())
-                << entry.window.toStdString() << ": " << faults.join(QStringLiteral("; ")).toStdString();
+                << entry.window.toStdString() << ": " << faults.join(QStringLiteral("; ")).toStdString()
+                << "\nboxes: " << boxes->texts().join(QStringLiteral(" | ")).toStdString();
         }
         return 0;
     };
