@@ -3,10 +3,6 @@
 #include "CensusRoads.h"
 #include "MenuSweep.h"
 #include "accounts/Auslag.h"
-#include "accounts/costs/ChooseKey.h"
-#include "exchange/general/Export.h"
-#include "exchange/mail/MailSettings.h"
-#include "exchange/mail/Mailing.h"
 #include "planning/appointments/MultiTerm.h"
 #include "planning/dates/EditFixterm.h"
 #include "planning/dates/TermPrev.h"
@@ -17,7 +13,6 @@
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "sales/plan/Rechplan.h"
-#include "shell/main/Tulomain.h"
 #include "worktime/chipcard/ChipDriveWindow.h"
 #include "worktime/overview/ZeiterfOverviewWindow.h"
 
@@ -27,13 +22,15 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
 #include <QVariantMap>
 
-#include <set>
 #include <utility>
+#include <vector>
 
 namespace census_documents
 {
