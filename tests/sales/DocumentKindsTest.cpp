@@ -174,8 +174,14 @@ TEST_F(DocumentKinds, ListsShowTheirPagesKindsAndPreviewAndTakeJByTheirRule)
         for (const char* page : {"TabZusatzadr1", "TabZusatzadr2", "TabZusatzadr3"}) {
             QWidget* p = w->findChild<QWidget*>(QLatin1String(page));
             EXPECT_NE(p, nullptr) << page;
+            // The delivery notes write the second and third page's title with a capital A.
+            const bool capital = QLatin1String(kind.name) == QLatin1String("Lieferschein")
+                && QLatin1String(page) != QLatin1String("TabZusatzadr1");
             EXPECT_EQ(w->PageControl1->tabText(w->PageControl1->indexOf(p)).toStdString(),
-                QStringLiteral("Zusatzadr. %1").arg(QLatin1String(page).back()).toStdString());
+                QStringLiteral("%1 %2")
+                    .arg(capital ? QStringLiteral("ZusatzAdr.") : QStringLiteral("Zusatzadr."))
+                    .arg(QLatin1String(page).back())
+                    .toStdString());
         }
         EXPECT_EQ(GridText(w->LineGrid, QStringLiteral("Art")).toStdString(), "Normal");
 

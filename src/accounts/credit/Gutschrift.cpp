@@ -53,6 +53,7 @@ DocumentListSpec GutschriftSpec()
     s.refusedMarkClears = true;
     s.hiddenWhileMarking = QStringLiteral("R_Brutto");
     s.extraAddressPages = true;
+    s.postcodeLabel = QStringLiteral("Plz/");
     s.formType = kGutschriftFormType;
     s.listFormType = kGutschriftListFormType;
     s.listTitle = QStringLiteral("Gutschriften");
@@ -67,7 +68,7 @@ TF_Gutschrift::TF_Gutschrift(QWidget* parent)
     HeaderGrid->setColumns(GridColumns({{"R_Nr", "Gutschr.-Nr.", 90}, {"R_DatumDruck", "GS-Datum", 75},
         {"R_ObjektNr", "O-Nr.", 50}, {"R_OMatch", "Objekt-Bezeichnung", 160}, {"R_KundenNr", "Kdnr.", 50},
         {"R_KMatch", "Kundenname", 150}, {"R_Brutto", "Brutto", 80}, {"R_Selected", "  Wahl  ", 50}}));
-    LineGrid->setColumns(DocumentLineColumns(false, QStringLiteral("Art./Lst-Nr.")));
+    LineGrid->setColumns(DocumentLineColumns(false));
     addLineTextMemo()->setDataReadOnly(!CanChange(spec().function));
     addPopupTextMemo(MemoLineText);
     addDocumentTextsPage(TextsOrder::IndividualFirst);

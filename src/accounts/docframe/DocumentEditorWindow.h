@@ -80,7 +80,7 @@ struct DocumentEditorSpec {
         QString caption;
     };
     QVector<VatRow> vatRows
-        = {{0, QStringLiteral("Kz. 0")}, {1, QStringLiteral("Kz. 1")}, {2, QStringLiteral("Kz. 2")}};
+        = {{0, QStringLiteral("ohne")}, {2, QStringLiteral("halb")}, {1, QStringLiteral("voll")}};
     // Asked after another customer was chosen; yes makes its address the document address.
     QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
     // Number range (TDocNumberKind) of numberField; while the editor runs, every number written

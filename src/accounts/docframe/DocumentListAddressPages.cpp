@@ -10,6 +10,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/NewNamed.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -82,8 +83,8 @@ void DocumentListWindow::buildAddressPages()
 
 void DocumentListWindow::buildAddressPage(int slot)
 {
-    QWidget* page = addPage(
-        QStringLiteral("TabZusatzadr%1").arg(slot + 1), QStringLiteral("Zusatzadr. %1").arg(slot + 1));
+    QWidget* page
+        = addPage(QStringLiteral("TabZusatzadr%1").arg(slot + 1), spec_.extraAddressTitles.value(slot));
     PageZusatzadr[slot] = page;
     auto* form = new QFormLayout(page);
     form->setContentsMargins(4, 4, 4, 4);
@@ -103,19 +104,33 @@ void DocumentListWindow::buildAddressPage(int slot)
         menu.exec(EditAdrNr[slot]->mapToGlobal(pos));
     });
     form->addRow(QStringLiteral("AdressNr"), EditAdrNr[slot]);
+    // The postcode's label is the list's own.
     const struct {
         const char* label;
         const char* field;
     } fields[] = {{"Suchbegriff", "A_Match"}, {"Name 1", "A_Name1"}, {"Name 2", "A_Name2"},
-        {"Name 3", "A_Name3"}, {"Straße", "A_Strasse"}, {"Plz", "A_Plz"}, {"Ort", "A_Ort"},
+        {"Name 3", "A_Name3"}, {"Straße", "A_Strasse"}, {"", "A_Plz"}, {"Ort", "A_Ort"},
         {"Telefon", "A_Telefon"}, {"Handy", "A_Handy"}, {"Fax", "A_Fax"}, {"Email", "A_Email"},
         {"Website", "A_Website"}, {"Sachbearb.", "A_Sachbearbeiter"}};
+    DbEdit* postcode = nullptr;
     for (const auto& f : fields) {
         auto* edit = new DbEdit(page);
         edit->setObjectName(QStringLiteral("Edit%1_%2").arg(QString::fromLatin1(f.field)).arg(slot));
         edit->bind(addressSource_, QString::fromLatin1(f.field));
         edit->setDataReadOnly(true);
-        form->addRow(QString::fromUtf8(f.label), edit);
+        const bool isPostcode = QLatin1String(f.field) == QLatin1String("A_Plz");
+        if (isPostcode && spec_.postcodeTownInOneRow) {
+            postcode = edit;
+            continue;
+        }
+        if (postcode && QLatin1String(f.field) == QLatin1String("A_Ort")) {
+            auto* both = new QHBoxLayout;
+            both->addWidget(postcode, 1);
+            both->addWidget(edit, 3);
+            form->addRow(QStringLiteral("Plz/Ort"), both);
+            continue;
+        }
+        form->addRow(isPostcode ? spec_.postcodeLabel : QString::fromUtf8(f.label), edit);
     }
     auto* use = new DbEdit(page);
     use->setObjectName(QStringLiteral("EditAdrZweck%1").arg(slot));

@@ -403,6 +403,8 @@ void DocumentListWindow::savePlacement()
 
 void DocumentListWindow::showModal()
 {
+    // Tables opened after the window was built widen the row marks with their rows.
+    fitToContents();
     QEventLoop loop;
     loop_ = &loop;
     RunWindowModal(this, loop, [this] { FormActivate(); });

@@ -57,6 +57,13 @@ struct DocumentListSpec {
     // Pages "Zusatzadr. 1" to "Zusatzadr. 3": the address-book entry of R_AnrID0..R_AnrID2 with
     // its use R_AdrZweck0..R_AdrZweck2; picking and clearing need the change right.
     bool extraAddressPages = false;
+    // Their titles, one per page.
+    QStringList extraAddressTitles
+        = {QStringLiteral("Zusatzadr. 1"), QStringLiteral("Zusatzadr. 2"), QStringLiteral("Zusatzadr. 3")};
+    // Postcode and town side by side in one row "Plz/Ort" instead of a row each.
+    bool postcodeTownInOneRow = false;
+    // The postcode's own row.
+    QString postcodeLabel = QStringLiteral("Plz");
     // Background of a header row (row of the header table's view); invalid: the grid colour.
     std::function<QColor(const Table& headers, int row)> headerRowColor;
     // Background of one line cell (row of the line table's view, field of the column); invalid:

@@ -99,6 +99,7 @@ DocumentListSpec RgvListSpec()
     s.sortLabelName = QStringLiteral("LabelSort");
     s.defaultSortField = QStringLiteral("R_Nr");
     s.extraAddressPages = true;
+    s.postcodeTownInOneRow = true;
     return s;
 }
 

@@ -38,6 +38,8 @@ DocumentListSpec LieferscheinSpec()
     s.widenedWhileMarking = QStringLiteral("R_KMatch");
     s.widenedBy = -40;
     s.extraAddressPages = true;
+    s.extraAddressTitles
+        = {QStringLiteral("Zusatzadr. 1"), QStringLiteral("ZusatzAdr. 2"), QStringLiteral("ZusatzAdr. 3")};
     s.markingButton = DocumentListSpec::MarkingButton::BulkRights;
     // A fully billed article line shows its billed quantity in light green.
     s.lineCellColor = DeliveredCellColor;

@@ -20,6 +20,9 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace
 {
@@ -104,6 +107,18 @@ TF_Rechplan::TF_Rechplan(QWidget* parent)
 }
 
 TF_Rechplan::~TF_Rechplan() = default;
+
+void TF_Rechplan::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (fitted_)
+        return;
+    fitted_ = true;
+    // As wide as the columns: the sums at the right end are what the plan is read for.
+    const QMargins margins = layout()->contentsMargins();
+    const int wide = margins.left() + GridRechplan->allColumnsWidth() + margins.right();
+    resize(std::max(width(), std::min(wide, screen()->availableGeometry().width())), height());
+}
 
 void TF_Rechplan::OpenPlan()
 {

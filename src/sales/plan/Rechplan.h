@@ -41,11 +41,16 @@ public:
     void btnErzeugenClick();
     void GewaehlteRechnungErstellenClick();
 
+protected:
+    // The first showing widens the window for the columns as they are then measured.
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::unique_ptr<Table> table_;
     DataSource* source_ = nullptr;
     QDate from_;
     QDate to_;
+    bool fitted_ = false;
 };
 
 // Opens the plan window modally (ShowRechplanForm of the invoice list).
