@@ -403,8 +403,9 @@ void DocumentListWindow::savePlacement()
 
 void DocumentListWindow::showModal()
 {
-    // Tables opened after the window was built widen the row marks with their rows.
-    fitToContents();
+    // Tables opened after the window was built widen the row marks with their rows; the height
+    // stays as built or stored.
+    resize(std::max(width(), columnsWidth()), height());
     QEventLoop loop;
     loop_ = &loop;
     RunWindowModal(this, loop, [this] { FormActivate(); });
