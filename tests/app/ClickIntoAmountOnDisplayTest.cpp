@@ -22,14 +22,6 @@ namespace
 
 #ifdef VERIMO_TEST_X11
 
-void Keys(const VirtualDisplay& display, const QStringList& keys)
-{
-    for (const QString& key : keys) {
-        display.xdotool({QStringLiteral("key"), key});
-        QThread::msleep(150);
-    }
-}
-
 void Type(const VirtualDisplay& display, const QString& text)
 {
     display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
@@ -93,38 +85,34 @@ TEST(ClickIntoAmountOnDisplay, ADigitGoesWhereTheClickPutTheCursor)
     if (run.main == 0)
         return;
     // "Datenbanken" > "Kunden", a new customer with a credit limit of 123.456,00 €.
-    run.display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(run.main),
-        QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(500);
-    Keys(run.display, QStringList(9, QStringLiteral("Down")) << QStringLiteral("Return"));
-    const unsigned long customers = run.display.waitForWindow(QStringLiteral("^Kunden$"), run.program);
+    const unsigned long customers = OpenFromMenu(run, 9, QStringLiteral("^Kunden$"));
     ASSERT_NE(customers, 0UL) << run.program.readAllStandardError().toStdString();
     run.display.xdotool(
         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(customers)});
     QThread::msleep(500);
-    Keys(run.display, {QStringLiteral("Insert"), QStringLiteral("ctrl+Next"), QStringLiteral("Tab")});
+    PressKeys(run.display, {QStringLiteral("Insert"), QStringLiteral("ctrl+Next"), QStringLiteral("Tab")});
     Type(run.display, QStringLiteral("MUSTER"));
     // "Versc&hiedenes": the page's first field, then the credit limit.
-    Keys(run.display, {QStringLiteral("alt+h"), QStringLiteral("Tab")});
+    PressKeys(run.display, {QStringLiteral("alt+h"), QStringLiteral("Tab")});
     Type(run.display, QStringLiteral("123456"));
-    Keys(run.display, {QStringLiteral("F10")});
+    PressKeys(run.display, {QStringLiteral("F10")});
     ASSERT_TRUE(PollFor([&] { return run.program.state() == QProcess::Running; }));
 
     // Where the digits of the amount stand while the field has the keyboard: selected by Tab.
-    Keys(run.display, {QStringLiteral("shift+Tab")});
+    PressKeys(run.display, {QStringLiteral("shift+Tab")});
     const QImage before = ScreenImage(run.display.name());
-    Keys(run.display, {QStringLiteral("Tab")});
+    PressKeys(run.display, {QStringLiteral("Tab")});
     const QImage selected = ScreenImage(run.display.name());
     ASSERT_FALSE(before.isNull());
     const QRect digits = NewSelection(before, selected);
     ASSERT_GT(digits.width(), 20) << "no selected amount seen";
     // Away from the field (it shows "123.456,00 €" again), then a click between "123" and "456".
-    Keys(run.display, {QStringLiteral("Tab")});
+    PressKeys(run.display, {QStringLiteral("Tab")});
     run.display.xdotool({QStringLiteral("mousemove"), QString::number(digits.center().x() + 1),
         QString::number(digits.center().y()), QStringLiteral("click"), QStringLiteral("1")});
     QThread::msleep(300);
     Type(run.display, QStringLiteral("9"));
-    Keys(run.display, {QStringLiteral("F10")});
+    PressKeys(run.display, {QStringLiteral("F10")});
 
     ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
     ASSERT_TRUE(run.program.waitForFinished(20000));

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -64,6 +65,28 @@ inline void StartAndLogIn(ProgramOnScreen& run)
         run.folders.runtime.path()));
     run.main = LogIn(run.display, run.program);
     ASSERT_NE(run.main, 0UL) << run.program.readAllStandardError().toStdString();
+}
+
+// Presses the keys one after the other, as a user does.
+inline void PressKeys(const VirtualDisplay& display, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        display.xdotool({QStringLiteral("key"), key});
+        QThread::msleep(150);
+    }
+}
+
+// Opens the item this many lines down the main window's first menu ("Datenbanken"); the window
+// whose title matches, 0 when none came.
+inline unsigned long OpenFromMenu(ProgramOnScreen& run, int down, const QString& titlePattern)
+{
+    run.display.xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(run.main)});
+    run.display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(run.main),
+        QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(300);
+    PressKeys(run.display, QStringList(down, QStringLiteral("Down")) << QStringLiteral("Return"));
+    return run.display.waitForWindow(titlePattern, run.program);
 }
 
 #endif

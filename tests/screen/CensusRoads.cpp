@@ -68,20 +68,6 @@ void WithMenuWindows(const char* item, const std::function<void(const std::vecto
     QApplication::processEvents();
 }
 
-// Turns the window's page control to the page of this title ('&' aside); false when it has none.
-bool TurnToPage(QWidget& window, const QString& page)
-{
-    bool turned = false;
-    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->tabText(i).remove(QLatin1Char('&')) == page) {
-                tabs->setCurrentIndex(i);
-                turned = true;
-            }
-    QApplication::processEvents();
-    return turned;
-}
-
 } // namespace
 
 CensusOpen ByMenu(const char* item)
@@ -154,4 +140,18 @@ void LookAtShown(QWidget& window, const CensusLook& look)
     look(window);
     Close(window);
     QApplication::processEvents();
+}
+
+// Turns the window's page control to the page of this title ('&' aside); false when it has none.
+bool TurnToPage(QWidget& window, const QString& page)
+{
+    bool turned = false;
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove(QLatin1Char('&')) == page) {
+                tabs->setCurrentIndex(i);
+                turned = true;
+            }
+    QApplication::processEvents();
+    return turned;
 }

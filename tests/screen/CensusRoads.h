@@ -22,6 +22,9 @@ CensusOpen FromMenuWindow(const char* item, std::function<void()> open);
 // looks at it there.
 CensusOpen OnPage(const char* item, const QString& page);
 
+// Turns the window's page control to the page of this title ('&' aside); false when it has none.
+bool TurnToPage(QWidget& window, const QString& page);
+
 // Runs `open`; the first modal window it shows is looked at and closed (rejected), and so is a
 // window left shown when `open` returns.
 void LookAtWindowOf(const std::function<void()>& open, const CensusLook& look);

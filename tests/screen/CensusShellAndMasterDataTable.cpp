@@ -56,12 +56,13 @@ CensusOpen Modal(std::function<void()> open)
     return [open](const CensusLook& look) { LookAtWindowOf(open, look); };
 }
 
-// The picker a double click in a grid's column opens, in the window of the menu item.
-CensusOpen ByDoubleClick(const char* item, const char* field)
+// The picker a double click in a grid's column opens, in the window of the menu item (on its page
+// of this title where one is given).
+CensusOpen ByDoubleClick(const char* item, const char* field, const QString& page = QString())
 {
-    return FromMenuWindow(item, [field] {
+    return FromMenuWindow(item, [field, page] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible())
+            if (!w->isVisible() || (!page.isEmpty() && !TurnToPage(*w, page)))
                 continue;
             for (DbGrid* grid : w->findChildren<DbGrid*>()) {
                 const int column = grid->columnIndexOfField(QLatin1String(field));
@@ -436,6 +437,10 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
                 "Mitarbeiter"}},
         {"Rubrik auswählen", ByDoubleClick("Kostenarten1", "A_RubrikNr"),
             {"Rubrik auswählen", "Nummer", "Rubrikname"}},
+        {"Ausführungsintervall auswählen",
+            ByDoubleClick("Objekte1", "ModusName", QStringLiteral("Tätigkeit")),
+            {"Nr.", "Ausführungsintervall", "&Suchen", "&OK", "&Abbrechen",
+                "Ausführungsintervall auswählen"}},
         // The postcode picker is left out: its table PLZ.DB is not part of a new client's data.
         {"Auswahl", Modal([] {
              SelectFromGrid({QStringLiteral("Nr;Name;"), QStringLiteral("1;Anton;")},

@@ -5,8 +5,10 @@
 #include "Census.h"
 
 #include "MenuSweep.h"
+#include "core/data/Datamod1.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
+#include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
@@ -189,7 +191,12 @@ TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
             {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
             {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
             {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
+            {"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "FENSTERREINIGUNG"}}},
+            {"ObjTaet.db", {{"TS_ID", 1}, {"TS_Objekt", 12}, {"TS_Taetigkeit", 1}, {"TS_Modus", 1}}},
         });
+        // The objects were stored after the program had read its objects table: fetched as its
+        // refresh of a shown window does, so the object window has a current object with services.
+        DataModule1->TabObjekt->refresh();
         std::vector<CensusEntry> table = ShellAndMasterDataCensus();
         for (CensusEntry& entry : DocumentsPlanningAndWorkTimeCensus())
             table.push_back(std::move(entry));
