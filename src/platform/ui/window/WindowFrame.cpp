@@ -21,6 +21,13 @@ namespace
 const char* const kWantedPlace = "verimoFramePlace";
 // Set while the window is shown and the window system has framed it.
 const char* const kFramed = "verimoFramed";
+// The last frame the window had neither maximised nor minimised, its inside then, and the one
+// before it (a maximised window may be resized before it says it is maximised).
+const char* const kNormalFrame = "verimoNormalFrame";
+const char* const kNormalInside = "verimoNormalInside";
+const char* const kNormalBefore = "verimoNormalBefore";
+// Where the program put a window whose place is not to be stored.
+const char* const kUnstoredAt = "verimoUnstoredAt";
 
 QMargins& assumedFrame()
 {
@@ -55,6 +62,41 @@ QRect AvailableArea(const QPoint& at)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+bool IsNormal(const QWidget& window)
+{
+    return !window.isMaximized() && !window.isMinimized() && !window.isFullScreen();
+}
+
+void NoteNormalFrame(QWidget& window)
+{
+    if (!IsNormal(window) || !WindowFrame::hasFrame(window))
+        return;
+    const QRect frame = WindowFrame::frame(window);
+    const QVariant last = window.property(kNormalFrame);
+    if (last.isValid() && last.toRect() == frame)
+        return;
+    window.setProperty(kNormalBefore, last);
+    window.setProperty(kNormalFrame, frame);
+    window.setProperty(kNormalInside, window.geometry());
+}
+
+// The window system may have resized the window to its maximised size just before telling it is
+// maximised: that size was never its normal one.
+void LeftNormalState(QWidget& window)
+{
+    if (WindowFrame::isFramed(window) && window.property(kNormalInside).toRect() == window.geometry()) {
+        window.setProperty(kNormalFrame, window.property(kNormalBefore));
+        window.setProperty(kNormalInside, QVariant());
+    }
+}
+
+// The program moved the window: an unstored place follows it.
+void NoteProgramPlace(QWidget& window)
+{
+    if (window.property(kUnstoredAt).isValid())
+        window.setProperty(kUnstoredAt, WindowFrame::frameTopLeft(window));
+}
+
 // What the window's controls need, so that none is squeezed.
 QSize LeastSize(const QWidget& window)
 {
@@ -71,12 +113,20 @@ void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
     const QRect area = AvailableArea(QRect(frameTopLeft, size.grownBy(frame)).center());
     if (area.isEmpty())
         return;
-    const QSize least = LeastSize(window).boundedTo(area.size().shrunkBy(frame));
+    const QSize needed = LeastSize(window);
+    QSize least = needed.boundedTo(area.size().shrunkBy(frame));
+    QRect inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, area);
+    // Not over the main window's menu and buttons, where there is room below them.
+    const QRect below = OwnedWindows::roomBesideMain(window, inside.marginsAdded(frame), area);
+    if (below != area && below.height() >= needed.height() + frame.top() + frame.bottom()) {
+        least = needed.boundedTo(below.size().shrunkBy(frame));
+        inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, below);
+    }
     if (least != window.minimumSize())
         window.setMinimumSize(least);
-    const QRect inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, area);
     if (inside != window.geometry())
         window.setGeometry(inside);
+    NoteProgramPlace(window);
 }
 
 // Fits every window as it is shown and again once the window system has framed it; menus, tool
@@ -101,8 +151,27 @@ protected:
             }
             break;
         case QEvent::Resize:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
                 OwnedWindows::resized(*static_cast<QWidget*>(watched));
+                NoteNormalFrame(*static_cast<QWidget*>(watched));
+            }
+            break;
+        case QEvent::Move:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                NoteNormalFrame(*static_cast<QWidget*>(watched));
+            break;
+        case QEvent::WindowStateChange:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                auto* window = static_cast<QWidget*>(watched);
+                if (IsNormal(*window))
+                    NoteNormalFrame(*window);
+                else if (window->isMaximized() || window->isFullScreen())
+                    LeftNormalState(*window);
+            }
+            break;
+        case QEvent::WindowActivate:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                OwnedWindows::activated(*static_cast<QWidget*>(watched));
             break;
         case QEvent::Expose:
             if (!awaiting_.isEmpty() && watched->isWindowType())
@@ -146,7 +215,8 @@ private:
 
     static void framed(QWidget& window, const QMargins& frame)
     {
-        if (!frame.isNull())
+        // A maximised window's frame lacks its borders.
+        if (!frame.isNull() && IsNormal(window))
             assumedFrame() = frame;
         const QVariant asked = window.property(kWantedPlace);
         const QPoint wanted
@@ -155,6 +225,8 @@ private:
         window.setProperty(kFramed, true);
         if (!window.isMaximized() && !window.isFullScreen())
             Fit(window, frame, wanted);
+        NoteNormalFrame(window);
+        NoteProgramPlace(window);
         OwnedWindows::framed(window);
     }
 
@@ -194,14 +266,27 @@ QPoint WindowFrame::frameTopLeft(const QWidget& window)
     const QVariant wanted = window.property(kWantedPlace);
     if (wanted.isValid() && !WindowFrame::isFramed(window))
         return wanted.toPoint();
-    const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
-    return inside.topLeft() - TopLeftOf(margins(window));
+    return window.geometry().topLeft() - TopLeftOf(margins(window));
 }
 
 QRect WindowFrame::frame(const QWidget& window)
 {
-    const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
-    return QRect(frameTopLeft(window), inside.size().grownBy(margins(window)));
+    return QRect(frameTopLeft(window), window.size().grownBy(margins(window)));
+}
+
+QRect WindowFrame::normalFrame(const QWidget& window)
+{
+    if (IsNormal(window))
+        return frame(window);
+    QRect normal = window.property(kNormalFrame).toRect();
+    if (!normal.isValid()) {
+        const QRect inside = window.normalGeometry();
+        normal = inside.isValid() ? inside.marginsAdded(assumedFrame())
+                                  : QRect(frameTopLeft(window), window.size().grownBy(assumedFrame()));
+    }
+    // Never narrower than its controls need.
+    normal.setSize(normal.size().expandedTo(window.minimumSize().grownBy(assumedFrame())));
+    return normal;
 }
 
 QPoint WindowFrame::centredIn(const QRect& area, QSize frameSize)
@@ -213,6 +298,7 @@ QPoint WindowFrame::centredIn(const QRect& area, QSize frameSize)
 void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
 {
     pendingPlaces().remove(&window);
+    window.setProperty(kUnstoredAt, QVariant());
     const QMargins frame = margins(window);
     window.setGeometry(QRect(frameTopLeft + TopLeftOf(frame), window.size()));
     if (WindowFrame::isFramed(window)) {
@@ -221,6 +307,19 @@ void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
     } else {
         window.setProperty(kWantedPlace, frameTopLeft);
     }
+    NoteNormalFrame(window);
+}
+
+void WindowFrame::placeFrameUnstored(QWidget& window, QPoint frameTopLeft)
+{
+    placeFrame(window, frameTopLeft);
+    window.setProperty(kUnstoredAt, WindowFrame::frameTopLeft(window));
+}
+
+bool WindowFrame::isPlaceUnstored(const QWidget& window)
+{
+    const QVariant at = window.property(kUnstoredAt);
+    return at.isValid() && at.toPoint() == frameTopLeft(window);
 }
 
 void WindowFrame::placeWhenShown(QWidget& window, std::function<void(QWidget&)> place)
@@ -253,6 +352,8 @@ void WindowFrame::fitOnScreen(QWidget& window)
     Fit(window, frame, wanted);
     if (window.property(kWantedPlace).isValid())
         window.setProperty(kWantedPlace, window.geometry().topLeft() - TopLeftOf(frame));
+    NoteProgramPlace(window);
+    NoteNormalFrame(window);
 }
 
 void WindowFrame::keepWindowsOnScreen()
