@@ -19,6 +19,9 @@ namespace
 
 // Where the frame of a window not framed yet was asked to stand.
 const char* const kWantedPlace = "verimoFramePlace";
+// Where the program asked the frame of a window not framed yet to stand, before it was fitted: a
+// window that takes its size as it is shown (a message box) is fitted there again.
+const char* const kAskedPlace = "verimoAskedPlace";
 // Set while the window is shown and the window system has framed it.
 const char* const kFramed = "verimoFramed";
 // The last frame the window had neither maximised nor minimised, its inside then, and the one
@@ -97,6 +100,22 @@ void NoteProgramPlace(QWidget& window)
         window.setProperty(kUnstoredAt, WindowFrame::frameTopLeft(window));
 }
 
+void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft);
+
+// Shown, not framed yet, and sized anew: fitted at the place asked for, not where its former size
+// had to stand.
+void RefitAtAskedPlace(QWidget& window)
+{
+    const QVariant asked = window.property(kAskedPlace);
+    if (!asked.isValid() || !window.isVisible() || WindowFrame::isFramed(window))
+        return;
+    const QMargins frame = WindowFrame::margins(window);
+    if (window.geometry().topLeft() - TopLeftOf(frame) != window.property(kWantedPlace).toPoint())
+        return; // put elsewhere since
+    Fit(window, frame, asked.toPoint());
+    window.setProperty(kWantedPlace, window.geometry().topLeft() - TopLeftOf(frame));
+}
+
 // What the window's controls need, so that none is squeezed.
 QSize LeastSize(const QWidget& window)
 {
@@ -109,6 +128,9 @@ QSize LeastSize(const QWidget& window)
 // Fits the window, its frame of the given margins wanted at the point.
 void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
 {
+    // A window never sized takes the size of its contents as it is shown, and is fitted then.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
+        return;
     const QSize size = window.size();
     const QRect area = AvailableArea(QRect(frameTopLeft, size.grownBy(frame)).center());
     if (area.isEmpty())
@@ -152,8 +174,10 @@ protected:
             break;
         case QEvent::Resize:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-                OwnedWindows::resized(*static_cast<QWidget*>(watched));
-                NoteNormalFrame(*static_cast<QWidget*>(watched));
+                auto* window = static_cast<QWidget*>(watched);
+                OwnedWindows::resized(*window);
+                RefitAtAskedPlace(*window);
+                NoteNormalFrame(*window);
             }
             break;
         case QEvent::Move:
@@ -222,6 +246,7 @@ private:
         const QPoint wanted
             = asked.isValid() ? asked.toPoint() : window.geometry().topLeft() - TopLeftOf(frame);
         window.setProperty(kWantedPlace, QVariant());
+        window.setProperty(kAskedPlace, QVariant());
         window.setProperty(kFramed, true);
         if (!window.isMaximized() && !window.isFullScreen())
             Fit(window, frame, wanted);
@@ -300,12 +325,17 @@ void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
     pendingPlaces().remove(&window);
     window.setProperty(kUnstoredAt, QVariant());
     const QMargins frame = margins(window);
-    window.setGeometry(QRect(frameTopLeft + TopLeftOf(frame), window.size()));
+    if (window.testAttribute(Qt::WA_Resized) || window.isVisible())
+        window.setGeometry(QRect(frameTopLeft + TopLeftOf(frame), window.size()));
+    else
+        window.move(frameTopLeft + TopLeftOf(frame));
     if (WindowFrame::isFramed(window)) {
         window.setProperty(kWantedPlace, QVariant());
+        window.setProperty(kAskedPlace, QVariant());
         Fit(window, frame, frameTopLeft);
     } else {
         window.setProperty(kWantedPlace, frameTopLeft);
+        window.setProperty(kAskedPlace, frameTopLeft);
     }
     NoteNormalFrame(window);
 }
