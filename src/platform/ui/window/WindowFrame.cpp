@@ -116,6 +116,20 @@ void RefitAtAskedPlace(QWidget& window)
     window.setProperty(kWantedPlace, window.geometry().topLeft() - TopLeftOf(frame));
 }
 
+// Put below a maximised main window's bar: that place is not stored, and the window goes back to
+// the place it wanted as it is next shown, unless it was moved meanwhile.
+void KeepPlaceBelowMaximisedMain(QWidget& window, QPoint wanted)
+{
+    const QWidget* main = OwnedWindows::mainWindow();
+    if (!main || IsNormal(*main) || window.property(kUnstoredAt).isValid())
+        return;
+    window.setProperty(kUnstoredAt, wanted);
+    WindowFrame::placeWhenShown(window, [wanted](QWidget& shown) {
+        if (WindowFrame::isPlaceUnstored(shown))
+            WindowFrame::placeFrame(shown, wanted);
+    });
+}
+
 // What the window's controls need, so that none is squeezed.
 QSize LeastSize(const QWidget& window)
 {
@@ -143,6 +157,7 @@ void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
     if (below != area && below.height() >= needed.height() + frame.top() + frame.bottom()) {
         least = needed.boundedTo(below.size().shrunkBy(frame));
         inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, below);
+        KeepPlaceBelowMaximisedMain(window, frameTopLeft);
     }
     if (least != window.minimumSize())
         window.setMinimumSize(least);
