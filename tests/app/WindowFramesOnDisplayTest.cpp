@@ -85,27 +85,35 @@ bool Above(const VirtualDisplay& display, unsigned long upper, unsigned long low
     return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
 }
 
-// The program started on a 1024 x 768 screen under the window manager, logged in; main stays 0
-// where that cannot be done here (skipped) or failed.
-struct ProgramFolders {
+// The program on a screen of its own under the window manager, with fresh folders; the program is
+// ended before the display.
+struct ProgramOnScreen {
+    explicit ProgramOnScreen(const QString& size)
+        : display(size + QStringLiteral("x24"))
+    {
+    }
+    VirtualDisplay display;
     TempDir home, windir, runtime;
+    QProcess program;
+    KillAtEnd stop{program};
+    unsigned long main = 0;
 };
 
-void StartAndLogIn(VirtualDisplay& display, ProgramFolders& folders, QProcess& program, unsigned long& main)
+// Starts the program and logs in; main stays 0 where that cannot be done here (skipped) or failed.
+void StartAndLogIn(ProgramOnScreen& on)
 {
     for (const char* tool : {"openbox", "xdotool"})
         ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             << tool << " fehlt (scripts/install-deps).";
     if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
-    if (display.name().isEmpty())
+    if (on.display.name().isEmpty())
         GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
-    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }));
-    InitRights(folders.home.path());
-    ASSERT_TRUE(
-        StartOnDisplay(program, display, folders.home.path(), folders.windir.path(), folders.runtime.path()));
-    main = LogIn(display, program);
-    ASSERT_NE(main, 0UL) << program.readAllStandardError().toStdString();
+    ASSERT_TRUE(on.display.startWindowManager([&] { return WindowManagerRunning(on.display.name()); }));
+    InitRights(on.home.path());
+    ASSERT_TRUE(StartOnDisplay(on.program, on.display, on.home.path(), on.windir.path(), on.runtime.path()));
+    on.main = LogIn(on.display, on.program);
+    ASSERT_NE(on.main, 0UL) << on.program.readAllStandardError().toStdString();
 }
 
 // The title the window shows.
@@ -331,14 +339,13 @@ void MenuWindowsOnScreen(const QString& size)
 {
     const QStringList wh = size.split(QLatin1Char('x'));
     const QRect screen(0, 0, wh[0].toInt(), wh[1].toInt());
-    VirtualDisplay display(size + QStringLiteral("x24"));
-    ProgramFolders folders;
-    QProcess program;
-    const KillAtEnd stop{program};
-    unsigned long main = 0;
-    StartAndLogIn(display, folders, program, main);
-    if (main == 0)
+    ProgramOnScreen on(size);
+    StartAndLogIn(on);
+    if (on.main == 0)
         return;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
     const QRect normal = SettledFrame(display, main);
     ASSERT_FALSE(normal.isEmpty());
     {
@@ -392,14 +399,13 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     const QRect screen(0, 0, 1024, 768);
-    VirtualDisplay display(QStringLiteral("1024x768x24"));
-    ProgramFolders folders;
-    QProcess program;
-    const KillAtEnd stop{program};
-    unsigned long main = 0;
-    StartAndLogIn(display, folders, program, main);
-    if (main == 0)
+    ProgramOnScreen on(QStringLiteral("1024x768"));
+    StartAndLogIn(on);
+    if (on.main == 0)
         return;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
     const QRect mainFrame = SettledFrame(display, main);
     EXPECT_EQ(mainFrame.topLeft(), QPoint(0, 0)) << "the title bar with its close box is on the screen";
     EXPECT_TRUE(screen.contains(mainFrame)) << mainFrame.width() << "x" << mainFrame.height();
@@ -431,14 +437,13 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     const QRect screen(0, 0, 1024, 768);
-    VirtualDisplay display(QStringLiteral("1024x768x24"));
-    ProgramFolders folders;
-    QProcess program;
-    const KillAtEnd stop{program};
-    unsigned long main = 0;
-    StartAndLogIn(display, folders, program, main);
-    if (main == 0)
+    ProgramOnScreen on(QStringLiteral("1024x768"));
+    StartAndLogIn(on);
+    if (on.main == 0)
         return;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
     const QRect mainFrame = SettledFrame(display, main);
     ASSERT_FALSE(mainFrame.isEmpty());
     QList<unsigned long> backdrops;
@@ -517,14 +522,13 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
-    VirtualDisplay display(QStringLiteral("1280x1024x24"));
-    ProgramFolders folders;
-    QProcess program;
-    const KillAtEnd stop{program};
-    unsigned long main = 0;
-    StartAndLogIn(display, folders, program, main);
-    if (main == 0)
+    ProgramOnScreen on(QStringLiteral("1280x1024"));
+    StartAndLogIn(on);
+    if (on.main == 0)
         return;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
     ASSERT_FALSE(SettledFrame(display, main).isEmpty());
 
     TakeMenuItem(display, main, {"Datenbanken wiederherstellen", 4, 1});
