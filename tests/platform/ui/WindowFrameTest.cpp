@@ -237,6 +237,16 @@ TEST(WindowFrame, BoxFindsTheWindowThatRaisedIt)
     run.show();
     QMessageBox box;
     EXPECT_EQ(OwnedWindows::ownerOf(box), &run);
+    {
+        // A window of the modal one's own, active, raised it.
+        QWidget part(&run, Qt::Window);
+        part.setGeometry(720, 340, 200, 150);
+        ShowAndFrame(part);
+        part.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &part);
+        EXPECT_EQ(OwnedWindows::ownerOf(box), &part);
+    }
     run.hide();
     QApplication::setActiveWindow(nullptr);
     EXPECT_EQ(OwnedWindows::ownerOf(box), &list);

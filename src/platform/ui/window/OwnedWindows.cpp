@@ -83,6 +83,15 @@ bool CanOwn(const QWidget* window, const QWidget& dialog)
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
 }
 
+// The window is the other one or one of its own (a parent's window, and so on).
+bool BelongsTo(const QWidget& window, const QWidget& other)
+{
+    for (const QWidget* w = &window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == &other)
+            return true;
+    return false;
+}
+
 // The flags of a dialog-like window that keeps the title bar and buttons of the plain window.
 Qt::WindowFlags ToolWindowFlags(Qt::WindowFlags flags)
 {
@@ -159,12 +168,14 @@ QWidget* OwnedWindows::ownerOf(const QWidget& dialog)
 {
     if (const QWidget* parent = dialog.parentWidget())
         return parent->window();
-    // Only the modal window on top takes input, so it raised the dialog; the window system may
-    // not have activated it yet.
-    if (QWidget* modal = QApplication::activeModalWidget(); CanOwn(modal, dialog))
-        return modal;
-    if (QWidget* active = QApplication::activeWindow(); CanOwn(active, dialog))
+    // While a modal window is up only it and its own windows take input: one of them raised the
+    // dialog, the modal one where the window system has not activated it yet.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (QWidget* active = QApplication::activeWindow();
+        CanOwn(active, dialog) && (!modal || BelongsTo(*active, *modal)))
         return active;
+    if (CanOwn(modal, dialog))
+        return modal;
     // Between two windows (one closed, the next not active yet): the last active one still shown.
     QList<QPointer<QWidget>>& shown = activations();
     shown.removeAll(nullptr);
