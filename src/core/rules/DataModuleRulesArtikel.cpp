@@ -203,6 +203,20 @@ void TabPersonalAfterDelete(TDataModule1& dm, Table& t)
     RefreshIfActive(dm.TabPersDV);
 }
 
+// Sets a money field of the staff row from its other fields; the writes it causes do not run it
+// again.
+template <class Amount>
+void SetPersonalMoneyOnce(TDataModule1& dm, bool& running, const char* field, const Amount& amount)
+{
+    if (running)
+        return;
+    RuleFlagScope scope(running);
+    Table* t = dm.TabPersonal;
+    const double value = amount(t);
+    EnsureEditState(t);
+    SetMoney(*t, field, value);
+}
+
 } // namespace
 
 ArtikelPersonalUiHooks& ArtikelPersonalUi()
@@ -213,38 +227,21 @@ ArtikelPersonalUiHooks& ArtikelPersonalUi()
 
 void CalcPersonalEinstandspreis(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
-    if (state.einstandRunning)
-        return;
-    RuleFlagScope running(state.einstandRunning);
-    Table* t = dm.TabPersonal;
-    const double price = Float(t, "P_Gemeinkosten") + Float(t, "P_LNebenkosten") + Float(t, "P_Bruttolohn");
-    EnsureEditState(t);
-    SetMoney(*t, "P_Einstandspreis", price);
+    SetPersonalMoneyOnce(dm, ArtikelPersonalStateOf(dm).einstandRunning, "P_Einstandspreis", [](Table* t) {
+        return Float(t, "P_Gemeinkosten") + Float(t, "P_LNebenkosten") + Float(t, "P_Bruttolohn");
+    });
 }
 
 void CalcPersonalLohnVkPreis(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
-    if (state.lohnVkRunning)
-        return;
-    RuleFlagScope running(state.lohnVkRunning);
-    Table* t = dm.TabPersonal;
-    const double price = Float(t, "P_Selbstkostenpreis") + Float(t, "P_Gewinnaufschlag");
-    EnsureEditState(t);
-    SetMoney(*t, "P_LohnVkPreis", price);
+    SetPersonalMoneyOnce(dm, ArtikelPersonalStateOf(dm).lohnVkRunning, "P_LohnVkPreis",
+        [](Table* t) { return Float(t, "P_Selbstkostenpreis") + Float(t, "P_Gewinnaufschlag"); });
 }
 
 void CalcPersonalGewinnaufschlag(TDataModule1& dm)
 {
-    ArtikelPersonalState& state = ArtikelPersonalStateOf(dm);
-    if (state.gewinnRunning)
-        return;
-    RuleFlagScope running(state.gewinnRunning);
-    Table* t = dm.TabPersonal;
-    const double markup = Float(t, "P_LohnVkPreis") - Float(t, "P_Selbstkostenpreis");
-    EnsureEditState(t);
-    SetMoney(*t, "P_Gewinnaufschlag", markup);
+    SetPersonalMoneyOnce(dm, ArtikelPersonalStateOf(dm).gewinnRunning, "P_Gewinnaufschlag",
+        [](Table* t) { return Float(t, "P_LohnVkPreis") - Float(t, "P_Selbstkostenpreis"); });
 }
 
 void CalcPersonalKostensaetze(TDataModule1& dm)
