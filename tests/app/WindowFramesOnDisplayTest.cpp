@@ -1,7 +1,8 @@
-// The program on a virtual X display of 1024 x 768 pixels under a real window manager: the main
-// window's frame starts at the screen's top left, and a module window opened and closed again and
-// again keeps its frame where it was, inside the screen, below the main window's frame; the
-// backdrop covers the screen below every window, and a box opens over the window that raised it.
+// The program on a virtual X display under a real window manager: the main window's frame starts
+// at the screen's top left, and a module window opened and closed again and again keeps its frame
+// where it was, inside the screen, below the main window's frame; the backdrop covers the screen
+// below every window; every window of the main menu stays clear of the main window's menu and
+// buttons, also with the main window maximised; a box opens over the window that raised it.
 #include "LoggedInOnDisplay.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
@@ -71,6 +72,279 @@ bool Above(const VirtualDisplay& display, unsigned long upper, unsigned long low
     return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
 }
 
+// The title the window shows.
+QString TitleOf(const VirtualDisplay& display, unsigned long window)
+{
+    return display.xdotool({QStringLiteral("getwindowname"), QString::number(window)});
+}
+
+// Message boxes open over the window that raised them, the main window too.
+bool IsBox(const QString& title)
+{
+    static const QStringList boxes{QStringLiteral("Bestätigung"), QStringLiteral("Information"),
+        QStringLiteral("Fehler"), QStringLiteral("Warnung")};
+    return boxes.contains(title);
+}
+
+// An item of the main menu as the keyboard reaches it: its menu from the left, its row (separators
+// and hidden items left out) and the row in its submenu.
+struct MenuItem {
+    const char* name;
+    int menu;
+    int row;
+};
+
+// The menus right of "Import/Export", whose first item opens a submenu, are reached leftwards.
+constexpr int kMenus = 9;
+constexpr int kFirstReachedLeft = 5;
+
+const MenuItem kMenuItems[] = {
+    {"Adressen", 0, 0},
+    {"Angebote", 0, 1},
+    {"Artikel", 0, 2},
+    {"Aufträge", 0, 3},
+    {"Fremdleistungen", 0, 5},
+    {"Gutschriften", 0, 6},
+    {"Kontrollberichte", 0, 7},
+    {"Kunden", 0, 8},
+    {"Leistungen", 0, 9},
+    {"Lieferanten", 0, 10},
+    {"Lieferscheine", 0, 11},
+    {"Mitarbeiter", 0, 12},
+    {"Notdienste", 0, 13},
+    {"Objekte", 0, 14},
+    {"Offene Ausgangsrechnungen", 0, 15},
+    {"Offene Eingangsrechnungen", 0, 16},
+    {"Rechnungen", 0, 17},
+    {"Rechnungsvorlagen", 0, 18},
+    {"Schlüsselverwaltung", 0, 19},
+    {"Tageslisten", 0, 20},
+    {"Termine", 0, 21},
+    {"Touren", 0, 22},
+    {"Wareneingang", 0, 23},
+    {"Zeiterfassung", 0, 24},
+    {"Druckformulare verwalten", 1, 0},
+    {"Banken", 1, 1},
+    {"Berichtsintervalle", 1, 2},
+    {"Gruppenrechte bearbeiten", 1, 3},
+    {"Benutzerrechte bearbeiten", 1, 4},
+    {"Dokument-Gruppen", 1, 5},
+    {"Firmendaten", 1, 6},
+    {"Kopf-/Fusstexte", 1, 7},
+    {"Kostenarten", 1, 8},
+    {"Krankenkassen", 1, 9},
+    {"Mengeneinheiten", 1, 10},
+    {"Mehrwertsteuer-Sätze", 1, 11},
+    {"Rechnungstermine", 1, 12},
+    {"Zahlungsarten", 1, 13},
+    {"Zahlungsbedingungen", 1, 14},
+    {"Zeitarten", 1, 15},
+    {"Kostensumme Objekt", 2, 0},
+    {"Kostenarten-Übersicht", 2, 1},
+    {"Kundenumsatz", 2, 2},
+    {"Objekt-Umsatz", 2, 3},
+    {"Lieferanten-Umsatz", 2, 4},
+    {"Rechnungsliste", 2, 5},
+    {"Ablage Rechnungen", 3, 0},
+    {"Ablage Gutschriften", 3, 1},
+    {"Ablage Angebote", 3, 2},
+    {"Ablage Aufträge", 3, 3},
+    {"Ablage Lieferscheine", 3, 4},
+    {"Ablage Kontrollberichte", 3, 5},
+    {"Ablage Eingangsrechnungen", 3, 6},
+    {"Ablage Zeiterfassung", 3, 8},
+    {"Datenbanken sichern", 4, 0},
+    {"Datenbanken wiederherstellen", 4, 1},
+    {"Pfade einstellen", 4, 15},
+    {"Ftp-Zugang einrichten", 4, 16},
+    {"Datenreorganisation", 4, 17},
+    {"Über Verimo", 7, 0},
+    {"Passwort ändern", 7, 4},
+    {"Verimo Hilfesystem", 8, 4},
+};
+
+void Keys(const VirtualDisplay& display, const char* key, int times)
+{
+    QStringList arguments{QStringLiteral("key")};
+    for (int i = 0; i < times; ++i)
+        arguments << QString::fromLatin1(key);
+    if (times > 0)
+        display.xdotool(arguments);
+}
+
+// Opens the first menu with a click on its title, then takes the item with the keyboard.
+void TakeMenuItem(const VirtualDisplay& display, unsigned long main, const MenuItem& item)
+{
+    display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main),
+        QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(150);
+    // The clicked menu opens with no row marked, a menu reached by the keyboard on its first row.
+    if (item.menu < kFirstReachedLeft)
+        Keys(display, "Right", item.menu);
+    else
+        Keys(display, "Left", kMenus - item.menu);
+    Keys(display, "Down", item.menu == 0 ? item.row + 1 : item.row);
+    Keys(display, "Return", 1);
+}
+
+// The top one of the windows, as the window manager stacks them.
+unsigned long TopOf(const VirtualDisplay& display, const QStringList& windows)
+{
+    const QList<unsigned long> order = StackingOrder(display.name());
+    for (qsizetype i = order.size() - 1; i >= 0; --i)
+        if (windows.contains(QString::number(order[i])))
+            return order[i];
+    return windows.isEmpty() ? 0 : windows.last().toULong();
+}
+
+QString Place(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// Takes every item of the table and checks the frame of each window it opens (boxes aside): inside
+// the screen and clear of the main window's menu and buttons; every window is closed again with
+// Esc (or its close box). The faults found.
+QStringList WalkTheMainMenu(
+    const VirtualDisplay& display, unsigned long main, const QProcess& program, const QRect& screen)
+{
+    QStringList faults;
+    const QRect bar = SettledFrame(display, main);
+    const QStringList before = ShownWindows(display);
+    const auto opened = [&] {
+        QStringList fresh = ShownWindows(display);
+        fresh.removeIf([&](const QString& id) { return before.contains(id); });
+        return fresh;
+    };
+    for (const MenuItem& item : kMenuItems) {
+        const QString name = QString::fromUtf8(item.name);
+        TakeMenuItem(display, main, item);
+        if (!PollFor([&] { return !opened().isEmpty(); })) {
+            faults << name + QStringLiteral(": no window opened");
+            Keys(display, "Escape", 3);
+            continue;
+        }
+        QStringList checked;
+        for (int round = 0; round < 12 && program.state() == QProcess::Running; ++round) {
+            const QStringList fresh = opened();
+            if (fresh.isEmpty())
+                break;
+            for (const QString& id : fresh) {
+                if (checked.contains(id))
+                    continue;
+                checked << id;
+                const QRect frame = SettledFrame(display, id.toULong());
+                const QString title = TitleOf(display, id.toULong());
+                if (!screen.contains(frame))
+                    faults << name
+                            + QStringLiteral(": \"%1\" at %2 outside the screen").arg(title, Place(frame));
+                // A window taller than the room below the bar can only cover it (its controls need
+                // that height, which the sweep of the windows checks).
+                const bool roomBelow = frame.height() <= screen.bottom() - bar.bottom();
+                if (!IsBox(title) && roomBelow && frame.intersects(bar))
+                    faults << name
+                            + QStringLiteral(": \"%1\" at %2 over the main window's menu and buttons (%3)")
+                                  .arg(title, Place(frame), Place(bar));
+            }
+            const unsigned long top = TopOf(display, fresh);
+            display.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(top)});
+            Keys(display, "Escape", 1);
+            const auto gone = [&] { return !ShownWindows(display).contains(QString::number(top)); };
+            if (!PollFor(gone)) {
+                SendWindowClose(display.name(), top);
+                PollFor(gone);
+            }
+        }
+        if (!opened().isEmpty())
+            faults << name + QStringLiteral(": windows left open");
+    }
+    return faults;
+}
+
+// A double click on the title bar maximises the main window and restores it again; its frame once
+// settled.
+QRect ToggleMaximised(const VirtualDisplay& display, unsigned long main)
+{
+    const QRect before = SettledFrame(display, main);
+    display.xdotool({QStringLiteral("mousemove"), QString::number(before.left() + 300),
+        QString::number(before.top() + 8), QStringLiteral("click"), QStringLiteral("--repeat"),
+        QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+    QRect after;
+    PollFor([&] { return (after = FrameOnScreen(display.name(), main)) != before && !after.isEmpty(); });
+    return SettledFrame(display, main);
+}
+
+// Opens "Kunden" and gives its frame, then closes it again.
+QRect CustomersFrame(const VirtualDisplay& display, unsigned long main, const QProcess& program)
+{
+    TakeMenuItem(display, main, {"Kunden", 0, 8});
+    const unsigned long customers = display.waitForWindow(QStringLiteral("^Kunden$"), program);
+    if (customers == 0)
+        return {};
+    const QRect frame = SettledFrame(display, customers);
+    SendWindowClose(display.name(), customers);
+    PollFor([&] { return !ShownWindows(display).contains(QString::number(customers)); });
+    return frame;
+}
+
+// Every window of the main menu on a screen of the size, with a fresh settings folder: with the
+// main window normal and maximised its frame stays inside the screen and clear of the main
+// window's menu and buttons; with the main window restored "Kunden" opens below it.
+void MenuWindowsOnScreen(const QString& size)
+{
+    const QStringList wh = size.split(QLatin1Char('x'));
+    const QRect screen(0, 0, wh[0].toInt(), wh[1].toInt());
+    ProgramOnScreen on(size + QStringLiteral("x24"));
+    StartAndLogIn(on);
+    if (on.main == 0)
+        return;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
+    const QRect normal = SettledFrame(display, main);
+    ASSERT_FALSE(normal.isEmpty());
+    {
+        SCOPED_TRACE("main window normal");
+        const QStringList faults = WalkTheMainMenu(display, main, program, screen);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    const QRect maximised = ToggleMaximised(display, main);
+    ASSERT_EQ(maximised.width(), screen.width()) << Place(maximised).toStdString();
+    {
+        SCOPED_TRACE("main window maximised");
+        const QStringList faults = WalkTheMainMenu(display, main, program, screen);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        const QRect customers = CustomersFrame(display, main, program);
+        EXPECT_EQ(customers.topLeft(), QPoint(normal.left(), maximised.bottom() + 1))
+            << Place(customers).toStdString();
+        EXPECT_EQ(customers.width(), normal.width());
+    }
+    EXPECT_EQ(ToggleMaximised(display, main), normal);
+    const QRect customers = CustomersFrame(display, main, program);
+    EXPECT_EQ(customers.topLeft(), QPoint(normal.left(), normal.bottom() + 1))
+        << Place(customers).toStdString();
+    ASSERT_TRUE(SendWindowClose(display.name(), main));
+    EXPECT_TRUE(program.waitForFinished(10000));
+}
+
+// The centre of the box the window raises, with the title given, lies inside the window; the box
+// is answered with the key.
+void ExpectBoxOver(const VirtualDisplay& display, const QProcess& program, unsigned long window,
+    const QString& title, const char* answer)
+{
+    SCOPED_TRACE(title.toStdString());
+    const unsigned long box = display.waitForWindow(QLatin1Char('^') + title + QLatin1Char('$'), program);
+    ASSERT_NE(box, 0UL);
+    const QRect boxFrame = SettledFrame(display, box);
+    const QRect frame = SettledFrame(display, window);
+    EXPECT_TRUE(frame.contains(boxFrame.center()))
+        << Place(boxFrame).toStdString() << " over " << Place(frame).toStdString();
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
+    Keys(display, answer, 1);
+    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(box)); }));
+}
+
 #endif
 
 } // namespace
@@ -81,13 +355,13 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     const QRect screen(0, 0, 1024, 768);
-    ProgramOnScreen run(QStringLiteral("1024x768x24"));
-    StartAndLogIn(run);
-    if (run.main == 0)
+    ProgramOnScreen on(QStringLiteral("1024x768x24"));
+    StartAndLogIn(on);
+    if (on.main == 0)
         return;
-    const VirtualDisplay& display = run.display;
-    QProcess& program = run.program;
-    const unsigned long main = run.main;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
     const QRect mainFrame = SettledFrame(display, main);
     EXPECT_EQ(mainFrame.topLeft(), QPoint(0, 0)) << "the title bar with its close box is on the screen";
     EXPECT_TRUE(screen.contains(mainFrame)) << mainFrame.width() << "x" << mainFrame.height();
@@ -119,13 +393,13 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     const QRect screen(0, 0, 1024, 768);
-    ProgramOnScreen run(QStringLiteral("1024x768x24"));
-    StartAndLogIn(run);
-    if (run.main == 0)
+    ProgramOnScreen on(QStringLiteral("1024x768x24"));
+    StartAndLogIn(on);
+    if (on.main == 0)
         return;
-    const VirtualDisplay& display = run.display;
-    QProcess& program = run.program;
-    const unsigned long main = run.main;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
     const QRect mainFrame = SettledFrame(display, main);
     ASSERT_FALSE(mainFrame.isEmpty());
     QList<unsigned long> backdrops;
@@ -173,6 +447,70 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
 
     ASSERT_TRUE(SendWindowClose(display.name(), list));
     ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(list)); }));
+    ASSERT_TRUE(SendWindowClose(display.name(), main));
+    EXPECT_TRUE(program.waitForFinished(10000));
+#endif
+}
+
+TEST(WindowFramesOnDisplay, MenuWindowsStayClearOfTheMainWindowAt1280x1024)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    MenuWindowsOnScreen(QStringLiteral("1280x1024"));
+#endif
+}
+
+TEST(WindowFramesOnDisplay, MenuWindowsStayClearOfTheMainWindowAt1024x768)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    MenuWindowsOnScreen(QStringLiteral("1024x768"));
+#endif
+}
+
+// Boxes raised after a run open over the window that raised it: the restore question and the next
+// box over "Datensicherung", the day-list generation's backup question and its count after the
+// date choice and the run, and the print command's box over "Tageslisten".
+TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen on(QStringLiteral("1280x1024x24"));
+    StartAndLogIn(on);
+    if (on.main == 0)
+        return;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
+    ASSERT_FALSE(SettledFrame(display, main).isEmpty());
+
+    TakeMenuItem(display, main, {"Datenbanken wiederherstellen", 4, 1});
+    const unsigned long backup = display.waitForWindow(QStringLiteral("^Datensicherung"), program);
+    ASSERT_NE(backup, 0UL);
+    ExpectBoxOver(display, program, backup, QStringLiteral("Bestätigung"), "n");
+    ExpectBoxOver(display, program, backup, QStringLiteral("Information"), "Return");
+    ASSERT_TRUE(SendWindowClose(display.name(), backup));
+    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(backup)); }));
+
+    TakeMenuItem(display, main, {"Tageslisten", 0, 20});
+    const unsigned long daylists = display.waitForWindow(QStringLiteral("^Tageslisten$"), program);
+    ASSERT_NE(daylists, 0UL);
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(daylists)});
+    Keys(display, "alt+z", 1);
+    const unsigned long range = display.waitForWindow(QStringLiteral("^Datumsbereich wählen$"), program);
+    ASSERT_NE(range, 0UL);
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(range)});
+    Keys(display, "Return", 1);
+    ExpectBoxOver(display, program, daylists, QStringLiteral("Bestätigung"), "n");
+    ExpectBoxOver(display, program, daylists, QStringLiteral("Information"), "Return");
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(daylists)});
+    Keys(display, "alt+u", 1);
+    ExpectBoxOver(display, program, daylists, QStringLiteral("Fehler"), "Return");
+    ASSERT_TRUE(SendWindowClose(display.name(), daylists));
+    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(daylists)); }));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(10000));
 #endif

@@ -1,6 +1,13 @@
 #include "core/base/CommonWindow.h"
 
+#include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/OwnedWindows.h"
+#include "platform/ui/window/WindowFrame.h"
+#include "support/TempDir.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTableWidget>
 #include <QTest>
@@ -101,6 +108,98 @@ TEST(CommonWindow, PlaceBelowMainForm)
     EXPECT_EQ(form.height(), 400);
     EXPECT_EQ(ControlScreenX(&main), main.mapToGlobal(QPoint(0, 0)).x());
     EXPECT_EQ(ControlScreenY(&main), main.mapToGlobal(QPoint(0, 0)).y());
+}
+
+// The main window's bar: 960 x 100 inside, no taller than 116 even when maximised.
+struct MainBar : QWidget {
+    MainBar()
+    {
+        setObjectName("F_TuloMain");
+        setMinimumSize(960, 100);
+        setMaximumHeight(116);
+        resize(960, 100);
+        WindowFrame::placeFrame(*this, QPoint(0, 0));
+        OwnedWindows::setMainWindow(this);
+    }
+    ~MainBar() override { OwnedWindows::setMainWindow(nullptr); }
+};
+
+void ShowFramed(QWidget& window)
+{
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+}
+
+// With the main window maximised, at start or later, a module window opens below its menu and
+// buttons at the main window's normal width, and that place is not stored; with the main window
+// normal again it opens below it and its place is stored.
+TEST(CommonWindow, MaximisedMainPlacesBelowItsBarAtItsNormalWidth)
+{
+    for (const bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "maximised at start" : "maximised later");
+        TempDir dir;
+        MainBar main;
+        if (atStart)
+            main.setWindowState(Qt::WindowMaximized);
+        ShowFramed(main);
+        const QRect normal = WindowFrame::normalFrame(main);
+        if (!atStart) {
+            main.showMaximized();
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(main.isMaximized());
+        EXPECT_EQ(normal.topLeft(), QPoint(0, 0));
+        EXPECT_GE(normal.width(), 960);
+        const QRect bar = OwnedWindows::barOf(main);
+        EXPECT_LE(bar.height(), 116 + WindowFrame::margins(main).top() + WindowFrame::margins(main).bottom());
+
+        QWidget form;
+        form.resize(300, 400);
+        FormPlacement place(dir.file("VRPlan03.ini"), "Kunden");
+        place.storeWindow(&form, FormPlacement::Position | FormPlacement::Size);
+        PlaceBelowMainForm(&form, 0, 0, 0);
+        ShowFramed(form);
+        EXPECT_EQ(WindowFrame::frame(form).topLeft(), QPoint(normal.left(), bar.bottom() + 1));
+        EXPECT_EQ(WindowFrame::frame(form).width(), normal.width());
+        form.hide();
+        ASSERT_TRUE(place.save());
+        EXPECT_FALSE(place.contains("Left"));
+        EXPECT_FALSE(place.contains("Top"));
+
+        main.showNormal();
+        QApplication::processEvents();
+        ASSERT_FALSE(main.isMaximized());
+        ShowFramed(form);
+        const QRect mainFrame = WindowFrame::frame(main);
+        EXPECT_EQ(WindowFrame::frame(form).topLeft(), QPoint(mainFrame.left(), mainFrame.bottom() + 1));
+        ASSERT_TRUE(place.save());
+        EXPECT_EQ(place.readValue("Top").toInt(), mainFrame.bottom() + 1);
+    }
+}
+
+// A window of the program never covers the main window's menu and buttons, wherever it was put
+// (a stored place at the top of the screen, a dialog centred on the main window); a box raised by
+// the main window opens over it.
+TEST(CommonWindow, WindowsStayClearOfTheMainWindowsBar)
+{
+    MainBar main;
+    ShowFramed(main);
+    const QRect bar = OwnedWindows::barOf(main);
+    QWidget stored;
+    stored.resize(500, 300);
+    WindowFrame::placeFrame(stored, QPoint(100, 0));
+    ShowFramed(stored);
+    EXPECT_EQ(WindowFrame::frame(stored).topLeft(), QPoint(100, bar.bottom() + 1));
+    QDialog dialog(&main);
+    dialog.resize(400, 200);
+    ShowFramed(dialog);
+    EXPECT_FALSE(WindowFrame::frame(dialog).intersects(bar));
+    EXPECT_EQ(WindowFrame::frame(dialog).center().x(), WindowFrame::frame(main).center().x());
+    QMessageBox box(&main);
+    box.setText("Sie haben keine Berechtigung für diese Funktion.");
+    ShowFramed(box);
+    EXPECT_TRUE(WindowFrame::frame(main).contains(WindowFrame::frame(box).center()));
 }
 
 TEST(CommonWindow, FreeAndNilAndHeapFigures)

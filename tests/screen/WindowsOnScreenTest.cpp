@@ -1,7 +1,7 @@
 // Every window the main menu opens, on a screen of 1280 x 1024 pixels (and 1024 x 768, run a
-// second time with VERIMO_TEST_SCREEN): inside the available
-// screen, no control covering or leaving its neighbours, no shortcut ampersand printed as text;
-// Esc closes it.
+// second time with VERIMO_TEST_SCREEN), with the main window normal and maximised: inside the
+// available screen, clear of the main window's menu and buttons, no control covering or leaving
+// its neighbours, no shortcut ampersand printed as text; Esc closes it.
 #include "AppWiring.h"
 #include "MenuSweep.h"
 #include "core/startup/Globals.h"
@@ -15,6 +15,7 @@
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/window/OwnedWindows.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
@@ -32,9 +33,11 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
@@ -207,6 +210,25 @@ QStringList WindowFaults(QWidget& window)
                       .arg(window.frameGeometry().y())
                       .arg(window.frameGeometry().width())
                       .arg(window.frameGeometry().height());
+    // The main window's menu and buttons stay in sight; a box opens over the window that raised it.
+    if (F_TuloMain && &window != F_TuloMain && !qobject_cast<QMessageBox*>(&window)) {
+        const QRect bar = OwnedWindows::barOf(*F_TuloMain);
+        // Only where its controls leave it room below the bar.
+        const int least
+            = (window.layout() ? window.layout()->totalMinimumSize() : window.minimumSize()).height()
+            + window.frameGeometry().height() - window.height();
+        if (window.frameGeometry().intersects(bar) && screen.bottom() - bar.bottom() >= least)
+            faults << QStringLiteral(
+                "frame %1,%2 %3x%4 over the main window's menu and buttons (%5,%6 %7x%8)")
+                          .arg(window.frameGeometry().x())
+                          .arg(window.frameGeometry().y())
+                          .arg(window.frameGeometry().width())
+                          .arg(window.frameGeometry().height())
+                          .arg(bar.x())
+                          .arg(bar.y())
+                          .arg(bar.width())
+                          .arg(bar.height());
+    }
     CheckChildren(window, faults);
     return faults;
 }
@@ -414,8 +436,17 @@ TEST_F(WindowsOnScreen, EveryWindowOfTheMainMenuFitsTheScreenAndClosesWithEsc)
         expected.insert(QString::fromLatin1(item), QString());
     ScopedMessageScript boxes;
     int checked = 0;
+    // Run again with the main window maximised (VERIMO_TEST_MAIN=maximised).
+    const bool maximised = qEnvironmentVariable("VERIMO_TEST_MAIN") == QLatin1String("maximised");
     AppHooks().shell.RunMessageLoop = [&] {
         AddFirstRows();
+        // The main window stands as the program shows it.
+        if (maximised)
+            F_TuloMain->showMaximized();
+        else
+            F_TuloMain->show();
+        QApplication::processEvents();
+        EXPECT_EQ(F_TuloMain->isMaximized(), maximised);
         for (QAction* item : SweptMenuItems()) {
             SCOPED_TRACE(item->objectName().toStdString());
             const auto it = expected.constFind(item->objectName());

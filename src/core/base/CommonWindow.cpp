@@ -1,5 +1,6 @@
 #include "core/base/CommonWindow.h"
 
+#include "platform/ui/window/OwnedWindows.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QWidget>
+
+#include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <cstddef>
@@ -131,18 +134,49 @@ QPoint FitBelow(QWidget& window, QPoint frameTopLeft)
     return frameTopLeft;
 }
 
+// The main window's frame the others are placed by: its normal frame, reaching down below its
+// menu and buttons while it is maximised.
+QRect MainFormFrame(const QWidget& main)
+{
+    QRect frame = WindowFrame::normalFrame(main);
+    if (main.isVisible() && !main.isMinimized())
+        frame.setBottom(qMax(frame.bottom(), OwnedWindows::barOf(main).bottom()));
+    return frame;
+}
+
+// Shown, framed and neither maximised nor minimised: its frame is the one to store places by.
+bool HasItsNormalFrame(const QWidget& main)
+{
+    return WindowFrame::isFramed(main) && !main.isMaximized() && !main.isMinimized() && !main.isFullScreen();
+}
+
 } // namespace
 
 void PlaceByMainForm(QWidget* form, const QWidget* mainForm, const MainFormPlace& where)
 {
     if (!form || !mainForm)
         return;
-    auto place = [main = QPointer<const QWidget>(mainForm), where](QWidget& window) {
-        if (main)
-            WindowFrame::placeFrame(window, where(WindowFrame::frame(*main), window));
+    auto place = std::make_shared<std::function<void(QWidget&)>>();
+    *place = [main = QPointer<const QWidget>(mainForm), where, self = std::weak_ptr(place)](QWidget& window) {
+        if (!main)
+            return;
+        const QPoint at = where(MainFormFrame(*main), window);
+        if (HasItsNormalFrame(*main)) {
+            WindowFrame::placeFrame(window, at);
+            return;
+        }
+        // Derived from a passing state of the main window: not stored, and taken again as the
+        // window is next shown unless it was moved meanwhile.
+        WindowFrame::placeFrameUnstored(window, at);
+        if (const auto again = self.lock())
+            WindowFrame::placeWhenShown(window, [again](QWidget& shown) {
+                if (WindowFrame::isPlaceUnstored(shown))
+                    (*again)(shown);
+            });
     };
-    place(*form);
-    WindowFrame::placeWhenShown(*form, place);
+    (*place)(*form);
+    if (HasItsNormalFrame(*mainForm))
+        WindowFrame::placeWhenShown(*form, [place](QWidget& window) { (*place)(window); });
 }
 
 void PlaceBelowMainForm(QWidget* form, int dx, int dy, int dw)

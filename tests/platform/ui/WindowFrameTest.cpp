@@ -1,16 +1,22 @@
 #include "platform/ui/window/WindowFrame.h"
 
 #include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/OwnedWindows.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace
 {
@@ -194,4 +200,79 @@ TEST(WindowFrame, DialogOpensOverItsWindow)
         ShowAndFrame(again);
         EXPECT_EQ(WindowFrame::frameTopLeft(again), there);
     }
+}
+
+// A dialog hidden before it was framed, its owner deleted, then resized and shown again, opens on
+// the screen without touching the deleted owner.
+TEST(WindowFrame, DialogOutlivesTheWindowItWasCentredOn)
+{
+    auto owner = std::make_unique<QWidget>();
+    owner->setGeometry(200, 150, 500, 400);
+    ShowAndFrame(*owner);
+    owner->activateWindow();
+    QApplication::processEvents();
+    QDialog dialog;
+    dialog.resize(200, 100);
+    dialog.show();
+    dialog.hide();
+    owner.reset();
+    dialog.resize(260, 120);
+    ShowAndFrame(dialog);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(WindowFrame::frame(dialog)));
+}
+
+// A box opens over the window that raised it: the modal window on top even before it is active,
+// and the window below once that one is closed and none is active yet.
+TEST(WindowFrame, BoxFindsTheWindowThatRaisedIt)
+{
+    QWidget list;
+    list.setGeometry(100, 200, 600, 400);
+    ShowAndFrame(list);
+    list.activateWindow();
+    QApplication::processEvents();
+    QWidget run;
+    run.setGeometry(700, 100, 300, 200);
+    run.setWindowModality(Qt::ApplicationModal);
+    run.show();
+    QMessageBox box;
+    EXPECT_EQ(OwnedWindows::ownerOf(box), &run);
+    {
+        // A window of the modal one's own, active, raised it.
+        QWidget part(&run, Qt::Window);
+        part.setGeometry(720, 340, 200, 150);
+        ShowAndFrame(part);
+        part.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &part);
+        EXPECT_EQ(OwnedWindows::ownerOf(box), &part);
+    }
+    run.hide();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(OwnedWindows::ownerOf(box), &list);
+    box.setText(QStringLiteral("Es wurden 0 Berichte gedruckt."));
+    ShowAndFrame(box);
+    EXPECT_TRUE(WindowFrame::frame(list).contains(WindowFrame::frame(box).center()));
+}
+
+// A window placed before it was ever sized opens with the size of its contents, and a box placed
+// at a point stands there with its own size.
+TEST(WindowFrame, PlacedBeforeItIsSizedItTakesItsContentsSize)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLineEdit(&dialog));
+    WindowFrame::placeFrame(dialog, QPoint(300, 200));
+    ShowAndFrame(dialog);
+    // Qt gives a window at least 200 pixels width as it sizes it to its contents.
+    EXPECT_EQ(dialog.size(), dialog.sizeHint().expandedTo(QSize(200, 0)));
+    EXPECT_EQ(WindowFrame::frameTopLeft(dialog), QPoint(300, 200));
+
+    QMessageBox box;
+    box.setText(QStringLiteral("Der Benutzername muss mindestens 4 Zeichen lang sein!"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint below(screen.left() + 100, screen.bottom() - 200);
+    WindowFrame::placeFrame(box, below);
+    ShowAndFrame(box);
+    EXPECT_EQ(WindowFrame::frameTopLeft(box), below);
 }

@@ -209,15 +209,18 @@ void FormPlacement::writeWindow(QSettings& s, const QWidget& window, int parts)
 {
     const bool maximised = window.isMaximized();
     // The normal place, so that a maximised window comes back with a sensible normal size.
-    const QRect normal = maximised ? window.normalGeometry() : window.geometry();
-    if (parts & Position) {
-        const QPoint frame = WindowFrame::frameTopLeft(window);
-        s.setValue(QLatin1String(kLeft), frame.x());
-        s.setValue(QLatin1String(kTop), frame.y());
+    const QRect normal = WindowFrame::normalFrame(window);
+    // A place the program took from a passing state of another window is taken anew next time.
+    if ((parts & Position) && !WindowFrame::isPlaceUnstored(window)) {
+        s.setValue(QLatin1String(kLeft), normal.x());
+        s.setValue(QLatin1String(kTop), normal.y());
     }
     if (parts & Size) {
-        s.setValue(QLatin1String(kWidth), normal.width());
-        s.setValue(QLatin1String(kHeight), normal.height());
+        const QSize inside = maximised || window.isMinimized() || window.isFullScreen()
+            ? normal.size().shrunkBy(WindowFrame::assumedMargins())
+            : window.size();
+        s.setValue(QLatin1String(kWidth), inside.width());
+        s.setValue(QLatin1String(kHeight), inside.height());
     }
     if (parts & State)
         s.setValue(QLatin1String(kState), maximised ? 2 : (window.isMinimized() ? 1 : 0));

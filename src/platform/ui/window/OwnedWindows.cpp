@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -14,8 +15,7 @@
 namespace
 {
 
-// The window a dialog is centred on until it is framed, and where its frame was put.
-const char* const kCentreOn = "verimoCentreOn";
+// Where a dialog's frame was centred until it is framed.
 const char* const kCentredAt = "verimoCentredAt";
 // Where the dialog's frame stood once framed; a different place at hiding was the user's move.
 const char* const kPlacedAt = "verimoPlacedAt";
@@ -24,6 +24,30 @@ QPointer<QWidget>& mainSlot()
 {
     static QPointer<QWidget> main;
     return main;
+}
+
+// The window each dialog is centred on until it is framed; the owner may be gone by then.
+QHash<const QWidget*, QPointer<QWidget>>& centreOn()
+{
+    static QHash<const QWidget*, QPointer<QWidget>> owners;
+    return owners;
+}
+
+void CentreOn(QWidget& dialog, QWidget* owner)
+{
+    const char* const watched = "verimoCentreWatched";
+    if (!dialog.property(watched).toBool()) {
+        dialog.setProperty(watched, true);
+        QObject::connect(&dialog, &QObject::destroyed, [key = &dialog] { centreOn().remove(key); });
+    }
+    centreOn().insert(&dialog, owner);
+}
+
+// Windows as they were activated, the last one last.
+QList<QPointer<QWidget>>& activations()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
 }
 
 // Places of dialogs the user moved, by the dialog's name.
@@ -57,6 +81,15 @@ bool CanOwn(const QWidget* window, const QWidget& dialog)
         return false;
     const Qt::WindowType type = window->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+}
+
+// The window is the other one or one of its own (a parent's window, and so on).
+bool BelongsTo(const QWidget& window, const QWidget& other)
+{
+    for (const QWidget* w = &window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (w == &other)
+            return true;
+    return false;
 }
 
 // The flags of a dialog-like window that keeps the title bar and buttons of the plain window.
@@ -114,7 +147,7 @@ void PlaceDialog(QWidget& dialog)
     }
     QWidget* owner = OwnedWindows::ownerOf(dialog);
     const QPoint at = owner ? OwnedWindows::centredOver(dialog, *owner) : CentredOnScreen(dialog);
-    dialog.setProperty(kCentreOn, QVariant::fromValue<QObject*>(owner));
+    CentreOn(dialog, owner);
     dialog.setProperty(kCentredAt, at);
     WindowFrame::placeFrame(dialog, at);
 }
@@ -135,11 +168,66 @@ QWidget* OwnedWindows::ownerOf(const QWidget& dialog)
 {
     if (const QWidget* parent = dialog.parentWidget())
         return parent->window();
-    QWidget* active = QApplication::activeWindow();
-    if (CanOwn(active, dialog))
+    // While a modal window is up only it and its own windows take input: one of them raised the
+    // dialog, the modal one where the window system has not activated it yet.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (QWidget* active = QApplication::activeWindow();
+        CanOwn(active, dialog) && (!modal || BelongsTo(*active, *modal)))
         return active;
+    if (CanOwn(modal, dialog))
+        return modal;
+    // Between two windows (one closed, the next not active yet): the last active one still shown.
+    QList<QPointer<QWidget>>& shown = activations();
+    shown.removeAll(nullptr);
+    for (qsizetype i = shown.size() - 1; i >= 0; --i)
+        if (CanOwn(shown[i], dialog) && !qobject_cast<QMessageBox*>(shown[i].data()))
+            return shown[i];
     QWidget* main = mainSlot();
     return CanOwn(main, dialog) ? main : nullptr;
+}
+
+QRect OwnedWindows::barOf(const QWidget& window)
+{
+    QRect bar = WindowFrame::frame(window);
+    if (window.maximumHeight() < QWIDGETSIZE_MAX) {
+        const QMargins frame = WindowFrame::margins(window);
+        bar.setHeight(qMin(bar.height(), window.maximumHeight() + frame.top() + frame.bottom()));
+    }
+    return bar;
+}
+
+QRect OwnedWindows::mainBar()
+{
+    const QWidget* main = mainSlot();
+    if (!main || !main->isVisible() || main->isMinimized())
+        return {};
+    return barOf(*main);
+}
+
+QRect OwnedWindows::roomBesideMain(const QWidget& window, const QRect& frame, const QRect& area)
+{
+    if (&window == mainSlot() || qobject_cast<const QMessageBox*>(&window) || !WindowFrame::hasFrame(window))
+        return area;
+    const QRect bar = mainBar();
+    if (bar.isEmpty() || !frame.intersects(bar) || bar.bottom() < area.top())
+        return area;
+    QRect below = area;
+    below.setTop(bar.bottom() + 1);
+    return below;
+}
+
+void OwnedWindows::activated(QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+        return;
+    QList<QPointer<QWidget>>& shown = activations();
+    shown.removeAll(nullptr);
+    shown.removeAll(&window);
+    shown.append(&window);
+    // The last few are enough to find the one below a closed window.
+    while (shown.size() > 16)
+        shown.removeFirst();
 }
 
 QPoint OwnedWindows::centredOver(const QWidget& window, const QWidget& owner)
@@ -160,17 +248,18 @@ void OwnedWindows::shown(QWidget& window)
 
 void OwnedWindows::resized(QWidget& window)
 {
-    const QVariant centreOn = window.property(kCentreOn);
-    if (!centreOn.isValid() || WindowFrame::isFramed(window))
+    const auto entry = centreOn().constFind(&window);
+    if (entry == centreOn().cend() || WindowFrame::isFramed(window))
         return;
     // Put elsewhere since: that place stays.
     const QMargins frame = WindowFrame::margins(window);
     if (window.geometry().topLeft() - QPoint(frame.left(), frame.top())
         != window.property(kCentredAt).toPoint()) {
-        window.setProperty(kCentreOn, QVariant());
+        centreOn().remove(&window);
         return;
     }
-    const QWidget* owner = qobject_cast<QWidget*>(centreOn.value<QObject*>());
+    // An owner deleted meanwhile leaves the dialog centred on the screen.
+    const QWidget* owner = entry->data();
     const QPoint at = owner ? centredOver(window, *owner) : CentredOnScreen(window);
     window.setProperty(kCentredAt, at);
     WindowFrame::placeFrame(window, at);
@@ -178,13 +267,14 @@ void OwnedWindows::resized(QWidget& window)
 
 void OwnedWindows::framed(QWidget& window)
 {
-    window.setProperty(kCentreOn, QVariant());
+    centreOn().remove(&window);
     if (KeepsMovedPlace(window))
         window.setProperty(kPlacedAt, WindowFrame::frameTopLeft(window));
 }
 
 void OwnedWindows::hidden(QWidget& window)
 {
+    centreOn().remove(&window);
     const QVariant placedAt = window.property(kPlacedAt);
     window.setProperty(kPlacedAt, QVariant());
     if (!placedAt.isValid() || !KeepsMovedPlace(window))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 class QWidget;
 
@@ -17,12 +18,26 @@ public:
     static void setMainWindow(QWidget* window);
     static QWidget* mainWindow();
 
-    // The window a dialog belongs to: its parent's window, else the active window, else the main
-    // window; null when none is shown.
+    // The window a dialog belongs to: its parent's window, else the modal window shown last, else
+    // the active window, else the window activated last that is still shown, else the main
+    // window; null when none is shown. A box raised right after a modal run or as a window opens,
+    // before the window system has told which window is active, so finds the window that raised it.
     static QWidget* ownerOf(const QWidget& dialog);
     // The frame top left that centres the window's frame on the owner's frame.
     static QPoint centredOver(const QWidget& window, const QWidget& owner);
 
+    // The window's frame as far down as its controls reach: a maximised window of limited height
+    // (the main window's bar) is no taller than that.
+    static QRect barOf(const QWidget& window);
+    // The main window's bar while it is shown; empty else.
+    static QRect mainBar();
+    // The part of the area where the window may stand: below the main window's bar when its frame
+    // would cover that bar, else the whole area. The main window itself and message boxes (which
+    // open over the window that raised them) may cover it.
+    static QRect roomBesideMain(const QWidget& window, const QRect& frame, const QRect& area);
+
+    // A window of the program became the active one.
+    static void activated(QWidget& window);
     // Before the window is fitted on the screen as it is shown: its stacking, and a dialog's place.
     static void shown(QWidget& window);
     // A dialog that changes its size before it is framed stays centred.

@@ -19,8 +19,18 @@ namespace
 
 // Where the frame of a window not framed yet was asked to stand.
 const char* const kWantedPlace = "verimoFramePlace";
+// Where the program asked the frame of a window not framed yet to stand, before it was fitted: a
+// window that takes its size as it is shown (a message box) is fitted there again.
+const char* const kAskedPlace = "verimoAskedPlace";
 // Set while the window is shown and the window system has framed it.
 const char* const kFramed = "verimoFramed";
+// The last frame the window had neither maximised nor minimised, its inside then, and the one
+// before it (a maximised window may be resized before it says it is maximised).
+const char* const kNormalFrame = "verimoNormalFrame";
+const char* const kNormalInside = "verimoNormalInside";
+const char* const kNormalBefore = "verimoNormalBefore";
+// Where the program put a window whose place is not to be stored.
+const char* const kUnstoredAt = "verimoUnstoredAt";
 
 QMargins& assumedFrame()
 {
@@ -55,6 +65,71 @@ QRect AvailableArea(const QPoint& at)
     return screen ? screen->availableGeometry() : QRect();
 }
 
+bool IsNormal(const QWidget& window)
+{
+    return !window.isMaximized() && !window.isMinimized() && !window.isFullScreen();
+}
+
+void NoteNormalFrame(QWidget& window)
+{
+    if (!IsNormal(window) || !WindowFrame::hasFrame(window))
+        return;
+    const QRect frame = WindowFrame::frame(window);
+    const QVariant last = window.property(kNormalFrame);
+    if (last.isValid() && last.toRect() == frame)
+        return;
+    window.setProperty(kNormalBefore, last);
+    window.setProperty(kNormalFrame, frame);
+    window.setProperty(kNormalInside, window.geometry());
+}
+
+// The window system may have resized the window to its maximised size just before telling it is
+// maximised: that size was never its normal one.
+void LeftNormalState(QWidget& window)
+{
+    if (WindowFrame::isFramed(window) && window.property(kNormalInside).toRect() == window.geometry()) {
+        window.setProperty(kNormalFrame, window.property(kNormalBefore));
+        window.setProperty(kNormalInside, QVariant());
+    }
+}
+
+// The program moved the window: an unstored place follows it.
+void NoteProgramPlace(QWidget& window)
+{
+    if (window.property(kUnstoredAt).isValid())
+        window.setProperty(kUnstoredAt, WindowFrame::frameTopLeft(window));
+}
+
+void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft);
+
+// Shown, not framed yet, and sized anew: fitted at the place asked for, not where its former size
+// had to stand.
+void RefitAtAskedPlace(QWidget& window)
+{
+    const QVariant asked = window.property(kAskedPlace);
+    if (!asked.isValid() || !window.isVisible() || WindowFrame::isFramed(window))
+        return;
+    const QMargins frame = WindowFrame::margins(window);
+    if (window.geometry().topLeft() - TopLeftOf(frame) != window.property(kWantedPlace).toPoint())
+        return; // put elsewhere since
+    Fit(window, frame, asked.toPoint());
+    window.setProperty(kWantedPlace, window.geometry().topLeft() - TopLeftOf(frame));
+}
+
+// Put below a maximised main window's bar: that place is not stored, and the window goes back to
+// the place it wanted as it is next shown, unless it was moved meanwhile.
+void KeepPlaceBelowMaximisedMain(QWidget& window, QPoint wanted)
+{
+    const QWidget* main = OwnedWindows::mainWindow();
+    if (!main || IsNormal(*main) || window.property(kUnstoredAt).isValid())
+        return;
+    window.setProperty(kUnstoredAt, wanted);
+    WindowFrame::placeWhenShown(window, [wanted](QWidget& shown) {
+        if (WindowFrame::isPlaceUnstored(shown))
+            WindowFrame::placeFrame(shown, wanted);
+    });
+}
+
 // What the window's controls need, so that none is squeezed.
 QSize LeastSize(const QWidget& window)
 {
@@ -67,16 +142,28 @@ QSize LeastSize(const QWidget& window)
 // Fits the window, its frame of the given margins wanted at the point.
 void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
 {
+    // A window never sized takes the size of its contents as it is shown, and is fitted then.
+    if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
+        return;
     const QSize size = window.size();
     const QRect area = AvailableArea(QRect(frameTopLeft, size.grownBy(frame)).center());
     if (area.isEmpty())
         return;
-    const QSize least = LeastSize(window).boundedTo(area.size().shrunkBy(frame));
+    const QSize needed = LeastSize(window);
+    QSize least = needed.boundedTo(area.size().shrunkBy(frame));
+    QRect inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, area);
+    // Not over the main window's menu and buttons, where there is room below them.
+    const QRect below = OwnedWindows::roomBesideMain(window, inside.marginsAdded(frame), area);
+    if (below != area && below.height() >= needed.height() + frame.top() + frame.bottom()) {
+        least = needed.boundedTo(below.size().shrunkBy(frame));
+        inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, below);
+        KeepPlaceBelowMaximisedMain(window, frameTopLeft);
+    }
     if (least != window.minimumSize())
         window.setMinimumSize(least);
-    const QRect inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, area);
     if (inside != window.geometry())
         window.setGeometry(inside);
+    NoteProgramPlace(window);
 }
 
 // Fits every window as it is shown and again once the window system has framed it; menus, tool
@@ -101,8 +188,29 @@ protected:
             }
             break;
         case QEvent::Resize:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                auto* window = static_cast<QWidget*>(watched);
+                OwnedWindows::resized(*window);
+                RefitAtAskedPlace(*window);
+                NoteNormalFrame(*window);
+            }
+            break;
+        case QEvent::Move:
             if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-                OwnedWindows::resized(*static_cast<QWidget*>(watched));
+                NoteNormalFrame(*static_cast<QWidget*>(watched));
+            break;
+        case QEvent::WindowStateChange:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+                auto* window = static_cast<QWidget*>(watched);
+                if (IsNormal(*window))
+                    NoteNormalFrame(*window);
+                else if (window->isMaximized() || window->isFullScreen())
+                    LeftNormalState(*window);
+            }
+            break;
+        case QEvent::WindowActivate:
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
+                OwnedWindows::activated(*static_cast<QWidget*>(watched));
             break;
         case QEvent::Expose:
             if (!awaiting_.isEmpty() && watched->isWindowType())
@@ -146,15 +254,19 @@ private:
 
     static void framed(QWidget& window, const QMargins& frame)
     {
-        if (!frame.isNull())
+        // A maximised window's frame lacks its borders.
+        if (!frame.isNull() && IsNormal(window))
             assumedFrame() = frame;
         const QVariant asked = window.property(kWantedPlace);
         const QPoint wanted
             = asked.isValid() ? asked.toPoint() : window.geometry().topLeft() - TopLeftOf(frame);
         window.setProperty(kWantedPlace, QVariant());
+        window.setProperty(kAskedPlace, QVariant());
         window.setProperty(kFramed, true);
         if (!window.isMaximized() && !window.isFullScreen())
             Fit(window, frame, wanted);
+        NoteNormalFrame(window);
+        NoteProgramPlace(window);
         OwnedWindows::framed(window);
     }
 
@@ -194,14 +306,27 @@ QPoint WindowFrame::frameTopLeft(const QWidget& window)
     const QVariant wanted = window.property(kWantedPlace);
     if (wanted.isValid() && !WindowFrame::isFramed(window))
         return wanted.toPoint();
-    const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
-    return inside.topLeft() - TopLeftOf(margins(window));
+    return window.geometry().topLeft() - TopLeftOf(margins(window));
 }
 
 QRect WindowFrame::frame(const QWidget& window)
 {
-    const QRect inside = window.isMaximized() ? window.normalGeometry() : window.geometry();
-    return QRect(frameTopLeft(window), inside.size().grownBy(margins(window)));
+    return QRect(frameTopLeft(window), window.size().grownBy(margins(window)));
+}
+
+QRect WindowFrame::normalFrame(const QWidget& window)
+{
+    if (IsNormal(window))
+        return frame(window);
+    QRect normal = window.property(kNormalFrame).toRect();
+    if (!normal.isValid()) {
+        const QRect inside = window.normalGeometry();
+        normal = inside.isValid() ? inside.marginsAdded(assumedFrame())
+                                  : QRect(frameTopLeft(window), window.size().grownBy(assumedFrame()));
+    }
+    // Never narrower than its controls need.
+    normal.setSize(normal.size().expandedTo(window.minimumSize().grownBy(assumedFrame())));
+    return normal;
 }
 
 QPoint WindowFrame::centredIn(const QRect& area, QSize frameSize)
@@ -213,14 +338,33 @@ QPoint WindowFrame::centredIn(const QRect& area, QSize frameSize)
 void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
 {
     pendingPlaces().remove(&window);
+    window.setProperty(kUnstoredAt, QVariant());
     const QMargins frame = margins(window);
-    window.setGeometry(QRect(frameTopLeft + TopLeftOf(frame), window.size()));
+    if (window.testAttribute(Qt::WA_Resized) || window.isVisible())
+        window.setGeometry(QRect(frameTopLeft + TopLeftOf(frame), window.size()));
+    else
+        window.move(frameTopLeft + TopLeftOf(frame));
     if (WindowFrame::isFramed(window)) {
         window.setProperty(kWantedPlace, QVariant());
+        window.setProperty(kAskedPlace, QVariant());
         Fit(window, frame, frameTopLeft);
     } else {
         window.setProperty(kWantedPlace, frameTopLeft);
+        window.setProperty(kAskedPlace, frameTopLeft);
     }
+    NoteNormalFrame(window);
+}
+
+void WindowFrame::placeFrameUnstored(QWidget& window, QPoint frameTopLeft)
+{
+    placeFrame(window, frameTopLeft);
+    window.setProperty(kUnstoredAt, WindowFrame::frameTopLeft(window));
+}
+
+bool WindowFrame::isPlaceUnstored(const QWidget& window)
+{
+    const QVariant at = window.property(kUnstoredAt);
+    return at.isValid() && at.toPoint() == frameTopLeft(window);
 }
 
 void WindowFrame::placeWhenShown(QWidget& window, std::function<void(QWidget&)> place)
@@ -253,6 +397,8 @@ void WindowFrame::fitOnScreen(QWidget& window)
     Fit(window, frame, wanted);
     if (window.property(kWantedPlace).isValid())
         window.setProperty(kWantedPlace, window.geometry().topLeft() - TopLeftOf(frame));
+    NoteProgramPlace(window);
+    NoteNormalFrame(window);
 }
 
 void WindowFrame::keepWindowsOnScreen()

@@ -28,12 +28,21 @@ public:
     static QMargins margins(const QWidget& window);
     // The frame's top left: where it was asked to stand until the window is framed.
     static QPoint frameTopLeft(const QWidget& window);
-    // The frame on the screen: its top left and the inside grown by the margins.
+    // The frame on the screen: its top left and the inside grown by the margins; a maximised
+    // window's as it stands now.
     static QRect frame(const QWidget& window);
+    // The frame the window has when it is neither maximised nor minimised: the last one it had
+    // shown so, else the place and size it was given before.
+    static QRect normalFrame(const QWidget& window);
     // The top left of a frame of the size centred in the area.
     static QPoint centredIn(const QRect& area, QSize frameSize);
     // Puts the window's frame at the point (moved inside the screen once it is shown).
     static void placeFrame(QWidget& window, QPoint frameTopLeft);
+    // The same for a place the program derived from a passing state of another window (a
+    // maximised main window): it is not stored (FormPlacement) while the window stays there.
+    static void placeFrameUnstored(QWidget& window, QPoint frameTopLeft);
+    // True while the window stands where placeFrameUnstored put it.
+    static bool isPlaceUnstored(const QWidget& window);
     // Runs `place` as the window is next shown, unless its frame is placed otherwise first: for a
     // place beside another window, whose frame is known only once that one is shown.
     static void placeWhenShown(QWidget& window, std::function<void(QWidget&)> place);
