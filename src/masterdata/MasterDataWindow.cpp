@@ -218,7 +218,12 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         sideLayout_->addWidget(b);
     }
     sideLayout_->addStretch(1);
-    middle->addWidget(Panel2);
+    if (spec.sideScrolls) {
+        sideArea_ = OverflowScroll(Panel2, Qt::Vertical, this);
+        middle->addWidget(sideArea_);
+    } else {
+        middle->addWidget(Panel2);
+    }
     outer->addLayout(middle, 1);
 
     PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
@@ -284,6 +289,13 @@ void MasterDataWindow::finishSetup()
     PageControl1->setFixedHeight(pagesHeight);
     pagesArea_->setFixedHeight(pagesHeight);
     pagesArea_->setVisible(!PageControl1->isHidden());
+    if (sideArea_) {
+        // As high as every side button needs; placing it gives up what the screen lacks.
+        sideArea_->setMinimumHeight(Panel2->minimumSizeHint().height());
+        const int full = layout()->totalMinimumSize().height();
+        sideArea_->setMinimumHeight(0);
+        resize(width(), std::max(height(), full));
+    }
     PlaceBelowMainForm(this, 0, 0, 0);
     if (!PageControl1->isHidden()) {
         const QMargins margins = layout()->contentsMargins();

@@ -69,6 +69,8 @@ struct MasterDataSpec {
     int minWidth = 780;
     int minHeight = 510;
     int pagesHeight = 228;
+    // The side panel's buttons scroll where the screen is too low for all of them.
+    bool sideScrolls = false;
 };
 
 // The shared frame of the master-data windows: a tool bar (navigator, search box, post and
@@ -159,6 +161,7 @@ private:
     MasterDataSpec spec_;
     QBoxLayout* sideLayout_;
     QScrollArea* pagesArea_; // scrolls the pages sideways on a narrow screen
+    QScrollArea* sideArea_ = nullptr; // scrolls the side panel on a low screen (sideScrolls)
     FormPlacement placement_;
     QString sortField_;
     bool deleteRemoved_ = false;

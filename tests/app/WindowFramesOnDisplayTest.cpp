@@ -238,10 +238,7 @@ QStringList WalkTheMainMenu(
                 if (!screen.contains(frame))
                     faults << name
                             + QStringLiteral(": \"%1\" at %2 outside the screen").arg(title, Place(frame));
-                // A window taller than the room below the bar can only cover it (its controls need
-                // that height, which the sweep of the windows checks).
-                const bool roomBelow = frame.height() <= screen.bottom() - bar.bottom();
-                if (!IsBox(title) && roomBelow && frame.intersects(bar))
+                if (!IsBox(title) && frame.intersects(bar))
                     faults << name
                             + QStringLiteral(": \"%1\" at %2 over the main window's menu and buttons (%3)")
                                   .arg(title, Place(frame), Place(bar));

@@ -9,10 +9,12 @@
 #include "core/startup/Hooks.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/window/OwnedWindows.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/orders/AuftEdit.h"
 #include "sales/quotations/AngEdit.h"
+#include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 
@@ -62,6 +64,12 @@ TEST_F(EditorsOnScreen, EveryDocumentEditorShowsFourLineRowsInsideTheScreen)
                     EXPECT_TRUE(area.contains(ed->frameGeometry()))
                         << "frame " << ed->frameGeometry().x() << ',' << ed->frameGeometry().y() << ' '
                         << ed->frameGeometry().width() << 'x' << ed->frameGeometry().height();
+                    if (F_TuloMain) {
+                        const QRect bar = OwnedWindows::barOf(*F_TuloMain);
+                        EXPECT_FALSE(ed->frameGeometry().intersects(bar))
+                            << "frame " << ed->frameGeometry().y() << " over the main window's bar to "
+                            << bar.bottom();
+                    }
                     const int row = ed->Grid->verticalHeader()->defaultSectionSize();
                     EXPECT_GE(ed->Grid->viewport()->height(), kLineRows * row)
                         << "rows in view: " << double(ed->Grid->viewport()->height()) / row << " of a window "

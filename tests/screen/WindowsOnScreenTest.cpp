@@ -213,11 +213,7 @@ QStringList WindowFaults(QWidget& window)
     // The main window's menu and buttons stay in sight; a box opens over the window that raised it.
     if (F_TuloMain && &window != F_TuloMain && !qobject_cast<QMessageBox*>(&window)) {
         const QRect bar = OwnedWindows::barOf(*F_TuloMain);
-        // Only where its controls leave it room below the bar.
-        const int least
-            = (window.layout() ? window.layout()->totalMinimumSize() : window.minimumSize()).height()
-            + window.frameGeometry().height() - window.height();
-        if (window.frameGeometry().intersects(bar) && screen.bottom() - bar.bottom() >= least)
+        if (window.frameGeometry().intersects(bar))
             faults << QStringLiteral(
                 "frame %1,%2 %3x%4 over the main window's menu and buttons (%5,%6 %7x%8)")
                           .arg(window.frameGeometry().x())

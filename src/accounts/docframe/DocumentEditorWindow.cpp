@@ -30,6 +30,7 @@
 #include "platform/ui/DbText.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/OverflowScroll.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +45,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -146,7 +148,9 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     TsZusatzadr = NewNamed<QWidget>("TsZusatzadr", PageControl1);
     PageControl1->addTab(TsPositionen, QStringLiteral("Positionen"));
     if (spec.documentPages) {
-        PageControl1->addTab(TsZusatztexte, QStringLiteral("Zusatztexte"));
+        // The texts scroll on a low screen rather than take room from the lines.
+        PageControl1->addTab(
+            OverflowScroll(TsZusatztexte, Qt::Vertical, PageControl1), QStringLiteral("Zusatztexte"));
         PageControl1->addTab(TsZusatzadr, QStringLiteral("Zusatzadr."));
     } else {
         TsZusatztexte->hide();

@@ -167,20 +167,17 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     auto* kurz = NewNamed<DbEdit>("EditKurztext", lineInfo);
     kurz->bind(spec().lineSource, QStringLiteral("S_Kurztext"));
     info->addWidget(kurz, 1);
+    // The interval beside them, as in the order editor: the lines keep the height.
+    info->addWidget(new QLabel(QStringLiteral("Ausführung"), lineInfo));
+    auto* ivText = NewNamed<DbEdit>("EditAusfuehrung", lineInfo);
+    ivText->bind(spec().lineSource, QStringLiteral("AusIntText"));
+    ivText->setDataReadOnly(true);
+    info->addWidget(ivText, 1);
     auto* positions = static_cast<QVBoxLayout*>(TsPositionen->layout());
     positions->insertWidget(1, lineInfo);
 
-    // The long text and the interval under the grid.
+    // The long text under the grid.
     addLineTextMemo(3, [this] { editLineText(); });
-    auto* interval = new QWidget(TsPositionen);
-    auto* iv = new QHBoxLayout(interval);
-    iv->setContentsMargins(0, 0, 0, 0);
-    iv->addWidget(new QLabel(QStringLiteral("Ausführung"), interval));
-    auto* ivText = NewNamed<DbEdit>("EditAusfuehrung", interval);
-    ivText->bind(spec().lineSource, QStringLiteral("AusIntText"));
-    ivText->setDataReadOnly(true);
-    iv->addWidget(ivText, 1);
-    positions->insertWidget(4, interval);
 
     connect(Grid, &DbGrid::dblClick, this, [this] { gridCommand(false); });
     Grid->onKeyDown = [this, frameKeys = Grid->onKeyDown](int& key, Qt::KeyboardModifiers m) {
