@@ -1,15 +1,18 @@
 // The census: every window of the tables opened with the data it needs, offscreen at 1280 x 1024,
 // and every text its users look for found among the texts it shows (on any of its pages), every
 // amount column of its lists in view without scrolling. A failure names the window and what is
-// missing.
+// missing. The same windows also on the screen: inside it, clear of the main window's bar, no
+// control squeezed or covering another (at 1024 x 768 too, and with the main window maximised).
 #include "Census.h"
 
 #include "MenuSweep.h"
+#include "WindowFaults.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 
@@ -174,6 +177,32 @@ QStringList Faults(const CensusEntry& entry)
 
 using Census = FreshProgramFolder;
 
+// The rows the windows of the census need, added once the program runs, and the census's tables.
+std::vector<CensusEntry> CensusWithItsRows()
+{
+    AddFirstRows();
+    // An object of the customer, a staff member, a supplier and a cost type: windows with an empty
+    // table open without the pages and sub-windows of a record.
+    AddRows({
+        {"Objekte.DB",
+            {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001}, {"O_Aktiv", true}}},
+        {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
+        {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
+        {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
+        {"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "FENSTERREINIGUNG"}}},
+        {"ObjTaet.db", {{"TS_ID", 1}, {"TS_Objekt", 12}, {"TS_Taetigkeit", 1}, {"TS_Modus", 1}}},
+    });
+    // The objects were stored after the program had read its objects table: fetched as its
+    // refresh of a shown window does, so the object window has a current object with services.
+    DataModule1->TabObjekt->refresh();
+    std::vector<CensusEntry> table = ShellAndMasterDataCensus();
+    for (CensusEntry& entry : DocumentsPlanningAndWorkTimeCensus())
+        table.push_back(std::move(entry));
+    return table;
+}
+
+using CensusOnScreen = FreshProgramFolder;
+
 } // namespace
 
 TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
@@ -181,26 +210,7 @@ TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
     ScopedMessageScript boxes;
     int entries = 0;
     AppHooks().shell.RunMessageLoop = [&] {
-        AddFirstRows();
-        // An object of the customer, a staff member, a supplier and a cost type: windows with an empty table
-        // open without the pages and sub-windows of a record.
-        AddRows({
-            {"Objekte.DB",
-                {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001},
-                    {"O_Aktiv", true}}},
-            {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
-            {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
-            {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
-            {"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "FENSTERREINIGUNG"}}},
-            {"ObjTaet.db", {{"TS_ID", 1}, {"TS_Objekt", 12}, {"TS_Taetigkeit", 1}, {"TS_Modus", 1}}},
-        });
-        // The objects were stored after the program had read its objects table: fetched as its
-        // refresh of a shown window does, so the object window has a current object with services.
-        DataModule1->TabObjekt->refresh();
-        std::vector<CensusEntry> table = ShellAndMasterDataCensus();
-        for (CensusEntry& entry : DocumentsPlanningAndWorkTimeCensus())
-            table.push_back(std::move(entry));
-        for (const CensusEntry& entry : table) {
+        for (const CensusEntry& entry : CensusWithItsRows()) {
             SCOPED_TRACE(entry.window.toStdString());
             boxes->clear();
             ++entries;
@@ -209,6 +219,39 @@ TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
             EXPECT_TRUE(faults.isEmpty())
                 << entry.window.toStdString() << ": " << faults.join(QStringLiteral("; ")).toStdString()
                 << "\nboxes: " << boxes->texts().join(QStringLiteral(" | ")).toStdString();
+        }
+        return 0;
+    };
+    ModalScript user({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk) << boxes->texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(entries, 0);
+}
+
+// The windows of the census, which the main menu's windows open, on the screen as the sweep of the
+// main menu looks at those (1280 x 1024 or 1024 x 768, the main window normal or maximised).
+TEST_F(CensusOnScreen, EveryWindowOfTheCensusFitsTheScreen)
+{
+    ScopedMessageScript boxes;
+    int entries = 0;
+    const bool maximised = qEnvironmentVariable("VERIMO_TEST_MAIN") == QLatin1String("maximised");
+    AppHooks().shell.RunMessageLoop = [&] {
+        if (maximised)
+            F_TuloMain->showMaximized();
+        else
+            F_TuloMain->show();
+        QApplication::processEvents();
+        for (const CensusEntry& entry : CensusWithItsRows()) {
+            SCOPED_TRACE(entry.window.toStdString());
+            boxes->clear();
+            ++entries;
+            QStringList faults;
+            entry.open([&](QWidget& window) {
+                QApplication::processEvents();
+                for (const QString& fault : WindowFaults(window))
+                    faults << window.objectName() + QStringLiteral(": ") + fault;
+            });
+            EXPECT_TRUE(faults.isEmpty())
+                << entry.window.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
         }
         return 0;
     };

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <array>
@@ -26,6 +27,10 @@ namespace
 
 constexpr int kDefRgListRows = 120;
 constexpr int kDefRgRowHeight = 19;
+constexpr int kDefRgMonthWidth = 90;
+constexpr int kDefRgDayWidth = 20;
+// Below this the list scrolls its columns sideways; its help text wraps to its width.
+constexpr int kDefRgLeastListWidth = 200;
 
 // Windows colour values 0x00BBGGRR of periods 1..12, repeated.
 constexpr std::array<unsigned, 12> kDefRgPeriodColors = {0xFFFFE9, 0xD9FFD9, 0xFFD9D9, 0xC9FFFF, 0xFFEEE9,
@@ -70,10 +75,12 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     GridDays->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridDays->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridDays->setSelectionMode(QAbstractItemView::NoSelection);
-    GridDays->setColumnWidth(0, 90);
+    // Days as wide as in the date range dialog: two digits fit, and the list keeps room beside
+    // them on a screen 1024 pixels wide.
+    GridDays->setColumnWidth(0, kDefRgMonthWidth);
     for (int c = 1; c < kRgGridColumns; ++c)
-        GridDays->setColumnWidth(c, 24);
-    GridDays->setFixedSize(90 + 31 * 24 + 4, kRgGridRows * kDefRgRowHeight + 4);
+        GridDays->setColumnWidth(c, kDefRgDayWidth);
+    GridDays->setFixedSize(kDefRgMonthWidth + 31 * kDefRgDayWidth + 4, kRgGridRows * kDefRgRowHeight + 4);
     GridDays->viewport()->installEventFilter(this);
     GridDays->setMouseTracking(false);
 
@@ -85,9 +92,14 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     for (int c = 1; c < 5; ++c)
         GridList->setColumnWidth(c, 90);
     const char* titles[5] = {"Nr", "Beginn", "Ende", "Rechnungsdatum", "Erstelldatum"};
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < 5; ++c) {
         GridList->item(0, c)->setText(QString::fromUtf8(titles[c]));
+        // A title is read whole ("Rechnungsdatum").
+        const int title = GridList->fontMetrics().horizontalAdvance(GridList->item(0, c)->text()) + 12;
+        GridList->setColumnWidth(c, qMax(GridList->columnWidth(c), title));
+    }
     connect(GridList, &QTableWidget::cellClicked, this, [this](int row, int) { ListRowClicked(row); });
+    GridList->setMinimumWidth(kDefRgLeastListWidth);
 
     LabelHelp = NewNamed<QLabel>("LabelHelp", this);
     LabelHelp->setText(QStringLiteral(
@@ -128,6 +140,16 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
 
+    // Wide enough for all the list's columns and the help text in its lines, where the screen has
+    // the room.
+    int listWidth = GridList->frameWidth() * 2 + GridList->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < GridList->columnCount(); ++c)
+        listWidth += GridList->columnWidth(c);
+    const QMargins margins = layout->contentsMargins();
+    const int sideWidth = qMax(listWidth, LabelHelp->sizeHint().width());
+    LabelHelp->setWordWrap(true);
+    resize(margins.left() + GridDays->width() + top->spacing() + sideWidth + margins.right(),
+        sizeHint().height());
     FormPlacement(QStringLiteral("VRPlan01.ini"), QStringLiteral("RgTermin")).restoreWindow(*this);
     RedrawGrids();
 }

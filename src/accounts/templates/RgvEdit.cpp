@@ -136,7 +136,8 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
         QStringLiteral("R_Beschreibung"), 2);
     btnBerechnen = NewNamed<QPushButton>("btnBerechnen", QStringLiteral("Berechnen"), HeaderPanel);
     connect(btnBerechnen, &QPushButton::clicked, this, [this] { RunDbAction([this] { berechnen(); }); });
-    g->addWidget(btnBerechnen, 6, 0);
+    // Below the description, beside postcode and town: the address's labels keep their column.
+    g->addWidget(btnBerechnen, 7, 4);
 
     // Line buttons; F3/F4 act in the grid, F6 in the window. The take-over works from the header
     // too: its button is no line command and is disabled only while the long text is edited.

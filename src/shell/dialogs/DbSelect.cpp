@@ -35,7 +35,8 @@ namespace
 
 constexpr int kPanel1Height = 41;
 constexpr int kPanel2Height = 43;
-constexpr int kPanelREHeight = 49;
+// High enough for the texts' boxes with their scroll bars.
+constexpr int kPanelREHeight = 72;
 
 QTextEdit* richEdit(QWidget* parent, const char* name)
 {
@@ -81,8 +82,6 @@ TF_DbSelect::TF_DbSelect(QWidget* parent)
     frameLayout()->addWidget(PanelRE);
 
     addButtonStrip(kPanel2Height);
-    Panel2->layout()->setContentsMargins(8, 0, 0, 0);
-    Panel3->layout()->setContentsMargins(0, 0, 8, 0);
 
     DsSelect = NewNamed<DataSource>("DsSelect", this);
     DsSelect->setAutoEdit(false);

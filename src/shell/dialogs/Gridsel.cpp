@@ -83,7 +83,10 @@ TGridselDlg::TGridselDlg(QWidget* parent)
 
     PanelBottom = NewNamed<QFrame>("PanelBottom", this);
     PanelBottom->setFixedHeight(kBottomPanelHeight);
-    FillOkCancelRow(this, new QHBoxLayout(PanelBottom), BitBtn1, CancelBtn,
+    auto* bottom = new QHBoxLayout(PanelBottom);
+    // The strip is only a little higher than its buttons: no margins above and below them.
+    bottom->setContentsMargins(8, 0, 8, 0);
+    FillOkCancelRow(this, bottom, BitBtn1, CancelBtn,
         {.okName = "BitBtn1", .cancelName = "CancelBtn", .placement = OkCancelLook::Apart});
     layout->addWidget(PanelBottom);
 

@@ -48,10 +48,13 @@ void TPickerDialog::addButtonStrip(int height)
 {
     Panel2 = NewPickerPanel(this, "Panel2", height);
     auto* bottom = new QHBoxLayout(Panel2);
+    // The strip is only a little higher than its buttons: no margins above and below them.
+    bottom->setContentsMargins(8, 0, 0, 0);
     btnOK = NewNamed<QPushButton>("btnOK", QStringLiteral("&OK"), Panel2);
     btnOK->setDefault(true);
     Panel3 = NewNamed<QFrame>("Panel3", Panel2);
     auto* right = new QHBoxLayout(Panel3);
+    right->setContentsMargins(0, 0, 8, 0);
     btnCancel = NewNamed<QPushButton>("btnCancel", QStringLiteral("&Abbrechen"), Panel3);
     btnCancel->setAutoDefault(false);
     right->addWidget(btnCancel);

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLayout>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,6 +31,8 @@ RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
     EditToolBar = NewNamed<QToolBar>("EditToolBar", this);
     EditToolBar->setFixedHeight(kToolBarHeight);
     EditToolBar->setIconSize(QSize(24, 24));
+    // The bar is just high enough for its buttons: no margins of the style's around them.
+    EditToolBar->layout()->setContentsMargins(2, 1, 2, 1);
     // The tool bar is the tab stop after the editor: reaching it ends the editing.
     EditToolBar->setFocusPolicy(Qt::TabFocus);
 
