@@ -28,7 +28,7 @@ namespace
 constexpr int kDefRgListRows = 120;
 constexpr int kDefRgRowHeight = 19;
 constexpr int kDefRgMonthWidth = 90;
-constexpr int kDefRgDayWidth = 20;
+constexpr int kDefRgDayWidth = 22;
 // Below this the list scrolls its columns sideways; its help text wraps to its width.
 constexpr int kDefRgLeastListWidth = 200;
 
@@ -75,8 +75,10 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     GridDays->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridDays->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridDays->setSelectionMode(QAbstractItemView::NoSelection);
-    // Days as wide as in the date range dialog: two digits fit, and the list keeps room beside
-    // them on a screen 1024 pixels wide.
+    // Days just wide enough for two digits: the list keeps room beside them on a screen 1024
+    // pixels wide.
+    GridDays->horizontalHeader()->setMinimumSectionSize(kDefRgDayWidth);
+    GridDays->setTextElideMode(Qt::ElideNone);
     GridDays->setColumnWidth(0, kDefRgMonthWidth);
     for (int c = 1; c < kRgGridColumns; ++c)
         GridDays->setColumnWidth(c, kDefRgDayWidth);
