@@ -28,9 +28,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
 
@@ -201,6 +203,20 @@ std::vector<CensusEntry> CensusWithItsRows()
     return table;
 }
 
+// Esc in the focused control closes the window; one that first ends a step of its own (an edit)
+// closes at a later Esc.
+bool ClosesWithEscape(QWidget& window)
+{
+    const QPointer<QWidget> shown = &window;
+    for (int press = 0; press < 3; ++press) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && focus->window() == &window ? focus : &window, Qt::Key_Escape);
+        if (QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 200))
+            return true;
+    }
+    return false;
+}
+
 using CensusOnScreen = FreshProgramFolder;
 
 } // namespace
@@ -228,7 +244,8 @@ TEST_F(Census, EveryWindowShowsTheTextsItsUsersLookFor)
 }
 
 // The windows of the census, which the main menu's windows open, on the screen as the sweep of the
-// main menu looks at those (1280 x 1024 or 1024 x 768, the main window normal or maximised).
+// main menu looks at those (1280 x 1024 or 1024 x 768, the main window normal or maximised); Esc
+// closes each.
 TEST_F(CensusOnScreen, EveryWindowOfTheCensusFitsTheScreen)
 {
     ScopedMessageScript boxes;
@@ -249,6 +266,8 @@ TEST_F(CensusOnScreen, EveryWindowOfTheCensusFitsTheScreen)
                 QApplication::processEvents();
                 for (const QString& fault : WindowFaults(window))
                     faults << window.objectName() + QStringLiteral(": ") + fault;
+                if (&window != F_TuloMain && !ClosesWithEscape(window))
+                    faults << window.objectName() + QStringLiteral(": Esc leaves it open");
             });
             EXPECT_TRUE(faults.isEmpty())
                 << entry.window.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
