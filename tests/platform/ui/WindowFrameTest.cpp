@@ -202,6 +202,22 @@ TEST(WindowFrame, DialogOpensOverItsWindow)
     }
 }
 
+// A tool window (a progress panel) is shown to the window system as a dialog transient for its
+// window: only then does the window system keep it over that window when the window is activated.
+TEST(WindowFrame, ToolWindowStandsOverItsWindow)
+{
+    QWidget owner;
+    owner.setGeometry(200, 150, 500, 400);
+    ShowAndFrame(owner);
+    QWidget panel(&owner, Qt::Tool);
+    panel.resize(200, 80);
+    ShowAndFrame(panel);
+    ASSERT_NE(panel.windowHandle(), nullptr);
+    EXPECT_EQ(panel.windowHandle()->transientParent(), owner.windowHandle());
+    EXPECT_EQ(panel.windowHandle()->flags() & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_EQ(panel.windowType(), Qt::Tool);
+}
+
 // A dialog hidden before it was framed, its owner deleted, then resized and shown again, opens on
 // the screen without touching the deleted owner.
 TEST(WindowFrame, DialogOutlivesTheWindowItWasCentredOn)

@@ -126,6 +126,19 @@ void StackOverOwner(QWidget& dialog)
         handle->setTransientParent(owner->windowHandle());
 }
 
+// A tool window (a progress panel) stands over its window as a dialog does: the window system
+// keeps a tool window transient for it above it only when it is of a dialog type.
+void StackToolOverOwner(QWidget& tool)
+{
+    QWindow* handle = tool.windowHandle();
+    if (!handle || !WindowFrame::hasFrame(tool))
+        return;
+    StackOverOwner(tool);
+    const Qt::WindowFlags flags = (handle->flags() & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (handle->flags() != flags)
+        handle->setFlags(flags);
+}
+
 QPoint CentredOnScreen(const QWidget& window)
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -240,6 +253,8 @@ void OwnedWindows::shown(QWidget& window)
     const Qt::WindowType type = window.windowType();
     if (type == Qt::Window) {
         StackOverMain(window);
+    } else if (type == Qt::Tool) {
+        StackToolOverOwner(window);
     } else if (IsDialog(window)) {
         StackOverOwner(window);
         PlaceDialog(window);
