@@ -112,6 +112,8 @@ void BerichtBrowser::buildGrids()
     Navigator->setDataSource(objectSource_);
 
     GridObjekt = addGrid("GridObjekt", objectSource_, kBrowserObjectColumns);
+    // Its three columns in view: the reports beside it take what is left.
+    GridObjekt->setKeepAllColumnsInView(true);
     search_ = new GridSearch(EditSearch, GridSearch::ListKeys, this);
     search_->setGrid(GridObjekt);
     // The navigator rests while the search box has the focus.
