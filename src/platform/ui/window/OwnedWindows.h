@@ -9,9 +9,9 @@ class QWidget;
 // the main window: the window system keeps it above the main window (a dialog-like window of
 // it), so a click on the main window never hides it. A dialog or message box belongs to the
 // window that raised it and opens centred on it, unless its place was set; a dialog the user
-// moved opens there again while the program runs. A tool window (a progress panel) stands over its
-// window as a dialog does. The steps are taken by the window keeper of
-// WindowFrame as windows are shown, resized, framed and hidden.
+// moved opens there again while the program runs. A tool window (a progress panel) stands over
+// its window as a dialog does. The steps are taken by the window keeper of WindowFrame as windows
+// are shown, resized, framed and hidden.
 class OwnedWindows
 {
 public:
