@@ -12,6 +12,7 @@
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/texts/RtfDlg.h"
+#include "support/FileDialogAnswer.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -353,8 +354,7 @@ TEST_F(AdrBookWindowTest, SerialLetterGoesToTheMarkedAddressesAndNotesTheDispatc
     ModalScript script({[&](QWidget* modal) {
                             auto* dialog = qobject_cast<QFileDialog*>(modal);
                             ASSERT_NE(dialog, nullptr);
-                            dialog->selectFile(body);
-                            QMetaObject::invokeMethod(dialog, "accept");
+                            AcceptFileDialogWith(dialog, body);
                         },
         [](QWidget* modal) {
             ASSERT_NE(qobject_cast<TF_Rtfdlg*>(modal), nullptr);

@@ -183,6 +183,41 @@ TEST_F(ArtikelWindowTest, PriceFieldsKeepWhatWasTypedAndTheEditorOpensOnlyByItsC
     QTRY_COMPARE(opened.size(), 1);
 }
 
+// The list of VAT rates is closed while the window is inactive: the rate keeps its text meanwhile,
+// and another article shows its own rate once the window is back.
+TEST_F(ArtikelWindowTest, VatRateKeepsItsTextWhileTheWindowIsInactive)
+{
+    addArtikel(1, 0, "000001", "KLEBER", {{"A_Mwst", 1}});
+    addArtikel(2, 0, "000002", "LEIM", {{"A_Mwst", 2}});
+    TF_Artikel& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* vat = FindChildNamed<DbLookupComboBox>(&w, "DBLuCbMwst");
+    ASSERT_NE(vat, nullptr);
+    ASSERT_EQ(current("A_ID"), QStringLiteral("1"));
+    const auto shows = [vat](const char* text) {
+        EXPECT_EQ(vat->currentText(), QString::fromUtf8(text));
+        EXPECT_EQ(vat->placeholderText(), QString()) << "no bare key in grey";
+    };
+    shows("Mwst 19 %");
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Objekte"));
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(w.Qmwst->isActive());
+    shows("Mwst 19 %");
+
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.Qmwst->isActive());
+    shows("Mwst 19 %");
+    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Next));
+    ASSERT_EQ(current("A_ID"), QStringLiteral("2"));
+    shows("Mwst 7 %");
+}
+
 TEST_F(ArtikelWindowTest, CopyStaysInTheStockWithoutStockFigures)
 {
     addArtikel(1, 0, "000001", "ZENTRAL");

@@ -5,12 +5,14 @@
 #include "core/base/InterruptionPoint.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
 
 #include <csignal>
 #include <map>
+#include <string>
 
 namespace
 {
@@ -32,25 +34,53 @@ protected:
     }
 };
 
-// The peer: the same client folder, a run that kills itself at the n-th point it passes.
+// The peer: the same client folder, a run that kills itself at the n-th point it passes. It makes
+// no fresh client of its own: that would be most of its disk writes, and all for nothing.
 class RecurringRunCrashPeer : public DataModuleFixture
 {
+protected:
+    void SetUp() override { }
 };
 
-enum class PeerEnd { Hung, Killed, Finished };
+enum class PeerEnd { NotStarted, Hung, Killed, Finished };
+
+struct PeerRun {
+    PeerEnd end;
+    int exitCode;
+    std::string output; // what the peer printed, or why it did not start
+};
+
+// A peer slowed down by a loaded machine is waited for until it has ended; only one still running
+// after this long counts as hung.
+constexpr int kPeerGuardMs = 5 * 60 * 1000;
 
 // Killed, or finished by itself when fewer points were left than asked.
-PeerEnd RunKilledPeer(const QString& home, int occurrence)
+PeerRun RunKilledPeer(const QString& home, int occurrence)
 {
     QProcess peer;
+    peer.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kRunCrashEnv), QStringLiteral("%1|%2").arg(home).arg(occurrence));
     peer.setProcessEnvironment(env);
     peer.start(QCoreApplication::applicationFilePath(),
         {QStringLiteral("--gtest_filter=RecurringRunCrashPeer.Run")});
-    if (!peer.waitForFinished(120'000))
-        return PeerEnd::Hung;
-    return peer.exitStatus() == QProcess::CrashExit ? PeerEnd::Killed : PeerEnd::Finished;
+    const QDeadlineTimer guard(kPeerGuardMs);
+    if (!peer.waitForStarted(int(guard.remainingTime())))
+        return {PeerEnd::NotStarted, -1, peer.errorString().toStdString()};
+    // The condition is the peer's end; a wait that returns early without it is waited again.
+    while (peer.state() != QProcess::NotRunning && !guard.hasExpired())
+        peer.waitForFinished(int(guard.remainingTime()));
+    const bool hung = peer.state() != QProcess::NotRunning;
+    if (hung) {
+        peer.kill();
+        peer.waitForFinished(-1);
+    }
+    const std::string output = peer.readAll().toStdString();
+    if (hung)
+        return {PeerEnd::Hung, -1, output};
+    if (peer.exitStatus() == QProcess::CrashExit)
+        return {PeerEnd::Killed, -1, output};
+    return {PeerEnd::Finished, peer.exitCode(), output};
 }
 
 } // namespace
@@ -61,8 +91,9 @@ TEST_F(RecurringRunCrashPeer, Run)
         GTEST_SKIP() << "runs only as the second program of the crash test";
     const QStringList args = qEnvironmentVariable(kRunCrashEnv).split(QLatin1Char('|'));
     ASSERT_EQ(args.size(), 2);
-    freeModule();
-    Session::instance().closeAll();
+    ResetGlobals();
+    LoadPathsHook() = [] {};
+    MandantNr = 1;
     SetProgramFolderOverride(args[0]);
     InitProgramFolder();
     SetupMandantFolders(1);
@@ -88,9 +119,13 @@ TEST_F(RecurringRunCrash, KilledAtRandomPointsLeavesNoPartialInvoice)
     int kills = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
         const int occurrence = 1 + int(QRandomGenerator::global()->bounded(points));
-        const PeerEnd end = RunKilledPeer(home.path(), occurrence);
-        ASSERT_NE(end, PeerEnd::Hung) << "occurrence " << occurrence;
-        kills += end == PeerEnd::Killed ? 1 : 0;
+        const PeerRun peer = RunKilledPeer(home.path(), occurrence);
+        ASSERT_NE(peer.end, PeerEnd::NotStarted) << peer.output;
+        ASSERT_NE(peer.end, PeerEnd::Hung) << "occurrence " << occurrence << "\n" << peer.output;
+        if (peer.end == PeerEnd::Finished) {
+            EXPECT_EQ(peer.exitCode, 0) << "occurrence " << occurrence << "\n" << peer.output;
+        }
+        kills += peer.end == PeerEnd::Killed ? 1 : 0;
         std::map<QString, int> perTemplate;
         for (const auto& r : invoices()) {
             EXPECT_EQ(r.lines, kCrashLines)

@@ -11,6 +11,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/FileDialogAnswer.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -307,8 +308,7 @@ TEST_F(DbRtfDlgTest, TextBlocksAreSavedAndInsertedAtTheCursor)
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(QDir(dialog->directory()).absolutePath(), QDir(TextbstPath).absolutePath());
-            dialog->selectFile(name);
-            QMetaObject::invokeMethod(dialog, "accept");
+            AcceptFileDialogWith(dialog, name);
         };
     };
     ModalScript script{[](QWidget* modal) {

@@ -4,6 +4,7 @@
 #include "core/startup/Globals.h"
 #include "platform/rtf/RtfCodec.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/FileDialogAnswer.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 
@@ -60,8 +61,7 @@ protected:
         return [=](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(path);
-            QMetaObject::invokeMethod(dialog, "accept");
+            AcceptFileDialogWith(dialog, path);
         };
     }
 

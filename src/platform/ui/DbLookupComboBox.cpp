@@ -38,6 +38,10 @@ void DbLookupComboBox::setListSource(Table* table, const QString& keyField, cons
         listConnection_ = connect(table, &Table::layoutChanged, this, &DbLookupComboBox::fillList);
         activeConnection_ = connect(table, &Table::activeChanged, this, &DbLookupComboBox::fillList);
     }
+    // Rows of an earlier list are no rows of this one, even while this one is closed.
+    loading_ = true;
+    clear();
+    loading_ = false;
     fillList();
 }
 
@@ -52,6 +56,12 @@ const Field* DbLookupComboBox::keyValueField() const
 
 void DbLookupComboBox::fillList()
 {
+    // A closed list table (a window closes it while it is inactive) keeps the rows last read, so
+    // the control goes on showing their texts; opening the table reads them anew.
+    if (list_ && !list_->isActive()) {
+        showField();
+        return;
+    }
     loading_ = true;
     clear();
     const Field* bound = link_->field();
@@ -59,7 +69,7 @@ void DbLookupComboBox::fillList()
         // Without a list of its own the look-up field's table gives the rows.
         for (const LookupChoice& c : LookupChoices(*bound))
             addItem(c.text, c.key);
-    } else if (list_ && list_->isActive()) {
+    } else if (list_) {
         const Field* key = list_->findField(keyField_);
         const Field* shown = list_->findField(listField_);
         if (key && shown) {
@@ -86,9 +96,11 @@ void DbLookupComboBox::showField()
             if (itemData(i).toString() == value.toString())
                 index = i;
         }
-        // A value the list does not hold is still shown; a key of 0 means none was chosen.
+        // A value the open list does not hold is still shown; a key of 0 means none was chosen.
+        // While the list table is closed an unknown key stays blank: it would show as a bare key.
         const bool unchosen = value.toString() == QLatin1String("0");
-        setPlaceholderText(index < 0 && !unchosen ? f->displayText() : QString());
+        const bool listClosed = list_ && !list_->isActive();
+        setPlaceholderText(index < 0 && !unchosen && !listClosed ? f->displayText() : QString());
     } else {
         setPlaceholderText(QString());
     }

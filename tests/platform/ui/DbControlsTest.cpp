@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace
 {
 
@@ -47,6 +49,15 @@ protected:
     DbCheckBox* check() { return window.findChild<DbCheckBox*>("DBCheckAktiv"); }
     DbMemo* memo() { return window.findChild<DbMemo*>("DBMemoNotiz"); }
     QLineEdit* other() { return window.findChild<QLineEdit*>("EditOther"); }
+    // K_Nr chosen from the rows of `list` by their K_Match.
+    std::unique_ptr<DbLookupComboBox> lookupOver(Table& list)
+    {
+        auto lookup = std::make_unique<DbLookupComboBox>(&window);
+        lookup->setDataSource(source.get());
+        lookup->setDataField("K_Nr");
+        lookup->setListSource(&list, "K_ID", "K_Match");
+        return lookup;
+    }
 
     // Focus into a control, the way a click or Tab gives it.
     static void focus(QWidget* w)
@@ -321,10 +332,8 @@ TEST_F(DbControlsTest, EmptyValuesShowNothing)
 {
     Table list(dir.path(), "Kunden.DB");
     list.open();
-    DbLookupComboBox lookup(&window);
-    lookup.setDataSource(source.get());
-    lookup.setDataField("K_Nr");
-    lookup.setListSource(&list, "K_ID", "K_Match");
+    const auto combo = lookupOver(list);
+    DbLookupComboBox& lookup = *combo;
     struct Case {
         const char* name;
         QVariant key; // null: cleared
@@ -349,5 +358,31 @@ TEST_F(DbControlsTest, EmptyValuesShowNothing)
     }
     table->fieldByName("K_Aktiv")->clear();
     EXPECT_EQ(check()->checkState(), Qt::Unchecked);
+    table->cancel();
+}
+
+// A window closes the list table while it is inactive: the control keeps the texts last read, an
+// unknown key stays blank rather than showing as a bare key, and opening the list reads it anew.
+TEST_F(DbControlsTest, ClosedListKeepsTheTextsLastRead)
+{
+    Table list(dir.path(), "Kunden.DB");
+    list.open();
+    const auto combo = lookupOver(list);
+    DbLookupComboBox& lookup = *combo;
+    table->edit();
+    table->fieldByName("K_Nr")->setAsInteger(2);
+    ASSERT_EQ(lookup.currentText(), "M000002");
+    list.close();
+    EXPECT_EQ(lookup.currentText(), "M000002");
+    EXPECT_EQ(lookup.placeholderText(), "");
+    table->fieldByName("K_Nr")->setAsInteger(99);
+    EXPECT_EQ(lookup.currentText(), "");
+    EXPECT_EQ(lookup.placeholderText(), "");
+    table->fieldByName("K_Nr")->setAsInteger(3);
+    EXPECT_EQ(lookup.currentText(), "M000003");
+    list.open();
+    EXPECT_EQ(lookup.currentText(), "M000003");
+    table->fieldByName("K_Nr")->setAsInteger(99);
+    EXPECT_EQ(lookup.placeholderText(), "99");
     table->cancel();
 }
