@@ -136,6 +136,7 @@ DbGrid::DbGrid(QWidget* parent)
 DbGrid::~DbGrid()
 {
     disconnect(focusConnection_);
+    cellEditor_->gridGone();
 }
 
 DataSource* DbGrid::dataSource() const

@@ -144,6 +144,8 @@ void DbGridEditor::markWritten(QWidget* editor)
 bool DbGridEditor::eventFilter(QObject* watched, QEvent* event)
 {
     // An editor the grid no longer has neither commits nor closes on its last keys or focus.
+    if (!grid_)
+        return false;
     const QEvent::Type type = event->type();
     if ((type == QEvent::KeyPress || type == QEvent::FocusOut)
         && !grid_->ownsEditor(qobject_cast<QWidget*>(watched)))

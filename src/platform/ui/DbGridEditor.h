@@ -25,6 +25,9 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // The grid is being destroyed: its editor's last focus events pass unfiltered.
+    void gridGone() { grid_ = nullptr; }
+
     // Whether the editor holds a value the user changed.
     static bool isChanged(const QWidget* editor);
     // The value the editor would write: typed text, or the chosen row's key.
