@@ -147,7 +147,7 @@ QRect MainFormFrame(const QWidget& main)
 // Shown, framed and neither maximised nor minimised: its frame is the one to store places by.
 bool HasItsNormalFrame(const QWidget& main)
 {
-    return WindowFrame::isFramed(main) && !main.isMaximized() && !main.isMinimized() && !main.isFullScreen();
+    return WindowFrame::isFramed(main) && WindowFrame::isNormal(main);
 }
 
 } // namespace

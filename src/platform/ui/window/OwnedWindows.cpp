@@ -75,12 +75,16 @@ QString DialogKey(const QWidget& dialog)
     return name.isEmpty() ? QString::fromLatin1(dialog.metaObject()->className()) : name;
 }
 
+// A menu, a tool tip or the desktop: no window of its own to own or to remember.
+bool IsPassing(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop;
+}
+
 bool CanOwn(const QWidget* window, const QWidget& dialog)
 {
-    if (!window || window == &dialog || !window->isVisible())
-        return false;
-    const Qt::WindowType type = window->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::Desktop;
+    return window && window != &dialog && window->isVisible() && !IsPassing(*window);
 }
 
 // The window is the other one or one of its own (a parent's window, and so on).
@@ -231,8 +235,7 @@ QRect OwnedWindows::roomBesideMain(const QWidget& window, const QRect& frame, co
 
 void OwnedWindows::activated(QWidget& window)
 {
-    const Qt::WindowType type = window.windowType();
-    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop)
+    if (IsPassing(window))
         return;
     QList<QPointer<QWidget>>& shown = activations();
     shown.removeAll(nullptr);

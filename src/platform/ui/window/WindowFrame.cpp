@@ -65,14 +65,9 @@ QRect AvailableArea(const QPoint& at)
     return screen ? screen->availableGeometry() : QRect();
 }
 
-bool IsNormal(const QWidget& window)
-{
-    return !window.isMaximized() && !window.isMinimized() && !window.isFullScreen();
-}
-
 void NoteNormalFrame(QWidget& window)
 {
-    if (!IsNormal(window) || !WindowFrame::hasFrame(window))
+    if (!WindowFrame::isNormal(window) || !WindowFrame::hasFrame(window))
         return;
     const QRect frame = WindowFrame::frame(window);
     const QVariant last = window.property(kNormalFrame);
@@ -121,7 +116,7 @@ void RefitAtAskedPlace(QWidget& window)
 void KeepPlaceBelowMaximisedMain(QWidget& window, QPoint wanted)
 {
     const QWidget* main = OwnedWindows::mainWindow();
-    if (!main || IsNormal(*main) || window.property(kUnstoredAt).isValid())
+    if (!main || WindowFrame::isNormal(*main) || window.property(kUnstoredAt).isValid())
         return;
     window.setProperty(kUnstoredAt, wanted);
     WindowFrame::placeWhenShown(window, [wanted](QWidget& shown) {
@@ -166,6 +161,13 @@ void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
     NoteProgramPlace(window);
 }
 
+// The watched object as a top-level widget, or null.
+QWidget* WindowOf(QObject* watched)
+{
+    auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+    return widget && widget->isWindow() ? widget : nullptr;
+}
+
 // Fits every window as it is shown and again once the window system has framed it; menus, tool
 // tips and drop-down lists place themselves.
 class OnScreenKeeper : public QObject
@@ -182,35 +184,33 @@ protected:
                 shown(*static_cast<QWidget*>(watched));
             break;
         case QEvent::Hide:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-                OwnedWindows::hidden(*static_cast<QWidget*>(watched));
-                watched->setProperty(kFramed, false);
+            if (QWidget* window = WindowOf(watched)) {
+                OwnedWindows::hidden(*window);
+                window->setProperty(kFramed, false);
             }
             break;
         case QEvent::Resize:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-                auto* window = static_cast<QWidget*>(watched);
+            if (QWidget* window = WindowOf(watched)) {
                 OwnedWindows::resized(*window);
                 RefitAtAskedPlace(*window);
                 NoteNormalFrame(*window);
             }
             break;
         case QEvent::Move:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-                NoteNormalFrame(*static_cast<QWidget*>(watched));
+            if (QWidget* window = WindowOf(watched))
+                NoteNormalFrame(*window);
             break;
         case QEvent::WindowStateChange:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-                auto* window = static_cast<QWidget*>(watched);
-                if (IsNormal(*window))
+            if (QWidget* window = WindowOf(watched)) {
+                if (WindowFrame::isNormal(*window))
                     NoteNormalFrame(*window);
                 else if (window->isMaximized() || window->isFullScreen())
                     LeftNormalState(*window);
             }
             break;
         case QEvent::WindowActivate:
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-                OwnedWindows::activated(*static_cast<QWidget*>(watched));
+            if (QWidget* window = WindowOf(watched))
+                OwnedWindows::activated(*window);
             break;
         case QEvent::Expose:
             if (!awaiting_.isEmpty() && watched->isWindowType())
@@ -255,7 +255,7 @@ private:
     static void framed(QWidget& window, const QMargins& frame)
     {
         // A maximised window's frame lacks its borders.
-        if (!frame.isNull() && IsNormal(window))
+        if (!frame.isNull() && WindowFrame::isNormal(window))
             assumedFrame() = frame;
         const QVariant asked = window.property(kWantedPlace);
         const QPoint wanted
@@ -314,9 +314,14 @@ QRect WindowFrame::frame(const QWidget& window)
     return QRect(frameTopLeft(window), window.size().grownBy(margins(window)));
 }
 
+bool WindowFrame::isNormal(const QWidget& window)
+{
+    return !window.isMaximized() && !window.isMinimized() && !window.isFullScreen();
+}
+
 QRect WindowFrame::normalFrame(const QWidget& window)
 {
-    if (IsNormal(window))
+    if (WindowFrame::isNormal(window))
         return frame(window);
     QRect normal = window.property(kNormalFrame).toRect();
     if (!normal.isValid()) {

@@ -31,6 +31,8 @@ public:
     // The frame on the screen: its top left and the inside grown by the margins; a maximised
     // window's as it stands now.
     static QRect frame(const QWidget& window);
+    // Neither maximised, minimised nor full screen.
+    static bool isNormal(const QWidget& window);
     // The frame the window has when it is neither maximised nor minimised: the last one it had
     // shown so, else the place and size it was given before.
     static QRect normalFrame(const QWidget& window);
