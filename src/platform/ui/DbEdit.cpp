@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/keys/CaretPlace.h"
 #include "platform/ui/keys/PageFocus.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace
 {
@@ -103,6 +105,7 @@ bool DbEdit::showsEditText() const
 
 void DbEdit::showField()
 {
+    clickPending_ = false;
     const Field* f = link_->field();
     const bool editText = showsEditText();
     QString shown;
@@ -143,6 +146,12 @@ void DbEdit::showBeginning()
 
 bool DbEdit::event(QEvent* event)
 {
+    // A key before the click that brought the keyboard (a key sent, not typed): the edit text
+    // comes without a place.
+    if (clickPending_
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride
+            || event->type() == QEvent::InputMethod))
+        takeEditText();
     // Tab writes the typed value before the focus moves: a refused value keeps it here.
     if (event->type() == QEvent::KeyPress && link_->isModified()) {
         const auto* k = static_cast<QKeyEvent*>(event);
@@ -257,20 +266,19 @@ bool DbEdit::writeTyped(Qt::FocusReason leftBy)
 
 void DbEdit::focusInEvent(QFocusEvent* event)
 {
-    // The edit text comes before the base class places the cursor or selects (Tab) and before
-    // a click puts the cursor where it points.
+    // The edit text comes before the base class places the cursor or selects (Tab). A click
+    // finds its place in the text the user saw: the edit text comes with the press.
     if (!link_->isModified()) {
-        const QString shown = text();
-        showField();
-        // The line edit places a click by the text's position as last painted.
-        if (text() != shown)
-            repaint();
+        const Field* f = link_->field();
+        if (event->reason() == Qt::MouseFocusReason && showsEditText() && f->text() != text())
+            clickPending_ = true;
+        else
+            takeEditText();
     }
     QLineEdit::focusInEvent(event);
     // A bare zero is no value to correct: the click that brings the keyboard selects it, so the
     // amount typed next is the amount, not a digit in front of the zero.
-    selectZero_ = event->reason() == Qt::MouseFocusReason && mask_.isEmpty() && !isReadOnly()
-        && text() == QLatin1String("0");
+    noteBareZero(event->reason());
     if (refusedAway_) {
         refusedAway_ = false;
         selectAll();
@@ -281,6 +289,38 @@ void DbEdit::focusInEvent(QFocusEvent* event)
         || reason == Qt::ShortcutFocusReason;
     if (byKey && !mask_.isEmpty() && !mask_.isBlank(displayText()))
         selectAll();
+}
+
+void DbEdit::takeEditText()
+{
+    const QString shown = text();
+    showField();
+    // The line edit places a click by the text's position as last painted.
+    if (text() != shown)
+        repaint();
+}
+
+void DbEdit::noteBareZero(Qt::FocusReason reason)
+{
+    selectZero_
+        = reason == Qt::MouseFocusReason && mask_.isEmpty() && !isReadOnly() && text() == QLatin1String("0");
+}
+
+void DbEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (!clickPending_) {
+        QLineEdit::mousePressEvent(event);
+        return;
+    }
+    // The character under the mouse in the text seen ("15.000,00 €") keeps the cursor before
+    // it in the edit text ("15000").
+    const QString seen = text();
+    const int seenAt = cursorPositionAt(event->position().toPoint());
+    QLineEdit::mousePressEvent(event);
+    showField();
+    if (text() != seen)
+        setCursorPosition(EditPlaceOf(seen, seenAt, text()));
+    noteBareZero(Qt::MouseFocusReason);
 }
 
 void DbEdit::mouseReleaseEvent(QMouseEvent* event)
@@ -294,6 +334,7 @@ void DbEdit::mouseReleaseEvent(QMouseEvent* event)
 void DbEdit::focusOutEvent(QFocusEvent* event)
 {
     selectZero_ = false;
+    clickPending_ = false;
     QLineEdit::focusOutEvent(event);
     const bool leaving = LeavesControl(this, event);
     if (!leaving)

@@ -6,11 +6,12 @@
 #include <QLineEdit>
 
 // A line edit bound to one field. Shows the field's display text, and its edit text from the
-// moment it has the keyboard and the value may be changed (a click places the cursor in the text
-// it points at, Home and the arrows move in it), until the user leaves it inside the window;
-// typing puts the table into edit state; the text is written into the field on Enter, on leaving
-// the control and before the table posts. Esc drops the typed
-// text. A text-field's size limits the input. A field's edit mask guides the typing; an entry
+// moment it has the keyboard and the value may be changed, until the user leaves it inside the
+// window. A click places the cursor before the character it pointed at in the text the user saw
+// (a click between "5" and "." of "15.000,00 €" stands between "5" and "0" of "15000"); Home
+// and the arrows move in the edit text. Typing puts the table into edit state; the text is
+// written into the field on Enter, on leaving the control and before the table posts. Esc drops
+// the typed text. A text-field's size limits the input. A field's edit mask guides the typing; an entry
 // that leaves a required place of the mask empty is refused, an empty one clears the field.
 //
 // Typing over a selected value replaces it, also where the edit text differs from the shown one
@@ -45,6 +46,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -53,6 +55,9 @@ private:
     bool holdsKeyboard() const;
     bool showsEditText() const;
     void showBeginning();
+    // The edit text in place of the shown one, as the keyboard arrives.
+    void takeEditText();
+    void noteBareZero(Qt::FocusReason reason);
     void watchReturn();
     void updateReadOnly();
     void applyEditMask();
@@ -69,5 +74,6 @@ private:
     bool loading_ = false;
     bool refusedAway_ = false; // refused while the keyboard was elsewhere, on its way back
     bool selectZero_ = false; // a click brought the keyboard to a bare zero
+    bool clickPending_ = false; // a click brought the keyboard; its press places the cursor
     QMetaObject::Connection returnWatch_; // away from the window, waiting for its return
 };

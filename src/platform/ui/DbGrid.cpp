@@ -10,6 +10,7 @@
 #include "platform/ui/DbGridEditor.h"
 #include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/keys/CaretPlace.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"
 #include "platform/ui/window/MessageBoxScope.h"
@@ -28,7 +29,7 @@
 namespace
 {
 
-// Typing or F2 edits a cell; a click into the current cell only opens a look-up's drop-down.
+// Typing, F2 or a click into the current cell edits it.
 constexpr QAbstractItemView::EditTriggers kEditTriggers = QAbstractItemView::EditKeyPressed
     | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked;
 
@@ -103,7 +104,10 @@ DbGrid::DbGrid(QWidget* parent)
     : QTableView(parent)
     , model_(new DbGridModel(this))
     , cellEditor_(new DbGridEditor(this))
+    , clickEdit_(new QTimer(this))
 {
+    clickEdit_->setSingleShot(true);
+    connect(clickEdit_, &QTimer::timeout, this, &DbGrid::openClickedCell);
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -432,6 +436,7 @@ void DbGrid::modelAboutToReset()
     // The reset drops an open cell editor; Qt would pass its focus on with a Tab through the
     // rows, which would move the table to the first row.
     resetting_ = true;
+    clickEdit_->stop();
     const QWidget* focus = QApplication::focusWidget();
     refocus_ = editor_ && focus && (focus == editor_ || editor_->isAncestorOf(focus));
     // Closed while its cell is still known: Qt would drop it after the reset without its cell,
@@ -639,6 +644,9 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // A key after a click into the current cell: the click's editor takes a key that types.
+    const bool clicked = clickEdit_->isActive();
+    clickEdit_->stop();
     int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (onKeyDown) {
@@ -689,6 +697,12 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
     if (IsEnterKey(key) && plain == Qt::NoModifier && enterMoves_) {
         event->accept();
         enterPressed();
+        return;
+    }
+    if (clicked && !IsEnterKey(key) && KeyChangesText(event) && openClickedCell()) {
+        if (QWidget* editor = editor_)
+            QCoreApplication::sendEvent(editor, event);
+        event->accept();
         return;
     }
     QTableView::keyPressEvent(event);
@@ -761,11 +775,16 @@ bool DbGrid::isChoiceColumn(int logicalColumn) const
 
 bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    // A click edits only a look-up cell, through its drop-down; text is typed.
     if (trigger == SelectedClicked) {
-        if (!index.isValid() || !isChoiceColumn(index.column())
+        if (!index.isValid() || !(editTriggers() & SelectedClicked)
             || !(model_->flags(index) & Qt::ItemIsEditable))
             return false;
+        // A text cell opens once no double click follows (a window's command).
+        if (!isChoiceColumn(index.column())) {
+            if (pressOnCurrent_ && !doubleClicked_ && index == clickIndex_)
+                clickEdit_->start(QApplication::doubleClickInterval());
+            return false;
+        }
         popupOnOpen_ = true;
     }
     const bool editing = QTableView::edit(index, trigger, event);
@@ -924,8 +943,33 @@ void DbGrid::keepRefused(QWidget* editor, Qt::FocusReason leftBy, bool boxFollow
         ReturnFocusAfterRefusal(editor, leftBy);
 }
 
+bool DbGrid::openClickedCell()
+{
+    clickEdit_->stop();
+    const QModelIndex index = clickIndex_;
+    if (!index.isValid() || index != currentIndex() || !hasFocus() || ownsEditor(editor_))
+        return false;
+    if (!QTableView::edit(index, EditKeyPressed, nullptr))
+        return false;
+    auto* line = qobject_cast<QLineEdit*>(indexWidget(index));
+    if (line)
+        line->setCursorPosition(EditPlaceOf(clickShown_, clickPlace_, line->text()));
+    return line != nullptr;
+}
+
 void DbGrid::mousePressEvent(QMouseEvent* event)
 {
+    clickEdit_->stop();
+    doubleClicked_ = false;
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    pressOnCurrent_ = event->button() == Qt::LeftButton && index.isValid() && index == currentIndex();
+    if (pressOnCurrent_) {
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        clickIndex_ = index;
+        clickPlace_ = cellEditor_->shownPlaceAt(option, index, at.x(), clickShown_);
+    }
     clickMove_ = true;
     QTableView::mousePressEvent(event);
     clickMove_ = false;
@@ -933,8 +977,10 @@ void DbGrid::mousePressEvent(QMouseEvent* event)
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A double click is the window's (pickers), never the drop-down's.
+    // A double click is the window's (pickers), never the drop-down's or the editor's.
     popupOnOpen_ = false;
+    clickEdit_->stop();
+    doubleClicked_ = true;
     QTableView::mouseDoubleClickEvent(event);
     emit dblClick();
 }

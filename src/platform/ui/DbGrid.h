@@ -14,6 +14,7 @@ class DataSource;
 class DbGridEditor;
 class DbGridModel;
 class Field;
+class QTimer;
 
 // A grid over a data source's table. Reads only the rows it shows, follows the table's current
 // row and moves the table when the user picks another row. Column indexes are display
@@ -27,8 +28,11 @@ class Field;
 // next row (appending after the last). The window sees every key first through onKeyDown and may
 // consume it by setting the key to 0; keys pressed in a cell's editor reach it as well (see
 // DbGridEditor). Alt+W and Alt+K go to the window first; one it leaves goes on to the window's
-// button or label with that letter. A click into the current cell of a look-up column opens its drop-down;
-// text cells are edited by typing (or F2), never by a click.
+// button or label with that letter. A click into the current cell of a look-up column opens its
+// drop-down; into the current cell of another column it opens the cell's editor with the cursor
+// before the character it pointed at in the text shown (once no double click follows; a key
+// typed before then goes in there). Typing on a cell without an editor replaces its value, F2
+// opens it.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -136,6 +140,9 @@ private:
     int lastVisibleColumn() const;
     bool isChoiceColumn(int logicalColumn) const;
     void useCellEditor();
+    // The editor of the clicked current cell, the cursor where the click pointed; false when the
+    // cell no longer takes it.
+    bool openClickedCell();
 
     int logical(int index) const;
     int neededWidth(int logicalColumn) const;
@@ -181,4 +188,10 @@ private:
     QPointer<QWidget> editor_; // the open cell editor
     QPersistentModelIndex editorIndex_;
     QMetaObject::Connection focusConnection_;
+    QTimer* clickEdit_; // a click into the current cell, waiting whether a double click follows
+    bool pressOnCurrent_ = false; // the button went down on the cell that was current
+    bool doubleClicked_ = false; // since the last press
+    QPersistentModelIndex clickIndex_;
+    QString clickShown_; // the clicked cell's text as shown
+    int clickPlace_ = 0; // where the click pointed in it
 };

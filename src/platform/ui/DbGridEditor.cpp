@@ -8,10 +8,14 @@
 #include "platform/ui/keys/TextKeys.h"
 #include "platform/ui/window/MessageBoxScope.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <climits>
 
 namespace
 {
@@ -76,6 +80,33 @@ QWidget* DbGridEditor::createEditor(
     if (editor)
         grid_->editorOpened(editor, index);
     return editor;
+}
+
+int DbGridEditor::shownPlaceAt(
+    QStyleOptionViewItem option, const QModelIndex& index, int x, QString& shown) const
+{
+    option.rect = grid_->visualRect(index);
+    initStyleOption(&option, index);
+    shown = option.text;
+    // Laid out as the style draws an item's text: inside its text rectangle, less a margin.
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect area
+        = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget).adjusted(margin, 0, -margin, 0);
+    const QFontMetrics metrics(option.font);
+    const QRect text = QStyle::alignedRect(option.direction, option.displayAlignment,
+        QSize(metrics.horizontalAdvance(shown), area.height()), area);
+    int nearest = 0;
+    int distance = INT_MAX;
+    for (int place = 0; place <= shown.size(); ++place) {
+        const int d = qAbs(text.left() + metrics.horizontalAdvance(shown.left(place)) - x);
+        if (d < distance) {
+            distance = d;
+            nearest = place;
+        }
+    }
+    return nearest;
 }
 
 void DbGridEditor::setEditorData(QWidget* editor, const QModelIndex& index) const

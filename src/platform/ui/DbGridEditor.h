@@ -25,6 +25,10 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
 
+    // The place in the cell's shown text nearest to the point x of the grid's viewport, and that
+    // text; option is the grid's item option.
+    int shownPlaceAt(QStyleOptionViewItem option, const QModelIndex& index, int x, QString& shown) const;
+
     // The grid is being destroyed: its editor's last focus events pass unfiltered.
     void gridGone() { grid_ = nullptr; }
 

@@ -6,8 +6,11 @@
 #include "platform/ui/DbGrid.h"
 #include "support/TypeKeys.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -47,19 +50,20 @@ protected:
         def.name = "Preise.DB";
         def.fields = {{"P_ID", ftInteger, 0}, {"P_Betrag", ftCurrency, 0}, {"P_Menge", ftInteger, 0},
             {"P_Faktor", ftFloat, 0}, {"P_Datum", ftDate, 0}, {"P_Saison", ftDate, 0},
-            {"P_Text", ftString, 20}};
+            {"P_Text", ftString, 20}, {"P_Satz", ftFloat, 0}};
         def.indexes = {{"", "P_ID", ixPrimary | ixUnique}};
         db->createTable(def);
         prices = std::make_unique<Table>(dir.path(), def.name);
         priceSource = std::make_unique<DataSource>(prices.get());
         prices->open();
+        prices->appendRecord({1, 5000.0, 12, 1.5, QDate(2020, 3, 15), QDate(2020, 10, 15),
+            QStringLiteral("Alter Text"), 16.0});
         prices->appendRecord(
-            {1, 5000.0, 12, 1.5, QDate(2020, 3, 15), QDate(2020, 10, 15), QStringLiteral("Alter Text")});
-        prices->appendRecord(
-            {2, 7.5, 3, 0.5, QDate(2020, 4, 1), QDate(2020, 5, 1), QStringLiteral("Zweiter")});
+            {2, 7.5, 3, 0.5, QDate(2020, 4, 1), QDate(2020, 5, 1), QStringLiteral("Zweiter"), 7.0});
         prices->first();
         prices->fieldByName("P_Faktor")->setDisplayFormat(QStringLiteral("#,##0.000"));
         prices->fieldByName("P_Datum")->setDisplayFormat(QStringLiteral("dd.mm.yy"));
+        prices->fieldByName("P_Satz")->setDisplayFormat(QStringLiteral("#0.00 %"));
         Field* season = prices->fieldByName("P_Saison");
         season->setDisplayFormat(QStringLiteral("dd.mm"));
         season->setEditMask(QStringLiteral("!90/90;1;_"));
@@ -81,10 +85,15 @@ protected:
         auto* layout = new QVBoxLayout(layoutHolder);
         before = new QLineEdit(layoutHolder);
         layout->addWidget(before);
-        for (const Kind& k : Kinds()) {
+        QStringList fields;
+        for (const Kind& k : Kinds())
+            fields << QString::fromUtf8(k.field);
+        fields.removeDuplicates();
+        fields << QStringLiteral("P_Satz");
+        for (const QString& field : fields) {
             auto* e = new DbEdit(layoutHolder);
-            e->setObjectName(QString::fromUtf8(k.field));
-            e->bind(priceSource.get(), QString::fromUtf8(k.field));
+            e->setObjectName(field);
+            e->bind(priceSource.get(), field);
             layout->addWidget(e);
         }
         layoutHolder->resize(window.size());
@@ -104,7 +113,21 @@ protected:
         prices->fieldByName("P_Datum")->setAsDate(QDate(2020, 3, 15));
         prices->fieldByName("P_Saison")->setAsDate(QDate(2020, 10, 15));
         prices->fieldByName("P_Text")->setAsString(QStringLiteral("Alter Text"));
+        prices->fieldByName("P_Satz")->setAsFloat(16.0);
         prices->post();
+    }
+
+    // A grid over the prices filling the window, shown; deleted by the test.
+    DbGrid* makeGrid()
+    {
+        window.show();
+        QApplication::setActiveWindow(&window);
+        auto* grid = new DbGrid(&window);
+        grid->setObjectName("PriceGrid");
+        grid->resize(window.size());
+        grid->setDataSource(priceSource.get());
+        grid->show();
+        return grid;
     }
 
     DbEdit* editOf(const Kind& k) { return layoutHolder->findChild<DbEdit*>(QString::fromUtf8(k.field)); }
@@ -176,13 +199,7 @@ TEST_F(TypeOverTest, TypingOverAStoredValueInAnEditStoresWhatWasTyped)
 
 TEST_F(TypeOverTest, TypingOverACellStoresWhatWasTyped)
 {
-    window.show();
-    QApplication::setActiveWindow(&window);
-    auto* grid = new DbGrid(&window);
-    grid->setObjectName("PriceGrid");
-    grid->resize(window.size());
-    grid->setDataSource(priceSource.get());
-    grid->show();
+    DbGrid* grid = makeGrid();
     settle();
     for (const Kind& k : Kinds()) {
         SCOPED_TRACE(k.field);
@@ -269,7 +286,8 @@ int PlaceCursor(QLineEdit* line, Way way, QPoint middle, int middlePlace)
 TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInAnEdit)
 {
     makeEdits();
-    for (const Way way : kWays) {
+    // A click in the middle finds its place in the shown text (below).
+    for (const Way way : {Way::Home, Way::LeftEdge}) {
         for (const Inside& in : kInside) {
             SCOPED_TRACE(std::string(WayName(way)) + " / " + in.field);
             restoreFirstRow();
@@ -311,12 +329,7 @@ TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInAnEdit)
 
 TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInACell)
 {
-    window.show();
-    QApplication::setActiveWindow(&window);
-    auto* grid = new DbGrid(&window);
-    grid->resize(window.size());
-    grid->setDataSource(priceSource.get());
-    grid->show();
+    DbGrid* grid = makeGrid();
     settle();
     for (const Way way : kWays) {
         for (const Inside& in : kInside) {
@@ -378,4 +391,134 @@ TEST_F(TypeOverTest, AClickIntoABareZeroSelectsItToBeTypedOver)
         EXPECT_EQ(stored(1, field).toDouble(), 100.0);
     }
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+}
+
+namespace
+{
+
+// A click at a place of the shown value, then Backspace and a key: the key takes the place of
+// the character left of the click, as the user saw it.
+struct ClickInside {
+    const char* field;
+    const char* shown;
+    int place; // in the shown text
+    const char* key;
+    QVariant stored;
+};
+
+const ClickInside kClicks[] = {
+    {"P_Betrag", "5.000,00 €", 1, "2", 2000.0}, // between "5" and "."
+    {"P_Betrag", "5.000,00 €", 5, "7", 5007.0}, // before the decimal comma
+    {"P_Satz", "16,00 %", 1, "2", 26.0}, // between "1" and "6"
+    {"P_Satz", "16,00 %", 2, "9", 19.0}, // before the decimal comma
+    {"P_Menge", "12", 1, "7", 72}, {"P_Faktor", "1,500", 1, "3", 3.5}, // before the decimal comma
+    {"P_Faktor", "1,500", 3, "8", 1.8}, // between "5" and "0"
+    {"P_Datum", "15.03.20", 5, "4", QDate(2020, 4, 15)}, // between "3" and "."
+};
+
+std::string Name(const ClickInside& c)
+{
+    return std::string(c.field) + " \"" + c.shown + "\" at " + std::to_string(c.place);
+}
+
+// The point of the cell between the characters left and right of the place, in the viewport,
+// as an item's text is drawn: aligned inside the cell less the style's text margin.
+QPoint CellPointAt(DbGrid* grid, const QModelIndex& index, int place)
+{
+    const QString shown = index.data(Qt::DisplayRole).toString();
+    const QRect cell = grid->visualRect(index);
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const QFontMetrics metrics(grid->font());
+    const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    const int x = align & Qt::AlignRight
+        ? cell.right() + 1 - margin - metrics.horizontalAdvance(shown.mid(place))
+        : cell.left() + margin + metrics.horizontalAdvance(shown.left(place));
+    return QPoint(x, cell.center().y());
+}
+
+} // namespace
+
+TEST_F(TypeOverTest, AClickInsideTheShownValueEditsBeforeTheCharacterUnderTheMouse)
+{
+    makeEdits();
+    for (const ClickInside& c : kClicks) {
+        SCOPED_TRACE(Name(c));
+        restoreFirstRow();
+        DbEdit* e = layoutHolder->findChild<DbEdit*>(QString::fromUtf8(c.field));
+        before->setFocus(Qt::OtherFocusReason);
+        settle();
+        ASSERT_EQ(e->displayText(), QString::fromUtf8(c.shown));
+        QTest::mouseClick(e, Qt::LeftButton, {}, PointAt(e, c.place));
+        ASSERT_TRUE(e->hasFocus());
+        QTest::keyClick(e, Qt::Key_Backspace);
+        TypeText(e, QString::fromUtf8(c.key));
+        QTest::keyClick(e, Qt::Key_Tab);
+        settle();
+        prices->post();
+        EXPECT_EQ(stored(1, c.field).toString().toStdString(), c.stored.toString().toStdString());
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+}
+
+TEST_F(TypeOverTest, AClickInsideTheCurrentCellEditsBeforeTheCharacterUnderTheMouse)
+{
+    DbGrid* grid = makeGrid();
+    settle();
+    // The editor opens once no double click can follow; a key typed before then goes in there.
+    for (const bool waiting : {true, false}) {
+        for (const ClickInside& c : kClicks) {
+            SCOPED_TRACE(Name(c) + (waiting ? " waiting for the editor" : " typed at once"));
+            restoreFirstRow();
+            grid->setFocus(Qt::OtherFocusReason);
+            grid->setSelectedIndex(grid->columnIndexOfField(QString::fromUtf8(c.field)));
+            settle();
+            const QModelIndex cell = grid->currentIndex();
+            ASSERT_EQ(cell.data(Qt::DisplayRole).toString(), QString::fromUtf8(c.shown));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, cell, c.place));
+            if (waiting) {
+                ASSERT_TRUE(
+                    QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+                EXPECT_FALSE(static_cast<QLineEdit*>(QApplication::focusWidget())->hasSelectedText());
+            }
+            PressFocused(Qt::Key_Backspace);
+            TypeFocused(QString::fromUtf8(c.key));
+            PressFocused(Qt::Key_Tab);
+            prices->post();
+            EXPECT_EQ(stored(1, c.field).toString().toStdString(), c.stored.toString().toStdString());
+        }
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    delete grid;
+}
+
+TEST_F(TypeOverTest, ACellTakesAClickOnlyWhenCurrentAndADoubleClickStaysTheWindows)
+{
+    DbGrid* grid = makeGrid();
+    int doubleClicks = 0;
+    QObject::connect(grid, &DbGrid::dblClick, [&doubleClicks] { ++doubleClicks; });
+    grid->setFocus(Qt::OtherFocusReason);
+    prices->first();
+    grid->setSelectedIndex(grid->columnIndexOfField(QStringLiteral("P_Betrag")));
+    settle();
+    const QModelIndex first = grid->currentIndex();
+    auto waitOut = [] { QTest::qWait(QApplication::doubleClickInterval() + 100); };
+
+    // A double click on the current cell: the window's command, no editor.
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, first, 2));
+    waitOut();
+    EXPECT_EQ(doubleClicks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+
+    // A click on another row's cell makes it current, no more; a digit then replaces its value.
+    const QModelIndex second = first.siblingAtRow(1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, second, 1));
+    waitOut();
+    EXPECT_EQ(grid->currentIndex(), second);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    TypeFocused(QStringLiteral("9"));
+    PressFocused(Qt::Key_Tab);
+    prices->post();
+    EXPECT_EQ(stored(2, "P_Betrag").toDouble(), 9.0);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    delete grid;
 }
