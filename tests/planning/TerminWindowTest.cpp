@@ -10,7 +10,9 @@
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/TypeKeys.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -177,4 +179,29 @@ TEST_F(TerminWindowTest, TheGridMenuOpensTheMultipleAppointments)
     ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
     EXPECT_EQ(
         ModalTitleOf([&w] { w.Mehrfachtermin1->trigger(); }), QStringLiteral("Mehrfachtermine erzeugen"));
+}
+
+TEST_F(TerminWindowTest, AnObjectNumberTypedIntoTheGridBringsItsDesignationAndAnUnknownOneIsRefused)
+{
+    addTermin(1, 12, inAWeek, false);
+    TF_TermEdit& w = editor();
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    QApplication::setActiveWindow(&w);
+    w.Grid->setFocus();
+    w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("T_Objekt")));
+    TypeFocused(QStringLiteral("13"));
+    PressFocused(Qt::Key_Return);
+    EXPECT_EQ(termine()->fieldByName("T_ObjName")->asString(), QStringLiteral("HAUS MOND"));
+    EXPECT_EQ(termine()->fieldByName("T_Kunde")->asInteger(), 8);
+    termine()->post();
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_ObjName").toString(), QStringLiteral("HAUS MOND"));
+
+    const int before = boxes->count();
+    TypeFocused(QStringLiteral("99"));
+    PressFocused(Qt::Key_Return);
+    ASSERT_EQ(boxes->count(), before + 1);
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Sie müssen eine gültige Objektnummer eingeben!"));
+    EXPECT_TRUE(w.Grid->isAncestorOf(Focused())) << "the typed number stays in the cell for correction";
+    EXPECT_EQ(termine()->fieldByName("T_Objekt")->asInteger(), 13);
+    termine()->cancel();
 }

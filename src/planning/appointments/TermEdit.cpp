@@ -360,12 +360,18 @@ void TF_TermEdit::RememberTermin()
 
 void TF_TermEdit::SetObjekt(int objektNr)
 {
-    if (objektNr == RememberedObjekt)
+    Table* t = Termine();
+    const bool another = objektNr != RememberedObjekt;
+    // A typed number brings the object's designation as the picker does.
+    if (!another && !RowValue::Str(*t, "T_ObjName").isEmpty())
         return;
     RememberedObjekt = objektNr;
-    Table* t = Termine();
     EnsureEditState(t);
-    RowValue::Set(*t, "T_Kunde", DataModule1->LookupObjektKunde(objektNr));
+    if (another)
+        RowValue::Set(*t, "T_Kunde", DataModule1->LookupObjektKunde(objektNr));
+    QString match;
+    DataModule1->GetObjektMatch(objektNr, match);
+    RowValue::SetStr(*t, "T_ObjName", match);
 }
 
 // ---- Filter ----
