@@ -4,14 +4,45 @@
 #include "platform/rtf/Codepage1252.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
-QString ExchangeTextFromBytes(const QByteArray& bytes)
+#include <algorithm>
+
+namespace
+{
+
+const QByteArray kUtf8Mark("\xEF\xBB\xBF");
+
+// True when the bytes are UTF-8 and not plain ASCII: a file saved as UTF-8 by another program
+// (umlauts in Windows text are single bytes that rarely form valid UTF-8 sequences).
+bool MultiByteUtf8(const QByteArray& bytes)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) == 0; });
+    if (ascii)
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString Cp1252Text(const QByteArray& bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (const char b : bytes)
         *out++ = Cp1252ToUnicode(static_cast<unsigned char>(b));
     return text;
+}
+
+} // namespace
+
+QString ExchangeTextFromBytes(const QByteArray& bytes)
+{
+    if (bytes.startsWith(kUtf8Mark))
+        return QString::fromUtf8(bytes.mid(kUtf8Mark.size()));
+    if (MultiByteUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return Cp1252Text(bytes);
 }
 
 QByteArray ExchangeTextToBytes(const QString& text)

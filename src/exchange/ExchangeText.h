@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// The exchange files (definitions, data files, exported files) are single-byte Windows text
-// (code page 1252), lines ended by CR LF; LF or CR alone also end a line when read.
+// The exchange files (definitions, data files, exported files) are written as single-byte
+// Windows text (code page 1252), lines ended by CR LF; LF or CR alone also end a line when read.
 
+// A file that starts with the UTF-8 byte-order mark (dropped), or whose bytes are valid UTF-8
+// holding at least one multi-byte character, is read as UTF-8; any other as code page 1252.
 QString ExchangeTextFromBytes(const QByteArray& bytes);
 // A character the code page lacks becomes "?".
 QByteArray ExchangeTextToBytes(const QString& text);

@@ -95,6 +95,20 @@ TEST_F(ImportRunTest, MergesQuotedCodePageRowsByTheIndexField)
     EXPECT_FALSE(dm().GetImportMode());
 }
 
+// A file saved as UTF-8, as spreadsheet programs offer today, keeps its umlauts.
+TEST_F(ImportRunTest, AFileSavedAsUtf8KeepsItsUmlauts)
+{
+    writeBytes(imex("Kunden.asc"),
+        "Nr;Name;Ort\r\n5;\"M\xc3\xbcller; S\xc3\xb6hne GbR\";M\xc3\xbcnchen\r\n"
+        "6;\"Schlo\xc3\x9f"
+        "allee\";\r\n");
+    boxes->enqueue(MessageAnswer::Yes);
+    runImport();
+    EXPECT_EQ(kunde(5, "K_Name1").toString(), QString::fromUtf8("Müller; Söhne GbR"));
+    EXPECT_EQ(kunde(5, "K_Ort").toString(), QString::fromUtf8("München"));
+    EXPECT_EQ(kunde(6, "K_Name1").toString(), QString::fromUtf8("Schloßallee"));
+}
+
 // Records none of whose numbers are stored yet are added without a search; a number the file
 // names twice still updates the record its first line added.
 TEST_F(ImportRunTest, ANumberTwiceInANewFileUpdatesTheRecordItsFirstLineAdded)

@@ -16,14 +16,18 @@ protected:
         savedDialogs_ = ExchangeDialogs();
         ExchangeDialogs().selectPrintForm = [](int, int, int) { return 0; };
         const QDate none;
-        // March 2024: an invoice in the first VAT group, a credit note in the second, an invoice in
-        // both; an exported invoice, one without a print date and one of April stay out.
-        addDoc(1, "R-1", 0, QDate(2024, 3, 5), {100, 100, 0}, {19, 19, 0});
+        // March 2024: an invoice in the first VAT group on the first day, a credit note in the
+        // second, an invoice in both on the last day, and an invoice without a print date; an
+        // exported invoice, one of April, one of February and an exported one without a print date
+        // stay out.
+        addDoc(1, "R-1", 0, QDate(2024, 3, 1), {100, 100, 0}, {19, 19, 0});
         addDoc(2, "G-1", 2, QDate(2024, 3, 10), {50, 0, 50}, {3.5, 0, 3.5});
         addDoc(3, "R-2", 0, QDate(2024, 3, 31), {200, 100, 100}, {26, 19, 7});
         addDoc(4, "R-3", 0, QDate(2024, 3, 15), {10, 10, 0}, {1.9, 1.9, 0}, true);
         addDoc(5, "R-4", 0, none, {20, 20, 0}, {3.8, 3.8, 0});
         addDoc(6, "R-5", 0, QDate(2024, 4, 1), {30, 30, 0}, {5.7, 5.7, 0});
+        addDoc(7, "R-6", 0, QDate(2024, 2, 29), {40, 40, 0}, {7.6, 7.6, 0});
+        addDoc(8, "R-7", 0, none, {60, 60, 0}, {11.4, 11.4, 0}, true);
     }
 
     void TearDown() override
@@ -61,7 +65,7 @@ protected:
 TEST_F(InvoiceExportTest, TheMonthsRowsWithSignsAndVatGroups)
 {
     InvoiceExportTable temp;
-    EXPECT_EQ(FillInvoiceExportTable(temp.name(), QDate(2024, 3, 1), QDate(2024, 3, 31)), 3);
+    EXPECT_EQ(FillInvoiceExportTable(temp.name(), QDate(2024, 3, 1), QDate(2024, 3, 31)), 4);
     Table t("TuloDB", temp.name());
     t.open();
     const struct {
@@ -72,8 +76,9 @@ TEST_F(InvoiceExportTest, TheMonthsRowsWithSignsAndVatGroups)
         {"R-1", 0, 0, 1, 0, 119, 19, 0},
         {"G-1", 2, 0, 0, 3.5, -53.5, 0, -3.5},
         {"R-2", 0, 1, 0, 7, 226, 19, 7},
+        {"R-4", 0, 0, 1, 0, 23.8, 3.8, 0},
     };
-    ASSERT_EQ(t.recordCount(), 3);
+    ASSERT_EQ(t.recordCount(), 4);
     t.first();
     for (const auto& e : expected) {
         SCOPED_TRACE(e.nr);
@@ -89,10 +94,11 @@ TEST_F(InvoiceExportTest, TheMonthsRowsWithSignsAndVatGroups)
         EXPECT_EQ(t.fieldByName("X_KontoNr")->asInteger(), 8400);
         t.next();
     }
-    // Exactly the taken rows are selected; a row without a print date belongs to no month.
-    for (const char* nr : {"R-1", "G-1", "R-2"})
+    // Exactly the taken rows are selected: the month's first and last day and a row without a
+    // print date are inside, an exported row is out whatever its date.
+    for (const char* nr : {"R-1", "G-1", "R-2", "R-4"})
         EXPECT_TRUE(doc(nr, "R_Selected").toBool()) << nr;
-    for (const char* nr : {"R-3", "R-4", "R-5"})
+    for (const char* nr : {"R-3", "R-5", "R-6", "R-7"})
         EXPECT_FALSE(doc(nr, "R_Selected").toBool()) << nr;
 }
 
@@ -105,15 +111,16 @@ TEST_F(InvoiceExportTest, ACompleteExportWritesTheFileAndMarksTheInvoices)
     ModalScript script{CloseWhenDone};
     EXPECT_TRUE(RunInvoiceExport(InvoiceExportKind::Lexware, 3, 2024));
     EXPECT_EQ(readBytes(imex("RechLex.txt")),
-        QByteArray("\"R-1\";\"119.00\";\"0.00\";\"05032024\"\r\n"
+        QByteArray("\"R-1\";\"119.00\";\"0.00\";\"01032024\"\r\n"
                    "\"G-1\";\"-53.50\";\"-3.50\";\"10032024\"\r\n"
-                   "\"R-2\";\"226.00\";\"7.00\";\"31032024\"\r\n"));
+                   "\"R-2\";\"226.00\";\"7.00\";\"31032024\"\r\n"
+                   "\"R-4\";\"23.80\";\"0.00\";\"\"\r\n"));
     EXPECT_EQ(boxes->texts().last(), "Sollen die übergebenen Rechnungen als exportiert markiert werden?");
-    for (const char* nr : {"R-1", "G-1", "R-2"}) {
+    for (const char* nr : {"R-1", "G-1", "R-2", "R-4"}) {
         EXPECT_TRUE(doc(nr, "R_Exported").toBool()) << nr;
         EXPECT_FALSE(doc(nr, "R_Selected").toBool()) << nr;
     }
-    EXPECT_FALSE(doc("R-4", "R_Exported").toBool());
+    EXPECT_FALSE(doc("R-5", "R_Exported").toBool());
 
     // The month again: nothing is left to export, and no scratch table stays behind.
     const QStringList tables = Session::instance().database("TuloDB")->tableNames();

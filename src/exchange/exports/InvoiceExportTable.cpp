@@ -129,10 +129,11 @@ int FillInvoiceExportTable(const QString& tableName, const QDate& from, const QD
     Transaction tx(rows.database());
     int added = 0;
     for (rows.first(); !rows.eof(); rows.next()) {
-        // A row without a print date belongs to no month.
+        // A row without a print date is taken with whatever month is exported, so it is not lost.
         const bool dated = !RowValue::IsNull(rows, u"R_DatumDruck");
         const QDate printed = RowValue::Date(rows, u"R_DatumDruck");
-        const bool take = !RowValue::Bool(rows, u"R_Exported") && dated && printed >= from && printed <= to;
+        const bool inside = !dated || (printed >= from && printed <= to);
+        const bool take = !RowValue::Bool(rows, u"R_Exported") && inside;
         if (take)
             AddExportRow(out, rows, ++added);
         if (RowValue::IsNull(rows, u"R_Selected") || RowValue::Bool(rows, u"R_Selected") != take) {

@@ -21,8 +21,8 @@ private:
 };
 
 // Fills the table from the outgoing-document list: every row not yet exported whose print date
-// lies in from..to gets a row and R_Selected set; every other row, also one without a print
-// date, gets R_Selected cleared. One transaction; returns the number of rows added.
+// lies in from..to, or that has no print date, gets a row and R_Selected set; every other row
+// gets R_Selected cleared. One transaction; returns the number of rows added.
 int FillInvoiceExportTable(const QString& tableName, const QDate& from, const QDate& to);
 
 // After the export: every selected row loses its mark and, when markExported, is marked as
