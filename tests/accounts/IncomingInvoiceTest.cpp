@@ -8,16 +8,21 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "datamodule/IncomingInvoiceFixture.h"
+#include "platform/ui/DataSource.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/WidgetFind.h"
 #include "support/WorkstationPeer.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -131,6 +136,45 @@ TEST_F(IncomingInvoiceTest, LinesBookCostsAndStockAndTheTransferMakesAnOpenPayab
     EXPECT_EQ(rowCount(QStringLiteral("ERkopf.DB")), 0);
     EXPECT_EQ(rowCount(QStringLiteral("ERsatz.db")), 0);
     expectBookingsKept();
+}
+
+// Alt+W on "Lieferant" picks another supplier: its number, search key and account stay with the
+// invoice and go over to the open payable and the journal, where the lists show the name.
+TEST_F(IncomingInvoiceTest, APickedSupplierKeepsItsNameUpToTheOpenPayable)
+{
+    addRow(QStringLiteral("Liefrnt.db"),
+        {{"K_ID", 4}, {"K_Nr", 502}, {"K_Match", "PUTZMITTEL"}, {"K_Name1", "Putzmittel GmbH"},
+            {"K_Fibukonto", 70502.0}});
+    enterLines();
+    {
+        TF_EREdit editor(false);
+        editor.show();
+        auto* supplierField = FindChildNamed<DbEdit>(&editor, "EditLieferant");
+        supplierField->setFocus();
+        ModalScript script{[](QWidget* dlg) {
+            Table* t = FindChildNamed<DataSource>(dlg, "DsSelect")->dataSet();
+            EXPECT_TRUE(t->locate(QStringLiteral("K_Nr"), 502));
+            FindChildNamed<QPushButton>(dlg, "btnOK")->click();
+        }};
+        QTest::keyClick(supplierField, Qt::Key_W, Qt::AltModifier);
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(FindChildNamed<DbEdit>(&editor, "EditKMatch")->text(), QStringLiteral("PUTZMITTEL"));
+        editor.close();
+    }
+    const auto stored = [](const char* table, const char* field) {
+        return valueOf(QString::fromLatin1(table), QStringLiteral("R_Nr"), {QStringLiteral("ER-1")},
+            QString::fromLatin1(field));
+    };
+    EXPECT_EQ(stored("ERkopf.DB", "R_KundenNr").toInt(), 502);
+    EXPECT_EQ(stored("ERkopf.DB", "R_KMatch").toString(), QStringLiteral("PUTZMITTEL"));
+    EXPECT_EQ(stored("ERkopf.DB", "R_FKontoNr").toInt(), 70502);
+
+    ASSERT_TRUE(TransferERToOP(dm(), 1));
+    EXPECT_EQ(stored("OERkopf.DB", "R_KundenNr").toInt(), 502);
+    EXPECT_EQ(stored("OERkopf.DB", "R_KMatch").toString(), QStringLiteral("PUTZMITTEL"));
+    EXPECT_EQ(stored("OERkopf.DB", "R_FKontoNr").toInt(), 70502);
+    EXPECT_EQ(stored("raliste.db", "R_KMatch").toString(), QStringLiteral("PUTZMITTEL"));
+    EXPECT_EQ(stored("raliste.db", "R_FKontoNr").toInt(), 70502);
 }
 
 TEST_F(IncomingInvoiceTest, AFailureMidTransferLeavesNothingHalfDone)

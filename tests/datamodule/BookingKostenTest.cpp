@@ -34,6 +34,19 @@ protected:
             .toList();
     }
 
+    // How many of the twelve month rows of the customer's year exist.
+    static int kundenMonate(int kunde, int jahr)
+    {
+        int rows = 0;
+        for (int monat = 1; monat <= 12; ++monat)
+            rows += valueOf(QStringLiteral("KUmsatz.DB"), QStringLiteral("U_Kunde;U_Jahr;U_Monat"),
+                        {kunde, jahr, monat}, QStringLiteral("U_ID"))
+                        .isNull()
+                ? 0
+                : 1;
+        return rows;
+    }
+
     static double kundenKosten(int kunde, int jahr, int monat)
     {
         return valueOf(QStringLiteral("KUmsatz.DB"), QStringLiteral("U_Kunde;U_Jahr;U_Monat"),
@@ -102,6 +115,8 @@ TEST_F(BookingKostenTest, CostSumsAtEveryPeriodLevel)
             }
         }
         EXPECT_NEAR(kundenKosten(12, jahr, 3), c.kundenKosten, 1e-9);
+        // Also a cost put wholly into stock books the customer's month, so the year's rows exist.
+        EXPECT_EQ(kundenMonate(12, jahr), 12);
     }
 }
 

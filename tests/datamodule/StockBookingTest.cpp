@@ -1,6 +1,7 @@
 // Stock, source-line and cost bookings of invoice, delivery-note and credit-note lines, and their
 // transaction with the line.
 #include "RulesDocLineFixture.h"
+#include "core/documents/DMFaktura.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesCosts.h"
 #include "core/rules/StockBookings.h"
@@ -166,6 +167,35 @@ TEST_F(StockBooking, CreditNoteLinesReturnToStock)
     dm().TabGsKopf->deleteRecord();
     EXPECT_EQ(stock(100), 10.0);
     EXPECT_EQ(rowsWith("GSSatz.DB", "S_MatID", 100), 0);
+}
+
+// A line whose type changes names another record under the same id: an article line that becomes
+// a service line gives its article back, and one that becomes an article line again takes it.
+TEST_F(StockBooking, ALineThatChangesItsTypeBooksTheArticleBackOrOut)
+{
+    addArtikel(100, kObjekt12, "A1", 1, 10);
+    const struct {
+        const char* kind;
+        Table* header;
+        Table* lines;
+        double withArticle; // stock while the line is an article line of 4
+    } kinds[] = {
+        {"invoice", dm().TabRechKopf, dm().TabRechSatz, 6},
+        {"credit note", dm().TabGsKopf, dm().TabGsSatz, 14},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        newHeader(k.header, 12);
+        const int line = addArticleLine(k.lines, 100, 4);
+        EXPECT_EQ(stock(100), k.withArticle);
+        changeLine(k.lines, line, "S_PosTyp", PosTypTaetig);
+        EXPECT_EQ(stock(100), 10.0);
+        changeLine(k.lines, line, "S_PosTyp", PosTypArtikel);
+        EXPECT_EQ(stock(100), k.withArticle);
+        changeLine(k.lines, line, "S_PosTyp", PosTypTaetig);
+        deleteLine(k.lines, line);
+        EXPECT_EQ(stock(100), 10.0);
+    }
 }
 
 TEST_F(StockBooking, SourceLinesFollowTheInvoiceLine)

@@ -68,7 +68,8 @@ void ApplyLieferantToER(Table& header, int lieferantNr)
     FillFakturaInitFromLieferant(lieferantNr, rec);
     EnsureEditState(&header);
     RowValue::SetInt(header, "R_KundenNr", lieferantNr);
-    RowValue::SetStr(header, "R_KMatch", rec.KMatch);
+    // The supplier's search key comes in the record's object slot.
+    RowValue::SetStr(header, "R_KMatch", rec.OMatch);
     ApplyFakturaInitZahlbed(header, rec, true);
 }
 

@@ -17,7 +17,6 @@
 #include <QDate>
 #include <QHash>
 
-#include <cmath>
 #include <memory>
 
 namespace
@@ -233,8 +232,9 @@ void BookKostSum(TDataModule1& dm, int objektId, int kostart, TDateTime date, do
         AddToSum(*state.detail, periode, SumKey{j, m, kostart, objektId}, objekt.nr, incurred, stocked,
             revenue, withoutStock, keptOpen);
     }
+    // Booked also when nothing was consumed: the customer's month rows of the year exist then.
     const double consumed = RoundMoney(withoutStock ? incurred : incurred - stocked);
-    if (objekt.kunde != 0 && std::abs(consumed) >= 0.005)
+    if (objekt.kunde != 0)
         BookKundenUmsatzKosten(objekt.kunde, 0, consumed, date);
     tx.commit();
 }

@@ -60,6 +60,13 @@ LineState ReadLine(const Table& line)
     return st;
 }
 
+// Another record than the one booked: another id, or the same id of another kind (a service with
+// the number of the article booked before is no article).
+bool IdChanged(const LineState& st)
+{
+    return st.m != st.m0 || st.t != st.t0;
+}
+
 // The look-up cursors show rows other cursors added only after a refresh: a miss looks again.
 bool LocateFresh(Table* table, const QString& keyFields, const QVariantList& values)
 {
@@ -158,12 +165,12 @@ void BookSalesLine(TDataModule1& dm, Table& line, LineKind kind, int objId, bool
     const bool isInvoice = kind == LineKind::Invoice;
 
     if (st.t0 == PosTypArtikel && !(isInvoice && st.s0 == 4)
-        && (st.m != st.m0 || deleting || (st.q != st.q0 && st.q0 != 0)))
+        && (IdChanged(st) || deleting || (st.q != st.q0 && st.q0 != 0)))
         BookArtikelBestand(dm, st.m0, false, st.q0);
 
     int m = st.m;
     if (st.t == PosTypArtikel && !(isInvoice && st.s == 4) && !deleting
-        && (st.m != st.m0 || (st.q != st.q0 && st.q != 0))) {
+        && (IdChanged(st) || (st.q != st.q0 && st.q != 0))) {
         const QString artNo = st.srcNr.isEmpty() ? ArtikelArtNo(dm, m) : st.srcNr;
         if (ArtikelObjId(dm, m) != 0) {
             const double stock = ArtikelLagermenge(dm, m);
@@ -349,9 +356,9 @@ void BookGsSatzStock(TDataModule1& dm, bool deleting)
 {
     Table& line = *dm.TabGsSatz;
     const LineState st = ReadLine(line);
-    if (st.t0 == PosTypArtikel && (st.m != st.m0 || (st.q != st.q0 && st.q0 != 0) || deleting))
+    if (st.t0 == PosTypArtikel && (IdChanged(st) || (st.q != st.q0 && st.q0 != 0) || deleting))
         BookArtikelBestand(dm, st.m0, false, -st.q0);
-    if (st.t == PosTypArtikel && !deleting && (st.m != st.m0 || (st.q != st.q0 && st.q != 0)))
+    if (st.t == PosTypArtikel && !deleting && (IdChanged(st) || (st.q != st.q0 && st.q != 0)))
         BookArtikelBestand(dm, st.m, false, st.q);
     if (!deleting)
         WriteSnapshot(line, st, st.m, false);
