@@ -2,6 +2,7 @@
 // month ends, clicks, info labels, drawing, saving and cancelling.
 #include "core/base/Holidays.h"
 #include "core/base/PackedDate.h"
+#include "core/rules/FixDateMarks.h"
 #include "core/startup/Hooks.h"
 #include "masterdata/MasterDataWindowFixture.h"
 #include "planning/dates/DatesHooks.h"
@@ -91,6 +92,8 @@ protected:
         addRow("TglFterm.DB",
             {{"TF_ID", 5}, {"TF_TourNr", 2}, {"TF_ObjNr", 7}, {"TF_TaetigNr", 30},
                 {"TF_Termine04", QString(30, QLatin1Char('-')) + QLatin1Char('+')}});
+        // Rolled up to last month: the strings describe the editor's twelve months.
+        setCompany({{"F_FixtermUpdateMonth", FixDateMonthIndex(QDate::currentDate()) - 1}});
         RegisterDatesHooks();
     }
 

@@ -21,13 +21,13 @@ int FixDateMonthIndex(const QDate& date)
     return (date.year() - 2000) * 12 + date.month();
 }
 
-int GetFixtermUpdateMonth()
+int GetFixtermUpdateMonth(const QDate& today)
 {
     Table company(kTuloDB, kFirmen);
     company.open();
     company.first();
     const int value = company.isEmpty() ? 0 : RowValue::Int(company, kMarkerField);
-    return value != 0 ? value : (QDate::currentDate().year() - 2000) * 12;
+    return value != 0 ? value : (today.year() - 2000) * 12;
 }
 
 void SetFixtermUpdateMonth(int monthIndex)

@@ -10,8 +10,8 @@
 // Month index of a date as the fixed-date rolling counts it: (year - 2000) * 12 + month.
 int FixDateMonthIndex(const QDate& date);
 // F_FixtermUpdateMonth of the company record: the last month whose strings were rolled; an empty
-// or 0 value means December of last year.
-int GetFixtermUpdateMonth();
+// or 0 value means December of the year before `today`.
+int GetFixtermUpdateMonth(const QDate& today = QDate::currentDate());
 void SetFixtermUpdateMonth(int monthIndex);
 
 // The fixed execution days of TglFterm.DB, read once. Each month string describes the next

@@ -67,7 +67,8 @@ TF_EditFixterm::TF_EditFixterm(
 void TF_EditFixterm::FormActivate()
 {
     std::array<QString, 12> stored;
-    LoadFixTermStrings(tourNr_, objektNr_, taetigNr_, stored);
+    RunDbAction(
+        [this, &stored] { LoadFixTermStrings(tourNr_, objektNr_, taetigNr_, stored, days_.startMonth()); });
     days_.load(stored);
     for (int row = 0; row < FixTermEditModel::Rows; ++row)
         for (int col = 0; col < FixTermEditModel::Columns; ++col)
@@ -93,7 +94,9 @@ void TF_EditFixterm::SpeichernClick()
 {
     if (!CanChange(TF_Tour::RightFunction))
         return;
-    if (!RunDbAction([this] { SaveFixTermStrings(tourNr_, objektNr_, taetigNr_, days_.monthStrings()); }))
+    if (!RunDbAction([this] {
+            SaveFixTermStrings(tourNr_, objektNr_, taetigNr_, days_.monthStrings(), days_.startMonth());
+        }))
         return;
     saved_ = true;
     accept();

@@ -3,6 +3,8 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
+#include "core/rules/FixDateMarks.h"
+#include "planning/dates/FixTermRoll.h"
 #include "platform/db/Table.h"
 
 namespace
@@ -88,9 +90,11 @@ void FixTermEditModel::toggle(int col, int row)
         marked_[row][col] = !marked_[row][col];
 }
 
-bool LoadFixTermStrings(int tourNr, int objektNr, int taetigNr, std::array<QString, 12>& byCalendarMonth)
+bool LoadFixTermStrings(
+    int tourNr, int objektNr, int taetigNr, std::array<QString, 12>& byCalendarMonth, const QDate& startMonth)
 {
     byCalendarMonth.fill(QString());
+    RollFixTermineAt(startMonth);
     Table t(kTuloDB, QStringLiteral("TglFterm.DB"));
     if (!OpenFirstStoredRow(t, FixTermKeys(), {tourNr, objektNr, taetigNr}))
         return false;
@@ -99,9 +103,16 @@ bool LoadFixTermStrings(int tourNr, int objektNr, int taetigNr, std::array<QStri
     return true;
 }
 
-void SaveFixTermStrings(
-    int tourNr, int objektNr, int taetigNr, const std::array<QString, 12>& byCalendarMonth)
+void SaveFixTermStrings(int tourNr, int objektNr, int taetigNr,
+    const std::array<QString, 12>& byCalendarMonth, const QDate& startMonth)
 {
+    // The other rows first reach the editor's start, then ours follows a roll that went further.
+    RollFixTermineAt(startMonth);
+    std::array<QString, 12> strings = byCalendarMonth;
+    const int first = FixDateMonthIndex(startMonth);
+    const int rolledUpTo = GetFixtermUpdateMonth(startMonth);
+    for (int i = first; i <= rolledUpTo && i < first + 12; ++i)
+        strings[(i - 1) % 12] = RollMonthString(i, strings[(i - 1) % 12]);
     Table t(kTuloDB, QStringLiteral("TglFterm.DB"));
     if (!OpenFirstStoredRow(t, FixTermKeys(), {tourNr, objektNr, taetigNr})) {
         t.close();
@@ -115,6 +126,6 @@ void SaveFixTermStrings(
     RowValue::Set(t, "TF_ObjNr", objektNr);
     RowValue::Set(t, "TF_TaetigNr", taetigNr);
     for (int m = 1; m <= 12; ++m)
-        RowValue::Set(t, FixTermField(m), byCalendarMonth[m - 1]);
+        RowValue::Set(t, FixTermField(m), strings[m - 1]);
     t.post();
 }

@@ -37,8 +37,13 @@ private:
     std::array<std::array<bool, 32>, 13> marked_{};
 };
 
-// The month strings of the row (tour, object, service); false (all empty) when there is none.
-bool LoadFixTermStrings(int tourNr, int objektNr, int taetigNr, std::array<QString, 12>& byCalendarMonth);
-// Writes them into the row of the keys, appending it (next TF_ID) when there is none.
-void SaveFixTermStrings(
-    int tourNr, int objektNr, int taetigNr, const std::array<QString, 12>& byCalendarMonth);
+// The month strings of the row (tour, object, service) for an editor starting at `startMonth`;
+// false (all empty) when there is none. Months passed since the last roll are rolled first (every
+// row and the marker), so each string describes its month's next occurrence as the editor shows it.
+bool LoadFixTermStrings(int tourNr, int objektNr, int taetigNr, std::array<QString, 12>& byCalendarMonth,
+    const QDate& startMonth);
+// Writes the strings of an editor starting at `startMonth` into the row of the keys, appending it
+// (next TF_ID) when there is none. Afterwards the row agrees with the marker: a month a roll passed
+// since the editor opened is rolled like every other row's.
+void SaveFixTermStrings(int tourNr, int objektNr, int taetigNr,
+    const std::array<QString, 12>& byCalendarMonth, const QDate& startMonth);

@@ -30,7 +30,7 @@ void RollFixTermineAt(const QDate& today)
 {
     // A month passed more than once (a marker older than a year) is rolled once per passing, oldest
     // first, so no string is left describing a year that has gone.
-    const int from = GetFixtermUpdateMonth() + 1;
+    const int from = GetFixtermUpdateMonth(today) + 1;
     const int now = FixDateMonthIndex(today);
     if (from >= now)
         return;

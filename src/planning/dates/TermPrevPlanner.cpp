@@ -7,7 +7,6 @@
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/FixDateMarks.h"
 #include "core/rules/ServiceDueTest.h"
-#include "planning/dates/FixTermRoll.h"
 #include "platform/db/Table.h"
 
 #include <set>
@@ -115,10 +114,8 @@ void PlanServiceDates(
     int tourNr, bool allTours, const PlannerContext& c, const QDate& today, const TermPrevMarkFn& mark)
 {
     FixDateMarks marks;
-    if (c.row.intervalWeeks == 0) {
-        RollFixTermineAt(today);
+    if (c.row.intervalWeeks == 0)
         marks.load();
-    }
     Table tours(kTuloDB, QStringLiteral("Touren.DB"));
     tours.setIndexName(QStringLiteral("T_I_Nr"));
     tours.open();

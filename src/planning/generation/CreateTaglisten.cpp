@@ -8,7 +8,6 @@
 #include "core/rules/FixDateMarks.h"
 #include "core/rules/ServiceDueTest.h"
 #include "core/rules/TourDates.h"
-#include "planning/dates/FixTermRoll.h"
 #include "planning/generation/TglAppend.h"
 #include "planning/tours/TourRules.h"
 #include "platform/db/Database.h"
@@ -330,8 +329,6 @@ int CountGeneratedTaglisten(const QDate& from, const QDate& to)
 TaglistRunResult CreateTaglisten(const QDate& from, const QDate& to, const TaglistProgressFn& progress)
 {
     TaglistRunResult result;
-    // Month strings are read only after they were rolled to this month.
-    RollFixTermine();
     // Tours an older version stored without a date run from now on.
     DateUndatedTours(QDate::currentDate());
     GenPlan plan;
