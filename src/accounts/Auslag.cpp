@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace
 {
 
@@ -50,7 +52,45 @@ void ReportAuslagFailures(const AuslagRunResult& result)
         QStringLiteral("Folgende Belege wurden nicht ausgelagert:\r") + shown.join(QLatin1Char('\r')));
 }
 
+QStringList& PreparedLeft()
+{
+    static QStringList left;
+    return left;
+}
+
 } // namespace
+
+AuslagPreparedLeft::AuslagPreparedLeft(const QStringList& left)
+    : previous_(std::exchange(PreparedLeft(), left))
+{
+}
+
+AuslagPreparedLeft::~AuslagPreparedLeft()
+{
+    PreparedLeft() = previous_;
+}
+
+QStringList AuslagPreparedLeft::current()
+{
+    return PreparedLeft();
+}
+
+QString AuslagEndNotice(const QStringList& left)
+{
+    QString text = QStringLiteral("Datenauslagerung beendet.");
+    if (left.isEmpty())
+        return text;
+    text += left.size() == 1
+        ? QStringLiteral("\r\r1 Beleg wurde nicht ausgelagert, weil er an einem anderen Arbeitsplatz "
+                         "bearbeitet wird:")
+        : QStringLiteral("\r\r%1 Belege wurden nicht ausgelagert, weil sie an einem anderen Arbeitsplatz "
+                         "bearbeitet werden:")
+              .arg(left.size());
+    QStringList shown = left.mid(0, 15);
+    if (left.size() > shown.size())
+        shown << QStringLiteral("...");
+    return text + u'\r' + shown.join(u'\r') + QStringLiteral("\rSie bleiben in den aktuellen Daten.");
+}
 
 TF_Auslag::TF_Auslag(const AuslagTableNames& names, QWidget* parent)
     : QDialog(parent)
@@ -104,7 +144,7 @@ void TF_Auslag::btnStartClick()
     btnStart->setEnabled(true);
     btnCancel->hide();
     ReportAuslagFailures(result);
-    ShowNoticeBox(QStringLiteral("Datenauslagerung beendet."));
+    ShowNoticeBox(AuslagEndNotice(AuslagPreparedLeft::current() + result.left));
     OfferAuslagBackup("nach");
 }
 

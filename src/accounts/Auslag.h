@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QProgressBar;
@@ -28,6 +29,25 @@ private:
     AuslagTableNames names_;
     bool done_ = false;
 };
+
+// The documents the preparation of a move left where they were because another workstation
+// holds them (as AuslagRunResult::left), told in the end notice of the moves started meanwhile.
+class AuslagPreparedLeft
+{
+public:
+    explicit AuslagPreparedLeft(const QStringList& left);
+    ~AuslagPreparedLeft();
+    AuslagPreparedLeft(const AuslagPreparedLeft&) = delete;
+    AuslagPreparedLeft& operator=(const AuslagPreparedLeft&) = delete;
+
+    static QStringList current();
+
+private:
+    QStringList previous_;
+};
+
+// "Datenauslagerung beendet.", and what was left where it was and why.
+QString AuslagEndNotice(const QStringList& left);
 
 // Moves the marked headers of the source header table with their lines into the archive tables
 // through TF_Auslag; the data module's background refresh is off meanwhile.

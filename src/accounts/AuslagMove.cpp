@@ -7,11 +7,16 @@
 #include "core/documents/DMFakturaLineCopy.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/LockManager.h"
+#include "platform/db/RecordLockBatch.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariantList>
+#include <QVector>
 
 #include <memory>
 #include <utility>
@@ -65,13 +70,54 @@ qint64 CopyAuslagDocument(
     }
 }
 
-int CountAuslagMarks(Table& headers)
+// The marked documents of the source and their lines are locked until their deletion is
+// committed; a document whose header or a line another workstation holds (open in an editor) is
+// left where it is. Both decided on the rows read inside the working transaction.
+class AuslagDocumentLocks
 {
-    int marked = 0;
-    for (headers.first(); !headers.eof(); headers.next())
-        marked += RowValue::Bool(headers, u"R_Selected") ? 1 : 0;
-    return marked;
-}
+public:
+    AuslagDocumentLocks(Table& headers, Table& lines)
+        : headerLocks_(headers)
+        , lineLocks_(lines)
+    {
+    }
+
+    // Locks the marked headers and their lines; the number of marked headers.
+    int lockMarked(Table& headers)
+    {
+        QVector<qint64> rows;
+        QVariantList ids;
+        for (headers.first(); !headers.eof(); headers.next()) {
+            if (!RowValue::Bool(headers, u"R_Selected"))
+                continue;
+            rows.append(headers.rowId());
+            ids.append(RowValue::Int(headers, u"R_ID"));
+        }
+        heldHeaders_ = headerLocks_.lock(rows);
+        heldLines_ = lineLocks_.lockWhere(QStringLiteral("S_Ref"), ids);
+        return int(rows.size());
+    }
+
+    // The user of the workstation that holds the current header or one of its lines (the line
+    // table's range); empty when this run holds them all.
+    QString holderOf(const Table& headers, Table& lines) const
+    {
+        if (const auto it = heldHeaders_.constFind(headers.rowId()); it != heldHeaders_.cend())
+            return it.value();
+        if (heldLines_.isEmpty())
+            return {};
+        for (lines.first(); !lines.eof(); lines.next())
+            if (const auto it = heldLines_.constFind(lines.rowId()); it != heldLines_.cend())
+                return it.value();
+        return {};
+    }
+
+private:
+    RecordLockBatch headerLocks_;
+    RecordLockBatch lineLocks_;
+    QHash<qint64, QString> heldHeaders_;
+    QHash<qint64, QString> heldLines_;
+};
 
 } // namespace
 
@@ -96,7 +142,8 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
         Table sourceLines(kTuloDB, names.sourceLines);
         sourceLines.setIndexFieldNames(QStringLiteral("S_Ref"));
         sourceLines.open();
-        result.marked = CountAuslagMarks(sourceHeaders);
+        AuslagDocumentLocks locks(sourceHeaders, sourceLines);
+        result.marked = locks.lockMarked(sourceHeaders);
         if (result.marked == 0)
             return result;
 
@@ -113,6 +160,13 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
                 continue;
             const int sourceId = RowValue::Int(sourceHeaders, u"R_ID");
             sourceLines.setRange({sourceId}, {sourceId});
+            if (const QString holder = locks.holderOf(sourceHeaders, sourceLines); !holder.isEmpty()) {
+                result.left.append(RowValue::Str(sourceHeaders, u"R_Nr") + QStringLiteral(": ")
+                    + LockManager::recordLockedError(holder).message());
+                if (progress)
+                    progress(++position, result.marked);
+                continue;
+            }
             Transaction documentTx(targetHeaders.database());
             try {
                 const qint64 targetId

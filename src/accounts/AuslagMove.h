@@ -19,6 +19,9 @@ struct AuslagRunResult {
     int moved = 0; // documents now only in the archive
     // R_Nr of the marked documents left in the working tables (copy failed), with the reason.
     QStringList failed;
+    // The marked documents another workstation holds, left where they are: R_Nr and the
+    // engine's lock message naming that workstation's user.
+    QStringList left;
     // Set when the run as a whole failed; then nothing was moved.
     QString error;
 };
@@ -28,7 +31,8 @@ using AuslagProgress = std::function<void(int position, int total)>;
 
 // Moves every header marked R_Selected with its lines from the working database into the archive:
 // new R_ID/S_ID there, S_Ref pointing to the new header, every other non-empty field copied by
-// name; then deletes the sources. A document whose copy fails stays where it was with its mark.
+// name; then deletes the sources. A document whose copy fails stays where it was with its mark,
+// so does one whose header or a line another workstation holds.
 // An interruption at any point leaves every document in one place once the next start has read
 // the move's journal (ArchiveMoveJournal).
 AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress = {});

@@ -1,5 +1,6 @@
 #include "accounts/Oposten.h"
 
+#include "accounts/Auslag.h"
 #include "accounts/EditMahnung.h"
 #include "accounts/EditMahnungRules.h"
 #include "accounts/OpenItemWindowParts.h"
@@ -891,6 +892,7 @@ void TF_Oposten::runAuslagerung(TDateTime cutoff)
     });
     cancelled_ = false;
     bool complete = false;
+    QStringList left; // items another workstation holds
     const bool prepared = RunDbAction([&] {
         showProgress(QStringLiteral("OP-Datei wird vorbereitet."));
         ClearOpostenAuslagMarks([this] { showProgress(QStringLiteral("Zahlungsdatei wird vorbereitet.")); });
@@ -900,12 +902,15 @@ void TF_Oposten::runAuslagerung(TDateTime cutoff)
             return;
         }
         showProgress(QStringLiteral("Auszulagernde Rechnungen werden markiert.\rBitte warten..."));
-        complete = MarkOpostenForAuslagerung(cutoff, [this](int position, int total) {
-            ProgressBar->setMaximum(total);
-            ProgressBar->setValue(position);
-            QCoreApplication::processEvents();
-            return !cancelled_;
-        });
+        complete = MarkOpostenForAuslagerung(
+            cutoff,
+            [this](int position, int total) {
+                ProgressBar->setMaximum(total);
+                ProgressBar->setValue(position);
+                QCoreApplication::processEvents();
+                return !cancelled_;
+            },
+            &left);
     });
     PanelProgress->hide();
     if (!prepared || !complete)
@@ -921,6 +926,7 @@ void TF_Oposten::runAuslagerung(TDateTime cutoff)
     };
     RunDbAction([&] {
         try {
+            const AuslagPreparedLeft leftByMarking(left);
             AppHooks().accounts.StartAuslagerung(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
                 QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB"));
         } catch (...) {

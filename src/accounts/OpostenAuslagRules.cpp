@@ -4,6 +4,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "platform/db/Database.h"
+#include "platform/db/Errors.h"
 #include "platform/db/RecordLockBatch.h"
 #include "platform/db/ScanLocks.h"
 #include "platform/db/Table.h"
@@ -117,6 +118,27 @@ private:
     const AuslagPayments& paymentRows_;
 };
 
+void CancelEdit(Table& t)
+{
+    if (t.state() == dsEdit || t.state() == dsInsert)
+        t.cancel();
+}
+
+// An item another workstation took meanwhile keeps its mark: the next move's preparation
+// clears every mark before it marks again.
+void ClearItemMark(Table& item)
+{
+    try {
+        item.edit();
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::RecordLocked)
+            return;
+        throw;
+    }
+    RowValue::Set(item, "R_Selected", false);
+    item.post();
+}
+
 } // namespace
 
 TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate)
@@ -144,7 +166,7 @@ int CountSettledOpostenUpTo(TDateTime cutoff)
     return n;
 }
 
-bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& progress)
+bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& progress, QStringList* left)
 {
     Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
     items.open();
@@ -161,19 +183,33 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
         }
         if (!AuslagUpTo(items, cutoff) || !RowValue::Bool(items, "O_Erledigt"))
             continue;
-        QString history;
-        payments.forEach(RowValue::Str(items, "R_Nr"), [&](Table& payment) {
-            history += RowValue::Date(payment, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
-                + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payment, "OZ_Betrag")) + u' '
-                + RowValue::Str(payment, "OZ_Comment") + u'\r';
-            payment.edit();
-            RowValue::Set(payment, "OZ_Selected", true);
-            payment.post();
-        });
-        items.edit();
-        RowValue::SetStr(items, "R_Memo", history);
-        RowValue::Set(items, "R_Selected", true);
-        items.post();
+        // An item another workstation holds (a payment being entered) stays unmarked with its
+        // payments: its savepoint takes back what was marked of it.
+        Transaction itemTx(items.database());
+        try {
+            items.edit();
+            QString history;
+            payments.forEach(RowValue::Str(items, "R_Nr"), [&](Table& payment) {
+                history += RowValue::Date(payment, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
+                    + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payment, "OZ_Betrag")) + u' '
+                    + RowValue::Str(payment, "OZ_Comment") + u'\r';
+                payment.edit();
+                RowValue::Set(payment, "OZ_Selected", true);
+                payment.post();
+            });
+            RowValue::SetStr(items, "R_Memo", history);
+            RowValue::Set(items, "R_Selected", true);
+            items.post();
+            itemTx.commit();
+        } catch (const EDatabaseError& e) {
+            if (e.code() != DbErrorCode::RecordLocked)
+                throw;
+            CancelEdit(items);
+            CancelEdit(payments.table());
+            itemTx.rollback();
+            if (left)
+                left->append(RowValue::Str(items, "R_Nr") + QStringLiteral(": ") + e.message());
+        }
     }
     tx.commit();
     return true;
@@ -200,11 +236,8 @@ int FinishOpostenAuslagerung(TDateTime cutoff)
                 RowValue::Set(payment, "OZ_Selected", false);
                 payment.post();
             });
-            if (RowValue::Bool(items, "R_Selected")) {
-                items.edit();
-                RowValue::Set(items, "R_Selected", false);
-                items.post();
-            }
+            if (RowValue::Bool(items, "R_Selected"))
+                ClearItemMark(items);
         }
         tx.commit();
     }

@@ -3,6 +3,7 @@
 #include "core/base/DateValue.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,8 +25,11 @@ int CountSettledOpostenUpTo(TDateTime cutoff);
 using OpostenAuslagProgress = std::function<bool(int position, int total)>;
 
 // Marks every settled item up to the cut-off: its payments' dates, amounts and remarks go into
-// R_Memo, and item and payments are marked. Returns false when the progress stopped it.
-bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& progress = {});
+// R_Memo, and item and payments are marked. An item another workstation holds is left unmarked
+// and named in `left` (R_Nr and the engine's lock message). Returns false when the
+// progress stopped it.
+bool MarkOpostenForAuslagerung(
+    TDateTime cutoff, const OpostenAuslagProgress& progress = {}, QStringList* left = nullptr);
 
 // After the move: items still up to the cut-off get their marks and their payments' marks back
 // off; then the payments still marked (those of the moved items) are deleted. Returns the number

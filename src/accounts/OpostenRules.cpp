@@ -225,9 +225,10 @@ void SetupPaymentTable(Table& payments, Table& items, std::function<void()> afte
         RowValue::SetStr(t, "OZ_Comment", QString());
         RowValue::SetMoney(t, "OZ_Betrag", Float(master, "O_OffenSumme"));
     };
-    // A payment is written under the lock of its item, taken before the payment and given up by
-    // the recount after it: a second workstation paying on the item meanwhile is refused by the
-    // lock instead of being left out of the item's sum.
+    // A payment is written under the lock of its item, taken when the payment is started (so the
+    // item being paid is held, also from the archive move) and given up by the recount after it
+    // or by cancelling the payment: a second workstation paying on the item meanwhile is refused
+    // by the lock instead of being left out of the item's sum.
     auto itemLocked = std::make_shared<bool>(false);
     const auto lockItem = [master, itemLocked](Table&) {
         RequireOpostenChangeRight();
@@ -250,6 +251,9 @@ void SetupPaymentTable(Table& payments, Table& items, std::function<void()> afte
         releaseItem(); // when the recount did not post the item
     };
     const auto failed = [releaseItem](Table&, const EDatabaseError&, TDataAction&) { releaseItem(); };
+    payments.beforeInsert = lockItem;
+    payments.beforeEdit = lockItem;
+    payments.afterCancel = [releaseItem](Table&) { releaseItem(); };
     payments.beforePost = lockItem;
     payments.beforeDelete = lockItem;
     payments.onPostError = failed;

@@ -1,5 +1,8 @@
 #include "AuslagFixture.h"
+#include "accounts/Auslag.h"
 #include "core/data/ArchiveMoveJournal.h"
+#include "platform/db/LockManager.h"
+#include "support/TwoSessions.h"
 
 #include <QFile>
 
@@ -96,6 +99,49 @@ TEST_F(AuslagMoveTest, NothingMarkedMovesNothing)
     EXPECT_EQ(documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines).size(), 1);
     EXPECT_TRUE(documentsIn(MandantAblgPath, names.targetHeaders, names.targetLines).isEmpty());
     EXPECT_FALSE(QFile::exists(ArchiveMoveJournalPath(MandantDataPath)));
+}
+
+// A document another workstation holds, by its header or by one of its lines, stays where it is
+// with its mark and is named with the holder; the others move. The holds are asked inside the
+// move's write transaction, and the run's own locks keep the others off until it commits.
+TEST_F(AuslagMoveTest, ADocumentAnotherWorkstationHoldsStaysWhereItIs)
+{
+    const AuslagTableNames& names = kAuslagCases[0];
+    addDocument(names, 10, true, 2);
+    addDocument(names, 11, true, 2);
+    addDocument(names, 12, true, 1);
+    const auto rowOf = [](const QString& table, const char* field, int value) {
+        Table t(MandantDataPath, table);
+        t.open();
+        EXPECT_TRUE(t.locate(QString::fromLatin1(field), value));
+        return t.rowId();
+    };
+    TwoSessions sessions(NetdirPath);
+    const QString headers = LockManager::tableKey(names.sourceHeaders);
+    const QString lines = LockManager::tableKey(names.sourceLines);
+    sessions.otherLocks.lockRecord(MandantDataPath, headers, rowOf(names.sourceHeaders, "R_ID", 10));
+    sessions.otherLocks.lockRecord(MandantDataPath, lines, rowOf(names.sourceLines, "S_ID", 1102));
+
+    const AuslagRunResult result = RunAuslagerung(names);
+    EXPECT_EQ(result.marked, 3);
+    EXPECT_EQ(result.moved, 1);
+    EXPECT_EQ(result.left,
+        (QStringList{"R-10: Datensatz ist gesperrt von anna.", "R-11: Datensatz ist gesperrt von anna."}));
+    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    const auto working = documentsIn(MandantDataPath, names.sourceHeaders, names.sourceLines);
+    EXPECT_EQ(working.keys(), (QStringList{"R-10", "R-11"}));
+    EXPECT_EQ(working["R-11"].quantities, (QList<double>{1, 2}));
+    EXPECT_EQ(
+        documentsIn(MandantAblgPath, names.targetHeaders, names.targetLines).keys(), QStringList{"R-12"});
+    // The run let go of everything it held.
+    sessions.otherLocks.releaseAll();
+    EXPECT_NO_THROW(
+        sessions.otherLocks.lockRecord(MandantDataPath, headers, rowOf(names.sourceHeaders, "R_ID", 11)));
+    sessions.otherLocks.releaseAll();
+    EXPECT_EQ(AuslagEndNotice(result.left),
+        "Datenauslagerung beendet.\r\r2 Belege wurden nicht ausgelagert, weil sie an einem anderen "
+        "Arbeitsplatz bearbeitet werden:\rR-10: Datensatz ist gesperrt von anna.\rR-11: Datensatz ist "
+        "gesperrt von anna.\rSie bleiben in den aktuellen Daten.");
 }
 
 namespace

@@ -2,10 +2,12 @@
 // dunning level decides is read under the item's lock; a change made meanwhile on the other
 // workstation is never lost, and a level it changed is not overwritten.
 #include "OpostenFixture.h"
+#include "accounts/Auslag.h"
 #include "accounts/EditMahnung.h"
 #include "accounts/EditMahnungRules.h"
 #include "accounts/OpostenRules.h"
 #include "core/data/RowValues.h"
+#include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/DbNavigator.h"
 #include "support/ModalScript.h"
@@ -49,8 +51,8 @@ protected:
 
 } // namespace
 
-// The other workstation: "pay <item> <amount>" books a payment as the window does, "level <item>
-// <level>" and "settle <item>" change the item.
+// The other workstation: "pay <item> <amount>" books a payment as the window does ("begin-pay"
+// types it in, "post-pay" posts it), "level <item> <level>" and "settle <item>" change the item.
 TEST(OpenItemPeer, Serve)
 {
     const QString setup = qEnvironmentVariable(kOpenItemPeerEnv);
@@ -66,9 +68,18 @@ TEST(OpenItemPeer, Serve)
         payments.open();
         ServePeerCommands(
             setup.section(QLatin1Char('|'), 0, 0), QStringLiteral("anna"), [&](const QStringList& a) {
+                if (a.value(0) == QLatin1String("post-pay")) { // the payment "begin-pay" started
+                    payments.post();
+                    return QString();
+                }
                 items.refresh();
                 if (!items.locate(QStringLiteral("R_Nr"), a.value(1)))
                     throw EDatabaseError(QStringLiteral("nicht gefunden"));
+                if (a.value(0) == QLatin1String("begin-pay")) { // typed in, not yet posted
+                    payments.append();
+                    RowValue::SetMoney(payments, "OZ_Betrag", a.value(2).toDouble());
+                    return QString();
+                }
                 if (a.value(0) == QLatin1String("pay")) {
                     payments.append();
                     RowValue::SetMoney(payments, "OZ_Betrag", a.value(2).toDouble());
@@ -171,4 +182,43 @@ TEST_F(OpenItemTwoWorkstations, ADunningLevelChangedOnTheOtherIsNotOverwritten)
         EXPECT_EQ(boxes->last().text, c.text);
         EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), c.level);
     }
+}
+
+// The other workstation types a payment on a settled item while this one moves the settled items
+// into the archive: that item stays with its payments, the end notice says so, and the payment
+// is posted afterwards; the other settled item moves.
+TEST_F(OpenItemTwoWorkstations, TheArchiveMoveLeavesAnItemWhosePaymentIsBeingTyped)
+{
+    if (!qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
+        GTEST_SKIP();
+    auto peer = startPeer();
+    ASSERT_TRUE(peer);
+    ASSERT_EQ(peer->ask(QStringLiteral("settle RG-1")), QStringLiteral("OK"));
+    ASSERT_EQ(peer->ask(QStringLiteral("settle RG-2")), QStringLiteral("OK"));
+    ASSERT_EQ(peer->ask(QStringLiteral("begin-pay RG-1 321.30")), QStringLiteral("OK"));
+
+    TF_Oposten& w = window();
+    w.ApplyFilter(OPFilterSettled);
+    {
+        ModalScript script({CutoffStep("28.02.2026"), [](QWidget* modal) {
+                                auto* form = qobject_cast<TF_Auslag*>(modal);
+                                ASSERT_NE(form, nullptr);
+                                form->btnStart->click(); // the move
+                                form->btnStart->click(); // closes
+                            }});
+        w.sbtnAuslagClick();
+        EXPECT_EQ(script.remaining(), 0);
+    }
+    const QStringList texts = boxes->texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral(
+        "Datenauslagerung beendet.\r\r1 Beleg wurde nicht ausgelagert, weil er an einem anderen Arbeitsplatz "
+        "bearbeitet wird:\rRG-1: Datensatz ist gesperrt von anna.\rSie bleiben in den aktuellen Daten.")))
+        << texts.join(u'|').toStdString();
+    EXPECT_TRUE(item("RG-1", "R_ID").isValid());
+    EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+    EXPECT_FALSE(item("RG-2", "R_ID").isValid()); // moved
+
+    EXPECT_EQ(peer->ask(QStringLiteral("post-pay RG-1")), QStringLiteral("OK"));
+    EXPECT_EQ(paymentCount("RG-1"), 1);
+    EXPECT_NEAR(storedPayments("RG-1"), 321.30, 0.001);
 }

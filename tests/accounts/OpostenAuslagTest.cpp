@@ -185,12 +185,7 @@ TEST_F(OpostenAuslagTest, WindowFailedMoveKeepsEveryPaymentAndReportsTheError)
     TF_Oposten& w = window();
     w.ApplyFilter(OPFilterSettled);
     {
-        ModalScript script({[](QWidget* modal) {
-            auto* dialog = qobject_cast<TF_DateRange*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->EditBisDatum->setText(QStringLiteral("28.02.2026"));
-            dialog->OKBtn->click();
-        }});
+        ModalScript script({CutoffStep("28.02.2026")});
         w.sbtnAuslagClick();
     }
     EXPECT_EQ(paymentCount("RG-1"), 2);
@@ -206,12 +201,7 @@ TEST_F(OpostenAuslagTest, NothingSettledUpToTheCutoffIsReported)
     TF_Oposten& w = window();
     w.ApplyFilter(OPFilterSettled);
     {
-        ModalScript script({[](QWidget* modal) {
-            auto* dialog = qobject_cast<TF_DateRange*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->EditBisDatum->setText(QStringLiteral("01.01.2026"));
-            dialog->OKBtn->click();
-        }});
+        ModalScript script({CutoffStep("01.01.2026")});
         w.sbtnAuslagClick();
     }
     ASSERT_EQ(boxes->count(), 1);

@@ -11,11 +11,15 @@
 #include "platform/rtf/RtfCodec.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "shell/dialogs/DateRange.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/texts/RtfLayer.h"
+#include "support/ModalScript.h"
 #include "support/TempDir.h"
 
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextDocument>
 
 // A fresh client with customers 12 and 13, their objects 7, 8 and 9 and three open items put in
@@ -65,6 +69,17 @@ protected:
                 {"R_Netto", brutto / 1.19}, {"R_DatumDruck", date}, {"O_ZahlSumme", 0.0},
                 {"O_OffenSumme", brutto}, {"O_Erledigt", false}, {"O_Mahnungen", 0},
                 {"R_FaelligDatum", date.addDays(14)}});
+    }
+
+    // A step of a ModalScript: the archive move's cut-off dialog, answered with the date.
+    static ModalScript::Step CutoffStep(const char* date)
+    {
+        return [date](QWidget* modal) {
+            auto* dialog = qobject_cast<TF_DateRange*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->EditBisDatum->setText(QString::fromLatin1(date));
+            dialog->OKBtn->click();
+        };
     }
 
     // The window, shown without its modal loop, on the item.

@@ -164,33 +164,59 @@ TEST_F(ImportRunTest, ARowTheTableRefusesStopsTheLoadAndLeavesTheTargetAlone)
     EXPECT_EQ(rowCount("Kunden.DB"), 1);
 }
 
-TEST_F(ImportRunTest, ARecordTheTargetRefusesAsksWhetherToGoOn)
+// A row the target refuses gives no box of its own: the run goes on, and one box at its end says
+// how many rows were left out, why, and which.
+TEST_F(ImportRunTest, RowsTheTargetRefusesAreToldOnceAtTheEnd)
 {
     // Customer number 0 is refused by the customer rules; the rows before and after it are not.
-    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n4;Vier\r\n0;Null\r\n8;Acht\r\n");
-    const auto isQuestion = [](const QString& text) {
-        return text.startsWith("Beim Import ist ein Fehler aufgetreten:\r")
-            && text.endsWith("\rMöchten Sie den Import abbrechen?");
-    };
-    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // merge; go on after the error
-    const ImportRun goOn = runImport();
-    EXPECT_EQ(goOn.status(), "ist beendet");
-    EXPECT_EQ(goOn.merged(), 2); // the refused record is not counted
+    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n4;Vier\r\n0;Null\r\n8;Acht\r\n0;Auch null\r\n");
+    boxes->enqueue(MessageAnswer::Yes);
+    const ImportRun run = runImport();
+    EXPECT_EQ(run.status(), "ist beendet");
+    EXPECT_EQ(run.merged(), 2); // the refused records are not counted
+    EXPECT_EQ(run.notTaken(), 2);
     ASSERT_EQ(boxes->texts().size(), 2);
-    EXPECT_TRUE(isQuestion(boxes->texts().at(1))) << boxes->texts().at(1).toStdString();
+    EXPECT_EQ(boxes->texts().at(1),
+        "2 Datensätze wurden nicht übernommen:\r\rDie eingegebene Nummmer ist bereits vergeben! "
+        "Doppel-Clicken Sie, um sich einen Nummern-Vorschlag anzeigen zu lassen.\r2 Sätze: 0, 0");
     EXPECT_EQ(kunde(4, "K_Name1").toString(), "Vier");
     EXPECT_EQ(kunde(8, "K_Name1").toString(), "Acht");
     EXPECT_EQ(rowCount("Kunden.DB"), 3);
+}
 
-    // Stopping keeps what was merged before the refused record.
-    writeBytes(imex("Kunden.asc"), "Nr;Name\r\n5;F\xfcnf\r\n0;Null\r\n9;Neun\r\n");
-    boxes->clear();
-    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
-    const ImportRun stop = runImport();
-    EXPECT_EQ(stop.status(), "wurde abgebrochen");
-    EXPECT_EQ(kunde(5, "K_Name1").toString(), QString::fromUtf8("Fünf"));
-    EXPECT_TRUE(kunde(9, "K_Name1").isNull());
-    EXPECT_EQ(rowCount("Kunden.DB"), 4);
+// The address and object rules show a box for a number taken; an import gets the reason instead.
+TEST_F(ImportRunTest, AddressesAndObjectsWithATakenNumberAreToldOnceAtTheEnd)
+{
+    addRow("Adress.DB", {{"A_ID", 1}, {"A_Nr", 7}, {"A_Name1", "Alt"}});
+    addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 7}, {"O_Name1", "Alt"}});
+    const struct {
+        Table* table;
+        const char* file;
+        const char* definition;
+        const char* name;
+    } cases[] = {
+        {dm().TabAdress, "Adress.DB", "1:A_Nr=Nr\r\n2:A_Name1=Name\r\n", "A_Name1"},
+        {dm().TabObjekt, "Objekte.DB", "1:O_Nr=Nr\r\n2:O_Name1=Name\r\n", "O_Name1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Merged by name, so the numbers 7 come as new records beside the stored 7.
+        writeBytes(imex("Test.imp"), c.definition);
+        writeBytes(imex("Test.asc"), "Nr;Name\r\n7;Sieben\r\n8;Acht\r\n7;Noch eine Sieben\r\n");
+        boxes->clear();
+        boxes->enqueue(MessageAnswer::Yes);
+        dm().SetImportMode(true);
+        ImportRun run(*c.table, imex("Test.imp"), imex("Test.asc"), c.name);
+        run.run();
+        dm().SetImportMode(false);
+        EXPECT_EQ(run.merged(), 1);
+        EXPECT_EQ(run.notTaken(), 2);
+        ASSERT_EQ(boxes->texts().size(), 2) << boxes->texts().join("|").toStdString();
+        EXPECT_EQ(boxes->texts().at(1),
+            "2 Datensätze wurden nicht übernommen:\r\rDie eingegebene Nummer ist bereits vergeben. Geben Sie "
+            "bitte eine andere Nummer ein.\r2 Sätze: Sieben, Noch eine Sieben");
+        EXPECT_EQ(rowCount(c.file), 2);
+    }
 }
 
 // The records of a re-import are locked a few thousand at a time: one another workstation edits
@@ -213,13 +239,12 @@ TEST_F(ImportRunTest, ARecordAnotherWorkstationEditsIsRefusedWithTheLockMessage)
 
     writeBytes(imex("Kunden.asc"), "Nr;Name\r\n2;Zwei\r\n4;Vier neu\r\n");
     boxes->clear();
-    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // merge; go on after the error
+    boxes->enqueue(MessageAnswer::Yes);
     const ImportRun run = runImport();
     EXPECT_EQ(run.merged(), 1);
     ASSERT_EQ(boxes->texts().size(), 2);
     EXPECT_EQ(boxes->texts().at(1),
-        "Beim Import ist ein Fehler aufgetreten:\rDatensatz ist gesperrt von anna.\rMöchten Sie den Import "
-        "abbrechen?");
+        "1 Datensatz wurde nicht übernommen:\r\rDatensatz ist gesperrt von anna.\r1 Satz: 2");
     EXPECT_EQ(kunde(2, "K_Name1").toString(), "Neu");
     EXPECT_EQ(kunde(4, "K_Name1").toString(), "Vier neu");
     sessions.otherLocks.unlockRecord(MandantDataPath, QStringLiteral("Kunden"), held);

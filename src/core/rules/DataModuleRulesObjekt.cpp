@@ -180,7 +180,11 @@ void TabObjektPostError(TDataModule1& dm, const EDatabaseError& error, TDataActi
 {
     RollbackMasterCascade(dm, *dm.TabObjekt);
     // Another session's lock is reported as such; the record keeps the user's input.
-    ShowErrorBox(IsLockError(error) ? error.message() : PostErrorText);
+    const QString text = IsLockError(error) ? error.message() : PostErrorText;
+    // An import counts its refused rows and tells them once at its end.
+    if (dm.ImportModeFlag)
+        throw EDatabaseError(text, error.code());
+    ShowErrorBox(text);
     action = daAbort;
 }
 

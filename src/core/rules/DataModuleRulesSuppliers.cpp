@@ -180,10 +180,13 @@ void TabAdressBeforeDelete(TDataModule1& dm, Table& t)
         dm, t, [&] { CascadeDelete(QStringLiteral("Aansp.DB"), QStringLiteral("AA_RefID"), id); });
 }
 
-void TabAdressPostError(const EDatabaseError& error, TDataAction& action)
+void TabAdressPostError(const TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
 {
     if (IsLockError(error))
         return;
+    // An import counts its refused rows and tells them once at its end.
+    if (dm.ImportModeFlag)
+        throw EDatabaseError(PostErrorText, error.code());
     ShowErrorBox(PostErrorText);
     action = daAbort;
 }
@@ -295,7 +298,7 @@ void InstallSupplierRules(TDataModule1& dm)
     ChainHandler(adress->beforeDelete, [m](Table& t) { TabAdressBeforeDelete(*m, t); });
     ChainHandler(adress->afterDelete, [m](Table& t) { FinishMasterCascade(*m, t); });
     ChainHandler(adress->onPostError,
-        [](Table&, const EDatabaseError& e, TDataAction& action) { TabAdressPostError(e, action); });
+        [m](Table&, const EDatabaseError& e, TDataAction& action) { TabAdressPostError(*m, e, action); });
     ChainHandler(adress->onFilterRecord, [](Table& t, bool& accept) {
         SupplierUiHooks& ui = SupplierUi();
         accept = !ui.MatchAdressPhoneFilter.isSet() || ui.MatchAdressPhoneFilter(t);

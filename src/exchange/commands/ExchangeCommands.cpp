@@ -15,6 +15,7 @@
 #include "exchange/exports/InvoiceExportTable.h"
 #include "exchange/general/Export.h"
 #include "exchange/imports/ExecImport.h"
+#include "exchange/imports/ImportLock.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "printforms/frame/ReportEntries.h"
@@ -187,9 +188,17 @@ void RunImportCommand(const ImportRow& row)
 {
     if (!MayImport(row.function))
         return;
+    Table* table = ModuleTable(row.table);
+    if (!table)
+        return;
+    // Another workstation's import of the table is told before the backup is offered.
+    const ImportTableLock importLock(*table);
+    if (!importLock.held()) {
+        ShowErrorBox(importLock.refusalText());
+        return;
+    }
     OfferBackup(kImportQuestion, row.backupLabel);
-    RunImport(
-        ModuleTable(row.table), Text(row.title), Text(row.definition), Text(row.indexField), Text(row.data));
+    RunImport(table, Text(row.title), Text(row.definition), Text(row.indexField), Text(row.data));
 }
 
 void RunExportCommand(const ExportRow& row)

@@ -8,6 +8,7 @@
 #include "exchange/imports/ImpDefinition.h"
 #include "exchange/imports/ImportConvert.h"
 #include "exchange/imports/ImportLine.h"
+#include "exchange/imports/ImportLock.h"
 #include "platform/db/BulkRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
@@ -50,6 +51,58 @@ QString RecordLine(int merged, int total, const QString& key)
 {
     return QStringLiteral("Satz%1 von%2 : [%3]").arg(merged, 5).arg(total, 5).arg(key);
 }
+
+// The rows the target refused, by reason in the order met, with their index values: told once
+// at the end of the run instead of a box per row.
+class RefusedRows
+{
+public:
+    void add(const QString& reason, const QString& key)
+    {
+        QString plain = reason.simplified(); // a box's line breaks become blanks
+        if (plain.isEmpty())
+            plain = QStringLiteral("Der Datensatz wurde abgelehnt.");
+        auto it = std::find_if(
+            reasons_.begin(), reasons_.end(), [&](const Reason& r) { return r.text == plain; });
+        if (it == reasons_.end())
+            it = reasons_.insert(reasons_.end(), Reason{plain, 0, {}});
+        ++it->count;
+        if (it->keys.size() < kKeysShown)
+            it->keys.append(key);
+        ++count_;
+    }
+    int count() const { return count_; }
+    QString text() const
+    {
+        QString text = count_ == 1 ? QStringLiteral("1 Datensatz wurde nicht übernommen:")
+                                   : QStringLiteral("%1 Datensätze wurden nicht übernommen:").arg(count_);
+        int shown = 0;
+        for (const Reason& r : reasons_) {
+            if (++shown > kReasonsShown) {
+                text += QStringLiteral("\r\r...");
+                break;
+            }
+            QString keys = r.keys.join(QStringLiteral(", "));
+            if (r.count > r.keys.size())
+                keys += QStringLiteral(", ...");
+            text += QStringLiteral("\r\r") + r.text + u'\r'
+                + (r.count == 1 ? QStringLiteral("1 Satz: ") : QStringLiteral("%1 Sätze: ").arg(r.count))
+                + keys;
+        }
+        return text;
+    }
+
+private:
+    static constexpr qsizetype kKeysShown = 10;
+    static constexpr int kReasonsShown = 8;
+    struct Reason {
+        QString text;
+        int count;
+        QStringList keys;
+    };
+    std::vector<Reason> reasons_;
+    int count_ = 0;
+};
 
 // Finds the target record of an index value. Through an index that begins with the index field
 // the target shows only the records of that value, so a look-up costs the same in a large
@@ -149,7 +202,12 @@ void ImportRun::run()
     try {
         if (!wasOpen)
             target_.open();
-        if (!prepareEntries()) {
+        // Held to the end of the run, so that two imports of one table never mix their rows.
+        const ImportTableLock importLock(target_);
+        if (!importLock.held()) {
+            status_ = kImportFailed;
+            ShowErrorBox(importLock.refusalText());
+        } else if (!prepareEntries()) {
             ShowErrorBox(QStringLiteral("Temporäre Datei kann nicht erzeugt werden"));
         } else if (readDefinition() && readTitles()) {
             show(view_.stageLine, QStringLiteral("Importiere Daten"));
@@ -389,6 +447,7 @@ bool ImportRun::merge()
         return keySlot < 0 ? noKey : rows_[size_t(row) * size_t(stride) + size_t(keySlot)];
     };
     const bool textKey = keySlot >= 0 && isText.at(keySlot);
+    RefusedRows refused;
     QElapsedTimer batchAge;
     QElapsedTimer sinceTurn;
     sinceTurn.start();
@@ -447,16 +506,12 @@ bool ImportRun::merge()
                 // A rule of the table refused the record without a message; it is left out.
                 if (target_.state() != dsBrowse)
                     target_.cancel();
+                refused.add(QString(), key.toString());
             } catch (const EDatabaseError& e) {
-                // The failed record's changes are discarded, so the next row starts clean; what was
-                // merged before is committed before the question waits for the user.
+                // The failed record's changes are discarded, so the next row starts clean.
                 if (target_.state() != dsBrowse)
                     target_.cancel();
-                commitBatch();
-                cancelFlag_
-                    = AskYesNo(QStringLiteral("Beim Import ist ein Fehler aufgetreten:\r%1\rMöchten Sie den "
-                                              "Import abbrechen?")
-                                   .arg(e.message()));
+                refused.add(e.message(), key.toString());
             }
             if (batch && batchAge.elapsed() >= kMergeBatchMs)
                 commitBatch();
@@ -482,5 +537,8 @@ bool ImportRun::merge()
     show(view_.bottomLine,
         merged_ == 1 ? QStringLiteral("1 Datensatz übernommen")
                      : QStringLiteral("%1 Datensätze übernommen").arg(merged_));
+    notTaken_ = refused.count();
+    if (notTaken_ > 0)
+        ShowErrorBox(refused.text());
     return true;
 }

@@ -37,7 +37,9 @@ struct ImportRunView {
 // The import of a delimited text file into a table of the working database: every data line is
 // converted to the target's field types first (a line a field refuses stops the run before the
 // target is touched), then the rows are merged into the target by the index field (found:
-// updated; else appended; empty values never overwrite).
+// updated; else appended; empty values never overwrite). A row the target refuses is left out
+// and counted; one box at the end tells how many and why. One import of a table runs at a time
+// across workstations (ImportTableLock): another one is refused before its first question.
 class ImportRun
 {
 public:
@@ -50,6 +52,7 @@ public:
     // "ist beendet", "ist fehlgeschlagen" or "wurde abgebrochen".
     QString status() const { return status_; }
     int merged() const { return merged_; }
+    int notTaken() const { return notTaken_; } // rows the target refused
     const TImportArray& entries() const { return entries_; }
 
 private:
@@ -85,4 +88,5 @@ private:
     bool cancelFlag_ = false;
     QString status_ = QStringLiteral("ist beendet");
     int merged_ = 0;
+    int notTaken_ = 0;
 };
