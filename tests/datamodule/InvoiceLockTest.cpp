@@ -13,7 +13,7 @@
 namespace
 {
 
-constexpr const char* PeerEnv = "VERIMO_INVOICELOCK_PEER";
+constexpr const char* InvoiceLockPeerEnv = "VERIMO_INVOICELOCK_PEER";
 
 // The other program: runs commands on the invoice tables read from stdin and answers
 // "PEER OK [value]" or "PEER ERR <code>".
@@ -21,8 +21,8 @@ class Peer : public PeerProcess
 {
 public:
     Peer()
-        : PeerProcess(
-            PeerEnv, NetdirPath + QLatin1Char('|') + MandantDataPath, QStringLiteral("InvoiceLockPeer.Serve"))
+        : PeerProcess(InvoiceLockPeerEnv, NetdirPath + QLatin1Char('|') + MandantDataPath,
+            QStringLiteral("InvoiceLockPeer.Serve"))
     {
     }
 };
@@ -38,7 +38,7 @@ QString Refused()
 // "post <table>", "cancel <table>", "quit"; tables "kopf" (Rechkopf) and "satz" (Rechsatz).
 TEST(InvoiceLockPeer, Serve)
 {
-    const QString setup = qEnvironmentVariable(PeerEnv);
+    const QString setup = qEnvironmentVariable(InvoiceLockPeerEnv);
     if (setup.isEmpty())
         GTEST_SKIP() << "runs only as the second program of the invoice-lock tests";
     SessionRegistry::instance().start(setup.section(QLatin1Char('|'), 0, 0), QStringLiteral("Bernd"));
@@ -133,7 +133,7 @@ TEST_F(InvoiceLock, NestedUsersShareOneOpening)
 
 TEST_F(InvoiceLock, AnotherProgramReadsButCannotWriteWhileTheRunHoldsTheLock)
 {
-    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+    if (!qEnvironmentVariableIsEmpty(InvoiceLockPeerEnv))
         GTEST_SKIP();
     OpenRechTables(dm(), false); // the invoice list
     auto peer = startPeer();
@@ -176,7 +176,7 @@ TEST_F(InvoiceLock, AnotherProgramReadsButCannotWriteWhileTheRunHoldsTheLock)
 
 TEST_F(InvoiceLock, ARunThatCannotTakeTheLockDoesNotGoOn)
 {
-    if (!qEnvironmentVariableIsEmpty(PeerEnv))
+    if (!qEnvironmentVariableIsEmpty(InvoiceLockPeerEnv))
         GTEST_SKIP();
     auto peer = startPeer();
     ASSERT_TRUE(peer);

@@ -131,9 +131,10 @@ TEST_F(RulesFurther, APurchaseOrderQuantityIsSpreadOverObjectsAndStock)
         line->post();
         EXPECT_EQ(column("BestObj.DB", "BO_BestMenge"), c.quantities);
         EXPECT_EQ(column("bestsatz.db", "S_Oldmenge"), QVariantList({c.menge}));
-        // The header's totals follow the lines; the header is left for its window to store.
-        EXPECT_EQ(dm().TabBestKopf->state(), dsEdit);
-        dm().TabBestKopf->cancel();
+        // The header's totals follow the lines and are stored with the line.
+        EXPECT_EQ(dm().TabBestKopf->state(), dsBrowse);
+        EXPECT_NEAR(column("bestkopf.db", "R_Netto").value(0).toDouble(),
+            column("bestsatz.db", "S_Netto").value(0).toDouble(), 0.001);
     }
 }
 

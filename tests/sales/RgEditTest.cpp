@@ -4,6 +4,7 @@
 #include "core/data/RechTables.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataToolRechBooking.h"
+#include "core/rules/DocHeaderTotals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
@@ -14,10 +15,14 @@
 #include "platform/ui/DbGrid.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 #include "support/WorkstationPeer.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 
 #include <exception>
 #include <functional>
@@ -231,16 +236,26 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 }
 
 // The other workstation: "bill <LSkopf R_ID> <Rechkopf R_ID>" marks the delivery note as billed by
-// that invoice and answers 1, or 0 when another invoice billed it.
+// that invoice and answers 1, or 0 when another invoice billed it. "hold <Rechkopf R_ID>" starts
+// editing the invoice's header (a worker typing into it), "close" posts it as its editor does.
 TEST(RgEditPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
         GTEST_SKIP() << "runs only as the second workstation of the take-over race";
     ServeWorkstation([](TDataModule1& dm, const QStringList& args) {
         OpenRechTables(dm, false);
+        if (args.value(0) == QLatin1String("close")) {
+            PostHeaderWithStoredTotals(*dm.TabRechSatz, *dm.TabRechKopf);
+            return QString();
+        }
         dm.TabRechKopf->refresh();
-        if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), args.value(2).toInt()))
+        const int id = args.value(args.value(0) == QLatin1String("hold") ? 1 : 2).toInt();
+        if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), id))
             throw EDatabaseError(QStringLiteral("nicht gefunden"));
+        if (args.value(0) == QLatin1String("hold")) {
+            dm.TabRechKopf->edit();
+            return QString();
+        }
         bool linkedNow = false;
         QString billedBy;
         return QStringLiteral(" %1").arg(
@@ -282,6 +297,71 @@ TEST_F(RgEditTest, ADeliveryNoteBilledElsewhereWhileItIsPickedIsNotTakenAgain)
     Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
     lines.open();
     EXPECT_FALSE(lines.locate(QStringLiteral("S_RefID"), 91));
+}
+
+// One invoice in two editors: the other workstation is typing into the header when this one
+// changes the line's price and presses F10. The change is refused whole (one box, the line still
+// in edit with what was typed, the keyboard in the grid), nothing of it is stored; after the other
+// editor has closed, the same change is stored with its totals.
+TEST_F(RgEditTest, ALineChangeWhileAnotherEditorHoldsTheHeaderIsRefusedWhole)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    OpenRechTables(dm(), false);
+    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
+    CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
+    dm().TabRechKopf->post();
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("hold 1")), "OK");
+
+    const auto stored = [](const char* table, const char* key, int id, const char* field) {
+        return value(QString::fromLatin1(table), QString::fromLatin1(key), id, QString::fromLatin1(field))
+            .toDouble();
+    };
+    const auto expectStored = [&](double price, double net, double gross) {
+        EXPECT_NEAR(stored("Rechsatz.db", "S_ID", 10, "S_EPreis"), price, 0.001);
+        EXPECT_NEAR(stored("Rechsatz.db", "S_ID", 10, "S_Netto"), net, 0.001);
+        EXPECT_NEAR(stored("Rechkopf.DB", "R_ID", 1, "R_Netto"), net, 0.001);
+        EXPECT_NEAR(stored("Rechkopf.DB", "R_ID", 1, "R_Brutto"), gross, 0.001);
+    };
+    // The price cell of the first line, typed over, Tab, F10.
+    const auto typePrice = [](TF_RgEdit* ed, const QString& price) {
+        QApplication::setActiveWindow(ed);
+        const int column = ed->Grid->horizontalHeader()->logicalIndex(
+            ed->Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+        QTest::mouseClick(ed->Grid->viewport(), Qt::LeftButton, {},
+            ed->Grid->visualRect(ed->Grid->model()->index(0, column)).center());
+        TypeFocused(price);
+        PressFocused(Qt::Key_Tab);
+        PressFocused(Qt::Key_F10);
+    };
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+        typePrice(ed, QStringLiteral("20"));
+        EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Datensatz ist gesperrt von Bernd.")});
+        EXPECT_EQ(ed->lines()->state(), dsEdit);
+        EXPECT_NEAR(ed->lines()->fieldByName(QStringLiteral("S_EPreis"))->asFloat(), 20.0, 0.001);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == ed->Grid || ed->Grid->isAncestorOf(focus))
+            << (focus ? focus->metaObject()->className() : "none");
+        expectStored(100, 100, 119);
+
+        // Esc gives the line up; the other editor closes with the totals of the stored line.
+        PressFocused(Qt::Key_Escape);
+        EXPECT_EQ(ed->lines()->state(), dsBrowse);
+        EXPECT_EQ(peer.ask(QStringLiteral("close")), "OK");
+        expectStored(100, 100, 119);
+
+        typePrice(ed, QStringLiteral("20"));
+        EXPECT_EQ(boxes->count(), 1);
+        expectStored(20, 20, 23.80);
+        ed->close();
+    })};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    expectStored(20, 20, 23.80);
+    EXPECT_EQ(boxes->count(), 1);
 }
 
 TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)

@@ -9,11 +9,13 @@
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaInit.h"
 #include "core/documents/DataToolHeader.h"
 #include "core/documents/DsTools.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
+#include "core/rules/DocHeaderTotals.h"
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Errors.h"
@@ -123,7 +125,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
         bar->addWidget(b);
     }
     // The line being edited goes with the header.
-    connect(ActionPost, &QAction::triggered, this, [this] { PostPendingEdits(this); });
+    connect(ActionPost, &QAction::triggered, this, [this] { postPending(); });
     connect(ActionCancel, &QAction::triggered, this, [this] {
         if (Table* t = header(); DocEditorIsEditing(t))
             RunDbAction([t] { t->cancel(); });
@@ -217,6 +219,8 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
         TotalsPanel->hide();
 
     setLineButtonsEnabled(false);
+    // Closing posts the header with the totals of its stored lines (closeEvent), not as any row.
+    DataEditGuard::leaveClosingToWindow(this);
 }
 
 DocumentEditorWindow::~DocumentEditorWindow() = default;
@@ -737,8 +741,18 @@ void DocumentEditorWindow::reject()
 {
     // Esc that reached the window: what is pending is kept, as on closing.
     dropUntouchedLine();
-    if (PostPendingEdits(this))
+    if (postPending())
         QDialog::reject();
+}
+
+bool DocumentEditorWindow::postPending()
+{
+    Table* h = header();
+    Table* l = lines();
+    if (h && l && h->isActive() && l->isActive() && DocTotalsFollowLines(*l)
+        && !RunDbAction([h, l] { PostHeaderWithStoredTotals(*l, *h); }))
+        return false;
+    return PostPendingEdits(this);
 }
 
 bool DocumentEditorWindow::askStart(const QString& preset, int minimum, int& value)
@@ -907,7 +921,7 @@ void DocumentEditorWindow::closeEvent(QCloseEvent* e)
 {
     dropUntouchedLine();
     // A refused post keeps the editor open with the row.
-    if (!PostPendingEdits(this)) {
+    if (!postPending()) {
         e->ignore();
         return;
     }

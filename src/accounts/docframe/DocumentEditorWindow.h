@@ -347,6 +347,9 @@ private:
     void appendFirstLine();
     bool untouchedNewLine() const;
     void dropUntouchedLine();
+    // F10, Esc and closing: the header with the totals of its stored lines, then the rest; false
+    // when a post is refused.
+    bool postPending();
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();

@@ -16,6 +16,7 @@
 #include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
+#include "core/rules/DocHeaderTotals.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -166,9 +167,7 @@ std::shared_ptr<RgvLineRuleState> InstallRgvLineRules(Table& lines, Table& heade
         ShowErrorBox(RgvRechmodeRefusedText());
         throw EAbort();
     });
-    const auto totals = [h](Table& t) { CalcDocTotalsKeepLines(t, *h); };
-    ChainHandler(lines.afterPost, totals);
-    ChainHandler(lines.afterDelete, totals);
+    AttachLineTotals(*DataModule1, &lines, h);
     return state;
 }
 

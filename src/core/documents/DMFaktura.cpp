@@ -140,13 +140,12 @@ void CalcDocLine(Table& lines, Table& header)
         calcQuotationLine(lines, header);
 }
 
-void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
+namespace
 {
-    if (lineCalcLock() || newRecordFlag() || g_totalsBusy)
-        return;
-    RuleRunning busy(g_totalsBusy);
-    if (lines.state() == dsEdit || lines.state() == dsInsert)
-        lines.post();
+
+// The totals of the header's stored lines into the header row.
+void calcStoredTotals(const Table& lines, Table& header, bool rewriteLines)
+{
     if (!header.isActive() || (header.isEmpty() && header.state() == dsBrowse))
         return;
 
@@ -257,6 +256,32 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
         SetFloatIfPresent(header, "GewinnIntervall", betragInt - kostenIntervall);
         SetFloatIfPresent(header, "GewinnEinsatz", betragEinsatz - kostenEinsatz);
     }
+}
+
+} // namespace
+
+void CalcDocTotals(Table& lines, Table& header, bool rewriteLines)
+{
+    if (lineCalcLock() || newRecordFlag() || g_totalsBusy)
+        return;
+    RuleRunning busy(g_totalsBusy);
+    if (lines.state() == dsEdit || lines.state() == dsInsert)
+        lines.post();
+    calcStoredTotals(lines, header, rewriteLines);
+}
+
+void CalcStoredDocTotals(const Table& lines, Table& header)
+{
+    if (lineCalcLock() || newRecordFlag())
+        return;
+    // May run inside another calculation (a line it posted): that one stays marked as running.
+    RuleFlagScope busy(g_totalsBusy);
+    calcStoredTotals(lines, header, false);
+}
+
+bool DocTotalsFollowLines(const Table& lines)
+{
+    return !isIncomingInvoiceLines(lines);
 }
 
 void CalcDocTotalsKeepLines(Table& lines, Table& header)

@@ -37,6 +37,14 @@ void CalcDocTotals(Table& lines, Table& header, bool rewriteLines);
 void CalcDocTotalsKeepLines(Table& lines, Table& header);
 void CalcDocTotalsRecalcLines(Table& lines, Table& header);
 
+// The totals of the header's stored lines into the current header row (left in edit state), as
+// CalcDocTotalsKeepLines but without posting or moving `lines`: a pending edit of the line is not
+// counted. Also while another totals calculation runs.
+void CalcStoredDocTotals(const Table& lines, Table& header);
+// Whether the header's totals follow its lines at every post (all documents but incoming invoices,
+// whose totals are summed on request).
+bool DocTotalsFollowLines(const Table& lines);
+
 // The rates of keys 0, 1 and 2 on the document date: R_DatumDruck, or R_DatumErstell (today
 // when null) when that is before 01.01.2000.
 void GetDocMwstRates(Table& header, double& rate0, double& rate1, double& rate2);

@@ -1,12 +1,13 @@
 // Rules of credit notes: new-line defaults and position numbers, recalculation on every change
-// of quantity, price, VAT key or net amount, totals, and the return of article lines to stock in
-// one transaction with their line.
+// of quantity, price, VAT key or net amount, and the totals and the return of article lines to
+// stock in one transaction with their line.
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
+#include "core/rules/DocHeaderTotals.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/StockBookings.h"
 #include "platform/db/Field.h"
@@ -48,8 +49,7 @@ void TabGsSatzNewRecord(TDataModule1& dm, Table& t)
 
 void TabGsSatzAfterPostDelete(TDataModule1& dm, Table& t)
 {
-    CommitLineBookings(dm, t);
-    LineTotals(dm, t, *dm.TabGsKopf);
+    FinishLineChange(dm, t, *dm.TabGsKopf);
     const DocLineUiHooks& ui = DocLineUi();
     if (ui.FocusGsEditField.isSet())
         ui.FocusGsEditField(QStringLiteral("TabGsSatzS_Menge"));
@@ -71,12 +71,13 @@ void InstallCreditNoteRules(TDataModule1& dm)
     ChainHandler(lines->onNewRecord, [m](Table& t) { TabGsSatzNewRecord(*m, t); });
     ChainHandler(lines->beforePost, [m](Table& t) {
         DocLineStateOf(*m).postRetries = 0;
-        RunLineBookings(*m, t, [m] { BookGsSatzStock(*m, false); });
+        RunLineChange(*m, t, *m->TabGsKopf, [m] { BookGsSatzStock(*m, false); });
     });
     ChainHandler(lines->onPostError,
         [m](Table& t, const EDatabaseError& e, TDataAction& action) { LinePostError(*m, t, e, action); });
-    ChainHandler(
-        lines->beforeDelete, [m](Table& t) { RunLineBookings(*m, t, [m] { BookGsSatzStock(*m, true); }); });
+    ChainHandler(lines->beforeDelete,
+        [m](Table& t) { RunLineChange(*m, t, *m->TabGsKopf, [m] { BookGsSatzStock(*m, true); }); });
+    AttachHeaderGiveBack(dm, lines, dm.TabGsKopf);
     ChainHandler(lines->afterPost, [m](Table& t) { TabGsSatzAfterPostDelete(*m, t); });
     ChainHandler(lines->afterDelete, [m](Table& t) { TabGsSatzAfterPostDelete(*m, t); });
     dm.WhenFieldsReady(lines, [m](Table& t) {

@@ -1,7 +1,7 @@
 // Rules of the lines of orders, delivery notes and invoices and the handlers all line tables
 // share: new-line defaults and position numbers, recalculation on a change of quantity, price or
-// VAT key, the limits against the source line, totals after every post and delete, and the stock
-// bookings of invoice and delivery-note lines in one transaction with their line.
+// VAT key, the limits against the source line, and the header totals and the stock bookings of
+// invoice and delivery-note lines in one transaction with their line.
 #include "core/rules/DataModuleRulesDocLines.h"
 
 #include "core/base/Common.h"
@@ -14,6 +14,7 @@
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRules.h"
+#include "core/rules/DocHeaderTotals.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/StockBookings.h"
 #include "platform/db/Field.h"
@@ -102,7 +103,7 @@ void TabRechSatzChange(TDataModule1& dm)
 
 void TabRechSatzBeforePost(TDataModule1& dm, Table& t)
 {
-    RunLineBookings(dm, t, [&dm, &t] {
+    RunLineChange(dm, t, *dm.TabRechKopf, [&dm, &t] {
         CalcDocLine(t, *dm.TabRechKopf);
         BookRechSatzStock(dm, false);
     });
@@ -110,13 +111,12 @@ void TabRechSatzBeforePost(TDataModule1& dm, Table& t)
 
 void TabRechSatzBeforeDelete(TDataModule1& dm, Table& t)
 {
-    RunLineBookings(dm, t, [&dm] { BookRechSatzStock(dm, true); });
+    RunLineChange(dm, t, *dm.TabRechKopf, [&dm] { BookRechSatzStock(dm, true); });
 }
 
 void TabRechSatzAfterPostDelete(TDataModule1& dm, Table& t)
 {
-    CommitLineBookings(dm, t);
-    LineTotals(dm, t, *dm.TabRechKopf);
+    FinishLineChange(dm, t, *dm.TabRechKopf);
     Focus(DocLineUi().FocusRgEditField, "TabRechSatzS_Menge");
 }
 
@@ -184,19 +184,18 @@ void TabLSSatzChange(TDataModule1& dm)
 
 void TabLSSatzBeforePost(TDataModule1& dm, Table& t)
 {
-    RunLineBookings(dm, t, [&dm] { BookLSSatzStock(dm, false); });
+    RunLineChange(dm, t, *dm.TabLSKopf, [&dm] { BookLSSatzStock(dm, false); });
 }
 
 // Only the part not yet invoiced goes back to stock: the invoices booked the rest.
 void TabLSSatzBeforeDelete(TDataModule1& dm, Table& t)
 {
-    RunLineBookings(dm, t, [&dm] { BookLSSatzStock(dm, true); });
+    RunLineChange(dm, t, *dm.TabLSKopf, [&dm] { BookLSSatzStock(dm, true); });
 }
 
 void TabLSSatzAfterPostDelete(TDataModule1& dm, Table& t)
 {
-    CommitLineBookings(dm, t);
-    LineTotals(dm, t, *dm.TabLSKopf);
+    FinishLineChange(dm, t, *dm.TabLSKopf);
     Focus(DocLineUi().FocusLSEditField, "TabLSSatzS_Menge");
 }
 
@@ -294,12 +293,23 @@ void LinePostError(TDataModule1& dm, Table& lines, const EDatabaseError& error, 
     action = daRetry;
 }
 
-void LineTotals(TDataModule1& dm, Table& lines, Table& header)
+void RunLineChange(TDataModule1& dm, Table& lines, Table& header, const std::function<void()>& bookings)
 {
-    const DocLineState& state = DocLineStateOf(dm);
-    if (state.headerDeletes > 0 || state.quotationRecalcs > 0)
-        return;
-    CalcDocTotalsKeepLines(lines, header);
+    RunLineBookings(dm, lines, [&] {
+        try {
+            TakeHeaderForLine(dm, lines, header);
+            bookings();
+        } catch (...) {
+            GiveBackHeaderForLine(dm, lines, header);
+            throw;
+        }
+    });
+}
+
+void FinishLineChange(TDataModule1& dm, Table& lines, Table& header)
+{
+    FinishLineWithTotals(dm, lines, header);
+    CommitLineBookings(dm, lines);
 }
 
 void LinePosArtChange(Table& lines, Table& header, const Field& sender)
@@ -348,9 +358,7 @@ void InstallDocLineRules(TDataModule1& dm)
     ChainHandler(auft->onNewRecord, [m](Table& t) { TabAuftSatzNewRecord(*m, t); });
     BindLineChange(dm, auft, {}, [m] { CalcDocLine(*m->TabAuftSatz, *m->TabAuftKopf); });
     BindPosArtChange(dm, auft, dm.TabAuftKopf);
-    const auto auftTotals = [m](Table& t) { LineTotals(*m, t, *m->TabAuftKopf); };
-    ChainHandler(auft->afterPost, auftTotals);
-    ChainHandler(auft->afterDelete, auftTotals);
+    AttachLineTotals(dm, auft, dm.TabAuftKopf);
 
     Table* ls = dm.TabLSSatz;
     ChainHandler(ls->onNewRecord, [m](Table& t) { TabLSSatzNewRecord(*m, t); });
@@ -361,6 +369,8 @@ void InstallDocLineRules(TDataModule1& dm)
     ChainHandler(ls->beforeDelete, [m](Table& t) { TabLSSatzBeforeDelete(*m, t); });
     ChainHandler(ls->afterPost, [m](Table& t) { TabLSSatzAfterPostDelete(*m, t); });
     ChainHandler(ls->afterDelete, [m](Table& t) { TabLSSatzAfterPostDelete(*m, t); });
+    AttachHeaderGiveBack(dm, rech, dm.TabRechKopf);
+    AttachHeaderGiveBack(dm, ls, dm.TabLSKopf);
 
     InstallQuotationRules(dm);
     InstallDocHeaderRules(dm);

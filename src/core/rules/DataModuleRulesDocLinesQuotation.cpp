@@ -8,6 +8,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
+#include "core/rules/DocHeaderTotals.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
@@ -189,9 +190,7 @@ void InstallQuotationRules(TDataModule1& dm)
     TDataModule1* m = &dm;
     Table* lines = dm.TabAngSatz;
     ChainHandler(lines->onNewRecord, [m](Table& t) { TabAngSatzNewRecord(*m, t); });
-    const auto totals = [m](Table& t) { LineTotals(*m, t, *m->TabAngKopf); };
-    ChainHandler(lines->afterPost, totals);
-    ChainHandler(lines->afterDelete, totals);
+    AttachLineTotals(dm, lines, dm.TabAngKopf);
     dm.WhenFieldsReady(lines, [m](Table& t) {
         for (const char* name : {"S_Menge", "S_EPreis", "S_MwstKz", "S_BasisMinuten"})
             ChainHandler(t.fieldByName(QString::fromLatin1(name))->onChange,

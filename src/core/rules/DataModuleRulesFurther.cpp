@@ -4,11 +4,11 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
-#include "core/documents/DMFaktura.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
+#include "core/rules/DocHeaderTotals.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/rules/RulesCascade.h"
 #include "platform/db/Errors.h"
@@ -217,7 +217,5 @@ void InstallFurtherRules(TDataModule1& dm)
 
     Table* lines = dm.TabBestSatz;
     ChainHandler(lines->beforePost, [m](Table& t) { TabBestSatzBeforePost(*m, t); });
-    const auto totals = [m](Table&) { CalcDocTotalsKeepLines(*m->TabBestSatz, *m->TabBestKopf); };
-    ChainHandler(lines->afterPost, totals);
-    ChainHandler(lines->afterDelete, totals);
+    AttachLineTotals(dm, lines, dm.TabBestKopf);
 }

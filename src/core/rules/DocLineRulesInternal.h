@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Field;
 class Table;
 class TDataModule1;
@@ -17,8 +19,11 @@ DocLineState& DocLineStateOf(TDataModule1& dm);
 // Binds the position-number handlers to the line table: before insert, and the get-text and
 // change handlers of S_PosNr.
 void BindPosNrHandlers(TDataModule1& dm, Table* lines);
-// After a line's post or delete: the header totals (not while the header itself is deleted).
-void LineTotals(TDataModule1& dm, Table& lines, Table& header);
+// Before a line's post or delete of a line with bookings: its transaction begun, the header taken
+// (DocHeaderTotals.h), then the bookings; a refusal gives the header back.
+void RunLineChange(TDataModule1& dm, Table& lines, Table& header, const std::function<void()>& bookings);
+// After it: the totals written with the header, the line's transaction committed.
+void FinishLineChange(TDataModule1& dm, Table& lines, Table& header);
 // The position-kind change: text, subtotal and page-break lines lose their amounts; totals.
 void LinePosArtChange(Table& lines, Table& header, const Field& sender);
 // Default VAT key and today's rate of a new line.
