@@ -8,6 +8,7 @@
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/FormLayout.h"
 #include "printforms/planning/DayListReports.h"
 #include "printforms/registry/ReportFormClasses.h"
 #include "support/PdfText.h"
@@ -15,6 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -243,4 +247,55 @@ TEST_F(TaglistPrint, PrintingAnAppointmentsDeliveryNoteDatesItAndAPreviewDoesNot
     EXPECT_EQ(stored("LSkopf.DB", "R_ID", 77, "R_LiefDatum").toDate(), today);
     EXPECT_EQ(stored("LSkopf.DB", "R_ID", 77, "R_DatumDruck").toDate(), today);
     EXPECT_EQ(MarkLieferscheinPrinted(78, true), 0);
+}
+
+// The object of the day list and of the work sheet is gone: its fields print empty, never those of
+// the object the table happened to stand on (here the only one left).
+TEST_F(TaglistPrint, PapersOfADeletedObjectPrintNoOtherObject)
+{
+    Table objects(MandantDataPath, "Objekte.DB");
+    objects.open();
+    ASSERT_TRUE(objects.locate("O_Nr", 13));
+    objects.edit();
+    objects.fieldByName("O_Notizen")->setAsString("Notiz vom Mondhaus");
+    objects.fieldByName("O_Name2")->setAsString("Mondhaus GmbH");
+    objects.fieldByName("O_Selektion")->setAsString("Mondauswahl");
+    objects.post();
+    ASSERT_TRUE(objects.locate("O_Nr", 12));
+    objects.deleteRecord();
+    objects.close();
+
+    struct Case {
+        const char* what;
+        std::unique_ptr<Report> (*create)();
+        QStringList shown;
+        std::function<void(const QString& layout)> print;
+    };
+    const Case cases[] = {
+        {"work report", CreateTQRTagList2,
+            {"A_ObjektNotizen", "R_ObjektName2", "R_ObjektSelektion", "A_ObjektBeschreibung"},
+            [this](const QString& layout) {
+                PrintTagListReport(
+                    DayText(today), QStringLiteral("3"), QStringLiteral("Meier"), false, layout);
+            }},
+        {"work sheet", CreateTQRArbeitsSchein01, {"A_ObjektNotizen"},
+            [this](const QString& layout) {
+                PrintArbeitsschein01Report(false, ArbeitsscheinFilter(12, today), DayText(today),
+                    QStringLiteral("12"), QString(), layout);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Report> report = c.create();
+        for (const QString& name : c.shown)
+            report->element(name)->enabled = true;
+        const QString layout = home.file(QStringLiteral("%1.QFD").arg(QString::fromLatin1(c.what)));
+        ASSERT_TRUE(SaveFormLayoutFile(layout, LayoutDocumentOf(*report)));
+        const int before = outputs;
+        c.print(layout);
+        ASSERT_EQ(outputs, before + 1);
+        for (const char* stranger : {"Notiz vom Mondhaus", "Mondhaus GmbH", "Mondauswahl"})
+            EXPECT_FALSE(text().contains(QString::fromUtf8(stranger))) << stranger << "\n"
+                                                                       << text().toStdString();
+    }
 }
