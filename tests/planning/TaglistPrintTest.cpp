@@ -1,16 +1,21 @@
 // The day-list papers as printed (PDF text): day list, work reports, appointment lists and work
 // sheets; and what the window's printing prepares (period, reminder list, form files).
 #include "TaglistFixture.h"
+#include "core/data/Datamod1.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
 #include "planning/daylist/TaglistPrintRun.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/report/ReportDesign.h"
+#include "platform/rtf/RtfCodec.h"
+#include "platform/ui/RichTextEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"
 #include "printforms/planning/DayListReports.h"
 #include "printforms/registry/ReportFormClasses.h"
+#include "shell/texts/ViewRtf.h"
+#include "support/ModalScript.h"
 #include "support/PdfText.h"
 
 #include <QDir>
@@ -298,4 +303,38 @@ TEST_F(TaglistPrint, PapersOfADeletedObjectPrintNoOtherObject)
             EXPECT_FALSE(text().contains(QString::fromUtf8(stranger))) << stranger << "\n"
                                                                        << text().toStdString();
     }
+}
+
+// A special function's form of a deleted object fills no other object's placeholders, whatever
+// row the objects' window stands on.
+TEST_F(TaglistPrint, FormOfADeletedObjectShowsNoOtherObject)
+{
+    InstallRtfCodec();
+    const QString formPath = MandantFormPath;
+    MandantFormPath = home.file(QStringLiteral("Formulare")) + u'/';
+    QDir().mkpath(MandantFormPath);
+    QFile form(MandantFormPath + QStringLiteral("Form1.rtf"));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write("{\\rtf1\\ansi Objekt: @OMATCH Ende}");
+    form.close();
+    Table objects(MandantDataPath, "Objekte.DB");
+    objects.open();
+    ASSERT_TRUE(objects.locate("O_Nr", 12));
+    objects.deleteRecord();
+    objects.close();
+    DataModule1->TabObjekt->refresh();
+    ASSERT_TRUE(DataModule1->TabObjekt->locate(QStringLiteral("O_Nr"), 13));
+
+    QString shown;
+    ModalScript script({[&shown](QWidget* modal) {
+        auto* view = qobject_cast<TF_ViewRtf*>(modal);
+        ASSERT_NE(view, nullptr);
+        shown = view->Editor->toPlainText();
+        view->reject();
+    }});
+    RunTglFunctions(3, true, today);
+    MandantFormPath = formPath;
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Objekt:"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Haus Mond"))) << shown.toStdString();
 }
