@@ -1,20 +1,29 @@
 // The day-list papers as printed (PDF text): day list, work reports, appointment lists and work
 // sheets; and what the window's printing prepares (period, reminder list, form files).
 #include "TaglistFixture.h"
+#include "core/data/Datamod1.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
 #include "planning/daylist/TaglistPrintRun.h"
 #include "planning/daylist/TaglistRules.h"
 #include "platform/report/ReportDesign.h"
+#include "platform/rtf/RtfCodec.h"
+#include "platform/ui/RichTextEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
+#include "printforms/layout/FormLayout.h"
 #include "printforms/planning/DayListReports.h"
 #include "printforms/registry/ReportFormClasses.h"
+#include "shell/texts/ViewRtf.h"
+#include "support/ModalScript.h"
 #include "support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -243,4 +252,89 @@ TEST_F(TaglistPrint, PrintingAnAppointmentsDeliveryNoteDatesItAndAPreviewDoesNot
     EXPECT_EQ(stored("LSkopf.DB", "R_ID", 77, "R_LiefDatum").toDate(), today);
     EXPECT_EQ(stored("LSkopf.DB", "R_ID", 77, "R_DatumDruck").toDate(), today);
     EXPECT_EQ(MarkLieferscheinPrinted(78, true), 0);
+}
+
+// The object of the day list and of the work sheet is gone: its fields print empty, never those of
+// the object the table happened to stand on (here the only one left).
+TEST_F(TaglistPrint, PapersOfADeletedObjectPrintNoOtherObject)
+{
+    Table objects(MandantDataPath, "Objekte.DB");
+    objects.open();
+    ASSERT_TRUE(objects.locate("O_Nr", 13));
+    objects.edit();
+    objects.fieldByName("O_Notizen")->setAsString("Notiz vom Mondhaus");
+    objects.fieldByName("O_Name2")->setAsString("Mondhaus GmbH");
+    objects.fieldByName("O_Selektion")->setAsString("Mondauswahl");
+    objects.post();
+    ASSERT_TRUE(objects.locate("O_Nr", 12));
+    objects.deleteRecord();
+    objects.close();
+
+    struct Case {
+        const char* what;
+        std::unique_ptr<Report> (*create)();
+        QStringList shown;
+        std::function<void(const QString& layout)> print;
+    };
+    const Case cases[] = {
+        {"work report", CreateTQRTagList2,
+            {"A_ObjektNotizen", "R_ObjektName2", "R_ObjektSelektion", "A_ObjektBeschreibung"},
+            [this](const QString& layout) {
+                PrintTagListReport(
+                    DayText(today), QStringLiteral("3"), QStringLiteral("Meier"), false, layout);
+            }},
+        {"work sheet", CreateTQRArbeitsSchein01, {"A_ObjektNotizen"},
+            [this](const QString& layout) {
+                PrintArbeitsschein01Report(false, ArbeitsscheinFilter(12, today), DayText(today),
+                    QStringLiteral("12"), QString(), layout);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Report> report = c.create();
+        for (const QString& name : c.shown)
+            report->element(name)->enabled = true;
+        const QString layout = home.file(QStringLiteral("%1.QFD").arg(QString::fromLatin1(c.what)));
+        ASSERT_TRUE(SaveFormLayoutFile(layout, LayoutDocumentOf(*report)));
+        const int before = outputs;
+        c.print(layout);
+        ASSERT_EQ(outputs, before + 1);
+        for (const char* stranger : {"Notiz vom Mondhaus", "Mondhaus GmbH", "Mondauswahl"})
+            EXPECT_FALSE(text().contains(QString::fromUtf8(stranger))) << stranger << "\n"
+                                                                       << text().toStdString();
+    }
+}
+
+// A special function's form of a deleted object fills no other object's placeholders, whatever
+// row the objects' window stands on.
+TEST_F(TaglistPrint, FormOfADeletedObjectShowsNoOtherObject)
+{
+    InstallRtfCodec();
+    const QString formPath = MandantFormPath;
+    MandantFormPath = home.file(QStringLiteral("Formulare")) + u'/';
+    QDir().mkpath(MandantFormPath);
+    QFile form(MandantFormPath + QStringLiteral("Form1.rtf"));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write("{\\rtf1\\ansi Objekt: @OMATCH Ende}");
+    form.close();
+    Table objects(MandantDataPath, "Objekte.DB");
+    objects.open();
+    ASSERT_TRUE(objects.locate("O_Nr", 12));
+    objects.deleteRecord();
+    objects.close();
+    DataModule1->TabObjekt->refresh();
+    ASSERT_TRUE(DataModule1->TabObjekt->locate(QStringLiteral("O_Nr"), 13));
+
+    QString shown;
+    ModalScript script({[&shown](QWidget* modal) {
+        auto* view = qobject_cast<TF_ViewRtf*>(modal);
+        ASSERT_NE(view, nullptr);
+        shown = view->Editor->toPlainText();
+        view->reject();
+    }});
+    RunTglFunctions(3, true, today);
+    MandantFormPath = formPath;
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Objekt:"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Haus Mond"))) << shown.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "planning/appointments/TerminRules.h"
 
 #include "TourFixture.h"
+#include "planning/daylist/TaglistRules.h"
 
 #include <QTime>
 
@@ -78,21 +79,26 @@ TEST_F(TerminRules, DoneAndOpenFollowIntoTheActivity)
     }
 }
 
-TEST_F(TerminRules, DeletingDoneAppointmentsTakesTheirDayListEntriesAlong)
+TEST_F(TerminRules, DeletingDoneAppointmentsKeepsThePastDayLists)
 {
     const int linked = addTermin(inAWeek, true, true);
     addTermin(inAWeek.addDays(-2), false, true);
     const int open = addTermin(inAWeek, false, false);
     const int later = addTermin(inAWeek.addDays(1), false, true);
-    // A second tour day keeps an activity of its own.
-    addRow("TglTour.DB", {{"A_TourID", 50}, {"A_TourNr", 3}, {"A_Date", inAWeek.addDays(7)}});
-    addRow("TglObj.DB", {{"A_TOID", 50}, {"A_TourID", 50}, {"A_ObjektNr", 12}});
-    addRow("TglTaet.DB", {{"A_TOTID", 50}, {"A_TourID", 50}, {"A_ObjNr", 12}, {"A_Source", 0}});
+    const QVariant activity = valueOf("TermObj.DB", "T_ID", linked, "T_TglID");
+    ASSERT_EQ(rowCount("TglTaet.DB"), 1);
 
     EXPECT_EQ(DeleteDoneTermine(inAWeek), 2);
     EXPECT_EQ(column("TermObj.DB", "T_ID"), QVariantList({open, later}));
-    EXPECT_EQ(valuesWhere("TglTaet.DB", "A_TOTID", "A_TermID", linked), QVariantList());
-    EXPECT_EQ(column("TglTour.DB", "A_TourID"), QVariantList({50})) << "the emptied day went";
-    EXPECT_EQ(column("TglObj.DB", "A_TOID"), QVariantList({50}));
-    EXPECT_EQ(column("TglTaet.DB", "A_TOTID"), QVariantList({50}));
+    // The tour day with its object and activity stays; the activity no longer names the appointment.
+    EXPECT_EQ(rowCount("TglTour.DB"), 1);
+    EXPECT_EQ(rowCount("TglObj.DB"), 1);
+    EXPECT_EQ(column("TglTaet.DB", "A_TOTID"), QVariantList({activity}));
+    EXPECT_EQ(valueOf("TglTaet.DB", "A_TOTID", activity, "A_TermID").toInt(), 0);
+
+    // A new appointment may be given the deleted one's id; the kept activity never reaches it.
+    const int next = addTermin(inAWeek.addDays(3), false, false);
+    SetTaetigkeitState(activity.toInt(), 4);
+    EXPECT_EQ(valueOf("TglTaet.DB", "A_TOTID", activity, "A_State").toInt(), 4);
+    EXPECT_FALSE(valueOf("TermObj.DB", "T_ID", next, "T_Erledigt").toBool());
 }

@@ -128,7 +128,7 @@ TEST_F(TerminWindowTest, TheOptionsPutTheAppointmentOnTheDayListAndTheDoneKeysFo
     EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_TglID").toInt(), 0);
 }
 
-TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndLeavesNoDayListRowBehind)
+TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndKeepsThePastDayList)
 {
     addDayListActivityOfTermin1();
     addTermin(1, 12, inAWeek, true, 1);
@@ -148,7 +148,9 @@ TEST_F(TerminWindowTest, DeletingDoneAppointmentsAsksAndLeavesNoDayListRowBehind
     EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 2), 1) << "open ones stay";
     EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TermObj.DB", "T_ID", 3), 1) << "later ones stay";
     for (const char* table : {"TglTaet.DB", "TglObj.DB", "TglTour.DB"})
-        EXPECT_EQ(CountRecordsWhere(MandantDataPath, QLatin1String(table), "A_TourID", 1), 0) << table;
+        EXPECT_EQ(CountRecordsWhere(MandantDataPath, QLatin1String(table), "A_TourID", 1), 1) << table;
+    EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TglTaet.DB", "A_TermID", 1), 0)
+        << "no link to the gone one";
 }
 
 TEST_F(TerminWindowTest, TheNavigatorsDeleteAsksAndTakesTheDayListActivityAlong)

@@ -426,17 +426,27 @@ bool RecordExistsInt2(
     return OpenStoredRows(*table, names, {value1, value2}) && !table->isEmpty();
 }
 
-bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantList& values)
+bool FieldsEqualFilter(
+    const Table& table, const QStringList& fieldNames, const QVariantList& values, QString& filter)
 {
     QStringList conditions;
+    bool canMatch = true;
     for (qsizetype i = 0; i < fieldNames.size(); ++i) {
         const TFieldDef def = FieldDefOf(table, fieldNames[i]);
         const QString condition = FilterEquals(def.name, def.type, values.value(i));
-        if (condition == FilterNoRow(def.name))
-            return false;
+        canMatch = canMatch && condition != FilterNoRow(def.name);
         conditions << condition;
     }
-    OpenFiltered(table, conditions.join(QStringLiteral(" AND ")));
+    filter = conditions.join(QStringLiteral(" AND "));
+    return canMatch;
+}
+
+bool OpenStoredRows(Table& table, const QStringList& fieldNames, const QVariantList& values)
+{
+    QString filter;
+    if (!FieldsEqualFilter(table, fieldNames, values, filter))
+        return false;
+    OpenFiltered(table, filter);
     return true;
 }
 

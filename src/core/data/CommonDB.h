@@ -106,6 +106,10 @@ int NextFreeID(const Table& dataSet, const QString& keyField);
 int NextFreeID(const QString& databaseName, const QString& tableName, const QString& keyField);
 // Gives the key field of the current (new) row the next internal id of its table.
 void SetNextFreeID(Table& table, const QString& keyField);
+// The filter of the rows whose fields hold the values (all of them), each through FilterEquals;
+// false when no stored row can hold them (the filter then passes no row).
+bool FieldsEqualFilter(
+    const Table& table, const QStringList& fieldNames, const QVariantList& values, QString& filter);
 // Opens the closed table object on the rows whose fields hold the values (all of them); false,
 // and left closed, when no stored row can hold them: a null or empty value, or one its field type
 // cannot hold, matches no row. Values enter the filter only through FilterEquals.

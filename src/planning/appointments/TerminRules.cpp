@@ -2,7 +2,6 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
-#include "core/rules/DataModuleRulesDayLists.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
@@ -78,7 +77,7 @@ void SetTerminDone(Table& termine, bool done)
 
 int DeleteDoneTermine(const QDate& date)
 {
-    QList<QPair<int, int>> done; // T_ID, T_TglID
+    QList<int> done;
     {
         Table rows(kTuloDB, kTermObj);
         if (!OpenStoredRows(rows, {QStringLiteral("T_Erledigt")}, {true}))
@@ -86,7 +85,7 @@ int DeleteDoneTermine(const QDate& date)
         for (rows.first(); !rows.eof(); rows.next()) {
             const QDate d = RowValue::Date(rows, "T_Date");
             if (!d.isValid() || d <= date)
-                done.append({RowValue::Int(rows, "T_ID"), RowValue::Int(rows, "T_TglID")});
+                done.append(RowValue::Int(rows, "T_ID"));
         }
     }
     if (done.isEmpty())
@@ -95,22 +94,25 @@ int DeleteDoneTermine(const QDate& date)
     Table rows(kTuloDB, kTermObj);
     rows.open();
     int count = 0;
-    for (const auto& [id, activity] : done) {
-        // Through the activity rule, so no day-list row keeps pointing to a deleted appointment.
-        if (activity != 0)
-            DeleteTerminTglTaetig(activity);
+    for (const int id : done) {
         if (!rows.locate(QStringLiteral("T_ID"), id))
             continue;
         rows.deleteRecord();
         ++count;
-    }
-    // An activity linked only by its A_TermID (the appointment's link was lost) goes too.
-    for (const auto& entry : done) {
-        Table stray(kTuloDB, QStringLiteral("TglTaet.DB"));
-        while (OpenFirstStoredRow(stray, {QStringLiteral("A_TermID")}, {entry.first})) {
-            const int toTId = RowValue::Int(stray, "A_TOTID");
-            stray.close();
-            DeleteTerminTglTaetig(toTId);
+        QList<int> linked;
+        {
+            Table activities(kTuloDB, QStringLiteral("TglTaet.DB"));
+            if (OpenStoredRows(activities, {QStringLiteral("A_TermID")}, {id}))
+                for (activities.first(); !activities.eof(); activities.next())
+                    linked << RowValue::Int(activities, "A_TOTID");
+        }
+        for (const int toTId : linked) {
+            Table activity(kTuloDB, QStringLiteral("TglTaet.DB"));
+            if (!OpenFirstStoredRow(activity, {QStringLiteral("A_TOTID")}, {toTId}))
+                continue;
+            activity.edit();
+            RowValue::Set(activity, "A_TermID", 0);
+            activity.post();
         }
     }
     tx.commit();

@@ -22,9 +22,9 @@ QString TerminFilterText(TerminFilterKind kind, const QDate& date, int objektNr,
 // of its day-list activity: 4 done, 0 open.
 void SetTerminDone(Table& termine, bool done);
 
-// Deletes every done appointment dated on or before the date, each with its day-list activity
-// (and the object row and tour day the activity leaves empty), all in one transaction. Returns
-// the number of appointments deleted.
+// Deletes every done appointment dated on or before the date, all in one transaction. Past day
+// lists stay whole: an activity of such an appointment stays and only loses its link, so no later
+// appointment given the same id is taken for it. Returns the number of appointments deleted.
 int DeleteDoneTermine(const QDate& date);
 
 // The day of a multiple-appointment calendar cell: day `day` of the month `row` - 1 months after

@@ -69,7 +69,6 @@ void PrintTourDay(const TaglistPrintChoice& choice, int tourNr, const QDate& dat
 void RunTglFunctions(int tourNr, bool modal, const QDate& date)
 {
     const QList<TglFunction> functions = TglFunctionsOf(tourNr, date);
-    TDataModule1* dm = DataModule1;
     for (const TglFunction& f : functions) {
         if (f.type != 1 || f.param.isEmpty())
             continue;
@@ -80,9 +79,7 @@ void RunTglFunctions(int tourNr, bool modal, const QDate& date)
             continue;
         }
         // The form's placeholders read the object of the row.
-        if (dm && dm->TabObjekt && dm->TabObjekt->isActive())
-            dm->TabObjekt->locate(QStringLiteral("O_Nr"), f.objektNr);
-        ShowFilledRtf(QStringLiteral("Formular-Ansicht"), nullptr, file, modal);
+        ShowFilledRtf(QStringLiteral("Formular-Ansicht"), nullptr, file, modal, f.objektNr);
     }
     const QStringList lines = ReminderLines(tourNr, date, functions);
     if (lines.isEmpty())

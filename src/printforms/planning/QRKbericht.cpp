@@ -1,4 +1,5 @@
 #include "core/base/DateValue.h"
+#include "core/data/LookedUpRecord.h"
 #include "core/data/RowValues.h"
 #include "core/documents/ReportSource.h"
 #include "platform/db/Table.h"
@@ -90,10 +91,9 @@ public:
         if (!TabHead->locate(
                 QStringLiteral("B_ObjektNr;B_DruckDatum"), {objektNr, DateFromDateValue(reportDate)}))
             return;
-        TabObjekt->open();
-        TabObjekt->locate(QStringLiteral("O_Nr"), objektNr);
-        TabKunde->open();
-        TabKunde->locate(QStringLiteral("K_Nr"), RowValue::Int(*TabObjekt, "O_Kunde"));
+        // A deleted object or customer prints empty, never another firm's name.
+        LocateOrEmpty(*TabObjekt, QStringLiteral("O_Nr"), objektNr);
+        LocateOrEmpty(*TabKunde, QStringLiteral("K_Nr"), RowValue::Int(*TabObjekt, "O_Kunde"));
         recipient_ = RowValue::Bool(*TabObjekt, "O_UseKundenAdresseKb");
         ApplyCompanyLogo(element(QStringLiteral("Logo")));
         TabList->first();

@@ -1,4 +1,5 @@
 #include "core/data/CommonDB.h"
+#include "core/data/LookedUpRecord.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
@@ -243,8 +244,8 @@ public:
         ApplyCompanyLogo(element(QStringLiteral("F_Logo2")));
         // The description prints only when the first object of the list is found.
         ReportElement* description = element(QStringLiteral("A_ObjektBeschreibung"));
-        if (description->enabled && !locateObjekt())
-            description->enabled = false;
+        const bool found = locateObjekt();
+        description->enabled = description->enabled && found;
         OutputReportForm(*this, preview);
     }
 
@@ -252,10 +253,8 @@ private:
     bool locateObjekt()
     {
         Table* obj = tables.obj.get();
-        if (!TabObjekt->isActive() || obj->isEmpty())
-            return false;
-        return TabObjekt->locate(
-            QStringLiteral("O_Nr"), obj->fieldByName(QStringLiteral("A_ObjektNr"))->value());
+        return LocateOrEmpty(*TabObjekt, QStringLiteral("O_Nr"),
+            obj->isEmpty() ? QVariant() : obj->fieldByName(QStringLiteral("A_ObjektNr"))->value());
     }
 
     void design()

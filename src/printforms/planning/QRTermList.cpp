@@ -1,4 +1,5 @@
 #include "core/data/CommonDB.h"
+#include "core/data/LookedUpRecord.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
@@ -219,9 +220,8 @@ public:
         TabObjekt->open();
         Table* list = tables.list.get();
         const bool any = !list->isEmpty();
-        const bool objectFound = any
-            && TabObjekt->locate(
-                QStringLiteral("O_Nr"), list->fieldByName(QStringLiteral("T_Objekt"))->value());
+        const bool objectFound = LocateOrEmpty(*TabObjekt, QStringLiteral("O_Nr"),
+            any ? list->fieldByName(QStringLiteral("T_Objekt"))->value() : QVariant());
         // The object block shows the first appointment's object only, and only when it exists.
         for (const char* name :
             {"R_ObjektBeschreibung", "R_ObjektSelektion", "R_ObjektGrund", "R_ObjektTermin"}) {

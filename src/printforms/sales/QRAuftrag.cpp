@@ -2,6 +2,7 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/LookedUpRecord.h"
 #include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
 
@@ -86,21 +87,15 @@ void TQR_Auftrag::addElements(const QString& band, FormDesigner& d)
         const char* const contact[][2] = {{"Obj_PlanInfo", "O_PlanInfo"}, {"Obj_Telefon", "O_Telefon"},
             {"Obj_Fax", "O_Fax"}, {"Obj_Handy", "O_Handy"}, {"Obj_Email", "O_Email"}};
         for (int i = 0; i < 5; ++i) {
-            ReportElement* e
-                = Off(Size(d.text(QString::fromLatin1(contact[i][0]), TabObjekt.get(),
-                               QString::fromLatin1(contact[i][1]), Mm(110, 66 + 4.5 * i, 70, 4.5)),
-                    10));
-            e->onPrint = [this](ReportElement&, QString& text) {
-                if (!objectFound_)
-                    text.clear();
-            };
+            Off(Size(d.text(QString::fromLatin1(contact[i][0]), TabObjekt.get(),
+                         QString::fromLatin1(contact[i][1]), Mm(110, 66 + 4.5 * i, 70, 4.5)),
+                10));
         }
     }
 }
 
 void TQR_Auftrag::openExtraTables()
 {
-    objectFound_ = false;
     TabObjekt->open();
 }
 
@@ -111,8 +106,8 @@ void TQR_Auftrag::closeExtraTables()
 
 void TQR_Auftrag::afterLocate()
 {
-    objectFound_ = TabObjekt->locate(
-        QStringLiteral("O_Nr"), FieldAsIntDef(TabRgKopf.get(), QStringLiteral("R_ObjektNr"), 0));
+    LocateOrEmpty(
+        *TabObjekt, QStringLiteral("O_Nr"), FieldAsIntDef(TabRgKopf.get(), QStringLiteral("R_ObjektNr"), 0));
 }
 
 void RunAuftragReport(int rId, bool preview, const QString& layoutFile)

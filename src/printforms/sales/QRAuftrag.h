@@ -22,9 +22,6 @@ protected:
     void openExtraTables() override;
     void closeExtraTables() override;
     void afterLocate() override;
-
-private:
-    bool objectFound_ = false;
 };
 
 // Prints (preview false) or previews the order with that R_ID.

@@ -5,6 +5,7 @@
 #include "core/base/FileError.h"
 #include "core/base/PackedDate.h"
 #include "core/data/Datamod1.h"
+#include "core/data/LookedUpRecord.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Globals.h"
 #include "platform/db/Field.h"
@@ -43,14 +44,18 @@ QString weekdayOf(TDateTime date)
     return WeekdayName(WeekdayMonFirst(date));
 }
 
-void gather(TTaglistValues& v)
+void gather(TTaglistValues& v, int objektNr)
 {
     const TDateTime today = DateValueFromDate(QDate::currentDate());
     v.datum = today;
     v.wochtag = weekdayOf(today);
     if (!DataModule1)
         return;
-    Table* objekt = DataModule1->TabObjekt;
+    // A look-up of its own: the objects' window keeps its row, and a gone object stays empty.
+    Table named(kTuloDB, QStringLiteral("Objekte.DB"));
+    if (objektNr != 0)
+        LocateOrEmpty(named, QStringLiteral("O_Nr"), objektNr);
+    Table* objekt = objektNr != 0 ? &named : DataModule1->TabObjekt;
     v.oNr = Int(objekt, "O_Nr");
     v.oMatch = Str(objekt, "O_Match");
     v.oName1 = Str(objekt, "O_Name1");
@@ -89,11 +94,11 @@ void gather(TTaglistValues& v)
 
 } // namespace
 
-TTaglistValues GatherTaglistValues()
+TTaglistValues GatherTaglistValues(int objektNr)
 {
     TTaglistValues values;
     try {
-        gather(values);
+        gather(values, objektNr);
     } catch (...) {
         // A table that is closed or lacks its row leaves the remaining values at their defaults.
     }
@@ -127,7 +132,8 @@ TF_ViewRtf::TF_ViewRtf(QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ShowFilledRtf(const QString& caption, const RichTextEdit* source, const QString& fileName, bool modal)
+void ShowFilledRtf(
+    const QString& caption, const RichTextEdit* source, const QString& fileName, bool modal, int objektNr)
 {
     auto view = std::make_unique<TF_ViewRtf>();
     PlaceBelowMainForm(view.get(), 0, 0);
@@ -141,7 +147,7 @@ void ShowFilledRtf(const QString& caption, const RichTextEdit* source, const QSt
     } else if (source) {
         view->Editor->setRtf(source->rtf());
     }
-    const TTaglistValues values = GatherTaglistValues();
+    const TTaglistValues values = GatherTaglistValues(objektNr);
     FillDocumentLines(*view->Editor->document(), [&](const QString& line) {
         QString filled = line;
         ExpandTaglistText(filled, values);

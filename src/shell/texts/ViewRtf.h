@@ -12,7 +12,9 @@ class RichTextEdit;
 
 // Gathers the values from the data module's current object, tour and day-list rows and today.
 // An error while reading keeps what was read until then; the rest stay at their defaults.
-TTaglistValues GatherTaglistValues();
+// objektNr 0: the object the data module's object table stands on; otherwise that object, or
+// empty object fields when it is gone.
+TTaglistValues GatherTaglistValues(int objektNr = 0);
 
 // "Listenansicht": a filled rich text, read only.
 class TF_ViewRtf : public QDialog
@@ -28,5 +30,7 @@ public:
 
 // Loads a rich text from the file (or, without a file name, from the source control), fills
 // the day-list placeholders line by line and shows it in "Listenansicht" (modal) or prints it
-// at once with an empty job title (not modal). File errors reach the caller.
-void ShowFilledRtf(const QString& caption, const RichTextEdit* source, const QString& fileName, bool modal);
+// at once with an empty job title (not modal). The object placeholders as GatherTaglistValues.
+// File errors reach the caller.
+void ShowFilledRtf(const QString& caption, const RichTextEdit* source, const QString& fileName, bool modal,
+    int objektNr = 0);
