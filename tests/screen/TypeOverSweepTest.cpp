@@ -1,8 +1,10 @@
 // Every window of the main menu: in each data-aware edit that shows a stored value, Tab in, type
 // a new value over it, Tab out and post; the field then holds what was typed. A stored number,
 // amount or date then takes a digit at its front, after Home and after a click at the field's
-// left edge: the field holds the edit text with the digit in front. F10 over a refused value
-// shows one box and leaves the refused text selected, the keyboard in the field.
+// left edge: the field holds the edit text with the digit in front. A click inside the shown value
+// (after its first digit, before its decimal comma), Backspace and a digit: the digit takes the
+// place of the one left of the click, in an edit and in a grid's current cell. F10 over a refused
+// value shows one box and leaves the refused text selected, the keyboard in the field.
 #include "MenuSweep.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Field.h"
@@ -10,9 +12,11 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
+#include "support/ShownTextPoint.h"
 #include "support/TypeKeys.h"
 
 #include <QAbstractButton>
@@ -51,6 +55,8 @@ struct FieldKind {
     const char* front = nullptr;
     bool overwrite = false;
     const char* refused = nullptr;
+    // A number or date shown otherwise than it is typed: a click inside it finds its digit.
+    bool clickInside = false;
 };
 
 bool Near(const QVariant& v, double expected)
@@ -64,17 +70,17 @@ const std::vector<FieldKind>& Kinds()
 {
     static const std::vector<FieldKind> kinds = {
         {"money", [](const Field& f) { return f.dataType() == ftCurrency && f.editMask().isEmpty(); }, 5000.0,
-            "6000", [](const QVariant& v) { return Near(v, 6000.0); }, "1", false, "xyz"},
+            "6000", [](const QVariant& v) { return Near(v, 6000.0); }, "1", false, "xyz", true},
         {"float", [](const Field& f) { return f.dataType() == ftFloat && f.editMask().isEmpty(); }, 24.5,
-            "26,75", [](const QVariant& v) { return Near(v, 26.75); }, "1", false, "xyz"},
+            "26,75", [](const QVariant& v) { return Near(v, 26.75); }, "1", false, "xyz", true},
         {"integer",
             [](const Field& f) {
                 return (f.dataType() == ftInteger || f.dataType() == ftSmallint) && f.editMask().isEmpty();
             },
-            12, "87", [](const QVariant& v) { return v.toInt() == 87; }, "1", false, "xyz"},
+            12, "87", [](const QVariant& v) { return v.toInt() == 87; }, "1", false, "xyz", true},
         {"date", [](const Field& f) { return f.dataType() == ftDate && f.editMask().isEmpty(); },
             QDate(2020, 3, 15), "01.02.2021",
-            [](const QVariant& v) { return v.toDate() == QDate(2021, 2, 1); }, "2", true, "xyz"},
+            [](const QVariant& v) { return v.toDate() == QDate(2021, 2, 1); }, "2", true, "xyz", true},
         {"day and month",
             [](const Field& f) { return f.dataType() == ftDate && f.editMask() == kDayMonthMask; },
             QDate(2020, 10, 15), "0304",
@@ -114,34 +120,39 @@ bool InEdit(const Table* t)
 
 // The edit shows a stored value that typing over can tell apart from typing after it: digits
 // appended to a zero give the typed number as well.
-bool ShowsTellingValue(const DbEdit& e)
+bool ShowsTellingValue(const Field& f, const QString& shown)
 {
-    const QVariant stored = e.field()->value();
+    const QVariant stored = f.value();
     const int type = stored.userType();
     const bool numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-    return !e.displayText().trimmed().isEmpty() && !(numeric && Near(stored, 0.0));
+    return !shown.trimmed().isEmpty() && !(numeric && Near(stored, 0.0));
+}
+
+bool ShowsTellingValue(const DbEdit& e)
+{
+    return ShowsTellingValue(*e.field(), e.displayText());
 }
 
 // The field gets such a value where it has none yet; false when the table refuses it.
-bool Seed(DbEdit& e, const FieldKind& kind)
+bool Seed(Field& f, const FieldKind& kind, const std::function<bool()>& telling)
 {
-    if (ShowsTellingValue(e))
+    if (telling())
         return true;
-    Table* t = e.field()->dataSet();
+    Table* t = f.dataSet();
     if (!t)
         return false;
     // Rows stored after the window's table was read come with a refresh.
     if (t->rowCount() == 0 && t->isActive() && !InEdit(t)) {
         t->refresh();
         QApplication::processEvents();
-        if (ShowsTellingValue(e))
+        if (telling())
             return true;
     }
     if (t->rowCount() == 0)
         return false;
     try {
         t->edit();
-        e.field()->setValue(kind.seed);
+        f.setValue(kind.seed);
         t->post();
     } catch (const std::exception&) {
         if (InEdit(t))
@@ -149,7 +160,7 @@ bool Seed(DbEdit& e, const FieldKind& kind)
         return false;
     }
     QApplication::processEvents();
-    return ShowsTellingValue(e);
+    return telling();
 }
 
 // While an edit is typed over, a window its leave handler opens is closed unchanged; the modal
@@ -163,7 +174,18 @@ struct Sweep {
     QStringList refused; // values the window's rules refused, with their box
     QStringList fronts; // window/field/way of every digit put in front
     QStringList postsRefused; // window/field of every refusal by F10 that kept the keyboard
+    QStringList clicks; // window/field/place of every digit put in by a click inside the value
 };
+
+// The row posted with no box about it.
+bool PostedWithoutBox(Table* t, ScopedMessageScript& boxes)
+{
+    const bool posted = boxes->count() == 0 && RunDbAction([t] {
+        if (InEdit(t))
+            t->post();
+    });
+    return posted && boxes->count() == 0;
+}
 
 // Drops what the edit holds and the row's changes.
 void DropTyped(DbEdit* edit, Table* t)
@@ -222,11 +244,7 @@ void PutInFront(QWidget* window, DbEdit* e, const FieldKind& kind, const QString
             QTest::keyClick(edit, Qt::Key_Tab);
         QApplication::processEvents();
         typingOver = false;
-        const bool posted = boxes->count() == 0 && RunDbAction([t] {
-            if (InEdit(t))
-                t->post();
-        });
-        if (!posted || boxes->count() > 0) {
+        if (!PostedWithoutBox(t, boxes)) {
             sweep.refused << way + QStringLiteral(": ") + boxes->texts().join(QLatin1Char('|'));
             DropTyped(edit, t);
             continue;
@@ -244,6 +262,202 @@ void PutInFront(QWidget* window, DbEdit* e, const FieldKind& kind, const QString
         if (edit->text() != seen)
             sweep.wrong << way + QStringLiteral(" holds \"") + edit->text() + QStringLiteral("\", typed \"")
                     + seen + QLatin1Char('"');
+    }
+}
+
+// Where a click goes inside a shown number or date: after its first digit, and after the last
+// digit before the decimal comma (of a date: after each digit of the day).
+std::vector<int> ClickPlaces(const QString& shown, bool date)
+{
+    int first = 0;
+    while (first < shown.size() && !shown.at(first).isDigit())
+        ++first;
+    if (first >= shown.size())
+        return {};
+    if (date)
+        return {first + 1, first + 2};
+    int end = first;
+    while (end < shown.size()
+        && (shown.at(end).isDigit()
+            || (shown.at(end) == QLatin1Char('.') && end + 1 < shown.size() && shown.at(end + 1).isDigit())))
+        ++end;
+    if (end == first + 1)
+        return {end};
+    return {first + 1, end};
+}
+
+// A digit other than the one left of the place whose putting there still reads as a value: a
+// day of every month, a number without a leading zero.
+QChar KeyFor(const QString& shown, int place, bool date)
+{
+    for (const char key : {'7', '3', '1', '2'}) {
+        QString changed = shown;
+        changed[place - 1] = QLatin1Char(key);
+        if (changed == shown)
+            continue;
+        if (!date)
+            return QLatin1Char(key);
+        int first = 0;
+        while (!changed.at(first).isDigit())
+            ++first;
+        const int day = changed.mid(first, 2).toInt();
+        if (day >= 1 && day <= 28)
+            return QLatin1Char(key);
+    }
+    return {};
+}
+
+// Backspace and the key where the click put the cursor, Tab (a cell's editor writes on the post),
+// then the post: the field shows the text seen with the digit left of the click replaced. True
+// when a key was put in.
+bool PutByClick(QWidget* window, const std::function<bool()>& click, const QString& shown, int place,
+    const QChar key, Table* t, const QString& fieldName, const QString& way, Sweep& sweep,
+    ScopedMessageScript& boxes)
+{
+    QString expected = shown;
+    expected[place - 1] = key;
+    // A display rounded to fewer decimals than the value has hides the digits a key changes.
+    if (const Field* f = t->findField(fieldName);
+        !f || (f->text().contains(QLatin1Char(',')) && !shown.contains(QLatin1Char(','))))
+        return false;
+    typedIn = window;
+    typingOver = true;
+    if (!click()) {
+        typingOver = false;
+        sweep.wrong << way + QStringLiteral(": the keyboard did not come");
+        return false;
+    }
+    PressFocused(Qt::Key_Backspace);
+    TypeFocused(QString(key));
+    auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const QString seen = line ? line->text() : QString();
+    if (qobject_cast<DbEdit*>(line))
+        PressFocused(Qt::Key_Tab);
+    typingOver = false;
+    if (!PostedWithoutBox(t, boxes)) {
+        sweep.refused << way + QStringLiteral(": ") + boxes->texts().join(QLatin1Char('|'));
+        // The refused text dropped where it stays: a field, or a cell's editor.
+        if (auto* field = qobject_cast<DbEdit*>(QApplication::focusWidget()))
+            DropTyped(field, t);
+        else if (line && line == QApplication::focusWidget() && line->isModified())
+            QTest::keyClick(line, Qt::Key_Escape);
+        RunDbAction([t] {
+            if (InEdit(t))
+                t->cancel();
+        });
+        return false;
+    }
+    const Field* f = t->findField(fieldName);
+    const QString now = f ? f->displayText() : QString();
+    if (now != expected) {
+        sweep.wrong << way + QStringLiteral(" holds \"") + now + QStringLiteral("\", not \"") + expected
+                + QStringLiteral("\" (typed \"") + seen + QStringLiteral("\")");
+        return false;
+    }
+    sweep.clicks << way;
+    return true;
+}
+
+// A click inside the value the edit shows while the keyboard is elsewhere.
+void ClickInsideEdit(QWidget* window, DbEdit* e, const FieldKind& kind, const QString& where, Sweep& sweep,
+    ScopedMessageScript& boxes)
+{
+    if (!kind.clickInside)
+        return;
+    Table* t = e->field()->dataSet();
+    const QString fieldName = e->field()->fieldName();
+    const bool date = e->field()->dataType() == ftDate;
+    QPointer<DbEdit> edit = e;
+    for (const bool last : {false, true}) {
+        if (!edit || !Writable(*edit))
+            return;
+        boxes->clear();
+        QApplication::setActiveWindow(window);
+        if (edit->hasFocus())
+            edit->clearFocus();
+        QApplication::processEvents();
+        const QString shown = edit->displayText();
+        const std::vector<int> places = ClickPlaces(shown, date);
+        if (places.empty() || (last && places.size() < 2))
+            return;
+        const int place = last ? places.back() : places.front();
+        const QChar key = KeyFor(shown, place, date);
+        const QString way = where + QStringLiteral(" click at ") + QString::number(place);
+        PutByClick(
+            window,
+            [&] {
+                QTest::mouseClick(edit, Qt::LeftButton, {}, LineEditPointAt(edit, place));
+                return edit && edit->hasFocus();
+            },
+            shown, place, key, t, fieldName, way, sweep, boxes);
+    }
+}
+
+// A click inside the value of the current cell, in every column of a number or date of the
+// window's writable grids.
+void ClickInsideCells(QWidget* window, Sweep& sweep, std::set<QString>& done, ScopedMessageScript& boxes)
+{
+    for (DbGrid* g : window->findChildren<DbGrid*>()) {
+        QPointer<DbGrid> grid = g;
+        if (!g->isVisible() || !g->isEnabled() || g->isReadOnly()
+            || !(g->editTriggers() & QAbstractItemView::SelectedClicked))
+            continue;
+        for (int c = 0; grid && c < grid->columnCount(); ++c) {
+            Field* f = grid->columnField(c);
+            const DbGridColumn column = grid->column(c);
+            if (!f || !column.visible || column.readOnly || f->fieldKind() != fkData || f->isLookup())
+                continue;
+            const FieldKind* kind = KindOf(*f);
+            if (!kind || !kind->clickInside
+                || !done.insert(grid->objectName() + QLatin1Char('/') + f->fieldName()).second)
+                continue;
+            Table* t = f->dataSet();
+            const QString fieldName = f->fieldName();
+            const bool date = f->dataType() == ftDate;
+            for (const bool last : {false, true}) {
+                if (!grid)
+                    break;
+                boxes->clear();
+                QApplication::setActiveWindow(window);
+                grid->setFocus(Qt::OtherFocusReason);
+                grid->setSelectedIndex(c);
+                QApplication::processEvents();
+                auto shownNow = [&grid] { return grid->currentIndex().data(Qt::DisplayRole).toString(); };
+                if (!grid->currentIndex().isValid() || !(grid->currentIndex().flags() & Qt::ItemIsEditable)
+                    || !Seed(*f, *kind, [&] { return ShowsTellingValue(*f, shownNow()); }))
+                    break;
+                grid->setSelectedIndex(c);
+                grid->scrollTo(grid->currentIndex());
+                QApplication::processEvents();
+                const QModelIndex cell = grid->currentIndex();
+                const QString shown = shownNow();
+                const std::vector<int> places = ClickPlaces(shown, date);
+                if (places.empty() || (last && places.size() < 2))
+                    break;
+                const int place = last ? places.back() : places.front();
+                const QString way = window->objectName() + QLatin1Char('/') + grid->objectName()
+                    + QLatin1Char('/') + fieldName + QLatin1Char(' ') + QLatin1String(kind->name)
+                    + QStringLiteral(" cell \"") + shown + QStringLiteral("\" click at ")
+                    + QString::number(place);
+                PutByClick(
+                    window,
+                    [&] {
+                        QTest::mouseClick(
+                            grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, cell, place));
+                        return QTest::qWaitFor([&grid] {
+                            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                            return grid && line && grid->isAncestorOf(line);
+                        });
+                    },
+                    shown, place, KeyFor(shown, place, date), t, fieldName, way, sweep, boxes);
+                // The cell's editor closed, a value it still holds dropped.
+                if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    line && grid && grid->isAncestorOf(line))
+                    QTest::keyClick(line, Qt::Key_Escape);
+            }
+        }
+        if (grid)
+            grid->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -292,7 +506,7 @@ void TypeOverPage(QWidget* window, Sweep& sweep, std::set<QString>& done, Scoped
         if (!Writable(*e) || !e->isVisibleTo(window) || done.count(e->objectName()))
             continue;
         const FieldKind* kind = KindOf(*e->field());
-        if (!kind || !Seed(*e, *kind))
+        if (!kind || !Seed(*e->field(), *kind, [e] { return ShowsTellingValue(*e); }))
             continue;
         done.insert(e->objectName());
         const QString where = window->objectName() + QLatin1Char('/') + e->objectName() + QLatin1Char(' ')
@@ -337,6 +551,8 @@ void TypeOverPage(QWidget* window, Sweep& sweep, std::set<QString>& done, Scoped
         if (edit && Writable(*edit))
             PutInFront(window, edit, *kind, where, sweep, boxes);
         if (edit && Writable(*edit))
+            ClickInsideEdit(window, edit, *kind, where, sweep, boxes);
+        if (edit && Writable(*edit))
             RefuseByPost(window, edit, *kind, where, sweep, boxes);
     }
 }
@@ -345,6 +561,7 @@ void TypeOverWindow(QWidget* window, Sweep& sweep, ScopedMessageScript& boxes)
 {
     std::set<QString> done;
     TypeOverPage(window, sweep, done, boxes);
+    ClickInsideCells(window, sweep, done, boxes);
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {
             if (!tabs->isVisible() || !tabs->isTabEnabled(i))
@@ -352,6 +569,7 @@ void TypeOverWindow(QWidget* window, Sweep& sweep, ScopedMessageScript& boxes)
             tabs->setCurrentIndex(i);
             QApplication::processEvents();
             TypeOverPage(window, sweep, done, boxes);
+            ClickInsideCells(window, sweep, done, boxes);
         }
     }
 }
@@ -463,6 +681,11 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
         EXPECT_TRUE(among(sweep.fronts, field)) << field;
     for (const char* field : {"/DBEditK_Kreditmax money", "/DBEditA_EkPreis money"})
         EXPECT_TRUE(among(sweep.postsRefused, field)) << field;
+    // A click inside amounts typed daily, in a field and in a grid's cell.
+    for (const char* field : {"/DBEditK_Kreditmax money", "/DBEditA_EkPreis money", " cell "})
+        EXPECT_TRUE(among(sweep.clicks, field)) << field;
+    std::cout << "digit put in by a click inside the value:\n"
+              << sweep.clicks.join(QLatin1Char('\n')).toStdString() << std::endl;
     std::cout << "digit in front:\n"
               << sweep.fronts.join(QLatin1Char('\n')).toStdString() << "\nrefused on F10, keyboard kept:\n"
               << sweep.postsRefused.join(QLatin1Char('\n')).toStdString() << std::endl;

@@ -436,7 +436,6 @@ void DbGrid::modelAboutToReset()
     // The reset drops an open cell editor; Qt would pass its focus on with a Tab through the
     // rows, which would move the table to the first row.
     resetting_ = true;
-    clickEdit_->stop();
     const QWidget* focus = QApplication::focusWidget();
     refocus_ = editor_ && focus && (focus == editor_ || editor_->isAncestorOf(focus));
     // Closed while its cell is still known: Qt would drop it after the reset without its cell,
@@ -781,7 +780,8 @@ bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
             return false;
         // A text cell opens once no double click follows (a window's command).
         if (!isChoiceColumn(index.column())) {
-            if (pressOnCurrent_ && !doubleClicked_ && index == clickIndex_)
+            if (pressOnCurrent_ && !doubleClicked_ && index.row() == clickRow_
+                && index.column() == clickColumn_)
                 clickEdit_->start(QApplication::doubleClickInterval());
             return false;
         }
@@ -946,8 +946,11 @@ void DbGrid::keepRefused(QWidget* editor, Qt::FocusReason leftBy, bool boxFollow
 bool DbGrid::openClickedCell()
 {
     clickEdit_->stop();
-    const QModelIndex index = clickIndex_;
-    if (!index.isValid() || index != currentIndex() || !hasFocus() || ownsEditor(editor_))
+    // The rows may have been read anew meanwhile (a change from another workstation): the cell
+    // is the one at the same place.
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || index.row() != clickRow_ || index.column() != clickColumn_ || !hasFocus()
+        || ownsEditor(editor_))
         return false;
     if (!QTableView::edit(index, EditKeyPressed, nullptr))
         return false;
@@ -967,7 +970,8 @@ void DbGrid::mousePressEvent(QMouseEvent* event)
     if (pressOnCurrent_) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        clickIndex_ = index;
+        clickRow_ = index.row();
+        clickColumn_ = index.column();
         clickPlace_ = cellEditor_->shownPlaceAt(option, index, at.x(), clickShown_);
     }
     clickMove_ = true;

@@ -191,7 +191,8 @@ private:
     QTimer* clickEdit_; // a click into the current cell, waiting whether a double click follows
     bool pressOnCurrent_ = false; // the button went down on the cell that was current
     bool doubleClicked_ = false; // since the last press
-    QPersistentModelIndex clickIndex_;
+    int clickRow_ = -1; // the clicked cell
+    int clickColumn_ = -1;
     QString clickShown_; // the clicked cell's text as shown
     int clickPlace_ = 0; // where the click pointed in it
 };

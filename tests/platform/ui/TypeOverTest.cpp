@@ -4,13 +4,12 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbGrid.h"
+#include "support/ShownTextPoint.h"
 #include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QDate>
-#include <QFontMetrics>
 #include <QLineEdit>
-#include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -247,16 +246,6 @@ QString WithKey(const QString& text, const Inside& in, int at, bool overwrites)
     return expected.insert(at, QString::fromUtf8(in.key));
 }
 
-// Where the text cursor stands at the place of the line edit's text.
-QPoint PointAt(QLineEdit* line, int at)
-{
-    const int kept = line->cursorPosition();
-    line->setCursorPosition(at);
-    const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    line->setCursorPosition(kept);
-    return QPoint(cursor.center().x(), line->height() / 2);
-}
-
 enum class Way { Home, LeftEdge, Middle };
 const Way kWays[] = {Way::Home, Way::LeftEdge, Way::Middle};
 const char* WayName(Way w)
@@ -296,7 +285,7 @@ TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInAnEdit)
             e->setFocus(Qt::OtherFocusReason);
             settle();
             const QString editText = e->text();
-            const QPoint middle = PointAt(e, in.middle);
+            const QPoint middle = LineEditPointAt(e, in.middle);
             before->setFocus(Qt::OtherFocusReason);
             settle();
             ASSERT_EQ(e->text(), e->field()->displayText())
@@ -347,7 +336,7 @@ TEST_F(TypeOverTest, AKeyInsideAStoredValueGoesWhereTheCursorStandsInACell)
             const QString editText = editor->text();
             // A cell edits the same text as a field, with its separators typed.
             EXPECT_EQ(editText, prices->fieldByName(QString::fromUtf8(in.field))->text());
-            const int at = PlaceCursor(editor, way, PointAt(editor, in.middle), in.middle);
+            const int at = PlaceCursor(editor, way, LineEditPointAt(editor, in.middle), in.middle);
             ASSERT_EQ(editor->cursorPosition(), at);
             const bool overwrite
                 = in.overwrite || !prices->fieldByName(QString::fromUtf8(in.field))->editMask().isEmpty();
@@ -421,21 +410,6 @@ std::string Name(const ClickInside& c)
     return std::string(c.field) + " \"" + c.shown + "\" at " + std::to_string(c.place);
 }
 
-// The point of the cell between the characters left and right of the place, in the viewport,
-// as an item's text is drawn: aligned inside the cell less the style's text margin.
-QPoint CellPointAt(DbGrid* grid, const QModelIndex& index, int place)
-{
-    const QString shown = index.data(Qt::DisplayRole).toString();
-    const QRect cell = grid->visualRect(index);
-    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
-    const QFontMetrics metrics(grid->font());
-    const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
-    const int x = align & Qt::AlignRight
-        ? cell.right() + 1 - margin - metrics.horizontalAdvance(shown.mid(place))
-        : cell.left() + margin + metrics.horizontalAdvance(shown.left(place));
-    return QPoint(x, cell.center().y());
-}
-
 } // namespace
 
 TEST_F(TypeOverTest, AClickInsideTheShownValueEditsBeforeTheCharacterUnderTheMouse)
@@ -448,7 +422,7 @@ TEST_F(TypeOverTest, AClickInsideTheShownValueEditsBeforeTheCharacterUnderTheMou
         before->setFocus(Qt::OtherFocusReason);
         settle();
         ASSERT_EQ(e->displayText(), QString::fromUtf8(c.shown));
-        QTest::mouseClick(e, Qt::LeftButton, {}, PointAt(e, c.place));
+        QTest::mouseClick(e, Qt::LeftButton, {}, LineEditPointAt(e, c.place));
         ASSERT_TRUE(e->hasFocus());
         QTest::keyClick(e, Qt::Key_Backspace);
         TypeText(e, QString::fromUtf8(c.key));

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The place in a value's edit text ("15000") that stands before the same character as the given
-// place in the text the user saw ("15.000,00 €"): digits, the decimal comma, signs and the dots
-// of a date are matched in order; what the edit text does not hold (thousands separators,
-// blanks, the currency or percent sign, trailing decimals) is passed over.
+// place in the text the user saw ("15.000,00 €"): the digits are counted, and the characters the
+// edit text holds as well (the decimal comma, a sign, the dots of a date); thousands separators,
+// blanks and the currency or percent sign are passed over.
 int EditPlaceOf(const QString& shown, int shownPlace, const QString& edit);
