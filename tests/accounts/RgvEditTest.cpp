@@ -153,7 +153,8 @@ TEST_F(RgvEditTest, ObjectGivesTheNextTemplateNumberAndLinesAreSummedByVatKey)
                            Table* h = ed->header();
                            id = h->fieldByName(QStringLiteral("R_ID"))->asInteger();
                            EXPECT_TRUE(ed->pickObject());
-                           EXPECT_FALSE(ed->pickObject()); // the same object again
+                           // The same object again brings its customer again and keeps the number.
+                           EXPECT_TRUE(ed->pickObject());
                            numberAfterRepick = h->fieldByName(QStringLiteral("R_Nr"))->asString();
                            ed->lineArticle();
                            Table* l = ed->lines();
