@@ -1,11 +1,13 @@
 // What a worker types into the document editors is what is billed: a VAT rate typed into a line
 // sets the key the line is billed by, an object or customer number typed into the header brings
-// its blocks as the pickers do, a typed invoice date does what the calendar does; what names
-// nothing gives one box and keeps the keyboard.
+// its blocks as the pickers do (payment terms too), a typed invoice date does what the calendar
+// does (year and month, the lines' VAT of that date, seen on paper); what names nothing gives one
+// box and keeps the keyboard.
+#include "RechnungListFixture.h"
 #include "accounts/credit/GsEdit.h"
 #include "core/data/Datamod1.h"
+#include "core/documents/BuchungFlags.h"
 #include "core/startup/Rights.h"
-#include "datamodule/BookingFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Field.h"
 #include "platform/db/Session.h"
@@ -17,7 +19,6 @@
 #include "sales/orders/AuftEdit.h"
 #include "sales/quotations/AngEdit.h"
 #include "support/ModalScript.h"
-#include "support/TempDir.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -31,13 +32,12 @@
 namespace
 {
 
-class TypedDocumentEntry : public BookingFixture
+class TypedDocumentEntry : public RechnungListTest
 {
 protected:
     void SetUp() override
     {
-        BookingFixture::SetUp();
-        qputenv("VERIMO_WINDIR", windir.path().toUtf8());
+        RechnungListTest::SetUp();
         for (TRightFunction f = 1; f < 64; ++f)
             CurrentUser.rights[f] = AllRightBits;
         Session::instance().database(MandantDataPath)->emptyTable(QStringLiteral("MwstSatz.DB"));
@@ -47,23 +47,23 @@ protected:
         addRow(QStringLiteral("MwstSatz.DB"),
             {{"Mwst_ID", 3}, {"Mwst_Nr", 1}, {"Mwst_Satz", 19.0}, {"Mwst_GueltigVon", QDate(2007, 1, 1)}});
         addRow(QStringLiteral("MwstSatz.DB"), {{"Mwst_ID", 4}, {"Mwst_Nr", 2}, {"Mwst_Satz", 7.0}});
+        addRow(QStringLiteral("Zahlbed.DB"),
+            {{"Z_ID", 9}, {"Z_Text", "30 Tage netto"}, {"Z_NettoTage", 30}, {"Z_Tage", 0}, {"Z_Tage2", 0}});
         addRow(QStringLiteral("Kunden.DB"),
-            {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+            {{"K_ID", 12}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}, {"K_RechBed", 9},
+                {"K_UmsGesamt", 0.0}});
+        addRow(QStringLiteral("Kunden.DB"),
+            {{"K_ID", 14}, {"K_Nr", 14}, {"K_Match", "ANDERS"}, {"K_Name1", "Anders KG"},
+                {"K_UmsGesamt", 0.0}});
         addRow(QStringLiteral("Objekte.DB"),
             {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"},
-                {"O_Name1", "Haus Sieben"}});
+                {"O_Name1", "Haus Sieben"}, {"O_KopienRG", 1}});
         if (dm().TabLUObjekt->isActive())
             dm().TabLUObjekt->refresh();
         RegisterAngEditHooks();
         RegisterAuftEditHooks();
         RegisterLSEditHooks();
         RegisterRgEditHooks();
-    }
-
-    void TearDown() override
-    {
-        qunsetenv("VERIMO_WINDIR");
-        BookingFixture::TearDown();
     }
 
     // A document of object 7 dated today with one service line of 4 x 30.00 at 19 % (key 1).
@@ -110,17 +110,16 @@ protected:
         PressFocused(Qt::Key_Tab);
     }
 
-    // A header field typed into (its value replaced) and left by Tab.
-    static void typeIntoField(DocumentEditorWindow* ed, const char* name, const QString& text)
+    // What the focused header field holds replaced by the typed text, then Tab.
+    static void typeAndTab(const QString& text)
     {
-        auto* edit = FindChildNamed<DbEdit>(ed, name);
-        edit->setFocus();
-        edit->selectAll();
+        if (auto* edit = qobject_cast<DbEdit*>(Focused()))
+            edit->selectAll();
         TypeFocused(text);
         PressFocused(Qt::Key_Tab);
     }
 
-    TempDir windir;
+    static QString focusedName() { return Focused() ? Focused()->objectName() : QString(); }
 };
 
 struct TypedKind {
@@ -199,4 +198,80 @@ TEST_F(TypedDocumentEntry, ARateTypedIntoALineIsTheRateBilled)
         Session::instance().database(MandantDataPath)->emptyTable(headerTable);
         Session::instance().database(MandantDataPath)->emptyTable(lineTable);
     }
+}
+
+TEST_F(TypedDocumentEntry, NumbersTypedIntoTheInvoiceHeaderActAsTheirPickers)
+{
+    struct Seen {
+        QString step;
+        int boxes;
+        QString focus;
+    };
+    QVector<Seen> seen;
+    QStringList stored;
+    ModalScript script{inEditor([&](DocumentEditorWindow* ed) {
+        const int id = ed->header()->fieldByName(QStringLiteral("R_ID"))->asInteger();
+        const auto step = [this, &seen](const char* name, const QString& text) {
+            const int before = boxes->count();
+            typeAndTab(text);
+            seen.append({QString::fromLatin1(name), boxes->count() - before, focusedName()});
+        };
+        seen.append({QStringLiteral("start"), 0, focusedName()});
+        step("unknown object", QStringLiteral("99"));
+        step("object", QStringLiteral("7"));
+        step("unknown customer", QStringLiteral("13"));
+        boxes->enqueue(MessageAnswer::No); // not the customer's address as invoice address
+        step("customer", QStringLiteral("14"));
+        PressFocused(Qt::Key_F10);
+        for (const QVariant& v : valueOf(QStringLiteral("Rechkopf.DB"), QStringLiteral("R_ID"), {id},
+                 QStringLiteral(
+                     "R_ObjektNr;R_OMatch;R_KundenNr;R_KMatch;R_Kname1;R_ZahlBedID;R_ZahlBedNettoTage"))
+                                     .toList())
+            stored << v.toString();
+    })};
+    EditRechnung(QString());
+    EXPECT_EQ(script.remaining(), 0);
+
+    const QVector<Seen> expected
+        = {{"start", 0, "EditObjektNr"}, {"unknown object", 1, "EditObjektNr"}, {"object", 0, "EditKundenNr"},
+            {"unknown customer", 1, "EditKundenNr"}, {"customer", 1, "EditKname1"}};
+    ASSERT_EQ(seen.size(), expected.size());
+    for (int i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(expected[i].step.toStdString());
+        EXPECT_EQ(seen[i].boxes, expected[i].boxes);
+        EXPECT_EQ(seen[i].focus, expected[i].focus) << "read-only fields without a command are passed";
+    }
+    const QStringList texts = boxes->texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Sie müssen eine gültige Objektnummer eingeben!")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Sie müssen eine gültige Kundennummer eingeben!")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?")));
+    EXPECT_EQ(stored.join(QLatin1Char('|')).toStdString(), "7|HAUS7|14|ANDERS|Anders KG|9|30");
+}
+
+TEST_F(TypedDocumentEntry, ATypedInvoiceDateDoesWhatTheCalendarDoes)
+{
+    addInvoice(1, 7, 12, QDate::currentDate());
+    ModalScript script{inEditor([](DocumentEditorWindow* ed) {
+        FindChildNamed<DbEdit>(ed, "EditDatum")->setFocus();
+        typeAndTab(QStringLiteral("15.03.2006"));
+        // The grid shows the rate the line is billed by.
+        EXPECT_DOUBLE_EQ(ed->lines()->fieldByName(QStringLiteral("S_Mwst"))->asFloat(), 16.0);
+    })};
+    EditRechnung(QStringLiteral("*000001"));
+    EXPECT_EQ(script.remaining(), 0);
+
+    EXPECT_EQ(header(1, "R_Jahr").toInt(), 2006);
+    EXPECT_EQ(header(1, "R_Monat").toInt(), 3);
+    EXPECT_NE(header(1, "R_Buchung").toInt() & BuchungDatumGewaehlt, 0);
+    EXPECT_NEAR(header(1, "R_Mwst").toDouble(), 48.0, 0.001);
+    EXPECT_NEAR(header(1, "R_Brutto").toDouble(), 348.0, 0.001);
+    EXPECT_NEAR(valueOf(QStringLiteral("Rechsatz.db"), QStringLiteral("S_ID"), {11}, QStringLiteral("S_Mwst"))
+                    .toDouble(),
+        16.0, 0.001);
+
+    showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
+    window().Vorschau1Click();
+    ASSERT_FALSE(printed.isEmpty());
+    EXPECT_TRUE(printed.last().contains(QStringLiteral("zzgl. 16,0 % Mwst"))) << printed.last().toStdString();
+    EXPECT_FALSE(printed.last().contains(QStringLiteral("19,0 %"))) << printed.last().toStdString();
 }
