@@ -275,3 +275,32 @@ TEST_F(TypedDocumentEntry, ATypedInvoiceDateDoesWhatTheCalendarDoes)
     EXPECT_TRUE(printed.last().contains(QStringLiteral("zzgl. 16,0 % Mwst"))) << printed.last().toStdString();
     EXPECT_FALSE(printed.last().contains(QStringLiteral("19,0 %"))) << printed.last().toStdString();
 }
+
+TEST_F(TypedDocumentEntry, ACustomerAndPaymentTermsTypedIntoAQuotationBringTheirBlocks)
+{
+    QStringList stored;
+    int refused = 0;
+    ModalScript script{inEditor([&](DocumentEditorWindow* ed) {
+        const int id = ed->header()->fieldByName(QStringLiteral("R_ID"))->asInteger();
+        FindChildNamed<DbEdit>(ed, "EditKundenNr")->setFocus();
+        boxes->enqueue(MessageAnswer::Yes); // the customer's address as quotation address
+        typeAndTab(QStringLiteral("14"));
+        FindChildNamed<DbEdit>(ed, "EditZahlBedID")->setFocus();
+        const int before = boxes->count();
+        typeAndTab(QStringLiteral("77"));
+        refused = boxes->count() - before;
+        EXPECT_EQ(focusedName(), QStringLiteral("EditZahlBedID"));
+        typeAndTab(QStringLiteral("9"));
+        PressFocused(Qt::Key_F10);
+        for (const QVariant& v : valueOf(QStringLiteral("Angkopf.DB"), QStringLiteral("R_ID"), {id},
+                 QStringLiteral("R_KundenNr;R_KMatch;R_OName1;R_ZahlBedID;R_ZahlBed;R_ZahlBedNettoTage"))
+                                     .toList())
+            stored << v.toString();
+    })};
+    EditAngebot(QString());
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(
+        boxes->texts().contains(QStringLiteral("Sie müssen eine gültige Zahlungsbedingung eingeben!")));
+    EXPECT_EQ(stored.join(QLatin1Char('|')).toStdString(), "14|ANDERS|Anders KG|9|30 Tage netto|30");
+}
