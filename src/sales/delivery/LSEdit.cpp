@@ -281,9 +281,20 @@ bool TF_LSEdit::chooseObject()
     QString sort = pickerSortField(QStringLiteral("Objekt"));
     const int nr = SelectObjekt(old, 300, 100, 100, sort);
     keepPickerSortField(QStringLiteral("Objekt"), sort);
-    if (nr == old || nr == 0)
+    if (nr == 0)
         return false;
-    takeOverObject(nr);
+    if (nr != old) {
+        takeOverObject(nr);
+        return true;
+    }
+    // The same object again: its customer, which the note may lack.
+    TFakturaInitRec rec;
+    ClearFakturaInitRec(rec);
+    FillFakturaInitFromObjekt(nr, rec);
+    if (rec.KundenNr == 0)
+        return false;
+    ApplyFakturaInitKunde(*h, rec);
+    h->post();
     return true;
 }
 
