@@ -304,3 +304,20 @@ TEST_F(TypedDocumentEntry, ACustomerAndPaymentTermsTypedIntoAQuotationBringTheir
         boxes->texts().contains(QStringLiteral("Sie müssen eine gültige Zahlungsbedingung eingeben!")));
     EXPECT_EQ(stored.join(QLatin1Char('|')).toStdString(), "14|ANDERS|Anders KG|9|30 Tage netto|30");
 }
+
+TEST_F(TypedDocumentEntry, ATypedDeliveryNoteDateGivesTheLinesTheRatesOfThatDate)
+{
+    addDocument(QStringLiteral("LSkopf.DB"), QStringLiteral("LSsatz.DB"));
+    ModalScript script{inEditor([](DocumentEditorWindow* ed) {
+        FindChildNamed<DbEdit>(ed, "EditDatumDruck")->setFocus();
+        typeAndTab(QStringLiteral("15.03.2006"));
+    })};
+    EditLieferschein(QStringLiteral("D-1"), 7, false, 0, 0);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_NEAR(valueOf(QStringLiteral("LSsatz.DB"), QStringLiteral("S_ID"), {11}, QStringLiteral("S_Mwst"))
+                    .toDouble(),
+        16.0, 0.001);
+    EXPECT_NEAR(valueOf(QStringLiteral("LSkopf.DB"), QStringLiteral("R_ID"), {1}, QStringLiteral("R_Mwst"))
+                    .toDouble(),
+        19.2, 0.001);
+}

@@ -125,6 +125,11 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
             row++, 2, QString::fromUtf8(d.label), QString::fromLatin1(d.name), QString::fromLatin1(d.field));
         e->setToolTip(QStringLiteral("Ändern: Doppelclick"));
         bindCommand(e, [this, e] { dateCommand(e); });
+        // A typed date gives the lines the rates of the document date, as the calendar's does.
+        actOnTypedValue(e->dataField(), [this] {
+            CalcDocTotalsRecalcLines(*lines(), *header());
+            refreshLinesLater();
+        });
     }
     EditPrintForm = addPrintFormEdit(row++, 2, kLieferscheinFormType);
     EditBetreuer = addClerkEdit(row++, 2);
