@@ -7,7 +7,9 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
+#include "platform/db/Database.h"
 #include "platform/db/Field.h"
+#include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
@@ -15,8 +17,10 @@
 #include "printforms/registry/PrintFormRegistry.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
 
@@ -153,7 +157,8 @@ TEST_F(RgvEditTest, ObjectGivesTheNextTemplateNumberAndLinesAreSummedByVatKey)
                            Table* h = ed->header();
                            id = h->fieldByName(QStringLiteral("R_ID"))->asInteger();
                            EXPECT_TRUE(ed->pickObject());
-                           EXPECT_FALSE(ed->pickObject()); // the same object again
+                           // The same object again brings its customer again and keeps the number.
+                           EXPECT_TRUE(ed->pickObject());
                            numberAfterRepick = h->fieldByName(QStringLiteral("R_Nr"))->asString();
                            ed->lineArticle();
                            Table* l = ed->lines();
@@ -380,3 +385,48 @@ TEST_F(RgvEditTest, LineGridIsRefusedUntilAnObjectIsChosen)
 }
 
 } // namespace
+
+// A rate typed into a template line chooses the key by the template's date, the date the line is
+// billed at; a typed date gives the lines the rates of that date, as the calendar does.
+TEST_F(RgvEditTest, ARateTypedIntoALineIsTakenOnTheTemplatesDate)
+{
+    Session::instance().database(MandantDataPath)->emptyTable(QStringLiteral("MwstSatz.DB"));
+    addRow(QStringLiteral("MwstSatz.DB"),
+        {{"Mwst_ID", 1}, {"Mwst_Nr", 1}, {"Mwst_Satz", 16.0}, {"Mwst_GueltigBis", QDate(2006, 12, 31)}});
+    addRow(QStringLiteral("MwstSatz.DB"),
+        {{"Mwst_ID", 2}, {"Mwst_Nr", 1}, {"Mwst_Satz", 19.0}, {"Mwst_GueltigVon", QDate(2007, 1, 1)}});
+    addRow(QStringLiteral("MwstSatz.DB"), {{"Mwst_ID", 3}, {"Mwst_Nr", 2}, {"Mwst_Satz", 7.0}});
+    addRow(QStringLiteral("MwstSatz.DB"), {{"Mwst_ID", 4}, {"Mwst_Nr", 0}, {"Mwst_Satz", 0.0}});
+    addRow(QStringLiteral("RgvKopf.DB"),
+        {{"R_ID", 40}, {"R_Nr", "RV7_01"}, {"R_ObjektNr", 7}, {"R_KundenNr", 12}, {"R_PrintFormNo", 0},
+            {"R_DatumDruck", QDate(2006, 3, 15)}});
+    addRow(QStringLiteral("RgvSatz.DB"),
+        {{"S_ID", 400}, {"S_Ref", 40}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
+            {"S_Menge", 1.0}, {"S_EPreis", 100.0}, {"S_MwstKz", 2}, {"S_Mwst", 7.0},
+            {"S_Kurztext", "Pflege"}});
+    QVariantList seenAt2006;
+    ModalScript script{inEditor([&](TF_RgvEdit* ed) {
+        QApplication::setActiveWindow(ed);
+        ed->Grid->setFocus();
+        ed->lines()->first();
+        ed->Grid->setSelectedIndex(ed->Grid->columnIndexOfField(QStringLiteral("S_Mwst")));
+        TypeFocused(QStringLiteral("16"));
+        PressFocused(Qt::Key_Tab);
+        Table* l = ed->lines();
+        seenAt2006 = {l->fieldByName(QStringLiteral("S_MwstKz"))->asInteger(),
+            l->fieldByName(QStringLiteral("S_Mwst"))->asFloat()};
+        auto* datum = FindChildNamed<DbEdit>(ed, "EditDatum");
+        datum->setFocus();
+        datum->selectAll();
+        TypeFocused(QStringLiteral("01.01.2020"));
+        PressFocused(Qt::Key_Tab);
+        ed->close();
+    })};
+    EXPECT_EQ(AppHooks().accounts.EditRgv(40), 40);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(seenAt2006, QVariantList({1, 16.0}));
+    EXPECT_EQ(value("RgvSatz.DB", "S_ID", 400, "S_MwstKz").toInt(), 1);
+    EXPECT_NEAR(value("RgvSatz.DB", "S_ID", 400, "S_Mwst").toDouble(), 19.0, 0.001);
+    EXPECT_NEAR(value("RgvSatz.DB", "S_ID", 400, "S_MwstBetrag").toDouble(), 19.0, 0.001);
+    EXPECT_NEAR(value("RgvKopf.DB", "R_ID", 40, "R_Mwst1").toDouble(), 19.0, 0.001);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RulesMasterFixture.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
 #include <QDate>
@@ -30,6 +31,18 @@ protected:
         for (const QString& name : names)
             values << t.fieldByName(name)->value();
         return values;
+    }
+
+    // One row with the values its table has a field for (the document kinds' tables differ).
+    static void addKnown(const QString& tableName, const QVariantMap& values)
+    {
+        Table t(MandantDataPath, tableName);
+        t.open();
+        t.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (Field* f = t.findField(it.key()))
+                f->setValue(it.value());
+        t.post();
     }
 
     static int rowCount(const QString& table)

@@ -137,18 +137,6 @@ protected:
         h->first();
     }
 
-    // One row with the values its table has a field for (the kinds' line tables differ).
-    static void addKnown(const QString& tableName, const QVariantMap& values)
-    {
-        Table t(MandantDataPath, tableName);
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            if (Field* f = t.findField(it.key()))
-                f->setValue(it.value());
-        t.post();
-    }
-
     TempDir windir;
     QList<bool> listPreviews;
 

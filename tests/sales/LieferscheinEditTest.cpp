@@ -18,6 +18,12 @@ TEST_F(LieferscheinEdit, NoteByHandTakesObjectAndCustomerAndBooksTheArticleFromS
     ModalScript script{inEditor([&](TF_LSEdit* ed) {
                            title = ed->windowTitle();
                            EXPECT_TRUE(ed->chooseObject());
+                           // The same object again brings back a customer the note lacks.
+                           Table* h = ed->header();
+                           h->edit();
+                           h->fieldByName(QStringLiteral("R_KundenNr"))->setAsInteger(0);
+                           h->post();
+                           EXPECT_TRUE(ed->chooseObject());
                            ed->lineArticle(false);
                            Table* l = ed->lines();
                            l->edit();
@@ -25,7 +31,7 @@ TEST_F(LieferscheinEdit, NoteByHandTakesObjectAndCustomerAndBooksTheArticleFromS
                            l->post();
                            ed->close();
                        }),
-        pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5)};
+        pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5)};
     const int id = EditLieferschein(QString(), 0, false, 0, 0);
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(title, QStringLiteral("Lieferschein erfassen"));

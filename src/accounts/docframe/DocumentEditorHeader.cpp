@@ -43,10 +43,12 @@ DocumentEditorWindow::PartyEdits DocumentEditorWindow::addPartyEdits(
     p.object = addHeaderEdit(objectRow, 0, QStringLiteral("&Objekt"), QStringLiteral("EditObjektNr"),
         QStringLiteral("R_ObjektNr"));
     bindCommand(p.object, [this] { pickObject(); });
+    actOnTyped(p.object->dataField(), [this](Field& f, const QString& typed) { objectTyped(f, typed); });
     p.objectMatch = addHeaderEdit(objectRow, 1, {}, QStringLiteral("EditOMatch"), QStringLiteral("R_OMatch"));
     p.customer = addHeaderEdit(
         customerRow, 0, customerLabel, QStringLiteral("EditKundenNr"), QStringLiteral("R_KundenNr"));
     bindCommand(p.customer, [this] { pickCustomer(); });
+    actOnTyped(p.customer->dataField(), [this](Field& f, const QString& typed) { customerTyped(f, typed); });
     p.customerMatch = addHeaderEdit(
         customerRow, 1, {}, QStringLiteral("Edit") + customerMatchField.mid(2), customerMatchField);
     return p;
@@ -90,6 +92,7 @@ DbEdit* DocumentEditorWindow::addTermsBlock(const std::array<const char*, 7>& na
     const auto name = [&names](int i) { return QString::fromLatin1(names[i]); };
     DbEdit* terms = addHeaderEdit(3, 2, QStringLiteral("&Zahlbed."), name(0), QStringLiteral("R_ZahlBedID"));
     bindCommand(terms, [this] { pickPaymentTerms(); });
+    actOnTyped(terms->dataField(), [this](Field& f, const QString& typed) { termsTyped(f, typed); });
     addAddressMenu(addHeaderEdit(4, 2, QStringLiteral("Langbez."), name(1), QStringLiteral("R_ZahlBed")));
     addHeaderEdit(5, 2, QStringLiteral("Skonto &Tage"), name(2), QStringLiteral("R_ZahlBedTage"));
     addHeaderEdit(5, 3, {}, name(3), QStringLiteral("R_ZahlBedTage2"));
@@ -130,6 +133,19 @@ DbEdit* DocumentEditorWindow::addPrintFormEdit(
             SelectPrintFormNo(form, header()->fieldByName(QStringLiteral("R_PrintFormNo")), formType, true);
         });
     return form;
+}
+
+void DocumentEditorWindow::tabThroughHeader(const QStringList& objectNames)
+{
+    QWidget* previous = nullptr;
+    for (const QString& name : objectNames) {
+        auto* w = HeaderPanel->findChild<QWidget*>(name);
+        if (!w)
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void DocumentEditorWindow::lockOnActivation(DbEdit* number, const QVector<DbEdit*>& parties)

@@ -416,6 +416,7 @@ void DocumentEditorWindow::finishSetup()
     placement_.storeProperty(Grid, QStringLiteral("Columns"));
     placement_.restore();
     PlaceBelowMainForm(this, 0, 0, 0);
+    updateTabStops();
 }
 
 bool DocumentEditorWindow::objectChangeAllowed()
@@ -443,22 +444,33 @@ bool DocumentEditorWindow::pickObject()
     QString sort = pickerSortField(QStringLiteral("Objekt"));
     const int nr = SelectObjekt(old, 300, 100, 100, sort);
     keepPickerSortField(QStringLiteral("Objekt"), sort);
-    if (nr == old || nr == 0)
+    if (nr == 0)
         return false;
+    applyObject(*h, nr);
+    h->post();
+    return true;
+}
+
+void DocumentEditorWindow::applyObject(Table& h, int nr)
+{
+    const bool another = RowValue::Int(h, spec_.objectField.toLatin1().constData()) != nr;
     TFakturaInitRec rec;
     ClearFakturaInitRec(rec);
     FillFakturaInitFromObjekt(nr, rec);
-    FillFakturaInitObjektRgAdresse(nr, rec);
-    h->edit();
-    h->fieldByName(spec_.objectField)->setAsInteger(nr);
-    ApplyFakturaInitObjekt(*h, rec);
-    ApplyFakturaInitZahlbed(*h, rec, HasPaymentAccount(*h));
-    ApplyFakturaInitKunde(*h, rec);
-    if (spec_.onObjectChosen)
-        spec_.onObjectChosen(*h, nr);
-    h->post();
+    EnsureEditState(&h);
+    if (another) {
+        FillFakturaInitObjektRgAdresse(nr, rec);
+        h.fieldByName(spec_.objectField)->setAsInteger(nr);
+        ApplyFakturaInitObjekt(h, rec);
+        ApplyFakturaInitZahlbed(h, rec, HasPaymentAccount(h));
+        ApplyFakturaInitKunde(h, rec);
+        if (spec_.onObjectChosen)
+            spec_.onObjectChosen(h, nr);
+    } else if (rec.KundenNr != 0) {
+        // The same object again: its customer, which a number typed without its look-up lacked.
+        ApplyFakturaInitKunde(h, rec);
+    }
     updateObjectId();
-    return true;
 }
 
 bool DocumentEditorWindow::pickCustomer()
@@ -470,18 +482,23 @@ bool DocumentEditorWindow::pickCustomer()
     const int nr = SelectKunde(old, 300, 100, 100, pickerSortField(QStringLiteral("Kunde")));
     if (nr == old || nr == 0)
         return false;
+    applyCustomer(*h, nr, true);
+    h->post();
+    return true;
+}
+
+void DocumentEditorWindow::applyCustomer(Table& h, int nr, bool askAddress)
+{
     TFakturaInitRec rec;
     ClearFakturaInitRec(rec);
     FillFakturaInitFromKunde(nr, rec);
-    h->edit();
-    h->fieldByName(spec_.customerField)->setAsInteger(nr);
-    ApplyFakturaInitKunde(*h, rec);
-    if (RowValue::Int(*h, "R_ZahlBedID") == 0)
-        ApplyFakturaInitZahlbed(*h, rec, HasPaymentAccount(*h));
-    if (AskYesNo(spec_.customerAddressQuestion))
-        ApplyFakturaInitKundeAsAnschrift(*h, rec);
-    h->post();
-    return true;
+    EnsureEditState(&h);
+    h.fieldByName(spec_.customerField)->setAsInteger(nr);
+    ApplyFakturaInitKunde(h, rec);
+    if (RowValue::Int(h, "R_ZahlBedID") == 0)
+        ApplyFakturaInitZahlbed(h, rec, HasPaymentAccount(h));
+    if (askAddress && AskYesNo(spec_.customerAddressQuestion))
+        ApplyFakturaInitKundeAsAnschrift(h, rec);
 }
 
 bool DocumentEditorWindow::pickPaymentTerms()
@@ -510,7 +527,11 @@ void DocumentEditorWindow::runModal()
     const bool refresh = GetAutoRefresh();
     DisableAutoRefresh();
     installNumberCheck();
-    auto uncheck = qScopeGuard([this] { removeNumberCheck(); });
+    installTypedRules();
+    auto uncheck = qScopeGuard([this] {
+        removeTypedRules();
+        removeNumberCheck();
+    });
     // The look-up tables of the line columns (position kind by name): open while the editor runs,
     // so the columns show their names and offer them in their drop-downs.
     QList<Table*> opened;
@@ -849,6 +870,7 @@ bool DocumentEditorWindow::event(QEvent* e)
             lockedNumber_->setDataReadOnly(!IsServiceMode());
         for (DbEdit* party : std::as_const(lockedParties_))
             party->setDataReadOnly(!headerChangeable());
+        updateTabStops();
     }
     // The first show counts as the first activation; the platform's activation that follows it
     // is the same one.

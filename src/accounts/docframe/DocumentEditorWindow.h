@@ -162,6 +162,16 @@ public:
     void priceAsSpecial();
     // Restores what was stored, once the editor has added its controls.
     void finishSetup();
+    // A value typed into the header field is written by write (the field and the typed text)
+    // instead of as plain text, while the editor runs: the field acts as its picker or command
+    // does. A refusal (box, then EAbort) keeps the typed text and the keyboard in the field.
+    using TypedWrite = std::function<void(Field& field, const QString& typed)>;
+    void actOnTyped(const QString& headerField, const TypedWrite& write);
+    // The header field takes a typed value as it is and then runs after, as its command does
+    // after its picker (the header stays in edit, posted with the rest).
+    void actOnTypedValue(const QString& headerField, const std::function<void()>& after);
+    // The lines shown again once the current event is done (rewritten through another instance).
+    void refreshLinesLater();
 
     // ---- Header blocks the kinds share (DocumentEditorHeader.cpp) ----
     // Object ("EditObjektNr", "EditOMatch") and customer ("EditKundenNr" and the entry of
@@ -192,6 +202,9 @@ public:
     DbEdit* addClerkEdit(int row, int column);
     // "Druckformular" (R_PrintFormNo); a double click runs command, or picks a form of formType.
     DbEdit* addPrintFormEdit(int row, int column, int formType, const std::function<void()>& command = {});
+    // Tab runs through the header controls in this order (by objectName), passing what is
+    // read-only and has no command.
+    void tabThroughHeader(const QStringList& objectNames);
     // Set again at each activation: the number read-only outside service mode, the party
     // entries read-only once the header may no longer change.
     void lockOnActivation(DbEdit* number, const QVector<DbEdit*>& parties);
@@ -272,13 +285,18 @@ public:
 
     // ---- The standard header commands ----
     // The object picker; on another object its address, payment terms and customer go into the
-    // header. False when nothing changed.
+    // header, on the same one again its customer. False when nothing was chosen.
     bool pickObject();
     // The customer picker; on another customer its block (and payment terms when none are set);
     // asks whether its address becomes the document address.
     bool pickCustomer();
     // The payment-term picker; the chosen terms are written and posted.
     bool pickPaymentTerms();
+    // What the pickers write: the object (another one: with address, payment terms and customer;
+    // the same one: its customer, when it has one), the customer (asking for the address when
+    // askAddress), the payment terms. The header is left in edit.
+    void applyObject(Table& header, int objektNr);
+    void applyCustomer(Table& header, int kundenNr, bool askAddress);
 
     // ---- Running ----
     // Shows the editor modally with the background refresh off; afterwards drops an empty new
@@ -355,6 +373,14 @@ private:
     void dropEmptyNew();
     void installNumberCheck();
     void removeNumberCheck();
+    // The typed-value rules of header and line fields (DocumentEditorTyping.cpp).
+    void installTypedRules();
+    void removeTypedRules();
+    void objectTyped(Field& field, const QString& typed);
+    void customerTyped(Field& field, const QString& typed);
+    void termsTyped(Field& field, const QString& typed);
+    // A read-only header field without a command is passed by Tab.
+    void updateTabStops();
     bool askStart(const QString& preset, int minimum, int& value);
     // A key in the grid that opens the long text from the short-text column; true when taken.
     bool lineTextKey(const QKeyEvent& key);
@@ -387,6 +413,17 @@ private:
     Field* numberCheckField_ = nullptr;
     std::function<void(Field&)> previousNumberCheck_;
     QHash<QObject*, std::function<void()>> commands_;
+    struct TypedRule {
+        Table* table;
+        QString field;
+        TypedWrite write;
+    };
+    QVector<TypedRule> typedRules_; // as the editor asked for them
+    struct InstalledRule {
+        Field* field;
+        std::function<void(Field&, const QString&)> previous;
+    };
+    QVector<InstalledRule> installedRules_; // while the editor runs
     QHash<QObject*, std::function<void()>> pressCommands_;
     struct KeyCommand {
         int key;

@@ -113,6 +113,11 @@ TF_RgvEdit::TF_RgvEdit(RgvEditTables& tables, bool isNew, QWidget* parent)
         3, 3, QStringLiteral("Rg.nicht vor"), QStringLiteral("EditDatum"), QStringLiteral("R_DatumDruck"));
     EditDatum->setToolTip(QStringLiteral("Ändern: Doppelclick"));
     bindCommand(EditDatum, [this] { datumCommand(); });
+    // A typed date gives the lines the rates of that date, as the calendar's does.
+    actOnTypedValue(EditDatum->dataField(), [this] {
+        CalcDocTotalsRecalcLines(*lines(), *header());
+        refreshLinesLater();
+    });
     EditBetreuer = addClerkEdit(4, 2);
     auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
     auto* intervallLabel = new QLabel(QStringLiteral("Z.-Intervall"), HeaderPanel);

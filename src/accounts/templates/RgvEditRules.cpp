@@ -2,7 +2,6 @@
 
 #include "accounts/docframe/DocumentLineFill.h"
 #include "core/base/Common.h"
-#include "core/base/DateValue.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/MwstLookup.h"
@@ -22,7 +21,6 @@
 #include "platform/db/Table.h"
 #include "printforms/registry/PrintFormRegistry.h"
 
-#include <QDate>
 #include <QScopeGuard>
 
 using RowValue::Clear;
@@ -55,13 +53,10 @@ bool RgvLocateById(Table& t, const char* keyField, int id)
     return id != 0 && OpenFirstStoredRow(t, {QString::fromLatin1(keyField)}, {id});
 }
 
-void RgvLineCalc(RgvLineRuleState& state, Table& lines, Table& header)
+void RgvLineCalc(const RgvLineRuleState& state, Table& lines, Table& header)
 {
-    if (state.filling)
-        return;
-    state.calculating = true;
-    auto done = qScopeGuard([&state] { state.calculating = false; });
-    CalcDocLine(lines, header);
+    if (!state.filling)
+        CalcDocLine(lines, header);
 }
 
 } // namespace
@@ -143,14 +138,6 @@ std::shared_ptr<RgvLineRuleState> InstallRgvLineRules(Table& lines, Table& heade
     for (const char* name : {"S_Menge", "S_EPreis", "S_MwstKz"})
         ChainHandler(lines.fieldByName(QString::fromLatin1(name))->onChange,
             [s, h](Field& f) { RgvLineCalc(*s, *f.dataSet(), *h); });
-    // A typed rate chooses the key whose rate it is today.
-    ChainHandler(lines.fieldByName(QStringLiteral("S_Mwst"))->onChange, [s](Field& f) {
-        if (s->filling || s->calculating)
-            return;
-        f.dataSet()
-            ->fieldByName(QStringLiteral("S_MwstKz"))
-            ->setAsInteger(GetMwstCode(f.asFloat(), DateValueFromDate(QDate::currentDate())));
-    });
     ChainHandler(lines.fieldByName(QStringLiteral("S_PosArt"))->onChange, [s, h](Field& f) {
         if (s->filling)
             return;

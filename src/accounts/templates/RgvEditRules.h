@@ -25,13 +25,12 @@ void InitRgvHeader(Table& header);
 void InstallRgvHeaderRules(Table& header);
 
 // The handlers of the line table over its header: new-line defaults and position number, the
-// dotted position number, recalculation on quantity, price and VAT key, the typed rate, the
-// position-kind change and the header totals after every post and delete. Call after both tables
+// dotted position number, recalculation on quantity, price and VAT key, the position-kind
+// change and the header totals after every post and delete. Call after both tables
 // are open; the returned state lives as long as the handlers are used. A calculation mode written
 // outside a copy is checked (RgvRechmodeAllowed) and refused with its message.
 struct RgvLineRuleState {
     bool filling = false; // the new-line defaults are being written
-    bool calculating = false; // the line calculation writes S_Mwst itself
     bool copying = false; // lines taken from another document keep their values until reset
 };
 std::shared_ptr<RgvLineRuleState> InstallRgvLineRules(Table& lines, Table& header);

@@ -177,3 +177,11 @@ double CalcMwstBetrag(double satz, double betrag)
 {
     return RoundMoney(betrag * satz / 100.0);
 }
+
+QString InvalidMwstKzText()
+{
+    return QStringLiteral("Ungültiges Steuerkennzeichen!\rGültige Werte sind :\r"
+                          "     0 = steuerfrei\r"
+                          "     1 = voller Steuersatz\r"
+                          "     2 = verminderter Steuersatz");
+}

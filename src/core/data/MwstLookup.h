@@ -31,6 +31,9 @@ int GetMwstCode(double satz, TDateTime date);
 // amount × rate ÷ 100, rounded to cents.
 double CalcMwstBetrag(double satz, double betrag);
 
+// The box of a VAT key other than 0, 1 or 2.
+QString InvalidMwstKzText();
+
 // The notice shown when no row holds the date.
 QString MwstGapNoticeText(TDateTime date, int mwstKz, double satz, bool fromEarlierRow);
 // Every gap is reported again (a new program run).

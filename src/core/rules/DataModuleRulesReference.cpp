@@ -4,6 +4,7 @@
 #include "core/base/GermanFormat.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/MwstLookup.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
@@ -99,10 +100,7 @@ void TabMwstMwst_NrChange(Field& sender)
     const int code = FieldAsIntDef(&sender, 0);
     if (code >= 0 && code <= 2)
         return;
-    ShowErrorBox(QStringLiteral("Ungültiges Steuerkennzeichen!\rGültige Werte sind :\r"
-                                "     0 = steuerfrei\r"
-                                "     1 = voller Steuersatz\r"
-                                "     2 = verminderter Steuersatz"));
+    ShowErrorBox(InvalidMwstKzText());
     throw EAbort();
 }
 

@@ -125,6 +125,11 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
             row++, 2, QString::fromUtf8(d.label), QString::fromLatin1(d.name), QString::fromLatin1(d.field));
         e->setToolTip(QStringLiteral("Ändern: Doppelclick"));
         bindCommand(e, [this, e] { dateCommand(e); });
+        // A typed date gives the lines the rates of the document date, as the calendar's does.
+        actOnTypedValue(e->dataField(), [this] {
+            CalcDocTotalsRecalcLines(*lines(), *header());
+            refreshLinesLater();
+        });
     }
     EditPrintForm = addPrintFormEdit(row++, 2, kLieferscheinFormType);
     EditBetreuer = addClerkEdit(row++, 2);
@@ -281,9 +286,20 @@ bool TF_LSEdit::chooseObject()
     QString sort = pickerSortField(QStringLiteral("Objekt"));
     const int nr = SelectObjekt(old, 300, 100, 100, sort);
     keepPickerSortField(QStringLiteral("Objekt"), sort);
-    if (nr == old || nr == 0)
+    if (nr == 0)
         return false;
-    takeOverObject(nr);
+    if (nr != old) {
+        takeOverObject(nr);
+        return true;
+    }
+    // The same object again: its customer, which the note may lack.
+    TFakturaInitRec rec;
+    ClearFakturaInitRec(rec);
+    FillFakturaInitFromObjekt(nr, rec);
+    if (rec.KundenNr == 0)
+        return false;
+    ApplyFakturaInitKunde(*h, rec);
+    h->post();
     return true;
 }
 

@@ -146,6 +146,11 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
         0, 1, QStringLiteral("Rg-&Datum"), QStringLiteral("EditDatum"), QStringLiteral("R_DatumDruck"));
     EditDatum->setToolTip(QStringLiteral("Ändern: Doppelclick"));
     bindCommand(EditDatum, [this] { datumCommand(); });
+    // A typed date acts as the calendar's; the lines show their new rates once it is written.
+    actOnTypedValue(EditDatum->dataField(), [this] {
+        dateChosen();
+        refreshLinesLater();
+    });
     addHeaderEdit(
         0, 2, QStringLiteral("Zeitraum"), QStringLiteral("EditZeitraum"), QStringLiteral("R_ZeitraumTxt"));
     const PartyEdits parties = addPartyEdits(1, 2, QStringLiteral("&Kunde"), QStringLiteral("R_Kname1"));
@@ -209,6 +214,13 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
         QStringLiteral("Memo"));
     addExtraAddressEdits();
     lockOnActivation(EditRNr, {EditKundenNr, EditKname1});
+    tabThroughHeader({QStringLiteral("EditRNr"), QStringLiteral("EditObjektNr"), QStringLiteral("EditOMatch"),
+        QStringLiteral("EditKundenNr"), QStringLiteral("EditKname1"), QStringLiteral("EditOName1"),
+        QStringLiteral("EditOName2"), QStringLiteral("EditOName3"), QStringLiteral("EditOStrasse"),
+        QStringLiteral("EditOPlz"), QStringLiteral("EditOOrt"), QStringLiteral("EditDatum"),
+        QStringLiteral("EditZeitraum"), QStringLiteral("EditZahlBed"), QStringLiteral("EditPrintForm"),
+        QStringLiteral("EditBetreuer"), QStringLiteral("EditBeschreibung"), QStringLiteral("EditBuchtext"),
+        QStringLiteral("EditFibuKonto2")});
 
     finishSetup();
     // The cost type's name is the last line column: wider than the main window where needed.
@@ -337,10 +349,18 @@ int TF_RgEdit::takeOverDocument(int docKind, const QString& nr)
 
 void TF_RgEdit::datumCommand()
 {
-    Table& h = *header();
     PickDateForDbEdit(EditDatum);
-    if (h.state() != dsEdit)
-        h.edit();
+    dateChosen();
+    Table& h = *header();
+    h.post();
+    lines()->refresh();
+    h.refresh();
+}
+
+void TF_RgEdit::dateChosen()
+{
+    Table& h = *header();
+    EnsureEditState(&h);
     SetInt(h, "R_Buchung", Int(h, "R_Buchung") | BuchungDatumGewaehlt);
     const QDate date = RowValue::Date(h, "R_DatumDruck");
     if (date.isValid()) {
@@ -348,11 +368,7 @@ void TF_RgEdit::datumCommand()
         SetInt(h, "R_Jahr", date.year());
         SetInt(h, "R_Monat", date.month());
     }
-    h.post();
     CalcDocTotalsRecalcLines(*lines(), h);
-    h.post();
-    lines()->refresh();
-    h.refresh();
 }
 
 void TF_RgEdit::rnrCommand()

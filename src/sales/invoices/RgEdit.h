@@ -44,6 +44,8 @@ public:
     int takeOverDocument(int docKind, const QString& nr);
     // Header commands.
     void datumCommand();
+    // What follows a new invoice date: booking bit, due date, year and month, the lines' rates.
+    void dateChosen();
     void rnrCommand();
     void editLineText();
 

@@ -1,0 +1,63 @@
+#include "core/documents/TypedVatRate.h"
+
+#include "core/base/Common.h"
+#include "core/base/Money.h"
+#include "core/data/MwstLookup.h"
+#include "core/documents/DMFaktura.h"
+#include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/StoredValue.h"
+#include "platform/db/Table.h"
+
+#include <cmath>
+
+namespace
+{
+
+bool SameRate(double a, double b)
+{
+    return std::fabs(a - b) < 0.001;
+}
+
+QString RateText(double rate)
+{
+    return FloatToStrLocal(1, 1, rate) + QStringLiteral(" %");
+}
+
+void SetKey(Table& lines, int key)
+{
+    // Written also when unchanged: the line rules recalculate the line on every write of its key.
+    lines.fieldByName(QStringLiteral("S_MwstKz"))->setAsInteger(key);
+}
+
+} // namespace
+
+void SetLineVatKeyByTypedRate(Table& lines, Table& header, const QString& typed)
+{
+    Field* rateField = lines.fieldByName(QStringLiteral("S_Mwst"));
+    const QVariant value
+        = ToFieldValue(rateField->dataType(), rateField->size(), typed, rateField->fieldName());
+    double rates[3] = {0, 0, 0};
+    GetDocMwstRates(header, rates[0], rates[1], rates[2]);
+    const double rate = value.toDouble();
+    for (const int key : {1, 2, 0})
+        if (!value.isNull() && SameRate(rate, rates[key])) {
+            SetKey(lines, key);
+            return;
+        }
+    ShowErrorBox(QStringLiteral("Ungültiger Mwst-Satz!\rZum Belegdatum gelten: voll %1, halb %2, ohne %3.")
+                     .arg(RateText(rates[1]), RateText(rates[2]), RateText(rates[0])));
+    throw EAbort();
+}
+
+void SetLineVatKeyTyped(Table& lines, const QString& typed)
+{
+    bool ok = false;
+    const int key = typed.trimmed().toInt(&ok);
+    if (ok && key >= 0 && key <= 2) {
+        SetKey(lines, key);
+        return;
+    }
+    ShowErrorBox(InvalidMwstKzText());
+    throw EAbort();
+}

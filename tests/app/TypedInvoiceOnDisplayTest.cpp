@@ -1,0 +1,138 @@
+// The program under a real window manager: a new invoice written at the keyboard. An object number
+// typed into its header brings the object's customer, an unknown one gives a box and the field
+// back; a VAT key typed into the line is the one billed, an unknown one gives a box and the cell
+// back. The stored rows are read while the editor is still open.
+#include "LoggedInOnDisplay.h"
+#include "X11WindowClose.h"
+#include "X11WindowFrame.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+#ifdef VERIMO_TEST_X11
+
+void Type(const VirtualDisplay& display, const QString& text)
+{
+    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+    QThread::msleep(300);
+}
+
+QString DataFolder(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("Data0001"));
+}
+
+void AddRow(const QString& home, const QString& table, const QVariantMap& values)
+{
+    {
+        Table t(DataFolder(home), table);
+        t.open();
+        t.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            t.fieldByName(it.key())->setValue(it.value());
+        t.post();
+    }
+    Session::instance().closeAll();
+}
+
+// The fields of the last row of the table, joined by "|"; empty without rows.
+QString LastRow(const QString& home, const QString& table, const QStringList& fields)
+{
+    QStringList values;
+    {
+        Table t(DataFolder(home), table);
+        t.open();
+        t.last();
+        if (!t.eof() || !t.isEmpty())
+            for (const QString& f : fields)
+                values << t.fieldByName(f)->value().toString();
+    }
+    Session::instance().closeAll();
+    return values.join(QLatin1Char('|'));
+}
+
+// Waits for a box, notes that one came and closes it by Return.
+bool CloseBox(ProgramOnScreen& run)
+{
+    const unsigned long box = run.display.waitForWindow(QStringLiteral("^(Fehler|Verimo)$"), run.program);
+    if (box == 0)
+        return false;
+    run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
+    PressKeys(run.display, {QStringLiteral("Return")});
+    QThread::msleep(300);
+    return true;
+}
+
+#endif
+
+} // namespace
+
+TEST(TypedInvoiceOnDisplay, TypedObjectAndVatKeyAreWhatIsStored)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen run;
+    StartAndLogIn(run);
+    if (run.main == 0)
+        return;
+    const QString home = run.folders.home.path();
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+    AddRow(home, QStringLiteral("Objekte.DB"),
+        {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"},
+            {"O_Name1", "Haus Sieben"}});
+
+    // "Datenbanken" > "Rechnungen" > "Neuanla&ge": the object field has the keyboard.
+    const unsigned long list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
+    ASSERT_NE(list, 0UL) << run.program.readAllStandardError().toStdString();
+    run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
+    QThread::msleep(500);
+    PressKeys(run.display, {QStringLiteral("alt+g")});
+    const unsigned long editor
+        = run.display.waitForWindow(QStringLiteral("^Rechnung erfassen$"), run.program);
+    ASSERT_NE(editor, 0UL);
+    QThread::msleep(800);
+
+    Type(run.display, QStringLiteral("99"));
+    PressKeys(run.display, {QStringLiteral("Tab")});
+    ASSERT_TRUE(CloseBox(run)) << "an unknown object gives a box";
+    // The refused number stays selected in the field: typed over.
+    Type(run.display, QStringLiteral("7"));
+    PressKeys(run.display, {QStringLiteral("Tab"), QStringLiteral("F10")});
+    EXPECT_EQ(LastRow(home, QStringLiteral("Rechkopf.DB"), {"R_ObjektNr", "R_KundenNr", "R_KMatch"}),
+        QStringLiteral("7|12|MUSTER"));
+
+    // The first line: 4 x 30,00 with key 5 refused, then key 2.
+    PressKeys(run.display, {QStringLiteral("ctrl+Next")});
+    Type(run.display, QStringLiteral("4"));
+    PressKeys(run.display, {QStringLiteral("Tab"), QStringLiteral("Tab")});
+    Type(run.display, QStringLiteral("30"));
+    PressKeys(run.display, {QStringLiteral("Tab")});
+    Type(run.display, QStringLiteral("5"));
+    PressKeys(run.display, {QStringLiteral("Tab")});
+    ASSERT_TRUE(CloseBox(run)) << "an unknown key gives a box";
+    PressKeys(run.display, {QStringLiteral("ctrl+a")});
+    Type(run.display, QStringLiteral("2"));
+    PressKeys(run.display, {QStringLiteral("Tab"), QStringLiteral("F10")});
+    EXPECT_EQ(
+        LastRow(home, QStringLiteral("Rechsatz.db"), {"S_Menge", "S_EPreis", "S_MwstKz", "S_MwstBetrag"}),
+        QStringLiteral("4|30|2|8.4"));
+
+    for (const unsigned long window : {editor, list}) {
+        ASSERT_TRUE(SendWindowClose(run.display.name(), window));
+        QThread::msleep(800);
+    }
+    ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
+    ASSERT_TRUE(run.program.waitForFinished(20000));
+#endif
+}
