@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupTestKit.h"
 #include "backup/BackupHooks.h"
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
@@ -206,6 +207,7 @@ protected:
     {
         makeTable(MandantDataPath, QStringLiteral("Kunden"), kunden);
         makeTable(MandantAblgPath, QStringLiteral("Ablage"), ablage);
+        WriteBytes(MandantDataPath + QStringLiteral("Version.Dat"), "240\r\n");
         work = std::make_unique<Table>(MandantDataPath, QStringLiteral("Kunden"));
         work->open();
     }
