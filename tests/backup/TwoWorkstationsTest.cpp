@@ -32,7 +32,8 @@ protected:
 
     std::unique_ptr<PeerProcess> startPeer()
     {
-        auto peer = std::make_unique<PeerProcess>(BackupPeerEnv, home.path(), QStringLiteral("BackupPeer.Serve"));
+        auto peer
+            = std::make_unique<PeerProcess>(BackupPeerEnv, home.path(), QStringLiteral("BackupPeer.Serve"));
         EXPECT_EQ(peer->answer(), QStringLiteral("READY"));
         return peer;
     }
@@ -140,11 +141,7 @@ TEST_F(TwoWorkstations, BackupsAtOnceGetTwoNames)
     {
         ModalDriver driver;
         driver
-            .when(
-                [](QWidget* w) {
-                    return w->objectName() == QLatin1String("F_Datsich")
-                        && ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled();
-                },
+            .whenEnabled("F_Datsich", "btnStart",
                 [&](QWidget* w) {
                     EXPECT_TRUE(ModalDriver::find<QLabel>(w, "Label2")->text().contains(first));
                     // The other workstation saves while this window shows its proposal.
