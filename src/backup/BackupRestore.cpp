@@ -1,7 +1,9 @@
 #include "backup/BackupRestore.h"
 
 #include "backup/ContainerCheck.h"
+#include "backup/RestoredDataCheck.h"
 #include "core/base/FileError.h"
+#include "core/base/FileModes.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/base/JournaledFolderSwap.h"
 #include "core/base/NoFollowFile.h"
@@ -54,6 +56,12 @@ bool checkDirectory(const TheaderArray& directory, qint64 containerSize, const Q
     case ContainerFault::Name:
         ReportBackupError(events,
             QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen \"%2\".\n"
+                           "Die Datenrestauration wird abgebrochen!")
+                .arg(QDir::toNativeSeparators(containerPath), shownName(name)));
+        break;
+    case ContainerFault::Duplicate:
+        ReportBackupError(events,
+            QStringLiteral("Die Sicherungsdatei %1 enthält die Datei \"%2\" mehrfach.\n"
                            "Die Datenrestauration wird abgebrochen!")
                 .arg(QDir::toNativeSeparators(containerPath), shownName(name)));
         break;
@@ -270,8 +278,9 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
         ReportBackupError(events, WithPath("Das Verzeichnis %1 kann nicht angelegt werden!", staged));
         return false;
     }
+    // Before the first file: what is made inside takes the folder's group from it.
     if (QFileInfo::exists(target))
-        QFile::setPermissions(staged, QFileInfo(target).permissions());
+        TakeFolderModeOf(staged, target);
 
     qint64 total = 0;
     for (size_t i = 1; i < directory.size(); ++i)
@@ -284,6 +293,8 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     if (!RestoreBackupFile(container, directory, staged, target, events))
         return false;
     container.close();
+    if (!CheckRestoredData(containerName, staged, path, events))
+        return false;
 
     switch (swap.commit(&error)) {
     case FolderSwapResult::Done:

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "core/startup/ClientSession.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-// The name under which a client folder itself is locked. A program that has the client open may
-// register an open of it (LockManager::registerOpen) so that a restore waits for it to leave.
-inline QString ClientLockTableName()
-{
-    return QStringLiteral("$Mandant");
-}
 
 // Keeps every other program out of a client's folders while they are replaced: an exclusive lock
 // on the folder itself and on every table of the database in it. Taking it is refused while

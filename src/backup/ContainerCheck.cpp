@@ -1,6 +1,7 @@
 #include "backup/ContainerCheck.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace
 {
@@ -35,10 +36,14 @@ ContainerCheck CheckBackupDirectory(const TheaderArray& directory, qint64 fileSi
     qint64 offset = qint64(directory.size()) * BackupRecordSize;
     qint64 size = 0;
     bool versionBytes = true;
+    QSet<QByteArray> names;
     for (size_t i = 1; i < directory.size(); ++i) {
         const Theader& r = directory[i];
         if (!IsPlainStoredName(FromAnsiName(r.name)))
             return {ContainerFault::Name, i};
+        if (names.contains(r.name))
+            return {ContainerFault::Duplicate, i};
+        names.insert(r.name);
         if (r.compressedSize < 0 || offset + r.compressedSize > fileSize)
             return {ContainerFault::BodyOutside, i};
         if (!plausibleSizes(r))

@@ -10,6 +10,7 @@
 enum class ContainerFault {
     None,
     Name, // a stored name that is no plain file name
+    Duplicate, // a name stored twice: the later file would replace the earlier
     BodyOutside, // a body reaching past the end of the file
     Sizes, // sizes that no zlib stream can have
     NotWhole, // header text, totals or version bytes wrong, or bytes after the last body
@@ -21,7 +22,7 @@ struct ContainerCheck {
 };
 
 // The one rule for every container the program takes in, before a restore or after a download: a
-// container as this program writes it, with plain file names, each body inside the file and of a
+// container as this program writes it, with plain file names, each once, each body inside the file and of a
 // size deflate can give, a header text that carries the version byte, totals that match, and
 // bodies that add up to exactly the rest of the file. Record faults are found first, in record
 // order. Only the directory is read, not the bodies.

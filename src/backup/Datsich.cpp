@@ -2,6 +2,7 @@
 
 #include "backup/BackupContainer.h"
 #include "backup/BackupHooks.h"
+#include "backup/BackupName.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
 #include "core/base/Common.h"
@@ -563,31 +564,17 @@ void TF_Datsich::prepareSave(const QString& comment)
     setWindowTitle(job_.mode == BackupModeExport ? QStringLiteral("Datensicherung [exportieren]")
                                                  : QStringLiteral("Datensicherung [sichern]"));
     const QString stem = job_.prefix + today() + QLatin1Char('v');
-    int highest = -1;
-    const QStringList existing
-        = QDir(job_.backupFolder)
-              .entryList({stem + QStringLiteral("*.") + job_.extension},
-                  QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& name : existing) {
-        bool ok = false;
-        const int n = name.mid(13, 3).toInt(&ok);
-        highest = qMax(highest, ok ? n : 0);
-    }
-    const int number = highest + 1;
+    const int number = NextBackupNumber(job_.backupFolder, stem, job_.extension);
     if (number > 999) {
         ShowErrorBox(QStringLiteral("Für heute sind bereits 1000 Sicherungsdateien dieser Art vorhanden.\n"
                                     "Bitte löschen Sie nicht mehr benötigte Sicherungen vom heutigen Tag."));
         makeCloseButton();
         return;
     }
-    containerName_ = stem + IntToStrZero(number, 3) + QLatin1Char('.') + job_.extension;
-    QString label = backupPath(containerName_);
-    twinName_.clear();
-    if (!job_.twinDataFolder.isEmpty()) {
-        twinName_ = twinNameOf(containerName_);
-        label += QStringLiteral(" [Ablage in .") + job_.twinExtension + QLatin1Char(']');
-    }
-    setGridLayout(GridKind::Listing, label);
+    stem_ = stem;
+    number_ = number;
+    setContainerName(BackupNameOf(stem, number, job_.extension));
+    setGridLayout(GridKind::Listing, containerLabel());
     listed_ = ListBackupFiles(false);
 
     edComment->setText(comment);
@@ -640,20 +627,47 @@ bool TF_Datsich::saveOne(const QString& folder, const QString& name, Totals& tot
     return ok;
 }
 
+void TF_Datsich::setContainerName(const QString& name)
+{
+    containerName_ = name;
+    twinName_ = job_.twinDataFolder.isEmpty() ? QString() : twinNameOf(name);
+}
+
+QString TF_Datsich::containerLabel() const
+{
+    QString label = backupPath(containerName_);
+    if (!twinName_.isEmpty())
+        label += QStringLiteral(" [Ablage in .") + job_.twinExtension + QLatin1Char(']');
+    return label;
+}
+
 void TF_Datsich::runSave()
 {
     busy_ = true;
-    setGridLayout(GridKind::Save, backupPath(containerName_));
     btnStart->setText(QString());
     btnStart->setEnabled(false);
     edComment->setEnabled(false);
     LastBackupStatus = 1;
+
+    // The name shown was only proposed: another workstation may have saved under it meanwhile.
+    QString error;
+    const QString claimed = ClaimBackupName(job_.backupFolder, stem_, job_.extension, number_, &error);
+    if (claimed.isEmpty()) {
+        ShowErrorBox(error);
+        LastBackupStatus = 2;
+        busy_ = false;
+        return;
+    }
+    setContainerName(claimed);
+    setGridLayout(GridKind::Save, backupPath(containerName_));
 
     Totals totals;
     if (saveOne(job_.dataFolder, containerName_, totals)) {
         LastBackupStatus = 0;
         LastBackupFileName = backupPath(containerName_);
     } else {
+        // The name's empty file goes again.
+        QFile::remove(backupPath(containerName_));
         LastBackupStatus = 2;
     }
     if (!job_.twinDataFolder.isEmpty() && LastBackupStatus != 2

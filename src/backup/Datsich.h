@@ -116,6 +116,9 @@ private:
     QString twinNameOf(const QString& name) const;
 
     void prepareSave(const QString& comment);
+    // The container (and its twin) the save writes.
+    void setContainerName(const QString& name);
+    QString containerLabel() const;
     void runSave();
     bool saveOne(const QString& folder, const QString& name, Totals& totals);
     bool restoreAllowed();
@@ -129,6 +132,8 @@ private:
     void moveToRow(int row);
 
     TBackupJob job_;
+    QString stem_; // prefix, date and "v" of the save's container name
+    int number_ = 0; // the running number proposed
     QString containerName_;
     QString twinName_;
     int listed_ = 0;

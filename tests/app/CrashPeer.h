@@ -33,8 +33,10 @@ inline int RunCrashPeer(const char* scenario, const char* point, int occurrence,
     return peer.exitCode();
 }
 
-// The container that the restore scenario restores into Data0001.
-inline const QString RestoreContainerName = QStringLiteral("FB03.05.2004v000.CCB");
+// The container that the restore scenario restores into Data0001. A kind without a database:
+// the made-up table files of these tests are taken as they are (a working-data container's
+// database is checked before anything is replaced, which the backup tests show).
+inline const QString RestoreContainerName = QStringLiteral("FB03.05.2004v000.CCL");
 
 inline QString ClientFolder(const QString& home, const char* kind)
 {

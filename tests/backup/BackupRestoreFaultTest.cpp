@@ -17,13 +17,6 @@ void put32(QByteArray& b, int offset, quint32 v)
         b[offset + i] = char((v >> (8 * i)) & 0xFF);
 }
 
-void setName(QByteArray& b, int record, const QByteArray& name)
-{
-    const int at = record * BackupRecordSize;
-    b[at] = char(name.size());
-    b.replace(at + 1, BackupNameCapacity, name + QByteArray(BackupNameCapacity - name.size(), '\0'));
-}
-
 class RestoreFaults : public ::testing::Test
 {
 protected:
@@ -110,7 +103,7 @@ TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
         {"size one byte less", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 29999); }, invalid},
         {"bytes after the last body", [](QByteArray& b) { b.append("x"); }, invalid},
         {"another container appended", [&](QByteArray& b) { b.append(good); }, invalid},
-        {"header text without version", [](QByteArray& b) { setName(b, 0, "Kommentar"); }, invalid},
+        {"header text without version", [](QByteArray& b) { SetStoredName(b, 0, "Kommentar"); }, invalid},
         {"huge size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0x7FFFFFFF); },
             decompress + "\nBetroffene Datei: A.DB"},
         {"negative size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0xFFFFFFFF); },
@@ -146,7 +139,7 @@ TEST_F(RestoreFaults, StoredNamesMustBePlainFileNames)
     for (const QByteArray& name : {QByteArray("../x"), QByteArray("/etc/passwd"), QByteArray("a\\b"),
              QByteArray("C:x"), QByteArray(".."), QByteArray("."), QByteArray(), QByteArray("a\nb")}) {
         QByteArray bytes = good;
-        setName(bytes, 2, name);
+        SetStoredName(bytes, 2, name);
         const QStringList errors = restoreFails(bytes);
         ASSERT_EQ(errors.size(), 1) << name.constData();
         EXPECT_TRUE(
@@ -236,8 +229,8 @@ TEST_F(RestoreFaults, FailedSwapPutsTheOldFolderBack)
 TEST_F(RestoreFaults, LinksInTheTargetAreReplacedNeverFollowed)
 {
     TempDir source;
-    WriteBytes(source.file("Tables.sqlite"), "gesicherte Daten");
-    WriteBytes(source.file("Version.Dat"), "240");
+    MakeClientDatabase(source.path());
+    const QByteArray saved = ReadBytes(source.file("Tables.sqlite"));
     const QString withVersion = QStringLiteral("FB04.05.2004v000.CCB");
     ASSERT_TRUE(WriteBackupFile("*.*", source.path(), backups.file(withVersion), "", 240));
     TempDir outside;
@@ -260,8 +253,8 @@ TEST_F(RestoreFaults, LinksInTheTargetAreReplacedNeverFollowed)
         EXPECT_EQ(log.errors, QStringList());
         const QFileInfo version(target + "/Version.Dat");
         EXPECT_FALSE(version.isSymLink());
-        EXPECT_EQ(ReadBytes(version.filePath()), QByteArray("240"));
-        EXPECT_EQ(ReadBytes(target + "/Tables.sqlite"), QByteArray("gesicherte Daten"));
+        EXPECT_EQ(ReadBytes(version.filePath()), QByteArray("240\r\n"));
+        EXPECT_EQ(ReadBytes(target + "/Tables.sqlite"), saved);
         EXPECT_EQ(ReadBytes(target + "/Sub/x.txt"), QByteArray("x"));
         EXPECT_EQ(QFileInfo(target + "/Extern").symLinkTarget(), outside.file("Ordner"));
         EXPECT_EQ(FolderState(outside.path()), outsideBefore);
@@ -275,6 +268,7 @@ TEST_F(RestoreFaults, LinksInTheTargetAreReplacedNeverFollowed)
 TEST_F(RestoreFaults, ARefusedSwapNamesItsReason)
 {
     TempDir source;
+    MakeClientDatabase(source.path());
     WriteBytes(source.file("Sub"), "Datei statt Ordner");
     const QString withSub = QStringLiteral("FB05.05.2004v000.CCB");
     ASSERT_TRUE(WriteBackupFile("*.*", source.path(), backups.file(withSub), "", 240));

@@ -56,8 +56,9 @@ TEST_F(BackupRoundTrip, FilesComeBackWithContentsAndTimes)
         WriteBytes(source.file(name), data);
         SetModified(source.file(name), stamp);
     }
+    // A kind without a database: the bytes come back as they were, whatever they are.
     EventLog saved;
-    ASSERT_TRUE(write(source.path(), saved)) << saved.errors.join("|").toStdString();
+    ASSERT_TRUE(write(source.path(), saved, "FB03.05.2004v000.CCL")) << saved.errors.join("|").toStdString();
     EXPECT_TRUE(saved.errors.isEmpty());
 
     // The target holds older data, which is replaced entirely; its subfolders stay.
@@ -69,7 +70,7 @@ TEST_F(BackupRoundTrip, FilesComeBackWithContentsAndTimes)
 
     EventLog restored;
     const BackupEvents events = restored.events();
-    ASSERT_TRUE(RestoreBackupContainer(backups.path(), "FB03.05.2004v000.CCB", target, &events))
+    ASSERT_TRUE(RestoreBackupContainer(backups.path(), "FB03.05.2004v000.CCL", target, &events))
         << restored.errors.join("|").toStdString();
     EXPECT_TRUE(restored.errors.isEmpty());
     EXPECT_EQ(restored.comment, QString("Vor Restauration"));
@@ -149,10 +150,14 @@ TEST_F(BackupRoundTrip, OpenDatabaseIsPackedOnlyThroughTheSnapshot)
     EXPECT_TRUE(refused.errors[0].startsWith("Die Datenbank ")) << refused.errors[0].toStdString();
     EXPECT_FALSE(QFile::exists(container()));
 
+    // The engine's consistent copy of the open database.
+    TempDir engine;
+    MakeClientDatabase(engine.path());
+    const QByteArray copy = ReadBytes(engine.file("Tables.sqlite"));
     QString seenFolder;
     SetDatabaseSnapshotHook([&](const QString& dbFolder, const QString& targetFolder) {
         seenFolder = dbFolder;
-        WriteBytes(targetFolder + "/Tables.sqlite", "konsistente Kopie");
+        WriteBytes(targetFolder + "/Tables.sqlite", copy);
         return true;
     });
     EventLog log;
@@ -161,7 +166,7 @@ TEST_F(BackupRoundTrip, OpenDatabaseIsPackedOnlyThroughTheSnapshot)
     EXPECT_EQ(stored(), QStringList({"Tables.sqlite", "Version.Dat"}));
     const QString target = work.file("Data001");
     ASSERT_TRUE(RestoreBackupContainer(backups.path(), "FB03.05.2004v000.CCB", target));
-    EXPECT_EQ(ReadBytes(target + "/Tables.sqlite"), QByteArray("konsistente Kopie"));
+    EXPECT_EQ(ReadBytes(target + "/Tables.sqlite"), copy);
     // Snapshot folders are gone.
     EXPECT_EQ(QDir(backups.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList({"FB03.05.2004v000.CCB"}));

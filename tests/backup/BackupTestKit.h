@@ -1,7 +1,11 @@
 #pragma once
 
+#include "backup/BackupContainer.h"
 #include "backup/BackupEvents.h"
 #include "core/startup/Globals.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -83,6 +87,38 @@ inline QByteArray NoiseBytes(qsizetype size, quint32 seed)
         out[i] = char(x >> 24);
     }
     return out;
+}
+
+// Puts name into the name field of directory record `record` of a container's bytes.
+inline void SetStoredName(QByteArray& b, int record, const QByteArray& name)
+{
+    const int at = record * BackupRecordSize;
+    b[at] = char(name.size());
+    b.replace(at + 1, BackupNameCapacity, name + QByteArray(BackupNameCapacity - name.size(), '\0'));
+}
+
+// A database of this program in folder with the table Kunden of `rows` rows, closed again, and
+// Version.Dat as a client's working data has it.
+inline void MakeClientDatabase(const QString& folder, int rows = 3)
+{
+    {
+        auto db = Session::instance().database(folder);
+        TTableDef def;
+        def.name = QStringLiteral("Kunden");
+        def.fields = {{"K_ID", ftInteger, 0}, {"K_Name", ftString, 40}};
+        def.indexes = {{"", "K_ID", ixPrimary | ixUnique}, {"Name", "K_Name", 0}};
+        db->createTable(def);
+        Table t(folder, def.name);
+        t.open();
+        for (int i = 1; i <= rows; ++i) {
+            t.append();
+            t.fieldByName("K_ID")->setAsInteger(i);
+            t.fieldByName("K_Name")->setAsString(QStringLiteral("Kunde %1 Müller").arg(i));
+            t.post();
+        }
+    }
+    Session::instance().closeDatabase(folder);
+    WriteBytes(QDir(folder).filePath(QStringLiteral("Version.Dat")), "240\r\n");
 }
 
 // Every file of a folder tree with its bytes and last-write time: a folder is unchanged when

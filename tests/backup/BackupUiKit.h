@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupTestKit.h"
 #include "backup/BackupHooks.h"
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
@@ -50,6 +51,16 @@ public:
     {
         steps_.push_back({std::move(condition), std::move(action)});
         return *this;
+    }
+    // Acts on the window once its button is enabled.
+    ModalDriver& whenEnabled(const char* window, const char* button, Action action)
+    {
+        return when(
+            [=](QWidget* w) {
+                auto* b = find<QAbstractButton>(w, button);
+                return w->objectName() == QLatin1String(window) && b && b->isEnabled();
+            },
+            std::move(action));
     }
     // Clicks the button of the window once it is enabled and (when given) carries the caption.
     ModalDriver& click(const char* window, const char* button, const QString& caption = {})
@@ -206,6 +217,7 @@ protected:
     {
         makeTable(MandantDataPath, QStringLiteral("Kunden"), kunden);
         makeTable(MandantAblgPath, QStringLiteral("Ablage"), ablage);
+        WriteBytes(MandantDataPath + QStringLiteral("Version.Dat"), "240\r\n");
         work = std::make_unique<Table>(MandantDataPath, QStringLiteral("Kunden"));
         work->open();
     }

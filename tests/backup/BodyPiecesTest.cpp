@@ -105,8 +105,8 @@ TEST(BodyPieces, RestoreTakesALargeBody)
     EventLog log;
     const BackupEvents events = log.events();
     ASSERT_TRUE(
-        WriteBackupFile("*.*", source.path(), backups.file("FB03.05.2004v000.CCB"), "Gross", 240, &events));
-    ASSERT_TRUE(RestoreBackupContainer(backups.path(), "FB03.05.2004v000.CCB", work.file("Data001"), &events))
+        WriteBackupFile("*.*", source.path(), backups.file("FB03.05.2004v000.CCL"), "Gross", 240, &events));
+    ASSERT_TRUE(RestoreBackupContainer(backups.path(), "FB03.05.2004v000.CCL", work.file("Data001"), &events))
         << log.errors.join("|").toStdString();
     EXPECT_TRUE(log.errors.isEmpty());
     EXPECT_TRUE(ReadBytes(work.file("Data001/Tables.sqlite")) == large);

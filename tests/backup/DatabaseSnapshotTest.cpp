@@ -32,6 +32,10 @@ TEST(DatabaseSnapshot, OpenDatabaseIsBackedUpWithEveryRow)
             t.appendRecord({i, QStringLiteral("Kunde %1").arg(i)});
     }
 
+    QFile version(QDir(data).filePath("Version.Dat"));
+    ASSERT_TRUE(version.open(QIODevice::WriteOnly));
+    version.write("240\r\n");
+    version.close();
     SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
     const QString container = dir.file("FB12.12.2026v000.CCB");
     ASSERT_TRUE(WriteBackupFile("*.*", data, container, "Test", 240));

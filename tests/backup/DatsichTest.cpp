@@ -70,11 +70,7 @@ TEST_F(DatsichTest, DatabasesAreSavedAndRestoredWithTheirArchive)
     {
         ModalDriver driver;
         driver
-            .when(
-                [](QWidget* w) {
-                    return w->objectName() == QLatin1String("F_Datsich")
-                        && ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled();
-                },
+            .whenEnabled("F_Datsich", "btnStart",
                 [&](QWidget* w) {
                     EXPECT_EQ(w->windowTitle(), QStringLiteral("Datensicherung [wiederherstellen]"));
                     EXPECT_EQ(cellText(w, "StringGrid1", 0, 0), ccb);

@@ -81,24 +81,18 @@ protected:
     // Marks the rows whose names are given, sets the delete switch and starts the download.
     static void markAndStart(ModalDriver& driver, QStringList names, bool deleteAfter)
     {
-        driver.when(
-            [](QWidget* w) {
-                return w->objectName() == QLatin1String("F_Ftp")
-                    && ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled();
-            },
-            [=](QWidget* w) {
-                auto* grid = ModalDriver::find<QTableWidget>(w, "GridUserDn");
-                QStringList listed;
-                for (int r = 0; r < grid->rowCount(); ++r) {
-                    listed << grid->item(r, 0)->text();
-                    if (names.contains(grid->item(r, 0)->text()))
-                        emit grid->cellClicked(r, 0);
-                }
-                EXPECT_EQ(
-                    QSet<QString>(listed.begin(), listed.end()), QSet<QString>(names.begin(), names.end()));
-                ModalDriver::find<QCheckBox>(w, "cbDelFile")->setChecked(deleteAfter);
-                ModalDriver::find<QAbstractButton>(w, "btnStart")->click();
-            });
+        driver.whenEnabled("F_Ftp", "btnStart", [=](QWidget* w) {
+            auto* grid = ModalDriver::find<QTableWidget>(w, "GridUserDn");
+            QStringList listed;
+            for (int r = 0; r < grid->rowCount(); ++r) {
+                listed << grid->item(r, 0)->text();
+                if (names.contains(grid->item(r, 0)->text()))
+                    emit grid->cellClicked(r, 0);
+            }
+            EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(names.begin(), names.end()));
+            ModalDriver::find<QCheckBox>(w, "cbDelFile")->setChecked(deleteAfter);
+            ModalDriver::find<QAbstractButton>(w, "btnStart")->click();
+        });
         closeWhenDone(driver);
     }
 

@@ -101,3 +101,20 @@ void ShareWithGroup(const QString& path)
         return;
     ChangeMode(path, SharedFile, kNotShared);
 }
+
+void TakeFolderModeOf(const QString& folder, const QString& model)
+{
+    struct stat from {
+    };
+    struct stat to {
+    };
+    const QByteArray name = QFile::encodeName(folder);
+    if (::lstat(QFile::encodeName(model).constData(), &from) != 0 || !S_ISDIR(from.st_mode)
+        || ::lstat(name.constData(), &to) != 0 || !S_ISDIR(to.st_mode))
+        return;
+    // The group first: a change of group may clear the set-group-ID bit.
+    if (to.st_gid != from.st_gid && ::chown(name.constData(), uid_t(-1), from.st_gid) != 0)
+        WriteSyslog(QString::fromLatin1(kNotShared) + folder);
+    if (::chmod(name.constData(), from.st_mode & 07777) != 0)
+        WriteSyslog(QString::fromLatin1(kNotShared) + folder);
+}

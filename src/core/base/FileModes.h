@@ -26,3 +26,8 @@ void ShareProgramFolder(const QString& folder);
 // workstations edit the templates. A file the owner cannot write stays read-only; links are not
 // followed.
 void ShareWithGroup(const QString& path);
+
+// A folder made to take another's place gets that folder's group and mode, the set-group-ID bit
+// included, so that what is made in it later belongs to the office's group as before. Links are
+// not followed; what cannot be taken over is logged.
+void TakeFolderModeOf(const QString& folder, const QString& model);

@@ -319,6 +319,15 @@ void TDataModule1::Timer1Timer()
     if (!AutoRefreshFlag || inTimer_)
         return;
     inTimer_ = true;
+    // Another workstation restored the client's data: nothing more on the old files.
+    try {
+        if (LeaveReplacedClientData()) {
+            inTimer_ = false;
+            return;
+        }
+    } catch (const std::exception& e) {
+        ShowErrorBox(ExceptionText(e));
+    }
     if (++alarmCounter_ > 4) {
         alarmCounter_ = 0;
         try {

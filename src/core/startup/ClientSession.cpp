@@ -3,8 +3,10 @@
 #include "core/base/Common.h"
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
+#include "core/startup/Hooks.h"
 #include "platform/db/Database.h"
 #include "platform/db/Errors.h"
+#include "platform/db/LockManager.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 
@@ -17,7 +19,20 @@
 namespace
 {
 const QString kTablesFile = QStringLiteral("Tables.sqlite");
+
+// The client folder this workstation registered its work on, in which registry generation.
+struct EnteredClient {
+    QString folder;
+    quint64 generation = 0;
+};
+
+EnteredClient& entered()
+{
+    static EnteredClient client;
+    return client;
 }
+
+} // namespace
 
 QString NetworkUserName()
 {
@@ -32,13 +47,64 @@ QString NetworkUserName()
     return NoSessionTag();
 }
 
-void OpenClientSession(const QString& dataPath, const QString& ablgPath)
+QString ClientRestoringText()
 {
+    return QStringLiteral("Die Daten dieses Mandanten werden gerade an einem anderen Arbeitsplatz "
+                          "wiederhergestellt.\nBitte starten Sie Verimo erneut, wenn die Wiederherstellung "
+                          "beendet ist.");
+}
+
+bool EnterClient(const QString& dataPath)
+{
+    if (NetdirPath.isEmpty())
+        return true;
     SessionRegistry& registry = SessionRegistry::instance();
     if (!registry.isStarted() || QDir(registry.netDir()) != QDir(NetdirPath))
         registry.start(NetdirPath, NetworkUserName());
+    EnteredClient& client = entered();
+    const bool current = client.generation == registry.generation();
+    if (current && LockManager::folderKey(client.folder) == LockManager::folderKey(dataPath))
+        return true;
+    LockManager& locks = LockManager::instance();
+    try {
+        locks.registerOpen(dataPath, ClientLockTableName());
+    } catch (const EDatabaseError& e) {
+        if (e.code() != DbErrorCode::TableLocked)
+            throw;
+        ShowErrorBox(ClientRestoringText());
+        return false;
+    }
+    if (current && !client.folder.isEmpty()) {
+        try {
+            locks.unregisterOpen(client.folder, ClientLockTableName());
+        } catch (const EDatabaseError&) {
+            // It ends with the session anyway.
+        }
+    }
+    client = {dataPath, registry.generation()};
+    return true;
+}
+
+void OpenClientSession(const QString& dataPath, const QString& ablgPath)
+{
+    if (!EnterClient(dataPath))
+        throw EAbort();
     Session::instance().addAlias(QStringLiteral("TuloDB"), dataPath);
     Session::instance().addAlias(QStringLiteral("AblageDB"), ablgPath);
+}
+
+bool ClientDataReplaced()
+{
+    Session& session = Session::instance();
+    for (const char* alias : {"TuloDB", "AblageDB"}) {
+        const QString name = QLatin1String(alias);
+        if (!session.hasAlias(name))
+            continue;
+        const auto db = session.openedDatabase(name);
+        if (db && db->fileReplaced())
+            return true;
+    }
+    return false;
 }
 
 void CloseClientDatabases()
@@ -52,6 +118,21 @@ QString GetSessionUserText()
     if (!registry.isStarted())
         return NoSessionTag();
     return FormatSessionTag(registry.sessionNumber(), registry.userName());
+}
+
+bool LeaveReplacedClientData()
+{
+    if (!ClientDataReplaced())
+        return false;
+    WriteSyslog(QStringLiteral("Daten an einem anderen Arbeitsplatz wiederhergestellt"));
+    ShowErrorBox(QStringLiteral("Die Daten dieses Mandanten wurden an einem anderen Arbeitsplatz "
+                                "wiederhergestellt.\nDie geöffneten Tabellen werden geschlossen und mit den "
+                                "wiederhergestellten Daten neu geöffnet."));
+    if (AppHooks().shell.ReactivateMandant.isSet())
+        AppHooks().shell.ReactivateMandant(false);
+    else
+        CloseClientDatabases();
+    return true;
 }
 
 bool ClientInstalled(const QString& dataPath)

@@ -136,6 +136,9 @@ int RunStartup(SingleInstanceGuard& guard)
         return StartupNoRights;
     LoadDefaultFont();
     LoadDefaultMwstSatz();
+    // Not on data another workstation is replacing right now.
+    if (!EnterClient(MandantDataPath))
+        return StartupClientRestoring;
     // 18. The data module first: the windows bind to its tables.
     if (AppHooks().dataModule.CreateDataModule.isSet())
         AppHooks().dataModule.CreateDataModule();

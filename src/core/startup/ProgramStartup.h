@@ -18,6 +18,8 @@ enum StartupExit {
     StartupLoginFailed = 7,
     // Started without a graphical session.
     StartupNoDisplay = 8,
+    // Another workstation was restoring the client's data.
+    StartupClientRestoring = 9,
 };
 
 // Ends the program at once from anywhere (a failed client switch that cannot go back): during the

@@ -101,6 +101,21 @@ bool Database::isOpen() const
     return backend_ && backend_->isOpen();
 }
 
+bool Database::fileReplaced() const
+{
+    return backend_ && backend_->fileReplaced();
+}
+
+void Database::refuseReplacedFile() const
+{
+    if (fileReplaced())
+        throw EDatabaseError(QStringLiteral("Die Datenbank %1 wurde an einem anderen Arbeitsplatz durch "
+                                            "wiederhergestellte Daten ersetzt.\nÄnderungen werden nicht "
+                                            "mehr gespeichert.")
+                                 .arg(QDir::toNativeSeparators(folder_)),
+            DbErrorCode::Replaced);
+}
+
 void Database::close()
 {
     const auto tables = tables_;
@@ -750,6 +765,7 @@ void Database::backupTo(const QString& filePath)
 int Database::beginTransaction()
 {
     if (txDepth_ == 0) {
+        refuseReplacedFile();
         backend().begin();
         ++txSerial_;
         txRows_.clear();
@@ -770,6 +786,7 @@ void Database::commitTransaction(int level)
     if (level == 1) {
         // Locks the writes relied on are gone when another program dropped this session.
         SessionRegistry::instance().ensureAlive();
+        refuseReplacedFile();
         writeDrawnIds();
         backend().commit();
     } else {

@@ -53,6 +53,9 @@ public:
     QString folder() const { return folder_; }
     QString filePath() const;
     bool isOpen() const;
+    // Another program replaced the database file since it was opened here (a restore): nothing
+    // is read from or written to the old file any more; the database must be opened anew.
+    bool fileReplaced() const;
     // Closes every Table on it, then the connection. Further use reopens nothing: get a new
     // Database from the Session.
     void close();
@@ -147,6 +150,7 @@ private:
     friend class Session;
     explicit Database(const QString& folder);
     void open();
+    void refuseReplacedFile() const; // throws Replaced
     void structureChanged(const QString& key);
     std::shared_ptr<TableStore> existingStore(const QString& tableName); // throws TableNotFound
     // A change of the table's indexes: `write` changes them in the file under the table's

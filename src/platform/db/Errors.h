@@ -23,6 +23,7 @@ enum class DbErrorCode {
     IndexNotFound,
     Busy, // the database file stayed locked by another process beyond the wait time
     SessionLost, // another program dropped this one's session and its locks; restart needed
+    Replaced, // the database file was replaced under this program (a restore); reopen needed
 };
 
 // An engine or rule error with a German text; cancels the operation in progress.

@@ -131,6 +131,9 @@ public:
     virtual void dropStoreIndex(const TableShape& shape, const QString& indexName) = 0;
     virtual void vacuum() = 0;
     virtual void backupTo(const QString& filePath) = 0;
+    // The file this connection works on no longer stands under its name: another program moved it
+    // away or put another file in its place (a restore).
+    virtual bool fileReplaced() = 0;
 
     // Rows.
     virtual std::vector<qint64> selectRowIds(const ViewQuery& query) = 0;

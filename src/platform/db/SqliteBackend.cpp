@@ -209,6 +209,13 @@ void SqliteBackend::useRollbackJournal()
     }
 }
 
+bool SqliteBackend::fileReplaced()
+{
+    int moved = 0;
+    return db_ && sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK
+        && moved != 0;
+}
+
 void SqliteBackend::close()
 {
     if (!db_)

@@ -44,6 +44,7 @@ public:
     void dropStoreIndex(const TableShape& shape, const QString& indexName) override;
     void vacuum() override;
     void backupTo(const QString& filePath) override;
+    bool fileReplaced() override;
 
     std::vector<qint64> selectRowIds(const ViewQuery& query) override;
     std::optional<qint64> firstRowId(const ViewQuery& query) override;
