@@ -8,7 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGridModel.h"
+#include "platform/ui/grid/DbGridModel.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -12,8 +12,8 @@
 #include "masterdata/objects/Objekt.h"
 #include "platform/db/Field.h"
 #include "platform/db/SessionRegistry.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "schema/TableCreation.h"
 
 #include <QApplication>

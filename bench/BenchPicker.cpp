@@ -9,7 +9,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 #include "shell/dialogs/DbSelect.h"

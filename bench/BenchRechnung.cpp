@@ -7,7 +7,7 @@
 #include "core/data/RechTables.h"
 #include "core/startup/Rights.h"
 #include "platform/db/SessionRegistry.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/Rechnung.h"
 #include "schema/TableCreation.h"
 

@@ -1,10 +1,10 @@
 #include "accounts/OpenItemWindowParts.h"
 
 #include "core/base/Money.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

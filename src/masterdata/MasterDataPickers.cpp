@@ -9,8 +9,8 @@
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
-#include "platform/ui/DbGridColumn.h"
+#include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridColumn.h"
 #include "shell/dialogs/DbSelect.h"
 
 #include <QDate>

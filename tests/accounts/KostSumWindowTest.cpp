@@ -3,7 +3,7 @@
 #include "accounts/costs/KostSumK.h"
 #include "accounts/costs/KostsumO.h"
 #include "platform/db/Field.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/ProgramFolder.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 

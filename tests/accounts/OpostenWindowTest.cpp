@@ -2,8 +2,8 @@
 #include "accounts/OpostenRules.h"
 #include "core/base/Money.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/Table.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"

@@ -13,7 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"

@@ -14,7 +14,7 @@
 #include "planning/tours/Touren.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/orders/AuftEdit.h"

@@ -6,7 +6,7 @@
 #include "masterdata/objects/Taetig.h"
 #include "masterdata/reference/ReferenceTables.h"
 #include "planning/tours/Touren.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/orders/AuftEdit.h"

@@ -5,8 +5,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/TempDir.h"
 
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "masterdata/registers/DocRegisterTarget.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 #include "support/ScopedSettingsFolder.h"

@@ -8,8 +8,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/DbSelect.h"
 #include "support/ModalScript.h"
 

@@ -7,7 +7,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"
 #include "printforms/registry/PrintFormRegistry.h"

@@ -3,8 +3,8 @@
 #include "core/data/Datamod1.h"
 #include "masterdata/reference/ReferenceTables.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/WidgetFind.h"
 
 #include <QPushButton>

@@ -12,9 +12,9 @@
 #include "masterdata/reference/MwstForm.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 

@@ -5,7 +5,7 @@
 #include "core/base/Money.h"
 #include "core/startup/Rights.h"
 #include "masterdata/statistics/UmStatMenu.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"

@@ -10,7 +10,7 @@
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtMarks.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/planning/KberichtReports.h"
 #include "shell/main/MenuRegistry.h"

@@ -8,7 +8,7 @@
 #include "planning/monplan/MonTourLock.h"
 #include "planning/monplan/MonTourWiring.h"
 #include "platform/report/ReportDesign.h"
-#include "platform/ui/MonthGrid.h"
+#include "platform/ui/grid/MonthGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"

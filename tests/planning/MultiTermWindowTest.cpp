@@ -5,8 +5,8 @@
 #include "planning/appointments/TermEdit.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/ui/DbGrid.h"
-#include "platform/ui/MonthGrid.h"
+#include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/MonthGrid.h"
 #include "support/ModalScript.h"
 
 #include <QPushButton>

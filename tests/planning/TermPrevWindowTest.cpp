@@ -10,7 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
-#include "platform/ui/MonthGrid.h"
+#include "platform/ui/grid/MonthGrid.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 

@@ -10,7 +10,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/SelDaterange.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"

@@ -6,9 +6,9 @@
 #include "planning/tours/ToursMenu.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 

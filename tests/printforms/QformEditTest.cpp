@@ -2,7 +2,7 @@
 
 #include "LayoutEditorFixture.h"
 #include "core/startup/ProgramFolder.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/editor/RepGen.h"
 #include "printforms/layout/FormLayoutFile.h"
 #include "support/ModalScript.h"

@@ -1,7 +1,7 @@
 #include "printforms/registry/SelForm.h"
 
 #include "PrintFormRegistryFixture.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
 
 #include <QAbstractItemModel>

@@ -5,7 +5,7 @@
 #include "accounts/docframe/DocumentListWindow.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Hooks.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "sales/orders/Auftrag.h"
 #include "sales/orders/AuftragWiring.h"

@@ -10,7 +10,7 @@
 #include "platform/report/ReportMetrics.h"
 #include "platform/report/ReportPage.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"

@@ -2,7 +2,7 @@
 // given back by an empty note, the stock booked by its lines and the pasted line.
 #include "LieferscheinFixture.h"
 #include "core/documents/Nummern.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 namespace
 {

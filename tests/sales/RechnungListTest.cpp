@@ -1,7 +1,7 @@
 #include "RechnungListFixture.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/startup/Hooks.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"

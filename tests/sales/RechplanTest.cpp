@@ -8,7 +8,7 @@
 #include "core/base/Money.h"
 #include "core/startup/Hooks.h"
 #include "platform/report/ReportDesign.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"

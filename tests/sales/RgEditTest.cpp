@@ -12,7 +12,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"

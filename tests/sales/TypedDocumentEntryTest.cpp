@@ -13,7 +13,7 @@
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/invoices/RgEdit.h"
 #include "sales/orders/AuftEdit.h"

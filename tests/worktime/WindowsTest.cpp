@@ -1,7 +1,7 @@
 #include "WorkTimeFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MainMenuTree.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/Tulomain.h"

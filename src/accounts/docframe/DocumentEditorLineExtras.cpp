@@ -10,10 +10,10 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -9,7 +9,7 @@
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QPoint>
 

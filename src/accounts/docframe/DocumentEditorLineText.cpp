@@ -2,8 +2,8 @@
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QHeaderView>

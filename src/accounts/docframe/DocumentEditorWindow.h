@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DbGridColumn.h"
+#include "platform/ui/grid/DbGridColumn.h"
 #include "platform/ui/window/FormPlacement.h"
 
 #include <QDialog>

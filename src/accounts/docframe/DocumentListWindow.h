@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/startup/UserRecord.h"
-#include "platform/ui/DbGridColumn.h"
+#include "platform/ui/grid/DbGridColumn.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/SearchSorted.h"
 

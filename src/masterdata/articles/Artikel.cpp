@@ -24,12 +24,12 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/texts/DbRtfDlg.h"
 

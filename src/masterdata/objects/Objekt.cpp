@@ -20,10 +20,10 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "shell/dialogs/Kalender.h"
 

@@ -6,10 +6,10 @@
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGrid.h"
-#include "platform/ui/DbGridColumn.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridColumn.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 

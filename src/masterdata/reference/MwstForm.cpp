@@ -6,7 +6,7 @@
 #include "core/data/RowValues.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/MasterDataWindow.h"
-#include "platform/ui/DbGridColumn.h"
+#include "platform/ui/grid/DbGridColumn.h"
 
 #include <QEventLoop>
 #include <QString>

@@ -10,10 +10,10 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
-#include "platform/ui/MonthGrid.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/MonthGrid.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>

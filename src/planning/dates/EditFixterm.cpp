@@ -6,8 +6,8 @@
 #include "core/startup/Rights.h"
 #include "planning/tours/Touren.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/MonthGrid.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/MonthGrid.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -13,9 +13,9 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/MonthGrid.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/MonthGrid.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "sales/delivery/LSEdit.h"
 

@@ -19,10 +19,10 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/DateRange.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "planning/reports/BerichtColumns.h"
 
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QVector>
 

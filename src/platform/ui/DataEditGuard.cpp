@@ -3,8 +3,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/keys/RefusalFocus.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QChar>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 
 #include "core/data/Datamod1.h"
 #include "platform/db/Table.h"
-#include "platform/ui/DbGrid.h"
-#include "platform/ui/DbGridColumn.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridColumn.h"
 
 #include <QDate>
 #include <QDateEdit>

@@ -3,8 +3,8 @@
 #include "core/data/RowValues.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QBoxLayout>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // takes the keyboard into its first input, Shift+F10 opens the context menu, and Alt+K or Alt+W
 // in a grid without a picker for them press the window's button with that letter.
 #include "UiFixture.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/keys/PageFocus.h"
 
 #include <QApplication>

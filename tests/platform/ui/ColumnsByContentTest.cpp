@@ -1,10 +1,10 @@
 // Columns sharing a grid's width by what they show: a text is never cut where the room allows,
 // an empty column gives way first, numbers keep their width, room left goes back to the widths
 // the columns had.
-#include "platform/ui/ColumnsByContent.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 
 #include "UiFixture.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QHeaderView>
 #include <QStyle>

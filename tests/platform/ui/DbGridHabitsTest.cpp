@@ -9,9 +9,9 @@
 #include "platform/db/Transaction.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"
 

@@ -1,10 +1,10 @@
 // The data grid over the table engine: lazy rows, current row both ways, sorting by a title,
 // columns and their stored layout, keys.
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include "UiFixture.h"
 #include "platform/db/Field.h"
-#include "platform/ui/DbGridModel.h"
+#include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/window/FormPlacement.h"
 
 #include <QAbstractItemModelTester>

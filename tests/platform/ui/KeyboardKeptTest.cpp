@@ -4,7 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/TypeKeys.h"
 
 #include <QAction>

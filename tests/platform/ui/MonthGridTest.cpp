@@ -1,7 +1,7 @@
 // The day grid: cells addressed (column, row), header cells never current, the owner's colours
 // painted, clicks reported with the cell's address, drops handed on with their source, a cell
 // taken up with the right button and put down with the next click, the cursor telling the way.
-#include "platform/ui/MonthGrid.h"
+#include "platform/ui/grid/MonthGrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "UiFixture.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DbEdit.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/ShownTextPoint.h"
 #include "support/TypeKeys.h"
 

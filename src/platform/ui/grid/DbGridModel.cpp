@@ -1,4 +1,4 @@
-#include "platform/ui/DbGridModel.h"
+#include "platform/ui/grid/DbGridModel.h"
 
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"

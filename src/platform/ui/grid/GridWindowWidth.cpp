@@ -1,6 +1,6 @@
-#include "platform/ui/GridWindowWidth.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QEvent>

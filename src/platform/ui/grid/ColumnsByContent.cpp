@@ -1,7 +1,7 @@
-#include "platform/ui/ColumnsByContent.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 
 #include "platform/db/Field.h"
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include <QAbstractItemModel>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "platform/ui/DbGrid.h"
+#include "platform/ui/grid/DbGrid.h"
 
 #include "platform/db/DisplayFormat.h"
 #include "platform/db/Field.h"
@@ -7,9 +7,9 @@
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/DbGridEditor.h"
-#include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/grid/DbGridEditor.h"
+#include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/keys/CaretPlace.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"

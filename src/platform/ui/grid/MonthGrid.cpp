@@ -1,4 +1,4 @@
-#include "platform/ui/MonthGrid.h"
+#include "platform/ui/grid/MonthGrid.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

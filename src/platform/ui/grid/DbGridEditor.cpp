@@ -1,10 +1,10 @@
-#include "platform/ui/DbGridEditor.h"
+#include "platform/ui/grid/DbGridEditor.h"
 
 #include "platform/db/Field.h"
-#include "platform/ui/DbGrid.h"
-#include "platform/ui/DbGridModel.h"
 #include "platform/ui/LookupChoices.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/keys/TextKeys.h"
 #include "platform/ui/window/MessageBoxScope.h"
 
