@@ -129,20 +129,20 @@ struct TypedKind {
     std::function<void()> edit;
     const char* vatColumn; // the line column that takes the VAT
     const char* typed; // what is typed there for the reduced rate
-    const char* refusal; // the start of the box for "5"
+    const char* refusal; // the start of the box for "5"; none where a rate of no key bills key 0
 };
 
 const QList<TypedKind>& TypedKinds()
 {
     static const QList<TypedKind> kinds = {
         {"Angebot", &TDataModule1::TabAngKopf, &TDataModule1::TabAngSatz, [] { EditAngebot("D-1"); },
-            "S_Mwst", "7", "Ungültiger Mwst-Satz!"},
+            "S_Mwst", "7", nullptr},
         {"Auftrag", &TDataModule1::TabAuftKopf, &TDataModule1::TabAuftSatz, [] { EditAuftrag("D-1"); },
-            "S_Mwst", "7", "Ungültiger Mwst-Satz!"},
+            "S_Mwst", "7", nullptr},
         {"Lieferschein", &TDataModule1::TabLSKopf, &TDataModule1::TabLSSatz,
-            [] { EditLieferschein("D-1", 7, false, 0, 0); }, "S_Mwst", "7,0", "Ungültiger Mwst-Satz!"},
+            [] { EditLieferschein("D-1", 7, false, 0, 0); }, "S_Mwst", "7,0", nullptr},
         {"Gutschrift", &TDataModule1::TabGsKopf, &TDataModule1::TabGsSatz, [] { EditGutschrift("D-1"); },
-            "S_Mwst", "7", "Ungültiger Mwst-Satz!"},
+            "S_Mwst", "7", nullptr},
         {"Rechnung", &TDataModule1::TabRechKopf, &TDataModule1::TabRechSatz, [] { EditRechnung("D-1"); },
             "S_MwstKz", "2", "Ungültiges Steuerkennzeichen!"},
     };
@@ -152,8 +152,8 @@ const QList<TypedKind>& TypedKinds()
 } // namespace
 
 // In every editor: the reduced rate typed into the line gives it key 2, billed and shown at 7 %;
-// a rate of no key, or a key that does not exist, gives one box and keeps the keyboard in the
-// grid, the line as it was.
+// a rate of no key gives key 0 and shows that key's rate, the rate billed; a key that does not
+// exist gives one box and keeps the keyboard in the grid, the line as it was.
 TEST_F(TypedDocumentEntry, ARateTypedIntoALineIsTheRateBilled)
 {
     for (const TypedKind& kind : TypedKinds()) {
@@ -164,14 +164,16 @@ TEST_F(TypedDocumentEntry, ARateTypedIntoALineIsTheRateBilled)
         boxes->clear();
         int boxesForUnknown = -1;
         bool keyboardInGrid = false;
-        double shownAfterRefusal = 0;
+        double shownAfterUnknown = 0;
+        int keyAfterUnknown = -1;
         ModalScript script{inEditor([&](DocumentEditorWindow* ed) {
             typeIntoCell(ed, QString::fromLatin1(kind.vatColumn), QStringLiteral("5"));
             boxesForUnknown = boxes->count();
             keyboardInGrid = ed->Grid->isAncestorOf(Focused());
-            shownAfterRefusal = ed->lines()->fieldByName(QStringLiteral("S_Mwst"))->asFloat();
-            // The refused value corrected in place.
-            if (auto* cell = qobject_cast<QLineEdit*>(Focused())) {
+            shownAfterUnknown = ed->lines()->fieldByName(QStringLiteral("S_Mwst"))->asFloat();
+            keyAfterUnknown = ed->lines()->fieldByName(QStringLiteral("S_MwstKz"))->asInteger();
+            // The value corrected in place.
+            if (auto* cell = kind.refusal ? qobject_cast<QLineEdit*>(Focused()) : nullptr) {
                 cell->selectAll();
                 TypeFocused(QString::fromLatin1(kind.typed));
                 PressFocused(Qt::Key_Tab);
@@ -181,12 +183,18 @@ TEST_F(TypedDocumentEntry, ARateTypedIntoALineIsTheRateBilled)
         })};
         kind.edit();
         EXPECT_EQ(script.remaining(), 0);
-        EXPECT_EQ(boxesForUnknown, 1);
-        ASSERT_GE(boxes->count(), 1);
-        EXPECT_TRUE(boxes->last().text.startsWith(QString::fromUtf8(kind.refusal)))
-            << boxes->last().text.toStdString();
         EXPECT_TRUE(keyboardInGrid);
-        EXPECT_DOUBLE_EQ(shownAfterRefusal, 19.0);
+        if (kind.refusal) {
+            EXPECT_EQ(boxesForUnknown, 1);
+            ASSERT_GE(boxes->count(), 1);
+            EXPECT_TRUE(boxes->last().text.startsWith(QString::fromUtf8(kind.refusal)))
+                << boxes->last().text.toStdString();
+            EXPECT_DOUBLE_EQ(shownAfterUnknown, 19.0);
+        } else {
+            EXPECT_EQ(boxesForUnknown, 0);
+            EXPECT_EQ(keyAfterUnknown, 0);
+            EXPECT_DOUBLE_EQ(shownAfterUnknown, 0.0);
+        }
         EXPECT_EQ(valueOf(lineTable, QStringLiteral("S_ID"), {11}, QStringLiteral("S_MwstKz")).toInt(), 2);
         EXPECT_DOUBLE_EQ(
             valueOf(lineTable, QStringLiteral("S_ID"), {11}, QStringLiteral("S_Mwst")).toDouble(), 7.0);

@@ -1,7 +1,6 @@
 #include "core/documents/TypedVatRate.h"
 
 #include "core/base/Common.h"
-#include "core/base/Money.h"
 #include "core/data/MwstLookup.h"
 #include "core/documents/DMFaktura.h"
 #include "platform/db/Errors.h"
@@ -17,11 +16,6 @@ namespace
 bool SameRate(double a, double b)
 {
     return std::fabs(a - b) < 0.001;
-}
-
-QString RateText(double rate)
-{
-    return FloatToStrLocal(1, 1, rate) + QStringLiteral(" %");
 }
 
 void SetKey(Table& lines, int key)
@@ -40,14 +34,13 @@ void SetLineVatKeyByTypedRate(Table& lines, Table& header, const QString& typed)
     double rates[3] = {0, 0, 0};
     GetDocMwstRates(header, rates[0], rates[1], rates[2]);
     const double rate = value.toDouble();
-    for (const int key : {1, 2, 0})
+    for (const int key : {1, 2})
         if (!value.isNull() && SameRate(rate, rates[key])) {
             SetKey(lines, key);
             return;
         }
-    ShowErrorBox(QStringLiteral("Ungültiger Mwst-Satz!\rZum Belegdatum gelten: voll %1, halb %2, ohne %3.")
-                     .arg(RateText(rates[1]), RateText(rates[2]), RateText(rates[0])));
-    throw EAbort();
+    // Key 0's rate is not compared: whatever matches neither key is billed, and then shown, at key 0.
+    SetKey(lines, 0);
 }
 
 void SetLineVatKeyTyped(Table& lines, const QString& typed)
