@@ -14,6 +14,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "printforms/frame/PrinterChoice.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -137,7 +138,8 @@ void TF_EditMahnung::PrintClick(bool preview)
     table_->close();
     const int id = SelectPrintForm(50000, 0, x() + 100, y() + 140);
     if (SameFormFamily(id, 50000))
-        PrintMahnungReport(tableName_, preview, PrintFormPath(id));
+        PrintAfterPrinterDialog(
+            this, preview, [&] { PrintMahnungReport(tableName_, preview, PrintFormPath(id)); });
     table_->open();
 }
 

@@ -1,6 +1,7 @@
 #include "accounts/OpenItemWindowParts.h"
 
 #include "core/base/Money.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/NewNamed.h"
@@ -124,4 +125,11 @@ void AddOpenItemPayments(
     navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,
         DbNavigator::Last, DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Post, DbNavigator::Cancel});
     layout->addWidget(navigator);
+    // A new payment proposes what is open: the keyboard waits in its amount.
+    QObject::connect(payments, &DataSource::stateChanged, grid, [grid](int state) {
+        if (state != dsInsert)
+            return;
+        grid->setSelectedIndex(1);
+        grid->setFocus();
+    });
 }

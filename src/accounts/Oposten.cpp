@@ -270,8 +270,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
         this, terms, QStringLiteral("Fällig am"), "DBTextFaelligDatum", dm.DsOPosten, "R_FaelligDatum", 0);
     DBTextSkonto = AddOpenItemShownField(
         this, terms, QStringLiteral("Skonto %"), "DBTextSkonto", dm.DsOPosten, "R_ZahlBedSkonto", 1);
-    DBTextNettoTage = AddOpenItemShownField(
-        this, terms, QStringLiteral("Skonto Tage"), "DBTextNettoTage", dm.DsOPosten, "R_ZahlBedNettoTage", 2);
+    // The days the discount is granted in: the net days would grant it too long.
+    DBTextSkontoTage = AddOpenItemShownField(
+        this, terms, QStringLiteral("Skonto Tage"), "DBTextSkontoTage", dm.DsOPosten, "R_ZahlBedTage", 2);
     figures->addLayout(terms, 1);
     figures->addSpacing(16);
     auto* saldi = new QVBoxLayout;

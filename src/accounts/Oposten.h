@@ -60,7 +60,7 @@ public:
     DbNavigator* Navigator;
     QLabel* DBTextFaelligDatum; // "Fällig am"
     QLabel* DBTextSkonto; // "Skonto %"
-    QLabel* DBTextNettoTage; // "Skonto Tage"
+    QLabel* DBTextSkontoTage; // "Skonto Tage"
     QLabel* LabelObjektSaldo;
     QLabel* LabelKundeSaldo;
     QLabel* LabelGesamtSaldo;

@@ -3,13 +3,23 @@
 #include "OpostenFixture.h"
 #include "accounts/EditMahnungRules.h"
 #include "core/startup/ShippedResources.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
 #include "platform/ui/DbRichEdit.h"
+#include "printforms/frame/ReportEntries.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/registry/PrintFormRegistry.h"
+#include "printforms/registry/SelForm.h"
+#include "printforms/sales/DocumentListReports.h"
 #include "shell/texts/DbRtfDlg.h"
+#include "support/HookRestore.h"
 #include "support/ModalScript.h"
+#include "support/PdfText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -19,6 +29,8 @@
 
 namespace
 {
+
+const bool kMahnungReportHooksRestored = RestoreAfterEachTest(ReportEntries());
 
 class EditMahnungTest : public OpostenFixture
 {
@@ -179,6 +191,7 @@ TEST_F(EditMahnungTest, LetterEditedInTheTextEditorKeepsItsWindow)
     EXPECT_TRUE(letterAfterEditor.contains(QStringLiteral("Offen: 119,00 Bitte zahlen.")))
         << letterAfterEditor.toStdString();
     EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 1);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Möchten Sie wirklich eine Mahnung schreiben?")});
 }
 
 // The three letters the installation ships fill in the item's figures the German way, every
@@ -235,4 +248,63 @@ TEST_F(EditMahnungTest, MissingTemplateNamesTheFileAndItsFolder)
             QStringLiteral("Die Mahnbrief-Vorlage „Mahnung1.rtf“ fehlt.\nSie wird im Ordner\n") + folder
                 + QStringLiteral("\ngesucht.")}));
     EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 0);
+}
+
+// "&Druck" asks for the printer, and the letter goes to the printer chosen there: here a PDF file
+// named in the dialog. Cancelled, nothing is printed; the preview asks nothing.
+TEST_F(EditMahnungTest, PrintGoesToThePrinterChosenInTheDialog)
+{
+    writeWordFile(QStringLiteral("Mahnung1.rtf"), QStringLiteral("Bitte zahlen Sie @RESTBETRAG."));
+    ReportEntries().PrintMahnungReport = RunMahnungReport;
+    {
+        Table forms(MandantDataPath, QStringLiteral("QrFrmDef.DB"));
+        forms.open();
+        forms.append();
+        forms.fieldByName(QStringLiteral("QF_ID"))->setAsInteger(50001);
+        forms.fieldByName(QStringLiteral("Q_FormType"))->setAsInteger(50000);
+        forms.fieldByName(QStringLiteral("Q_Filename"))->setAsString(QStringLiteral("ORM50001.QFD"));
+        forms.fieldByName(QStringLiteral("Q_Comment"))->setAsString(QStringLiteral("Mahnung"));
+        forms.post();
+        ASSERT_TRUE(SaveFormLayoutFile(PrintFormPath(50001), LayoutDocumentOf(*CreateTQRMahnung())));
+    }
+    const QString pdf = windir.path() + QStringLiteral("/mahnung.pdf");
+    const auto click = [](const char* button) {
+        return [button](QWidget* modal) {
+            auto* m = qobject_cast<TF_EditMahnung*>(modal);
+            ASSERT_NE(m, nullptr) << modal->metaObject()->className();
+            QMetaObject::invokeMethod(
+                m->findChild<QPushButton*>(QLatin1String(button)), "click", Qt::QueuedConnection);
+        };
+    };
+    const auto chooseForm = [](QWidget* modal) {
+        auto* choice = qobject_cast<TF_SelForm*>(modal);
+        ASSERT_NE(choice, nullptr) << modal->metaObject()->className();
+        choice->OKBtn->click();
+    };
+    const auto printer = [&](bool confirm) {
+        return [&pdf, confirm](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), QStringLiteral("PrintDialog1"));
+            if (!confirm) {
+                QMetaObject::invokeMethod(modal, "reject");
+                return;
+            }
+            // The platform's own dialog prints to a file when no printer is installed.
+            auto* file = modal->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr);
+            file->setText(pdf);
+            QMetaObject::invokeMethod(modal, "accept");
+        };
+    };
+    TF_Oposten& w = window();
+    ModalScript script{click("sbtnPrint"), chooseForm, printer(false), // cancelled
+        click("sbtnPrint"), chooseForm, printer(true),
+        [](QWidget* modal) { qobject_cast<TF_EditMahnung*>(modal)->btnClose->click(); }};
+    boxes->enqueue(MessageAnswer::Yes);
+    w.btnMahnungClick();
+    EXPECT_EQ(script.remaining(), 0);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = PdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Bitte zahlen Sie"))) << text.toStdString();
+    EXPECT_EQ(item("RG-1", "O_Mahnungen").toInt(), 1);
+    EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Möchten Sie wirklich eine Mahnung schreiben?")});
 }

@@ -10,6 +10,7 @@
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/SelForm.h"
 #include "support/HookRestore.h"
+#include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -364,4 +365,22 @@ TEST_F(OpERTest, ClosingKeepsTheListColumnsAndLeavesTheListUnfiltered)
     window_.reset();
     TF_OpER& again = window();
     EXPECT_EQ(again.GridOpER->column(5).width, 211);
+}
+
+// "+" of the payments proposes the open amount and leaves the keyboard in it.
+TEST_F(OpERTest, NewPaymentTakesTheTypedAmount)
+{
+    TF_OpER& w = window();
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(payNav(w)->button(DbNavigator::Insert), Qt::LeftButton);
+    ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(w.GridZahlung->selectedFieldName(), QStringLiteral("OZ_Betrag"));
+    ASSERT_TRUE(Focused() == w.GridZahlung || w.GridZahlung->isAncestorOf(Focused()));
+    TypeFocused(QStringLiteral("19"));
+    PressFocused(Qt::Key_Return);
+    PressFocused(Qt::Key_F10);
+    EXPECT_EQ(paymentCount("ER-1"), 1);
+    EXPECT_NEAR(payable("ER-1", "O_ZahlSumme").toDouble(), 19.0, 0.001);
+    EXPECT_NEAR(payable("ER-1", "O_OffenSumme").toDouble(), 100.0, 0.001);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }

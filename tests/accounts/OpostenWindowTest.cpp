@@ -4,6 +4,7 @@
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -240,13 +241,14 @@ TEST_F(OpostenWindowTest, DetailPanelShowsDueDateAndTermsOfTheRowTheListIsOn)
         const char* nr;
         QVariant due;
         double skonto;
-        int days;
+        int days; // of the discount
+        int netDays;
         const char* dueText;
         const char* skontoText;
     } rows[] = {
-        {"RG-1", QDate(2026, 1, 24), 2.0, 10, "24.01.2026", "2"},
-        {"RG-2", QVariant(), 0.0, 0, "", "0"},
-        {"RG-3", QDate(2026, 4, 30), 3.5, 30, "30.04.2026", "3,5"},
+        {"RG-1", QDate(2026, 1, 24), 2.0, 10, 30, "24.01.2026", "2"},
+        {"RG-2", QVariant(), 0.0, 0, 14, "", "0"},
+        {"RG-3", QDate(2026, 4, 30), 3.5, 7, 60, "30.04.2026", "3,5"},
     };
     {
         Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
@@ -256,7 +258,8 @@ TEST_F(OpostenWindowTest, DetailPanelShowsDueDateAndTermsOfTheRowTheListIsOn)
             t.edit();
             t.fieldByName(QStringLiteral("R_FaelligDatum"))->setValue(r.due);
             t.fieldByName(QStringLiteral("R_ZahlBedSkonto"))->setAsFloat(r.skonto);
-            t.fieldByName(QStringLiteral("R_ZahlBedNettoTage"))->setAsInteger(r.days);
+            t.fieldByName(QStringLiteral("R_ZahlBedTage"))->setAsInteger(r.days);
+            t.fieldByName(QStringLiteral("R_ZahlBedNettoTage"))->setAsInteger(r.netDays);
             t.post();
         }
     }
@@ -276,7 +279,7 @@ TEST_F(OpostenWindowTest, DetailPanelShowsDueDateAndTermsOfTheRowTheListIsOn)
         };
         EXPECT_EQ(shown("DBTextFaelligDatum"), QLatin1String(r.dueText));
         EXPECT_EQ(shown("DBTextSkonto"), QLatin1String(r.skontoText));
-        EXPECT_EQ(shown("DBTextNettoTage"), QString::number(r.days));
+        EXPECT_EQ(shown("DBTextSkontoTage"), QString::number(r.days));
     }
     // Each under its caption.
     for (const char* caption : {"Fällig am", "Skonto %", "Skonto Tage"}) {
@@ -285,5 +288,27 @@ TEST_F(OpostenWindowTest, DetailPanelShowsDueDateAndTermsOfTheRowTheListIsOn)
             return l->text() == QString::fromUtf8(caption) && l->isVisible();
         })) << caption;
     }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+// "+" of the payments proposes the open amount and leaves the keyboard in it: the amount typed
+// over it is what is stored.
+TEST_F(OpostenWindowTest, NewPaymentTakesTheTypedAmount)
+{
+    TF_Oposten& w = window();
+    QApplication::setActiveWindow(&w);
+    w.GridOposten->setFocus();
+    auto* nav = w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
+    ASSERT_NE(nav, nullptr);
+    QTest::mouseClick(nav->button(DbNavigator::Insert), Qt::LeftButton);
+    ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+    EXPECT_EQ(w.GridZahlung->selectedFieldName(), QStringLiteral("OZ_Betrag"));
+    ASSERT_TRUE(Focused() == w.GridZahlung || w.GridZahlung->isAncestorOf(Focused()));
+    TypeFocused(QStringLiteral("50"));
+    PressFocused(Qt::Key_Return);
+    PressFocused(Qt::Key_F10);
+    EXPECT_EQ(paymentCount("RG-1"), 1);
+    EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 50.0, 0.001);
+    EXPECT_NEAR(item("RG-1", "O_OffenSumme").toDouble(), 69.0, 0.001);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }

@@ -91,10 +91,9 @@ TEST_F(ArtikelWindowTest, NewArticleIsFoundByIncrementalSearchInEverySortOrder)
 }
 
 // The price fields at the keyboard: leaving the purchase price or the markup gives the sales
-// price; only a sales price the user changed gives the markup back. No field's leaving, nor a
-// switch to another window, opens the description editor: Tab and Alt+Z go on to the VAT rate,
-// a typed markup stays as typed; the label's click opens the editor.
-TEST_F(ArtikelWindowTest, PriceFieldsKeepWhatWasTypedAndTheEditorOpensOnlyByItsClick)
+// price; leaving the sales price gives the markup back and opens the description editor. A
+// switch to another window is no leaving: the typed sales price waits, nothing opens.
+TEST_F(ArtikelWindowTest, LeavingTheSalesPriceGivesTheMarkupAndOpensTheDescription)
 {
     addArtikel(1, 0, "000001", "KLEBER", {{"A_Beschreibung", "Alt"}});
     TF_Artikel& w = window();
@@ -104,7 +103,7 @@ TEST_F(ArtikelWindowTest, PriceFieldsKeepWhatWasTypedAndTheEditorOpensOnlyByItsC
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&opened] {
         if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            opened << modal->objectName();
+            opened << modal->metaObject()->className();
             modal->reject();
         }
     });
@@ -136,29 +135,34 @@ TEST_F(ArtikelWindowTest, PriceFieldsKeepWhatWasTypedAndTheEditorOpensOnlyByItsC
         const char* aufschlag; // typed into the markup, then Tab
         const char* vk; // typed into the sales price, nullptr: passed by
         std::function<void()> leave; // from the sales price
-        bool byKey; // the keyboard goes on to the VAT rate
+        int editors; // description editors opened
         double preis;
         double markup;
     };
     const auto tab = [] { PressFocused(Qt::Key_Tab); };
     const auto altZ = [] { PressFocused(Qt::Key_Z, Qt::AltModifier); };
     const Road roads[] = {
-        {"no purchase price, window switch", "0", "20", nullptr, switchAwayAndBack, false, 0.0, 20.0},
-        {"no purchase price, Tab", "0", "20", nullptr, tab, true, 0.0, 20.0},
-        {"rounded sales price passed by Alt+Z", "3", "12,5", nullptr, altZ, true, 3.38, 12.5},
-        {"typed sales price, Tab", "100", "20", "130", tab, true, 130.0, 30.0},
+        {"window switch", "0", "20", nullptr, switchAwayAndBack, 0, 0.0, 20.0},
+        {"no purchase price, Tab", "0", "20", nullptr, tab, 1, 0.0, 0.0},
+        {"rounded sales price passed by Alt+Z", "3", "12,5", nullptr, altZ, 1, 3.38, (3.38 / 3 - 1) * 100},
+        {"typed sales price, Tab", "100", "20", "130", tab, 1, 130.0, 30.0},
         {"typed sales price kept over a window switch, then Tab", "100", "20", "125",
             [&] {
                 switchAwayAndBack();
+                EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
                 EXPECT_EQ(w.DBEditVk1->text(), QStringLiteral("125"));
                 QTest::mouseClick(w.DBEditVk1, Qt::LeftButton);
                 tab();
             },
-            true, 125.0, 25.0},
-        {"typed sales price without purchase price", "0", "20", "15", altZ, true, 15.0, 0.0},
+            1, 125.0, 25.0},
+        {"typed sales price without purchase price", "0", "20", "15", altZ, 1, 15.0, 0.0},
     };
     for (const Road& r : roads) {
         SCOPED_TRACE(r.name);
+        opened.clear();
+        // Back from the editor of the road before.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         typeOver(w.DBEditEkPreis, QString::fromLatin1(r.ek));
         typeOver(w.DBEditAufschlag, QString::fromLatin1(r.aufschlag));
         PressFocused(Qt::Key_Tab);
@@ -166,12 +170,10 @@ TEST_F(ArtikelWindowTest, PriceFieldsKeepWhatWasTypedAndTheEditorOpensOnlyByItsC
         if (r.vk)
             typeOver(w.DBEditVk1, QString::fromLatin1(r.vk));
         r.leave();
-        if (r.byKey) {
-            QWidget* vat = w.DBLuCbMwst;
-            EXPECT_TRUE(Focused() == vat || vat->isAncestorOf(Focused()))
-                << "Tab and Alt+Z go on to the VAT rate";
+        QTRY_COMPARE(opened.size(), r.editors);
+        if (r.editors > 0) {
+            EXPECT_EQ(opened.constFirst(), QStringLiteral("TF_DbRtf"));
         }
-        EXPECT_TRUE(opened.isEmpty()) << opened.join(u',').toStdString();
         PressFocused(Qt::Key_F10);
         EXPECT_NEAR(stored("A_Preis1"), r.preis, 1e-9);
         EXPECT_NEAR(stored("A_Aufschlag1"), r.markup, 1e-9);
@@ -179,43 +181,9 @@ TEST_F(ArtikelWindowTest, PriceFieldsKeepWhatWasTypedAndTheEditorOpensOnlyByItsC
     EXPECT_EQ(current("A_Beschreibung"), QStringLiteral("Alt")) << "nothing typed went into the text";
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 
+    opened.clear();
     QTest::mouseClick(w.lbBeschreibung, Qt::LeftButton, {}, QPoint(12, w.lbBeschreibung->height() / 2));
     QTRY_COMPARE(opened.size(), 1);
-}
-
-// The list of VAT rates is closed while the window is inactive: the rate keeps its text meanwhile,
-// and another article shows its own rate once the window is back.
-TEST_F(ArtikelWindowTest, VatRateKeepsItsTextWhileTheWindowIsInactive)
-{
-    addArtikel(1, 0, "000001", "KLEBER", {{"A_Mwst", 1}});
-    addArtikel(2, 0, "000002", "LEIM", {{"A_Mwst", 2}});
-    TF_Artikel& w = window();
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    auto* vat = FindChildNamed<DbLookupComboBox>(&w, "DBLuCbMwst");
-    ASSERT_NE(vat, nullptr);
-    ASSERT_EQ(current("A_ID"), QStringLiteral("1"));
-    const auto shows = [vat](const char* text) {
-        EXPECT_EQ(vat->currentText(), QString::fromUtf8(text));
-        EXPECT_EQ(vat->placeholderText(), QString()) << "no bare key in grey";
-    };
-    shows("Mwst 19 %");
-
-    QWidget other;
-    other.setWindowTitle(QStringLiteral("Objekte"));
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    ASSERT_FALSE(w.Qmwst->isActive());
-    shows("Mwst 19 %");
-
-    w.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    ASSERT_TRUE(w.Qmwst->isActive());
-    shows("Mwst 19 %");
-    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Next));
-    ASSERT_EQ(current("A_ID"), QStringLiteral("2"));
-    shows("Mwst 7 %");
 }
 
 TEST_F(ArtikelWindowTest, CopyStaysInTheStockWithoutStockFigures)

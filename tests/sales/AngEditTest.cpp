@@ -6,11 +6,16 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/layout/FormLayout.h"
+#include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/SelForm.h"
+#include "printforms/sales/QRAngebot2.h"
 #include "sales/quotations/EditAnschreib.h"
+#include "support/PdfText.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -231,6 +236,59 @@ TEST_F(AngEditTest, CoverLetterIsSavedAndPrintedOnlyAfterFormAndPrinterAreChosen
     EXPECT_EQ(reports, QStringList{QStringLiteral("1:1:ORM11001.QFD")});
     EXPECT_TRUE(
         value("Angkopf.DB", "R_ID", 1, "R_Anschreiben").toString().contains(QStringLiteral("Sehr geehrte")));
+}
+
+// The cover letter's "&Druck" goes to the printer chosen in its printer dialog: here a PDF file
+// named in the dialog, not the layout's or the default printer.
+TEST_F(AngEditTest, CoverLetterGoesToThePrinterChosenInTheDialog)
+{
+    InstallRtfCodec();
+    addQuotation(1, QStringLiteral("AN0001"), 1);
+    {
+        Table t(MandantDataPath, QStringLiteral("Angkopf.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("R_ID"), 1));
+        t.edit();
+        t.fieldByName(QStringLiteral("R_Anschreiben"))
+            ->setAsString(QStringLiteral("{\\rtf1\\ansi Wir freuen uns auf Ihren Auftrag.}"));
+        t.post();
+    }
+    addRow(QStringLiteral("QrFrmDef.DB"),
+        {{"QF_ID", 11001}, {"Q_FormType", 11000}, {"Q_SelectGroup", 11000}, {"Q_Protect", false},
+            {"Q_Filename", "ORM11001.QFD"}, {"Q_Comment", "Anschreiben"}});
+    {
+        TQRAngebot2 design;
+        ASSERT_TRUE(SaveFormLayoutFile(PrintFormPath(11001), LayoutDocumentOf(design)));
+    }
+    ReportEntries().PrintAngebot2Report = RunAngebot2Report;
+    const QString pdf = windir.path() + QStringLiteral("/anschreiben.pdf");
+    ModalScript script{inEditor([](TF_AngEdit* ed) { ed->coverLetter(); }),
+        [](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), QStringLiteral("F_EditAngNotes"));
+            QMetaObject::invokeMethod(
+                FindChildNamed<QPushButton>(modal, "btnDruck"), "click", Qt::QueuedConnection);
+        },
+        [](QWidget* modal) {
+            auto* choice = qobject_cast<TF_SelForm*>(modal);
+            ASSERT_NE(choice, nullptr);
+            choice->OKBtn->click();
+        },
+        [&pdf](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), QStringLiteral("PrintDialog1"));
+            // The platform's own dialog prints to a file when no printer is installed.
+            auto* file = modal->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr);
+            file->setText(pdf);
+            QMetaObject::invokeMethod(modal, "accept");
+        },
+        [](QWidget* modal) { FindChildNamed<QPushButton>(modal, "btnSchliessen")->click(); },
+        [](QWidget* modal) { modal->close(); }};
+    ASSERT_TRUE(EditAngebot(QStringLiteral("AN0001")));
+    EXPECT_EQ(script.remaining(), 0);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    const QString text = PdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("Wir freuen uns auf Ihren Auftrag."))) << text.toStdString();
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }
 
 } // namespace

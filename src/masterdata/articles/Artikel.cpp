@@ -49,8 +49,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
-#include <utility>
 
 QPointer<TF_Artikel> F_Artikel;
 
@@ -207,15 +205,6 @@ void TF_Artikel::buildGrunddaten()
     connect(DBEditEkPreis, &DbEdit::left, this, &TF_Artikel::DBEditEkPreisExit);
     connect(DBEditAufschlag, &DbEdit::left, this, &TF_Artikel::DBEditEkPreisExit);
     connect(DBEditVk1, &DbEdit::left, this, &TF_Artikel::DBEditVk1Exit);
-    connect(DBEditVk1, &QLineEdit::textEdited, this, [this] {
-        Table* art = DataModule1->TabArtikel;
-        const int id = FieldAsIntDef(art, QStringLiteral("A_ID"), 0);
-        if (vk1Typed_ && vk1Article_ == id)
-            return;
-        vk1Typed_ = true;
-        vk1Article_ = id;
-        vk1Before_ = FieldAsFloatDef(art, QStringLiteral("A_Preis1"), 0);
-    });
 
     lbBeschreibung = NewNamed<QLabel>("lbBeschreibung", QStringLiteral("<a href=\"#\">Beschreibung</a>"));
     lbBeschreibung->setToolTip(QStringLiteral("Klicken zum Bearbeiten der Beschreibung"));
@@ -470,14 +459,14 @@ void TF_Artikel::DBEditEkPreisExit()
 
 void TF_Artikel::DBEditVk1Exit()
 {
-    // Only a sales price the user changed gives the markup back; the description editor opens
-    // by its own click, never by leaving a field (a window switch would pop it up unasked).
+    // The markup follows the sales price, then the description is written. Only a real leaving
+    // gets here: a switch to another window or a box is none.
     Table* art = DataModule1->TabArtikel;
-    if (!std::exchange(vk1Typed_, false) || !art->isActive() || !ArtikelEditing(art)
-        || FieldAsIntDef(art, QStringLiteral("A_ID"), 0) != vk1Article_
-        || std::abs(FieldAsFloatDef(art, QStringLiteral("A_Preis1"), 0) - vk1Before_) < 0.005)
+    if (!art->isActive() || !ArtikelEditing(art))
         return;
-    RunDbAction([] { DataModule1->CalcArtikelAufschlag1(); });
+    if (!RunDbAction([] { DataModule1->CalcArtikelAufschlag1(); }))
+        return;
+    lbBeschreibungClick();
 }
 
 void TF_Artikel::DBEditLagermengeExit()

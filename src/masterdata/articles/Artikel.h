@@ -112,11 +112,6 @@ private:
     int objId_ = 0;
     int objNr_ = 0;
     bool popupOff_ = false;
-    // The sales price as it was when the user began typing into it, for that article; the
-    // markup follows a changed sales price only, so a typed markup survives a mere leaving.
-    bool vk1Typed_ = false;
-    int vk1Article_ = 0;
-    double vk1Before_ = 0;
 };
 
 // The pre-created instance; null until CreateArtikelForm.

@@ -105,6 +105,10 @@ public:
     void setActive(bool active);
     TDataSetState state() const;
     void refresh(); // re-reads the view and the current row; keeps the current row
+    // Takes in the rows other cursors of this process posted or deleted since the view was read,
+    // in browse state (layoutChanged when the rows changed); the current row stays. For lists
+    // that offer every row of the table, before they are shown.
+    void catchUp();
     void lockTable(TLockType type); // table write lock of this session
     void unlockTable(TLockType type);
     void flush(); // rows are written at post; kept for callers that flush before a refresh

@@ -926,6 +926,14 @@ qint64 Table::rowId() const
     return d->cur.rid;
 }
 
+void Table::catchUp()
+{
+    if (!isActive())
+        return;
+    d->ensureView();
+    d->syncView();
+}
+
 void Table::refresh()
 {
     d->checkActive();

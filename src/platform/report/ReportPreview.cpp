@@ -5,10 +5,10 @@
 #include "platform/report/ReportMetrics.h"
 #include "platform/report/ReportPage.h"
 #include "platform/ui/MessageBackend.h"
+#include "platform/ui/SaveFileDialog.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -243,20 +243,18 @@ void ReportPreviewDialog::savePdf()
 {
     QString name = report_.title.isEmpty() ? QStringLiteral("Bericht") : report_.title;
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    QFileDialog dialog(
-        this, QStringLiteral("Als PDF speichern"), PdfStartFolder(), QStringLiteral("PDF-Dateien (*.pdf)"));
+    // A PDF opens by a double click only under its own suffix, whatever the name holds else.
+    const auto asPdf
+        = [](const QString& path) { return SaveFileDialog::WithSuffix(path, QStringLiteral(".pdf")); };
+    SaveFileDialog dialog(this, QStringLiteral("Als PDF speichern"), PdfStartFolder(),
+        QStringLiteral("PDF-Dateien (*.pdf)"), asPdf);
     dialog.setObjectName(QStringLiteral("SavePdfDialog"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(name + QStringLiteral(".pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QString file = dialog.selectedFiles().constFirst();
-    // A PDF opens by a double click only under its own suffix, whatever the dialog made of it.
-    if (!file.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
-        file += QStringLiteral(".pdf");
     try {
-        report_.exportToPdf(file);
+        report_.exportToPdf(asPdf(dialog.selectedFiles().constFirst()));
     } catch (const ReportError& e) {
         ShowOutputError(e.text());
     }

@@ -83,6 +83,20 @@ void DbLookupComboBox::fillList()
     showField();
 }
 
+void DbLookupComboBox::catchUp()
+{
+    if (list_) {
+        // A list table that took in new rows tells the box by layoutChanged, which fills it anew.
+        if (list_->isActive() && list_->state() == dsBrowse)
+            list_->catchUp();
+        return;
+    }
+    // The look-up field's table is read whole again; it is a small list.
+    const Field* bound = link_->field();
+    if (bound && bound->isLookup())
+        fillList();
+}
+
 void DbLookupComboBox::showField()
 {
     if (loading_)
@@ -141,6 +155,25 @@ void DbLookupComboBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QComboBox::keyPressEvent(event);
+}
+
+void DbLookupComboBox::showPopup()
+{
+    catchUp();
+    QComboBox::showPopup();
+}
+
+void DbLookupComboBox::focusInEvent(QFocusEvent* event)
+{
+    // The keys choose among the rows as they are now.
+    catchUp();
+    QComboBox::focusInEvent(event);
+}
+
+void DbLookupComboBox::showEvent(QShowEvent* event)
+{
+    catchUp();
+    QComboBox::showEvent(event);
 }
 
 void DbLookupComboBox::focusOutEvent(QFocusEvent* event)

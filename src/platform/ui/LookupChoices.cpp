@@ -20,6 +20,9 @@ QVector<LookupChoice> LookupChoices(const Field& lookup)
     Table* list = lookup.lookupDataSet();
     if (!list || !list->isActive())
         return choices;
+    // Rows another window of the program wrote into the table since it read its rows.
+    if (list->state() == dsBrowse)
+        list->catchUp();
     const Field* key = list->findField(lookup.lookupKeyFields().trimmed());
     const Field* shown = list->findField(lookup.lookupResultField().trimmed());
     if (!key || !shown)

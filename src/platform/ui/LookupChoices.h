@@ -15,7 +15,8 @@ struct LookupChoice {
 
 // The look-up field's own key field when there is exactly one data field; nullptr otherwise.
 Field* LookupKeyField(const Field& lookup);
-// The rows of the look-up table in its order; empty while it is closed.
+// The rows of the look-up table in its order, also those another cursor of the program wrote since
+// the table read its rows; empty while it is closed.
 QVector<LookupChoice> LookupChoices(const Field& lookup);
 // The choice that shows the key; -1 when none does.
 int LookupChoiceIndex(const QVector<LookupChoice>& choices, const QVariant& key);

@@ -4,10 +4,12 @@
 #include "platform/db/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/rtf/RtfReader.h"
+#include "printforms/frame/PrinterChoice.h"
 #include "printforms/layout/EditedReport.h"
 #include "printforms/layout/FormLayout.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QTextDocument>
 
 #include <unordered_map>
@@ -69,6 +71,8 @@ void OutputReportForm(Report& report, bool preview)
         OutputHandler()(report, preview);
     else if (preview)
         report.preview(QApplication::activeWindow());
+    else if (QPrinter* chosen = ChosenPrinter::current())
+        report.printTo(*chosen);
     else
         report.print();
     QApplication::processEvents();

@@ -27,8 +27,9 @@ void RunFormEntry(const Form& form, const QString& layoutFile, Run run);
 // Applies the variant's layout file (and sets the report services up once).
 void PrepareReportForm(Report& report, const QString& layoutFile);
 
-// Shows the preview (returns when it is closed) or prints on the report's printer; afterwards
-// the application processes its pending window messages once.
+// Shows the preview (returns when it is closed) or prints on the printer the user chose
+// (ChosenPrinter), else on the report's printer; afterwards the application processes its
+// pending window messages once.
 void OutputReportForm(Report& report, bool preview);
 
 // Where the entries' output goes instead of the preview window or the printer (tests write PDF

@@ -9,6 +9,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
+#include "printforms/frame/PrinterChoice.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -18,8 +19,6 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -94,14 +93,9 @@ void TF_EditAngNotes::printLetter(bool preview)
         const int variant = SelectPrintForm(kAnschreibenFormType, 0, x() + 100, y() + 140);
         if (variant <= 0 || !SameFormFamily(variant, kAnschreibenFormType))
             return;
-        if (!preview) {
-            QPrinter printer;
-            QPrintDialog dialog(&printer, this);
-            dialog.setObjectName(QStringLiteral("PrintDialog1"));
-            if (dialog.exec() != QDialog::Accepted)
-                return;
-        }
-        ReportEntries().PrintAngebot2Report(RowValue::Int(*h, "R_ID"), preview, PrintFormPath(variant));
+        const int id = RowValue::Int(*h, "R_ID");
+        PrintAfterPrinterDialog(
+            this, preview, [&] { ReportEntries().PrintAngebot2Report(id, preview, PrintFormPath(variant)); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "core/startup/Globals.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
+#include "platform/ui/SaveFileDialog.h"
 #include "shell/texts/RichTextToolIcons.h"
 
 #include <QActionGroup>
@@ -341,16 +342,19 @@ void RichTextEditorDialog::btnLoadClick()
 
 void RichTextEditorDialog::btnSaveClick()
 {
-    QFileDialog dialog(this);
+    // A text block is always written as ".rtf"; the overwrite question covers that name.
+    const auto asRtf = [](const QString& path) {
+        const QFileInfo info(path);
+        if (info.suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0)
+            return path;
+        return info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".rtf");
+    };
+    SaveFileDialog dialog(this, QString(), blockFolder(), QStringLiteral("Rich-Text-Datei (*.rtf)"), asRtf);
     dialog.setObjectName(QStringLiteral("SaveDialog1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDirectory(blockFolder());
-    dialog.setNameFilter(QStringLiteral("Rich-Text-Datei (*.rtf)"));
     prepareSaveDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QString file = dialog.selectedFiles().constFirst();
+    const QString file = asRtf(dialog.selectedFiles().constFirst());
     QTextCursor cursor = Editor->textCursor();
     if (cursor.hasSelection()) {
         Editor->copy();
@@ -361,9 +365,6 @@ void RichTextEditorDialog::btnSaveClick()
         Editor->copy();
         Editor->setTextCursor(kept);
     }
-    const QFileInfo info(file);
-    if (info.suffix().compare(QLatin1String("rtf"), Qt::CaseInsensitive) != 0)
-        file = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".rtf");
     try {
         ClipboardToRtfFile(file, blockOwner());
     } catch (const EFileError& e) {

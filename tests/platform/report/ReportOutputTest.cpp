@@ -12,12 +12,15 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 // Printer, PDF errors and the preview window.
 
@@ -151,4 +154,48 @@ TEST_F(ReportTest, PdfIsSavedFromTheDocumentsFolderUnderItsSuffix)
         EXPECT_TRUE(PdfPages(saved).join(u'\n').contains(QStringLiteral("Zeile 3")));
     }
     EXPECT_EQ(QDir(documents).entryList(QDir::Files).size(), 3);
+
+    // A name with a dot gets ".pdf" too, and the question whether to replace a file is about the
+    // file of that name: "No" keeps it (the dialog stays for another name), "Yes" replaces it.
+    const QString existing = documents + QStringLiteral("/Stand 12.2026.pdf");
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "kept");
+        {
+            QFile old(existing);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("alt");
+        }
+        QString question;
+        const ModalScript::Step typeName = [](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Stand 12.2026"));
+            // Queued: the question it raises is the next step's.
+            QMetaObject::invokeMethod(
+                name, [name] { QTest::keyClick(name, Qt::Key_Return); }, Qt::QueuedConnection);
+        };
+        const ModalScript::Step answer = [&question, replace](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+            question = box->text();
+            box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+        };
+        const ModalScript::Step cancel = [](QWidget* modal) {
+            // Kept: the file dialog is still open and is cancelled.
+            EXPECT_NE(qobject_cast<QFileDialog*>(modal), nullptr) << modal->metaObject()->className();
+            modal->close();
+        };
+        std::optional<ModalScript> script;
+        if (replace)
+            script.emplace(std::initializer_list<ModalScript::Step>{typeName, answer});
+        else
+            script.emplace(std::initializer_list<ModalScript::Step>{typeName, answer, cancel});
+        pdf->click();
+        EXPECT_EQ(script->remaining(), 0);
+        EXPECT_TRUE(question.contains(QStringLiteral("Stand 12.2026.pdf"))) << question.toStdString();
+        QFile written(existing);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll().startsWith("%PDF"), replace);
+    }
 }
