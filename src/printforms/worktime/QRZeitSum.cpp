@@ -208,7 +208,7 @@ private:
             const double left = first + i * width;
             Bold(Right(d.label(Name(c.sumStd), Name(c.sumStdCaption), Mm(left, 2, width - 1, 4))))->onPrint
                 = [this, i](ReportElement&, QString& text) {
-                      text = FloatToStrLocal(10, 2, sums_.std[i]) + QStringLiteral(" Std");
+                      text = FloatToStrWidth(10, 2, sums_.std[i]) + QStringLiteral(" Std");
                   };
             Bold(Right(d.label(Name(c.sumEk), Name(c.sumEkCaption), Mm(left, 6.5, width - 1, 4))))->onPrint
                 = [this, i](ReportElement&, QString& text) { text = MoneyToStr(1, RoundMoney(sums_.ek[i])); };

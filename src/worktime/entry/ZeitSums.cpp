@@ -170,5 +170,5 @@ WeekDaySums ComputeWeekDaySums(int personalNr, const QDate& day)
 
 QString StundenSummeText(double hours)
 {
-    return FloatToStrLocal(6, 2, hours) + QStringLiteral(" Std");
+    return FloatToStrWidth(6, 2, hours) + QStringLiteral(" Std");
 }
