@@ -128,13 +128,14 @@ TEST(ClickIntoAmountOnDisplay, ADigitGoesBeforeTheCharacterClickedInTheShownAmou
         {3, "^Warenlager", {QStringLiteral("Insert"), QStringLiteral("alt+e")}, "10", "10,00 €", 3, "5",
             "Artikel.db", "A_EkPreis", 15.0},
     };
-    for (const char* screen : {"1280x1024x24", "1024x768x24"})
+    for (const char* screen : {"1280x1024x24", "1024x768x24"}) {
+        SCOPED_TRACE(screen);
+        ProgramOnScreen run(QString::fromLatin1(screen));
+        StartAndLogIn(run);
+        if (run.main == 0)
+            return;
         for (const Road& road : roads) {
-            SCOPED_TRACE(std::string(screen) + " " + road.shown);
-            ProgramOnScreen run(QString::fromLatin1(screen));
-            StartAndLogIn(run);
-            if (run.main == 0)
-                return;
+            SCOPED_TRACE(road.shown);
             const unsigned long window = OpenFromMenu(run, road.menuDown, QString::fromLatin1(road.title));
             ASSERT_NE(window, 0UL) << run.program.readAllStandardError().toStdString();
             run.display.xdotool(
@@ -174,10 +175,12 @@ TEST(ClickIntoAmountOnDisplay, ADigitGoesBeforeTheCharacterClickedInTheShownAmou
             PressKeys(run.display, {QStringLiteral("BackSpace")});
             Type(run.display, QString::fromLatin1(road.digit));
             PressKeys(run.display, {QStringLiteral("F10")});
-
-            ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
-            ASSERT_TRUE(run.program.waitForFinished(20000));
-            EXPECT_NEAR(Stored(run.folders.home.path(), road.table, road.field), road.stored, 0.001);
         }
+        ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
+        ASSERT_TRUE(run.program.waitForFinished(20000));
+        for (const Road& road : roads)
+            EXPECT_NEAR(Stored(run.folders.home.path(), road.table, road.field), road.stored, 0.001)
+                << road.shown;
+    }
 #endif
 }

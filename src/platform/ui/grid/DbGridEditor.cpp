@@ -74,9 +74,15 @@ QWidget* DbGridEditor::createEditor(
         return box;
     }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor);
-        line && f && f->dataType() == ftString && f->size() > 0)
-        line->setMaxLength(f->size());
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (f && f->dataType() == ftString && f->size() > 0)
+            line->setMaxLength(f->size());
+        // The value stays where it stood in the cell (an amount at the right), under the mouse
+        // that clicked it.
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        if (align.isValid())
+            line->setAlignment(Qt::Alignment(align.toInt()));
+    }
     if (editor)
         grid_->editorOpened(editor, index);
     return editor;
