@@ -26,9 +26,11 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
@@ -63,7 +65,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -432,11 +433,10 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
     // Wide enough for every column of the list: the amounts at its right end are what it is for.
-    const QMargins margins = root->contentsMargins();
-    resize(std::max(width(),
-               std::min(margins.left() + GridOposten->allColumnsWidth() + margins.right(),
-                   screen()->availableGeometry().width())),
-        height());
+    // Where the screen is too small for that, the names give way first.
+    if (GridOposten->allColumnsWidth() > GridRoomOnScreen(*this))
+        ShareColumnsByContent(*GridOposten, GridRoomOnScreen(*this));
+    WidenForColumns(*this, *GridOposten);
     placement_.storeProperty(PanelUnten, QStringLiteral("Height"));
     placement_.storeProperty(GridOposten, QStringLiteral("Columns"));
     placement_.storeProperty(lbSort, QStringLiteral("Caption"));

@@ -3,6 +3,7 @@
 // The program binary started as a user starts it, and a virtual X display of its own.
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -65,6 +66,8 @@ public:
         }
     }
     QByteArray name() const { return name_; }
+    // The X server's and the window manager's processes.
+    QList<qint64> processes() const { return {server_.processId(), manager_.processId()}; }
 
     // Starts the window manager; true once it runs, checked by the caller.
     bool startWindowManager(const std::function<bool()>& running)

@@ -4,6 +4,7 @@
 // below every window; every window of the main menu stays clear of the main window's menu and
 // buttons, also with the main window maximised; a box opens over the window that raised it.
 #include "LoggedInOnDisplay.h"
+#include "QuietProcesses.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
 
@@ -20,22 +21,27 @@ namespace
 
 #ifdef VERIMO_TEST_X11
 
+// Waits until the condition holds while the program, the window manager or the X server work;
+// false once all have gone back to waiting for input without it.
+template <class Condition>
+bool PollFor(const VirtualDisplay& display, const QProcess& program, Condition condition)
+{
+    return PollWhileBusy(display.processes() << program.processId(), condition);
+}
+
 // The frame once it has stood still for a few looks in a row; empty when the window was not
-// framed in time.
-QRect SettledFrame(const VirtualDisplay& display, unsigned long window)
+// framed.
+QRect SettledFrame(const VirtualDisplay& display, const QProcess& program, unsigned long window)
 {
     QRect last;
     int still = 0;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
+    const bool settled = PollFor(display, program, [&] {
         const QRect frame = FrameOnScreen(display.name(), window);
         still = !frame.isEmpty() && frame == last ? still + 1 : 0;
-        if (still == 3)
-            return frame;
         last = frame;
-        QThread::msleep(30);
-    }
-    return {};
+        return still >= 3;
+    });
+    return settled ? last : QRect();
 }
 
 QStringList ShownWindows(const VirtualDisplay& display)
@@ -52,7 +58,7 @@ unsigned long OpenQuotations(const VirtualDisplay& display, unsigned long main, 
     const qsizetype before = ShownWindows(display).size();
     display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main),
         QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
-    if (!PollFor([&] { return ShownWindows(display).size() > before; }))
+    if (!PollFor(display, program, [&] { return ShownWindows(display).size() > before; }))
         return 0;
     display.xdotool(
         {QStringLiteral("key"), QStringLiteral("Down"), QStringLiteral("Down"), QStringLiteral("Return")});
@@ -70,6 +76,14 @@ bool Above(const VirtualDisplay& display, unsigned long upper, unsigned long low
 {
     const QList<unsigned long> order = StackingOrder(display.name());
     return order.contains(upper) && order.contains(lower) && order.indexOf(upper) > order.indexOf(lower);
+}
+
+// Closes the window by its close box; true once it is gone.
+bool CloseWindow(const VirtualDisplay& display, const QProcess& program, unsigned long window)
+{
+    return SendWindowClose(display.name(), window) && PollFor(display, program, [&] {
+        return !ShownWindows(display).contains(QString::number(window));
+    });
 }
 
 // The title the window shows.
@@ -209,7 +223,7 @@ QStringList WalkTheMainMenu(
     const VirtualDisplay& display, unsigned long main, const QProcess& program, const QRect& screen)
 {
     QStringList faults;
-    const QRect bar = SettledFrame(display, main);
+    const QRect bar = SettledFrame(display, program, main);
     const QStringList before = ShownWindows(display);
     const auto opened = [&] {
         QStringList fresh = ShownWindows(display);
@@ -219,7 +233,7 @@ QStringList WalkTheMainMenu(
     for (const MenuItem& item : kMenuItems) {
         const QString name = QString::fromUtf8(item.name);
         TakeMenuItem(display, main, item);
-        if (!PollFor([&] { return !opened().isEmpty(); })) {
+        if (!PollFor(display, program, [&] { return !opened().isEmpty(); })) {
             faults << name + QStringLiteral(": no window opened");
             Keys(display, "Escape", 3);
             continue;
@@ -233,7 +247,7 @@ QStringList WalkTheMainMenu(
                 if (checked.contains(id))
                     continue;
                 checked << id;
-                const QRect frame = SettledFrame(display, id.toULong());
+                const QRect frame = SettledFrame(display, program, id.toULong());
                 const QString title = TitleOf(display, id.toULong());
                 if (!screen.contains(frame))
                     faults << name
@@ -248,9 +262,9 @@ QStringList WalkTheMainMenu(
                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(top)});
             Keys(display, "Escape", 1);
             const auto gone = [&] { return !ShownWindows(display).contains(QString::number(top)); };
-            if (!PollFor(gone)) {
+            if (!PollFor(display, program, gone)) {
                 SendWindowClose(display.name(), top);
-                PollFor(gone);
+                PollFor(display, program, gone);
             }
         }
         if (!opened().isEmpty())
@@ -261,15 +275,16 @@ QStringList WalkTheMainMenu(
 
 // A double click on the title bar maximises the main window and restores it again; its frame once
 // settled.
-QRect ToggleMaximised(const VirtualDisplay& display, unsigned long main)
+QRect ToggleMaximised(const VirtualDisplay& display, const QProcess& program, unsigned long main)
 {
-    const QRect before = SettledFrame(display, main);
+    const QRect before = SettledFrame(display, program, main);
     display.xdotool({QStringLiteral("mousemove"), QString::number(before.left() + 300),
         QString::number(before.top() + 8), QStringLiteral("click"), QStringLiteral("--repeat"),
         QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
     QRect after;
-    PollFor([&] { return (after = FrameOnScreen(display.name(), main)) != before && !after.isEmpty(); });
-    return SettledFrame(display, main);
+    PollFor(display, program,
+        [&] { return (after = FrameOnScreen(display.name(), main)) != before && !after.isEmpty(); });
+    return SettledFrame(display, program, main);
 }
 
 // Opens "Kunden" and gives its frame, then closes it again.
@@ -279,9 +294,9 @@ QRect CustomersFrame(const VirtualDisplay& display, unsigned long main, const QP
     const unsigned long customers = display.waitForWindow(QStringLiteral("^Kunden$"), program);
     if (customers == 0)
         return {};
-    const QRect frame = SettledFrame(display, customers);
+    const QRect frame = SettledFrame(display, program, customers);
     SendWindowClose(display.name(), customers);
-    PollFor([&] { return !ShownWindows(display).contains(QString::number(customers)); });
+    PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(customers)); });
     return frame;
 }
 
@@ -299,14 +314,14 @@ void MenuWindowsOnScreen(const QString& size)
     VirtualDisplay& display = on.display;
     QProcess& program = on.program;
     const unsigned long main = on.main;
-    const QRect normal = SettledFrame(display, main);
+    const QRect normal = SettledFrame(display, program, main);
     ASSERT_FALSE(normal.isEmpty());
     {
         SCOPED_TRACE("main window normal");
         const QStringList faults = WalkTheMainMenu(display, main, program, screen);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
-    const QRect maximised = ToggleMaximised(display, main);
+    const QRect maximised = ToggleMaximised(display, program, main);
     ASSERT_EQ(maximised.width(), screen.width()) << Place(maximised).toStdString();
     {
         SCOPED_TRACE("main window maximised");
@@ -317,7 +332,7 @@ void MenuWindowsOnScreen(const QString& size)
             << Place(customers).toStdString();
         EXPECT_EQ(customers.width(), normal.width());
     }
-    EXPECT_EQ(ToggleMaximised(display, main), normal);
+    EXPECT_EQ(ToggleMaximised(display, program, main), normal);
     const QRect customers = CustomersFrame(display, main, program);
     EXPECT_EQ(customers.topLeft(), QPoint(normal.left(), normal.bottom() + 1))
         << Place(customers).toStdString();
@@ -333,13 +348,14 @@ void ExpectBoxOver(const VirtualDisplay& display, const QProcess& program, unsig
     SCOPED_TRACE(title.toStdString());
     const unsigned long box = display.waitForWindow(QLatin1Char('^') + title + QLatin1Char('$'), program);
     ASSERT_NE(box, 0UL);
-    const QRect boxFrame = SettledFrame(display, box);
-    const QRect frame = SettledFrame(display, window);
+    const QRect boxFrame = SettledFrame(display, program, box);
+    const QRect frame = SettledFrame(display, program, window);
     EXPECT_TRUE(frame.contains(boxFrame.center()))
         << Place(boxFrame).toStdString() << " over " << Place(frame).toStdString();
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
     Keys(display, answer, 1);
-    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(box)); }));
+    ASSERT_TRUE(
+        PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(box)); }));
 }
 
 #endif
@@ -359,7 +375,7 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
     VirtualDisplay& display = on.display;
     QProcess& program = on.program;
     const unsigned long main = on.main;
-    const QRect mainFrame = SettledFrame(display, main);
+    const QRect mainFrame = SettledFrame(display, program, main);
     EXPECT_EQ(mainFrame.topLeft(), QPoint(0, 0)) << "the title bar with its close box is on the screen";
     EXPECT_TRUE(screen.contains(mainFrame)) << mainFrame.width() << "x" << mainFrame.height();
 
@@ -368,7 +384,7 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
         SCOPED_TRACE(round);
         const unsigned long list = OpenQuotations(display, main, program);
         ASSERT_NE(list, 0UL) << program.readAllStandardError().toStdString();
-        const QRect frame = SettledFrame(display, list);
+        const QRect frame = SettledFrame(display, program, list);
         ASSERT_FALSE(frame.isEmpty());
         EXPECT_TRUE(screen.contains(frame))
             << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
@@ -377,7 +393,8 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
         EXPECT_EQ(frame, first) << frame.x() << "," << frame.y() << " after " << first.x() << ","
                                 << first.y();
         ASSERT_TRUE(SendWindowClose(display.name(), list));
-        ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(list)); }));
+        ASSERT_TRUE(PollFor(
+            display, program, [&] { return !ShownWindows(display).contains(QString::number(list)); }));
     }
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(10000));
@@ -397,16 +414,17 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     VirtualDisplay& display = on.display;
     QProcess& program = on.program;
     const unsigned long main = on.main;
-    const QRect mainFrame = SettledFrame(display, main);
+    const QRect mainFrame = SettledFrame(display, program, main);
     ASSERT_FALSE(mainFrame.isEmpty());
     QList<unsigned long> backdrops;
-    ASSERT_TRUE(PollFor([&] { return !(backdrops = DesktopWindows(display.name())).isEmpty(); }));
+    ASSERT_TRUE(
+        PollFor(display, program, [&] { return !(backdrops = DesktopWindows(display.name())).isEmpty(); }));
     const unsigned long backdrop = backdrops.first();
     EXPECT_EQ(InsideOnScreen(display.name(), backdrop), screen);
 
     const unsigned long list = OpenQuotations(display, main, program);
     ASSERT_NE(list, 0UL) << program.readAllStandardError().toStdString();
-    const QRect listFrame = SettledFrame(display, list);
+    const QRect listFrame = SettledFrame(display, program, list);
     ASSERT_FALSE(listFrame.isEmpty());
     EXPECT_GT(listFrame.top(), mainFrame.bottom()) << listFrame.top() << " below " << mainFrame.bottom();
 
@@ -417,11 +435,13 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
         : QPoint(screen.center().x(), screen.bottom() - 5);
     ASSERT_FALSE(both.contains(beside)) << "no room beside the windows";
     Click(display, beside);
-    EXPECT_TRUE(PollFor([&] { return Above(display, main, backdrop) && Above(display, list, backdrop); }))
-        << "the backdrop came over the program's windows";
+    EXPECT_TRUE(PollFor(display, program, [&] {
+        return Above(display, main, backdrop) && Above(display, list, backdrop);
+    })) << "the backdrop came over the program's windows";
     Click(display, QPoint(mainFrame.center().x(), mainFrame.top() + 5));
-    EXPECT_TRUE(PollFor([&] { return Above(display, main, backdrop) && Above(display, list, main); }))
-        << "the module window went behind the main window";
+    EXPECT_TRUE(PollFor(display, program, [&] {
+        return Above(display, main, backdrop) && Above(display, list, main);
+    })) << "the module window went behind the main window";
 
     // A box raised in the list window opens over it.
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
@@ -431,19 +451,21 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
             QStringLiteral("--name"), QStringLiteral("^Information$")});
     };
     display.xdotool({QStringLiteral("key"), QStringLiteral("alt+l")});
-    if (!PollFor([&] { return !information().isEmpty(); }))
+    if (!PollFor(display, program, [&] { return !information().isEmpty(); }))
         display.xdotool({QStringLiteral("key"), QStringLiteral("space")});
     const unsigned long box = display.waitForWindow(QStringLiteral("^Information$"), program);
     ASSERT_NE(box, 0UL);
-    const QRect boxFrame = SettledFrame(display, box);
+    const QRect boxFrame = SettledFrame(display, program, box);
     EXPECT_TRUE(listFrame.contains(boxFrame.center()))
         << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x" << boxFrame.height();
     EXPECT_TRUE(screen.contains(boxFrame));
     display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(box)); }));
+    ASSERT_TRUE(
+        PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(box)); }));
 
     ASSERT_TRUE(SendWindowClose(display.name(), list));
-    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(list)); }));
+    ASSERT_TRUE(
+        PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(list)); }));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(10000));
 #endif
@@ -482,7 +504,7 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
     VirtualDisplay& display = on.display;
     QProcess& program = on.program;
     const unsigned long main = on.main;
-    ASSERT_FALSE(SettledFrame(display, main).isEmpty());
+    ASSERT_FALSE(SettledFrame(display, program, main).isEmpty());
 
     TakeMenuItem(display, main, {"Datenbanken wiederherstellen", 4, 1});
     const unsigned long backup = display.waitForWindow(QStringLiteral("^Datensicherung"), program);
@@ -490,7 +512,8 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
     ExpectBoxOver(display, program, backup, QStringLiteral("Bestätigung"), "n");
     ExpectBoxOver(display, program, backup, QStringLiteral("Information"), "Return");
     ASSERT_TRUE(SendWindowClose(display.name(), backup));
-    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(backup)); }));
+    ASSERT_TRUE(
+        PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(backup)); }));
 
     TakeMenuItem(display, main, {"Tageslisten", 0, 20});
     const unsigned long daylists = display.waitForWindow(QStringLiteral("^Tageslisten$"), program);
@@ -507,8 +530,126 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
     Keys(display, "alt+u", 1);
     ExpectBoxOver(display, program, daylists, QStringLiteral("Fehler"), "Return");
     ASSERT_TRUE(SendWindowClose(display.name(), daylists));
-    ASSERT_TRUE(PollFor([&] { return !ShownWindows(display).contains(QString::number(daylists)); }));
+    ASSERT_TRUE(PollFor(
+        display, program, [&] { return !ShownWindows(display).contains(QString::number(daylists)); }));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(10000));
+#endif
+}
+
+// A day-list run at 1024 x 768: the box with its result leaves the progress panel's counts in
+// sight, and the panel stays above "Tageslisten" after a click into that window.
+TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen on(QStringLiteral("1024x768x24"));
+    StartAndLogIn(on);
+    if (on.main == 0)
+        return;
+    VirtualDisplay& display = on.display;
+    QProcess& program = on.program;
+    const unsigned long main = on.main;
+    const QRect mainFrame = SettledFrame(display, program, main);
+    ASSERT_FALSE(mainFrame.isEmpty());
+
+    TakeMenuItem(display, main, {"Tageslisten", 0, 20});
+    const unsigned long daylists = display.waitForWindow(QStringLiteral("^Tageslisten$"), program);
+    ASSERT_NE(daylists, 0UL);
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(daylists)});
+    Keys(display, "alt+z", 1);
+    const unsigned long range = display.waitForWindow(QStringLiteral("^Datumsbereich wählen$"), program);
+    ASSERT_NE(range, 0UL);
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(range)});
+    Keys(display, "Return", 1);
+    const unsigned long backup = display.waitForWindow(QStringLiteral("^Bestätigung$"), program);
+    ASSERT_NE(backup, 0UL);
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(backup)});
+    Keys(display, "n", 1);
+
+    const unsigned long result = display.waitForWindow(QStringLiteral("^Information$"), program);
+    ASSERT_NE(result, 0UL);
+    const unsigned long panel = display.waitForWindow(QStringLiteral("^Tageslisten-Erstellung:$"), program);
+    ASSERT_NE(panel, 0UL);
+    const QRect panelFrame = SettledFrame(display, program, panel);
+    const QRect resultFrame = SettledFrame(display, program, result);
+    EXPECT_FALSE(resultFrame.intersects(panelFrame))
+        << Place(resultFrame).toStdString() << " over the counts at " << Place(panelFrame).toStdString();
+    display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(result)});
+    Keys(display, "Return", 1);
+    ASSERT_TRUE(
+        PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(result)); }));
+
+    // A click into the window's lowest grid, away from the panel, then one on the main window.
+    const QRect daylistFrame = SettledFrame(display, program, daylists);
+    const QPoint inside(daylistFrame.left() + 60, daylistFrame.bottom() - 60);
+    ASSERT_FALSE(panelFrame.contains(inside));
+    Click(display, inside);
+    EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
+        << "the panel went behind its window after a click into it";
+    // After a click on the main window a click into the window brings the panel back over it.
+    Click(display, QPoint(mainFrame.center().x(), mainFrame.top() + 5));
+    EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, daylists, main); }))
+        << "the window went behind the main window";
+    Click(display, inside);
+    EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
+        << "the panel stayed behind its window";
+    ASSERT_TRUE(CloseWindow(display, program, daylists));
+    ASSERT_TRUE(SendWindowClose(display.name(), main));
+    EXPECT_TRUE(program.waitForFinished(60000));
+#endif
+}
+
+// The main window maximised at the end comes back maximised for the window manager at the next
+// start with the same settings, and a double click on its title bar restores its normal frame.
+TEST(WindowFramesOnDisplay, MainWindowComesBackMaximised)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    const QRect screen(0, 0, 1024, 768);
+    ProgramOnScreen on(QStringLiteral("1024x768x24"));
+    StartAndLogIn(on);
+    if (on.main == 0)
+        return;
+    VirtualDisplay& display = on.display;
+    const QRect normal = SettledFrame(display, on.program, on.main);
+    ASSERT_FALSE(normal.isEmpty());
+    ASSERT_EQ(ToggleMaximised(display, on.program, on.main).width(), screen.width());
+    ASSERT_TRUE(PollFor(display, on.program, [&] { return MaximisedOnScreen(display.name(), on.main); }));
+    ASSERT_TRUE(SendWindowClose(display.name(), on.main));
+    ASSERT_TRUE(on.program.waitForFinished(60000));
+
+    QProcess again;
+    const KillAtEnd stop{again};
+    ASSERT_TRUE(StartOnDisplay(
+        again, display, on.folders.home.path(), on.folders.windir.path(), on.folders.runtime.path()));
+    const unsigned long login = display.waitForWindow(QStringLiteral("^Anmeldung$"), again);
+    ASSERT_NE(login, 0UL);
+    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(login)});
+    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+        QStringLiteral("Chef\tgeheim123\n")});
+    // A question of this start, if any, is answered; then the main window shows.
+    unsigned long main = 0;
+    ASSERT_TRUE(PollFor(display, again, [&] {
+        const QString found = display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+            QStringLiteral("--name"), QStringLiteral("^(Verimo  .*|Bestätigung)$")});
+        for (const QString& id : found.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (TitleOf(display, id.toULong()).startsWith(QStringLiteral("Verimo  "))) {
+                main = id.toULong();
+                return true;
+            }
+            display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
+            Keys(display, "Return", 1);
+        }
+        return false;
+    }));
+    EXPECT_TRUE(PollFor(display, again, [&] { return MaximisedOnScreen(display.name(), main); }))
+        << "not maximised for the window manager";
+    EXPECT_EQ(SettledFrame(display, again, main).width(), screen.width());
+    EXPECT_EQ(ToggleMaximised(display, again, main), normal) << "the normal frame was lost";
+    ASSERT_TRUE(SendWindowClose(display.name(), main));
+    EXPECT_TRUE(again.waitForFinished(60000));
 #endif
 }

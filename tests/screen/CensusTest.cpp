@@ -264,7 +264,7 @@ TEST_F(CensusOnScreen, EveryWindowOfTheCensusFitsTheScreen)
             QStringList faults;
             entry.open([&](QWidget& window) {
                 QApplication::processEvents();
-                for (const QString& fault : WindowFaults(window))
+                for (const QString& fault : WindowFaults(window, entry.amountColumns))
                     faults << window.objectName() + QStringLiteral(": ") + fault;
                 if (&window != F_TuloMain && !ClosesWithEscape(window))
                     faults << window.objectName() + QStringLiteral(": Esc leaves it open");

@@ -1,5 +1,7 @@
 #include "WindowFaults.h"
 
+#include "platform/db/Field.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/OwnedWindows.h"
 #include "shell/main/Tulomain.h"
 
@@ -25,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 
 #include <algorithm>
 #include <iterator>
@@ -111,16 +114,6 @@ void CheckChildren(const QWidget& parent, QStringList& faults)
             CheckChildren(*tabs->currentWidget(), faults);
         return;
     }
-    // A table the user cannot scroll sideways shows all its columns.
-    if (const auto* table = qobject_cast<const QTableView*>(&parent);
-        table && table->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
-        const QHeaderView* header = table->horizontalHeader();
-        for (int c = 0; c < header->count(); ++c)
-            if (!header->isSectionHidden(c)
-                && header->sectionViewportPosition(c) + header->sectionSize(c) > table->viewport()->width())
-                faults << QStringLiteral("column \"%1\" of %2 outside its view")
-                              .arg(table->model()->headerData(c, Qt::Horizontal).toString(), NameOf(parent));
-    }
     QList<const QWidget*> shown;
     for (const QObject* o : parent.children()) {
         const auto* w = qobject_cast<const QWidget*>(o);
@@ -152,48 +145,123 @@ void CheckChildren(const QWidget& parent, QStringList& faults)
             CheckChildren(*w, faults);
 }
 
-// Lists of a page that take the room the page has left and scroll sideways in it: the tour's
-// services stand beside its objects, whose columns come first.
-const char* const kScrollingPageLists[] = {"GridTourTaetig"};
+// Grids allowed to scroll sideways with their columns (never an amount) partly out of view, and why.
+struct ScrollingGrid {
+    const char* name; // window/grid
+    const char* why;
+};
+const ScrollingGrid kScrollingGrids[] = {
+    {"", ""}, // none now: every grid shows its columns where the window has grown to the screen
+};
 
-// Detail pages fit their window: none is cut at its right edge behind a sideways scroll bar, and
-// the lists on them show all their columns. Each page is looked at; the first is shown again.
-void CheckPagesFit(QWidget& window, QStringList& faults)
+bool MayScroll(const QAbstractItemView& view)
 {
+    const QString name = view.window()->objectName() + QLatin1Char('/') + view.objectName();
+    return view.horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && std::any_of(std::begin(kScrollingGrids), std::end(kScrollingGrids),
+            [&name](const ScrollingGrid& grid) { return name == QLatin1String(grid.name); });
+}
+
+const QHeaderView* ColumnsOf(const QAbstractItemView& view)
+{
+    if (const auto* table = qobject_cast<const QTableView*>(&view))
+        return table->horizontalHeader();
+    if (const auto* tree = qobject_cast<const QTreeView*>(&view); tree && !tree->isHeaderHidden())
+        return tree->header();
+    return nullptr;
+}
+
+// A column of money: a data grid's currency field, or a title the caller names.
+bool IsAmount(const QAbstractItemView& view, int column, const QString& title, const QStringList& amounts)
+{
+    if (amounts.contains(title))
+        return true;
+    const auto* grid = qobject_cast<const DbGrid*>(&view);
+    const Field* field = grid && column < grid->columnCount() ? grid->columnField(column) : nullptr;
+    return field && field->dataType() == ftCurrency;
+}
+
+// Every column of the shown grid ends inside its view and the grid inside the window, unless the
+// grid is one that may scroll sideways and the column is not an amount.
+void CheckColumns(const QAbstractItemView& view, const QWidget& window, const QString& where,
+    const QStringList& amounts, QStringList& faults)
+{
+    const QHeaderView* header = ColumnsOf(view);
+    if (!header || !header->model() || !view.isVisible())
+        return;
+    const int viewRight = view.viewport()->mapTo(&window, QPoint(view.viewport()->width(), 0)).x();
+    const int room
+        = std::min(view.viewport()->width(), view.viewport()->width() - viewRight + window.width());
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
+            continue;
+        const int right = header->sectionPosition(c) + header->sectionSize(c);
+        if (right <= room)
+            continue;
+        const QString title
+            = header->model()->headerData(c, Qt::Horizontal).toString().remove(QLatin1Char('&'));
+        if (MayScroll(view) && !IsAmount(view, c, title, amounts))
+            continue;
+        faults << QStringLiteral("column \"%1\" of %2%3 out of view by %4 px")
+                      .arg(title, NameOf(view), where)
+                      .arg(right - room);
+    }
+}
+
+// Scroll areas whose content may stand partly out of view, and why.
+const ScrollingGrid kScrollingAreas[] = {
+    {"F_RepGen/ScrollBox1", "the edited form's page is as large as the printed page"},
+};
+
+// Content in a scroll area that scrolls sideways (a totals row, a panel) is cut.
+void CheckSidewaysCuts(const QWidget& window, QStringList& faults)
+{
+    const auto listed = [&window](const QScrollArea* area) {
+        const QString name = window.objectName() + QLatin1Char('/') + area->objectName();
+        return std::any_of(std::begin(kScrollingAreas), std::end(kScrollingAreas),
+            [&name](const ScrollingGrid& a) { return name == QLatin1String(a.name); });
+    };
+    for (const QScrollArea* area : window.findChildren<QScrollArea*>())
+        if (area->isVisible() && area->horizontalScrollBar()->maximum() > 0 && !listed(area))
+            faults << QStringLiteral("%1 cut: %2 px out of view")
+                          .arg(NameOf(*area))
+                          .arg(area->horizontalScrollBar()->maximum());
+}
+
+// Every grid of the window, those of each detail page as that page is shown; the first page is
+// shown again.
+void CheckGrids(QWidget& window, const QStringList& amounts, QStringList& faults)
+{
+    QList<const QAbstractItemView*> onPages;
     for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
         auto* pages = qobject_cast<QTabWidget*>(area->widget());
         if (!pages || !area->isVisible())
             continue;
-        if (const int hidden = area->horizontalScrollBar()->maximum(); hidden > 0)
-            faults << QStringLiteral("pages %1 cut: %2 px out of view").arg(NameOf(*pages)).arg(hidden);
         const int shown = pages->currentIndex();
         for (int p = 0; p < pages->count(); ++p) {
             pages->setCurrentIndex(p);
             QApplication::processEvents();
-            for (const QTableView* table : pages->widget(p)->findChildren<QTableView*>()) {
-                if (std::any_of(std::begin(kScrollingPageLists), std::end(kScrollingPageLists),
-                        [table](const char* name) { return table->objectName() == QLatin1String(name); }))
-                    continue;
-                const QHeaderView* header = table->horizontalHeader();
-                for (int c = 0; table->isVisible() && c < header->count(); ++c)
-                    if (!header->isSectionHidden(c)
-                        && header->sectionViewportPosition(c) + header->sectionSize(c)
-                            > table->viewport()->width())
-                        faults << QStringLiteral("column \"%1\" of %2 on page \"%3\" out of view")
-                                      .arg(table->model()->headerData(c, Qt::Horizontal).toString(),
-                                          NameOf(*table), pages->tabText(p));
+            for (const QAbstractItemView* view : pages->widget(p)->findChildren<QAbstractItemView*>()) {
+                onPages << view;
+                CheckColumns(
+                    *view, window, QStringLiteral(" on page \"%1\"").arg(pages->tabText(p)), amounts, faults);
             }
         }
         pages->setCurrentIndex(shown);
+        QApplication::processEvents();
     }
+    for (const QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
+        if (!onPages.contains(view))
+            CheckColumns(*view, window, QString(), amounts, faults);
 }
 
 } // namespace
 
-QStringList WindowFaults(QWidget& window)
+QStringList WindowFaults(QWidget& window, const QStringList& amounts)
 {
     QStringList faults;
-    CheckPagesFit(window, faults);
+    CheckSidewaysCuts(window, faults);
+    CheckGrids(window, amounts, faults);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     if (!screen.contains(window.frameGeometry()))
         faults << QStringLiteral("frame %1,%2 %3x%4 outside the screen")

@@ -2,10 +2,11 @@
 
 // What is wrong with a shown window on the screen: its frame outside the available screen or over
 // the main window's menu and buttons, a control squeezed below its least size, covering or leaving
-// its neighbours, a label printing its shortcut ampersand, a page cut at its right edge or a list
-// of a page with columns out of view.
+// its neighbours, a label printing its shortcut ampersand, content (a page, a totals row) cut behind
+// a sideways scroll bar, or a column of a grid out of view (unless the grid may scroll sideways and
+// the column is no amount; `amounts` names amount columns besides the grids' currency fields).
 #include <QStringList>
 
 class QWidget;
 
-QStringList WindowFaults(QWidget& window);
+QStringList WindowFaults(QWidget& window, const QStringList& amounts = {});

@@ -255,7 +255,7 @@ TEST_F(WindowsOnScreen, EveryWindowOfTheMainMenuFitsTheScreenAndClosesWithEsc)
             boxes->clear();
             if (AnsweredYes(*item))
                 boxes->enqueue(MessageAnswer::Yes);
-            const Opened opened = OpenAndCheck(item, WindowFaults);
+            const Opened opened = OpenAndCheck(item, [](QWidget& w) { return WindowFaults(w); });
             if (it != expected.constEnd()) {
                 EXPECT_EQ(opened.windows.join(QLatin1Char(',')), *it)
                     << "boxes: " << boxes->texts().join(QLatin1Char('|')).toStdString();

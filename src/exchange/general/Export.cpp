@@ -18,6 +18,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/FormPlacement.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -104,11 +106,19 @@ TF_Export::TF_Export(QWidget* parent)
     left->addWidget(group);
     TableList = MakeList(upper, QStringLiteral("TableList"), {QStringLiteral("Tabellen-Name")});
     left->addWidget(TableList, 1);
-    columns->addLayout(left, 2);
+    columns->addLayout(left);
 
     FieldList = MakeList(upper, QStringLiteral("FieldList"),
         {QStringLiteral("Name"), QStringLiteral("Länge"), QStringLiteral("Typ")});
-    columns->addWidget(FieldList, 3);
+    // The field list holds its three columns; the definitions beside it take the rest.
+    FieldList->setColumnWidth(0, 110);
+    FieldList->setColumnWidth(1, 50);
+    FieldList->horizontalHeader()->setMinimumSectionSize(50);
+    FieldList->setMinimumWidth(110 + 50 + 90 + 2 * FieldList->frameWidth()
+        + FieldList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FieldList));
+    TableList->setMinimumWidth(FieldList->minimumWidth() - 90);
+    TableList->setMaximumWidth(FieldList->minimumWidth());
+    columns->addWidget(FieldList);
 
     SplitRight = NewNamed<QSplitter>("SplitRight", Qt::Vertical, upper);
     auto* kopfPanel = new QWidget(SplitRight);
@@ -147,7 +157,7 @@ TF_Export::TF_Export(QWidget* parent)
         {QStringLiteral("ES_Command"), QStringLiteral("Befehl"), 160},
         {QStringLiteral("ES_Format"), QStringLiteral("Formatierung"), 140}});
     satzLayout->addWidget(GridSatz, 1);
-    columns->addWidget(SplitRight, 6);
+    columns->addWidget(SplitRight, 1);
 
     MemoOutput = NewNamed<QPlainTextEdit>("MemoOutput", SplitMain);
     MemoOutput->setReadOnly(true);
@@ -207,6 +217,10 @@ TF_Export::TF_Export(QWidget* parent)
     placement_->storeProperty(SplitRight, QStringLiteral("Sizes"));
     PlaceBelowMainForm(this, 0, 0);
     RbBeweg->setChecked(true);
+    // The definitions' columns in view, the filter at their end too; on a narrow screen their
+    // texts give way.
+    FitWindowToColumnsWhenShown(*this, *GridKopf);
+    FitWindowToColumnsWhenShown(*this, *GridSatz);
 }
 
 TF_Export::~TF_Export()

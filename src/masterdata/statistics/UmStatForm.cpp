@@ -12,7 +12,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -184,8 +186,11 @@ TF_UmStat::TF_UmStat(UmStatGrouping grouping, QWidget* parent)
 
 void TF_UmStat::fitToColumns()
 {
-    const int list = DBGridK->allColumnsWidth();
     const int master = GridObjekt ? GridObjekt->allColumnsWidth() + lists_->handleWidth() : 0;
+    // Where the screen is too narrow for the list, its texts give way to the amount at its end.
+    if (const int room = GridRoomOnScreen(*this) - master; DBGridK->allColumnsWidth() > room)
+        ShareColumnsByContent(*DBGridK, room);
+    const int list = DBGridK->allColumnsWidth();
     const QMargins margins = layout()->contentsMargins();
     const int wanted = margins.left() + master + list + margins.right();
     resize(std::max(width(), std::min(wanted, screen()->availableGeometry().width())), height());

@@ -180,6 +180,8 @@ void TF_Taglist::buildControls()
         g->setContextMenuPolicy(Qt::CustomContextMenu);
     }
     GridTour->setAutoSort(true);
+    // The activities keep every column in view; the tour's texts beside them give way.
+    GridTaetig->setKeepAllColumnsInView(true);
     GridTaetig->onKeyDown = [this](int& key, Qt::KeyboardModifiers mods) {
         if (key == Qt::Key_Delete && (mods & Qt::ControlModifier)) {
             DeleteCurrent(GridTaetig);

@@ -19,6 +19,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
@@ -384,6 +385,35 @@ void TF_Tour::widenForObjectsPage()
         resize(wanted, height());
         WindowFrame::fitOnScreen(*this);
     }
+    // Where the screen is too narrow for every column of the page, the texts of the services,
+    // then those of the objects and the staff, narrow to what they show.
+    auto* split = qobject_cast<QSplitter*>(GridTourObj->parentWidget());
+    const auto least
+        = [](const QWidget* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()).width(); };
+    // What the page's splitter has for the services when the objects, the staff and the buttons
+    // take only what their columns need.
+    const auto servicesRoom = [&] {
+        layout()->activate();
+        int others = 0;
+        for (int i = 0; i < split->count(); ++i)
+            if (split->widget(i) != GridTourTaetig)
+                others += least(split->widget(i)) + split->handleWidth();
+        return split->width() - others;
+    };
+    for (DbGrid* g : {GridTourTaetig, GridTourObj, GridTourPers}) {
+        const int lack = GridTourTaetig->allColumnsWidth() - servicesRoom();
+        if (lack <= 0)
+            break;
+        ShareColumnsByContent(*g, g->allColumnsWidth() - lack);
+        // The grids that keep their columns in view hold the narrower ones as their least width.
+        if (g != GridTourTaetig)
+            g->setKeepAllColumnsInView(true);
+    }
+    QList<int> sizes;
+    const int services = servicesRoom();
+    for (int i = 0; i < split->count(); ++i)
+        sizes << (split->widget(i) == GridTourTaetig ? services : least(split->widget(i)));
+    split->setSizes(sizes);
 }
 
 void TF_Tour::hideEvent(QHideEvent* e)

@@ -136,6 +136,9 @@ TF_QformEdit::TF_QformEdit(QWidget* parent)
     Splitter1->addWidget(DBGridSys);
     Splitter1->addWidget(DBGridUser);
     Splitter1->setStretchFactor(1, 1);
+    // Both lists show their form names whole; the window grows to them.
+    for (DbGrid* grid : {DBGridSys, DBGridUser})
+        grid->setKeepAllColumnsInView(true);
     layout->addWidget(Splitter1, 1);
 
     const auto run = [this](void (TF_QformEdit::*handler)()) {

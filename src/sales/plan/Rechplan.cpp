@@ -11,6 +11,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -115,9 +116,7 @@ void TF_Rechplan::showEvent(QShowEvent* event)
         return;
     fitted_ = true;
     // As wide as the columns: the sums at the right end are what the plan is read for.
-    const QMargins margins = layout()->contentsMargins();
-    const int wide = margins.left() + GridRechplan->allColumnsWidth() + margins.right();
-    resize(std::max(width(), std::min(wide, screen()->availableGeometry().width())), height());
+    FitWindowToColumns(*this, *GridRechplan);
 }
 
 void TF_Rechplan::OpenPlan()

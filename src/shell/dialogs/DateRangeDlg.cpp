@@ -52,6 +52,8 @@ TF_DateRangeDlg::TF_DateRangeDlg(QWidget* parent)
     EditVonDatum->installEventFilter(this);
     EditBisDatum->installEventFilter(this);
     setMinimumSize(380, 138);
+    // As large as its fields need, never the window system's default size.
+    resize(sizeHint().expandedTo(minimumSize()));
     EditVonDatum->setFocus();
 }
 

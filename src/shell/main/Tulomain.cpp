@@ -169,8 +169,9 @@ void TF_TuloMain::FormCreate()
     WindowFrame::placeFrame(*this, QPoint(0, 0));
     OwnedWindows::setMainWindow(this);
     setWindowTitle(QStringLiteral("Verimo  ") + ProgramVersion());
+    // The normal frame first, then the state: a window restored maximised returns to that frame.
     restoringState_ = true;
-    FormStorMain.restoreWindow(*this, FormPlacement::State);
+    FormStorMain.restoreWindow(*this, FormPlacement::AllParts);
     restoringState_ = false;
     AktJahr = QDate::currentDate().year();
     ServiceMode = QCoreApplication::arguments().contains(QStringLiteral("+SM"));
@@ -225,6 +226,7 @@ void TF_TuloMain::closeEvent(QCloseEvent* e)
 {
     QCoreApplication::processEvents();
     WriteSyslog(QStringLiteral("LOGOUT PROGEND"));
+    FormStorMain.saveWindow(*this, FormPlacement::AllParts);
     QMainWindow::closeEvent(e);
     // The program ends with its main window: the splash backdrop and the hidden pre-created
     // windows must not keep the message loop running.
@@ -248,7 +250,7 @@ void TF_TuloMain::changeEvent(QEvent* e)
     QMainWindow::changeEvent(e);
     // Stored as it changes, so that the state survives however the program ends.
     if (e->type() == QEvent::WindowStateChange && !restoringState_)
-        FormStorMain.saveWindow(*this, FormPlacement::State);
+        FormStorMain.saveWindow(*this, FormPlacement::AllParts);
 }
 
 bool TF_TuloMain::event(QEvent* e)

@@ -12,7 +12,6 @@
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/FormPlacement.h"
-#include "platform/ui/window/OverflowScroll.h"
 #include "worktime/entry/Zeiterf.h"
 #include "worktime/entry/ZeiterfParts.h"
 #include "worktime/overview/ZeiterfOverviewWindow.h"
@@ -45,11 +44,14 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     SetUpZeiterfRecords(*TabZeiterf, *zeitarten_, *objekte_);
     source_ = new DataSource(TabZeiterf.get(), this);
 
-    auto* root = new QHBoxLayout(this);
+    // The totals and the buttons stand below both lists, so that a small screen shows them whole.
+    auto* root = new QVBoxLayout(this);
+    auto* lists = new QHBoxLayout;
     GridPersonal = CreateZeiterfStaffGrid(this);
     auto* main = new QVBoxLayout;
-    root->addWidget(GridPersonal);
-    root->addLayout(main, 1);
+    lists->addWidget(GridPersonal);
+    lists->addLayout(main, 1);
+    root->addLayout(lists, 1);
     auto* top = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Zeiterfassung für"), this);
     DateTimePicker1 = CreateZeiterfDayPicker(this);
@@ -69,9 +71,7 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     GridZeiterf->setAutoSort(false);
     main->addWidget(GridZeiterf, 1);
     PanelSummen = new ZeitsumPanel(this);
-    // The sums of every time kind scroll sideways on a small screen, below their three rows.
-    PanelSummen->setMaximumHeight(PanelSummen->minimumSizeHint().height());
-    main->addWidget(OverflowScroll(PanelSummen, Qt::Horizontal, this));
+    root->addWidget(PanelSummen);
     auto* bottom = new QHBoxLayout;
     auto* overview = NewNamed<QGroupBox>("GroupUebersicht", QStringLiteral("Übersicht"), this);
     auto* overviewLayout = new QHBoxLayout(overview);
@@ -85,7 +85,7 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
     bottom->addWidget(overview);
     bottom->addStretch(1);
     bottom->addWidget(btnHelp);
-    main->addLayout(bottom);
+    root->addLayout(bottom);
     connect(btnObjekte, &QPushButton::clicked, this, [] { ShowZeiterfO(true); });
     connect(btnMitarbeiter, &QPushButton::clicked, this, [] { ShowZeiterfP(true); });
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("zeiterfassung.html")); });

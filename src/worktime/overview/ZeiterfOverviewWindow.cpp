@@ -140,6 +140,8 @@ void TF_ZeiterfOverview::buildUi()
         grid->setRowSelect(true);
         grid->setAutoSort(false);
     }
+    // The keys and names stay whole; the records take what is left.
+    GridMaster->setKeepAllColumnsInView(true);
     split->setStretchFactor(1, 1);
     root->addWidget(split, 1);
     connect(masterSource_, &DataSource::currentRowChanged, this, [this] { showTotals(); });

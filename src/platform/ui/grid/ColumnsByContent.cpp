@@ -11,6 +11,7 @@
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -47,6 +48,33 @@ int TextWidth(const DbGrid& grid, int logical, int rows)
     return widest > 0 ? widest + margins : 0;
 }
 
+// Numbers, dates and flags wider than their titles and figures need give up what the grid lacks,
+// each in proportion to what it can spare; amounts and other decimals keep their width.
+void NarrowFiguresByContent(DbGrid& grid, int gridWidth, int rows)
+{
+    int lacking = grid.allColumnsWidth() - gridWidth;
+    if (lacking <= 0)
+        return;
+    std::vector<std::pair<int, int>> spare; // column, what it can give
+    int spareAll = 0;
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const DbGridColumn c = grid.column(i);
+        const Field* f = grid.columnField(i);
+        if (!c.visible || !f || IsText(f) || f->dataType() == ftFloat || f->dataType() == ftCurrency)
+            continue;
+        const int logical = header->logicalIndex(i);
+        const int least = std::max(TitleWidth(*header, logical), TextWidth(grid, logical, rows));
+        if (c.width > least) {
+            spare.emplace_back(i, c.width - least);
+            spareAll += c.width - least;
+        }
+    }
+    lacking = std::min(lacking, spareAll);
+    for (const auto& [index, canGive] : spare)
+        grid.setColumnWidthAt(index, grid.column(index).width - int(qint64(canGive) * lacking / spareAll));
+}
+
 } // namespace
 
 void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
@@ -80,4 +108,5 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
         const int given = left >= lacking ? back : left > 0 ? int(qint64(back) * left / lacking) : 0;
         grid.setColumnWidthAt(c.index, c.least + given);
     }
+    NarrowFiguresByContent(grid, gridWidth, rows);
 }

@@ -5,6 +5,7 @@ class DbGrid;
 // Shares the width a grid may take among its text columns by what they show: each gets the room
 // of its title and of the texts of the grid's first rows (at most `rows`), so that no text there
 // is cut while an empty column takes a title's room only; what is left goes back to the columns
-// that were wider, up to their former width. Columns of numbers, dates and amounts keep their
-// width. The grid may end up wider than `gridWidth` when the texts need it.
+// that were wider, up to their former width. Where the grid is still too wide, numbers and dates
+// narrow to what their titles and figures need; amounts keep their width. The grid may end up
+// wider than `gridWidth` when the texts need it.
 void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows = 100);

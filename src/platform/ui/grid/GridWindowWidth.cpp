@@ -1,5 +1,6 @@
 #include "platform/ui/grid/GridWindowWidth.h"
 
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/WindowFrame.h"
 
@@ -24,9 +25,10 @@ QMargins LayoutMargins(const QWidget& window)
 class WidenOnShow : public QObject
 {
 public:
-    WidenOnShow(QWidget& window, const DbGrid& grid)
+    WidenOnShow(QWidget& window, DbGrid& grid, bool share)
         : QObject(&window)
         , grid_(&grid)
+        , share_(share)
     {
         window.installEventFilter(this);
     }
@@ -35,7 +37,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         if (e->type() == QEvent::Show && watched == parent()) {
-            if (grid_)
+            if (grid_ && share_)
+                FitWindowToColumns(*static_cast<QWidget*>(watched), *grid_);
+            else if (grid_)
                 WidenForColumns(*static_cast<QWidget*>(watched), *grid_);
             deleteLater();
         }
@@ -43,7 +47,8 @@ protected:
     }
 
 private:
-    QPointer<const DbGrid> grid_;
+    QPointer<DbGrid> grid_;
+    bool share_;
 };
 
 } // namespace
@@ -69,7 +74,25 @@ void WidenForColumns(QWidget& window, const DbGrid& grid)
     window.resize(std::max(window.width(), std::min(wanted, room)), window.height());
 }
 
+void FitWindowToColumns(QWidget& window, DbGrid& grid)
+{
+    if (window.layout())
+        window.layout()->activate();
+    const QMargins inside = LayoutMargins(window);
+    const int beside = grid.width() > 0 ? window.width() - grid.width() : inside.left() + inside.right();
+    const int room = GridRoomOnScreen(window) + inside.left() + inside.right() - beside;
+    if (grid.allColumnsWidth() > room)
+        ShareColumnsByContent(grid, room);
+    WidenForColumns(window, grid);
+}
+
 void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid)
 {
-    new WidenOnShow(window, grid);
+    // Only widened: the grid's columns are left as they are.
+    new WidenOnShow(window, const_cast<DbGrid&>(grid), false);
+}
+
+void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid)
+{
+    new WidenOnShow(window, grid, true);
 }

@@ -11,5 +11,10 @@ int GridRoomOnScreen(const QWidget& window);
 // room. A list's amounts stand at its right end; they are what it is for. Never narrows it. What
 // stands beside the grid is measured as the window's layout places it now.
 void WidenForColumns(QWidget& window, const DbGrid& grid);
-// The same once the window is first shown: a grid on a page is placed only then.
+// The same; where the screen is too narrow for the columns, the window grows to the screen and
+// the grid's columns narrow to their content (ShareColumnsByContent), its amounts last.
+void FitWindowToColumns(QWidget& window, DbGrid& grid);
+// The same once the window is first shown, when the grid's tables are open.
+void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid);
+// WidenForColumns once the window is first shown: a grid on a page is placed only then.
 void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid);

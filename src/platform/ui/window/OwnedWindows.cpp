@@ -87,6 +87,36 @@ bool CanOwn(const QWidget* window, const QWidget& dialog)
     return window && window != &dialog && window->isVisible() && !IsPassing(*window);
 }
 
+// A box raised while a tool window (a progress panel) is active belongs to the tool's window: it
+// opens centred there and leaves the panel's counts readable.
+QWidget* OwnerSide(QWidget* window)
+{
+    while (window && window->windowType() == Qt::Tool && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+// Raises the shown tool windows and modeless dialogs that stand over the window, directly or
+// over one of its own windows. A window manager keeps a modal window (a module window run
+// modally) above the modeless ones of its family whatever their stacking, so they are put back.
+void RaiseOwned(const QWidget& window)
+{
+    const QWindow* handle = window.windowHandle();
+    if (!handle)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == &window || !w->isVisible() || w->windowModality() != Qt::NonModal
+            || (type != Qt::Tool && type != Qt::Dialog) || !WindowFrame::hasFrame(*w) || !w->windowHandle())
+            continue;
+        for (const QWindow* up = w->windowHandle()->transientParent(); up; up = up->transientParent())
+            if (up == handle) {
+                w->raise();
+                break;
+            }
+    }
+}
+
 // The window is the other one or one of its own (a parent's window, and so on).
 bool BelongsTo(const QWidget& window, const QWidget& other)
 {
@@ -188,7 +218,7 @@ QWidget* OwnedWindows::ownerOf(const QWidget& dialog)
     // While a modal window is up only it and its own windows take input: one of them raised the
     // dialog, the modal one where the window system has not activated it yet.
     QWidget* modal = QApplication::activeModalWidget();
-    if (QWidget* active = QApplication::activeWindow();
+    if (QWidget* active = OwnerSide(QApplication::activeWindow());
         CanOwn(active, dialog) && (!modal || BelongsTo(*active, *modal)))
         return active;
     if (CanOwn(modal, dialog))
@@ -198,7 +228,7 @@ QWidget* OwnedWindows::ownerOf(const QWidget& dialog)
     shown.removeAll(nullptr);
     for (qsizetype i = shown.size() - 1; i >= 0; --i)
         if (CanOwn(shown[i], dialog) && !qobject_cast<QMessageBox*>(shown[i].data()))
-            return shown[i];
+            return OwnerSide(shown[i]);
     QWidget* main = mainSlot();
     return CanOwn(main, dialog) ? main : nullptr;
 }
@@ -244,6 +274,12 @@ void OwnedWindows::activated(QWidget& window)
     // The last few are enough to find the one below a closed window.
     while (shown.size() > 16)
         shown.removeFirst();
+    RaiseOwned(window);
+}
+
+void OwnedWindows::clicked(QWidget& window)
+{
+    RaiseOwned(window);
 }
 
 QPoint OwnedWindows::centredOver(const QWidget& window, const QWidget& owner)

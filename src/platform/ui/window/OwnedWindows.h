@@ -23,6 +23,7 @@ public:
     // the active window, else the window activated last that is still shown, else the main
     // window; null when none is shown. A box raised right after a modal run or as a window opens,
     // before the window system has told which window is active, so finds the window that raised it.
+    // In place of a tool window (a progress panel) it takes the window the tool belongs to.
     static QWidget* ownerOf(const QWidget& dialog);
     // The frame top left that centres the window's frame on the owner's frame.
     static QPoint centredOver(const QWidget& window, const QWidget& owner);
@@ -37,8 +38,10 @@ public:
     // open over the window that raised them) may cover it.
     static QRect roomBesideMain(const QWidget& window, const QRect& frame, const QRect& area);
 
-    // A window of the program became the active one.
+    // A window of the program became the active one: the tool windows and modeless dialogs that
+    // belong to it are raised over it again, as after a click into it (the window system raised it).
     static void activated(QWidget& window);
+    static void clicked(QWidget& window);
     // Before the window is fitted on the screen as it is shown: its stacking, and a dialog's place.
     static void shown(QWidget& window);
     // A dialog that changes its size before it is framed stays centred.

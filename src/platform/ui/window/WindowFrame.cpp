@@ -212,6 +212,12 @@ protected:
             if (QWidget* window = WindowOf(watched))
                 OwnedWindows::activated(*window);
             break;
+        case QEvent::MouseButtonPress:
+            // Once per click: as the window system hands the press to the window.
+            if (watched->isWindowType())
+                if (QWidget* window = QWidget::find(static_cast<QWindow*>(watched)->winId()))
+                    OwnedWindows::clicked(*window->window());
+            break;
         case QEvent::Expose:
             if (!awaiting_.isEmpty() && watched->isWindowType())
                 exposed(*static_cast<QWindow*>(watched));
