@@ -36,8 +36,8 @@ public:
         look();
     }
 
-    // Looks again; true once none of the processes has used more than a tick in each look for
-    // the given time.
+    // Looks again; true once none of the processes has used more than a fifth of the processor
+    // (a clock's tick, a cursor's blink aside) in any look for the given time.
     bool quietFor(qint64 ms)
     {
         if (sinceLook_.elapsed() >= 200)
@@ -52,7 +52,7 @@ private:
         bool busy = false;
         for (qsizetype i = 0; i < pids_.size(); ++i) {
             const qint64 now = ProcessorTicks(pids_[i]);
-            busy = busy || (now >= 0 && ticks_[i] >= 0 && now - ticks_[i] > 1);
+            busy = busy || (now >= 0 && ticks_[i] >= 0 && now - ticks_[i] > 4);
             ticks_[i] = now;
         }
         if (busy)

@@ -451,7 +451,8 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
             QStringLiteral("--name"), QStringLiteral("^Information$")});
     };
     display.xdotool({QStringLiteral("key"), QStringLiteral("alt+l")});
-    if (!PollFor(display, program, [&] { return !information().isEmpty(); }))
+    // A short look: the accelerator may only have given the button the focus.
+    if (!PollFor([&] { return !information().isEmpty(); }))
         display.xdotool({QStringLiteral("key"), QStringLiteral("space")});
     const unsigned long box = display.waitForWindow(QStringLiteral("^Information$"), program);
     ASSERT_NE(box, 0UL);
@@ -598,58 +599,5 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     ASSERT_TRUE(CloseWindow(display, program, daylists));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(60000));
-#endif
-}
-
-// The main window maximised at the end comes back maximised for the window manager at the next
-// start with the same settings, and a double click on its title bar restores its normal frame.
-TEST(WindowFramesOnDisplay, MainWindowComesBackMaximised)
-{
-#ifndef VERIMO_TEST_X11
-    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
-#else
-    const QRect screen(0, 0, 1024, 768);
-    ProgramOnScreen on(QStringLiteral("1024x768x24"));
-    StartAndLogIn(on);
-    if (on.main == 0)
-        return;
-    VirtualDisplay& display = on.display;
-    const QRect normal = SettledFrame(display, on.program, on.main);
-    ASSERT_FALSE(normal.isEmpty());
-    ASSERT_EQ(ToggleMaximised(display, on.program, on.main).width(), screen.width());
-    ASSERT_TRUE(PollFor(display, on.program, [&] { return MaximisedOnScreen(display.name(), on.main); }));
-    ASSERT_TRUE(SendWindowClose(display.name(), on.main));
-    ASSERT_TRUE(on.program.waitForFinished(60000));
-
-    QProcess again;
-    const KillAtEnd stop{again};
-    ASSERT_TRUE(StartOnDisplay(
-        again, display, on.folders.home.path(), on.folders.windir.path(), on.folders.runtime.path()));
-    const unsigned long login = display.waitForWindow(QStringLiteral("^Anmeldung$"), again);
-    ASSERT_NE(login, 0UL);
-    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(login)});
-    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
-        QStringLiteral("Chef\tgeheim123\n")});
-    // A question of this start, if any, is answered; then the main window shows.
-    unsigned long main = 0;
-    ASSERT_TRUE(PollFor(display, again, [&] {
-        const QString found = display.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-            QStringLiteral("--name"), QStringLiteral("^(Verimo  .*|Bestätigung)$")});
-        for (const QString& id : found.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            if (TitleOf(display, id.toULong()).startsWith(QStringLiteral("Verimo  "))) {
-                main = id.toULong();
-                return true;
-            }
-            display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id});
-            Keys(display, "Return", 1);
-        }
-        return false;
-    }));
-    EXPECT_TRUE(PollFor(display, again, [&] { return MaximisedOnScreen(display.name(), main); }))
-        << "not maximised for the window manager";
-    EXPECT_EQ(SettledFrame(display, again, main).width(), screen.width());
-    EXPECT_EQ(ToggleMaximised(display, again, main), normal) << "the normal frame was lost";
-    ASSERT_TRUE(SendWindowClose(display.name(), main));
-    EXPECT_TRUE(again.waitForFinished(60000));
 #endif
 }

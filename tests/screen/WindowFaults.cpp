@@ -151,7 +151,9 @@ struct ScrollingGrid {
     const char* why;
 };
 const ScrollingGrid kScrollingGrids[] = {
-    {"", ""}, // none now: every grid shows its columns where the window has grown to the screen
+    {"F_DefRg/GridList",
+        "at 1024 px the days of two years keep their width beside it, so that every day and its "
+        "mark stay readable; its dates scroll"},
 };
 
 bool MayScroll(const QAbstractItemView& view)

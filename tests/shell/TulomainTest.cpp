@@ -126,8 +126,9 @@ TEST(MainWindowState, IsKeptInItsSectionAndComesBackAtTheNextStart)
         FreeMainWindow();
         const QSettings ini(dir.file(QStringLiteral("VRPlan01.ini")), QSettings::IniFormat);
         EXPECT_EQ(ini.value(QStringLiteral("Main/State")).toInt(), c.stored) << c.stored;
-        // Only the state: the place stays the start-up's.
-        EXPECT_FALSE(ini.contains(QStringLiteral("Main/Left")));
+        // The normal frame beside the state: a maximised window returns to it.
+        for (const char* key : {"Main/Left", "Main/Top", "Main/Width"})
+            EXPECT_TRUE(ini.contains(QString::fromLatin1(key))) << key;
 
         ASSERT_TRUE(CreateMainWindow(false, nullptr));
         EXPECT_EQ(F_TuloMain->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized), c.restored)

@@ -3,7 +3,6 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "platform/ui/DbAction.h"
-#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/window/FormPlacement.h"
 
@@ -12,10 +11,8 @@
 #include <QColor>
 #include <QEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -80,8 +77,12 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     GridDays->setSelectionMode(QAbstractItemView::NoSelection);
     // Days just wide enough for two digits: the list keeps room beside them on a screen 1024
     // pixels wide.
+    GridDays->horizontalHeader()->setMinimumSectionSize(kDefRgDayWidth);
     GridDays->setTextElideMode(Qt::ElideNone);
-    sizeDays(kDefRgMonthWidth, kDefRgDayWidth);
+    GridDays->setColumnWidth(0, kDefRgMonthWidth);
+    for (int c = 1; c < kRgGridColumns; ++c)
+        GridDays->setColumnWidth(c, kDefRgDayWidth);
+    GridDays->setFixedSize(kDefRgMonthWidth + 31 * kDefRgDayWidth + 4, kRgGridRows * kDefRgRowHeight + 4);
     GridDays->viewport()->installEventFilter(this);
     GridDays->setMouseTracking(false);
 
@@ -146,51 +147,13 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     int listWidth = GridList->frameWidth() * 2 + GridList->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < GridList->columnCount(); ++c)
         listWidth += GridList->columnWidth(c);
-    // On a narrow screen the days and the list's columns take only what their texts need, so
-    // that the whole list stands beside the days.
-    const bool narrow = GridDays->width() + top->spacing() + listWidth > GridRoomOnScreen(*this);
-    if (narrow) {
-        QFont bold = GridDays->font();
-        bold.setBold(true);
-        bold.setPointSize(8);
-        const QFontMetrics cells(bold);
-        int month = 0;
-        for (int m = 1; m <= 12; ++m)
-            month = qMax(month, cells.horizontalAdvance(QLocale(QLocale::German).standaloneMonthName(m)));
-        // The list in the days' size of type.
-        QFont small = GridList->font();
-        small.setPointSize(8);
-        GridList->setFont(small);
-        const QFontMetrics texts(small);
-        for (int c = 0; c < GridList->columnCount(); ++c) {
-            const int title = texts.horizontalAdvance(GridList->item(0, c)->text()) + 6;
-            const int value
-                = texts.horizontalAdvance(c == 0 ? QStringLiteral("000") : QStringLiteral("00.00.0000")) + 6;
-            listWidth += qMax(title, value) - GridList->columnWidth(c);
-            GridList->setColumnWidth(c, qMax(title, value));
-        }
-        // The days share what the list leaves, each at least as wide as its two digits.
-        const int days = GridRoomOnScreen(*this) - top->spacing() - listWidth - (month + 8) - 4;
-        sizeDays(
-            month + 8, qBound(cells.horizontalAdvance(QStringLiteral("00")) + 2, days / 31, kDefRgDayWidth));
-    }
     const QMargins margins = layout->contentsMargins();
-    // There the help text wraps to the list's width.
-    const int sideWidth = narrow ? listWidth : qMax(listWidth, LabelHelp->sizeHint().width());
+    const int sideWidth = qMax(listWidth, LabelHelp->sizeHint().width());
     LabelHelp->setWordWrap(true);
     resize(margins.left() + GridDays->width() + top->spacing() + sideWidth + margins.right(),
         sizeHint().height());
     FormPlacement(QStringLiteral("VRPlan01.ini"), QStringLiteral("RgTermin")).restoreWindow(*this);
     RedrawGrids();
-}
-
-void TF_DefRg::sizeDays(int monthWidth, int dayWidth)
-{
-    GridDays->horizontalHeader()->setMinimumSectionSize(dayWidth);
-    GridDays->setColumnWidth(0, monthWidth);
-    for (int c = 1; c < kRgGridColumns; ++c)
-        GridDays->setColumnWidth(c, dayWidth);
-    GridDays->setFixedSize(monthWidth + 31 * dayWidth + 4, kRgGridRows * kDefRgRowHeight + 4);
 }
 
 void TF_DefRg::done(int result)

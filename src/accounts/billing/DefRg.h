@@ -46,8 +46,6 @@ protected:
     void done(int result) override;
 
 private:
-    // The columns of the days: the month names and the days of the month.
-    void sizeDays(int monthWidth, int dayWidth);
     void paintDayCell(int column, int row);
     void writeListRow(int index);
     void showSelectedRow();
