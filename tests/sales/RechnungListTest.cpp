@@ -7,6 +7,7 @@
 #include "support/WidgetFind.h"
 
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -133,6 +134,34 @@ TEST_F(RechnungListTest, DruckenBooksMarkedInvoicesWithFinalNumbersAndPrintsThem
     EXPECT_EQ(counter(), 4);
     EXPECT_NEAR(kundenUmsatz(20), 357.0, 0.005);
     EXPECT_EQ(printed.size(), 3);
+}
+
+// On a small screen the button column is narrow: while invoices print, the panel with their
+// counts and "Druck abbrechen" shows every text whole, inside the window.
+TEST_F(RechnungListTest, ThePrintPanelShowsItsCountsWholeOnASmallWindow)
+{
+    addInvoice(1, 1, 10, d(10, 4, 2024));
+    mark(1);
+    TF_Rechnung& w = window();
+    w.resize(760, 560);
+    QStringList cut;
+    bool seen = false;
+    SetReportOutputHandler([&](Report&, bool) {
+        seen = w.PanelPrint->isVisible();
+        if (!w.rect().contains(QRect(w.PanelPrint->mapTo(&w, QPoint(0, 0)), w.PanelPrint->size())))
+            cut << QStringLiteral("panel outside the window");
+        for (QLabel* label : w.PanelPrint->findChildren<QLabel*>())
+            if (label->isVisibleTo(w.PanelPrint)
+                && label->width() < label->fontMetrics().horizontalAdvance(label->text()))
+                cut << label->text();
+        if (w.btnCancelPrint->width() < w.btnCancelPrint->sizeHint().width())
+            cut << w.btnCancelPrint->text();
+    });
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // print; no backup
+    w.btnDrucken->click();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'|').toStdString();
+    EXPECT_FALSE(w.PanelPrint->isVisible());
 }
 
 TEST_F(RechnungListTest, AFailedBookingReportsAndLeavesTheInvoiceUnbookedAndUnprinted)

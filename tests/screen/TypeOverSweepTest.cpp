@@ -198,11 +198,25 @@ void DropTyped(DbEdit* edit, Table* t)
     });
 }
 
+// The keyboard taken from an edit: leaving it may open what its leave handler opens (the
+// description's editor after the sales price), which the sweep closes unchanged.
+void Leave(DbEdit* e)
+{
+    if (!e->hasFocus())
+        return;
+    const bool was = typingOver;
+    typedIn = e->window();
+    typingOver = true;
+    // To the window itself, so a window the leave handler opens gives the keyboard back there.
+    e->window()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    typingOver = was;
+}
+
 // The keyboard into the edit as the user gives it: Tab (the value selected) or a click.
 bool Enter(DbEdit* e, bool byClick)
 {
-    if (e->hasFocus())
-        e->clearFocus();
+    Leave(e);
     if (byClick)
         QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(2, e->height() / 2));
     else
@@ -349,7 +363,8 @@ bool PutByClick(QWidget* window, const std::function<bool()>& click, const QStri
     }
     const Field* f = t->findField(fieldName);
     const QString now = f ? f->displayText() : QString();
-    if (now != expected) {
+    // A field whose leave handler opened a window may still show its edit text when clicked.
+    if (now != expected && (!f || f->text() != expected)) {
         sweep.wrong << way + QStringLiteral(" holds \"") + now + QStringLiteral("\", not \"") + expected
                 + QStringLiteral("\" (typed \"") + seen + QStringLiteral("\")");
         return false;
@@ -373,8 +388,7 @@ void ClickInsideEdit(QWidget* window, DbEdit* e, const FieldKind& kind, const QS
             return;
         boxes->clear();
         QApplication::setActiveWindow(window);
-        if (edit->hasFocus())
-            edit->clearFocus();
+        Leave(edit);
         QApplication::processEvents();
         const QString shown = edit->displayText();
         const std::vector<int> places = ClickPlaces(shown, date);
@@ -517,8 +531,7 @@ void TypeOverPage(QWidget* window, Sweep& sweep, std::set<QString>& done, Scoped
         QApplication::setActiveWindow(window);
         // The previous Tab may have brought the keyboard here before the value was stored: it
         // comes in anew, as a Tab into a stored value.
-        if (e->hasFocus())
-            e->clearFocus();
+        Leave(e);
         e->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         if (!e->hasFocus())

@@ -24,6 +24,7 @@
 #include "shell/main/Tulomain.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -32,6 +33,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -112,7 +115,12 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
     side->addWidget(cbKopieVermerk);
     side->addStretch(1);
 
-    PanelPrint = NewNamed<QWidget>("PanelPrint", SidePanel);
+    // The print panel stands over the foot of the button column, as wide as its texts need: laid
+    // into the narrow column, its counts and its button were cut on a small screen.
+    auto* printFrame = NewNamed<QFrame>("PanelPrint", this);
+    printFrame->setFrameShape(QFrame::StyledPanel);
+    printFrame->setAutoFillBackground(true);
+    PanelPrint = printFrame;
     auto* printLayout = new QVBoxLayout(PanelPrint);
     printLayout->addWidget(new QLabel(QStringLiteral("Rechnungsdruck"), PanelPrint));
     LabelPrinted = NewNamed<QLabel>("LabelPrinted", PanelPrint);
@@ -129,7 +137,6 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
     btnCancelPrint = NewNamed<QPushButton>("btnCancelPrint", QStringLiteral("Druck abbrechen"), PanelPrint);
     printLayout->addWidget(btnCancelPrint);
     PanelPrint->hide();
-    side->addWidget(PanelPrint);
 
     waitTimer_ = new QTimer(this);
     waitTimer_->setInterval(1000);
@@ -152,6 +159,25 @@ TF_Rechnung::TF_Rechnung(QWidget* parent)
 }
 
 TF_Rechnung::~TF_Rechnung() = default;
+
+void TF_Rechnung::placePrintPanel()
+{
+    if (!PanelPrint->isVisible())
+        return;
+    PanelPrint->adjustSize();
+    const QRect column(SidePanel->mapTo(this, QPoint(0, 0)), SidePanel->size());
+    const int width = std::min(PanelPrint->width(), this->width());
+    PanelPrint->resize(width, PanelPrint->height());
+    PanelPrint->move(
+        std::max(0, column.right() + 1 - width), std::max(0, column.bottom() + 1 - PanelPrint->height()));
+    PanelPrint->raise();
+}
+
+void TF_Rechnung::resizeEvent(QResizeEvent* event)
+{
+    DocumentListWindow::resizeEvent(event);
+    placePrintPanel();
+}
 
 QColor TF_Rechnung::HeaderRowColor(int buchung)
 {

@@ -70,8 +70,11 @@ public:
 protected:
     void fillPopupMenu(QMenu& menu, bool marking) override;
 
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void applyRights();
+    void placePrintPanel(); // after the panel is shown or its content changes
     void printPause(bool shown);
     // Sort of a booking or print run: object numbers stay, anything else by customer number.
     QString sortForRun();

@@ -68,11 +68,13 @@ void TF_Rechnung::printPause(bool shown)
     pauseLeft_ = wait;
     LabelWait->setText(QString::number(pauseLeft_));
     PanelWait->setVisible(shown);
+    placePrintPanel();
     waitTimer_->start();
     while (pauseLeft_ > 0 && !cancel_)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     waitTimer_->stop();
     PanelWait->hide();
+    placePrintPanel();
 }
 
 bool TF_Rechnung::BookMarkedRechnungen()
@@ -136,6 +138,7 @@ void TF_Rechnung::PrintMarkedRechnungen()
     showCounter(QString());
     PanelPrint->show();
     LabelPrinted->setText(QStringLiteral("%1 von %2 Rechnungen gedruckt").arg(printed).arg(marked));
+    placePrintPanel();
     const QString sortBefore = sortForRun();
     cancel_ = false;
     for (const QVariant& key : markedKeys()) {
@@ -146,6 +149,7 @@ void TF_Rechnung::PrintMarkedRechnungen()
         while (left > 0) {
             LabelCopy->setText(
                 QStringLiteral("Kopie %1 von %2 wird gedruckt").arg(copies - left + 1).arg(copies));
+            placePrintPanel();
             const QString layout = PrintFormPath(printVariant());
             const int id = RowValue::Int(*h, "R_ID");
             if (!RunDbAction([&] {
