@@ -18,9 +18,9 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
-#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "shell/main/Tulomain.h"
 
