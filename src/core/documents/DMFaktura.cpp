@@ -109,7 +109,7 @@ void calcQuotationLine(Table& lines, const Table& header)
 
 } // namespace
 
-void GetDocMwstRates(Table& header, double& rate0, double& rate1, double& rate2)
+TDateTime GetDocMwstDate(Table& header)
 {
     QDate date = Date(header, "R_DatumDruck"); // invalid (no date) counts as before 2000
     if (!date.isValid() || date < kEuroEra) {
@@ -117,7 +117,12 @@ void GetDocMwstRates(Table& header, double& rate0, double& rate1, double& rate2)
         if (!date.isValid())
             date = QDate::currentDate();
     }
-    GetMwstSaetze(rate0, rate1, rate2, DateValueFromDate(date));
+    return DateValueFromDate(date);
+}
+
+void GetDocMwstRates(Table& header, double& rate0, double& rate1, double& rate2)
+{
+    GetMwstSaetze(rate0, rate1, rate2, GetDocMwstDate(header));
 }
 
 void CalcDocLine(Table& lines, Table& header)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/DateValue.h"
+
 class Table;
 
 // Money of the business documents: line amounts, subtotal lines and the document's net and VAT
@@ -47,6 +49,8 @@ bool DocTotalsFollowLines(const Table& lines);
 
 // The rates of keys 0, 1 and 2 on the document date: R_DatumDruck, or R_DatumErstell (today
 // when null) when that is before 01.01.2000.
+// The date a document's VAT rates are taken on: its print date, else its creation date, else today.
+TDateTime GetDocMwstDate(Table& header);
 void GetDocMwstRates(Table& header, double& rate0, double& rate1, double& rate2);
 
 // Change of S_PosArt to a text, subtotal or page-break line: quantity, price, rate and key go to

@@ -8,15 +8,8 @@
 #include "platform/db/StoredValue.h"
 #include "platform/db/Table.h"
 
-#include <cmath>
-
 namespace
 {
-
-bool SameRate(double a, double b)
-{
-    return std::fabs(a - b) < 0.001;
-}
 
 void SetKey(Table& lines, int key)
 {
@@ -31,16 +24,8 @@ void SetLineVatKeyByTypedRate(Table& lines, Table& header, const QString& typed)
     Field* rateField = lines.fieldByName(QStringLiteral("S_Mwst"));
     const QVariant value
         = ToFieldValue(rateField->dataType(), rateField->size(), typed, rateField->fieldName());
-    double rates[3] = {0, 0, 0};
-    GetDocMwstRates(header, rates[0], rates[1], rates[2]);
-    const double rate = value.toDouble();
-    for (const int key : {1, 2})
-        if (!value.isNull() && SameRate(rate, rates[key])) {
-            SetKey(lines, key);
-            return;
-        }
-    // Key 0's rate is not compared: whatever matches neither key is billed, and then shown, at key 0.
-    SetKey(lines, 0);
+    // Whatever matches neither key is billed, and then shown, at key 0.
+    SetKey(lines, value.isNull() ? 0 : GetMwstCode(value.toDouble(), GetDocMwstDate(header)));
 }
 
 void SetLineVatKeyTyped(Table& lines, const QString& typed)
