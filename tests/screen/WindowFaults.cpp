@@ -30,6 +30,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <utility>
 
@@ -150,11 +151,7 @@ struct ScrollingGrid {
     const char* name; // window/grid
     const char* why;
 };
-const ScrollingGrid kScrollingGrids[] = {
-    {"F_DefRg/GridList",
-        "at 1024 px the days of two years keep their width beside it, so that every day and its "
-        "mark stay readable; its dates scroll"},
-};
+const std::array<ScrollingGrid, 0> kScrollingGrids{};
 
 bool MayScroll(const QAbstractItemView& view)
 {

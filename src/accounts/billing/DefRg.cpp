@@ -4,6 +4,7 @@
 #include "core/base/CommonWindow.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/FormPlacement.h"
 
 #include <QApplication>
@@ -28,9 +29,9 @@ namespace
 constexpr int kDefRgListRows = 120;
 constexpr int kDefRgRowHeight = 19;
 constexpr int kDefRgMonthWidth = 90;
-constexpr int kDefRgDayWidth = 22;
-// Below this the list scrolls its columns sideways; its help text wraps to its width.
-constexpr int kDefRgLeastListWidth = 200;
+constexpr int kDefRgDayWidth = 24;
+// The list shows its title row and this many periods at least.
+constexpr int kDefRgLeastListRows = 4;
 
 // Windows colour values 0x00BBGGRR of periods 1..12, repeated.
 constexpr std::array<unsigned, 12> kDefRgPeriodColors = {0xFFFFE9, 0xD9FFD9, 0xFFD9D9, 0xC9FFFF, 0xFFEEE9,
@@ -75,8 +76,6 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     GridDays->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridDays->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridDays->setSelectionMode(QAbstractItemView::NoSelection);
-    // Days just wide enough for two digits: the list keeps room beside them on a screen 1024
-    // pixels wide.
     GridDays->horizontalHeader()->setMinimumSectionSize(kDefRgDayWidth);
     GridDays->setTextElideMode(Qt::ElideNone);
     GridDays->setColumnWidth(0, kDefRgMonthWidth);
@@ -101,7 +100,6 @@ TF_DefRg::TF_DefRg(QWidget* parent)
         GridList->setColumnWidth(c, qMax(GridList->columnWidth(c), title));
     }
     connect(GridList, &QTableWidget::cellClicked, this, [this](int row, int) { ListRowClicked(row); });
-    GridList->setMinimumWidth(kDefRgLeastListWidth);
 
     LabelHelp = NewNamed<QLabel>("LabelHelp", this);
     LabelHelp->setText(QStringLiteral(
@@ -126,32 +124,48 @@ TF_DefRg::TF_DefRg(QWidget* parent)
     connect(btnOk, &QPushButton::clicked, this, &TF_DefRg::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(GridList, 1);
-    side->addWidget(LabelHelp);
+    // The help text wraps beside the days; the list stands under them with all its columns, so
+    // that the window fits a screen 1024 pixels wide below the main window's buttons.
+    LabelHelp->setWordWrap(true);
+    // Its least height is not what one word per line would take: the days beside it are taller.
+    LabelHelp->setMinimumSize(
+        LabelHelp->fontMetrics().averageCharWidth() * 20, LabelHelp->fontMetrics().height());
     auto* top = new QHBoxLayout;
     top->addWidget(GridDays, 0, Qt::AlignTop);
-    top->addLayout(side, 1);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnClearAll, btnDelete, btnRedraw})
-        buttons->addWidget(b);
-    buttons->addStretch(1);
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addLayout(buttons);
+    top->addWidget(LabelHelp, 1, Qt::AlignTop);
 
-    // Wide enough for all the list's columns and the help text in its lines, where the screen has
-    // the room.
     int listWidth = GridList->frameWidth() * 2 + GridList->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < GridList->columnCount(); ++c)
         listWidth += GridList->columnWidth(c);
+    GridList->setFixedWidth(listWidth);
+    GridList->setMinimumHeight(GridList->frameWidth() * 2 + (kDefRgLeastListRows + 1) * kDefRgRowHeight);
+    auto* edits = new QHBoxLayout;
+    for (QPushButton* b : {btnClearAll, btnDelete, btnRedraw})
+        edits->addWidget(b);
+    edits->addStretch(1);
+    auto* closing = new QHBoxLayout;
+    closing->addStretch(1);
+    closing->addWidget(btnOk);
+    closing->addWidget(btnCancel);
+    auto* buttons = new QVBoxLayout;
+    buttons->addLayout(edits);
+    buttons->addStretch(1);
+    buttons->addLayout(closing);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(GridList);
+    bottom->addLayout(buttons, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(bottom, 1);
+    // As wide as the help text in its lines and high enough for a year of periods, where the
+    // screen has the room.
     const QMargins margins = layout->contentsMargins();
-    const int sideWidth = qMax(listWidth, LabelHelp->sizeHint().width());
-    LabelHelp->setWordWrap(true);
-    resize(margins.left() + GridDays->width() + top->spacing() + sideWidth + margins.right(),
-        sizeHint().height());
+    const int wide = margins.left() + GridDays->width() + top->spacing()
+        + LabelHelp->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0, LabelHelp->text()).width()
+        + margins.right();
+    resize(qMin(wide, GridRoomOnScreen(*this) + margins.left() + margins.right()),
+        minimumSizeHint().height() + 7 * kDefRgRowHeight);
     FormPlacement(QStringLiteral("VRPlan01.ini"), QStringLiteral("RgTermin")).restoreWindow(*this);
     RedrawGrids();
 }
