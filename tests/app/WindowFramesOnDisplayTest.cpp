@@ -580,7 +580,8 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
 }
 
 // A day-list run at 1024 x 768: the box with its result leaves the progress panel's counts in
-// sight, and the panel stays above "Tageslisten" after a click into that window.
+// sight, and the panel stays above "Tageslisten" after a click into that window and after one on
+// the main window's title bar.
 TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
 {
 #ifndef VERIMO_TEST_X11
@@ -630,10 +631,12 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     Click(display, inside);
     EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
         << "the panel went behind its window after a click into it";
-    // After a click on the main window a click into the window brings the panel back over it.
+    // A click on the main window's title bar raises the window manager's family of windows; the
+    // panel stays over its window, also after the next click into it.
     Click(display, QPoint(mainFrame.center().x(), mainFrame.top() + 5));
-    EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, daylists, main); }))
-        << "the window went behind the main window";
+    EXPECT_TRUE(PollFor(display, program, [&] {
+        return Above(display, daylists, main) && Above(display, panel, daylists);
+    })) << "the panel went behind its window after a click on the main window's title bar";
     Click(display, inside);
     EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
         << "the panel stayed behind its window";

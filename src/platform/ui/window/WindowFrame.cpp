@@ -418,6 +418,7 @@ void WindowFrame::fitOnScreen(QWidget& window)
 void WindowFrame::keepWindowsOnScreen()
 {
     AppEventFilter<OnScreenKeeper>();
+    OwnedWindows::followWindowManager();
 }
 
 void WindowFrame::setAssumedMargins(const QMargins& margins)
