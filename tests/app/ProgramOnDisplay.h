@@ -146,24 +146,33 @@ struct KillAtEnd {
     }
 };
 
+// Whether the program was started on its folder before: a later start remembers the user's name
+// and asks no first start's question.
+enum class Start { First, Later };
+
 // Logs the master user Chef in and answers the first start's question (either answer will do);
-// the main window, 0 when it did not appear.
-inline unsigned long LogIn(const VirtualDisplay& display, const QProcess& program)
+// the main window, 0 when it did not appear. On a later start the remembered name stands and the
+// password has the keyboard.
+inline unsigned long LogIn(const VirtualDisplay& display, const QProcess& program, Start start = Start::First)
 {
     const unsigned long login = display.waitForWindow(QStringLiteral("^Anmeldung$"), program);
     if (login == 0)
         return 0;
     display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(login)});
-    display.xdotool(
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Chef")});
-    display.xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    if (start == Start::First) {
+        display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+            QStringLiteral("Chef")});
+        display.xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    }
     display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
         QStringLiteral("geheim123")});
     display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    const unsigned long question = display.waitForWindow(QStringLiteral("^Bestätigung$"), program);
-    if (question == 0)
-        return 0;
-    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(question)});
-    display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    if (start == Start::First) {
+        const unsigned long question = display.waitForWindow(QStringLiteral("^Bestätigung$"), program);
+        if (question == 0)
+            return 0;
+        display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(question)});
+        display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    }
     return display.waitForWindow(QStringLiteral("^Verimo  "), program);
 }

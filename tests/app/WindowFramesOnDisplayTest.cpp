@@ -490,6 +490,47 @@ TEST(WindowFramesOnDisplay, MenuWindowsStayClearOfTheMainWindowAt1024x768)
 #endif
 }
 
+// The main window maximised with a double click on its title bar, the program ended by its close
+// box and started again on the same folders: the window manager shows it maximised, and a double
+// click on its title bar gives back the frame it had before it was maximised.
+TEST(WindowFramesOnDisplay, MainWindowComesBackMaximisedAfterARestart)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    const QRect screen(0, 0, 1024, 768);
+    ProgramOnScreen on(QStringLiteral("1024x768x24"));
+    StartAndLogIn(on);
+    if (on.main == 0)
+        return;
+    VirtualDisplay& display = on.display;
+    const QRect normal = SettledFrame(display, on.program, on.main);
+    ASSERT_FALSE(normal.isEmpty());
+    const QRect maximised = ToggleMaximised(display, on.program, on.main);
+    ASSERT_EQ(maximised.width(), screen.width()) << Place(maximised).toStdString();
+    ASSERT_TRUE(MaximisedOnScreen(display.name(), on.main));
+    ASSERT_TRUE(SendWindowClose(display.name(), on.main));
+    ASSERT_TRUE(on.program.waitForFinished(60000));
+    ASSERT_EQ(on.program.exitCode(), 0);
+
+    const TempDir runtime;
+    QProcess again;
+    const KillAtEnd stop{again};
+    ASSERT_TRUE(
+        StartOnDisplay(again, display, on.folders.home.path(), on.folders.windir.path(), runtime.path()));
+    const unsigned long main = LogIn(display, again, Start::Later);
+    ASSERT_NE(main, 0UL) << again.readAllStandardError().toStdString();
+    EXPECT_TRUE(PollFor(display, again, [&] { return MaximisedOnScreen(display.name(), main); }))
+        << "the window manager does not keep the main window maximised";
+    EXPECT_EQ(SettledFrame(display, again, main), maximised);
+    const QRect restored = ToggleMaximised(display, again, main);
+    EXPECT_FALSE(MaximisedOnScreen(display.name(), main));
+    EXPECT_EQ(restored, normal) << Place(restored).toStdString() << " after " << Place(normal).toStdString();
+    ASSERT_TRUE(SendWindowClose(display.name(), main));
+    EXPECT_TRUE(again.waitForFinished(60000));
+#endif
+}
+
 // Boxes raised after a run open over the window that raised it: the restore question and the next
 // box over "Datensicherung", the day-list generation's backup question and its count after the
 // date choice and the run, and the print command's box over "Tageslisten".
@@ -539,7 +580,8 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
 }
 
 // A day-list run at 1024 x 768: the box with its result leaves the progress panel's counts in
-// sight, and the panel stays above "Tageslisten" after a click into that window.
+// sight, and the panel stays above "Tageslisten" after a click into that window and after one on
+// the main window's title bar.
 TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
 {
 #ifndef VERIMO_TEST_X11
@@ -589,10 +631,12 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     Click(display, inside);
     EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
         << "the panel went behind its window after a click into it";
-    // After a click on the main window a click into the window brings the panel back over it.
+    // A click on the main window's title bar raises the window manager's family of windows; the
+    // panel stays over its window, also after the next click into it.
     Click(display, QPoint(mainFrame.center().x(), mainFrame.top() + 5));
-    EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, daylists, main); }))
-        << "the window went behind the main window";
+    EXPECT_TRUE(PollFor(display, program, [&] {
+        return Above(display, daylists, main) && Above(display, panel, daylists);
+    })) << "the panel went behind its window after a click on the main window's title bar";
     Click(display, inside);
     EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
         << "the panel stayed behind its window";

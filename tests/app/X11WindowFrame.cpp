@@ -114,6 +114,16 @@ QList<unsigned long> DesktopWindows(const QByteArray& display)
     return found;
 }
 
+bool MaximisedOnScreen(const QByteArray& display, unsigned long window)
+{
+    const Connection c(display);
+    if (!c.get())
+        return false;
+    const QList<unsigned long> state = Cardinals(c.get(), window, "_NET_WM_STATE", XA_ATOM);
+    return state.contains(XInternAtom(c.get(), "_NET_WM_STATE_MAXIMIZED_VERT", False))
+        && state.contains(XInternAtom(c.get(), "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+}
+
 QImage ScreenImage(const QByteArray& display)
 {
     const Connection c(display);

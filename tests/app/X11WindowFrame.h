@@ -19,5 +19,7 @@ QRect InsideOnScreen(const QByteArray& display, unsigned long window);
 QList<unsigned long> StackingOrder(const QByteArray& display);
 // The shown windows the window manager keeps as the desktop.
 QList<unsigned long> DesktopWindows(const QByteArray& display);
+// True while the window manager keeps the window maximised both ways.
+bool MaximisedOnScreen(const QByteArray& display, unsigned long window);
 // The whole screen as it is shown now; null when the display cannot be read.
 QImage ScreenImage(const QByteArray& display);

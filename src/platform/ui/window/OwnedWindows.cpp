@@ -12,6 +12,15 @@
 #include <QWidget>
 #include <QWindow>
 
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+#include <QAbstractNativeEventFilter>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
 namespace
 {
 
@@ -199,7 +208,71 @@ void PlaceDialog(QWidget& dialog)
     WindowFrame::placeFrame(dialog, at);
 }
 
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie
+        = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The window manager hands the keyboard to a window (WM_TAKE_FOCUS) also where the window system
+// tells the program of no change: a click on the main window's title bar goes to the modal
+// module window over it, which the window manager has just raised over its own tool windows (it
+// stacks the modal ones of a family over the others). Its tool windows are raised again.
+class FocusOffers : public QAbstractNativeEventFilter
+{
+public:
+    FocusOffers(xcb_atom_t protocols, xcb_atom_t takeFocus)
+        : protocols_(protocols)
+        , takeFocus_(takeFocus)
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* offer = static_cast<const xcb_client_message_event_t*>(message);
+        if (offer->type != protocols_ || offer->format != 32 || offer->data.data32[0] != takeFocus_)
+            return false;
+        if (QWidget* window = QWidget::find(offer->window)) {
+            // After the window system has taken the message in.
+            QMetaObject::invokeMethod(
+                window, [window] { OwnedWindows::clicked(*window->window()); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    xcb_atom_t protocols_;
+    xcb_atom_t takeFocus_;
+};
+
+#endif
+
 } // namespace
+
+void OwnedWindows::followWindowManager()
+{
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+    static FocusOffers* offers = nullptr;
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Another platform (offscreen) has no connection.
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (offers || !connection)
+        return;
+    offers = new FocusOffers(Atom(connection, "WM_PROTOCOLS"), Atom(connection, "WM_TAKE_FOCUS"));
+    qGuiApp->installNativeEventFilter(offers);
+#endif
+}
 
 void OwnedWindows::setMainWindow(QWidget* window)
 {

@@ -15,6 +15,10 @@ class QWidget;
 class OwnedWindows
 {
 public:
+    // Follows the window manager where it stacks windows without the window system telling the
+    // program (X11): tool windows are raised again over the window it hands the keyboard to.
+    static void followWindowManager();
+
     // The program's main window; none before it exists.
     static void setMainWindow(QWidget* window);
     static QWidget* mainWindow();

@@ -140,6 +140,9 @@ void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
     // A window never sized takes the size of its contents as it is shown, and is fitted then.
     if (!window.isVisible() && !window.testAttribute(Qt::WA_Resized))
         return;
+    // The window manager sizes a maximised window; a new geometry would end that state.
+    if (window.isMaximized() || window.isFullScreen())
+        return;
     const QSize size = window.size();
     const QRect area = AvailableArea(QRect(frameTopLeft, size.grownBy(frame)).center());
     if (area.isEmpty())
@@ -415,6 +418,7 @@ void WindowFrame::fitOnScreen(QWidget& window)
 void WindowFrame::keepWindowsOnScreen()
 {
     AppEventFilter<OnScreenKeeper>();
+    OwnedWindows::followWindowManager();
 }
 
 void WindowFrame::setAssumedMargins(const QMargins& margins)
