@@ -123,6 +123,8 @@ void AddRowsTo(const char* database, const std::vector<std::pair<const char*, QV
 
 constexpr int kId = 4701;
 constexpr int kObjekt = 47;
+constexpr const char* kLongService = "TREPPENHAUSREINIGUNG NASS UND TROCKEN";
+constexpr const char* kLongParam = "jeden zweiten Montag, Keller und Dachboden";
 
 QDate PastDay()
 {
@@ -162,6 +164,15 @@ void AddDocumentRows()
         {"TglTour.DB",
             {{"A_TourID", kId}, {"A_Date", PastDay()}, {"A_TourNr", 47}, {"A_Bezeichnung", "Montag früh"}}},
         {"TglObj.DB", {{"A_TourID", kId}, {"A_ObjektNr", kObjekt}, {"A_ObjektBez", "HAUS AM SEE"}}},
+        // A service of the object with texts as long as an office writes them, on the tour and
+        // its day list: the columns beside them must stay in view.
+        {"Taetig.DB", {{"T_ID", kId}, {"T_Nr", kObjekt}, {"T_Match", kLongService}}},
+        {"ObjTaet.db",
+            {{"TS_ID", kId}, {"TS_Objekt", kObjekt}, {"TS_Taetigkeit", kObjekt}, {"TS_Modus", 1},
+                {"TS_Wtag", "1"}, {"TS_Param", kLongParam}}},
+        {"TglTaet.DB",
+            {{"A_TOTID", kId}, {"A_TourID", kId}, {"A_ObjNr", kObjekt}, {"A_TaetigNr", kObjekt},
+                {"A_ZusatzText", kLongService}, {"A_Param", kLongParam}}},
         // A settled open item, for the archive move's cut-off.
         {"OpKopf.DB",
             {{"R_ID", kId}, {"R_Nr", "2026-4707"}, {"R_KundenNr", 1001},

@@ -48,31 +48,47 @@ int TextWidth(const DbGrid& grid, int logical, int rows)
     return widest > 0 ? widest + margins : 0;
 }
 
-// Numbers, dates and flags wider than their titles and figures need give up what the grid lacks,
-// each in proportion to what it can spare; amounts and other decimals keep their width.
-void NarrowFiguresByContent(DbGrid& grid, int gridWidth, int rows)
+// The columns `least` gives a width for (-1: the column keeps its width) give up what the grid
+// lacks for `gridWidth`, each in proportion to what it has beyond its least, none below it.
+template <typename Least> void GiveUpInProportion(DbGrid& grid, int gridWidth, const Least& least)
 {
-    int lacking = grid.allColumnsWidth() - gridWidth;
+    const int lacking = grid.allColumnsWidth() - gridWidth;
     if (lacking <= 0)
         return;
     std::vector<std::pair<int, int>> spare; // column, what it can give
     int spareAll = 0;
-    const QHeaderView* header = grid.horizontalHeader();
     for (int i = 0; i < grid.columnCount(); ++i) {
         const DbGridColumn c = grid.column(i);
-        const Field* f = grid.columnField(i);
-        if (!c.visible || !f || IsText(f) || f->dataType() == ftFloat || f->dataType() == ftCurrency)
-            continue;
-        const int logical = header->logicalIndex(i);
-        const int least = std::max(TitleWidth(*header, logical), TextWidth(grid, logical, rows));
-        if (c.width > least) {
-            spare.emplace_back(i, c.width - least);
-            spareAll += c.width - least;
+        const int keep = c.visible ? least(i) : -1;
+        if (keep >= 0 && c.width > keep) {
+            spare.emplace_back(i, c.width - keep);
+            spareAll += c.width - keep;
         }
     }
-    lacking = std::min(lacking, spareAll);
-    for (const auto& [index, canGive] : spare)
-        grid.setColumnWidthAt(index, grid.column(index).width - int(qint64(canGive) * lacking / spareAll));
+    const int given = std::min(lacking, spareAll);
+    int left = given;
+    for (std::size_t k = 0; k < spare.size(); ++k) {
+        const auto [index, canGive] = spare[k];
+        // The last column takes what rounding left, so the grid fits to the pixel.
+        const int part
+            = k + 1 == spare.size() ? std::min(left, canGive) : int(qint64(canGive) * given / spareAll);
+        grid.setColumnWidthAt(index, grid.column(index).width - part);
+        left -= part;
+    }
+}
+
+// Numbers, dates and flags wider than their titles and figures need give up what the grid lacks;
+// amounts and other decimals keep their width.
+void NarrowFiguresByContent(DbGrid& grid, int gridWidth, int rows)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    GiveUpInProportion(grid, gridWidth, [&](int i) {
+        const Field* f = grid.columnField(i);
+        if (!f || IsText(f) || f->dataType() == ftFloat || f->dataType() == ftCurrency)
+            return -1;
+        const int logical = header->logicalIndex(i);
+        return std::max(TitleWidth(*header, logical), TextWidth(grid, logical, rows));
+    });
 }
 
 } // namespace
@@ -109,4 +125,15 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
         grid.setColumnWidthAt(c.index, c.least + given);
     }
     NarrowFiguresByContent(grid, gridWidth, rows);
+}
+
+void NarrowTextsToTitles(DbGrid& grid, int gridWidth)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    GiveUpInProportion(grid, gridWidth, [&](int i) {
+        if (!IsText(grid.columnField(i)))
+            return -1;
+        const int logical = header->logicalIndex(i);
+        return std::max(TitleWidth(*header, logical), header->sectionSizeHint(logical));
+    });
 }

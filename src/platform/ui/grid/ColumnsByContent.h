@@ -9,3 +9,7 @@ class DbGrid;
 // narrow to what their titles and figures need; amounts keep their width. The grid may end up
 // wider than `gridWidth` when the texts need it.
 void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows = 100);
+
+// Where the grid is still wider than `gridWidth`, its text columns give up what it lacks, each in
+// proportion to what it has beyond its title: every column stays in view and long texts are cut.
+void NarrowTextsToTitles(DbGrid& grid, int gridWidth);
