@@ -30,7 +30,6 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/grid/GridWindowWidth.h"
@@ -432,15 +431,14 @@ TF_Oposten::TF_Oposten(QWidget* parent)
 
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
-    // Wide enough for every column of the list: the amounts at its right end are what it is for.
-    // Where the screen is too small for that, the names give way first.
-    if (GridOposten->allColumnsWidth() > GridRoomOnScreen(*this))
-        ShareColumnsByContent(*GridOposten, GridRoomOnScreen(*this));
-    WidenForColumns(*this, *GridOposten);
     placement_.storeProperty(PanelUnten, QStringLiteral("Height"));
     placement_.storeProperty(GridOposten, QStringLiteral("Columns"));
     placement_.storeProperty(lbSort, QStringLiteral("Caption"));
     placement_.restore();
+    // Wide enough for every column of the list: the amounts at its right end are what it is for.
+    // Where the screen is too small for that, also for the widths stored at a larger one, the names
+    // give way first.
+    FitWindowToColumns(*this, *GridOposten);
     // The splitter decides the panel's height; the stored one is handed to it.
     const int lower = placement_.readValue(QStringLiteral("PanelUnten.Height")).toInt();
     if (lower > 0)

@@ -139,9 +139,11 @@ void AddDocumentRows()
     probe.open();
     if (probe.locate(QStringLiteral("R_ID"), kId))
         return;
+    // Names as long as their fields and a six-digit amount: what the columns must show whole.
     const QVariantMap head
-        = {{"R_ID", kId}, {"R_KundenNr", 1001}, {"R_KMatch", "ANTON"}, {"R_ObjektNr", kObjekt},
-            {"R_OMatch", "HAUS AM SEE"}, {"R_DatumDruck", PastDay()}, {"R_Brutto", 238.0}};
+        = {{"R_ID", kId}, {"R_KundenNr", 1001}, {"R_KMatch", "HAUSVERWALTUNG MÜLLER-LÜDENSCHEIDT & SÖH"},
+            {"R_ObjektNr", kObjekt}, {"R_OMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"},
+            {"R_DatumDruck", PastDay()}, {"R_Brutto", 123456.78}};
     auto numbered = [&head](const char* nr) {
         QVariantMap row = head;
         row.insert(QStringLiteral("R_Nr"), QString::fromLatin1(nr));
@@ -150,6 +152,10 @@ void AddDocumentRows()
     AddRows({
         {"Objekte.DB", {{"O_ID", kObjekt}, {"O_Nr", kObjekt}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001}}},
         {"Rechkopf.DB", numbered("*004701")},
+        {"Rechsatz.DB",
+            {{"S_ID", kId}, {"S_Ref", kId}, {"S_PosNr", 1}, {"S_Menge", 1.0}, {"S_EPreis", 123456.78},
+                {"S_Netto", 123456.78}, {"S_Brutto", 146913.57},
+                {"S_Kurztext", "Unterhaltsreinigung Treppenhäuser und Flure"}}},
         {"Angkopf.DB", numbered("2026-4701")},
         {"Auftkopf.DB", numbered("2026-4702")},
         {"LSkopf.DB", numbered("2026-4703")},

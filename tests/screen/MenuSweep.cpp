@@ -168,7 +168,9 @@ void AddFirstRows()
 {
     AddRows({
         {"Kunden.DB", {{"K_ID", 1}, {"K_Nr", 1001}, {"K_Match", "ANTON"}}},
-        {"OpKopf.DB", {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001}, {"R_Brutto", 119.0}}},
+        {"OpKopf.DB",
+            {{"R_ID", 1}, {"R_Nr", "2024-0001"}, {"R_KundenNr", 1001},
+                {"R_KMatch", "HAUSVERWALTUNG MÜLLER-LÜDENSCHEIDT & SÖH"}, {"R_Brutto", 123456.78}}},
         {"OERkopf.DB", {{"R_ID", 1}, {"R_Nr", 1}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
     });
 }

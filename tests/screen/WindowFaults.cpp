@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QSplitterHandle>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -180,8 +182,30 @@ bool IsAmount(const QAbstractItemView& view, int column, const QString& title, c
     return field && field->dataType() == ftCurrency;
 }
 
+// An amount wider than its column is elided and reads as another figure: every shown row's text
+// fits the cell as the item view paints it, inside its margins.
+void CheckAmountsWhole(const QAbstractItemView& view, int column, const QString& title, const QString& where,
+    QStringList& faults)
+{
+    const QHeaderView* header = ColumnsOf(view);
+    const QAbstractItemModel* model = view.model();
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    const int room = header->sectionSize(column) - 2 * margin;
+    for (int row = 0; row < std::min(model->rowCount(), 50); ++row) {
+        const QModelIndex cell = model->index(row, column);
+        const QVariant font = model->data(cell, Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+        const QString text = model->data(cell, Qt::DisplayRole).toString();
+        if (metrics.horizontalAdvance(text) > room) {
+            faults << QStringLiteral("amount \"%1\" in column \"%2\" of %3%4 cut")
+                          .arg(text, title, NameOf(view), where);
+            return;
+        }
+    }
+}
+
 // Every column of the shown grid ends inside its view and the grid inside the window, unless the
-// grid is one that may scroll sideways and the column is not an amount.
+// grid is one that may scroll sideways and the column is not an amount; no amount is cut.
 void CheckColumns(const QAbstractItemView& view, const QWidget& window, const QString& where,
     const QStringList& amounts, QStringList& faults)
 {
@@ -195,11 +219,14 @@ void CheckColumns(const QAbstractItemView& view, const QWidget& window, const QS
         if (header->isSectionHidden(c) || header->sectionSize(c) == 0)
             continue;
         const int right = header->sectionPosition(c) + header->sectionSize(c);
-        if (right <= room)
-            continue;
         const QString title
             = header->model()->headerData(c, Qt::Horizontal).toString().remove(QLatin1Char('&'));
-        if (MayScroll(view) && !IsAmount(view, c, title, amounts))
+        const bool amount = IsAmount(view, c, title, amounts);
+        if (amount && view.model() == header->model())
+            CheckAmountsWhole(view, c, title, where, faults);
+        if (right <= room)
+            continue;
+        if (MayScroll(view) && !amount)
             continue;
         faults << QStringLiteral("column \"%1\" of %2%3 out of view by %4 px")
                       .arg(title, NameOf(view), where)

@@ -21,7 +21,6 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/grid/GridWindowWidth.h"
@@ -264,9 +263,7 @@ TF_OpER::TF_OpER(QWidget* parent)
     // list's right end; where the screen is too small for that, the texts give way first.
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
-    if (GridOpER->allColumnsWidth() > GridRoomOnScreen(*this))
-        ShareColumnsByContent(*GridOpER, GridRoomOnScreen(*this));
-    WidenForColumns(*this, *GridOpER);
+    FitWindowToColumns(*this, *GridOpER);
     applyRights();
     CurrentOpERWindow = this;
 }

@@ -223,8 +223,9 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
         QStringLiteral("EditFibuKonto2")});
 
     finishSetup();
-    // The cost type's name is the last line column: wider than the main window where needed.
-    WidenForColumnsWhenShown(*this, *Grid);
+    // The cost type's name is the last line column: wider than the main window where needed; on a
+    // small screen the texts narrow to what they show.
+    FitWindowToColumnsWhenShown(*this, *Grid);
 }
 
 TF_RgEdit::~TF_RgEdit()

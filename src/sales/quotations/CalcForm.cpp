@@ -21,6 +21,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "printforms/registry/SelForm.h"
 #include "sales/quotations/CalcSheetRules.h"
@@ -215,6 +216,8 @@ TF_Calc::TF_Calc(int rId, const QString& angebotNr, QWidget* parent)
     intervalSort_ = QStringLiteral("Cl_Sort");
     placement_->storeProperty(GridCalc, QStringLiteral("Columns"));
     placement_->restoreProperty(*GridCalc, QStringLiteral("Columns"));
+    // On a small screen the texts narrow to what they show, so that both amounts stay in view.
+    FitWindowToColumnsWhenShown(*this, *GridCalc);
 }
 
 TF_Calc::~TF_Calc()

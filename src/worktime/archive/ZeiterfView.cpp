@@ -11,6 +11,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "worktime/entry/Zeiterf.h"
 #include "worktime/entry/ZeiterfParts.h"
@@ -93,6 +94,7 @@ TF_Zeiterf1::TF_Zeiterf1(QWidget* parent)
 
     AddFocusRing(this, {GridPersonal, DateTimePicker1, GridZeiterf});
     resize(1000, 600);
+    FitWindowToColumnsWhenShown(*this, *GridZeiterf);
 }
 
 TF_Zeiterf1::~TF_Zeiterf1()

@@ -21,6 +21,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/dialogs/DateRangeDlg.h"
@@ -166,12 +167,15 @@ TF_Zeiterf::~TF_Zeiterf()
 
 void TF_Zeiterf::buildUi()
 {
-    auto* root = new QHBoxLayout(this);
+    // The totals and the commands stand below both lists, so that a small screen shows them whole.
+    auto* root = new QVBoxLayout(this);
+    auto* lists = new QHBoxLayout;
+    root->addLayout(lists, 1);
     GridPersonal = CreateZeiterfStaffGrid(this);
-    root->addWidget(GridPersonal);
+    lists->addWidget(GridPersonal);
 
     auto* main = new QVBoxLayout;
-    root->addLayout(main, 1);
+    lists->addLayout(main, 1);
     auto* top = new QHBoxLayout;
     auto* dayLabel = new QLabel(QStringLiteral("Zeiterfassung für"), this);
     DateTimePicker1 = CreateZeiterfDayPicker(this);
@@ -267,7 +271,7 @@ void TF_Zeiterf::buildUi()
     connect(btnHelp, &QPushButton::clicked, this, [] { ShowHelpPage(QStringLiteral("zeiterfassung.html")); });
 
     PanelSummen = new ZeitsumPanel(this);
-    main->addWidget(PanelSummen);
+    root->addWidget(PanelSummen);
 
     auto* commands = new QHBoxLayout;
     sbtnImport = button("sbtnImport", "Import 1");
@@ -303,7 +307,7 @@ void TF_Zeiterf::buildUi()
     lbSortObjekt->hide();
     lbSortTaetig = NewNamed<QLabel>("lbSortTaetig", this);
     lbSortTaetig->hide();
-    main->addLayout(commands);
+    root->addLayout(commands);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TF_Zeiterf::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TF_Zeiterf::BitBtn2Click);
@@ -342,6 +346,7 @@ void TF_Zeiterf::buildUi()
             GridZeiterf->setFocus();
     });
     resize(1000, 640);
+    FitWindowToColumnsWhenShown(*this, *GridZeiterf);
 }
 
 int TF_Zeiterf::currentPersonalNr() const

@@ -91,15 +91,40 @@ void NarrowFiguresByContent(DbGrid& grid, int gridWidth, int rows)
     });
 }
 
+struct TextColumn {
+    int index;
+    int least; // what its title and texts need
+    int former;
+    int title;
+};
+
+// Long texts that still push the grid past its width give up what it lacks, each in proportion
+// to what it has beyond its title: a cut name reads on in its row's other columns, an amount or a
+// column out of view does not.
+void CutTextsToTitles(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth)
+{
+    int lacking = grid.allColumnsWidth() - gridWidth;
+    if (lacking <= 0)
+        return;
+    int spareAll = 0;
+    for (const TextColumn& c : texts)
+        spareAll += std::max(grid.column(c.index).width - c.title, 0);
+    if (spareAll <= 0)
+        return;
+    lacking = std::min(lacking, spareAll);
+    for (const TextColumn& c : texts) {
+        const int width = grid.column(c.index).width;
+        const int canGive = std::max(width - c.title, 0);
+        // Rounded up, so that the parts add up to what the grid lacks.
+        grid.setColumnWidthAt(c.index, width - int((qint64(canGive) * lacking + spareAll - 1) / spareAll));
+    }
+}
+
 } // namespace
 
 void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
 {
-    struct Column {
-        int index;
-        int least; // what its title and texts need
-        int former;
-    };
+    using Column = TextColumn;
     std::vector<Column> texts;
     int kept = grid.allColumnsWidth();
     const QHeaderView* header = grid.horizontalHeader();
@@ -108,9 +133,9 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
         if (!c.visible || !IsText(grid.columnField(i)))
             continue;
         const int logical = header->logicalIndex(i);
-        const int least
-            = std::min(std::max(TitleWidth(*header, logical), TextWidth(grid, logical, rows)), 500);
-        texts.push_back({i, least, c.width});
+        const int title = TitleWidth(*header, logical);
+        const int least = std::min(std::max(title, TextWidth(grid, logical, rows)), 500);
+        texts.push_back({i, least, c.width, title});
         kept -= c.width;
     }
     int left = gridWidth - kept;
@@ -125,6 +150,7 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
         grid.setColumnWidthAt(c.index, c.least + given);
     }
     NarrowFiguresByContent(grid, gridWidth, rows);
+    CutTextsToTitles(grid, texts, gridWidth);
 }
 
 void NarrowTextsToTitles(DbGrid& grid, int gridWidth)

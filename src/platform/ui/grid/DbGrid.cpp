@@ -59,20 +59,24 @@ QString WidestDateText(const Field& f)
     }
 }
 
-// The widest text of an amount column: a five-digit amount in the field's display format.
+// The widest text of an amount column: a six-digit amount in the field's display format, as a
+// year's turnover or a large contract's invoice has.
 QString WidestAmountText(const Field& f)
 {
-    constexpr double kLargeAmount = 99999.99;
+    constexpr double kLargeAmount = 999999.99;
     if (!f.displayFormat().isEmpty())
         return FormatFloat(f.displayFormat(), kLargeAmount);
     return FormatFloat(QStringLiteral("#,##0.00"), kLargeAmount) + QStringLiteral(" €");
 }
 
-// The widest text of a short look-up list (kinds, units); a long one is not read for it.
+// The widest text of a short look-up list of short texts (kinds, units); a long list is not read
+// for it, and a looked-up name is a text like any other, which may narrow on a small screen.
 int WidestChoiceWidth(const Field& f, const QFontMetrics& fm)
 {
+    constexpr int kLongestChoice = 20;
     const Table* list = f.lookupDataSet();
-    if (!list || !list->isActive() || list->rowCount() > 50)
+    if (!list || !list->isActive() || list->rowCount() > 50
+        || (f.dataType() == ftString && f.size() > kLongestChoice))
         return 0;
     int widest = 0;
     for (const LookupChoice& c : LookupChoices(f))
