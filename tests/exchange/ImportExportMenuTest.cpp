@@ -1,14 +1,21 @@
 #include "ExchangeFixture.h"
 #include "exchange/ExchangeMenu.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MainMenuTree.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/Tulomain.h"
 #include "support/ModalScript.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 // The menu "Import/Export" of the real main window, with the handlers the exchange registers.
 class ImportExportMenuTest : public ExchangeFixture
@@ -146,4 +153,43 @@ TEST_F(ImportExportMenuTest, TheGeneralExportRunsOnlyWithTheExportRightOfTheMenu
     EXPECT_EQ(afterRun, QStringList{"Der Datenexport wurde ausgeführt.\rEs wurden 1 Datensätze exportiert"});
     EXPECT_EQ(shown, "7\n");
     EXPECT_EQ(readBytes(imex("Kunden.TXT")), QByteArray("7\r\n"));
+}
+
+TEST_F(ImportExportMenuTest, TheGeneralExportShowsItsHeaderLineAsJaOrNeinAndWholeFieldNames)
+{
+    for (int id : {1, 2})
+        addRow("ExpKopf.DB",
+            {{"EK_ID", id}, {"EK_Bezeich", QStringLiteral("Kunden %1").arg(id)},
+                {"EK_Databasename", "TuloDB"}, {"EK_Tablename", "Kunden.DB"}, {"EK_Headline", id == 1}});
+    QStringList headlines;
+    QStringList cutNames;
+    int sideways = -1;
+    ModalScript script{[&](QWidget* w) {
+        auto* grid = w->findChild<DbGrid*>(QStringLiteral("GridKopf"));
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            headlines << grid->model()->index(row, 5).data().toString();
+        // The firm's table has the longest field names of the working database.
+        auto* tables = w->findChild<QTableWidget*>(QStringLiteral("TableList"));
+        const QList<QTableWidgetItem*> firm
+            = tables->findItems(QStringLiteral("Firmen.DB"), Qt::MatchExactly);
+        EXPECT_EQ(firm.size(), 1);
+        if (!firm.isEmpty()) {
+            tables->scrollToItem(firm.first());
+            QTest::mouseClick(
+                tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(firm.first()).center());
+        }
+        auto* fields = w->findChild<QTableWidget*>(QStringLiteral("FieldList"));
+        QApplication::processEvents();
+        const QFontMetrics metrics(fields->font());
+        for (int row = 0; row < fields->rowCount(); ++row)
+            if (metrics.horizontalAdvance(fields->item(row, 0)->text()) > fields->columnWidth(0))
+                cutNames << fields->item(row, 0)->text();
+        sideways = fields->horizontalHeader()->length() - fields->viewport()->width();
+        EXPECT_GT(fields->rowCount(), 0);
+        w->close();
+    }};
+    trigger(QStringLiteral("AllgemeinerDatenexport1"));
+    EXPECT_EQ(headlines, (QStringList{"ja", "nein"}));
+    EXPECT_TRUE(cutNames.isEmpty()) << cutNames.join(QLatin1Char(' ')).toStdString();
+    EXPECT_LE(sideways, 0);
 }

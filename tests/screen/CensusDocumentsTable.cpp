@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QTime>
 #include <QTimer>
@@ -105,6 +106,26 @@ Open BehindModal(Open outer, const char* button, const char* window)
             asked.start(20);
             QTest::mouseClick(b, Qt::LeftButton);
             asked.stop();
+        });
+    };
+}
+
+// The export window with the fields of a table of its list, as a click into the list shows them.
+Open WithFieldsOf(Open outer, const char* table)
+{
+    return [outer, table](const Look& look) {
+        outer([&](QWidget& w) {
+            auto* tables = w.findChild<QTableWidget*>(QStringLiteral("TableList"));
+            const QList<QTableWidgetItem*> found = tables
+                ? tables->findItems(QString::fromLatin1(table), Qt::MatchExactly)
+                : QList<QTableWidgetItem*>();
+            if (found.isEmpty())
+                return;
+            tables->scrollToItem(found.first());
+            QTest::mouseClick(
+                tables->viewport(), Qt::LeftButton, {}, tables->visualItemRect(found.first()).center());
+            QApplication::processEvents();
+            look(w);
         });
     };
 }
@@ -672,6 +693,9 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
         // "A&bbruch" is hidden once the run has ended, as it has here (no definition file).
         {"Kundenexport in ASCII-Datei", NoBackup(ByMenu("KundenExport1")),
             {"Datenexport : Kundendaten", "&Schließen"}},
+        // The field list as a chosen table fills it: the firm's table has the longest field names.
+        {"Datenbanken exportieren: Felder", WithFieldsOf(ByMenu("AllgemeinerDatenexport1"), "Firmen.DB"),
+            {"Datenbanken exportieren", "Name", "Länge", "Typ"}},
         {"Datenbanken exportieren", ByMenu("AllgemeinerDatenexport1"),
             {"Datenbanken exportieren", "Datenbank-Auswahl", "Bewegungsdaten", "Ablagedaten", "Tabellen-Name",
                 "Name", "Länge", "Typ", "Bezeichnung", "Tabelle", "Sep", "Del", "Ausgabename", "Kopfzeile",

@@ -39,6 +39,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -56,6 +58,19 @@ QTableWidget* MakeList(QWidget* parent, const QString& name, const QStringList& 
     list->verticalHeader()->hide();
     list->horizontalHeader()->setStretchLastSection(true);
     return list;
+}
+
+// What a list needs beside the texts of its columns: its frame and a vertical scroll bar.
+int FrameAndScrollBar(const QTableWidget& list)
+{
+    return 2 * list.frameWidth() + list.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list);
+}
+
+// The width of a cell showing this text.
+int CellWidth(const QTableWidget& list, const QString& text)
+{
+    const int margin = list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1;
+    return list.fontMetrics().horizontalAdvance(text) + 2 * margin + 2;
 }
 
 void SelectListRow(QTableWidget* list, const QString& text)
@@ -110,14 +125,9 @@ TF_Export::TF_Export(QWidget* parent)
 
     FieldList = MakeList(upper, QStringLiteral("FieldList"),
         {QStringLiteral("Name"), QStringLiteral("Länge"), QStringLiteral("Typ")});
-    // The field list holds its three columns; the definitions beside it take the rest.
-    FieldList->setColumnWidth(0, 110);
-    FieldList->setColumnWidth(1, 50);
-    FieldList->horizontalHeader()->setMinimumSectionSize(50);
-    FieldList->setMinimumWidth(110 + 50 + 90 + 2 * FieldList->frameWidth()
-        + FieldList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FieldList));
-    TableList->setMinimumWidth(FieldList->minimumWidth() - 90);
-    TableList->setMaximumWidth(FieldList->minimumWidth());
+    // The field list is as wide as its three columns (fitLists); the definitions beside it take
+    // the rest. A stretched last column would scroll sideways once the vertical scroll bar shows.
+    FieldList->horizontalHeader()->setStretchLastSection(false);
     columns->addWidget(FieldList);
 
     SplitRight = NewNamed<QSplitter>("SplitRight", Qt::Vertical, upper);
@@ -234,6 +244,7 @@ void TF_Export::openTables()
 {
     placement_->restore();
     TabExpKopf->open();
+    TabExpKopf->fieldByName(QStringLiteral("EK_Headline"))->setDisplayValues(QStringLiteral("ja;nein"));
     TabExpSatz->open();
     definitionChanged();
 }
@@ -266,9 +277,37 @@ void TF_Export::fillTableList()
             item->setData(Qt::UserRole, names.at(r));
             TableList->setItem(r, 0, item);
         }
+        if (db)
+            fitLists(*db, names);
     } catch (const EDatabaseError& e) {
         ShowErrorBox(e.message());
     }
+}
+
+void TF_Export::fitLists(const Database& db, const QStringList& tables)
+{
+    // The field list is as wide as the longest name, length and type of any table's fields, so
+    // that it keeps its width whichever table is chosen; the table list takes its names' room.
+    QHeaderView* header = FieldList->horizontalHeader();
+    int widths[] = {header->sectionSizeHint(0), header->sectionSizeHint(1), header->sectionSizeHint(2)};
+    for (const QString& table : tables)
+        for (const TFieldDef& f : db.tableDef(table).fields) {
+            widths[0] = std::max(widths[0], CellWidth(*FieldList, f.name));
+            widths[1] = std::max(widths[1], CellWidth(*FieldList, QString::number(f.size)));
+            widths[2] = std::max(widths[2], CellWidth(*FieldList, GeneralFieldTypeText(f.type)));
+        }
+    for (int c = 0; c < 3; ++c)
+        FieldList->setColumnWidth(c, widths[c]);
+    FieldList->setMinimumWidth(std::max(
+        FieldList->minimumWidth(), widths[0] + widths[1] + widths[2] + FrameAndScrollBar(*FieldList)));
+    int names = TableList->horizontalHeader()->sectionSizeHint(0);
+    for (int r = 0; r < TableList->rowCount(); ++r)
+        names = std::max(names, CellWidth(*TableList, TableList->item(r, 0)->text()));
+    const auto* group = findChild<QGroupBox*>(QStringLiteral("RgDatenbank"));
+    const int tableList
+        = std::max(names + FrameAndScrollBar(*TableList), group ? group->sizeHint().width() : 0);
+    TableList->setMinimumWidth(std::max(TableList->minimumWidth(), tableList));
+    TableList->setMaximumWidth(TableList->minimumWidth());
 }
 
 void TF_Export::showFields(const QString& tableName)

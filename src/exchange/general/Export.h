@@ -2,10 +2,12 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
 class DataSource;
+class Database;
 class DbGrid;
 class DbNavigator;
 class FormPlacement;
@@ -51,6 +53,7 @@ public:
     QString listedTable() const; // of the field list
     void fillTableList();
     void showFields(const QString& tableName);
+    void fitLists(const Database& db, const QStringList& tables);
     void fieldDoubleClicked(int row);
     void definitionChanged();
     void lineClicked();
