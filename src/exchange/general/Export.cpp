@@ -34,12 +34,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -238,6 +242,41 @@ TF_Export::~TF_Export()
     placement_->save();
     TabExpKopf->onNewRecord = nullptr;
     TabExpKopf->afterScroll = nullptr;
+}
+
+void TF_Export::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        QTimer::singleShot(0, this, &TF_Export::narrowDefinitionTexts);
+}
+
+// The definitions' texts (names, output files, filters) narrowed to their content can still be
+// wider than a small screen: they give up what the grid lacks, each in proportion to what it has
+// beyond its title, so that every column stays in view.
+void TF_Export::narrowDefinitionTexts()
+{
+    int lacking = GridKopf->allColumnsWidth() - GridKopf->width();
+    if (lacking <= 0 || !GridKopf->isVisible())
+        return;
+    std::vector<std::pair<int, int>> spare; // column, what it can give
+    int spareAll = 0;
+    for (int i = 0; i < GridKopf->columnCount(); ++i) {
+        const DbGridColumn c = GridKopf->column(i);
+        const Field* f = GridKopf->columnField(i);
+        if (!c.visible || !f || f->dataType() != ftString)
+            continue;
+        const int title
+            = GridKopf->horizontalHeader()->sectionSizeHint(GridKopf->horizontalHeader()->logicalIndex(i));
+        if (c.width > title) {
+            spare.emplace_back(i, c.width - title);
+            spareAll += c.width - title;
+        }
+    }
+    lacking = std::min(lacking, spareAll);
+    for (const auto& [index, canGive] : spare)
+        GridKopf->setColumnWidthAt(index,
+            GridKopf->column(index).width - int((qint64(canGive) * lacking + spareAll - 1) / spareAll));
 }
 
 void TF_Export::openTables()

@@ -14,6 +14,7 @@ class FormPlacement;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class QSplitter;
 class QTableWidget;
 class Table;
@@ -60,7 +61,12 @@ public:
     void kopfDoubleClicked();
     void ausfuehrenClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void narrowDefinitionTexts();
+
     DataSource* dsKopf_;
     DataSource* dsSatz_;
     QString fieldTable_;
