@@ -65,11 +65,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void narrowDefinitionTexts();
+    void fitDefinitionColumns();
+    void narrowDefinitionTexts(int room);
 
     DataSource* dsKopf_;
     DataSource* dsSatz_;
     QString fieldTable_;
+    bool definitionsFitted_ = false;
     std::unique_ptr<FormPlacement> placement_;
 };
 
