@@ -525,10 +525,11 @@ bool TF_Datsich::eventFilter(QObject* watched, QEvent* event)
         }
         return QDialog::eventFilter(watched, event);
     }
-    if (watched != StringGrid1)
+    // Esc is the dialog's before the grid sees it: it cancels as "Abbrechen" does.
+    if (watched != StringGrid1 || key == Qt::Key_Escape)
         return QDialog::eventFilter(watched, event);
 
-    // The grid takes every key; only the restore and purge lists do something with them.
+    // The grid takes every other key; only the restore and purge lists do something with them.
     const int row = StringGrid1->currentRow() + 1;
     if (job_.mode == BackupModeRestore && !busy_) {
         if (enter || key == Qt::Key_Tab)

@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
 
 namespace
 {
@@ -242,6 +246,38 @@ TEST_F(DatsichTest, OldVersionsAreOnlyPurgedAndPurgingTakesTheArchiveTwin)
     EXPECT_FALSE(QFileInfo::exists(MandantDtbuPath + QStringLiteral("FB02.01.2003v000.CCA")));
     EXPECT_TRUE(QFileInfo::exists(MandantDtbuPath + current));
     EXPECT_TRUE(QFileInfo::exists(MandantDtbuPath + QStringLiteral("Notizen.CCB")));
+}
+
+TEST_F(DatsichTest, EscInTheListClosesTheWindowAndDeletesNothing)
+{
+    const QString current = containerName(0, QStringLiteral("CCB"));
+    writeContainer(current);
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"restore", [] { RestoreDatabases(BackupModeRestore); }},
+        {"purge", [] { PurgeDatabaseBackups(MandantDtbuPath); }},
+    };
+    for (const Case& c : cases) {
+        boxes->clear();
+        boxes->enqueue(MessageAnswer::No);
+        bool closed = false;
+        ModalDriver driver;
+        driver.when([](QWidget* w) { return ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled(); },
+            [&](QWidget* w) {
+                auto* grid = ModalDriver::find<QTableWidget>(w, "StringGrid1");
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Escape);
+                closed = !w->isVisible();
+                if (!closed)
+                    ModalDriver::find<QAbstractButton>(w, "btnClose")->click();
+            });
+        c.run();
+        EXPECT_TRUE(closed) << c.what;
+    }
+    EXPECT_TRUE(QFileInfo::exists(MandantDtbuPath + current));
 }
 
 TEST_F(DatsichTest, DamagedContainerLeavesTheDataAsItWas)

@@ -130,6 +130,22 @@ Open WithFieldsOf(Open outer, const char* table)
     };
 }
 
+// A definition of the general export as a user makes one, with its output file and a filter.
+Open WithExportDefinition(Open open)
+{
+    return [open](const Look& look) {
+        Table probe(QStringLiteral("TuloDB"), QStringLiteral("ExpKopf.DB"));
+        probe.open();
+        if (!probe.locate(QStringLiteral("EK_ID"), 4701))
+            AddRows({{"ExpKopf.DB",
+                {{"EK_ID", 4701}, {"EK_Bezeich", "Export (Beweg) Kunden.DB"}, {"EK_Separ", ";"},
+                    {"EK_Delim", "\""}, {"EK_ExpName", "/home/buero/Verimo/IMEX0001/Kunden.TXT"},
+                    {"EK_Databasename", "TuloDB"}, {"EK_Tablename", "Kunden.DB"},
+                    {"EK_SourceFilter", "K_Ort = 'Hannover'"}, {"EK_Headline", true}}}});
+        open(look);
+    };
+}
+
 void AddRowsTo(const char* database, const std::vector<std::pair<const char*, QVariantMap>>& rows)
 {
     for (const auto& [table, values] : rows) {
@@ -694,7 +710,8 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
         {"Kundenexport in ASCII-Datei", NoBackup(ByMenu("KundenExport1")),
             {"Datenexport : Kundendaten", "&Schließen"}},
         // The field list as a chosen table fills it: the firm's table has the longest field names.
-        {"Datenbanken exportieren: Felder", WithFieldsOf(ByMenu("AllgemeinerDatenexport1"), "Firmen.DB"),
+        {"Datenbanken exportieren: Felder",
+            WithFieldsOf(WithExportDefinition(ByMenu("AllgemeinerDatenexport1")), "Firmen.DB"),
             {"Datenbanken exportieren", "Name", "Länge", "Typ"}},
         {"Datenbanken exportieren", ByMenu("AllgemeinerDatenexport1"),
             {"Datenbanken exportieren", "Datenbank-Auswahl", "Bewegungsdaten", "Ablagedaten", "Tabellen-Name",

@@ -3,6 +3,7 @@
 #include "Census.h"
 #include "CensusRoads.h"
 #include "accounts/costs/ChooseKey.h"
+#include "backup/BackupWriter.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "exchange/commands/EditExport.h"
@@ -46,7 +47,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -91,6 +95,23 @@ CensusOpen ByButton(const char* item, const QString& button)
 }
 
 // A dialog the table makes itself, shown and looked at.
+// A backup container of the client's databases first (once), then the window.
+CensusOpen WithBackup(CensusOpen open)
+{
+    return [open](const CensusLook& look) {
+        const QString container = MandantDtbuPath + QStringLiteral("FB01.01.2026v000.CCB");
+        QTemporaryDir source;
+        QFile file(source.filePath(QStringLiteral("Notiz.txt")));
+        if (!QFile::exists(container) && file.open(QIODevice::WriteOnly)) {
+            file.write("Sicherung");
+            file.close();
+            EXPECT_TRUE(WriteBackupFile(QStringLiteral("*.*"), source.path(), container,
+                QStringLiteral("Sicherung vor dem Jahreswechsel"), 240));
+        }
+        open(look);
+    };
+}
+
 template <class Dialog> CensusOpen Made()
 {
     return [](const CensusLook& look) {
@@ -172,6 +193,9 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
             {"Gruppenrechte-Verwaltung", "Speichern", "Rechtebezeichnung", "ansehen", "drucken", "ändern",
                 "erzeugen", "exportieren", "löschen", "Gruppenbezeichnung", "Löschen", "&?Info?",
                 "Neue Gruppe"}},
+        // The list of the backups with one container in it, the grid focused: Esc closes it too.
+        {"Datensicherungen löschen", WithBackup(ByMenu("BU_Purge")),
+            {"Datensicherungen löschen", "Dateiname", "Löschen", "Kommentar", "DB-Vers.", "&Starten"}},
         {"Pfade einstellen", ByMenu("Pfadeeinstellen1"),
             {"Datensicherungspfade einstellen", "Laufwerk oder Verzeichnis für die Daten&sicherung",
                 "Laufwerk oder Verzeichnis für den Daten&export/-import", "&OK", "A&bbruch"}},

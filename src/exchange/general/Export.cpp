@@ -19,6 +19,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/FormPlacement.h"
@@ -31,15 +32,20 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
+#include <QMargins>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -227,9 +233,7 @@ TF_Export::TF_Export(QWidget* parent)
     placement_->storeProperty(SplitRight, QStringLiteral("Sizes"));
     PlaceBelowMainForm(this, 0, 0);
     RbBeweg->setChecked(true);
-    // The definitions' columns in view, the filter at their end too; on a narrow screen their
-    // texts give way.
-    FitWindowToColumnsWhenShown(*this, *GridKopf);
+    // The lines' columns in view; the definitions' are fitted once the window is shown.
     FitWindowToColumnsWhenShown(*this, *GridSatz);
 }
 
@@ -238,6 +242,56 @@ TF_Export::~TF_Export()
     placement_->save();
     TabExpKopf->onNewRecord = nullptr;
     TabExpKopf->afterScroll = nullptr;
+}
+
+void TF_Export::showEvent(QShowEvent* event)
+{
+    if (!definitionsFitted_) {
+        definitionsFitted_ = true;
+        fitDefinitionColumns();
+    }
+    QDialog::showEvent(event);
+}
+
+// The definitions' texts (names, output files, filters) take the room of their content, also
+// where their stored widths were narrowed on an emptier list, and the window grows for them as
+// far as the screen has room. Where they are still wider, they give up what the grid lacks, each
+// in proportion to what it has beyond its title, so that every column stays in view.
+void TF_Export::fitDefinitionColumns()
+{
+    if (GridKopf->columnCount() == 0)
+        return;
+    layout()->activate();
+    const QMargins inside = layout()->contentsMargins();
+    const int room = GridRoomOnScreen(*this) + inside.left() + inside.right() - (width() - GridKopf->width());
+    ShareColumnsByContent(*GridKopf, room);
+    narrowDefinitionTexts(room);
+    WidenForColumns(*this, *GridKopf);
+}
+
+void TF_Export::narrowDefinitionTexts(int room)
+{
+    int lacking = GridKopf->allColumnsWidth() - room;
+    if (lacking <= 0)
+        return;
+    std::vector<std::pair<int, int>> spare; // column, what it can give
+    int spareAll = 0;
+    for (int i = 0; i < GridKopf->columnCount(); ++i) {
+        const DbGridColumn c = GridKopf->column(i);
+        const Field* f = GridKopf->columnField(i);
+        if (!c.visible || !f || f->dataType() != ftString)
+            continue;
+        const int title
+            = GridKopf->horizontalHeader()->sectionSizeHint(GridKopf->horizontalHeader()->logicalIndex(i));
+        if (c.width > title) {
+            spare.emplace_back(i, c.width - title);
+            spareAll += c.width - title;
+        }
+    }
+    lacking = std::min(lacking, spareAll);
+    for (const auto& [index, canGive] : spare)
+        GridKopf->setColumnWidthAt(index,
+            GridKopf->column(index).width - int((qint64(canGive) * lacking + spareAll - 1) / spareAll));
 }
 
 void TF_Export::openTables()

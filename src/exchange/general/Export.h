@@ -14,6 +14,7 @@ class FormPlacement;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class QSplitter;
 class QTableWidget;
 class Table;
@@ -60,10 +61,17 @@ public:
     void kopfDoubleClicked();
     void ausfuehrenClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void fitDefinitionColumns();
+    void narrowDefinitionTexts(int room);
+
     DataSource* dsKopf_;
     DataSource* dsSatz_;
     QString fieldTable_;
+    bool definitionsFitted_ = false;
     std::unique_ptr<FormPlacement> placement_;
 };
 
