@@ -188,6 +188,9 @@ std::vector<CensusEntry> CensusWithItsRows()
     AddRows({
         {"Objekte.DB",
             {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001}, {"O_Aktiv", true}}},
+        // A customer whose search key fills its field: lists that look customers up widen to it.
+        {"Kunden.DB",
+            {{"K_ID", 2}, {"K_Nr", 1002}, {"K_Match", "HAUSVERWALTUNG SCHMIDT-MÜLLER UND PARTNER"}}},
         {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
         {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
         {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
