@@ -30,7 +30,6 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/grid/GridWindowWidth.h"
@@ -433,10 +432,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
     // Wide enough for every column of the list: the amounts at its right end are what it is for.
-    // Where the screen is too small for that, the names give way first.
-    if (GridOposten->allColumnsWidth() > GridRoomOnScreen(*this))
-        ShareColumnsByContent(*GridOposten, GridRoomOnScreen(*this));
-    WidenForColumns(*this, *GridOposten);
+    // Where the screen is too small for that, the names give way first, cut where they must;
+    // measured once shown, when the list beside its payments is placed.
+    FitWindowToColumnsWhenShown(*this, *GridOposten);
     placement_.storeProperty(PanelUnten, QStringLiteral("Height"));
     placement_.storeProperty(GridOposten, QStringLiteral("Columns"));
     placement_.storeProperty(lbSort, QStringLiteral("Caption"));

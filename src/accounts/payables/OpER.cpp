@@ -21,7 +21,6 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/grid/GridWindowWidth.h"
@@ -261,12 +260,11 @@ TF_OpER::TF_OpER(QWidget* parent)
     placement_->storeProperty(GridOpER, QStringLiteral("Columns"));
     placement_->restore();
     // As the open receivables: below the main window and wide enough for the amounts at the
-    // list's right end; where the screen is too small for that, the texts give way first.
+    // list's right end; where the screen is too small for that, the texts give way first, cut where
+    // they must.
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
-    if (GridOpER->allColumnsWidth() > GridRoomOnScreen(*this))
-        ShareColumnsByContent(*GridOpER, GridRoomOnScreen(*this));
-    WidenForColumns(*this, *GridOpER);
+    FitWindowToColumnsWhenShown(*this, *GridOpER);
     applyRights();
     CurrentOpERWindow = this;
 }
