@@ -188,6 +188,19 @@ std::vector<CensusEntry> CensusWithItsRows()
     AddRows({
         {"Objekte.DB",
             {{"O_ID", 1}, {"O_Nr", 12}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001}, {"O_Aktiv", true}}},
+        // A customer whose search key fills its field: lists that look customers up widen to it.
+        {"Kunden.DB",
+            {{"K_ID", 2}, {"K_Nr", 1002}, {"K_Match", "HAUSVERWALTUNG SCHMIDT-MÜLLER UND PARTNER"}}},
+        // An open item with a long object name and amounts as large as a year's invoice.
+        {"OpKopf.DB",
+            {{"R_ID", 2}, {"R_Nr", "2024-0002"}, {"R_KundenNr", 1002}, {"R_ObjektNr", 12},
+                {"R_OMatch", "WOHNUNGSBAUGESELLSCHAFT MITTELHESSEN NORD"},
+                {"R_KMatch", "HAUSVERWALTUNG SCHMIDT-MÜLLER UND PARTNER"}, {"R_Brutto", 123456.78},
+                {"O_ZahlSumme", 23456.78}, {"O_OffenSumme", 100000.0}, {"O_Mahnungen", 3}}},
+        {"OERkopf.DB",
+            {{"R_ID", 2}, {"R_Nr", 2}, {"E_LiefRgNr", "RE-2024-123456"}, {"R_KundenNr", 1},
+                {"R_KMatch", "HAUSVERWALTUNG SCHMIDT-MÜLLER UND PARTNER"}, {"R_Brutto", 123456.78},
+                {"O_ZahlSumme", 23456.78}, {"O_OffenSumme", 100000.0}}},
         {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
         {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
         {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},

@@ -260,10 +260,11 @@ TF_OpER::TF_OpER(QWidget* parent)
     placement_->storeProperty(GridOpER, QStringLiteral("Columns"));
     placement_->restore();
     // As the open receivables: below the main window and wide enough for the amounts at the
-    // list's right end; where the screen is too small for that, the texts give way first.
+    // list's right end; where the screen is too small for that, the texts give way first, cut where
+    // they must.
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
-    FitWindowToColumns(*this, *GridOpER);
+    FitWindowToColumnsWhenShown(*this, *GridOpER);
     applyRights();
     CurrentOpERWindow = this;
 }

@@ -80,13 +80,18 @@ TF_BerAblage::TF_BerAblage(QWidget* parent)
     lower->addWidget(GridBerSatz);
     lower->addWidget(textPanel);
     lower->setSizes({300, 250});
+    // A wider window widens the reports' lines, not their text.
+    lower->setStretchFactor(0, 1);
+    lower->setStretchFactor(1, 0);
     auto* right = new QSplitter(Qt::Vertical, this);
     right->addWidget(GridBerkopf);
     right->addWidget(lower);
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* split = split_ = new QSplitter(Qt::Horizontal, this);
     split->addWidget(GridObjekt);
     split->addWidget(right);
     split->setSizes({380, 560});
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
     QWidget* mainArea = buildMarkArea(split);
     connectGridFocus();
 
@@ -125,6 +130,8 @@ void TF_BerAblage::showEvent(QShowEvent* event)
     btnPrint->setEnabled(true);
     btnSelect->setEnabled(true);
     focusObjects();
+    if (!event->spontaneous())
+        fitReportColumns(*split_);
 }
 
 void TF_BerAblage::btnPrintClick()

@@ -3,6 +3,7 @@
 #include "planning/reports/BerichtBrowser.h"
 
 class QPushButton;
+class QSplitter;
 
 // "Kontrollberichte [Ablage]": the archived control reports per object; prints marked ones again
 // and deletes archived reports up to a date.
@@ -29,6 +30,7 @@ protected:
 
 private:
     bool printing_ = false;
+    QSplitter* split_ = nullptr; // the objects beside the reports
 };
 
 // Opens the archive window modally (function 46); the report forms read the archive meanwhile.

@@ -123,6 +123,9 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     split->addWidget(GridObjekt);
     split->addWidget(right);
     split->setSizes({400, 540});
+    // A wider window widens the reports.
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
 
     QWidget* mainArea = buildMarkArea(split);
     auto* markMenu = new QMenu(PanelMark->DBGridMark);
@@ -223,6 +226,9 @@ void TF_Bericht::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     WriteSyslog(QStringLiteral("Berichte IN"));
     focusObjects();
+    if (!event->spontaneous())
+        if (auto* split = findChild<QSplitter*>(QStringLiteral("SplitterMain")))
+            fitReportColumns(*split);
 }
 
 void TF_Bericht::closeEvent(QCloseEvent* event)

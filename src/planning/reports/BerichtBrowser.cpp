@@ -14,7 +14,9 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/dialogs/GridSearch.h"
@@ -26,7 +28,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QStackedLayout>
+
+#include <algorithm>
 
 namespace
 {
@@ -189,6 +195,35 @@ void BerichtBrowser::focusObjects()
     if (search_->sortedField().isEmpty())
         search_->sortByColumn(1);
     GridObjekt->setFocus();
+}
+
+void BerichtBrowser::fitReportColumns(QSplitter& split)
+{
+    layout()->activate();
+    const int lack = std::max(GridBerkopf->allColumnsWidth() - GridBerkopf->width(),
+        GridBerSatz->allColumnsWidth() - GridBerSatz->width());
+    if (lack <= 0)
+        return;
+    const int reports = split.widget(1)->width() + lack;
+    const QMargins frame = WindowFrame::assumedMargins();
+    const int room = screen()->availableGeometry().width() - frame.left() - frame.right();
+    if (const int grow = std::clamp(room - width(), 0, lack); grow > 0) {
+        resize(width() + grow, height());
+        WindowFrame::fitOnScreen(*this);
+        layout()->activate();
+    }
+    const QList<int> sizes = split.sizes();
+    const int all = sizes.value(0) + sizes.value(1);
+    // What the objects must give beyond the room they have over their columns.
+    const int narrow = GridObjekt->allColumnsWidth() - (all - reports);
+    if (narrow > 0) {
+        const int width = GridObjekt->allColumnsWidth() - narrow;
+        ShareColumnsByContent(*GridObjekt, width);
+        NarrowTextsToTitles(*GridObjekt, width);
+        GridObjekt->setKeepAllColumnsInView(true);
+    }
+    const int objects = std::max(GridObjekt->minimumWidth(), all - reports);
+    split.setSizes({objects, all - objects});
 }
 
 void BerichtBrowser::closeEvent(QCloseEvent* event)

@@ -20,6 +20,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class Table;
 
 // What tells the working control reports from the archived ones.
@@ -89,6 +90,10 @@ protected:
     void refreshAll();
     // Sorts the objects by name the first time and gives them the focus.
     void focusObjects();
+    // The report heads and lines beside the objects show every column: the window grows as far
+    // as the screen has room, then the objects' texts narrow to their content and their titles.
+    // `split` holds the objects and, after them, the reports.
+    void fitReportColumns(QSplitter& split);
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

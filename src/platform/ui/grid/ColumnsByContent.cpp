@@ -66,15 +66,20 @@ template <typename Least> void GiveUpInProportion(DbGrid& grid, int gridWidth, c
         }
     }
     const int given = std::min(lacking, spareAll);
+    std::vector<int> parts;
     int left = given;
-    for (std::size_t k = 0; k < spare.size(); ++k) {
-        const auto [index, canGive] = spare[k];
-        // The last column takes what rounding left, so the grid fits to the pixel.
-        const int part
-            = k + 1 == spare.size() ? std::min(left, canGive) : int(qint64(canGive) * given / spareAll);
-        grid.setColumnWidthAt(index, grid.column(index).width - part);
-        left -= part;
+    for (const auto& column : spare) {
+        parts.push_back(int(qint64(column.second) * given / spareAll));
+        left -= parts.back();
     }
+    // What rounding left goes to the first that can still give, so the grid fits to the pixel.
+    for (std::size_t k = 0; k < spare.size() && left > 0; ++k) {
+        const int more = std::min(left, spare[k].second - parts[k]);
+        parts[k] += more;
+        left -= more;
+    }
+    for (std::size_t k = 0; k < spare.size(); ++k)
+        grid.setColumnWidthAt(spare[k].first, grid.column(spare[k].first).width - parts[k]);
 }
 
 // Numbers, dates and flags wider than their titles and figures need give up what the grid lacks;
@@ -86,8 +91,10 @@ void NarrowFiguresByContent(DbGrid& grid, int gridWidth, int rows)
         const Field* f = grid.columnField(i);
         if (!f || IsText(f) || f->dataType() == ftFloat || f->dataType() == ftCurrency)
             return -1;
+        // Never below what the grid gives the column again when its rows are made anew.
         const int logical = header->logicalIndex(i);
-        return std::max(TitleWidth(*header, logical), TextWidth(grid, logical, rows));
+        return std::max(
+            {TitleWidth(*header, logical), TextWidth(grid, logical, rows), grid.neededWidth(logical)});
     });
 }
 
@@ -162,4 +169,18 @@ void NarrowTextsToTitles(DbGrid& grid, int gridWidth)
         const int logical = header->logicalIndex(i);
         return std::max(TitleWidth(*header, logical), header->sectionSizeHint(logical));
     });
+}
+
+void WidenAmountsToContent(DbGrid& grid, int rows)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const DbGridColumn c = grid.column(i);
+        const Field* f = grid.columnField(i);
+        if (!c.visible || !f || f->dataType() != ftCurrency)
+            continue;
+        const int widest = TextWidth(grid, header->logicalIndex(i), rows);
+        if (widest > c.width)
+            grid.setColumnWidthAt(i, widest);
+    }
 }

@@ -81,8 +81,11 @@ void FitWindowToColumns(QWidget& window, DbGrid& grid)
     const QMargins inside = LayoutMargins(window);
     const int beside = grid.width() > 0 ? window.width() - grid.width() : inside.left() + inside.right();
     const int room = GridRoomOnScreen(window) + inside.left() + inside.right() - beside;
-    if (grid.allColumnsWidth() > room)
+    WidenAmountsToContent(grid);
+    if (grid.allColumnsWidth() > room) {
         ShareColumnsByContent(grid, room);
+        NarrowTextsToTitles(grid, room);
+    }
     WidenForColumns(window, grid);
 }
 

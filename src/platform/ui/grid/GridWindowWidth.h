@@ -11,8 +11,9 @@ int GridRoomOnScreen(const QWidget& window);
 // room. A list's amounts stand at its right end; they are what it is for. Never narrows it. What
 // stands beside the grid is measured as the window's layout places it now.
 void WidenForColumns(QWidget& window, const DbGrid& grid);
-// The same; where the screen is too narrow for the columns, the window grows to the screen and
-// the grid's columns narrow to their content (ShareColumnsByContent), its amounts last.
+// The same, with every amount whole; where the screen is too narrow for the columns, the window
+// grows to the screen and the grid's texts narrow to their content (ShareColumnsByContent), its
+// amounts last, and then the texts are cut towards their titles (NarrowTextsToTitles).
 void FitWindowToColumns(QWidget& window, DbGrid& grid);
 // The same once the window is first shown, when the grid's tables are open.
 void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid);
