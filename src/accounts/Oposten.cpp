@@ -438,7 +438,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     // Wide enough for every column of the list: the amounts at its right end are what it is for.
     // Where the screen is too small for that, also for the widths stored at a larger one, the names
     // give way first.
-    FitWindowToColumns(*this, *GridOposten);
+    FitWindowToColumnsWhenShown(*this, *GridOposten);
     // The splitter decides the panel's height; the stored one is handed to it.
     const int lower = placement_.readValue(QStringLiteral("PanelUnten.Height")).toInt();
     if (lower > 0)

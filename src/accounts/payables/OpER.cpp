@@ -263,7 +263,7 @@ TF_OpER::TF_OpER(QWidget* parent)
     // list's right end; where the screen is too small for that, the texts give way first.
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
-    FitWindowToColumns(*this, *GridOpER);
+    FitWindowToColumnsWhenShown(*this, *GridOpER);
     applyRights();
     CurrentOpERWindow = this;
 }

@@ -1,6 +1,6 @@
 // Columns sharing a grid's width by what they show: a text is never cut where the room allows,
 // an empty column gives way first, numbers keep their width, room left goes back to the widths
-// the columns had.
+// the columns had; where the room is too small, the longest text is cut and the grid fits.
 #include "platform/ui/grid/ColumnsByContent.h"
 
 #include "UiFixture.h"
@@ -18,13 +18,16 @@ const QString kLongMatch = QStringLiteral("WWWWWWWWWW");
 class ColumnsByContentTest : public UiTest
 {
 protected:
-    // Numbers, a search key longer than its column, an empty mark wider than its title.
-    DbGrid* makeGrid()
+    // By default numbers, a search key longer than its column, an empty mark wider than its title.
+    DbGrid* makeGrid(const QList<QVariantList>& rows
+        = {{1, 1001, kLongMatch, true}, {2, 1002, QStringLiteral("KURZ"), false}})
     {
-        Table t(dir.path(), "Kunden.DB");
-        t.open();
-        t.appendRecord({1, 1001, kLongMatch, true});
-        t.appendRecord({2, 1002, QStringLiteral("KURZ"), false});
+        {
+            Table t(dir.path(), "Kunden.DB");
+            t.open();
+            for (const QVariantList& row : rows)
+                t.appendRecord(row);
+        }
         table->open();
         auto* grid = new DbGrid(&window);
         (new QVBoxLayout(&window))->addWidget(grid);
@@ -78,6 +81,23 @@ TEST_F(ColumnsByContentTest, TextsAreWholeAnEmptyColumnGivesWayAndRoomLeftGoesBa
             EXPECT_LE(grid->allColumnsWidth(), least + 8) << "the columns fit the room";
         }
     }
+}
+
+// Too little room for every text: the long search key is cut, a short note stays whole, no title
+// is cut and the grid fits its room, so that what stands after the texts stays in view.
+TEST_F(ColumnsByContentTest, TooLittleRoomCutsTheLongestTextAndTheGridFits)
+{
+    const QString note = QStringLiteral("Kurz");
+    DbGrid* grid = makeGrid({{1, 1001, kLongMatch, true, note}});
+    grid->setColumns({{"K_Nr", "Nr", 60}, {"K_Match", "Suchbegriff", 60}, {"K_Notiz", "Notiz", 30}});
+    const int beside = grid->allColumnsWidth() - 60 - 60 - 30;
+    const int whole = beside + 60 + textWidth(*grid, kLongMatch) + textWidth(*grid, note);
+    const int room = whole - 40;
+    ShareColumnsByContent(*grid, room);
+    EXPECT_LE(grid->allColumnsWidth(), room);
+    EXPECT_LT(grid->column(1).width, textWidth(*grid, kLongMatch)) << "the long key is cut";
+    EXPECT_GE(grid->column(1).width, titleWidth(*grid, 1)) << "its title stays whole";
+    EXPECT_GE(grid->column(2).width, textWidth(*grid, note)) << "the short note stays whole";
 }
 
 } // namespace

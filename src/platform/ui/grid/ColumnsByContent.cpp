@@ -82,26 +82,35 @@ struct TextColumn {
     int title;
 };
 
-// Long texts that still push the grid past its width give up what it lacks, each in proportion
-// to what it has beyond its title: a cut name reads on in its row's other columns, an amount or a
-// column out of view does not.
+// Long texts that still push the grid past its width give up what it lacks, the widest first:
+// every text column is cut to one common width, no column below its title, so that short texts
+// (numbers, codes) stay whole while long names are cut. A cut name reads on in its row's other
+// columns; an amount or a column out of view does not.
 void CutTextsToTitles(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth)
 {
-    int lacking = grid.allColumnsWidth() - gridWidth;
-    if (lacking <= 0)
+    const int lacking = grid.allColumnsWidth() - gridWidth;
+    if (lacking <= 0 || texts.empty())
         return;
-    int spareAll = 0;
-    for (const TextColumn& c : texts)
-        spareAll += std::max(grid.column(c.index).width - c.title, 0);
-    if (spareAll <= 0)
-        return;
-    lacking = std::min(lacking, spareAll);
-    for (const TextColumn& c : texts) {
+    const auto cutTo = [&grid](const TextColumn& c, int level) {
         const int width = grid.column(c.index).width;
-        const int canGive = std::max(width - c.title, 0);
-        // Rounded up, so that the parts add up to what the grid lacks.
-        grid.setColumnWidthAt(c.index, width - int((qint64(canGive) * lacking + spareAll - 1) / spareAll));
-    }
+        return std::min(width, std::max(level, c.title));
+    };
+    const auto given = [&](int level) {
+        int sum = 0;
+        for (const TextColumn& c : texts)
+            sum += grid.column(c.index).width - cutTo(c, level);
+        return sum;
+    };
+    int level = 0;
+    for (const TextColumn& c : texts)
+        level = std::max(level, grid.column(c.index).width);
+    while (level > 0 && given(level) < lacking)
+        --level;
+    std::vector<int> widths;
+    for (const TextColumn& c : texts)
+        widths.push_back(cutTo(c, level));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        grid.setColumnWidthAt(texts[i].index, widths[i]);
 }
 
 } // namespace
