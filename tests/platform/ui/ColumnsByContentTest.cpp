@@ -100,4 +100,50 @@ TEST_F(ColumnsByContentTest, TooLittleRoomCutsTheLongestTextAndTheGridFits)
     EXPECT_GE(grid->column(2).width, textWidth(*grid, note)) << "the short note stays whole";
 }
 
+// A grid of amounts with not even room for the titles of its texts: the text's title is cut to a
+// few letters, the amount keeps its width and the grid fits, so that the amount stays in view.
+// Without an amount the titles stay whole.
+TEST_F(ColumnsByContentTest, TooLittleRoomForTitlesCutsThemBesideAnAmountOnly)
+{
+    TTableDef def;
+    def.name = "Umsatz.DB";
+    def.fields = {{"U_ID", ftInteger, 0}, {"U_Name", ftString, 40}, {"U_Betrag", ftCurrency, 0}};
+    def.indexes = {{"", "U_ID", ixPrimary | ixUnique}};
+    db->createTable(def);
+    Table sums(dir.path(), "Umsatz.DB");
+    DataSource sumsSource(&sums);
+    sums.open();
+    sums.appendRecord({1, QStringLiteral("Unterhaltsreinigung"), 123456.78});
+    auto* grid = new DbGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->setDataSource(&sumsSource);
+    window.show();
+    settle();
+    struct Case {
+        const char* grid;
+        bool withAmount;
+    };
+    int cut = 0;
+    for (const Case& c : {Case{"with an amount", true}, Case{"without", false}}) {
+        SCOPED_TRACE(c.grid);
+        QVector<DbGridColumn> columns{{"U_Name", "Objektbezeichnung", 200}};
+        if (c.withAmount)
+            columns.append({"U_Betrag", "Betrag", 0});
+        grid->setColumns(columns);
+        const int amount = c.withAmount ? grid->column(1).width : 0;
+        const int beside = grid->allColumnsWidth() - 200 - amount;
+        const int room = beside + titleWidth(*grid, 0) - 60 + amount;
+        ShareColumnsByContent(*grid, room);
+        if (c.withAmount) {
+            EXPECT_EQ(grid->column(1).width, amount) << "the amount keeps its width";
+            EXPECT_LE(grid->allColumnsWidth(), room);
+            EXPECT_LT(grid->column(0).width, titleWidth(*grid, 0)) << "the title is cut";
+            EXPECT_GE(grid->column(0).width, textWidth(*grid, QStringLiteral("MMM"))) << "a few letters stay";
+            cut = grid->column(0).width;
+        } else {
+            EXPECT_GE(grid->column(0).width, cut + 30) << "the title stays whole";
+        }
+    }
+}
+
 } // namespace

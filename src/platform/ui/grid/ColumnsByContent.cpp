@@ -11,6 +11,7 @@
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -82,18 +83,17 @@ struct TextColumn {
     int title;
 };
 
-// Long texts that still push the grid past its width give up what it lacks, the widest first:
-// every text column is cut to one common width, no column below its title, so that short texts
-// (numbers, codes) stay whole while long names are cut. A cut name reads on in its row's other
-// columns; an amount or a column out of view does not.
-void CutTextsToTitles(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth)
+// Cuts every text column to one common width, the widest first, none below its floor, until the
+// grid gives up what it lacks or every column stands at its floor.
+void CutTextsToLevel(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth,
+    const std::function<int(const TextColumn&)>& floor)
 {
     const int lacking = grid.allColumnsWidth() - gridWidth;
     if (lacking <= 0 || texts.empty())
         return;
-    const auto cutTo = [&grid](const TextColumn& c, int level) {
+    const auto cutTo = [&](const TextColumn& c, int level) {
         const int width = grid.column(c.index).width;
-        return std::min(width, std::max(level, c.title));
+        return std::min(width, std::max(level, floor(c)));
     };
     const auto given = [&](int level) {
         int sum = 0;
@@ -111,6 +111,29 @@ void CutTextsToTitles(DbGrid& grid, const std::vector<TextColumn>& texts, int gr
         widths.push_back(cutTo(c, level));
     for (std::size_t i = 0; i < texts.size(); ++i)
         grid.setColumnWidthAt(texts[i].index, widths[i]);
+}
+
+bool ShowsAmounts(const DbGrid& grid)
+{
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (grid.column(i).visible && grid.columnField(i) && grid.columnField(i)->dataType() == ftCurrency)
+            return true;
+    return false;
+}
+
+// Long texts that still push the grid past its width give up what it lacks, the widest first, so
+// that short texts (numbers, codes) stay whole while long names are cut; their titles stay whole.
+// Where that is not enough for a grid of amounts, the titles of texts are cut too, down to a few
+// letters: a cut name reads on in its row's other columns, an amount out of view does not.
+void CutTextsToTitles(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth)
+{
+    CutTextsToLevel(grid, texts, gridWidth, [](const TextColumn& c) { return c.title; });
+    if (!ShowsAmounts(grid))
+        return;
+    const int fewLetters = grid.fontMetrics().horizontalAdvance(QStringLiteral("MMM"))
+        + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    CutTextsToLevel(
+        grid, texts, gridWidth, [fewLetters](const TextColumn& c) { return std::min(c.title, fewLetters); });
 }
 
 } // namespace
