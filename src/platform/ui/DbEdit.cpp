@@ -135,7 +135,11 @@ void DbEdit::showField()
     }
     setModified(false);
     loading_ = false;
+    const int length = maxLength();
     updateReadOnly();
+    // A new length sets the text anew and puts the cursor at its end.
+    if (maxLength() != length && !holdsKeyboard() && mask_.isEmpty())
+        showBeginning();
 }
 
 // A text longer than the edit shows its beginning, not its end, while the user is elsewhere.

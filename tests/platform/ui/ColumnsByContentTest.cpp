@@ -1,6 +1,6 @@
 // Columns sharing a grid's width by what they show: a text is never cut where the room allows,
 // an empty column gives way first, numbers keep their width, room left goes back to the widths
-// the columns had.
+// the columns had; where the room is too small, the longest text is cut and the grid fits.
 #include "platform/ui/grid/ColumnsByContent.h"
 
 #include "UiFixture.h"
@@ -18,13 +18,16 @@ const QString kLongMatch = QStringLiteral("WWWWWWWWWW");
 class ColumnsByContentTest : public UiTest
 {
 protected:
-    // Numbers, a search key longer than its column, an empty mark wider than its title.
-    DbGrid* makeGrid()
+    // By default numbers, a search key longer than its column, an empty mark wider than its title.
+    DbGrid* makeGrid(const QList<QVariantList>& rows
+        = {{1, 1001, kLongMatch, true}, {2, 1002, QStringLiteral("KURZ"), false}})
     {
-        Table t(dir.path(), "Kunden.DB");
-        t.open();
-        t.appendRecord({1, 1001, kLongMatch, true});
-        t.appendRecord({2, 1002, QStringLiteral("KURZ"), false});
+        {
+            Table t(dir.path(), "Kunden.DB");
+            t.open();
+            for (const QVariantList& row : rows)
+                t.appendRecord(row);
+        }
         table->open();
         auto* grid = new DbGrid(&window);
         (new QVBoxLayout(&window))->addWidget(grid);
@@ -98,6 +101,69 @@ TEST_F(ColumnsByContentTest, TextsLongerThanTheRoomAreCutToKeepEveryColumnInView
     EXPECT_EQ(grid->column(0).width, 90);
     EXPECT_GE(grid->column(1).width, titleWidth(*grid, 1)) << "a title stays whole";
     EXPECT_GE(grid->column(2).width, titleWidth(*grid, 2));
+}
+
+// Too little room for every text: the long search key is cut, a short note stays whole, no title
+// is cut and the grid fits its room, so that what stands after the texts stays in view.
+TEST_F(ColumnsByContentTest, TooLittleRoomCutsTheLongestTextAndTheGridFits)
+{
+    const QString note = QStringLiteral("Kurz");
+    DbGrid* grid = makeGrid({{1, 1001, kLongMatch, true, note}});
+    grid->setColumns({{"K_Nr", "Nr", 60}, {"K_Match", "Suchbegriff", 60}, {"K_Notiz", "Notiz", 30}});
+    const int beside = grid->allColumnsWidth() - 60 - 60 - 30;
+    const int whole = beside + 60 + textWidth(*grid, kLongMatch) + textWidth(*grid, note);
+    const int room = whole - 40;
+    ShareColumnsByContent(*grid, room);
+    EXPECT_LE(grid->allColumnsWidth(), room);
+    EXPECT_LT(grid->column(1).width, textWidth(*grid, kLongMatch)) << "the long key is cut";
+    EXPECT_GE(grid->column(1).width, titleWidth(*grid, 1)) << "its title stays whole";
+    EXPECT_GE(grid->column(2).width, textWidth(*grid, note)) << "the short note stays whole";
+}
+
+// A grid of amounts with not even room for the titles of its texts: the text's title is cut to a
+// few letters, the amount keeps its width and the grid fits, so that the amount stays in view.
+// Without an amount the titles stay whole.
+TEST_F(ColumnsByContentTest, TooLittleRoomForTitlesCutsThemBesideAnAmountOnly)
+{
+    TTableDef def;
+    def.name = "Umsatz.DB";
+    def.fields = {{"U_ID", ftInteger, 0}, {"U_Name", ftString, 40}, {"U_Betrag", ftCurrency, 0}};
+    def.indexes = {{"", "U_ID", ixPrimary | ixUnique}};
+    db->createTable(def);
+    Table sums(dir.path(), "Umsatz.DB");
+    DataSource sumsSource(&sums);
+    sums.open();
+    sums.appendRecord({1, QStringLiteral("Unterhaltsreinigung"), 123456.78});
+    auto* grid = new DbGrid(&window);
+    (new QVBoxLayout(&window))->addWidget(grid);
+    grid->setDataSource(&sumsSource);
+    window.show();
+    settle();
+    struct Case {
+        const char* grid;
+        bool withAmount;
+    };
+    int cut = 0;
+    for (const Case& c : {Case{"with an amount", true}, Case{"without", false}}) {
+        SCOPED_TRACE(c.grid);
+        QVector<DbGridColumn> columns{{"U_Name", "Objektbezeichnung", 200}};
+        if (c.withAmount)
+            columns.append({"U_Betrag", "Betrag", 0});
+        grid->setColumns(columns);
+        const int amount = c.withAmount ? grid->column(1).width : 0;
+        const int beside = grid->allColumnsWidth() - 200 - amount;
+        const int room = beside + titleWidth(*grid, 0) - 60 + amount;
+        ShareColumnsByContent(*grid, room);
+        if (c.withAmount) {
+            EXPECT_EQ(grid->column(1).width, amount) << "the amount keeps its width";
+            EXPECT_LE(grid->allColumnsWidth(), room);
+            EXPECT_LT(grid->column(0).width, titleWidth(*grid, 0)) << "the title is cut";
+            EXPECT_GE(grid->column(0).width, textWidth(*grid, QStringLiteral("MMM"))) << "a few letters stay";
+            cut = grid->column(0).width;
+        } else {
+            EXPECT_GE(grid->column(0).width, cut + 30) << "the title stays whole";
+        }
+    }
 }
 
 } // namespace

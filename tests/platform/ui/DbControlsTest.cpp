@@ -109,6 +109,21 @@ TEST_F(DbControlsTest, LongTextShowsItsBeginning)
     }
 }
 
+// So does the first text an edit shows, which brings the field's length and mask with it.
+TEST_F(DbControlsTest, FirstLongTextShowsItsBeginning)
+{
+    focus(other());
+    auto* fresh = new DbEdit(&window);
+    fresh->setFixedWidth(fresh->fontMetrics().horizontalAdvance(QStringLiteral("M00")));
+    window.layout()->addWidget(fresh);
+    fresh->show();
+    fresh->setDataSource(source.get());
+    fresh->setDataField("K_Match");
+    settle();
+    EXPECT_EQ(fresh->text(), "M000001");
+    EXPECT_EQ(fresh->cursorPosition(), 0);
+}
+
 TEST_F(DbControlsTest, EditFollowsOnlyTheSourceItWasSwitchedTo)
 {
     Table second(dir.path(), "Kunden.DB");

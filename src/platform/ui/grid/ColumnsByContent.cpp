@@ -11,6 +11,7 @@
 #include <QStyleOptionHeader>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -105,26 +106,57 @@ struct TextColumn {
     int title;
 };
 
-// Long texts that still push the grid past its width give up what it lacks, each in proportion
-// to what it has beyond its title: a cut name reads on in its row's other columns, an amount or a
-// column out of view does not.
+// Cuts every text column to one common width, the widest first, none below its floor, until the
+// grid gives up what it lacks or every column stands at its floor.
+void CutTextsToLevel(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth,
+    const std::function<int(const TextColumn&)>& floor)
+{
+    const int lacking = grid.allColumnsWidth() - gridWidth;
+    if (lacking <= 0 || texts.empty())
+        return;
+    const auto cutTo = [&](const TextColumn& c, int level) {
+        const int width = grid.column(c.index).width;
+        return std::min(width, std::max(level, floor(c)));
+    };
+    const auto given = [&](int level) {
+        int sum = 0;
+        for (const TextColumn& c : texts)
+            sum += grid.column(c.index).width - cutTo(c, level);
+        return sum;
+    };
+    int level = 0;
+    for (const TextColumn& c : texts)
+        level = std::max(level, grid.column(c.index).width);
+    while (level > 0 && given(level) < lacking)
+        --level;
+    std::vector<int> widths;
+    for (const TextColumn& c : texts)
+        widths.push_back(cutTo(c, level));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        grid.setColumnWidthAt(texts[i].index, widths[i]);
+}
+
+bool ShowsAmounts(const DbGrid& grid)
+{
+    for (int i = 0; i < grid.columnCount(); ++i)
+        if (grid.column(i).visible && grid.columnField(i) && grid.columnField(i)->dataType() == ftCurrency)
+            return true;
+    return false;
+}
+
+// Long texts that still push the grid past its width give up what it lacks, the widest first, so
+// that short texts (numbers, codes) stay whole while long names are cut; their titles stay whole.
+// Where that is not enough for a grid of amounts, the titles of texts are cut too, down to a few
+// letters: a cut name reads on in its row's other columns, an amount out of view does not.
 void CutTextsToTitles(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth)
 {
-    int lacking = grid.allColumnsWidth() - gridWidth;
-    if (lacking <= 0)
+    CutTextsToLevel(grid, texts, gridWidth, [](const TextColumn& c) { return c.title; });
+    if (!ShowsAmounts(grid))
         return;
-    int spareAll = 0;
-    for (const TextColumn& c : texts)
-        spareAll += std::max(grid.column(c.index).width - c.title, 0);
-    if (spareAll <= 0)
-        return;
-    lacking = std::min(lacking, spareAll);
-    for (const TextColumn& c : texts) {
-        const int width = grid.column(c.index).width;
-        const int canGive = std::max(width - c.title, 0);
-        // Rounded up, so that the parts add up to what the grid lacks.
-        grid.setColumnWidthAt(c.index, width - int((qint64(canGive) * lacking + spareAll - 1) / spareAll));
-    }
+    const int fewLetters = grid.fontMetrics().horizontalAdvance(QStringLiteral("MMM"))
+        + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+    CutTextsToLevel(
+        grid, texts, gridWidth, [fewLetters](const TextColumn& c) { return std::min(c.title, fewLetters); });
 }
 
 } // namespace

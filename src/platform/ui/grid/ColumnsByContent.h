@@ -6,9 +6,9 @@ class DbGrid;
 // of its title and of the texts of the grid's first rows (at most `rows`), so that no text there
 // is cut while an empty column takes a title's room only; what is left goes back to the columns
 // that were wider, up to their former width. Where the grid is still too wide, numbers and dates
-// narrow to what their titles and figures need, then long texts are cut towards their titles;
-// amounts keep their width. The grid ends wider than `gridWidth` only where titles and figures
-// need it.
+// narrow to what their titles and figures need, then long texts are cut to their titles, then,
+// in a grid of amounts, the titles of texts down to a few letters; amounts keep their width. The
+// grid ends wider than `gridWidth` only where figures, or titles beside no amount, need it.
 void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows = 100);
 
 // Where the grid is still wider than `gridWidth`, its text columns give up what it lacks, each in
