@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 inline const QString Program = QStringLiteral(VERIMO_PROGRAM);
 
@@ -68,6 +69,8 @@ public:
     QByteArray name() const { return name_; }
     // The X server's and the window manager's processes.
     QList<qint64> processes() const { return {server_.processId(), manager_.processId()}; }
+    // What the window manager wrote, to tell why it did not start.
+    std::string managerOutput() { return manager_.readAll().toStdString(); }
 
     // Starts the window manager; true once it runs, checked by the caller.
     bool startWindowManager(const std::function<bool()>& running)
@@ -75,6 +78,7 @@ public:
         QProcessEnvironment env = WithoutDisplay();
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
         manager_.setProcessEnvironment(env);
+        manager_.setProcessChannelMode(QProcess::MergedChannels);
         manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired() && manager_.state() != QProcess::NotRunning) {
