@@ -59,7 +59,8 @@ inline void StartAndLogIn(ProgramOnScreen& run)
         GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
     if (run.display.name().isEmpty())
         GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
-    ASSERT_TRUE(run.display.startWindowManager([&] { return WindowManagerRunning(run.display.name()); }));
+    ASSERT_TRUE(run.display.startWindowManager([&] { return WindowManagerRunning(run.display.name()); }))
+        << run.display.managerOutput();
     InitRights(run.folders.home.path());
     ASSERT_TRUE(StartOnDisplay(run.program, run.display, run.folders.home.path(), run.folders.windir.path(),
         run.folders.runtime.path()));

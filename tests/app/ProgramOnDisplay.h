@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 inline const QString Program = QStringLiteral(VERIMO_PROGRAM);
 
@@ -69,20 +70,30 @@ public:
     // The X server's and the window manager's processes.
     QList<qint64> processes() const { return {server_.processId(), manager_.processId()}; }
 
-    // Starts the window manager; true once it runs, checked by the caller.
+    // Starts the window manager; true once it runs, checked by the caller. Under load the window
+    // manager at times cannot open a display just started: it is started again until it runs.
     bool startWindowManager(const std::function<bool()>& running)
     {
         QProcessEnvironment env = WithoutDisplay();
         env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(name_));
         manager_.setProcessEnvironment(env);
-        manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        manager_.setProcessChannelMode(QProcess::MergedChannels);
         const QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && manager_.state() != QProcess::NotRunning) {
-            if (running())
-                return true;
-            manager_.waitForFinished(50);
+        while (!deadline.hasExpired() && server_.state() == QProcess::Running) {
+            manager_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+            while (!deadline.hasExpired() && manager_.state() != QProcess::NotRunning) {
+                if (running())
+                    return true;
+                manager_.waitForFinished(50);
+            }
+            managerOutput_ += manager_.readAll();
         }
         return false;
+    }
+    // What the window manager wrote, to tell why it did not start.
+    std::string managerOutput() const
+    {
+        return "display " + name_.toStdString() + ": " + managerOutput_.toStdString();
     }
 
     // Runs xdotool on this display; its standard output.
@@ -117,6 +128,7 @@ private:
     QProcess server_;
     QProcess manager_;
     QByteArray name_;
+    QByteArray managerOutput_;
 };
 
 // Starts the program on the display with its own settings and runtime folders (the instance lock

@@ -12,7 +12,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -186,12 +185,14 @@ void Keys(const VirtualDisplay& display, const char* key, int times)
         display.xdotool(arguments);
 }
 
-// Opens the first menu with a click on its title, then takes the item with the keyboard.
+// Opens the first menu with a click on its title, then takes the item with the keyboard once the
+// menu is shown.
 void TakeMenuItem(const VirtualDisplay& display, unsigned long main, const MenuItem& item)
 {
+    const qsizetype before = ShownWindows(display).size();
     display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main),
         QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(150);
+    ::PollFor([&] { return ShownWindows(display).size() > before; });
     // The clicked menu opens with no row marked, a menu reached by the keyboard on its first row.
     if (item.menu < kFirstReachedLeft)
         Keys(display, "Right", item.menu);
