@@ -57,6 +57,33 @@ QRect NewSelection(const QImage& before, const QImage& after)
     return best;
 }
 
+// The screen once it has stopped changing: two looks a moment apart alike.
+QImage SettledScreen(const VirtualDisplay& display)
+{
+    QImage last = ScreenImage(display.name());
+    PollFor([&] {
+        QThread::msleep(100);
+        const QImage now = ScreenImage(display.name());
+        const bool alike = now == last;
+        last = now;
+        return alike;
+    });
+    return last;
+}
+
+// Presses the key, then looks at the screen until it shows what `seen` looks for (a busy machine
+// paints late); the last look.
+template <class Seen> QImage AfterKey(const VirtualDisplay& display, const QString& key, Seen seen)
+{
+    PressKeys(display, {key});
+    QImage now;
+    PollFor([&] {
+        now = ScreenImage(display.name());
+        return !now.isNull() && seen(now);
+    });
+    return now;
+}
+
 // The characters of a right-aligned text ending at the band's right edge, from the right: the
 // runs of columns with dark pixels in the band, as x ranges.
 QVector<QPair<int, int>> CharactersFromTheRight(const QImage& screen, const QRect& band)
@@ -154,17 +181,17 @@ TEST(ClickIntoAmountOnDisplay, ADigitGoesBeforeTheCharacterClickedInTheShownAmou
             // Where the amount stands: selected by Tab while the field has the keyboard; then away
             // from the field, which shows the amount as stored.
             PressKeys(run.display, {QStringLiteral("shift+Tab")});
-            const QImage before = ScreenImage(run.display.name());
-            PressKeys(run.display, {QStringLiteral("Tab")});
-            const QImage selected = ScreenImage(run.display.name());
+            const QImage before = SettledScreen(run.display);
             ASSERT_FALSE(before.isNull());
+            const QImage selected = AfterKey(run.display, QStringLiteral("Tab"),
+                [&](const QImage& now) { return NewSelection(before, now).width() > 8; });
             const QRect digits = NewSelection(before, selected);
             ASSERT_GT(digits.width(), 8) << "no selected amount seen";
-            PressKeys(run.display, {QStringLiteral("Tab")});
-            const QImage shown = ScreenImage(run.display.name());
-            const QVector<QPair<int, int>> characters = CharactersFromTheRight(
-                shown, QRect(digits.right() - 250, digits.top(), 252, digits.height()));
             const int count = QString::fromUtf8(road.shown).remove(QLatin1Char(' ')).size();
+            const QRect band(digits.right() - 250, digits.top(), 252, digits.height());
+            const QImage shown = AfterKey(run.display, QStringLiteral("Tab"),
+                [&](const QImage& now) { return CharactersFromTheRight(now, band).size() >= count; });
+            const QVector<QPair<int, int>> characters = CharactersFromTheRight(shown, band);
             ASSERT_GE(characters.size(), count) << "the shown amount not found";
             const int x
                 = (characters.at(road.rightOfClick).first + characters.at(road.rightOfClick + 1).second + 1)

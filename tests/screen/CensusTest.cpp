@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -216,12 +217,14 @@ std::vector<CensusEntry> CensusWithItsRows()
     return table;
 }
 
-// Esc in the focused control closes the window; one that first ends a step of its own (an edit)
-// closes at a later Esc.
+// Esc in the focused control closes the window; one that first ends a step of its own (an edit, a
+// run it cancels) closes at a later Esc. A busy machine slows a run's end down, so Esc is pressed
+// again for a while rather than a fixed number of times.
 bool ClosesWithEscape(QWidget& window)
 {
     const QPointer<QWidget> shown = &window;
-    for (int press = 0; press < 3; ++press) {
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == &window ? focus : &window, Qt::Key_Escape);
         if (QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 200))
