@@ -44,8 +44,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace
 {
@@ -255,8 +253,8 @@ void TF_Export::showEvent(QShowEvent* event)
 
 // The definitions' texts (names, output files, filters) take the room of their content, also
 // where their stored widths were narrowed on an emptier list, and the window grows for them as
-// far as the screen has room. Where they are still wider, they give up what the grid lacks, each
-// in proportion to what it has beyond its title, so that every column stays in view.
+// far as the screen has room. Where they are still wider, the longest are cut towards their
+// titles, so that every column stays in view.
 void TF_Export::fitDefinitionColumns()
 {
     if (GridKopf->columnCount() == 0)
@@ -265,33 +263,7 @@ void TF_Export::fitDefinitionColumns()
     const QMargins inside = layout()->contentsMargins();
     const int room = GridRoomOnScreen(*this) + inside.left() + inside.right() - (width() - GridKopf->width());
     ShareColumnsByContent(*GridKopf, room);
-    narrowDefinitionTexts(room);
     WidenForColumns(*this, *GridKopf);
-}
-
-void TF_Export::narrowDefinitionTexts(int room)
-{
-    int lacking = GridKopf->allColumnsWidth() - room;
-    if (lacking <= 0)
-        return;
-    std::vector<std::pair<int, int>> spare; // column, what it can give
-    int spareAll = 0;
-    for (int i = 0; i < GridKopf->columnCount(); ++i) {
-        const DbGridColumn c = GridKopf->column(i);
-        const Field* f = GridKopf->columnField(i);
-        if (!c.visible || !f || f->dataType() != ftString)
-            continue;
-        const int title
-            = GridKopf->horizontalHeader()->sectionSizeHint(GridKopf->horizontalHeader()->logicalIndex(i));
-        if (c.width > title) {
-            spare.emplace_back(i, c.width - title);
-            spareAll += c.width - title;
-        }
-    }
-    lacking = std::min(lacking, spareAll);
-    for (const auto& [index, canGive] : spare)
-        GridKopf->setColumnWidthAt(index,
-            GridKopf->column(index).width - int((qint64(canGive) * lacking + spareAll - 1) / spareAll));
 }
 
 void TF_Export::openTables()

@@ -66,7 +66,6 @@ protected:
 
 private:
     void fitDefinitionColumns();
-    void narrowDefinitionTexts(int room);
 
     DataSource* dsKopf_;
     DataSource* dsSatz_;

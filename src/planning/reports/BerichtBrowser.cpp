@@ -219,7 +219,6 @@ void BerichtBrowser::fitReportColumns(QSplitter& split)
     if (narrow > 0) {
         const int width = GridObjekt->allColumnsWidth() - narrow;
         ShareColumnsByContent(*GridObjekt, width);
-        NarrowTextsToTitles(*GridObjekt, width);
         GridObjekt->setKeepAllColumnsInView(true);
     }
     const int objects = std::max(GridObjekt->minimumWidth(), all - reports);

@@ -409,22 +409,6 @@ void TF_Tour::widenForObjectsPage()
         if (g != GridTourTaetig)
             g->setKeepAllColumnsInView(true);
     }
-    // Texts longer than the page has room for: each grid's texts give up a share of what is still
-    // lacking by the grid's width, so that every column of the three stays in view.
-    DbGrid* const shared[] = {GridTourObj, GridTourPers, GridTourTaetig};
-    int widthLeft = 0;
-    for (const DbGrid* g : shared)
-        widthLeft += g->allColumnsWidth();
-    for (DbGrid* g : shared) {
-        const int lack = GridTourTaetig->allColumnsWidth() - servicesRoom();
-        if (lack <= 0 || widthLeft <= 0)
-            break;
-        const int width = g->allColumnsWidth();
-        NarrowTextsToTitles(*g, width - (g == GridTourTaetig ? lack : int(qint64(lack) * width / widthLeft)));
-        widthLeft -= width;
-        if (g != GridTourTaetig)
-            g->setKeepAllColumnsInView(true);
-    }
     QList<int> sizes;
     const int services = servicesRoom();
     for (int i = 0; i < split->count(); ++i)

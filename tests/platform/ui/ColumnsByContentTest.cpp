@@ -83,26 +83,6 @@ TEST_F(ColumnsByContentTest, TextsAreWholeAnEmptyColumnGivesWayAndRoomLeftGoesBa
     }
 }
 
-// Texts longer than the room: they are cut so that every column stays in view, never below their
-// titles; numbers keep their width; with room enough nothing changes.
-TEST_F(ColumnsByContentTest, TextsLongerThanTheRoomAreCutToKeepEveryColumnInView)
-{
-    DbGrid* grid = makeGrid();
-    grid->setColumns({{"K_Nr", "Nummer", 90}, {"K_Match", "Suchbegriff", 300}, {"K_Kz", "Kennzeichen", 200}});
-    const int all = grid->allColumnsWidth();
-    NarrowTextsToTitles(*grid, all + 50);
-    EXPECT_EQ(grid->allColumnsWidth(), all) << "with room enough nothing changes";
-    NarrowTextsToTitles(*grid, all - 150);
-    EXPECT_EQ(grid->allColumnsWidth(), all - 150) << "the columns fit the room";
-    EXPECT_EQ(grid->column(0).width, 90) << "a number keeps its width";
-    EXPECT_LT(grid->column(1).width, 300);
-    EXPECT_LT(grid->column(2).width, 200);
-    NarrowTextsToTitles(*grid, 100);
-    EXPECT_EQ(grid->column(0).width, 90);
-    EXPECT_GE(grid->column(1).width, titleWidth(*grid, 1)) << "a title stays whole";
-    EXPECT_GE(grid->column(2).width, titleWidth(*grid, 2));
-}
-
 // Too little room for every text: the long search key is cut, a short note stays whole, no title
 // is cut and the grid fits its room, so that what stands after the texts stays in view.
 TEST_F(ColumnsByContentTest, TooLittleRoomCutsTheLongestTextAndTheGridFits)

@@ -192,17 +192,6 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
     CutTextsToTitles(grid, texts, gridWidth);
 }
 
-void NarrowTextsToTitles(DbGrid& grid, int gridWidth)
-{
-    const QHeaderView* header = grid.horizontalHeader();
-    GiveUpInProportion(grid, gridWidth, [&](int i) {
-        if (!IsText(grid.columnField(i)))
-            return -1;
-        const int logical = header->logicalIndex(i);
-        return std::max(TitleWidth(*header, logical), header->sectionSizeHint(logical));
-    });
-}
-
 void WidenAmountsToContent(DbGrid& grid, int rows)
 {
     const QHeaderView* header = grid.horizontalHeader();

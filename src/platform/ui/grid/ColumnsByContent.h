@@ -11,10 +11,6 @@ class DbGrid;
 // grid ends wider than `gridWidth` only where figures, or titles beside no amount, need it.
 void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows = 100);
 
-// Where the grid is still wider than `gridWidth`, its text columns give up what it lacks, each in
-// proportion to what it has beyond its title: every column stays in view and long texts are cut.
-void NarrowTextsToTitles(DbGrid& grid, int gridWidth);
-
 // Amount columns grow to the widest amount of the grid's first rows (at most `rows`), so that no
 // amount is cut.
 void WidenAmountsToContent(DbGrid& grid, int rows = 100);

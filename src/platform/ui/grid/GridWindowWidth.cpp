@@ -82,10 +82,8 @@ void FitWindowToColumns(QWidget& window, DbGrid& grid)
     const int beside = grid.width() > 0 ? window.width() - grid.width() : inside.left() + inside.right();
     const int room = GridRoomOnScreen(window) + inside.left() + inside.right() - beside;
     WidenAmountsToContent(grid);
-    if (grid.allColumnsWidth() > room) {
+    if (grid.allColumnsWidth() > room)
         ShareColumnsByContent(grid, room);
-        NarrowTextsToTitles(grid, room);
-    }
     WidenForColumns(window, grid);
 }
 

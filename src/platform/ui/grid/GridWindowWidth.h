@@ -12,8 +12,8 @@ int GridRoomOnScreen(const QWidget& window);
 // stands beside the grid is measured as the window's layout places it now.
 void WidenForColumns(QWidget& window, const DbGrid& grid);
 // The same, with every amount whole; where the screen is too narrow for the columns, the window
-// grows to the screen and the grid's texts narrow to their content (ShareColumnsByContent), its
-// amounts last, and then the texts are cut towards their titles (NarrowTextsToTitles).
+// grows to the screen and the grid's texts narrow to their content and then towards their titles
+// (ShareColumnsByContent), its amounts last.
 void FitWindowToColumns(QWidget& window, DbGrid& grid);
 // The same once the window is first shown, when the grid's tables are open.
 void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid);
