@@ -48,8 +48,8 @@ void WriteStoredTotals(const Table& lines, const Table& header)
 
 void WriteTotals(TDataModule1& dm, Table& lines, Table& header, bool taken)
 {
-    const DocLineState& state = DocLineStateOf(dm);
-    if (state.headerDeletes > 0 || state.quotationRecalcs > 0 || !header.isActive())
+    // Its caller has left out the writers that build the totals themselves.
+    if (DocLineStateOf(dm).quotationRecalcs > 0 || !header.isActive())
         return;
     if (header.state() == dsInsert) {
         // Not stored yet: its editor posts it with the totals.
