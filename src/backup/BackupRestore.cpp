@@ -1,6 +1,7 @@
 #include "backup/BackupRestore.h"
 
 #include "backup/ContainerCheck.h"
+#include "backup/RestoreRefusal.h"
 #include "backup/RestoredDataCheck.h"
 #include "core/base/FileError.h"
 #include "core/base/FileModes.h"
@@ -40,7 +41,13 @@ QString shownName(const QString& name)
 
 QString decompressError(const QString& name)
 {
-    return QStringLiteral("Bei der Dekompression der Daten ist ein Fehler aufgetreten!") + affected(name);
+    return DamagedBackupText(
+        QStringLiteral("Bei der Dekompression der Daten ist ein Fehler aufgetreten!") + affected(name));
+}
+
+QString unreadableError(const QString& containerPath, const QString& name)
+{
+    return DamagedBackupText(WithPath("Datei %1 kann nicht gelesen werden!", containerPath) + affected(name));
 }
 
 // Every record is checked against the container before anything is written, by the same rule
@@ -55,28 +62,24 @@ bool checkDirectory(const TheaderArray& directory, qint64 containerSize, const Q
         return true;
     case ContainerFault::Name:
         ReportBackupError(events,
-            QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen \"%2\".\n"
-                           "Die Datenrestauration wird abgebrochen!")
-                .arg(QDir::toNativeSeparators(containerPath), shownName(name)));
+            RestoreRefusedText(
+                QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen \"%2\".")
+                    .arg(QDir::toNativeSeparators(containerPath), shownName(name))));
         break;
     case ContainerFault::Duplicate:
         ReportBackupError(events,
-            QStringLiteral("Die Sicherungsdatei %1 enthält die Datei \"%2\" mehrfach.\n"
-                           "Die Datenrestauration wird abgebrochen!")
-                .arg(QDir::toNativeSeparators(containerPath), shownName(name)));
+            RestoreRefusedText(QStringLiteral("Die Sicherungsdatei %1 enthält die Datei \"%2\" mehrfach.")
+                                   .arg(QDir::toNativeSeparators(containerPath), shownName(name))));
         break;
     case ContainerFault::BodyOutside:
-        ReportBackupError(
-            events, WithPath("Datei %1 kann nicht gelesen werden!", containerPath) + affected(name));
+        ReportBackupError(events, unreadableError(containerPath, name));
         break;
     case ContainerFault::Sizes:
         ReportBackupError(events, decompressError(name));
         break;
     case ContainerFault::NotWhole:
         ReportBackupError(events,
-            WithPath(
-                "Die Datei %1 ist keine gültige Sicherungsdatei.\nDie Datenrestauration wird abgebrochen!",
-                containerPath));
+            RestoreRefusedText(WithPath("Die Datei %1 ist keine gültige Sicherungsdatei.", containerPath)));
         break;
     }
     return false;
@@ -164,8 +167,12 @@ QString normalisedFolder(const QString& folder)
 bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QString& folder,
     const QString& shownFolder, const BackupEvents* events)
 {
-    if (!container.seek(qint64(directory.size()) * BackupRecordSize))
+    if (!container.seek(qint64(directory.size()) * BackupRecordSize)) {
+        ReportBackupError(events,
+            unreadableError(
+                container.fileName(), directory.size() > 1 ? FromAnsiName(directory[1].name) : QString()));
         return false;
+    }
     InflateBuffers buffers;
     try {
         buffers.in.resize(static_cast<size_t>(chunkSize));
@@ -193,8 +200,7 @@ bool RestoreBackupFile(QFile& container, const TheaderArray& directory, const QS
         } else {
             switch (inflateBody(container, r, out, buffers)) {
             case FileFailure::Read:
-                error
-                    = WithPath("Datei %1 kann nicht gelesen werden!", container.fileName()) + affected(name);
+                error = unreadableError(container.fileName(), name);
                 break;
             case FileFailure::Inflate:
                 error = decompressError(name);
@@ -243,14 +249,13 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     const QString path = QDir(backupFolder).filePath(containerName);
     QFile container(path);
     if (!IsPlainStoredName(containerName) || !container.open(QIODevice::ReadOnly)) {
-        ReportBackupError(events,
-            WithPath("Datei %1 kann nicht geöffnet werden!", path)
-                + QStringLiteral("\nDie Datenrestauration wird abgebrochen!"));
+        ReportBackupError(events, RestoreRefusedText(WithPath("Datei %1 kann nicht geöffnet werden!", path)));
         return false;
     }
     TheaderArray directory;
     if (ReadBackupDirectory(container, directory) < 1) {
-        ReportBackupError(events, QStringLiteral("Die Sicherungsdatei enthält keine Daten!"));
+        ReportBackupError(
+            events, RestoreRefusedText(QStringLiteral("Die Sicherungsdatei enthält keine Daten!")));
         return false;
     }
     if (!checkDirectory(directory, container.size(), path, events))
@@ -259,10 +264,8 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     const QString target = normalisedFolder(targetFolder);
     const QString containerAbs = QFileInfo(path).absoluteFilePath();
     if (containerAbs.startsWith(target + QLatin1Char('/'))) {
-        ReportBackupError(events,
-            WithPath(
-                "Die Sicherungsdatei %1 liegt im Zielverzeichnis.\nDie Datenrestauration wird abgebrochen!",
-                path));
+        ReportBackupError(
+            events, RestoreRefusedText(WithPath("Die Sicherungsdatei %1 liegt im Zielverzeichnis.", path)));
         return false;
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -271,11 +274,12 @@ bool RestoreBackupContainer(const QString& backupFolder, const QString& containe
     JournaledFolderSwap swap;
     QString error;
     if (!swap.begin({{target, staged, freeSibling(target, ".alt-"), false}}, &error)) {
-        ReportBackupError(events, error + QStringLiteral("\nDie Datenrestauration wird abgebrochen!"));
+        ReportBackupError(events, RestoreRefusedText(error));
         return false;
     }
     if (!QDir().mkdir(staged)) {
-        ReportBackupError(events, WithPath("Das Verzeichnis %1 kann nicht angelegt werden!", staged));
+        ReportBackupError(
+            events, RestoreRefusedText(WithPath("Das Verzeichnis %1 kann nicht angelegt werden!", staged)));
         return false;
     }
     // Before the first file: what is made inside takes the folder's group from it.

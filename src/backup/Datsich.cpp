@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <exception>
 #include <limits>
+#include <utility>
 #include <vector>
 
 int LastBackupStatus = 1;
@@ -51,6 +52,8 @@ const QString otherUsersText = QStringLiteral(
     "Es sind noch andere Benutzer mit Ihren Datenbanken verbunden!\nZur Wiederherstellung von Daten müssen "
     "alle anderen Benutzer\nVerimo beenden!");
 const QString noBackupsText = QStringLiteral("Es wurden keine Sicherungsdateien gefunden");
+const QString archiveQuestion = QStringLiteral("Ablagedaten wiederherstellen?");
+const QString archiveLeftText = QStringLiteral("Die Ablagedaten werden daher nicht wiederhergestellt.");
 
 QString errorText(const std::exception& e)
 {
@@ -742,7 +745,7 @@ void TF_Datsich::prepareRestore()
     }
 }
 
-bool TF_Datsich::restoreOne(const QString& name, const QString& target)
+bool TF_Datsich::restoreOne(const QString& name, const QString& target, const QString& afterFailure)
 {
     setGridLayout(GridKind::Restore, backupPath(name));
     StringGrid1->setRowCount(0);
@@ -768,15 +771,33 @@ bool TF_Datsich::restoreOne(const QString& name, const QString& target)
         setCell(files + 1, 0, QStringLiteral("Es wurden %1 Dateien wiederhergestellt.").arg(files));
         setCell(files + 1, 1, number12(total));
     };
+    // The reasons are shown once the restore has ended, so that the last box can say what follows.
+    QStringList errors;
+    events.error = [&](const QString& text) { errors << text; };
 
     // Our own connection goes first, so the folder can be replaced.
     closeEngineDatabase(target);
-    if (RestoreBackupContainer(job_.backupFolder, name, target, &events)) {
-        LastBackupStatus = 0;
-        return true;
+    const bool done = RestoreBackupContainer(job_.backupFolder, name, target, &events);
+    if (!done && !afterFailure.isEmpty()) {
+        if (errors.isEmpty())
+            errors << afterFailure;
+        else
+            errors.last() += QLatin1Char('\n') + afterFailure;
     }
-    LastBackupStatus = 2;
-    return false;
+    for (const QString& text : std::as_const(errors))
+        ShowErrorBox(text);
+    LastBackupStatus = done ? 0 : 2;
+    return done;
+}
+
+bool TF_Datsich::restoreWorkingData(const QString& name)
+{
+    return restoreOne(name, job_.dataFolder, twinExists(name) ? archiveLeftText : QString());
+}
+
+bool TF_Datsich::twinExists(const QString& name) const
+{
+    return !job_.twinDataFolder.isEmpty() && QFileInfo::exists(backupPath(twinNameOf(name)));
 }
 
 void TF_Datsich::runRestore()
@@ -792,13 +813,14 @@ void TF_Datsich::runRestore()
     btnStart->setEnabled(false);
     const QString name = cell(row, 0);
     busy_ = true;
+    // The archive of the backup's day only fits its own working data: after a refused working-data
+    // restore it would stand beside today's working data, so it is not offered. "Nein" to the working
+    // data is the user's choice and still leaves the archive to choose.
+    bool workingRefused = false;
     if (job_.twinDataFolder.isEmpty() || AskYesNo(QStringLiteral("Arbeitsdaten wiederherstellen?")))
-        restoreOne(name, job_.dataFolder);
-    if (!job_.twinDataFolder.isEmpty()) {
-        const QString twin = twinNameOf(name);
-        if (QFileInfo::exists(backupPath(twin)) && AskYesNo(QStringLiteral("Ablagedaten wiederherstellen?")))
-            restoreOne(twin, job_.twinDataFolder);
-    }
+        workingRefused = !restoreWorkingData(name);
+    if (!workingRefused && twinExists(name) && AskYesNo(archiveQuestion))
+        restoreOne(twinNameOf(name), job_.twinDataFolder);
     busy_ = false;
 }
 
@@ -812,14 +834,9 @@ void TF_Datsich::immediateRestore()
         name = (dot < 0 ? name : name.left(dot)) + QStringLiteral(".CCB");
     }
     if (IsBackupContainerName(name)) {
-        if (QFileInfo::exists(backupPath(name)))
-            restoreOne(name, job_.dataFolder);
-        if (!job_.twinDataFolder.isEmpty()) {
-            const QString twin = twinNameOf(name);
-            if (QFileInfo::exists(backupPath(twin))
-                && AskYesNo(QStringLiteral("Ablagedaten wiederherstellen?")))
-                restoreOne(twin, job_.twinDataFolder);
-        }
+        const bool workingRefused = QFileInfo::exists(backupPath(name)) && !restoreWorkingData(name);
+        if (!workingRefused && twinExists(name) && AskYesNo(archiveQuestion))
+            restoreOne(twinNameOf(name), job_.twinDataFolder);
     }
     busy_ = false;
     makeCloseButton();

@@ -124,7 +124,11 @@ private:
     bool restoreAllowed();
     void prepareRestore();
     void runRestore();
-    bool restoreOne(const QString& name, const QString& target);
+    // afterFailure is added to the last box of a failed restore.
+    bool restoreOne(const QString& name, const QString& target, const QString& afterFailure = QString());
+    // The working data; a failure also tells that the archive twin is left as it is.
+    bool restoreWorkingData(const QString& name);
+    bool twinExists(const QString& name) const;
     void immediateRestore();
     void preparePurge();
     void togglePurgeMark(int row);

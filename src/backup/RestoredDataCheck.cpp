@@ -1,6 +1,7 @@
 #include "backup/RestoredDataCheck.h"
 
 #include "backup/BackupContainer.h"
+#include "backup/RestoreRefusal.h"
 #include "core/base/FileError.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseFileCheck.h"
@@ -37,10 +38,7 @@ bool knownVersion(const QString& path)
 
 bool refuse(const BackupEvents* events, const char* text, const QString& containerPath)
 {
-    ReportBackupError(events,
-        WithPath(text, containerPath)
-            + QStringLiteral("\nDie Datenrestauration wird abgebrochen!\nDer bisherige Datenbestand bleibt "
-                             "unverändert."));
+    ReportBackupError(events, RestoreRefusedText(WithPath(text, containerPath)));
     return false;
 }
 

@@ -72,13 +72,19 @@ protected:
     std::map<QString, std::pair<QByteArray, QDateTime>> before;
 };
 
+// Every refusal tells the user that the restore stopped and the client's data stay as they were; a
+// container found damaged says so.
+const QString refused = QStringLiteral(
+    "\nDie Datenrestauration wird abgebrochen!\nDer bisherige Datenbestand bleibt unverändert.");
+const QString damaged = QStringLiteral("\nDie Sicherungsdatei ist beschädigt.") + refused;
+
 TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
 {
     const QString decompress = QStringLiteral("Bei der Dekompression der Daten ist ein Fehler aufgetreten!");
     const QString unreadable = QStringLiteral("Datei %1 kann nicht gelesen werden!").arg(containerPath());
-    const QString invalid = QStringLiteral(
-        "Die Datei %1 ist keine gültige Sicherungsdatei.\nDie Datenrestauration wird abgebrochen!")
-                                .arg(containerPath());
+    const QString invalid
+        = QStringLiteral("Die Datei %1 ist keine gültige Sicherungsdatei.").arg(containerPath()) + refused;
+    const QString noData = QStringLiteral("Die Sicherungsdatei enthält keine Daten!") + refused;
     struct Case {
         const char* what;
         std::function<void(QByteArray&)> damage;
@@ -86,42 +92,37 @@ TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
         bool inBody = false; // found while inflating; the directory is sound
     };
     const std::vector<Case> cases = {
-        {"truncated", [](QByteArray& b) { b.chop(5); }, unreadable + "\nBetroffene Datei: C.DB"},
+        {"truncated", [](QByteArray& b) { b.chop(5); }, unreadable + "\nBetroffene Datei: C.DB" + damaged},
         {"body corrupted",
             [&](QByteArray& b) {
                 const int at = bodyOffset(2) + 40;
                 b[at] = char(b[at] ^ 0x5A);
             },
-            decompress + "\nBetroffene Datei: B.DB", true},
+            decompress + "\nBetroffene Datei: B.DB" + damaged, true},
         {"check sum corrupted",
             [&](QByteArray& b) {
                 const int at = bodyOffset(3) - 1;
                 b[at] = char(b[at] ^ 1);
             },
-            decompress + "\nBetroffene Datei: B.DB", true},
+            decompress + "\nBetroffene Datei: B.DB" + damaged, true},
         {"size one byte more", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 30001); }, invalid},
         {"size one byte less", [](QByteArray& b) { put32(b, 2 * BackupRecordSize + 68, 29999); }, invalid},
         {"bytes after the last body", [](QByteArray& b) { b.append("x"); }, invalid},
         {"another container appended", [&](QByteArray& b) { b.append(good); }, invalid},
         {"header text without version", [](QByteArray& b) { SetStoredName(b, 0, "Kommentar"); }, invalid},
         {"huge size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0x7FFFFFFF); },
-            decompress + "\nBetroffene Datei: A.DB"},
+            decompress + "\nBetroffene Datei: A.DB" + damaged},
         {"negative size", [](QByteArray& b) { put32(b, BackupRecordSize + 68, 0xFFFFFFFF); },
-            decompress + "\nBetroffene Datei: A.DB"},
+            decompress + "\nBetroffene Datei: A.DB" + damaged},
         {"huge compressed size", [](QByteArray& b) { put32(b, BackupRecordSize + 76, 0x7FFFFFFF); },
-            unreadable + "\nBetroffene Datei: A.DB"},
+            unreadable + "\nBetroffene Datei: A.DB" + damaged},
         {"negative compressed size", [](QByteArray& b) { put32(b, 3 * BackupRecordSize + 76, 0x80000000); },
-            unreadable + "\nBetroffene Datei: C.DB"},
-        {"huge file count", [](QByteArray& b) { put32(b, 72, 0x7FFFFFFF); },
-            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
-        {"negative file count", [](QByteArray& b) { put32(b, 72, 0xFFFFFFFE); },
-            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
-        {"no files", [](QByteArray& b) { put32(b, 72, 0); },
-            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
-        {"directory cut", [](QByteArray& b) { b.truncate(100); },
-            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
-        {"empty file", [](QByteArray& b) { b.clear(); },
-            QStringLiteral("Die Sicherungsdatei enthält keine Daten!")},
+            unreadable + "\nBetroffene Datei: C.DB" + damaged},
+        {"huge file count", [](QByteArray& b) { put32(b, 72, 0x7FFFFFFF); }, noData},
+        {"negative file count", [](QByteArray& b) { put32(b, 72, 0xFFFFFFFE); }, noData},
+        {"no files", [](QByteArray& b) { put32(b, 72, 0); }, noData},
+        {"directory cut", [](QByteArray& b) { b.truncate(100); }, noData},
+        {"empty file", [](QByteArray& b) { b.clear(); }, noData},
     };
     // One rule for the restore and the check of a downloaded container.
     WriteBytes(backups.file(containerName), good);
@@ -132,6 +133,28 @@ TEST_F(RestoreFaults, DamagedContainersLeaveTheDataUntouchedAndNameTheFile)
         EXPECT_EQ(restoreFails(bytes), QStringList({c.error})) << c.what;
         EXPECT_EQ(CheckBackupContainerFile(backups.file(containerName)), c.inBody) << c.what;
     }
+}
+
+// A container that loses its end after its directory was checked (a medium pulled, a copy still
+// being written) is refused as damaged when its last body cannot be read.
+TEST_F(RestoreFaults, AContainerCutWhileItIsReadIsDamaged)
+{
+    QByteArray bytes = good;
+    bytes.chop(5);
+    WriteBytes(backups.file(containerName), bytes);
+    QFile container(backups.file(containerName));
+    ASSERT_TRUE(container.open(QIODevice::ReadOnly));
+    TheaderArray directory;
+    ASSERT_EQ(ReadBackupDirectory(container, directory), 3);
+    const QString staged = work.file("neu");
+    QDir().mkpath(staged);
+    EventLog log;
+    const BackupEvents events = log.events();
+    EXPECT_FALSE(RestoreBackupFile(container, directory, staged, target, &events));
+    EXPECT_EQ(log.errors,
+        QStringList({QStringLiteral("Datei %1 kann nicht gelesen werden!\nBetroffene Datei: C.DB")
+                         .arg(containerPath())
+            + damaged}));
 }
 
 TEST_F(RestoreFaults, StoredNamesMustBePlainFileNames)
@@ -146,6 +169,7 @@ TEST_F(RestoreFaults, StoredNamesMustBePlainFileNames)
             errors[0].startsWith(QStringLiteral("Die Sicherungsdatei %1 enthält den unzulässigen Dateinamen")
                                      .arg(containerPath())))
             << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].endsWith(refused)) << errors[0].toStdString();
         EXPECT_FALSE(QFile::exists(work.file("x")));
     }
 }
@@ -156,9 +180,9 @@ TEST_F(RestoreFaults, MissingContainerAndContainerInsideTarget)
     BackupEvents events = log.events();
     EXPECT_FALSE(RestoreBackupContainer(backups.path(), "FB01.01.2004v000.CCB", target, &events));
     EXPECT_EQ(log.errors,
-        QStringList(
-            {QStringLiteral("Datei %1 kann nicht geöffnet werden!\nDie Datenrestauration wird abgebrochen!")
-                    .arg(QDir::toNativeSeparators(backups.file("FB01.01.2004v000.CCB")))}));
+        QStringList({QStringLiteral("Datei %1 kann nicht geöffnet werden!")
+                         .arg(QDir::toNativeSeparators(backups.file("FB01.01.2004v000.CCB")))
+            + refused}));
     EXPECT_FALSE(RestoreBackupContainer(backups.path(), "../" + containerName, target, &events));
 
     // Restoring into the folder that holds the container would delete it and its neighbours.

@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -26,6 +28,9 @@ const QString overwriteQuestion
                      "Daten vorher sichern?");
 
 const QString closeCaption = QStringLiteral("S&chließen");
+const QString refusedText = QStringLiteral(
+    "\nDie Datenrestauration wird abgebrochen!\nDer bisherige Datenbestand bleibt unverändert.");
+const QString damagedText = QStringLiteral("\nDie Sicherungsdatei ist beschädigt.") + refusedText;
 
 class DatsichTest : public ClientFolderTest
 {
@@ -301,11 +306,138 @@ TEST_F(DatsichTest, DamagedContainerLeavesTheDataAsItWas)
         RestoreDatabases(BackupModeRestore);
     }
     EXPECT_EQ(GetLastBackupStatus(), 2);
-    ASSERT_GE(boxes->count(), 3);
-    EXPECT_TRUE(boxes->texts()[2].contains(QStringLiteral("Tabelle.dat")));
+    ASSERT_EQ(boxes->count(), 3);
+    const QString box = boxes->texts()[2];
+    EXPECT_TRUE(
+        box.startsWith(QStringLiteral("Datei %1 kann nicht gelesen werden!\nBetroffene Datei: Tabelle.dat")
+                           .arg(QDir::toNativeSeparators(MandantDtbuPath + name))))
+        << box.toStdString();
+    EXPECT_TRUE(box.endsWith(damagedText)) << box.toStdString();
     work->close();
     Session::instance().closeAll();
     EXPECT_EQ(FolderState(MandantDataPath), before);
+}
+
+// The archive of a backup belongs beside the working data of the same day. When the working data
+// are refused, the archive is not offered (the refusal says so) and the archive moves made since the
+// backup stay; "Nein" to the working data is the user's choice and still offers the archive.
+TEST_F(DatsichTest, ARefusedWorkingDataRestoreLeavesTheArchiveAlone)
+{
+    makeClientData(3, 2);
+    boxes->enqueue(MessageAnswer::Yes); // "Ablagedaten sichern?"
+    {
+        ModalDriver driver;
+        driver.click("F_Datsich", "btnStart").click("F_Datsich", "btnClose", closeCaption);
+        BackupDatabases(BackupModeSave, QStringLiteral("Stand"));
+    }
+    const QString ccbName = containerName(0, QStringLiteral("CCB"));
+    const QString ccb = MandantDtbuPath + ccbName;
+    ASSERT_TRUE(QFileInfo::exists(MandantDtbuPath + containerName(0, QStringLiteral("CCA"))));
+    const QByteArray soundCcb = ReadBytes(ccb);
+
+    // Moves to the archive and new working rows after the backup.
+    makeTable(MandantAblgPath, QStringLiteral("Neu"), 1);
+    addWorkRow(4);
+    const auto settle = [&] {
+        work->close();
+        Session::instance().closeAll();
+    };
+    settle();
+    const QByteArray archiveBefore = ReadBytes(MandantAblgPath + QStringLiteral("Tables.sqlite"));
+    const auto dataBefore = FolderState(MandantDataPath);
+    work->open();
+
+    const QString archiveLeft = QStringLiteral("\nDie Ablagedaten werden daher nicht wiederhergestellt.");
+    const QString shownCcb = QDir::toNativeSeparators(ccb);
+    struct Damage {
+        const char* what;
+        std::function<void()> make;
+        QString begins;
+        QString ends;
+    };
+    const Damage damages[] = {
+        {"cut short", [&] { WriteBytes(ccb, soundCcb.left(soundCcb.size() - 100)); },
+            QStringLiteral("Datei %1 kann nicht gelesen werden!\nBetroffene Datei: ").arg(shownCcb),
+            damagedText + archiveLeft},
+        {"no database inside",
+            [&] {
+                TempDir source;
+                WriteBytes(source.file(QStringLiteral("Tables.sqlite")), "kein Datenbestand");
+                WriteBytes(source.file(QStringLiteral("Version.Dat")), "240\r\n");
+                QFile::remove(ccb);
+                // Packed as it lies: the engine's copy would refuse a file that is no database.
+                SetDatabaseSnapshotHook(nullptr);
+                EXPECT_TRUE(
+                    WriteBackupFile(QStringLiteral("*.*"), source.path(), ccb, QStringLiteral("Stand"), 240));
+                SetDatabaseSnapshotHook(SnapshotDatabaseFolder);
+            },
+            QStringLiteral("Die Datenbank in der Sicherungsdatei %1 kann nicht geöffnet werden.")
+                .arg(shownCcb),
+            refusedText + archiveLeft},
+    };
+    struct Road {
+        const char* what;
+        std::vector<MessageAnswer> answers; // up to the refusal
+        QStringList asked; // before the refusal
+        std::function<void(ModalDriver&)> start;
+        std::function<void()> run;
+    };
+    const Road roads[] = {
+        {"from the list", {MessageAnswer::No, MessageAnswer::Yes, MessageAnswer::Ok},
+            {overwriteQuestion, QStringLiteral("Arbeitsdaten wiederherstellen?")},
+            [](ModalDriver& driver) { driver.click("F_Datsich", "btnStart"); },
+            [] { RestoreDatabases(BackupModeRestore); }},
+        {"fetched from the vault", {MessageAnswer::Ok}, {}, [](ModalDriver&) {},
+            [&] {
+                LastBackupFileName = ccbName;
+                RunBackupDialog(BackupModeVaultRestore, 240, QStringLiteral("FB"), MandantDtbuPath,
+                    MandantDataPath, MandantAblgPath, QString(), QStringLiteral("CCB"), QStringLiteral("CCA"),
+                    QStringLiteral("*.*"));
+            }},
+    };
+    for (const Damage& damage : damages) {
+        damage.make();
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(damage.what) + ", " + road.what);
+            boxes->clear();
+            for (MessageAnswer answer : road.answers)
+                boxes->enqueue(answer);
+            boxes->enqueue(MessageAnswer::Yes); // the archive, were it offered
+            {
+                ModalDriver driver;
+                road.start(driver);
+                driver.click("F_Datsich", "btnClose", closeCaption);
+                road.run();
+            }
+            const QStringList texts = boxes->texts();
+            ASSERT_EQ(texts.size(), road.asked.size() + 1) << texts.join(" | ").toStdString();
+            EXPECT_EQ(texts.mid(0, road.asked.size()), road.asked);
+            EXPECT_EQ(boxes->last().kind, MessageKind::Error);
+            EXPECT_TRUE(texts.last().startsWith(damage.begins)) << texts.last().toStdString();
+            EXPECT_TRUE(texts.last().endsWith(damage.ends)) << texts.last().toStdString();
+            EXPECT_EQ(GetLastBackupStatus(), 2);
+            settle();
+            EXPECT_EQ(ReadBytes(MandantAblgPath + QStringLiteral("Tables.sqlite")), archiveBefore);
+            EXPECT_EQ(FolderState(MandantDataPath), dataBefore);
+            work->open();
+        }
+    }
+
+    // "Nein" to the damaged working data: the archive is offered and "Ja" restores it.
+    boxes->clear();
+    boxes->enqueue({MessageAnswer::No, MessageAnswer::No, MessageAnswer::Yes});
+    {
+        ModalDriver driver;
+        driver.click("F_Datsich", "btnStart").click("F_Datsich", "btnClose", closeCaption);
+        RestoreDatabases(BackupModeRestore);
+    }
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{overwriteQuestion, QStringLiteral("Arbeitsdaten wiederherstellen?"),
+            QStringLiteral("Ablagedaten wiederherstellen?")}));
+    EXPECT_EQ(GetLastBackupStatus(), 0);
+    EXPECT_FALSE(Session::instance().database(MandantAblgPath)->tableExists(QStringLiteral("Neu")));
+    EXPECT_EQ(rowsOf(MandantAblgPath, QStringLiteral("Ablage")), 2);
+    EXPECT_EQ(work->recordCount(), 4);
 }
 
 TEST_F(DatsichTest, RestoreIsRefusedWhileAnotherProgramIsRegistered)

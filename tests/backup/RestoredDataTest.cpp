@@ -136,9 +136,8 @@ TEST_F(RestoredData, OnlyAWholeDatabaseOfAKnownVersionReplacesTheClientsData)
               .arg(path)
         + refused;
     const QString twice
-        = QStringLiteral("Die Sicherungsdatei %1 enthält die Datei \"Tables.sqlite\" mehrfach.\n"
-                         "Die Datenrestauration wird abgebrochen!")
-              .arg(path);
+        = QStringLiteral("Die Sicherungsdatei %1 enthält die Datei \"Tables.sqlite\" mehrfach.").arg(path)
+        + refused;
 
     // The record of a stored name in the good container.
     const auto recordOf = [&](const QByteArray& name) {
