@@ -409,12 +409,15 @@ TEST_F(DatsichTest, ARefusedWorkingDataRestoreLeavesTheArchiveAlone)
                 driver.click("F_Datsich", "btnClose", closeCaption);
                 road.run();
             }
+            // The refusal is the last box: no question about the archive after it.
             const QStringList texts = boxes->texts();
-            ASSERT_EQ(texts.size(), road.asked.size() + 1) << texts.join(" | ").toStdString();
+            EXPECT_EQ(texts.size(), road.asked.size() + 1) << texts.join(" | ").toStdString();
             EXPECT_EQ(texts.mid(0, road.asked.size()), road.asked);
-            EXPECT_EQ(boxes->last().kind, MessageKind::Error);
-            EXPECT_TRUE(texts.last().startsWith(damage.begins)) << texts.last().toStdString();
-            EXPECT_TRUE(texts.last().endsWith(damage.ends)) << texts.last().toStdString();
+            ASSERT_GT(texts.size(), road.asked.size());
+            const MessageRequest& refusal = boxes->requests()[size_t(road.asked.size())];
+            EXPECT_EQ(refusal.kind, MessageKind::Error);
+            EXPECT_TRUE(refusal.text.startsWith(damage.begins)) << refusal.text.toStdString();
+            EXPECT_TRUE(refusal.text.endsWith(damage.ends)) << refusal.text.toStdString();
             EXPECT_EQ(GetLastBackupStatus(), 2);
             settle();
             EXPECT_EQ(ReadBytes(MandantAblgPath + QStringLiteral("Tables.sqlite")), archiveBefore);
