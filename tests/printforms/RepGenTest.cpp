@@ -8,6 +8,7 @@
 #include "support/MouseRoads.h"
 #include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"
+#include "support/WindowClicks.h"
 
 #include <QFile>
 #include <QGroupBox>
@@ -238,6 +239,14 @@ TEST_F(RepGenTest, ClicksOnRowsAndBandsSelectAndTheSplitterSizesTheBand)
         ClickCell(e.Grid, gridRow(e, "K_Nr"), 1);
         EXPECT_EQ(e.selection(), number);
         EXPECT_NE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        // Through the window the mirror under the mouse takes the press, the picture of an image
+        // mirror passing it on to its mirror.
+        QWidget* image = e.mirror("QRImage1");
+        ClickThroughWindow(image, image->rect().center());
+        EXPECT_EQ(e.selection(), image);
+        ClickThroughWindow(label, QPoint(3, 3));
+        EXPECT_EQ(e.selection(), label);
 
         // A click on a band selects nothing and shows the band.
         QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(band->width() - 4, band->height() - 4));
