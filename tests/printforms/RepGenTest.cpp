@@ -5,19 +5,66 @@
 #include "printforms/editor/RepGenMirrors.h"
 #include "printforms/layout/FormLayout.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"
+#include "support/WindowClicks.h"
 
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace
 {
+
+// The mouse over a widget it pressed: the widget keeps the mouse while it moves, so each move
+// reaches it where the mouse now is relative to the widget's present place.
+class MouseOn
+{
+public:
+    MouseOn(QWidget* widget, QPoint at)
+        : widget_(widget)
+        , global_(widget->mapToGlobal(at))
+    {
+    }
+    void press(Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(widget_, button, {}, here()); }
+    void moveBy(int dx, int dy)
+    {
+        global_ += QPoint(dx, dy);
+        QTest::mouseMove(widget_, here());
+    }
+    void release(Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseRelease(widget_, button, {}, here());
+    }
+
+private:
+    QPoint here() const { return widget_->mapFromGlobal(global_); }
+    QWidget* widget_;
+    QPoint global_;
+};
+
+// The right button on a mirror, then the item of the menu it opens.
+void chooseFromMirrorMenu(QWidget* mirror, const QString& item)
+{
+    QTimer::singleShot(0, mirror, [item] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no menu on the right button";
+        for (QAction* action : menu->actions()) {
+            if (action->text() == item)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        }
+        EXPECT_FALSE(menu->isVisible()) << item.toStdString() << " not in the menu";
+    });
+    QTest::mouseClick(mirror, Qt::RightButton, {}, QPoint(2, 2));
+}
 
 class RepGenTest : public LayoutEditorFixture
 {
@@ -92,55 +139,79 @@ TEST_F(RepGenTest, DraggingKeysAndTheActiveColumnChangeTheElementsAndTheFile)
         QWidget* label = e.mirror("QRLabel1");
         ASSERT_NE(label, nullptr);
         ReportElement* element = EditedReport->element(QStringLiteral("QRLabel1"));
-        e.MirrorMouseDown(label, Qt::LeftButton, QPoint(5, 5));
+        MouseOn mouse(label, QPoint(5, 5));
+        mouse.press();
         EXPECT_EQ(e.selection(), label);
         EXPECT_EQ(e.Grid->currentRow(), gridRow(e, "QRLabel1"));
         EXPECT_EQ(e.edLeft->text(), QStringLiteral("10"));
-        e.MirrorMouseMove(label, QPoint(8, 5)); // 3 pixels: below the raster of 4
+        mouse.moveBy(3, 0); // below the raster of 4
         EXPECT_EQ(element->left, 10);
-        e.MirrorMouseMove(label, QPoint(11, 5)); // 6 pixels: (10 + 6) div 4 * 4
+        mouse.moveBy(3, 0); // 6 pixels in all: (10 + 6) div 4 * 4
         EXPECT_EQ(element->left, 16);
         EXPECT_EQ(e.edLeft->text(), QStringLiteral("16"));
-        e.MirrorMouseUp();
-        e.MirrorMouseMove(label, QPoint(40, 5));
+        mouse.moveBy(1, 0); // the mirror came along: one pixel from the press point
         EXPECT_EQ(element->left, 16);
+        mouse.moveBy(4, 9); // (16 + 5) div 4 * 4, (4 + 9) div 4 * 4
+        EXPECT_EQ(element->left, 20);
+        EXPECT_EQ(element->top, 12);
+        mouse.release();
+        mouse.moveBy(30, 0);
+        EXPECT_EQ(element->left, 20);
 
-        // Ctrl moves by one pixel, never past the band's edges; Shift sizes within 8 to 1000.
-        for (int i = 0; i < 20; ++i)
-            e.ArrowKey(Qt::Key_Left, Qt::ControlModifier);
+        // The press gave the grid the keyboard: Ctrl moves by one pixel, never past the band's
+        // edges; Shift sizes within 8 to 1000; plain arrows move nothing.
+        ASSERT_EQ(QApplication::focusWidget(), e.Grid);
+        for (int i = 0; i < 24; ++i)
+            QTest::keyClick(e.Grid, Qt::Key_Left, Qt::ControlModifier);
         EXPECT_EQ(element->left, 0);
-        EXPECT_TRUE(e.ArrowKey(Qt::Key_Down, Qt::ShiftModifier));
+        QTest::keyClick(e.Grid, Qt::Key_Down, Qt::ShiftModifier);
         EXPECT_EQ(element->height, 21);
-        EXPECT_FALSE(e.ArrowKey(Qt::Key_Down, Qt::NoModifier));
+        QTest::keyClick(e.Grid, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(element->top, 11);
+        QTest::keyClick(e.Grid, Qt::Key_Up);
+        EXPECT_EQ(element->top, 11);
         QWidget* number = e.mirror("K_Nr");
-        e.MirrorMouseDown(number, Qt::MiddleButton, QPoint(1, 1));
-        e.ArrowKey(Qt::Key_Left, Qt::ShiftModifier); // 8 wide: stays
+        QTest::mouseClick(number, Qt::MiddleButton, {}, QPoint(1, 1));
+        EXPECT_EQ(e.selection(), number);
+        QTest::keyClick(e.Grid, Qt::Key_Left, Qt::ShiftModifier); // 8 wide: stays
         EXPECT_EQ(EditedReport->element(QStringLiteral("K_Nr"))->width, 8);
         const int right = number->parentWidget()->width() - number->width();
-        e.MirrorMouseDown(number, Qt::LeftButton, QPoint(1, 1));
-        e.MirrorMouseMove(number, QPoint(3000, 1));
+        MouseOn far(number, QPoint(1, 1));
+        far.press();
+        far.moveBy(3000, 0);
         EXPECT_EQ(number->x(), right);
         EXPECT_EQ(EditedReport->element(QStringLiteral("K_Nr"))->left, right);
-        e.MirrorMouseUp();
+        far.release();
 
-        // "Nein" hides the mirror; plain bands cannot be switched.
-        e.ToggleActive(gridRow(e, "K_Nr"));
+        // A double click on a row switches it; "Nein" hides the mirror; plain bands cannot be
+        // switched.
+        DoubleClickCell(e.Grid, gridRow(e, "K_Nr"), 0);
         EXPECT_FALSE(number->isVisible());
         EXPECT_EQ(e.Grid->item(gridRow(e, "K_Nr"), 1)->text(), QStringLiteral("Nein"));
-        e.ToggleActive(gridRow(e, "DetailBand1"));
+        DoubleClickCell(e.Grid, gridRow(e, "DetailBand1"), 1);
         EXPECT_TRUE(EditedReport->band(QStringLiteral("DetailBand1"))->enabled);
+        EXPECT_EQ(e.Grid->item(gridRow(e, "DetailBand1"), 1)->text(), QStringLiteral("Ja"));
 
-        // "10,5 mm" is 40 pixels; the printable width gives up the difference.
+        // The margin buttons serve only while a margin field has the keyboard. "10,5 mm" is 40
+        // pixels; the printable width gives up the difference.
+        EXPECT_FALSE(e.btnMarginOK->isEnabled());
+        const auto typeMargin = [](QLineEdit* field, const char* text) {
+            QTest::mouseClick(field, Qt::LeftButton);
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QString::fromUtf8(text));
+        };
         const int printable = e.printableWidth();
-        e.meLeft->setText(QStringLiteral("10,5 mm"));
-        e.MarginOkClick();
+        typeMargin(e.meLeft, "10,5 mm");
+        QTest::mouseClick(e.btnMarginOK, Qt::LeftButton);
         EXPECT_EQ(e.leftMargin(), 40);
         EXPECT_EQ(e.printableWidth(), printable - 2);
         EXPECT_EQ(e.meLeft->text(), QStringLiteral(" 10.53 mm"));
-        e.meTop->setText(QStringLiteral("abc"));
-        e.MarginOkClick();
+        EXPECT_EQ(QApplication::focusWidget(), e.Grid);
+        EXPECT_FALSE(e.btnMarginOK->isEnabled());
+        typeMargin(e.meTop, "abc");
+        QTest::mouseClick(e.btnMarginOK, Qt::LeftButton);
         EXPECT_EQ(e.topMargin(), 0);
-        e.btnSave->click();
+        QTest::mouseClick(e.btnSave, Qt::LeftButton);
     });
     const QByteArray file = readLayout("ORM75001.QFD");
     EXPECT_TRUE(file.startsWith("OPTIONS:PRINDEX=-1;OBINFIRST=3;OBINNEXT=7;\r\nFormBorderleft=40\r\n"
@@ -148,7 +219,53 @@ TEST_F(RepGenTest, DraggingKeysAndTheActiveColumnChangeTheElementsAndTheFile)
     EXPECT_TRUE(file.contains("K_Nr\r\nParent=PageHeaderBand1\r\nEnabled=false\r\n"));
     EXPECT_TRUE(
         file.contains("QRLabel1\r\nParent=PageHeaderBand1\r\nEnabled=true\r\nHeight=21\r\nWidth=200\r\n"
-                      "Left=0\r\n"));
+                      "Left=0\r\nTop=11\r\n"))
+        << file.toStdString();
+}
+
+TEST_F(RepGenTest, ClicksOnRowsAndBandsSelectAndTheSplitterSizesTheBand)
+{
+    edit([&](TF_RepGen& e) {
+        QWidget* label = e.mirror("QRLabel1");
+        QWidget* number = e.mirror("K_Nr");
+        auto* band = qobject_cast<TPrivatePanel*>(e.mirror("PageHeaderBand1"));
+        ASSERT_NE(band, nullptr);
+
+        // A click on a row selects its mirror, red while selected.
+        ClickCell(e.Grid, gridRow(e, "QRLabel1"), 0);
+        EXPECT_EQ(e.selection(), label);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+        EXPECT_EQ(e.edWidth->text(), QStringLiteral("200"));
+        ClickCell(e.Grid, gridRow(e, "K_Nr"), 1);
+        EXPECT_EQ(e.selection(), number);
+        EXPECT_NE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+
+        // Through the window the mirror under the mouse takes the press, the picture of an image
+        // mirror passing it on to its mirror.
+        QWidget* image = e.mirror("QRImage1");
+        ClickThroughWindow(image, image->rect().center());
+        EXPECT_EQ(e.selection(), image);
+        ClickThroughWindow(label, QPoint(3, 3));
+        EXPECT_EQ(e.selection(), label);
+
+        // A click on a band selects nothing and shows the band.
+        QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(band->width() - 4, band->height() - 4));
+        EXPECT_EQ(e.selection(), nullptr);
+        EXPECT_EQ(e.Grid->currentRow(), gridRow(e, "PageHeaderBand1"));
+        EXPECT_EQ(e.edHeight->text(), QStringLiteral("80"));
+
+        // The splitter below the band drags its height.
+        auto* splitter = e.findChild<QWidget*>(QStringLiteral("PageHeaderBand1_Splitter"));
+        ASSERT_NE(splitter, nullptr);
+        MouseOn mouse(splitter, QPoint(20, 1));
+        mouse.press();
+        mouse.moveBy(0, 15);
+        mouse.moveBy(0, 5);
+        mouse.release();
+        EXPECT_EQ(band->height(), 100);
+        EXPECT_EQ(EditedReport->band(QStringLiteral("PageHeaderBand1"))->height, 100);
+        EXPECT_EQ(e.edHeight->text(), QStringLiteral("100"));
+    });
 }
 
 TEST_F(RepGenTest, DialogsChangeMirrorAndElementAndClosingWithoutSavingKeepsTheFile)
@@ -157,7 +274,6 @@ TEST_F(RepGenTest, DialogsChangeMirrorAndElementAndClosingWithoutSavingKeepsTheF
     writeLayout("ORM75001.QFD", old);
     edit([&](TF_RepGen& e) {
         auto* label = qobject_cast<TPrivateLabel*>(e.mirror("QRLabel1"));
-        e.MirrorMouseDown(label, Qt::MiddleButton, QPoint(1, 1));
         ModalScript inner{[](QWidget* modal) {
                               auto* d = modal->findChild<QLineEdit*>(QStringLiteral("EditCaption"));
                               ASSERT_NE(d, nullptr);
@@ -172,9 +288,20 @@ TEST_F(RepGenTest, DialogsChangeMirrorAndElementAndClosingWithoutSavingKeepsTheF
                 width->setValue(20); // the up-down keeps it at 16
                 modal->findChild<QWidget*>(QStringLiteral("CheckBoxTop"))->setProperty("checked", true);
                 modal->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
+            },
+            [](QWidget* modal) {
+                modal->findChild<QWidget*>(QStringLiteral("CheckBoxLeft"))->setProperty("checked", true);
+                modal->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
             }};
-        e.CaptionClick();
-        e.FrameClick();
+        chooseFromMirrorMenu(label, QStringLiteral("Beschriftung"));
+        chooseFromMirrorMenu(label, QStringLiteral("Rahmen"));
+        EXPECT_EQ(e.selection(), label);
+        // The right button on a band opens the band's frame.
+        auto* band = qobject_cast<TPrivatePanel*>(e.mirror("DetailBand1"));
+        QTest::mouseClick(band, Qt::RightButton, {}, QPoint(band->width() - 4, 2));
+        EXPECT_EQ(inner.remaining(), 0);
+        EXPECT_TRUE(EditedReport->band(QStringLiteral("DetailBand1"))->frame.drawLeft);
+        EXPECT_FALSE(EditedReport->band(QStringLiteral("PageHeaderBand1"))->frame.drawLeft);
         EXPECT_EQ(label->text(), QStringLiteral("Alle Kunden"));
         ReportElement* element = EditedReport->element(QStringLiteral("QRLabel1"));
         EXPECT_EQ(element->caption, QStringLiteral("Alle Kunden"));

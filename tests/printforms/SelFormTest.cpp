@@ -3,6 +3,7 @@
 #include "PrintFormRegistryFixture.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 
 #include <QAbstractItemModel>
 #include <QPushButton>
@@ -40,8 +41,8 @@ TEST_F(SelFormTest, GroupListsItsUserVariantsAndOkReturnsTheChosenRow)
         ASSERT_NE(dlg, nullptr);
         caption = dlg->windowTitle();
         ids = listedIds(dlg);
-        dlg->GridForm->setCurrentIndex(dlg->GridForm->model()->index(ids.indexOf(22203), 1));
-        dlg->OKBtn->click();
+        ClickCell(dlg->GridForm, int(ids.indexOf(22203)), 1);
+        QTest::mouseClick(dlg->OKBtn, Qt::LeftButton);
     }};
     EXPECT_EQ(SelectPrintForm(22100, 22105, 10, 20), 22203);
     EXPECT_EQ(caption, QStringLiteral("Druckformular-Auswahl"));

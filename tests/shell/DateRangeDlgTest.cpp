@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/dialogs/Kalender.h"
+#include "support/CalendarClicks.h"
 #include "support/ModalScript.h"
 #include "support/TestDates.h"
 
@@ -107,23 +108,24 @@ TEST(EnterDateRange, DoubleClickPicksEachDateInTheCalendar)
     dlg.VonDatum = DateOf(2024, 1, 1);
     dlg.BisDatum = DateOf(2024, 1, 31);
     dlg.ShowDates();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     QDate shown;
     {
         ModalScript script{[&](QWidget*) {
             shown = F_Kalender->Calendar->selectedDate();
-            F_Kalender->SetDate(DateOf(2024, 2, 20));
-            F_Kalender->BitBtn1->click();
+            DoubleClickCalendarDay(F_Kalender->Calendar, QDate(2024, 1, 20));
         }};
-        dlg.EditBisDatumDblClick();
+        DoubleClickAt(dlg.EditBisDatum, dlg.EditBisDatum->rect().center());
     }
     EXPECT_EQ(shown, QDate(2024, 1, 31));
-    EXPECT_EQ(dlg.BisDatum, DateOf(2024, 2, 20));
-    EXPECT_EQ(dlg.EditBisDatum->text(), QStringLiteral("20.02.2024"));
+    EXPECT_EQ(dlg.BisDatum, DateOf(2024, 1, 20));
+    EXPECT_EQ(dlg.EditBisDatum->text(), QStringLiteral("20.01.2024"));
     // Cancelling the calendar puts the member date back over a typed text.
     dlg.EditVonDatum->setText(QStringLiteral("05.01.20"));
     {
-        ModalScript script{[](QWidget*) { F_Kalender->BitBtn2->click(); }};
-        dlg.EditVonDatumDblClick();
+        ModalScript script{[](QWidget*) { QTest::mouseClick(F_Kalender->BitBtn2, Qt::LeftButton); }};
+        DoubleClickAt(dlg.EditVonDatum, dlg.EditVonDatum->rect().center());
     }
     EXPECT_EQ(dlg.VonDatum, DateOf(2024, 1, 1));
     EXPECT_EQ(dlg.EditVonDatum->text(), QStringLiteral("01.01.2024"));

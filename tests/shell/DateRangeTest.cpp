@@ -3,6 +3,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/dialogs/DialogDateText.h"
 #include "shell/dialogs/Kalender.h"
+#include "support/CalendarClicks.h"
 #include "support/ModalScript.h"
 #include "support/TestDates.h"
 #include "support/WidgetFind.h"
@@ -101,23 +102,24 @@ TEST(AskGrenzdatum, DoubleClickOpensTheCalendarWithTheMemberDate)
             // A typed but unconfirmed text does not reach the calendar.
             FindChildNamed<QLineEdit>(modal, "EditBisDatum")->setText(QStringLiteral("01.01.2020"));
             // Posted: the calendar's own modal loop must not run inside this step.
-            QTimer::singleShot(
-                0, modal, [modal] { static_cast<TF_DateRange*>(modal)->EditBisDatumDblClick(); });
+            QTimer::singleShot(0, modal, [modal] {
+                auto* edit = FindChildNamed<QLineEdit>(modal, "EditBisDatum");
+                DoubleClickAt(edit, edit->rect().center());
+            });
         },
         [&](QWidget* modal) {
             EXPECT_EQ(modal, F_Kalender);
             calendarShown = F_Kalender->Calendar->selectedDate();
             calendarPos = F_Kalender->pos();
-            F_Kalender->SetDate(DateOf(2024, 6, 30));
-            F_Kalender->BitBtn1->click();
+            DoubleClickCalendarDay(F_Kalender->Calendar, QDate(2024, 3, 15));
         },
         [](QWidget* modal) {
-            EXPECT_EQ(FindChildNamed<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("30.06.2024"));
+            EXPECT_EQ(FindChildNamed<QLineEdit>(modal, "EditBisDatum")->text(), QStringLiteral("15.03.2024"));
             FindChildNamed<QPushButton>(modal, "OKBtn")->click();
         }};
     EXPECT_TRUE(AskGrenzdatum(date, 50, 60, NoDate, QStringLiteral("Stichtag"), QString()));
     EXPECT_EQ(calendarShown, QDate(2024, 3, 31));
     EXPECT_EQ(calendarPos, dialogPos + QPoint(32, 128));
-    EXPECT_EQ(date, DateOf(2024, 6, 30));
+    EXPECT_EQ(date, DateOf(2024, 3, 15));
     FreeKalenderForm();
 }

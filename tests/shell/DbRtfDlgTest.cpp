@@ -14,6 +14,7 @@
 #include "support/FileDialogAnswer.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
+#include "support/WindowClicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -290,7 +291,8 @@ TEST_F(DbRtfDlgTest, BerechnenAddsQuantityTimesPrice)
                                visible = modal->findChild<QAction*>("Berechnen1")->isVisible();
                                editor(modal)->selectAll();
                                QTest::keyClicks(editor(modal), c.text);
-                               modal->findChild<QAction*>("Berechnen1")->trigger();
+                               ChooseFromContextMenu(
+                                   editor(modal)->viewport(), QPoint(20, 8), QStringLiteral("Berechnen1"));
                                EXPECT_EQ(table->state(), dsEdit);
                            },
             finish()};

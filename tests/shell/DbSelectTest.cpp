@@ -6,6 +6,7 @@
 #include "platform/ui/DataSource.h"
 #include "shell/dialogs/GridSearch.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/WidgetFind.h"
 
 #include <QApplication>
@@ -227,8 +228,7 @@ TEST_F(DbSelectTest, KeysFromAnywhereSearchAndArrowsGoToTheGrid)
         EXPECT_EQ(dlg->focusWidget(), g);
         // The grid's double click confirms its row.
         const QRect row = g->visualRect(g->model()->index(g->currentIndex().row() + 1, 1));
-        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, row.center());
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, row.center());
+        DoubleClickAt(g->viewport(), row.center());
     }};
     EXPECT_TRUE(pick(key, sortField));
     EXPECT_EQ(key.toInt(), 10);

@@ -1,5 +1,6 @@
 #include "shell/dialogs/DefMonat.h"
 
+#include "DayChartClicks.h"
 #include "shell/dialogs/DayChart.h"
 #include "support/ModalScript.h"
 
@@ -30,9 +31,11 @@ TEST(IntervalPatternShort, EveryCharacterButZeroMarksItsDay)
     }
     // No upper limit; a double click toggles.
     dlg.SetPattern({});
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     for (int d = 0; d < 31; ++d)
-        dlg.GridDblClick(0, d);
-    dlg.GridDblClick(0, 1);
+        DoubleClickDay(dlg.Grid, 0, d);
+    DoubleClickDay(dlg.Grid, 0, 1);
     EXPECT_EQ(dlg.Pattern(), QStringLiteral("*0*****************************"));
 }
 
@@ -44,7 +47,7 @@ TEST(IntervalPatternShort, OnlyOkRewritesThePattern)
             auto* grid = modal->findChild<QTableWidget*>(QStringLiteral("Grid"));
             ASSERT_NE(grid, nullptr);
             EXPECT_FALSE(IsDayMarked(grid, 0, 0));
-            emit grid->cellDoubleClicked(0, 30);
+            DoubleClickDay(grid, 0, 30);
             modal->findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))
                 ->click();
         }};

@@ -1,5 +1,6 @@
 #include "shell/dialogs/Defjahr.h"
 
+#include "DayChartClicks.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/dialogs/DayChart.h"
 #include "support/ModalScript.h"
@@ -43,22 +44,24 @@ TEST(IntervalPatternLong, MarksUpToTwelveRealDays)
     EXPECT_TRUE(IsDayMarked(dlg.Grid, 1, 29));
     EXPECT_EQ(dlg.Grid->item(0, 14)->background().color(), QColor(Qt::yellow));
     EXPECT_EQ(dlg.Pattern(), QStringLiteral("15.01;30.02;"));
-    dlg.GridDblClick(1, 29);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    DoubleClickDay(dlg.Grid, 1, 29);
     EXPECT_FALSE(IsDayMarked(dlg.Grid, 1, 29));
-    dlg.GridDblClick(1, 29);
+    DoubleClickDay(dlg.Grid, 1, 29);
     EXPECT_FALSE(IsDayMarked(dlg.Grid, 1, 29));
     // 29 February and 31 April are refused.
-    dlg.GridDblClick(1, 28);
-    dlg.GridDblClick(3, 30);
+    DoubleClickDay(dlg.Grid, 1, 28);
+    DoubleClickDay(dlg.Grid, 3, 30);
     EXPECT_EQ(dlg.Pattern(), QStringLiteral("15.01;"));
     // A marked day is cleared by a double click.
-    dlg.GridDblClick(0, 14);
+    DoubleClickDay(dlg.Grid, 0, 14);
     EXPECT_EQ(dlg.Pattern(), QString());
 
     for (int m = 0; m < 12; ++m)
-        dlg.GridDblClick(m, 0);
+        DoubleClickDay(dlg.Grid, m, 0);
     EXPECT_EQ(boxes->count(), 0);
-    dlg.GridDblClick(5, 10);
+    DoubleClickDay(dlg.Grid, 5, 10);
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Sie können maximal 12 Termine festlegen!")});
     EXPECT_FALSE(IsDayMarked(dlg.Grid, 5, 10));
     EXPECT_EQ(dlg.Pattern(),
@@ -73,7 +76,7 @@ TEST(IntervalPatternLong, OnlyOkRewritesThePattern)
             auto* grid = modal->findChild<QTableWidget*>(QStringLiteral("Grid"));
             ASSERT_NE(grid, nullptr);
             EXPECT_TRUE(IsDayMarked(grid, 2, 14));
-            emit grid->cellDoubleClicked(6, 0);
+            DoubleClickDay(grid, 6, 0);
             modal->findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))
                 ->click();
         }};

@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/viewers/DocTypeNames.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/TempDir.h"
 
 #include <QLabel>
@@ -168,11 +169,12 @@ TEST_F(DocViewTest, DoubleClickPreviewsTheDocumentFromItsDatabase)
     ScopedMessageScript boxes;
     TF_DocView view;
     view.FillDocGrid(kList);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     for (const Case& c : cases) {
         log.clear();
         choice = c.choice;
-        view.Grid1->setCurrentCell(c.row, 2);
-        view.Grid1DblClick();
+        DoubleClickCell(view.Grid1, c.row, 2);
         EXPECT_EQ(log, c.expected) << c.row;
     }
     EXPECT_EQ(boxes->count(), 0);
@@ -183,7 +185,9 @@ TEST_F(DocViewTest, AMissingTableIsReported)
     ScopedMessageScript boxes;
     TF_DocView view;
     view.FillDocGrid({QStringLiteral("BE:A00000002:B-2:01.01.2024:1,00 €")});
-    view.Grid1DblClick();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    DoubleClickCell(view.Grid1, 0, 0);
     EXPECT_EQ(boxes->count(), 1);
     EXPECT_FALSE(log.filter(QStringLiteral("preview")).size());
 }

@@ -8,16 +8,19 @@
 #include "shell/clients/FirmenHooks.h"
 #include "shell/clients/FirmenMinNr.h"
 #include "shell/main/PrintFormChoiceHooks.h"
+#include "support/DropDownChoice.h"
+#include "support/MouseRoads.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
+#include "support/WindowClicks.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -95,6 +98,25 @@ protected:
     }
 
     Table* firma() { return dm().TabFirmen; }
+
+    // The page holding the widget, chosen by a click on its tab.
+    static void showPageOf(TF_Firmen& w, QWidget* inside)
+    {
+        for (int i = 0; i < w.PageControl1->count(); ++i) {
+            if (w.PageControl1->widget(i)->isAncestorOf(inside)) {
+                QTabBar* tabs = w.PageControl1->tabBar();
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+            }
+        }
+        ASSERT_TRUE(inside->isVisible());
+    }
+    // An item of the logo's menu, opened with the right button on the picture.
+    static void logoMenu(TF_Firmen& w, const char* item)
+    {
+        showPageOf(w, w.imgLogo);
+        ChooseFromContextMenu(w.imgLogo, w.imgLogo->rect().center(), QLatin1String(item));
+    }
+
     std::unique_ptr<TF_Firmen> window_;
 
 private:
@@ -358,7 +380,7 @@ TEST_F(FirmenTest, PrintUsesTheChosenVariantOfItsFamily)
 TEST_F(FirmenTest, LogoIsLoadedShownAndDeleted)
 {
     TF_Firmen& w = open();
-    w.InfoClick();
+    logoMenu(w, "Info1");
     EXPECT_EQ(boxes->texts(), QStringList{"Kein Bild geladen!"});
 
     QImage picture(2, 3, QImage::Format_RGB32);
@@ -372,14 +394,14 @@ TEST_F(FirmenTest, LogoIsLoadedShownAndDeleted)
     EXPECT_EQ(stored("F_Logo").toByteArray(), f.readAll()) << "stored byte for byte";
     EXPECT_FALSE(w.imgLogo->pixmap().isNull());
     boxes->clear();
-    w.InfoClick();
+    logoMenu(w, "Info1");
     EXPECT_EQ(boxes->texts(), QStringList{"Breite : 2\rHöhe  : 3"});
 
     boxes->clear();
     boxes->enqueue({MessageAnswer::No, MessageAnswer::Yes});
-    w.BildLoeschenClick();
+    logoMenu(w, "BildLoeschen1");
     EXPECT_FALSE(stored("F_Logo").isNull());
-    w.BildLoeschenClick();
+    logoMenu(w, "BildLoeschen1");
     EXPECT_EQ(boxes->texts().value(1), "Soll die Grafik wirklich gelöscht werden?");
     EXPECT_TRUE(stored("F_Logo").isNull());
     EXPECT_TRUE(w.imgLogo->pixmap().isNull());
@@ -388,28 +410,30 @@ TEST_F(FirmenTest, LogoIsLoadedShownAndDeleted)
 TEST_F(FirmenTest, ChoosingABankFillsTheOtherBankField)
 {
     TF_Firmen& w = open();
-    const int sparkasse = w.F_BankName->findText("Sparkasse Hannover");
-    ASSERT_GE(sparkasse, 0);
-    w.F_BankName->activated(sparkasse);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    showPageOf(w, w.F_BankName);
+    ChooseFromDropDown(w.F_BankName, "Sparkasse Hannover");
     EXPECT_EQ(firma()->fieldByName("F_BankName")->asString(), "Sparkasse Hannover");
     EXPECT_EQ(firma()->fieldByName("F_Blz")->asString(), "25050180");
     EXPECT_EQ(w.F_Blz->currentText(), "25050180");
 
-    w.F_Blz->activated(w.F_Blz->findText("25190001"));
+    ChooseFromDropDown(w.F_Blz, "25190001");
     EXPECT_EQ(firma()->fieldByName("F_BankName")->asString(), "Hannoversche Volksbank");
-    w.btnUebernehmen->click();
+    QTest::mouseClick(w.btnUebernehmen, Qt::LeftButton);
     EXPECT_EQ(stored("F_Blz").toString(), "25190001");
 
     // Leaving the drop-down without a choice changes nothing.
     store("F_BankName", "Unbekannte Bank");
     firma()->refresh();
-    emit w.F_BankName->exited();
+    w.F_BankName->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.F_BankName->hasFocus(); }));
+    QTest::keyClick(w.F_BankName, Qt::Key_Tab);
+    EXPECT_FALSE(w.F_BankName->hasFocus());
     EXPECT_EQ(firma()->state(), dsBrowse);
     EXPECT_EQ(stored("F_Blz").toString(), "25190001");
 
-    const int bar = w.F_Zahlart->findText("Bar");
-    ASSERT_GE(bar, 0);
-    w.F_Zahlart->activated(bar);
+    ChooseFromDropDown(w.F_Zahlart, "Bar");
     EXPECT_EQ(firma()->fieldByName("F_Zahlart")->asInteger(), 2);
 }
 
@@ -421,11 +445,11 @@ TEST_F(FirmenTest, RichTextGroupsOpenTheEditorOnTheEditedRow)
         edited << view->objectName() + "=" + field->fieldName();
     };
     TF_Firmen& w = open();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
-        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w.F_REBrieffussKA->viewport(), &press);
-    QApplication::sendEvent(w.F_REBrieffussKA->viewport(), &release);
+    showPageOf(w, w.F_REBrieffussKA);
+    QTest::mouseClick(w.F_REBrieffussKA->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(edited, QStringList{"F_REBrieffussKA=F_REBrieffussKA"});
+    // A double click is one click: the editor opens once.
+    edited.clear();
+    DoubleClickAt(w.F_REBriefkopf->viewport(), QPoint(5, 5));
+    EXPECT_EQ(edited, QStringList{"F_REBriefkopf=F_REBriefkopf"});
 }

@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/MouseRoads.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -128,13 +129,16 @@ TEST_F(GridSearchTest, TitleClicksSortByIndexedColumnsOnly)
     QObject::connect(&search, &GridSearch::sorted,
         [&](int column, const QString& field) { sorted << QStringLiteral("%1:%2").arg(column).arg(field); });
     search.sortByField(QStringLiteral("K_Nr"));
-    emit grid->titleClicked(2, QStringLiteral("K_Datum"));
+    grid->show();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ClickColumnTitle(grid, 2);
     EXPECT_EQ(table->indexName(), QStringLiteral("K_IDatum"));
     EXPECT_EQ(search.sortedColumn(), 2);
     EXPECT_EQ(grid->columnTitleColor(2), SortedTitleColor());
     EXPECT_FALSE(grid->columnTitleColor(0).isValid());
     // No index holds the flag: the order stays.
-    emit grid->titleClicked(3, QStringLiteral("K_Aktiv"));
+    ClickColumnTitle(grid, 3);
     EXPECT_EQ(table->indexName(), QStringLiteral("K_IDatum"));
     EXPECT_EQ(search.sortedColumn(), 2);
     EXPECT_EQ(sorted,
@@ -142,6 +146,7 @@ TEST_F(GridSearchTest, TitleClicksSortByIndexedColumnsOnly)
     // A grid let go sorts no more and sorts by itself again.
     search.setGrid(nullptr);
     EXPECT_TRUE(grid->autoSort());
-    emit grid->titleClicked(1, QStringLiteral("K_Match"));
+    ClickColumnTitle(grid, 1);
     EXPECT_EQ(sorted.size(), 3);
+    EXPECT_EQ(table->indexFieldNames(), QStringLiteral("K_Match"));
 }

@@ -1,6 +1,7 @@
 #include "shell/dialogs/Gridsel.h"
 
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -106,17 +107,12 @@ TEST(SelectFromGrid, TitleClicksSortAscendingThenDescending)
             aqua << marks;
         };
         record();
-        emit grid->horizontalHeader()->sectionClicked(0);
-        record();
-        emit grid->horizontalHeader()->sectionClicked(0);
-        record();
-        emit grid->horizontalHeader()->sectionClicked(0);
-        record();
-        emit grid->horizontalHeader()->sectionClicked(2);
-        record();
+        for (const int title : {0, 0, 0, 2}) {
+            ClickColumnTitle(grid, title);
+            record();
+        }
         // Sorting moves whole rows: the value column follows.
-        grid->setCurrentCell(0, 2);
-        emit grid->cellDoubleClicked(0, 2);
+        DoubleClickCell(grid, 0, 2);
     }};
     EXPECT_EQ(SelectFromGrid(kGridselList, "Auswahl", -1, -1, 600, 400, 4, 1, 1), QStringLiteral("300"));
     // Case-sensitive: upper-case letters before lower-case ones.

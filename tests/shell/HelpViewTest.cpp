@@ -3,6 +3,7 @@
 #include "core/documents/DsTools.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/viewers/HelpTree.h"
+#include "support/MouseRoads.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -64,6 +65,15 @@ protected:
         const QList<QTreeWidgetItem*> items = tree->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
         return items.value(0);
     }
+    // The entry's place on the screen, its topic opened as a user opens it.
+    static QPoint entryPoint(QTreeWidget* tree, const QString& caption)
+    {
+        QTreeWidgetItem* item = find(tree, caption);
+        EXPECT_NE(item, nullptr) << caption.toStdString();
+        for (QTreeWidgetItem* up = item ? item->parent() : nullptr; up; up = up->parent())
+            up->setExpanded(true);
+        return CellCentre(tree, tree->indexFromItem(item));
+    }
 
     TempDir dir;
     QString help;
@@ -104,20 +114,24 @@ TEST_F(HelpViewTest, ShowsTheChosenEntryAndOpensOnlyDocumentsInTheHelpFolder)
     EXPECT_EQ(view.Label3->text(), QDir(help).filePath("Abrechnung"));
     EXPECT_TRUE(view.Label4->text().isEmpty());
 
-    view.TV->setCurrentItem(find(view.TV, "Erste Schritte"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::mouseClick(view.TV->viewport(), Qt::LeftButton, {}, entryPoint(view.TV, "Erste Schritte"));
     EXPECT_TRUE(view.btnShow->isEnabled());
     EXPECT_EQ(view.Memo1->toPlainText(), "Der Einstieg\nin zwei Zeilen");
     EXPECT_EQ(view.Label4->text(), QDir(help).filePath("Anleitungen/start.pdf"));
     EXPECT_EQ(view.Label3->text(), QDir(help).filePath("Anleitungen"));
-    view.btnShow->click();
+    QTest::mouseClick(view.btnShow, Qt::LeftButton);
     EXPECT_EQ(opened, QStringList{QDir(help).filePath("Anleitungen/start.pdf")});
+    // A double click on a document opens it as well, once.
+    opened.clear();
+    DoubleClickAt(view.TV->viewport(), entryPoint(view.TV, "Tief"));
+    EXPECT_EQ(opened, QStringList{QDir(help).filePath("Anleitungen/Ohne/tief.pdf")});
 
     for (const char* outside : {"Böse", "Verweis", "Absolut"}) {
         SCOPED_TRACE(outside);
         opened.clear();
         boxes->clear();
-        view.TV->setCurrentItem(find(view.TV, QString::fromUtf8(outside)));
-        view.btnShow->click();
+        DoubleClickAt(view.TV->viewport(), entryPoint(view.TV, QString::fromUtf8(outside)));
         EXPECT_TRUE(opened.isEmpty());
         ASSERT_EQ(boxes->texts().size(), 1);
         EXPECT_TRUE(boxes->texts().first().contains("liegt nicht im Hilfe-Verzeichnis"));

@@ -9,6 +9,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/window/WindowFrame.h"
+#include "support/CalendarClicks.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TestDates.h"
@@ -29,7 +30,12 @@ namespace
 
 void click(QWidget* modal, const char* name)
 {
-    modal->findChild<QPushButton*>(QLatin1String(name))->click();
+    QTest::mouseClick(modal->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+}
+
+void clickMonthUp()
+{
+    QTest::mouseClick(F_Kalender->UpDownMonth->upButton, Qt::LeftButton);
 }
 
 class KalenderTest : public ::testing::Test
@@ -140,10 +146,14 @@ TEST_F(KalenderTest, PickDateTodayKeepsTheTimeOfDayUntilTheDayChanges)
     EXPECT_LE(date, high);
 
     // Moving on to another month makes the date whole again.
-    F_Kalender->BitBtn3Click();
-    EXPECT_NE(F_Kalender->GetDate(), std::floor(F_Kalender->GetDate()));
-    F_Kalender->UpDownMonthClick(true);
-    EXPECT_EQ(F_Kalender->GetDate(), std::floor(F_Kalender->GetDate()));
+    ModalScript again{[](QWidget* modal) {
+        click(modal, "BitBtn3");
+        EXPECT_NE(F_Kalender->GetDate(), std::floor(F_Kalender->GetDate()));
+        clickMonthUp();
+        EXPECT_EQ(F_Kalender->GetDate(), std::floor(F_Kalender->GetDate()));
+        click(modal, "BitBtn2");
+    }};
+    EXPECT_FALSE(PickDate(date, 10, 20));
 }
 
 TEST_F(KalenderTest, PickDateCancelAndDoubleClick)
@@ -151,18 +161,16 @@ TEST_F(KalenderTest, PickDateCancelAndDoubleClick)
     TDateTime date = DateOf(2024, 5, 10);
     {
         ModalScript script{[](QWidget* modal) {
-            F_Kalender->UpDownMonthClick(true);
+            clickMonthUp();
             click(modal, "BitBtn2");
         }};
         EXPECT_FALSE(PickDate(date, 0, 0));
         EXPECT_EQ(date, DateOf(2024, 5, 10));
     }
     {
-        // A double click selects the day, then activates it.
-        ModalScript script{[](QWidget*) {
-            F_Kalender->Calendar->setSelectedDate(QDate(2024, 5, 17));
-            emit F_Kalender->Calendar->activated(QDate(2024, 5, 17));
-        }};
+        // A double click selects the day, then takes it as OK does.
+        ModalScript script{
+            [](QWidget*) { DoubleClickCalendarDay(F_Kalender->Calendar, QDate(2024, 5, 17)); }};
         EXPECT_TRUE(PickDate(date, 0, 0));
         EXPECT_EQ(date, DateOf(2024, 5, 17));
     }

@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <QLabel>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,8 @@ TEST(Memcheck, OpensOnceBesideTheMainWindowAndRefreshesOnClick)
     EXPECT_EQ(F_Memcheck->Lb1->text(), QStringLiteral("Min. Avail :"));
     EXPECT_EQ(F_Memcheck->lb5->text(), QStringLiteral("Akt. Occ.  :"));
 
-    F_Memcheck->FormClick();
-    F_Memcheck->FormClick();
+    QTest::mouseClick(F_Memcheck, Qt::LeftButton);
+    QTest::mouseClick(F_Memcheck, Qt::LeftButton);
     const qint64 minAvail = figureOf(F_Memcheck->Lb1);
     const qint64 maxAvail = figureOf(F_Memcheck->lb2);
     const qint64 avail = figureOf(F_Memcheck->lb3);

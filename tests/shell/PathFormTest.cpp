@@ -3,6 +3,7 @@
 #include "core/startup/Globals.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/clients/DirectoryList.h"
+#include "support/MouseRoads.h"
 #include "support/TempDir.h"
 
 #include <QApplication>
@@ -103,20 +104,23 @@ TEST_F(PathFormTest, FolderListServesTheEditThatHadTheFocusLast)
     TF_Path form;
     form.show();
     form.FormActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     EXPECT_EQ(form.Mode, 0);
     EXPECT_EQ(form.lbxDir->directory(), dir.file("DTBU0001"));
     const QList<QListWidgetItem*> sub = form.lbxDir->findItems("Sub", Qt::MatchExactly);
     ASSERT_EQ(sub.size(), 1);
-    emit form.lbxDir->itemDoubleClicked(sub.first());
+    DoubleClickItem(form.lbxDir, sub.first());
     EXPECT_EQ(form.edBackupPath->text(), folder("DTBU0001/Sub"));
     EXPECT_TRUE(form.Changed);
 
-    focusIn(form.edImportExportPath);
+    // A double click on the other edit serves it and hands the keyboard to the list.
+    DoubleClickAt(form.edImportExportPath, form.edImportExportPath->rect().center());
     EXPECT_EQ(form.Mode, 1);
+    EXPECT_EQ(QApplication::focusWidget(), form.lbxDir);
     EXPECT_EQ(form.lbxDir->directory(), dir.file("Transport"));
     const QList<QListWidgetItem*> up = form.lbxDir->findItems("..", Qt::MatchExactly);
     ASSERT_EQ(up.size(), 1);
-    emit form.lbxDir->itemDoubleClicked(up.first());
+    DoubleClickItem(form.lbxDir, up.first());
     EXPECT_EQ(form.edImportExportPath->text(), dir.path() + "/");
     EXPECT_EQ(form.edBackupPath->text(), folder("DTBU0001/Sub"));
 

@@ -1,5 +1,6 @@
 #include "shell/dialogs/SelDaterange.h"
 
+#include "DayChartClicks.h"
 #include "support/ModalScript.h"
 #include "support/TestDates.h"
 
@@ -51,22 +52,24 @@ TEST(SelectDateRange, ChartStartsTheMonthBeforeAndMarksThePeriod)
     EXPECT_NE(dlg.edDays->palette().color(QPalette::Base), QColor(Qt::red));
 
     // After the middle (17.5 March) the end moves, before it the start.
-    dlg.GridDblClick(1, 17);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    DoubleClickDay(grid, 1, 17);
     EXPECT_EQ(dlg.BisDatum, DateOf(2024, 3, 18));
-    dlg.GridDblClick(1, 15);
+    DoubleClickDay(grid, 1, 15);
     EXPECT_EQ(dlg.VonDatum, DateOf(2024, 3, 16));
     EXPECT_EQ(markedCells(grid), 3);
     // The ends themselves collapse the period to one day.
-    dlg.GridDblClick(1, 15);
+    DoubleClickDay(grid, 1, 15);
     EXPECT_EQ(dlg.BisDatum, DateOf(2024, 3, 16));
     EXPECT_EQ(dlg.edDays->text(), QStringLiteral("  1 Tage"));
     // A cell that is no date changes nothing.
-    dlg.GridDblClick(0, 30);
+    DoubleClickDay(grid, 0, 30);
     EXPECT_EQ(dlg.VonDatum, DateOf(2024, 3, 16));
     EXPECT_EQ(markedCells(grid), 1);
 
     // Longer than 31 days: the length turns red, OK still works.
-    dlg.GridDblClick(3, 0);
+    DoubleClickDay(grid, 3, 0);
     EXPECT_EQ(dlg.edDays->text(), QStringLiteral(" 47 Tage"));
     EXPECT_EQ(dlg.edDays->palette().color(QPalette::Base), QColor(Qt::red));
 }
@@ -88,7 +91,7 @@ TEST(SelectDateRange, OnlyOkHandsThePeriodBack)
         ModalScript script{[ok](QWidget* modal) {
             EXPECT_EQ(modal->windowTitle(), QStringLiteral("Datumsbereich wählen"));
             auto* grid = modal->findChild<QTableWidget*>(QStringLiteral("Grid"));
-            emit grid->cellDoubleClicked(1, 24);
+            DoubleClickDay(grid, 1, 24);
             modal->findChild<QPushButton*>(ok ? QStringLiteral("btnOK") : QStringLiteral("btnCancel"))
                 ->click();
         }};

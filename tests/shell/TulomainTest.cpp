@@ -4,6 +4,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"
+#include "support/WindowClicks.h"
 
 #include <QAction>
 #include <QDate>
@@ -99,6 +100,41 @@ TEST_F(MainWindowTest, SpeedButtonsSitInTheGridAndRunGuarded)
         kunden->click();
     EXPECT_EQ(boxes->texts(),
         (QStringList{QStringLiteral("Tabelle Kunden ist gesperrt."), QStringLiteral("Datei fehlt")}));
+}
+
+TEST_F(MainWindowTest, AClickOnThePanelsOrThePictureShowsTheAddresses)
+{
+    int addresses = 0;
+    int customers = 0;
+    F_TuloMain->setAddressClick([&] { ++addresses; });
+    QToolButton* kunden = F_TuloMain->addSpeedButton(QStringLiteral("btnKunden"), QStringLiteral("Kunden"),
+        QStringLiteral("Verwaltung von Kunden-Informationen"), 0, 1, Qt::blue, [&] { ++customers; });
+    F_TuloMain->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F_TuloMain));
+    TF_TuloMain& w = *F_TuloMain;
+    auto middle = [](const QWidget* widget) { return widget->rect().center(); };
+    struct Case {
+        const char* name;
+        QWidget* widget;
+        QPoint at;
+        int addresses;
+        int customers;
+    };
+    const Case cases[] = {
+        {"the panel beside the buttons", w.Panel1, QPoint(w.Panel4->x() - 4, w.Panel1->height() / 2), 1, 0},
+        {"the clock panel", w.Panel4, QPoint(2, 2), 1, 0},
+        {"the date", w.lbDatum, middle(w.lbDatum), 1, 0},
+        {"the time", w.lbUhrzeit, middle(w.lbUhrzeit), 1, 0},
+        {"the picture", w.Image1, middle(w.Image1), 1, 0},
+        {"a button", kunden, middle(kunden), 0, 1},
+    };
+    for (const Case& c : cases) {
+        addresses = 0;
+        customers = 0;
+        ClickThroughWindow(c.widget, c.at);
+        EXPECT_EQ(addresses, c.addresses) << c.name;
+        EXPECT_EQ(customers, c.customers) << c.name;
+    }
 }
 
 TEST(MainWindowState, IsKeptInItsSectionAndComesBackAtTheNextStart)

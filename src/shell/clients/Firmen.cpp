@@ -44,6 +44,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace
@@ -733,6 +734,13 @@ bool TF_Firmen::eventFilter(QObject* watched, QEvent* event)
             view = v;
     }
     if (view) {
+        // A double click is a single click to the group: its second release opens nothing.
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            doubleClickHeld_ = true;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && std::exchange(doubleClickHeld_, false))
+            return true;
         const bool click = event->type() == QEvent::MouseButtonRelease;
         const bool key = event->type() == QEvent::KeyPress && watched == view
             && (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return

@@ -106,6 +106,7 @@ private:
     QByteArray shownLogo_;
     bool nameInternChanged_ = false;
     bool shown_ = false;
+    bool doubleClickHeld_ = false; // the release that ends a double click on a rich text is no click
 };
 
 // Shows the company record below the main window, modally; the window is freed afterwards.

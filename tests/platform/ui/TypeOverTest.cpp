@@ -4,6 +4,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "support/MouseRoads.h"
 #include "support/ShownTextPoint.h"
 #include "support/TypeKeys.h"
 
@@ -478,7 +479,7 @@ TEST_F(TypeOverTest, ACellTakesAClickOnlyWhenCurrentAndADoubleClickStaysTheWindo
     auto waitOut = [] { QTest::qWait(QApplication::doubleClickInterval() + 100); };
 
     // A double click on the current cell: the window's command, no editor.
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, first, 2));
+    DoubleClickAt(grid->viewport(), CellPointAt(grid, first, 2));
     waitOut();
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(QApplication::focusWidget(), grid);
