@@ -2,6 +2,7 @@
 
 #include "core/data/Datamod1.h"
 #include "core/documents/DMFaktura.h"
+#include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/RulesCascade.h"
@@ -76,11 +77,17 @@ void TakeHeaderForLine(TDataModule1& dm, Table& lines, Table& header)
 {
     bool& taken = Taken(dm, lines);
     taken = false;
-    if (WrittenWithoutTotals(dm) || !header.isActive() || header.state() != dsBrowse || header.isEmpty())
+    if (WrittenWithoutTotals(dm))
         return;
-    // Refused with the engine's lock message when another workstation holds the header.
-    header.edit();
-    taken = true;
+    if (header.isActive() && header.state() == dsBrowse && !header.isEmpty()) {
+        // Refused with the engine's lock message when another workstation holds the header.
+        header.edit();
+        taken = true;
+    }
+    // Under the header's lock (taken here, or held by this program's edit of it) no other
+    // workstation stores a line of the document until this one is committed.
+    if (!SettleNewLinePosNr(lines))
+        throw EDatabaseError(kNoFreePosNr);
 }
 
 void FinishLineWithTotals(TDataModule1& dm, Table& lines, Table& header)
