@@ -295,6 +295,8 @@ TEST_F(DocHeaderTotals, LinesAddedAtOnceOnTwoWorkstationsAreStoredWithNumbersOfT
                 EXPECT_TRUE((mine == given && other == QStringLiteral("OK %1").arg(next))
                     || (mine == next && other == QStringLiteral("OK %1").arg(given)))
                     << mine << " " << other.toStdString();
+                // Numbered behind the other's line, this one shows it too.
+                EXPECT_EQ(doc.lines->recordCount(), mine == next ? 4 : 3);
                 const QList<int> expected = inserted ? QList<int>{1000000, given, next, 2000000}
                                                      : QList<int>{1000000, 2000000, given, next};
                 EXPECT_EQ(storedPosNrs(doc, id), expected);
