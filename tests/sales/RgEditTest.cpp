@@ -238,6 +238,7 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 // The other workstation: "bill <LSkopf R_ID> <Rechkopf R_ID>" marks the delivery note as billed by
 // that invoice and answers 1, or 0 when another invoice billed it. "hold <Rechkopf R_ID>" starts
 // editing the invoice's header (a worker typing into it), "close" posts it as its editor does.
+// "line <Rechkopf R_ID>" appends a line of 7.00 to the invoice and answers its position number.
 TEST(RgEditPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
@@ -249,12 +250,20 @@ TEST(RgEditPeer, Serve)
             return QString();
         }
         dm.TabRechKopf->refresh();
-        const int id = args.value(args.value(0) == QLatin1String("hold") ? 1 : 2).toInt();
+        const int id = args.value(args.value(0) == QLatin1String("bill") ? 2 : 1).toInt();
         if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), id))
             throw EDatabaseError(QStringLiteral("nicht gefunden"));
         if (args.value(0) == QLatin1String("hold")) {
             dm.TabRechKopf->edit();
             return QString();
+        }
+        if (args.value(0) == QLatin1String("line")) {
+            Table& lines = *dm.TabRechSatz;
+            lines.refresh();
+            lines.append();
+            lines.fieldByName(QStringLiteral("S_EPreis"))->setAsFloat(7);
+            lines.post();
+            return QStringLiteral(" %1").arg(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger());
         }
         bool linkedNow = false;
         QString billedBy;
@@ -362,6 +371,54 @@ TEST_F(RgEditTest, ALineChangeWhileAnotherEditorHoldsTheHeaderIsRefusedWhole)
     EXPECT_EQ(script.remaining(), 0);
     expectStored(20, 20, 23.80);
     EXPECT_EQ(boxes->count(), 1);
+}
+
+// One invoice in two editors, each showing its one line. Here Down starts a new line (numbered 2
+// from what the grid shows); meanwhile the other workstation appends its line 2. F3 and Return in
+// the article picker fill this line and post it: it is stored as line 3, beside the other's line
+// 2, without a box, and the totals are those of the three stored lines.
+TEST_F(RgEditTest, ALineAppendedWhileAnotherEditorAppendsOneGetsTheNextNumber)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    int shownBeforePost = 0;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                           QApplication::setActiveWindow(ed);
+                           ed->Grid->setFocus();
+                           PressFocused(Qt::Key_Down);
+                           shownBeforePost = ed->lines()->fieldByName(QStringLiteral("S_PosNr"))->asInteger();
+                           EXPECT_EQ(peer.ask(QStringLiteral("line 1")), "OK 2000000");
+                           PressFocused(Qt::Key_F3);
+                           EXPECT_EQ(ed->lines()->state(), dsBrowse);
+                           EXPECT_EQ(
+                               ed->lines()->fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 3000000);
+                           // The other's line is shown beside it.
+                           EXPECT_EQ(ed->Grid->model()->rowCount(), 3);
+                           ed->close();
+                       }),
+        [](QWidget* picker) {
+            EXPECT_EQ(picker->objectName(), QStringLiteral("F_DbSelect"));
+            QWidget* search = FindChildNamed<QWidget>(picker, "EditSearch");
+            search->setFocus();
+            QTest::keyClick(search, Qt::Key_Return);
+        }};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(shownBeforePost, 2000000);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.setIndexName(QStringLiteral("S_IRef"));
+    lines.open();
+    QList<int> numbers;
+    for (lines.first(); !lines.eof(); lines.next())
+        numbers << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
+    EXPECT_EQ(numbers, (QList<int>{1000000, 2000000, 3000000}));
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr"), QStringLiteral("A5")));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 3000000);
+    EXPECT_NEAR(value("Rechkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 117.0, 0.001);
 }
 
 TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)

@@ -42,9 +42,15 @@ public:
                 return QStringLiteral("silent");
         }
     }
-    QString ask(const QString& command)
+    // Sends the command without waiting: its answer is read later, while this program works on.
+    void send(const QString& command)
     {
         proc_.write((command + QLatin1Char('\n')).toUtf8());
+        proc_.waitForBytesWritten(60'000);
+    }
+    QString ask(const QString& command)
+    {
+        send(command);
         return answer();
     }
     // Waits for a program that ends by itself: its exit code, or -1 when it crashed or did not

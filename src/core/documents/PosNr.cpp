@@ -7,7 +7,11 @@
 #include "platform/db/Table.h"
 #include "platform/db/Transaction.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QVector>
+
+#include <iterator>
 
 namespace
 {
@@ -17,7 +21,17 @@ using RowValue::Int;
 int g_insertKey = 0;
 int g_previous = PosNrNoPrevious;
 int g_next = PosNrLast;
+bool g_appending = true; // the coming insert goes after the last line
 bool g_normalizing = false;
+
+// The number given to a table's new line and the place it was meant for.
+struct NewLinePlace {
+    QPointer<Table> table; // a table that went is no longer asked for
+    int given = 0;
+    int next = PosNrLast;
+    bool appended = true;
+};
+QHash<const Table*, NewLinePlace> g_newLines;
 
 // Read before every insert; the cursor goes back to where it was.
 class CursorKeeper
@@ -141,11 +155,13 @@ void PreparePosNrInsert(Table& lines)
 {
     g_previous = PosNrNoPrevious;
     g_next = PosNrLast;
+    g_appending = true;
     if (!lines.isActive() || lines.isEmpty())
         return;
     g_next = posNrOf(lines);
     CursorKeeper keep(lines);
     if (g_insertKey == PosNrInsertKey) {
+        g_appending = false;
         lines.prior();
         g_previous = posNrOf(lines);
         if (g_previous >= g_next)
@@ -161,6 +177,47 @@ void PreparePosNrInsert(Table& lines)
 int NextFreePosNr()
 {
     return PosNrBetween(g_previous, g_next);
+}
+
+void RememberNewLinePosNr(Table& lines, int posNr)
+{
+    for (auto it = g_newLines.begin(); it != g_newLines.end();)
+        it = it->table ? std::next(it) : g_newLines.erase(it);
+    g_newLines.insert(&lines, {&lines, posNr, g_next, g_appending});
+}
+
+bool SettleNewLinePosNr(Table& lines)
+{
+    const auto place = g_newLines.find(&lines);
+    if (place == g_newLines.end() || place->table != &lines || !lines.isActive() || lines.state() != dsInsert)
+        return true;
+    Field* posNr = lines.fieldByName(QStringLiteral("S_PosNr"));
+    // A number typed over the given one is the user's.
+    if (posNr->asInteger() != place->given)
+        return true;
+    const int next = place->next;
+    bool taken = false;
+    int before = PosNrNoPrevious;
+    Table stored(lines.databaseName(), lines.tableName());
+    stored.setIndexName(QStringLiteral("S_IRef"));
+    const int docId = Int(lines, "S_Ref");
+    stored.setRange({docId}, {docId});
+    stored.open();
+    for (stored.first(); !stored.eof(); stored.next()) {
+        const int n = posNrOf(stored);
+        if (n >= next)
+            continue;
+        taken = taken || n == place->given || (place->appended && n > place->given);
+        before = qMax(before, n);
+    }
+    if (!taken)
+        return true;
+    const int fresh = PosNrBetween(before, next);
+    if (fresh < 0)
+        return false;
+    posNr->setAsInteger(fresh);
+    place->given = fresh;
+    return true;
 }
 
 void NormalizePosNrField(Field& field)

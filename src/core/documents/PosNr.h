@@ -14,6 +14,9 @@ inline constexpr int PosNrFirst = 1000000; // 1
 inline constexpr int PosNrLast = 99999999; // 99.99.99.99
 inline constexpr int PosNrNoPrevious = 999999; // below every normal number
 inline constexpr int PosNrInsertKey = 45; // the Insert key: a new line goes before the current one
+// A new line refused because no number is free at its place.
+inline const QString kNoFreePosNr
+    = QStringLiteral("Für die Einfügeposition stehen keine freien Positionsnummern mehr zur Verfügung!");
 
 int NormalizePosNr(int n);
 int TrimPosNr(int n);
@@ -38,6 +41,16 @@ int PosNrInsertKeyValue();
 void PreparePosNrInsert(Table& lines);
 // The number for the line being inserted, or -1 when none is free.
 int NextFreePosNr();
+
+// A new line's number is given from the lines a window shows; another workstation may store lines
+// of the same document before this one is posted. So the number is settled again on the stored
+// lines when the line is posted, inside its transaction and under its header's lock.
+// Remembers the number just given to the table's new line and the place it was meant for.
+void RememberNewLinePosNr(Table& lines, int posNr);
+// Inside the new line's transaction: a line that still holds the number it was given, when a stored
+// line of its document holds that number too (or, for a line appended at the end, a higher one),
+// takes the next free number after the stored lines before its place. False when none is free.
+bool SettleNewLinePosNr(Table& lines);
 
 // OnChange of S_PosNr: stores the typed value in normal form.
 void NormalizePosNrField(Field& field);

@@ -266,11 +266,11 @@ void SetNewLineIdAndPosNr(Table& lines)
     SetNextFreeID(lines, QStringLiteral("S_ID"));
     const int posNr = NextFreePosNr();
     if (posNr < 0) {
-        ShowErrorBox(QStringLiteral(
-            "Für die Einfügeposition stehen keine freien Positionsnummern mehr zur Verfügung!"));
+        ShowErrorBox(kNoFreePosNr);
         throw EAbort();
     }
     lines.fieldByName(QStringLiteral("S_PosNr"))->setAsInteger(posNr);
+    RememberNewLinePosNr(lines, posNr);
 }
 
 void SetNewLineMwst(Table& lines)

@@ -2,6 +2,7 @@
 
 #include "core/data/Datamod1.h"
 #include "core/documents/DMFaktura.h"
+#include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/RulesCascade.h"
@@ -18,11 +19,18 @@ namespace
 struct TakenHeaders {
     // Line tables whose current change put their header in edit state.
     std::unordered_map<const Table*, bool> taken;
+    // Line tables whose new line moved behind lines another workstation stored meanwhile.
+    std::unordered_map<const Table*, bool> moved;
 };
 
 bool& Taken(TDataModule1& dm, const Table& lines)
 {
     return dm.ruleState<TakenHeaders>().taken[&lines];
+}
+
+bool& Moved(TDataModule1& dm, const Table& lines)
+{
+    return dm.ruleState<TakenHeaders>().moved[&lines];
 }
 
 // The writers that build the totals themselves: a header deleting its lines, a bulk writer under
@@ -76,11 +84,21 @@ void TakeHeaderForLine(TDataModule1& dm, Table& lines, Table& header)
 {
     bool& taken = Taken(dm, lines);
     taken = false;
-    if (WrittenWithoutTotals(dm) || !header.isActive() || header.state() != dsBrowse || header.isEmpty())
+    if (WrittenWithoutTotals(dm))
         return;
-    // Refused with the engine's lock message when another workstation holds the header.
-    header.edit();
-    taken = true;
+    if (header.isActive() && header.state() == dsBrowse && !header.isEmpty()) {
+        // Refused with the engine's lock message when another workstation holds the header.
+        header.edit();
+        taken = true;
+    }
+    // Under the header's lock (taken here, or held by this program's edit of it) no other
+    // workstation stores a line of the document until this one is committed.
+    const int given
+        = lines.state() == dsInsert ? lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger() : 0;
+    if (!SettleNewLinePosNr(lines))
+        throw EDatabaseError(kNoFreePosNr);
+    Moved(dm, lines)
+        = lines.state() == dsInsert && lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger() != given;
 }
 
 void FinishLineWithTotals(TDataModule1& dm, Table& lines, Table& header)
@@ -94,12 +112,17 @@ void FinishLineWithTotals(TDataModule1& dm, Table& lines, Table& header)
     } catch (...) {
         if (taken && header.state() == dsEdit)
             header.cancel();
+        Moved(dm, lines) = false;
         throw;
     }
+    // The lines the other workstation stored are shown with this one.
+    if (std::exchange(Moved(dm, lines), false) && lines.state() == dsBrowse)
+        lines.refresh();
 }
 
 void GiveBackHeaderForLine(TDataModule1& dm, Table& lines, Table& header)
 {
+    Moved(dm, lines) = false;
     if (std::exchange(Taken(dm, lines), false) && header.state() == dsEdit && !header.isModified())
         header.cancel();
 }

@@ -13,10 +13,13 @@ class TDataModule1;
 // (their writer builds the totals at its end).
 
 // Before the line's post or delete, inside its transaction: the header row taken (edit state,
-// its record lock, the row as stored now) unless this program edits it already.
+// its record lock, the row as stored now) unless this program edits it already; then a new line's
+// position number settled on the stored lines (PosNr.h), refused when none is free at its place.
 void TakeHeaderForLine(TDataModule1& dm, Table& lines, Table& header);
 // After the line's post or delete: the totals of the stored lines written with the header in the
-// line's transaction, which is then committed. An error rolls the transaction back.
+// line's transaction, which is then committed. An error rolls the transaction back. A new line
+// numbered behind lines another workstation stored meanwhile shows them too (the lines are read
+// again).
 void FinishLineWithTotals(TDataModule1& dm, Table& lines, Table& header);
 // A line's change refused or cancelled: a header taken for it is given back unchanged.
 void GiveBackHeaderForLine(TDataModule1& dm, Table& lines, Table& header);
