@@ -255,7 +255,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
         = NewNamed<QCheckBox>("CheckErledigt", QStringLiteral("Erledigt / Restbetrag erlassen"), this);
     left->addWidget(CheckErledigt);
     payments_->setObjectName(QStringLiteral("TabZahlung"));
-    SetupPaymentTable(*payments_, *items(), [this] { RecalcOPosten(true); });
+    SetupPaymentTable(*payments_, *items(), [this] { showBookedPayment(); });
     dsZahlung_ = new DataSource(payments_.get(), this);
     AddOpenItemPayments(this, left, dsZahlung_, GridZahlung, navZahlung_);
     detail->addLayout(left, 3);
@@ -719,6 +719,17 @@ void TF_Oposten::RecalcOPosten(bool recount)
         shownObjekt_ = RowValue::Int(t, "R_ObjektNr");
         shownKunde_ = RowValue::Int(t, "R_KundenNr");
     });
+}
+
+void TF_Oposten::showBookedPayment()
+{
+    // The item was recounted through a cursor of its own: the list reads its row again.
+    Table* t = items();
+    if (t->isActive() && t->state() == dsBrowse)
+        t->refresh();
+    syncItemControls();
+    shownObjekt_ = shownKunde_ = -1;
+    RefreshSalden();
 }
 
 void TF_Oposten::RefreshSalden()

@@ -144,6 +144,8 @@ private:
     // The current item when there is one and the change right is held (else said), or null.
     Table* changeableItem();
     void showSalden(const TOPSalden& s);
+    // After a payment was booked: the item's row and the balances as stored.
+    void showBookedPayment();
     void syncItemControls();
     void applyRights();
 

@@ -1,5 +1,6 @@
 #include "accounts/OpostenRules.h"
 
+#include "accounts/PaymentItemHold.h"
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
@@ -61,6 +62,20 @@ void RequireOpostenChangeRight()
         throw EDatabaseError(QStringLiteral("Sie haben keine Berechtigung für diese Funktion."));
 }
 
+// The customer's open amount stored; its list, where the data module has one, read again.
+void StoreRechOffen(TDataModule1* dm, int kundenNr)
+{
+    Table kunde(kTuloDB, QStringLiteral("Kunden"));
+    if (!OpenFirstStoredRow(kunde, {QStringLiteral("K_Nr")}, {kundenNr}))
+        return;
+    const double open = KundenRechOffen(kundenNr);
+    kunde.edit();
+    RowValue::SetMoney(kunde, "K_Rechoffen", open);
+    kunde.post();
+    if (dm && dm->TabKunden && dm->TabKunden->isActive() && dm->TabKunden->state() == dsBrowse)
+        dm->TabKunden->refresh();
+}
+
 } // namespace
 
 QString GutschriftPaymentComment(const QString& gsNr)
@@ -108,6 +123,9 @@ void RecountOpenItem(Table& item)
 {
     // The payments are summed under the item's lock: a payment another workstation booked
     // meanwhile is counted, and its own recount waits for this one.
+    // An empty list has no item to recount: an edit there would start a new, blank one.
+    if (item.state() == dsInsert || (item.state() == dsBrowse && item.isEmpty()))
+        throw EDatabaseError(PaymentItemGoneText(Str(item, "R_Nr")), DbErrorCode::RecordDeleted);
     if (item.state() == dsBrowse)
         item.edit();
     const double paid = SumOPZahlungen(Str(item, "R_Nr"));
@@ -132,15 +150,7 @@ double KundenRechOffen(int kundenNr)
 
 void StoreKundenRechOffen(TDataModule1& dm, int kundenNr)
 {
-    Table kunde(kTuloDB, QStringLiteral("Kunden"));
-    if (!OpenFirstStoredRow(kunde, {QStringLiteral("K_Nr")}, {kundenNr}))
-        return;
-    const double open = KundenRechOffen(kundenNr);
-    kunde.edit();
-    RowValue::SetMoney(kunde, "K_Rechoffen", open);
-    kunde.post();
-    if (dm.TabKunden && dm.TabKunden->isActive() && dm.TabKunden->state() == dsBrowse)
-        dm.TabKunden->refresh();
+    StoreRechOffen(&dm, kundenNr);
 }
 
 TOPSalden RecalcOPosten(TDataModule1& dm, Table& item, bool recount)
@@ -225,39 +235,14 @@ void SetupPaymentTable(Table& payments, Table& items, std::function<void()> afte
         RowValue::SetStr(t, "OZ_Comment", QString());
         RowValue::SetMoney(t, "OZ_Betrag", Float(master, "O_OffenSumme"));
     };
-    // A payment is written under the lock of its item, taken when the payment is started (so the
-    // item being paid is held, also from the archive move) and given up by the recount after it
-    // or by cancelling the payment: a second workstation paying on the item meanwhile is refused
-    // by the lock instead of being left out of the item's sum.
-    auto itemLocked = std::make_shared<bool>(false);
-    const auto lockItem = [master, itemLocked](Table&) {
-        RequireOpostenChangeRight();
-        if (master->state() == dsBrowse) {
-            master->edit();
-            *itemLocked = true;
-        }
+    PaymentItemRules rules;
+    rules.requireRight = RequireOpostenChangeRight;
+    // The item recounted from its stored payments: one another workstation booked before is
+    // counted, and its own booking waits for this one under the item's lock.
+    rules.book = [](Table& item) {
+        RecountOpenItem(item);
+        StoreRechOffen(DataModule1, Int(item, "R_KundenNr"));
     };
-    const auto releaseItem = [master, itemLocked] {
-        if (std::exchange(*itemLocked, false) && master->state() == dsEdit)
-            master->cancel();
-    };
-    const auto recount = [afterChange, releaseItem](Table&) {
-        try {
-            afterChange();
-        } catch (...) {
-            releaseItem();
-            throw;
-        }
-        releaseItem(); // when the recount did not post the item
-    };
-    const auto failed = [releaseItem](Table&, const EDatabaseError&, TDataAction&) { releaseItem(); };
-    payments.beforeInsert = lockItem;
-    payments.beforeEdit = lockItem;
-    payments.afterCancel = [releaseItem](Table&) { releaseItem(); };
-    payments.beforePost = lockItem;
-    payments.beforeDelete = lockItem;
-    payments.onPostError = failed;
-    payments.onDeleteError = failed;
-    payments.afterPost = recount;
-    payments.afterDelete = recount;
+    rules.afterBook = std::move(afterChange);
+    AttachPaymentItemHold(payments, items, std::move(rules));
 }

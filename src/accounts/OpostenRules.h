@@ -35,7 +35,7 @@ double SumOPZahlungen(const QString& rgNr);
 TOPSalden OPSalden(int objektNr, int kundenNr);
 
 // Paid and open amount of the current item from its payments; settled once less than 0.01 is
-// open. A settled item is never set back to open here.
+// open. A settled item is never set back to open here. Refused (RecordDeleted) on an empty list.
 void RecountOpenItem(Table& item);
 
 // The comment of the payment by which a booked credit note settles its amount on the credited
@@ -68,5 +68,8 @@ void SetOpenItemSettled(TDataModule1& dm, Table& item, bool settled);
 bool DeleteOpenItem(TDataModule1& dm, Table& item);
 
 // The window's payment table: OPZahl.db as detail of the items by R_Nr, new rows proposing the
-// open amount, read-only without the change right; afterChange runs after a post or delete.
+// open amount, read-only without the change right. A payment holds its item from its start until it
+// is posted or cancelled (PaymentItemHold); its post or delete and the recount of its item as stored
+// (with the customer's open amount) are one transaction, refused whole when the item is gone.
+// afterChange runs after that commit.
 void SetupPaymentTable(Table& payments, Table& items, std::function<void()> afterChange);

@@ -1,4 +1,5 @@
 #include "OpERFixture.h"
+#include "accounts/Auslag.h"
 #include "accounts/AuslagMove.h"
 #include "accounts/payables/OpERRules.h"
 #include "core/base/Money.h"
@@ -10,6 +11,7 @@
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/SelForm.h"
 #include "support/HookRestore.h"
+#include "support/TwoSessions.h"
 #include "support/TypeKeys.h"
 
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace
@@ -45,6 +48,24 @@ protected:
         w.TabZahlung()->edit();
         w.TabZahlung()->fieldByName(QStringLiteral("OZ_Betrag"))->setAsCurrency(amount);
         ASSERT_TRUE(payNav(w)->btnClick(DbNavigator::Post)) << boxes->texts().join(u'|').toStdString();
+    }
+
+    // "+" of the payments clicked with the list holding the keyboard, the amount typed, not saved.
+    void beginPayment(TF_OpER& w, const QString& amount)
+    {
+        QApplication::setActiveWindow(&w);
+        w.GridOpER->setFocus();
+        QTest::mouseClick(payNav(w)->button(DbNavigator::Insert), Qt::LeftButton);
+        ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+        TypeFocused(amount);
+        PressFocused(Qt::Key_Return);
+    }
+
+    static qint64 payableRow(const char* nr)
+    {
+        Table t(MandantDataPath, QStringLiteral("OERkopf.DB"));
+        t.open();
+        return t.locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)) ? t.rowId() : -1;
     }
 
     void deletePayment(TF_OpER& w)
@@ -383,4 +404,47 @@ TEST_F(OpERTest, NewPaymentTakesTheTypedAmount)
     EXPECT_NEAR(payable("ER-1", "O_ZahlSumme").toDouble(), 19.0, 0.001);
     EXPECT_NEAR(payable("ER-1", "O_OffenSumme").toDouble(), 100.0, 0.001);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+// A payment being typed holds its payable from "+" until it is cancelled; a payable another
+// workstation holds that way stays out of the archive move, which names it and its holder.
+TEST_F(OpERTest, APaymentBeingTypedHoldsItsPayableFromOtherWorkstationsAndTheMove)
+{
+    TwoSessions sessions(NetdirPath);
+    const QString table = LockManager::tableKey(QStringLiteral("OERkopf.DB"));
+    TF_OpER& w = window("ER-1");
+    beginPayment(w, QStringLiteral("19"));
+    try {
+        sessions.otherLocks.lockRecord(MandantDataPath, table, payableRow("ER-1"));
+        ADD_FAILURE() << "the other workstation took the payable of a payment being typed";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
+        EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von ich."));
+    }
+    QTest::mouseClick(payNav(w)->button(DbNavigator::Cancel), Qt::LeftButton);
+    EXPECT_EQ(w.TabZahlung()->state(), dsBrowse);
+    EXPECT_NO_THROW(sessions.otherLocks.lockRecord(MandantDataPath, table, payableRow("ER-1")));
+    sessions.otherLocks.releaseAll();
+
+    // Both settled; the other workstation types a payment on ER-1.
+    for (const char* nr : {"ER-1", "ER-2"}) {
+        ASSERT_TRUE(dm().TabOErKopf->locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)));
+        SetPayableSettled(*dm().TabOErKopf, true);
+    }
+    sessions.otherLocks.lockRecord(MandantDataPath, table, payableRow("ER-1"));
+    QStringList left;
+    AppHooks().accounts.StartAuslagerung
+        = [&](const QString& sh, const QString& sl, const QString& th, const QString& tl) {
+              const AuslagRunResult r = RunAuslagerung({sh, sl, th, tl});
+              EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+              left = AuslagPreparedLeft::current() + r.left;
+          };
+    w.ApplyFilter(OpERFilterSettled);
+    w.sbtnAuslag->click();
+    EXPECT_EQ(left, QStringList{QStringLiteral("ER-1: Datensatz ist gesperrt von anna.")});
+    EXPECT_TRUE(payable("ER-1", "R_ID").isValid());
+    EXPECT_FALSE(payable("ER-1", "R_Selected").toBool());
+    EXPECT_FALSE(payable("ER-2", "R_ID").isValid()); // moved
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+    sessions.otherLocks.releaseAll();
 }

@@ -3,9 +3,13 @@
 // workstation is never lost, and a level it changed is not overwritten.
 #include "OpostenFixture.h"
 #include "accounts/Auslag.h"
+#include "accounts/AuslagMove.h"
 #include "accounts/EditMahnung.h"
 #include "accounts/EditMahnungRules.h"
+#include "accounts/OpostenAuslagRules.h"
 #include "accounts/OpostenRules.h"
+#include "accounts/PaymentItemHold.h"
+#include "accounts/payables/OpER.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/db/Errors.h"
@@ -13,8 +17,12 @@
 #include "support/ModalScript.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
+#include "support/TypeKeys.h"
+#include "support/WorkstationPeer.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -40,30 +48,48 @@ protected:
     std::unique_ptr<PeerProcess> startPeer()
     {
         auto peer = std::make_unique<PeerProcess>(kOpenItemPeerEnv,
-            NetdirPath + QLatin1Char('|') + MandantDataPath, QStringLiteral("OpenItemPeer.Serve"));
+            NetdirPath + QLatin1Char('|') + MandantDataPath + QLatin1Char('|') + MandantAblgPath,
+            QStringLiteral("OpenItemPeer.Serve"));
         if (peer->answer() != QLatin1String("READY"))
             return {};
         return peer;
     }
 
     static double storedPayments(const char* nr) { return SumOPZahlungen(QString::fromLatin1(nr)); }
+
+    // "Erledigte Rechnungen", "Auslagern" clicked, the cut-off entered and the move started.
+    static void moveSettledUpTo(TF_Oposten& w, const char* cutoff)
+    {
+        w.ApplyFilter(OPFilterSettled);
+        ModalScript script({CutoffStep(cutoff), [](QWidget* modal) {
+                                auto* form = qobject_cast<TF_Auslag*>(modal);
+                                ASSERT_NE(form, nullptr);
+                                form->btnStart->click(); // the move
+                                form->btnStart->click(); // closes
+                            }});
+        QTest::mouseClick(w.sbtnAuslag, Qt::LeftButton);
+        EXPECT_EQ(script.remaining(), 0);
+    }
 };
 
 } // namespace
 
 // The other workstation: "pay <item> <amount>" books a payment as the window does ("begin-pay"
-// types it in, "post-pay" posts it), "level <item> <level>" and "settle <item>" change the item.
+// types it in, "post-pay" posts it), "level <item> <level>" and "settle <item>" change the item,
+// "delete <table> <number>" deletes a row and "move <cut-off>" moves the settled items up to
+// the cut-off (yyyy-mm-dd) into the archive.
 TEST(OpenItemPeer, Serve)
 {
     const QString setup = qEnvironmentVariable(kOpenItemPeerEnv);
     if (setup.isEmpty())
         GTEST_SKIP() << "runs only as the second workstation of the open-item tests";
-    Session::instance().addAlias(QStringLiteral("TuloDB"), setup.section(QLatin1Char('|'), 1));
+    Session::instance().addAlias(QStringLiteral("TuloDB"), setup.section(QLatin1Char('|'), 1, 1));
+    Session::instance().addAlias(QStringLiteral("AblageDB"), setup.section(QLatin1Char('|'), 2, 2));
     CurrentUser.rights[kOpostenRight] = 63;
     {
         Table items(QStringLiteral("TuloDB"), QStringLiteral("OpKopf.DB"));
         Table payments;
-        SetupPaymentTable(payments, items, [&items] { RecountOpenItem(items); });
+        SetupPaymentTable(payments, items, [] {});
         items.open();
         payments.open();
         ServePeerCommands(
@@ -71,6 +97,24 @@ TEST(OpenItemPeer, Serve)
                 if (a.value(0) == QLatin1String("post-pay")) { // the payment "begin-pay" started
                     payments.post();
                     return QString();
+                }
+                if (a.value(0) == QLatin1String("delete")) {
+                    Table t(QStringLiteral("TuloDB"), a.value(1));
+                    t.open();
+                    if (!t.locate(QStringLiteral("R_Nr"), a.value(2)))
+                        throw EDatabaseError(QStringLiteral("nicht gefunden"));
+                    t.deleteRecord();
+                    return QString();
+                }
+                if (a.value(0) == QLatin1String("move")) {
+                    const TDateTime cutoff = DateValueFromDate(QDate::fromString(a.value(1), Qt::ISODate));
+                    ClearOpostenAuslagMarks();
+                    MarkOpostenForAuslagerung(cutoff);
+                    const AuslagRunResult moved
+                        = RunAuslagerung({QStringLiteral("OpKopf.DB"), QStringLiteral("OPSatz.db"),
+                            QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.db")});
+                    FinishOpostenAuslagerung(cutoff);
+                    return QStringLiteral(" %1").arg(moved.moved);
                 }
                 items.refresh();
                 if (!items.locate(QStringLiteral("R_Nr"), a.value(1)))
@@ -111,22 +155,18 @@ TEST_F(OpenItemTwoWorkstations, APaymentOfTheOtherIsRefusedWhileThisOneRecountsA
     auto peer = startPeer();
     ASSERT_TRUE(peer);
     TF_Oposten& w = window();
-    Table* items = dm().TabOposten;
-    // Between this workstation's recount of the item and its post, the other pays on it.
+    // While this workstation's payment is typed and while it is written, the other pays on the item.
     QStringList between;
-    const Table::Notify before = items->beforePost;
-    items->beforePost = [&](Table& t) {
-        if (between.isEmpty())
-            between << peer->ask(QStringLiteral("pay RG-1 50"));
-        if (before)
-            before(t);
+    w.TabZahlung()->afterPost = [&, after = w.TabZahlung()->afterPost](Table& t) {
+        between << peer->ask(QStringLiteral("pay RG-1 50"));
+        after(t);
     };
     auto* nav = w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
     ASSERT_TRUE(nav->btnClick(DbNavigator::Insert));
+    between << peer->ask(QStringLiteral("pay RG-1 50"));
     w.TabZahlung()->fieldByName(QStringLiteral("OZ_Betrag"))->setAsCurrency(19.0);
     ASSERT_TRUE(nav->btnClick(DbNavigator::Post)) << boxes->texts().join(u'|').toStdString();
-    items->beforePost = before;
-    EXPECT_EQ(between, QStringList{Locked()});
+    EXPECT_EQ(between, (QStringList{Locked(), Locked()}));
     EXPECT_EQ(paymentCount("RG-1"), 1);
     EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 19.0, 0.001);
 
@@ -198,17 +238,7 @@ TEST_F(OpenItemTwoWorkstations, TheArchiveMoveLeavesAnItemWhosePaymentIsBeingTyp
     ASSERT_EQ(peer->ask(QStringLiteral("begin-pay RG-1 321.30")), QStringLiteral("OK"));
 
     TF_Oposten& w = window();
-    w.ApplyFilter(OPFilterSettled);
-    {
-        ModalScript script({CutoffStep("28.02.2026"), [](QWidget* modal) {
-                                auto* form = qobject_cast<TF_Auslag*>(modal);
-                                ASSERT_NE(form, nullptr);
-                                form->btnStart->click(); // the move
-                                form->btnStart->click(); // closes
-                            }});
-        w.sbtnAuslagClick();
-        EXPECT_EQ(script.remaining(), 0);
-    }
+    moveSettledUpTo(w, "28.02.2026");
     const QStringList texts = boxes->texts();
     EXPECT_TRUE(texts.contains(QStringLiteral(
         "Datenauslagerung beendet.\r\r1 Beleg wurde nicht ausgelagert, weil er an einem anderen Arbeitsplatz "
@@ -221,4 +251,179 @@ TEST_F(OpenItemTwoWorkstations, TheArchiveMoveLeavesAnItemWhosePaymentIsBeingTyp
     EXPECT_EQ(peer->ask(QStringLiteral("post-pay RG-1")), QStringLiteral("OK"));
     EXPECT_EQ(paymentCount("RG-1"), 1);
     EXPECT_NEAR(storedPayments("RG-1"), 321.30, 0.001);
+}
+
+namespace
+{
+
+// Both workstations are "Chef", as in an office where everyone works under one name.
+const QString kSameUser = QStringLiteral("Chef");
+
+// The rows of OpKopf.DB without an invoice number.
+int ItemsWithoutNumber()
+{
+    Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+    t.open();
+    int n = 0;
+    for (t.first(); !t.eof(); t.next())
+        n += t.fieldByName(QStringLiteral("R_Nr"))->asString().isEmpty();
+    return n;
+}
+
+} // namespace
+
+// The other workstation at its window "Offene Posten": "plus <item>" clicks "+" of the payments
+// with the list holding the keyboard and types 5,00; "save" presses F10 and answers with the
+// boxes it showed.
+TEST(OpenItemWindowPeer, Serve)
+{
+    if (!WorkstationPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of the open-item tests";
+    std::unique_ptr<TF_Oposten> w;
+    ServeWorkstation(
+        [&w](TDataModule1& dm, const QStringList& args) {
+            if (!w) {
+                CurrentUser.name = kSameUser;
+                if (!dm.TabOposten->isActive())
+                    dm.TabOposten->open();
+                w = std::make_unique<TF_Oposten>();
+                w->TabZahlung()->open();
+                w->ApplyFilter(OPFilterAll);
+                w->show();
+            }
+            QApplication::setActiveWindow(w.get());
+            if (args.value(0) == QLatin1String("plus")) {
+                dm.TabOposten->refresh();
+                if (!dm.TabOposten->locate(QStringLiteral("R_Nr"), args.value(1)))
+                    throw EDatabaseError(QStringLiteral("nicht gefunden"));
+                w->GridOposten->setFocus();
+                auto* nav = w->findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
+                QTest::mouseClick(nav->button(DbNavigator::Insert), Qt::LeftButton);
+                if (w->TabZahlung()->state() != dsInsert)
+                    throw EDatabaseError(QStringLiteral("nicht begonnen"));
+                TypeFocused(QStringLiteral("5,00"));
+                PressFocused(Qt::Key_Return);
+                return QString();
+            }
+            ScopedMessageScript shown;
+            PressFocused(Qt::Key_F10);
+            return QLatin1Char(' ') + shown->texts().join(u'|');
+        },
+        kSameUser);
+    w.reset();
+}
+
+// The same user on both workstations: the other one begins a payment on the settled RG-1 with
+// "+" while this one moves the settled items into the archive. RG-1 stays, named with its holder in
+// the end notice, and the payment is booked on it afterwards; RG-2 moves.
+TEST_F(OpenItemTwoWorkstations, TheArchiveMoveLeavesAnItemWhosePaymentBeganWithPlusUnderTheSameUser)
+{
+    if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
+        GTEST_SKIP();
+    SessionRegistry::instance().stop();
+    SessionRegistry::instance().start(NetdirPath, kSameUser);
+    CurrentUser.name = kSameUser;
+    for (const char* nr : {"RG-1", "RG-2"}) {
+        Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)));
+        t.edit();
+        RowValue::Set(t, "O_Erledigt", true);
+        t.post();
+    }
+    WorkstationPeer peer(home.path(), QStringLiteral("OpenItemWindowPeer.Serve"));
+    ASSERT_EQ(peer.answer(), QStringLiteral("READY"));
+    ASSERT_EQ(peer.ask(QStringLiteral("plus RG-1")), QStringLiteral("OK"));
+
+    TF_Oposten& w = window();
+    moveSettledUpTo(w, "28.02.2026");
+    EXPECT_TRUE(boxes->texts().contains(QStringLiteral(
+        "Datenauslagerung beendet.\r\r1 Beleg wurde nicht ausgelagert, weil er an einem anderen "
+        "Arbeitsplatz bearbeitet wird:\rRG-1: Datensatz ist gesperrt von Chef.\rSie bleiben in "
+        "den aktuellen Daten.")))
+        << boxes->texts().join(u'|').toStdString();
+    EXPECT_TRUE(item("RG-1", "R_ID").isValid());
+    EXPECT_FALSE(item("RG-2", "R_ID").isValid()); // moved
+
+    // Saved at the other workstation: no box, the payment booked on its item.
+    EXPECT_EQ(peer.ask(QStringLiteral("save")), QStringLiteral("OK"));
+    EXPECT_EQ(paymentCount("RG-1"), 1);
+    EXPECT_NEAR(storedPayments("RG-1"), 5.0, 0.001);
+    EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 5.0, 0.001);
+    EXPECT_EQ(ItemsWithoutNumber(), 0);
+}
+
+// A payment typed while its item leaves the open items at the other workstation. This one is in no
+// session list here, so no lock keeps the item: its payment's post is refused whole with one box,
+// the typed payment is dropped, and nothing is written, no payment without its item and no blank
+// item. The same for a payable.
+TEST_F(OpenItemTwoWorkstations, APaymentForAnItemGoneMeanwhileWritesNothing)
+{
+    if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
+        GTEST_SKIP();
+    SessionRegistry::instance().stop();
+    auto peer = startPeer();
+    ASSERT_TRUE(peer);
+    const struct {
+        const char* name;
+        const char* meanwhile;
+        QString answer;
+    } cases[] = {{"deleted", "delete OpKopf.DB RG-1", QStringLiteral("OK")},
+        {"moved into the archive", "move 2026-02-28", QStringLiteral("OK 1")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!item("RG-1", "R_ID").isValid())
+            addItem(1, "RG-1", 12, 7, 119.0, QDate(2026, 1, 10));
+        ASSERT_EQ(peer->ask(QStringLiteral("settle RG-1")), QStringLiteral("OK"));
+        if (dm().TabOposten->isActive())
+            dm().TabOposten->refresh();
+        TF_Oposten& w = window();
+        QApplication::setActiveWindow(&w);
+        w.GridOposten->setFocus();
+        QTest::mouseClick(
+            w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"))->button(DbNavigator::Insert),
+            Qt::LeftButton);
+        ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+        TypeFocused(QStringLiteral("5,00"));
+        PressFocused(Qt::Key_Return);
+        ASSERT_EQ(peer->ask(QString::fromLatin1(c.meanwhile)), c.answer);
+        boxes->clear();
+        PressFocused(Qt::Key_F10);
+        EXPECT_EQ(boxes->texts(), QStringList{PaymentItemGoneText(QStringLiteral("RG-1"))});
+        EXPECT_EQ(w.TabZahlung()->state(), dsBrowse);
+        EXPECT_EQ(paymentCount("RG-1"), 0);
+        EXPECT_FALSE(item("RG-1", "R_ID").isValid());
+        EXPECT_EQ(ItemsWithoutNumber(), 0);
+        window_.reset();
+    }
+
+    addRow(QStringLiteral("Liefrnt.db"), {{"K_ID", 1}, {"K_Nr", 70}, {"K_Match", "HOLZBAU"}});
+    addRow(QStringLiteral("OERkopf.DB"),
+        {{"R_ID", 1}, {"R_Nr", "ER-1"}, {"R_KundenNr", 70}, {"R_Brutto", 119.0}, {"O_ZahlSumme", 0.0},
+            {"O_OffenSumme", 119.0}, {"O_Erledigt", false}});
+    CurrentUser.rights[kOpERRight] = 63;
+    dm().TabOErKopf->open();
+    TF_OpER payables;
+    payables.ApplyFilter(OpERFilterAll);
+    payables.show();
+    ASSERT_TRUE(dm().TabOErKopf->locate(QStringLiteral("R_Nr"), QStringLiteral("ER-1")));
+    QApplication::setActiveWindow(&payables);
+    payables.GridOpER->setFocus();
+    QTest::mouseClick(
+        payables.findChild<DbNavigator*>(QStringLiteral("NavZahlung"))->button(DbNavigator::Insert),
+        Qt::LeftButton);
+    ASSERT_EQ(payables.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+    TypeFocused(QStringLiteral("19"));
+    PressFocused(Qt::Key_Return);
+    ASSERT_EQ(peer->ask(QStringLiteral("delete OERkopf.DB ER-1")), QStringLiteral("OK"));
+    boxes->clear();
+    PressFocused(Qt::Key_F10);
+    EXPECT_EQ(boxes->texts(), QStringList{PaymentItemGoneText(QStringLiteral("ER-1"))});
+    EXPECT_EQ(payables.TabZahlung()->state(), dsBrowse);
+    Table erPayments(MandantDataPath, QStringLiteral("ERZahl.db"));
+    erPayments.open();
+    EXPECT_EQ(erPayments.recordCount(), 0);
+    Table erItems(MandantDataPath, QStringLiteral("OERkopf.DB"));
+    erItems.open();
+    EXPECT_EQ(erItems.recordCount(), 0);
 }

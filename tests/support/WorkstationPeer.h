@@ -16,9 +16,9 @@
 #include <functional>
 
 // A second workstation for two-workstation tests: this test binary again, on the program folder
-// of the first with client 1 and a data module of its own, under the user "Bernd" on another
-// session of the network folder. It answers commands as PeerServe does; the boxes it would show
-// are answered by default and ignored.
+// of the first with client 1 and a data module of its own, under the user "Bernd" (or the one its
+// serving test names) on another session of the network folder. It answers commands as PeerServe does; the
+// boxes it would show are answered by default and ignored.
 class WorkstationPeer : public PeerProcess
 {
 public:
@@ -33,8 +33,9 @@ public:
     static bool isPeer() { return !qEnvironmentVariableIsEmpty(Env); }
 };
 
-// The peer's side: runs each command line with the peer's data module.
-inline void ServeWorkstation(const std::function<QString(TDataModule1& dm, const QStringList& args)>& run)
+// The peer's side: runs each command line with the peer's data module, its session under `user`.
+inline void ServeWorkstation(const std::function<QString(TDataModule1& dm, const QStringList& args)>& run,
+    const QString& user = QStringLiteral("Bernd"))
 {
     SetProgramFolderOverride(qEnvironmentVariable(WorkstationPeer::Env));
     LoadPathsHook() = [] {};
@@ -44,14 +45,13 @@ inline void ServeWorkstation(const std::function<QString(TDataModule1& dm, const
     CurrentUser = TUserRecord{};
     CurrentUser.rights.fill(AllRightBits);
     ScopedMessageScript boxes;
-    SessionRegistry::instance().start(NetdirPath, QStringLiteral("Bernd"));
+    SessionRegistry::instance().start(NetdirPath, user);
     {
         TDataModule1 dm;
         DataModule1 = &dm;
         dm.DataModuleCreate();
         dm.Timer1->stop();
-        ServePeerCommands(
-            NetdirPath, QStringLiteral("Bernd"), [&](const QStringList& args) { return run(dm, args); });
+        ServePeerCommands(NetdirPath, user, [&](const QStringList& args) { return run(dm, args); });
         DataModule1 = nullptr;
     }
     Session::instance().closeAll();

@@ -1,5 +1,6 @@
 #include "accounts/payables/OpER.h"
 
+#include "accounts/Auslag.h"
 #include "accounts/OpenItemWindowParts.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
@@ -145,6 +146,13 @@ TF_OpER::TF_OpER(QWidget* parent)
     left->addWidget(CheckErledigt);
     payments_->setObjectName(QStringLiteral("TabZahlung"));
     SetupERPaymentTable(*payments_, *payables(), dm, [this](const TERSalden& s) {
+        // Booked through a cursor of its own: the list reads the payable's row again, once the due
+        // date its move corrected is stored.
+        Table* list = payables();
+        if (list->state() == dsEdit)
+            list->post();
+        if (list->state() == dsBrowse)
+            list->refresh();
         showSalden(s);
         shownLieferant_ = RowValue::Int(payables(), "R_KundenNr");
         syncPayableControls();
@@ -413,10 +421,12 @@ void TF_OpER::sbtnAuslagClick()
         return;
     }
     Table* t = payables();
-    if (!RunDbAction([&] { MarkPayablesForArchive(*t); }))
+    QStringList left; // payables another workstation holds
+    if (!RunDbAction([&] { left = MarkPayablesForArchive(*t); }))
         return;
     QString moveError;
     try {
+        const AuslagPreparedLeft leftByMarking(left);
         move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
             QStringLiteral("ERsatz.db"));
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "accounts/payables/OpERRules.h"
 
+#include "accounts/PaymentItemHold.h"
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
@@ -14,6 +15,10 @@
 
 #include <QDate>
 #include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -188,7 +193,7 @@ void SetupERPaymentTable(
     struct Pending {
         bool posting = false;
         double difference = 0;
-        double deleted = 0;
+        TERSalden salden;
     };
     auto pending = std::make_shared<Pending>();
     Table* master = &payables;
@@ -200,8 +205,9 @@ void SetupERPaymentTable(
         RowValue::SetMoney(t, "OZ_Betrag", Float(master, "O_OffenSumme"));
         RowValue::SetMoney(t, "OZ_OldBetrag", 0);
     };
-    payments.beforePost = [pending](Table& t) {
-        RequireOpERChangeRight();
+    PaymentItemRules rules;
+    rules.requireRight = RequireOpERChangeRight;
+    rules.beforeWrite = [pending](Table& t) {
         if (pending->posting)
             return;
         pending->posting = true;
@@ -209,28 +215,22 @@ void SetupERPaymentTable(
         RowValue::SetMoney(t, "OZ_OldBetrag", Float(t, "OZ_Betrag"));
         pending->posting = false;
     };
-    payments.afterPost = [pending, master, module, afterBook](Table&) {
-        const double difference = pending->difference;
-        pending->difference = 0;
-        const TERSalden s = BookERPayment(*module, *master, difference);
-        if (afterBook)
-            afterBook(s);
-    };
     // The booked amount goes back once the payment is really gone: as stored, read under the
     // payment's lock, not as this window last showed it (another workstation may have changed it).
-    payments.beforeDelete = [pending](Table& t) {
-        RequireOpERChangeRight();
+    rules.beforeRemove = [pending](Table& t) {
         if (t.state() == dsBrowse)
             t.edit();
-        pending->deleted = RoundMoney(Float(t, "OZ_OldBetrag"));
+        pending->difference = -RoundMoney(Float(t, "OZ_OldBetrag"));
     };
-    payments.afterDelete = [pending, master, module, afterBook](Table&) {
-        const double deleted = pending->deleted;
-        pending->deleted = 0;
-        const TERSalden s = BookERPayment(*module, *master, -deleted);
+    rules.book = [pending, module](Table& payable) {
+        const double difference = std::exchange(pending->difference, 0);
+        pending->salden = BookERPayment(*module, payable, difference);
+    };
+    rules.afterBook = [pending, afterBook] {
         if (afterBook)
-            afterBook(s);
+            afterBook(pending->salden);
     };
+    AttachPaymentItemHold(payments, payables, std::move(rules));
 }
 
 QColor PayableCellColor(bool settled, const QDate& due, const QDate& today, bool openAmountCell)
@@ -249,16 +249,40 @@ QColor PayableCellColor(bool settled, const QDate& due, const QDate& today, bool
     return QColor(0xFF, 0x00, 0x00);
 }
 
-void MarkPayablesForArchive(Table& view)
+namespace
 {
-    for (view.first(); !view.eof(); view.next()) {
+
+// The payable in edit under its lock; false, the edit left, when another workstation holds it.
+bool EditUnlessHeld(Table& view, QStringList* held)
+{
+    try {
         view.edit();
+    } catch (const EDatabaseError& e) {
+        if (e.code() != DbErrorCode::RecordLocked)
+            throw;
+        if (held)
+            held->append(Str(view, "R_Nr") + QStringLiteral(": ") + e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList MarkPayablesForArchive(Table& view)
+{
+    QStringList left;
+    for (view.first(); !view.eof(); view.next()) {
+        // A payable whose payment is being typed elsewhere stays, with its payments.
+        if (!EditUnlessHeld(view, &left))
+            continue;
         RowValue::Set(view, "R_Selected", true);
         view.post();
         const QString filter = PaymentsOfFilter(Str(view, "R_Nr"));
         if (filter != FilterNoRow(QStringLiteral("OZ_RgNo")))
             SetFieldAllRecords(kTuloDB, kERZahlTable, QStringLiteral("OZ_Selected"), filter, true);
     }
+    return left;
 }
 
 int FinishPayablesArchive(Table& view)
@@ -267,8 +291,8 @@ int FinishPayablesArchive(Table& view)
         view.open();
     view.refresh();
     for (view.first(); !view.eof(); view.next()) {
-        if (Bool(view, "R_Selected")) {
-            view.edit();
+        // One held elsewhere meanwhile keeps its mark; its payments lose theirs and stay.
+        if (Bool(view, "R_Selected") && EditUnlessHeld(view, nullptr)) {
             RowValue::Set(view, "R_Selected", false);
             view.post();
         }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -68,8 +69,10 @@ void SetPayableSettled(Table& payable, bool settled);
 
 // The window's payment table: ERZahl.db as detail of the payables by R_Nr; a new payment
 // proposes the open amount; every post books the difference to the amount last booked, every
-// delete takes the booked amount back. Read-only without the change right. afterBook gets the
-// balances after each booking.
+// delete takes the booked amount back. Read-only without the change right. A payment holds its
+// payable from its start until it is posted or cancelled (PaymentItemHold); the payment and its
+// booking on the payable as stored are one transaction, refused whole when the payable is gone.
+// afterBook gets the balances after each booking.
 void SetupERPaymentTable(
     Table& payments, Table& payables, TDataModule1& dm, std::function<void(const TERSalden&)> afterBook);
 
@@ -78,8 +81,10 @@ void SetupERPaymentTable(
 // 1 to 13 days orange, 14 to 27 days pink, from 28 days red.
 QColor PayableCellColor(bool settled, const QDate& due, const QDate& today, bool openAmountCell);
 
-// "Auslagern", before the move: every payable of the view and its payments are marked.
-void MarkPayablesForArchive(Table& view);
+// "Auslagern", before the move: every payable of the view and its payments are marked, except
+// those another workstation holds (a payment being typed there), which are returned as R_Nr and
+// the engine's lock message naming that workstation's user.
+QStringList MarkPayablesForArchive(Table& view);
 // After the move (also after its error): the marks of the payables left in the view and of
 // their payments are removed, and the payments still marked (those of moved payables) deleted.
 // Returns the number of payments deleted.
