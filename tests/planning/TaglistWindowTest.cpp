@@ -14,6 +14,7 @@
 #include "shell/dialogs/SelDaterange.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
@@ -84,18 +85,61 @@ TEST_F(TaglistWindow, DateFieldShowsTheTourDaysOfAValidDateAndKeepsThePreviousOn
         {today.addDays(1).toString("dd.MM.yyyy"), today.addDays(1), 0},
         {today.toString("dd.MM.yyyy"), today, 1},
     };
+    // Typed over the field's digits and left with Tab, as a user does.
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     for (const auto& c : cases) {
-        edit->setText(c.typed);
-        emit edit->editingFinished();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, QString(c.typed).remove(QLatin1Char('.')));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus()) << "the field was left";
         EXPECT_EQ(window->currentDate(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(edit->text(), c.shown.toString("dd.MM.yyyy")) << c.typed.toStdString();
         EXPECT_EQ(DataModule1->TabTglTour->recordCount(), c.tourDays) << c.typed.toStdString();
         EXPECT_EQ(grid("GridTaetig")->isEnabled(), c.tourDays > 0) << c.typed.toStdString();
     }
     // The arrow keys in the field step by days.
+    edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Down);
     EXPECT_EQ(window->currentDate(), today.addDays(-1));
     EXPECT_FALSE(window->isPlanningDay());
+}
+
+TEST_F(TaglistWindow, ADoubleClickInTheObjectOrActivityGridAddsTheRowPicked)
+{
+    addRow("Taetig.DB", {{"T_ID", 3}, {"T_Nr", 32}, {"T_Match", "ZAUN"}});
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->SetCurrentDate(today);
+    ASSERT_TRUE(DataModule1->TabTglObjekt->locate(QStringLiteral("A_ObjektNr"), 12));
+    const struct {
+        const char* grid;
+        const char* typed; // in the picker's search field
+        const char* table;
+        QStringList fields;
+        QVariantList values;
+    } cases[] = {
+        {"GridTaetig", "ZAUN", "TglTaet.DB", {"A_TourID", "A_ObjNr", "A_TaetigNr"}, {100, 12, 32}},
+        {"GridObjekt", "13", "TglObj.DB", {"A_TourID", "A_ObjektNr"}, {100, 13}},
+    };
+    for (const auto& c : cases) {
+        ModalScript pick{[&c](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), "F_DbSelect");
+            auto* search = FindChildNamed<QLineEdit>(modal, "EditSearch");
+            ASSERT_TRUE(search);
+            search->setFocus();
+            QTest::keyClicks(search, QString::fromLatin1(c.typed));
+            QTest::keyClick(search, Qt::Key_Return);
+        }};
+        DbGrid* g = grid(c.grid);
+        DoubleClickCell(g, g->currentIndex().row(), g->columnAt(20));
+        EXPECT_EQ(pick.remaining(), 0) << c.grid;
+        EXPECT_EQ(countWhere(QString::fromLatin1(c.table), c.fields, c.values), 1) << c.grid;
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }
 
 TEST_F(TaglistWindow, StateKeysWriteTheStateAndTheAppointmentFollows)
