@@ -13,6 +13,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/SelDaterange.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/MenuRoads.h"
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"
 #include "support/WidgetFind.h"
@@ -46,6 +47,20 @@ protected:
     }
 
     DbGrid* grid(const char* name) { return FindChildNamed<DbGrid>(window.get(), name); }
+
+    // A right click on the grid's current row and the item chosen from the menu it opens.
+    void chooseFromMenuOf(const char* gridName, const QStringList& path)
+    {
+        if (!window->isVisible()) {
+            window->show();
+            QApplication::setActiveWindow(window.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        DbGrid* g = grid(gridName);
+        MenuChoice choice(path);
+        RightClickCell(g, g->currentIndex().row(), g->columnAt(20));
+        EXPECT_TRUE(choice.chosen()) << "no menu opened on " << gridName;
+    }
 
     // Shows the date and makes the activity current.
     void selectActivity(const QDate& date, int objektNr, int toTId)
@@ -282,7 +297,7 @@ TEST_F(TaglistWindow, MovingAnObjectOnTheSameDateMovesItsRowsOrMergesThem)
     ASSERT_TRUE(DataModule1->TabTglObjekt->locate(QStringLiteral("A_ObjektNr"), 12));
     {
         ModalScript script{PickTour(5)};
-        window->VerlegenGleichesDatum->trigger();
+        chooseFromMenuOf("GridObjekt", {"Objekt verlegen", "Gleiches Datum"});
     }
     const int tour5 = tourDayOf(5, today);
     ASSERT_NE(tour5, 0);
@@ -310,7 +325,7 @@ TEST_F(TaglistWindow, CancellingTheTourPickerChangesNothing)
     ASSERT_TRUE(DataModule1->TabTglObjekt->locate(QStringLiteral("A_ObjektNr"), 12));
     boxes->clear();
     ModalScript script{[](QWidget* modal) { qobject_cast<TF_SelTour*>(modal)->btnCancelClick(); }};
-    window->VerlegenGleichesDatum->trigger();
+    chooseFromMenuOf("GridObjekt", {"Objekt verlegen", "Gleiches Datum"});
     EXPECT_EQ(stored("TglObj.DB", "A_TOID", 200, "A_TourID").toInt(), 100);
     EXPECT_EQ(boxes->count(), 0);
 }
@@ -395,9 +410,7 @@ TEST_F(TaglistWindow, SettingOpenActivitiesDoneCoversTheObjectTheTourDayOrTheDat
     addActivity(304, 102, 13, 31, 0);
     SetTaetigkeitState(304, kTglSkipped);
     window->SetCurrentDate(today.addDays(-7));
-    window->UpdateMenus();
-    ASSERT_TRUE(window->ObjektOffeneErledigt->isEnabled());
-    window->ObjektOffeneErledigt->trigger();
+    chooseFromMenuOf("GridObjekt", {"Alle offenen Positionen erledigt setzen"});
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 303, "A_State").toInt(), kTglDone);
     // Skipped ones stay skipped.
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 304, "A_State").toInt(), kTglSkipped);

@@ -7,10 +7,14 @@
 #include <QMenu>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 // Pop-up menus as a user opens and uses them: the right button on a widget, then the arrow keys
 // and Return on the menu.
@@ -44,16 +48,54 @@ inline void RightClickCell(QAbstractItemView* view, int row, int column)
     RightClickAt(view->viewport(), view->visualRect(index).center());
 }
 
-// Walks the menu down with the arrow key to the item with the text and chooses it with Return.
+// Walks the menu down with the arrow key to the item with the text and chooses it with Return;
+// the items before the last of a path open their submenus with the right arrow key.
+inline void ChooseMenuItem(QMenu* menu, const QStringList& path)
+{
+    for (int level = 0; level < path.size(); ++level) {
+        ASSERT_NE(menu, nullptr) << "no menu open for " << path[level].toStdString();
+        const bool last = level == path.size() - 1;
+        bool found = false;
+        for (int step = 0; step <= menu->actions().size() && !found; ++step) {
+            if (menu->activeAction() && menu->activeAction()->text() == path[level])
+                found = true;
+            else
+                QTest::keyClick(menu, Qt::Key_Down);
+        }
+        ASSERT_TRUE(found) << "no item " << path[level].toStdString() << " to choose";
+        QTest::keyClick(menu, last ? Qt::Key_Return : Qt::Key_Right);
+        if (!last)
+            menu = OpenPopupMenu();
+    }
+}
+
 inline void ChooseMenuItem(QMenu* menu, const QString& text)
 {
-    ASSERT_NE(menu, nullptr) << "no menu open";
-    for (int step = 0; step <= menu->actions().size(); ++step) {
-        if (menu->activeAction() && menu->activeAction()->text() == text) {
-            QTest::keyClick(menu, Qt::Key_Return);
-            return;
-        }
-        QTest::keyClick(menu, Qt::Key_Down);
-    }
-    ADD_FAILURE() << "no item " << text.toStdString() << " to choose";
+    ChooseMenuItem(menu, QStringList{text});
 }
+
+// Chooses the item of the next pop-up menu to open, also of one that runs its own event loop
+// (QMenu::exec) and so is open only while the gesture that opened it has not returned.
+class MenuChoice
+{
+public:
+    explicit MenuChoice(QStringList path)
+        : path_(std::move(path))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            timer_.stop();
+            chosen_ = true;
+            ChooseMenuItem(menu, path_);
+        });
+        timer_.start(5);
+    }
+    bool chosen() const { return chosen_; }
+
+private:
+    QStringList path_;
+    QTimer timer_;
+    bool chosen_ = false;
+};
