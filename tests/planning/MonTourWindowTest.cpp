@@ -3,6 +3,7 @@
 // cursor telling where it may go, and a month without day lists or held by another workstation
 // opens nothing.
 #include "MonTourFixture.h"
+#include "PickerStep.h"
 #include "core/startup/Hooks.h"
 #include "planning/monplan/EditMonTour.h"
 #include "planning/monplan/MonTourLock.h"
@@ -182,14 +183,7 @@ TEST_F(MonTourWindowTest, ADoubleClickOnAFilledCellOfEachGridOpensItsMenu)
     addObject(5, 5, 10, QTime(8, 0), QTime(9, 0));
     addActivity({10, 5, 10, 100});
     addActivity({11, 5, 10, 200});
-    ModalScript pickObject{[](QWidget* modal) {
-        ASSERT_EQ(modal->objectName(), "F_DbSelect");
-        auto* search = FindChildNamed<QLineEdit>(modal, "EditSearch");
-        ASSERT_TRUE(search);
-        search->setFocus();
-        QTest::keyClicks(search, "20");
-        QTest::keyClick(search, Qt::Key_Return);
-    }};
+    ModalScript pickObject{PickBySearch(QStringLiteral("20"))};
 
     // One user's way: each row picks the tour by a click on its name, double-clicks the cell of the
     // row with the number on the day and chooses the item.

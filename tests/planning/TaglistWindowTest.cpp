@@ -1,6 +1,7 @@
 // The day-list window: the date field, the activity keys and menus, moving and transferring
 // activities with their special functions and appointments, moving objects, adding rows by hand
 // and the deletes that cascade.
+#include "PickerStep.h"
 #include "TaglistFixture.h"
 #include "core/base/PackedDate.h"
 #include "core/data/Datamod1.h"
@@ -57,9 +58,8 @@ protected:
             ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         }
         DbGrid* g = grid(gridName);
-        MenuChoice choice(path);
-        RightClickCell(g, g->currentIndex().row(), g->columnAt(20));
-        EXPECT_TRUE(choice.chosen()) << "no menu opened on " << gridName;
+        EXPECT_TRUE(RightClickCellAndChoose(g, g->currentIndex().row(), g->columnAt(20), path))
+            << "no menu opened on " << gridName;
     }
 
     // Shows the date and makes the activity current.
@@ -141,14 +141,7 @@ TEST_F(TaglistWindow, ADoubleClickInTheObjectOrActivityGridAddsTheRowPicked)
         {"GridObjekt", "13", "TglObj.DB", {"A_TourID", "A_ObjektNr"}, {100, 13}},
     };
     for (const auto& c : cases) {
-        ModalScript pick{[&c](QWidget* modal) {
-            ASSERT_EQ(modal->objectName(), "F_DbSelect");
-            auto* search = FindChildNamed<QLineEdit>(modal, "EditSearch");
-            ASSERT_TRUE(search);
-            search->setFocus();
-            QTest::keyClicks(search, QString::fromLatin1(c.typed));
-            QTest::keyClick(search, Qt::Key_Return);
-        }};
+        ModalScript pick{PickBySearch(QString::fromLatin1(c.typed))};
         DbGrid* g = grid(c.grid);
         DoubleClickCell(g, g->currentIndex().row(), g->columnAt(20));
         EXPECT_EQ(pick.remaining(), 0) << c.grid;

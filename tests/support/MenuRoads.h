@@ -99,3 +99,14 @@ private:
     QTimer timer_;
     bool chosen_ = false;
 };
+
+// A right click on the cell and the item chosen from the menu it opens; false when none opened.
+inline bool RightClickCellAndChoose(QAbstractItemView* view, int row, int column, const QStringList& path)
+{
+    MenuChoice choice(path);
+    RightClickCell(view, row, column);
+    // A menu that does not run its own loop is chosen from once the events get their turn.
+    for (int turn = 0; turn < 400 && !choice.chosen(); ++turn)
+        QTest::qWait(5);
+    return choice.chosen();
+}
