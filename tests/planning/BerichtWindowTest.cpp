@@ -16,6 +16,7 @@
 #include "shell/main/MenuRegistry.h"
 #include "support/HookRestore.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -243,6 +244,15 @@ TEST_F(BerichtWindowTest, MarkGridKeysMarkUnmarkAndToggle)
         QTest::keyClick(grid, s.key);
         EXPECT_EQ(marks(), QString::fromLatin1(s.marks)) << s.key;
     }
+    // A click on a row toggles that row.
+    const struct {
+        int row;
+        const char* marks;
+    } clicks[] = {{0, "NNN"}, {2, "NNJ"}, {2, "NNN"}, {1, "NJN"}};
+    for (const auto& c : clicks) {
+        ClickCell(grid, c.row, grid->columnAt(20));
+        EXPECT_EQ(marks(), QString::fromLatin1(c.marks)) << "row " << c.row;
+    }
     form.close();
     EXPECT_FALSE(form.markMode());
     EXPECT_EQ(CountSelectedBerKopf(kTuloDB), 1);
@@ -253,7 +263,9 @@ TEST_F(BerichtWindowTest, PreviewOfAHeadWithoutLinesOnlyTellsSo)
 {
     TF_Bericht form;
     form.openTables();
-    form.PreviewCurrent();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    DoubleClickAt(form.GridBerkopf->viewport(), QPoint(20, 10));
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Es wurden keine passenden Datensätze gefunden!")});
     EXPECT_EQ(outputs, 0);
     form.closeTables();

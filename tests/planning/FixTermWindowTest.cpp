@@ -10,8 +10,11 @@
 #include "planning/tours/Touren.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/MonthGrid.h"
+#include "support/MenuRoads.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
@@ -136,7 +139,10 @@ TEST_F(FixTermWindowTest, TheTourWindowOpensTheEditorOnTheCurrentServiceAndSavin
     F_Tour->FormActivate();
     ASSERT_TRUE(dm().TabTour->locate(QStringLiteral("TO_Nr"), 2));
     ASSERT_FALSE(dm().TabTourTaetig->isEmpty());
-    emit F_Tour->PopupTaetig->aboutToShow();
+    DbGrid* services = F_Tour->GridTourTaetig;
+    const int serviceRow = services->currentIndex().row();
+    RightClickCell(services, serviceRow, services->currentIndex().column());
+    ASSERT_EQ(OpenPopupMenu(), F_Tour->PopupTaetig);
     ASSERT_TRUE(F_Tour->Fixtermine1->isEnabled());
 
     const int april = FixTermRowOf(4);
@@ -158,7 +164,7 @@ TEST_F(FixTermWindowTest, TheTourWindowOpensTheEditorOnTheCurrentServiceAndSavin
         EXPECT_EQ(grid->cellText(31, april), QStringLiteral(" "));
         w->btnSpeichern->click();
     }});
-    F_Tour->Fixtermine1->trigger();
+    ChooseMenuItem(F_Tour->PopupTaetig, F_Tour->Fixtermine1->text());
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 
@@ -168,6 +174,15 @@ TEST_F(FixTermWindowTest, TheTourWindowOpensTheEditorOnTheCurrentServiceAndSavin
     EXPECT_EQ(stored(5), may);
     EXPECT_EQ(stored(1), QString(31, QLatin1Char('-')));
     EXPECT_EQ(storedRows(), 1);
+
+    // A double click on the service opens the same editor.
+    ModalScript again({[](QWidget* modal) {
+        TF_EditFixterm* w = AsFixTermEditor(modal);
+        ASSERT_NE(w, nullptr);
+        w->btnAbbrechen->click();
+    }});
+    DoubleClickCell(services, serviceRow, services->currentIndex().column());
+    EXPECT_EQ(again.remaining(), 0);
 }
 
 TEST_F(FixTermWindowTest, CancellingStoresNothingAndSavingWithoutRowAppendsOne)

@@ -95,8 +95,8 @@ protected:
     {
         return valueOf(table, keyField, QVariantList{key}, field);
     }
-    // "tourId/objektNr/taetigNr:backlog" of every activity in key order.
-    static QStringList activities()
+    // "tourId/objektNr/taetigNr:backlog" (or the field named) of every activity in key order.
+    static QStringList activities(const char* field = "A_Rueckstand")
     {
         Table t(MandantDataPath, QStringLiteral("TglTaet.DB"));
         t.setIndexName(QStringLiteral("I_TourObjTaetig"));
@@ -107,7 +107,7 @@ protected:
                         .arg(RowValue::Int(t, "A_TourID"))
                         .arg(RowValue::Int(t, "A_ObjNr"))
                         .arg(RowValue::Int(t, "A_TaetigNr"))
-                        .arg(RowValue::Int(t, "A_Rueckstand"));
+                        .arg(RowValue::Int(t, field));
         return list;
     }
     // "dd tour/object/service" of every special-function row.

@@ -3,6 +3,7 @@
 // cursor telling where it may go, and a month without day lists or held by another workstation
 // opens nothing.
 #include "MonTourFixture.h"
+#include "PickerStep.h"
 #include "core/startup/Hooks.h"
 #include "planning/monplan/EditMonTour.h"
 #include "planning/monplan/MonTourLock.h"
@@ -14,7 +15,9 @@
 #include "printforms/layout/FormLayout.h"
 #include "printforms/planning/MonPlanReports.h"
 #include "printforms/registry/SelForm.h"
+#include "support/MenuRoads.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/PdfText.h"
 #include "support/WidgetFind.h"
 
@@ -161,30 +164,72 @@ TEST_F(MonTourWindowTest, NoWindowWithoutDayListsOrWhileAnotherWorkstationHasThe
 namespace
 {
 
-TEST_F(MonTourWindowTest, ThePopUpMenuWorksOnTheCellDoubleClicked)
+// The row whose label starts with the number.
+int MtRowOf(MonthGrid* grid, int nr)
 {
-    TF_EditMonTour w;
-    ASSERT_TRUE(w.OpenMonth(kYear, kMonth));
-    auto* activities = FindChildNamed<MonthGrid>(&w, "GridTaetig");
-    ASSERT_TRUE(activities);
-    // The E of service 200 on the 4th (a future day): only appointments not yet done can go.
-    emit activities->cellDoubleClicked(4, 2);
-    EXPECT_EQ(w.currentDate(), day(4));
-    EXPECT_EQ(w.selectedTaetig(), 200);
-    EXPECT_FALSE(w.PopupMenu->isVisible()) << "nothing enabled on an E of a future day";
+    for (int row = 1; row < grid->rowCount(); ++row)
+        if (grid->cellText(0, row).startsWith(QStringLiteral("%1:").arg(nr)))
+            return row;
+    ADD_FAILURE() << "no row " << nr << " in " << grid->objectName().toStdString();
+    return 0;
+}
 
-    // The R of service 100: "Termin löschen".
-    emit activities->cellDoubleClicked(4, 1);
-    ASSERT_TRUE(w.PopupMenu->isVisible());
-    auto* remove = w.PopupMenu->findChild<QAction*>(QStringLiteral("miTerminLoeschen"));
-    auto* done = w.PopupMenu->findChild<QAction*>(QStringLiteral("miTerminErledigt"));
-    ASSERT_TRUE(remove && done);
-    EXPECT_TRUE(remove->isEnabled());
-    EXPECT_FALSE(done->isEnabled());
-    w.PopupMenu->hide();
-    remove->trigger();
-    EXPECT_EQ(MonTourFixture::activities(), QStringList{"1/10/200:0"});
-    EXPECT_EQ(activities->cellText(4, 1), "E") << "the grid was rebuilt";
+TEST_F(MonTourWindowTest, ADoubleClickOnAFilledCellOfEachGridOpensItsMenu)
+{
+    // Tour 1 on a day of last month with object 10 and two open services.
+    const QDate past = QDate::currentDate().addMonths(-1);
+    const QDate pastDay(past.year(), past.month(), 10);
+    addTourDay(5, 1, pastDay, QStringLiteral("Nord"));
+    addObject(5, 5, 10, QTime(8, 0), QTime(9, 0));
+    addActivity({10, 5, 10, 100});
+    addActivity({11, 5, 10, 200});
+    ModalScript pickObject{PickBySearch(QStringLiteral("20"))};
+
+    // One user's way: each row picks the tour by a click on its name, double-clicks the cell of the
+    // row with the number on the day and chooses the item.
+    const struct {
+        QDate month;
+        int tour;
+        const char* grid;
+        int nr;
+        int day;
+        const char* item; // nullptr: no menu opens
+        QStringList states;
+    } cases[] = {
+        // A future E offers nothing, a future R its deletion.
+        {day(1), 1, "GridTaetig", 200, 4, nullptr, {}},
+        {day(1), 1, "GridTaetig", 100, 4, "Termin löschen", {"1/10/200:4", "5/10/100:0", "5/10/200:0"}},
+        {day(1), 2, "GridTour", 2, 11, "Objekt einfügen",
+            {"1/10/200:4", "3/20/100:0", "3/20/200:0", "5/10/100:0", "5/10/200:0"}},
+        {pastDay, 1, "GridTaetig", 100, 10, "Termin erledigt setzen",
+            {"1/10/200:4", "3/20/100:0", "3/20/200:0", "5/10/100:4", "5/10/200:0"}},
+        {pastDay, 1, "GridObjekt", 10, 10, "Alle offenen Termine erledigt setzen",
+            {"1/10/200:4", "3/20/100:0", "3/20/200:0", "5/10/100:4", "5/10/200:4"}},
+        {pastDay, 1, "GridTour", 1, 9, nullptr, {}}, // a blank cell
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " " + std::to_string(c.nr) + " day " + std::to_string(c.day));
+        TF_EditMonTour w;
+        ASSERT_TRUE(w.OpenMonth(c.month.year(), c.month.month()));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        auto* grid = FindChildNamed<MonthGrid>(&w, c.grid);
+        ASSERT_TRUE(grid);
+        ClickCell(w.GridTour, MtRowOf(w.GridTour, c.tour), 0);
+        DoubleClickCell(grid, MtRowOf(grid, c.nr), c.day);
+        QMenu* menu = OpenPopupMenu();
+        if (!c.item) {
+            EXPECT_EQ(menu, nullptr);
+            continue;
+        }
+        ASSERT_EQ(menu, w.PopupMenu);
+        EXPECT_EQ(w.currentDate(), QDate(c.month.year(), c.month.month(), c.day));
+        ChooseMenuItem(menu, QString::fromUtf8(c.item));
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(MonTourFixture::activities("A_State"), c.states);
+        EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    }
+    EXPECT_EQ(pickObject.remaining(), 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/MonthGrid.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 
 #include <QPushButton>
 #include <QSet>
@@ -58,15 +59,26 @@ TEST_F(MultiTermWindowTest, ThreeObjectsOnFourDaysGiveTwelveAppointmentsWithoutD
         EXPECT_EQ(cal->cellText(15, 1), QStringLiteral("*")) << "the source day is marked";
         EXPECT_EQ(cal->cellText(0, 4), QStringLiteral("Februar"));
         // 31 November does not exist; 10 February is in the following year.
-        emit cal->cellDoubleClicked(31, 1);
+        DoubleClickCell(cal, 1, 31);
         EXPECT_EQ(cal->cellText(31, 1), QString());
         for (const auto& [col, row] : std::initializer_list<std::pair<int, int>>{{16, 1}, {10, 4}, {1, 12}})
-            emit cal->cellDoubleClicked(col, row);
+            DoubleClickCell(cal, row, col);
         // Objects 11, 12 and 13 by keys: J on 11 and 12, Space on 13, N on 14.
         DbGrid* objekte = w->GridObjekte;
         objekte->setFocus();
         for (Qt::Key key : {Qt::Key_J, Qt::Key_J, Qt::Key_Space, Qt::Key_N})
             QTest::keyClick(objekte, key);
+        // A double click toggles a mark: 14 on and off again.
+        int row14 = -1;
+        for (int r = 0; r < objekte->model()->rowCount() && row14 < 0; ++r)
+            for (int c = 0; c < objekte->model()->columnCount(); ++c)
+                if (objekte->model()->index(r, c).data().toString() == QStringLiteral("14"))
+                    row14 = r;
+        ASSERT_GE(row14, 0);
+        for (const bool marked : {true, false}) {
+            DoubleClickCell(objekte, row14, objekte->columnAt(20));
+            EXPECT_EQ(CountRecordsWhere(MandantDataPath, "Objekte.DB", "O_Selected", true), marked ? 4 : 3);
+        }
         w->btnOK->click();
     }});
     ShowMultiTermForm(12, source);

@@ -2,8 +2,16 @@
 
 #include "BerichtFixture.h"
 #include "planning/reports/OpenlistRules.h"
+#include "shell/dialogs/Kalender.h"
+#include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -131,17 +139,35 @@ TEST_F(OpenlistTest, WindowCompletesOnlyTheSelectedRows)
     addActivity(tour, 1, 7, 0);
     addActivity(tour, 1, 8, 0);
     TF_Openlist form;
-    form.openList();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     auto* grid = form.findChild<QTableWidget*>(QStringLiteral("GridSelect"));
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->rowCount(), 2);
+    auto* erledigen = form.findChild<QPushButton*>(QStringLiteral("btnErledigen"));
+    ASSERT_NE(erledigen, nullptr);
 
-    form.btnErledigenClick();
+    QTest::mouseClick(erledigen, Qt::LeftButton);
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Keine Datensätze markiert!")});
     EXPECT_EQ(count(kTuloDB, QStringLiteral("TglTaet.DB")), 2);
 
-    grid->selectRow(1);
-    form.btnErledigenClick();
+    // The completion date's field opens the calendar on a double click once it is switched on.
+    auto* withDate = form.findChild<QCheckBox*>(QStringLiteral("cbDate"));
+    auto* date = form.findChild<QLineEdit*>(QStringLiteral("EditDate"));
+    ASSERT_TRUE(withDate && date);
+    QTest::mouseClick(withDate, Qt::LeftButton, {}, QPoint(5, withDate->height() / 2));
+    ASSERT_TRUE(date->isEnabled());
+    ModalScript calendar{[](QWidget* modal) {
+        ASSERT_NE(qobject_cast<TF_Kalender*>(modal), nullptr);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    }};
+    DoubleClickAt(date, date->rect().center());
+    EXPECT_EQ(calendar.remaining(), 0);
+    QTest::mouseClick(withDate, Qt::LeftButton, {}, QPoint(5, withDate->height() / 2));
+
+    ClickCell(grid, 1, 0);
+    QTest::mouseClick(erledigen, Qt::LeftButton);
     EXPECT_EQ(count(kTuloDB, QStringLiteral("TglTaet.DB"), QStringLiteral("A_TaetigNr=7")), 1);
     EXPECT_EQ(count(kTuloDB, kBerSatz, QStringLiteral("B_TaetigNr=8")), 1);
     EXPECT_EQ(grid->rowCount(), 1);

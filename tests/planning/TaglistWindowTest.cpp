@@ -1,6 +1,7 @@
 // The day-list window: the date field, the activity keys and menus, moving and transferring
 // activities with their special functions and appointments, moving objects, adding rows by hand
 // and the deletes that cascade.
+#include "PickerStep.h"
 #include "TaglistFixture.h"
 #include "core/base/PackedDate.h"
 #include "core/data/Datamod1.h"
@@ -13,7 +14,9 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/SelDaterange.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/MenuRoads.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
@@ -45,6 +48,19 @@ protected:
     }
 
     DbGrid* grid(const char* name) { return FindChildNamed<DbGrid>(window.get(), name); }
+
+    // A right click on the grid's current row and the item chosen from the menu it opens.
+    void chooseFromMenuOf(const char* gridName, const QStringList& path)
+    {
+        if (!window->isVisible()) {
+            window->show();
+            QApplication::setActiveWindow(window.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
+        DbGrid* g = grid(gridName);
+        EXPECT_TRUE(RightClickCellAndChoose(g, g->currentIndex().row(), g->columnAt(20), path))
+            << "no menu opened on " << gridName;
+    }
 
     // Shows the date and makes the activity current.
     void selectActivity(const QDate& date, int objektNr, int toTId)
@@ -84,18 +100,54 @@ TEST_F(TaglistWindow, DateFieldShowsTheTourDaysOfAValidDateAndKeepsThePreviousOn
         {today.addDays(1).toString("dd.MM.yyyy"), today.addDays(1), 0},
         {today.toString("dd.MM.yyyy"), today, 1},
     };
+    // Typed over the field's digits and left with Tab, as a user does.
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     for (const auto& c : cases) {
-        edit->setText(c.typed);
-        emit edit->editingFinished();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Home);
+        QTest::keyClicks(edit, QString(c.typed).remove(QLatin1Char('.')));
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_FALSE(edit->hasFocus()) << "the field was left";
         EXPECT_EQ(window->currentDate(), c.shown) << c.typed.toStdString();
         EXPECT_EQ(edit->text(), c.shown.toString("dd.MM.yyyy")) << c.typed.toStdString();
         EXPECT_EQ(DataModule1->TabTglTour->recordCount(), c.tourDays) << c.typed.toStdString();
         EXPECT_EQ(grid("GridTaetig")->isEnabled(), c.tourDays > 0) << c.typed.toStdString();
     }
     // The arrow keys in the field step by days.
+    edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Down);
     EXPECT_EQ(window->currentDate(), today.addDays(-1));
     EXPECT_FALSE(window->isPlanningDay());
+}
+
+TEST_F(TaglistWindow, ADoubleClickInTheObjectOrActivityGridAddsTheRowPicked)
+{
+    addRow("Taetig.DB", {{"T_ID", 3}, {"T_Nr", 32}, {"T_Match", "ZAUN"}});
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->SetCurrentDate(today);
+    ASSERT_TRUE(DataModule1->TabTglObjekt->locate(QStringLiteral("A_ObjektNr"), 12));
+    const struct {
+        const char* grid;
+        const char* typed; // in the picker's search field
+        const char* table;
+        QStringList fields;
+        QVariantList values;
+    } cases[] = {
+        {"GridTaetig", "ZAUN", "TglTaet.DB", {"A_TourID", "A_ObjNr", "A_TaetigNr"}, {100, 12, 32}},
+        {"GridObjekt", "13", "TglObj.DB", {"A_TourID", "A_ObjektNr"}, {100, 13}},
+    };
+    for (const auto& c : cases) {
+        ModalScript pick{PickBySearch(QString::fromLatin1(c.typed))};
+        DbGrid* g = grid(c.grid);
+        DoubleClickCell(g, g->currentIndex().row(), g->columnAt(20));
+        EXPECT_EQ(pick.remaining(), 0) << c.grid;
+        EXPECT_EQ(countWhere(QString::fromLatin1(c.table), c.fields, c.values), 1) << c.grid;
+    }
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }
 
 TEST_F(TaglistWindow, StateKeysWriteTheStateAndTheAppointmentFollows)
@@ -238,7 +290,7 @@ TEST_F(TaglistWindow, MovingAnObjectOnTheSameDateMovesItsRowsOrMergesThem)
     ASSERT_TRUE(DataModule1->TabTglObjekt->locate(QStringLiteral("A_ObjektNr"), 12));
     {
         ModalScript script{PickTour(5)};
-        window->VerlegenGleichesDatum->trigger();
+        chooseFromMenuOf("GridObjekt", {"Objekt verlegen", "Gleiches Datum"});
     }
     const int tour5 = tourDayOf(5, today);
     ASSERT_NE(tour5, 0);
@@ -266,7 +318,7 @@ TEST_F(TaglistWindow, CancellingTheTourPickerChangesNothing)
     ASSERT_TRUE(DataModule1->TabTglObjekt->locate(QStringLiteral("A_ObjektNr"), 12));
     boxes->clear();
     ModalScript script{[](QWidget* modal) { qobject_cast<TF_SelTour*>(modal)->btnCancelClick(); }};
-    window->VerlegenGleichesDatum->trigger();
+    chooseFromMenuOf("GridObjekt", {"Objekt verlegen", "Gleiches Datum"});
     EXPECT_EQ(stored("TglObj.DB", "A_TOID", 200, "A_TourID").toInt(), 100);
     EXPECT_EQ(boxes->count(), 0);
 }
@@ -351,9 +403,7 @@ TEST_F(TaglistWindow, SettingOpenActivitiesDoneCoversTheObjectTheTourDayOrTheDat
     addActivity(304, 102, 13, 31, 0);
     SetTaetigkeitState(304, kTglSkipped);
     window->SetCurrentDate(today.addDays(-7));
-    window->UpdateMenus();
-    ASSERT_TRUE(window->ObjektOffeneErledigt->isEnabled());
-    window->ObjektOffeneErledigt->trigger();
+    chooseFromMenuOf("GridObjekt", {"Alle offenen Positionen erledigt setzen"});
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 303, "A_State").toInt(), kTglDone);
     // Skipped ones stay skipped.
     EXPECT_EQ(stored("TglTaet.DB", "A_TOTID", 304, "A_State").toInt(), kTglSkipped);

@@ -10,7 +10,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/db/Table.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/MonthGrid.h"
+#include "support/MenuRoads.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QMenu>
+#include <QTest>
 
 namespace
 {
@@ -114,9 +117,11 @@ TEST_F(TermPrevWindowTest, TheTourWindowPreviewsItsOwnTour)
     ASSERT_FALSE(dm().TabTourTaetig->isEmpty());
     TermPrevMarks marks;
     ModalScript script({ReadPreview(marks)});
-    emit F_Tour->PopupTaetig->aboutToShow();
+    RightClickCell(F_Tour->GridTourTaetig, F_Tour->GridTourTaetig->currentIndex().row(),
+        F_Tour->GridTourTaetig->currentIndex().column());
+    ASSERT_EQ(OpenPopupMenu(), F_Tour->PopupTaetig);
     ASSERT_TRUE(F_Tour->Terminvorschau1->isEnabled());
-    F_Tour->Terminvorschau1->trigger();
+    ChooseMenuItem(F_Tour->PopupTaetig, F_Tour->Terminvorschau1->text());
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(marks, (TermPrevMarks{{today.addDays(10), "P"}, {today.addDays(3), "T"}, {rangeEnd, "T"}}))
@@ -134,16 +139,20 @@ TEST_F(TermPrevWindowTest, TheObjectWindowPreviewsEveryTourOfTheCurrentService)
     // An object without services offers no preview.
     ASSERT_TRUE(dm().TabObjekt->locate(QStringLiteral("O_Nr"), 8));
     page->ObjectChanged();
-    page->PopupTaetigPopup();
+    RightClickAt(page->GridOTaetig->viewport(), QPoint(20, 10));
+    ASSERT_EQ(OpenPopupMenu(), page->PopupTaetig);
     EXPECT_FALSE(page->TerminVorschau1->isEnabled());
+    QTest::keyClick(page->PopupTaetig, Qt::Key_Escape);
 
     ASSERT_TRUE(dm().TabObjekt->locate(QStringLiteral("O_Nr"), 7));
     page->ObjectChanged();
-    page->PopupTaetigPopup();
+    RightClickCell(page->GridOTaetig, page->GridOTaetig->currentIndex().row(),
+        page->GridOTaetig->currentIndex().column());
+    ASSERT_EQ(OpenPopupMenu(), page->PopupTaetig);
     ASSERT_TRUE(page->TerminVorschau1->isEnabled());
     TermPrevMarks marks;
     ModalScript script({ReadPreview(marks)});
-    page->TerminVorschau1->trigger();
+    ChooseMenuItem(page->PopupTaetig, page->TerminVorschau1->text());
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(marks,
@@ -215,6 +224,8 @@ TEST_F(TermPrevWindowTest, TheTourWindowOffersNoPreviewForATourWithoutServices)
     F_Tour->FormActivate();
     ASSERT_TRUE(dm().TabTour->locate(QStringLiteral("TO_Nr"), 3));
     ASSERT_TRUE(dm().TabTourTaetig->isEmpty());
-    emit F_Tour->PopupTaetig->aboutToShow();
+    RightClickAt(F_Tour->GridTourTaetig->viewport(), QPoint(20, 10));
+    ASSERT_EQ(OpenPopupMenu(), F_Tour->PopupTaetig);
     EXPECT_FALSE(F_Tour->Terminvorschau1->isEnabled());
+    QTest::keyClick(F_Tour->PopupTaetig, Qt::Key_Escape);
 }

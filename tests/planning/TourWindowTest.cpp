@@ -1,3 +1,4 @@
+#include "PickerStep.h"
 #include "core/base/Holidays.h"
 #include "core/data/CommonDB.h"
 #include "core/startup/Hooks.h"
@@ -10,11 +11,16 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/MenuRoads.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
+#include "support/WidgetFind.h"
 
 #include <QAction>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 class TourWindowTest : public MasterDataWindowFixture
 {
@@ -113,7 +119,7 @@ TEST_F(TourWindowTest, DuplicatingAsksANumberUntilAFreeOneIsGiven)
     EXPECT_EQ(CountRecordsWhere(MandantDataPath, "TourObj.db", "TO_TourNr", 9), 1);
 }
 
-TEST_F(TourWindowTest, MovingAnObjectKeepsTheRowOnIt)
+TEST_F(TourWindowTest, TheObjectMenuMovesTheRowAndADoubleClickPicksAnotherObject)
 {
     addRow("Touren.db", {{"TO_ID", 1}, {"TO_Nr", 2}});
     for (int i = 1; i <= 3; ++i) {
@@ -123,13 +129,30 @@ TEST_F(TourWindowTest, MovingAnObjectKeepsTheRowOnIt)
     TF_Tour& w = window();
     Table* objekte = dm().TabTourObj;
     ASSERT_TRUE(objekte->locate(QStringLiteral("TO_Objekt"), 10));
-    w.NachUnten1->trigger();
+    // By the object grid's menu on the current row, as the right button opens it.
+    const auto choose = [&w](const QAction* item) {
+        DbGrid* grid = w.GridTourObj;
+        EXPECT_TRUE(
+            RightClickCellAndChoose(grid, grid->currentIndex().row(), grid->columnAt(20), {item->text()}))
+            << item->text().toStdString();
+    };
+    choose(w.NachUnten1);
     EXPECT_EQ(objekte->fieldByName("TO_Objekt")->asInteger(), 10);
     EXPECT_EQ(objekte->fieldByName("T_TourID")->asInteger(), 2);
-    w.NachOben1->trigger();
-    w.NachOben1->trigger();
+    choose(w.NachOben1);
+    choose(w.NachOben1);
     EXPECT_EQ(objekte->fieldByName("T_TourID")->asInteger(), 1);
     EXPECT_EQ(boxes->count(), 0);
+
+    // A double click on the object's number picks another for the row.
+    addRow("Objekte.DB", {{"O_ID", 4}, {"O_Nr", 40}, {"O_Match", "O4"}});
+    ModalScript pick{PickBySearch(QStringLiteral("40"))};
+    ASSERT_TRUE(objekte->locate(QStringLiteral("TO_Objekt"), 10));
+    DbGrid* grid = w.GridTourObj;
+    DoubleClickCell(grid, grid->currentIndex().row(), grid->columnIndexOfField(QStringLiteral("TO_Objekt")));
+    EXPECT_EQ(pick.remaining(), 0);
+    EXPECT_EQ(objekte->fieldByName("TO_Objekt")->asInteger(), 40);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }
 
 // Count and number follow the first tour and a further one without a scroll or a reopened window.

@@ -552,7 +552,9 @@ void TF_EditMonTour::CellDoubleClicked(int kind, int col, int row)
     for (QAction* a : PopupMenu->actions())
         if (a->data().isValid())
             a->setEnabled(enabled.contains(MonTourCommand(a->data().toInt())));
-    PopupMenu->popup(QCursor::pos());
+    MonthGrid* grid = gridOf(kind);
+    PopupMenu->popup(
+        grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(row, col)).center()));
 }
 
 void TF_EditMonTour::CompleteOpen(bool allTours)

@@ -3,6 +3,8 @@
 // taken up with the right button and put down with the next click, the cursor telling the way.
 #include "platform/ui/grid/MonthGrid.h"
 
+#include "support/MouseRoads.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -63,6 +65,29 @@ TEST(MonthGridTest, PaintsTheOwnersColoursAndReportsClicks)
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toInt(), 4);
     EXPECT_EQ(clicks.at(0).at(1).toInt(), 2);
+}
+
+// An owner that refills the grid on a click (same size, new texts) still gets the double click
+// whose first click that was, with the cell it landed on, and the cell stays current.
+TEST(MonthGridTest, ADoubleClickSurvivesAFirstClickThatRefillsTheGrid)
+{
+    MonthGrid grid;
+    grid.resize(900, 400);
+    grid.setGridSize(32, 13);
+    grid.show();
+    QApplication::processEvents();
+    QObject::connect(&grid, &MonthGrid::cellClicked, &grid, [&grid](int column, int row) {
+        grid.setGridSize(32, 13);
+        grid.setCellText(column, row, QStringLiteral("X"));
+    });
+    QSignalSpy doubleClicks(&grid, &MonthGrid::cellDoubleClicked);
+    DoubleClickCell(&grid, 2, 4);
+    ASSERT_EQ(doubleClicks.size(), 1);
+    EXPECT_EQ(doubleClicks.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(doubleClicks.at(0).at(1).toInt(), 2);
+    EXPECT_EQ(grid.cellText(4, 2), QStringLiteral("X"));
+    EXPECT_EQ(grid.currentColumn(), 4);
+    EXPECT_EQ(grid.currentRow(), 2);
 }
 
 TEST(MonthGridTest, DropsNameTheirSourceGridAndCell)

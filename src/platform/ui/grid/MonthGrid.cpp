@@ -204,6 +204,12 @@ MonthGrid::~MonthGrid() = default;
 
 void MonthGrid::setGridSize(int columns, int rows)
 {
+    // A grid refilled by its own click keeps its model: a reset would drop the pressed cell, and
+    // the second click of a double click would then count as a first one.
+    if (columns == model_->columnCount() && rows == model_->rowCount()) {
+        model_->clear();
+        return;
+    }
     const int width0 = columnWidth(0);
     model_->resize(columns, rows);
     if (columns > 0)

@@ -33,6 +33,7 @@ public:
     explicit MonthGrid(QWidget* parent = nullptr);
     ~MonthGrid() override;
 
+    // Empties every cell; the grid keeps its current cell when the size stays.
     void setGridSize(int columns, int rows);
     int columnCount() const;
     int rowCount() const;
