@@ -16,7 +16,9 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/OverflowScroll.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -304,6 +306,8 @@ void DocumentListWindow::finishSetup()
     HeaderGrid->setColumnVisible(markColumn(), false);
     // A size stored on a smaller screen (or narrowed by hand) still shows the decision columns.
     resize(std::max(width(), columnsWidth()), height());
+    GiveFreeRoomToCutTextsAlways(*HeaderGrid);
+    GiveFreeRoomToCutTextsAlways(*LineGrid);
 }
 
 // The amounts and marks at the right end of the header list are what a worker decides by: the
@@ -326,6 +330,8 @@ void DocumentListWindow::fitToContents()
 
 int DocumentListWindow::columnsWidth()
 {
+    // Numbers and names whole where the screen has room for them.
+    WidenToContent(*HeaderGrid);
     int columns = HeaderGrid->allColumnsWidth();
     if (const int mark = markColumn(); mark >= 0) {
         int marking = columns + HeaderGrid->column(mark).width;
