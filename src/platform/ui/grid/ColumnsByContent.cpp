@@ -2,9 +2,9 @@
 
 #include "platform/db/Field.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridModel.h"
 
 #include <QAbstractItemModel>
-#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
@@ -187,15 +187,12 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
 
 int CellsWidth(const DbGrid& grid, int logical, int rows)
 {
-    const QAbstractItemModel* model = grid.model();
+    const DbGridModel* model = grid.gridModel();
     const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 4;
+    const QFontMetrics metrics(grid.font());
     int widest = 0;
-    for (int row = 0; row < std::min(rows, model->rowCount()); ++row) {
-        const QModelIndex cell = model->index(row, logical);
-        const QVariant font = model->data(cell, Qt::FontRole);
-        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid.font());
-        widest = std::max(widest, metrics.horizontalAdvance(model->data(cell, Qt::DisplayRole).toString()));
-    }
+    for (int row = 0; row < std::min(rows, model->rowCount()); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model->shownText(row, logical)));
     return widest > 0 ? widest + margins : 0;
 }
 
