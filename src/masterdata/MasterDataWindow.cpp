@@ -21,6 +21,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/keys/PageFocus.h"
 #include "platform/ui/window/OverflowScroll.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -308,6 +309,9 @@ void MasterDataWindow::finishSetup()
     if (SortLabel)
         placement_.storeProperty(SortLabel, QStringLiteral("Caption"));
     placement_.restore();
+    // The list's columns whole where the screen has room, also after widths stored narrower.
+    FitWindowToColumnsWhenShown(*this, *Grid);
+    GiveFreeRoomToCutTextsAlways(*Grid);
 }
 
 void MasterDataWindow::savePlacement()

@@ -176,24 +176,46 @@ void AddDocumentRows()
     probe.open();
     if (probe.locate(QStringLiteral("R_ID"), kId))
         return;
-    // Names as long as their fields and a six-digit amount: what the columns must show whole.
+    // Names as long as their fields and a seven-digit amount, as a large contract's year has:
+    // what the columns must show whole.
     const QVariantMap head
         = {{"R_ID", kId}, {"R_KundenNr", 1001}, {"R_KMatch", "HAUSVERWALTUNG MÜLLER-LÜDENSCHEIDT & SÖH"},
             {"R_ObjektNr", kObjekt}, {"R_OMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"},
-            {"R_DatumDruck", PastDay()}, {"R_Brutto", 123456.78}};
+            {"R_DatumDruck", PastDay()}, {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25}};
     auto numbered = [&head](const char* nr) {
         QVariantMap row = head;
         row.insert(QStringLiteral("R_Nr"), QString::fromLatin1(nr));
         return row;
     };
+    // A quotation of a million and a quarter net.
+    QVariantMap quotation = numbered("2026-4701");
+    quotation.insert(QStringLiteral("R_Netto"), 1234567.89);
+    quotation.insert(QStringLiteral("R_Brutto"), 1469135.79);
+    // An invoice with a number of ten digits, as a year and a count make it.
+    QVariantMap printed = numbered("2026000123");
+    printed.insert(QStringLiteral("R_ID"), kId + 1);
+    // Lines of a million and more; an order and a delivery note longer than their editors' view.
+    const auto line = [](int id, int pos, double net) {
+        return QVariantMap{{"S_ID", id}, {"S_Ref", kId}, {"S_PosNr", pos}, {"S_Menge", 1.0},
+            {"S_EPreis", net}, {"S_Netto", net}, {"S_Brutto", net * 1.19},
+            {"S_Kurztext", "Unterhaltsreinigung Treppenhäuser und Flure"}};
+    };
+    std::vector<std::pair<const char*, QVariantMap>> lines;
+    for (int pos = 1; pos <= 12; ++pos) {
+        lines.emplace_back("AuftSatz.DB", line(kId + pos, pos, 1123469.12));
+        lines.emplace_back("LSsatz.DB", line(kId + pos, pos, 1123469.12));
+    }
+    QVariantMap calculated = line(kId, 1, 1234567.89);
+    calculated.insert(QStringLiteral("S_GesamtPreis"), 1402715.40);
+    calculated.insert(QStringLiteral("S_IntervallPreis"), 116892.95);
+    calculated.insert(QStringLiteral("S_BasisVkpreis"), 1234567.89);
+    lines.emplace_back("AngSatz.DB", calculated);
     AddRows({
         {"Objekte.DB", {{"O_ID", kObjekt}, {"O_Nr", kObjekt}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001}}},
         {"Rechkopf.DB", numbered("*004701")},
-        {"Rechsatz.DB",
-            {{"S_ID", kId}, {"S_Ref", kId}, {"S_PosNr", 1}, {"S_Menge", 1.0}, {"S_EPreis", 123456.78},
-                {"S_Netto", 123456.78}, {"S_Brutto", 146913.57},
-                {"S_Kurztext", "Unterhaltsreinigung Treppenhäuser und Flure"}}},
-        {"Angkopf.DB", numbered("2026-4701")},
+        {"Rechkopf.DB", printed},
+        {"Rechsatz.DB", line(kId, 1, 1123469.12)},
+        {"Angkopf.DB", quotation},
         {"Auftkopf.DB", numbered("2026-4702")},
         {"LSkopf.DB", numbered("2026-4703")},
         {"Gskopf.DB", numbered("2026-4704")},
@@ -213,7 +235,9 @@ void AddDocumentRows()
             {{"T_TourID", kId}, {"TO_TourNr", 47}, {"TO_Objekt", kObjekt}, {"TO_VonUhr", QTime(7, 0)},
                 {"TO_BisUhr", QTime(9, 0)}}},
         {"TglTour.DB",
-            {{"A_TourID", kId}, {"A_Date", PastDay()}, {"A_TourNr", 47}, {"A_Bezeichnung", "Montag früh"}}},
+            {{"A_TourID", kId}, {"A_Date", PastDay()}, {"A_TourNr", 47},
+                {"A_Bezeichnung", "Tour 1 Gelsenkirchen-Buer / Gladbeck"},
+                {"A_PersName", "Schmidt-Müller, Hannelore"}}},
         {"TglObj.DB", {{"A_TourID", kId}, {"A_ObjektNr", kObjekt}, {"A_ObjektBez", "HAUS AM SEE"}}},
         // A service of the object with texts as long as an office writes them, on the tour and
         // its day list: the columns beside them must stay in view.
@@ -243,6 +267,7 @@ void AddDocumentRows()
         {"TermObj.DB",
             {{"T_ID", kId}, {"T_Objekt", kObjekt}, {"T_Date", PastDay()}, {"T_Kurztext", "Fenster"}}},
     });
+    AddRows(lines);
     AddRowsTo("AblageDB",
         {
             {"Rechkopf.DB", numbered("2026-4711")},

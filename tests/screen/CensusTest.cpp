@@ -206,6 +206,15 @@ std::vector<CensusEntry> CensusWithItsRows()
         {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
         {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
         {"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "FENSTERREINIGUNG"}}},
+        // A bought-in service with its incoming invoice's number and an amount of seven digits.
+        {"Fremdlst.DB",
+            {{"S_ID", 1}, {"S_ObjID", 1}, {"R_Nr", "ER-2026-0001"},
+                {"S_Kurztext", "Glasreinigung Fassade und Wintergarten"}, {"S_KostArt", 1},
+                {"S_Netto", 1123469.12}, {"S_Brutto", 1336928.25}}},
+        // An article whose search key fills its field.
+        {"Artikel.DB",
+            {{"A_ID", 1}, {"A_ArtNo", "100001"}, {"A_Bezeich1", "GLASREINIGER KONZENTRAT 10L KA"},
+                {"A_Bezeich2", "REINIGUNGSCHEMIE NORD GMBH"}, {"A_Preis1", 12.5}}},
         {"ObjTaet.db", {{"TS_ID", 1}, {"TS_Objekt", 12}, {"TS_Taetigkeit", 1}, {"TS_Modus", 1}}},
     });
     // The objects were stored after the program had read its objects table: fetched as its

@@ -182,25 +182,56 @@ bool IsAmount(const QAbstractItemView& view, int column, const QString& title, c
     return field && field->dataType() == ftCurrency;
 }
 
-// An amount wider than its column is elided and reads as another figure: every shown row's text
-// fits the cell as the item view paints it, inside its margins.
-void CheckAmountsWhole(const QAbstractItemView& view, int column, const QString& title, const QString& where,
-    QStringList& faults)
+// The width of a cell's text as the item view paints it: its widest line in the cell's font.
+int ShownWidth(const QAbstractItemView& view, const QModelIndex& cell)
+{
+    const QVariant font = cell.data(Qt::FontRole);
+    const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
+    int widest = 0;
+    for (const QString& line : cell.data(Qt::DisplayRole).toString().split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+// The view's room beyond its last column, less the room of a vertical scroll bar while none is
+// shown: the columns are sized for a list long enough to scroll.
+int FreeRoom(const QAbstractItemView& view, const QHeaderView& header)
+{
+    const int scrollBar = view.verticalScrollBar()->isVisible()
+        ? 0
+        : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
+    return std::max(0, view.viewport()->width() - header.length() - scrollBar);
+}
+
+// A cell's text wider than its column is elided: an amount reads as another figure and is never
+// cut; a text (a number, a name) of a data grid is cut only where its view has no room left for it
+// (other views paint their cells themselves). The first of every
+// column's shown rows (at most 50) that breaks this is a fault.
+void CheckCellsWhole(const QAbstractItemView& view, int column, bool amount, const QString& title,
+    const QString& where, QStringList& faults)
 {
     const QHeaderView* header = ColumnsOf(view);
     const QAbstractItemModel* model = view.model();
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
     const int room = header->sectionSize(column) - 2 * margin;
+    const int free = FreeRoom(view, *header);
     for (int row = 0; row < std::min(model->rowCount(), 50); ++row) {
         const QModelIndex cell = model->index(row, column);
-        const QVariant font = model->data(cell, Qt::FontRole);
-        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : view.font());
-        const QString text = model->data(cell, Qt::DisplayRole).toString();
-        if (metrics.horizontalAdvance(text) > room) {
+        if (view.indexWidget(cell))
+            continue;
+        const int lacking = ShownWidth(view, cell) - room;
+        if (lacking <= 0 || (!amount && (lacking > free || !qobject_cast<const DbGrid*>(&view))))
+            continue;
+        const QString text = cell.data(Qt::DisplayRole).toString();
+        if (amount)
             faults << QStringLiteral("amount \"%1\" in column \"%2\" of %3%4 cut")
                           .arg(text, title, NameOf(view), where);
-            return;
-        }
+        else
+            faults << QStringLiteral("text \"%1\" in column \"%2\" of %3%4 cut by %5 px beside %6 px of room")
+                          .arg(text, title, NameOf(view), where)
+                          .arg(lacking)
+                          .arg(free);
+        return;
     }
 }
 
@@ -222,8 +253,8 @@ void CheckColumns(const QAbstractItemView& view, const QWidget& window, const QS
         const QString title
             = header->model()->headerData(c, Qt::Horizontal).toString().remove(QLatin1Char('&'));
         const bool amount = IsAmount(view, c, title, amounts);
-        if (amount && view.model() == header->model())
-            CheckAmountsWhole(view, c, title, where, faults);
+        if (view.model() == header->model())
+            CheckCellsWhole(view, c, amount, title, where, faults);
         if (right <= room)
             continue;
         if (MayScroll(view) && !amount)

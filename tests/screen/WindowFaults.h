@@ -4,7 +4,8 @@
 // the main window's menu and buttons, a control squeezed below its least size, covering or leaving
 // its neighbours, a label printing its shortcut ampersand, content (a page, a totals row) cut behind
 // a sideways scroll bar, or a column of a grid out of view (unless the grid may scroll sideways and
-// the column is no amount; `amounts` names amount columns besides the grids' currency fields).
+// the column is no amount; `amounts` names amount columns besides the grids' currency fields), an
+// amount cut in its cell, or a text cut while its view has room beside its columns.
 #include <QStringList>
 
 class QWidget;

@@ -32,6 +32,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/OverflowScroll.h"
 
 #include <QAction>
@@ -417,6 +418,10 @@ void DocumentEditorWindow::finishSetup()
     placement_.restore();
     PlaceBelowMainForm(this, 0, 0, 0);
     updateTabStops();
+    // The line columns side by side beside the vertical scroll bar of a long document: the window
+    // grows for them as far as the screen has room; on a small screen the texts narrow.
+    FitWindowToColumnsWhenShown(*this, *Grid);
+    GiveFreeRoomToCutTextsAlways(*Grid);
 }
 
 bool DocumentEditorWindow::objectChangeAllowed()

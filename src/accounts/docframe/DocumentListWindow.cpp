@@ -16,7 +16,9 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/OverflowScroll.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
@@ -304,6 +307,8 @@ void DocumentListWindow::finishSetup()
     HeaderGrid->setColumnVisible(markColumn(), false);
     // A size stored on a smaller screen (or narrowed by hand) still shows the decision columns.
     resize(std::max(width(), columnsWidth()), height());
+    GiveFreeRoomToCutTextsAlways(*HeaderGrid);
+    GiveFreeRoomToCutTextsAlways(*LineGrid);
 }
 
 // The amounts and marks at the right end of the header list are what a worker decides by: the
@@ -326,6 +331,8 @@ void DocumentListWindow::fitToContents()
 
 int DocumentListWindow::columnsWidth()
 {
+    // Numbers and names whole where the screen has room for them.
+    WidenToContent(*HeaderGrid);
     int columns = HeaderGrid->allColumnsWidth();
     if (const int mark = markColumn(); mark >= 0) {
         int marking = columns + HeaderGrid->column(mark).width;
@@ -372,26 +379,45 @@ int DocumentListWindow::giveWayToColumns(int room)
     int given = 0;
     const QHeaderView* titles = HeaderGrid->horizontalHeader();
     const QFontMetrics fm = titles->fontMetrics();
-    while (excess > 0) {
-        int widest = -1;
-        int spare = 0;
-        for (int c = 0; c < HeaderGrid->columnCount(); ++c) {
-            const DbGridColumn col = HeaderGrid->column(c);
-            const Field* f = HeaderGrid->columnField(c);
-            if (!col.visible || !f || f->dataType() != ftString)
-                continue;
-            const int floor = fm.horizontalAdvance(col.title) + 2 * fm.averageCharWidth() + 8;
-            if (col.width - floor > spare) {
-                spare = col.width - floor;
-                widest = c;
-            }
+    // Names give way first, down to their titles and two letters, then down to their titles;
+    // document numbers only after them: a cut name reads on in the row, a cut number does not.
+    const auto isNumber = [this](int c) {
+        static const QRegularExpression figures(QStringLiteral("^[0-9*/.-]*[0-9][0-9*/.-]*$"));
+        const QAbstractItemModel* rows = HeaderGrid->model();
+        const int l = HeaderGrid->horizontalHeader()->logicalIndex(c);
+        bool any = false;
+        for (int r = 0; r < std::min(rows->rowCount(), 50); ++r) {
+            const QString text = rows->index(r, l).data().toString().trimmed();
+            if (!text.isEmpty() && !figures.match(text).hasMatch())
+                return false;
+            any = any || !text.isEmpty();
         }
-        if (widest < 0)
-            break;
-        const int cut = std::min({excess, spare, 10});
-        HeaderGrid->setColumnWidthAt(widest, HeaderGrid->column(widest).width - cut);
-        excess -= cut;
-        given += cut;
+        return any;
+    };
+    for (int stage = 0; stage < 3 && excess > 0; ++stage) {
+        while (excess > 0) {
+            int widest = -1;
+            int spare = 0;
+            for (int c = 0; c < HeaderGrid->columnCount(); ++c) {
+                const DbGridColumn col = HeaderGrid->column(c);
+                const Field* f = HeaderGrid->columnField(c);
+                if (!col.visible || !f || f->dataType() != ftString || isNumber(c) != (stage == 2))
+                    continue;
+                const int title = fm.horizontalAdvance(col.title) + 8;
+                const int whole = std::max(title, HeaderGrid->neededWidth(titles->logicalIndex(c)));
+                const int floor = stage == 1 ? whole : title + 2 * fm.averageCharWidth();
+                if (col.width - floor > spare) {
+                    spare = col.width - floor;
+                    widest = c;
+                }
+            }
+            if (widest < 0)
+                break;
+            const int cut = std::min({excess, spare, 10});
+            HeaderGrid->setColumnWidthAt(widest, HeaderGrid->column(widest).width - cut);
+            excess -= cut;
+            given += cut;
+        }
     }
     return given;
 }

@@ -361,7 +361,8 @@ private:
     int markColumn() const;
     // Room for every header column, in and outside marking mode, and for the lower pages.
     void fitToContents();
-    // The width that shows every header column beside the buttons, within the screen.
+    // The width that shows every header column beside the buttons, within the screen; the
+    // columns first grow to what their rows show.
     int columnsWidth();
     int giveWayToColumns(int room);
     void nextRow();

@@ -16,6 +16,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,6 +64,7 @@ DbGrid* ObjektDetailGrid(const QString& name, DataSource* source, const QVector<
     grid->setConfirmDelete(false);
     // A page's list shows all its columns; the panels beside it give way.
     grid->setKeepAllColumnsInView(true);
+    GiveFreeRoomToCutTextsAlways(*grid);
     return grid;
 }
 

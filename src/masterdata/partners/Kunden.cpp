@@ -25,6 +25,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
 
@@ -358,6 +359,7 @@ void TF_Kunden::buildOposten()
     box->setContentsMargins(2, 2, 2, 2);
     GridOp = NewNamed<DbGrid>("GridOp");
     GridOp->setDataSource(DsOP);
+    GiveFreeRoomToCutTextsAlways(*GridOp);
     GridOp->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Rechn.-Nr."), 70},
         {QStringLiteral("R_DatumDruck"), QStringLiteral("Rech.-D."), 80},
         {QStringLiteral("R_ANr"), QStringLiteral("Vorlage"), 60},

@@ -12,6 +12,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/DbSelect.h"
 
@@ -87,6 +88,7 @@ void BuildKostart(TF_RefTable& w)
     rubrikGrid->setColumns({{QStringLiteral("R_Nr"), QStringLiteral("Nummer"), 60},
         {QStringLiteral("R_Text"), QStringLiteral("Rubrikname"), 160}});
     rubrikGrid->setFixedHeight(150);
+    GiveFreeRoomToCutTextsAlways(*rubrikGrid);
     rubrikGrid->hide();
 
     // The frame proposes numbers on a double click in the number column; the pickers take the

@@ -25,6 +25,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "sales/delivery/LSEdit.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/dialogs/Kalender.h"
@@ -175,6 +176,8 @@ void TF_Taglist::buildControls()
         TaglistColumn("AStatusName", "Status", 85, true), TaglistColumn("ASourceName", "Erstellt", 85, true),
         TaglistColumn("A_Rueckstand", "R", 30), TaglistColumn("A_Param", "Zusatz", 120)});
     for (DbGrid* g : {GridTour, GridObjekt, GridTaetig}) {
+        // A tour's description or an object's name takes the room the grid has beside it.
+        GiveFreeRoomToCutTextsAlways(*g);
         g->setConfirmDelete(true);
         g->installEventFilter(this);
         g->setContextMenuPolicy(Qt::CustomContextMenu);

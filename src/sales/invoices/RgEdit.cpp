@@ -32,7 +32,6 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
-#include "platform/ui/grid/GridWindowWidth.h"
 #include "printforms/registry/DefaultPrintForms.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -223,9 +222,6 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
         QStringLiteral("EditFibuKonto2")});
 
     finishSetup();
-    // The cost type's name is the last line column: wider than the main window where needed; on a
-    // small screen the texts narrow to what they show.
-    FitWindowToColumnsWhenShown(*this, *Grid);
 }
 
 TF_RgEdit::~TF_RgEdit()

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 
 #include <QHeaderView>
 #include <QStyle>
@@ -48,6 +49,37 @@ protected:
         return grid.fontMetrics().horizontalAdvance(text)
             + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
     }
+
+    // Documents with a number, a name and an amount, on a grid of their own in the window.
+    DbGrid* makeDocumentGrid(const QList<QVariantList>& rows)
+    {
+        TTableDef def;
+        def.name = "Belege.DB";
+        def.fields = {{"B_ID", ftInteger, 0}, {"B_Nr", ftString, 20}, {"B_Name", ftString, 40},
+            {"B_Betrag", ftCurrency, 0}};
+        def.indexes = {{"", "B_ID", ixPrimary | ixUnique}};
+        db->createTable(def);
+        documents = std::make_unique<Table>(dir.path(), "Belege.DB");
+        documentsSource = std::make_unique<DataSource>(documents.get());
+        documents->open();
+        for (const QVariantList& row : rows)
+            documents->appendRecord(row);
+        auto* grid = new DbGrid(&window);
+        (new QVBoxLayout(&window))->addWidget(grid);
+        grid->setDataSource(documentsSource.get());
+        window.show();
+        settle();
+        return grid;
+    }
+
+    // The text is whole in the column as the grid paints it.
+    static bool Whole(const DbGrid& grid, int index, const QString& text)
+    {
+        return textWidth(grid, text) <= grid.column(index).width;
+    }
+
+    std::unique_ptr<Table> documents;
+    std::unique_ptr<DataSource> documentsSource;
 
     static int titleWidth(const DbGrid& grid, int index)
     {
@@ -144,6 +176,79 @@ TEST_F(ColumnsByContentTest, TooLittleRoomForTitlesCutsThemBesideAnAmountOnly)
             EXPECT_GE(grid->column(0).width, cut + 30) << "the title stays whole";
         }
     }
+}
+
+// An amount column takes the widest amount of its rows whole, a million and more too; a small
+// amount still gets the room of a six-digit one.
+TEST_F(ColumnsByContentTest, AnAmountColumnIsAsWideAsItsWidestAmount)
+{
+    struct Case {
+        double amount;
+        const char* shown;
+    };
+    const Case cases[] = {{12.5, "12,50 €"}, {1336928.25, "1.336.928,25 €"}, {98765432.1, "98.765.432,10 €"}};
+    DbGrid* grid = makeDocumentGrid({});
+    grid->setColumns({{"B_Nr", "Nr.", 80}, {"B_Betrag", "Brutto", 80}});
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        documents->appendRecord({++id, QStringLiteral("%1").arg(id), QStringLiteral("Beleg"), c.amount});
+        // The rows made anew, as a refreshed list does.
+        documents->close();
+        documents->open();
+        settle();
+        ASSERT_EQ(grid->model()->index(id - 1, 1).data().toString(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(Whole(*grid, 1, QString::fromUtf8(c.shown))) << grid->column(1).width;
+        EXPECT_TRUE(Whole(*grid, 1, QStringLiteral("999.999,99 €"))) << "never below a six-digit amount";
+    }
+}
+
+// Room a grid has beyond its columns goes to the texts it cuts, the least lacking first: a
+// document number is whole before a long name takes what is left; the columns never pass the
+// grid's width and a grid without free room stays as it is.
+TEST_F(ColumnsByContentTest, FreeRoomGoesToCutTextsTheLeastLackingFirst)
+{
+    const QString nr = QStringLiteral("ER-2026-0001");
+    const QString name = QStringLiteral("WOHNANLAGE AM STADTPARK HAUS A BIS HAUS");
+    DbGrid* grid = makeDocumentGrid({{1, nr, name, 1.0}});
+    struct Case {
+        const char* room;
+        int extra; // beyond what the number lacks
+        bool nameWhole;
+    };
+    const Case cases[] = {{"none", -1000, false}, {"for the number", 40, false}, {"for both", 1000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        grid->setColumns({{"B_Nr", "Nr.", 40}, {"B_Name", "Name", 60}, {"B_Betrag", "Brutto", 0}});
+        const int before = grid->allColumnsWidth();
+        const int gridWidth
+            = std::max(before, before + textWidth(*grid, nr) - grid->column(0).width + c.extra);
+        GiveFreeRoomToCutTexts(*grid, gridWidth);
+        EXPECT_LE(grid->allColumnsWidth(), gridWidth);
+        EXPECT_EQ(Whole(*grid, 0, nr), c.extra >= 0);
+        EXPECT_EQ(Whole(*grid, 1, name), c.nameWhole);
+        if (c.extra >= 0 && !c.nameWhole) {
+            EXPECT_EQ(grid->allColumnsWidth(), gridWidth) << "the name takes what is left";
+        }
+        if (c.extra < 0) {
+            EXPECT_EQ(grid->allColumnsWidth(), before);
+        }
+    }
+}
+
+// A window whose grid cuts a name grows until the name is whole, as far as the screen has room.
+TEST_F(ColumnsByContentTest, AWindowGrowsForTheTextsOfItsGrid)
+{
+    const QString name = QStringLiteral("WOHNANLAGE AM STADTPARK HAUS A BIS HAUS");
+    DbGrid* grid = makeDocumentGrid({{1, QStringLiteral("2026000123"), name, 1336928.25}});
+    grid->setColumns({{"B_Nr", "Nr.", 40}, {"B_Name", "Name", 60}, {"B_Betrag", "Brutto", 0}});
+    window.resize(200, 300);
+    settle();
+    FitWindowToColumns(window, *grid);
+    settle();
+    EXPECT_TRUE(Whole(*grid, 0, QStringLiteral("2026000123")));
+    EXPECT_TRUE(Whole(*grid, 1, name));
+    EXPECT_GE(grid->width(), grid->allColumnsWidth()) << "every column in view";
 }
 
 } // namespace

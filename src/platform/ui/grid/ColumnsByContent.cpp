@@ -2,9 +2,9 @@
 
 #include "platform/db/Field.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridModel.h"
 
 #include <QAbstractItemModel>
-#include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QStyle>
@@ -17,6 +17,9 @@
 
 namespace
 {
+
+// No text column grows wider for its content than this.
+constexpr int kWidestText = 500;
 
 bool IsText(const Field* f)
 {
@@ -34,19 +37,9 @@ int TitleWidth(const QHeaderView& header, int logical)
     return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
 }
 
-// The room of the widest text of the column in the first rows, with the cell's margins.
-int TextWidth(const DbGrid& grid, int logical, int rows)
+bool IsAmount(const Field* f)
 {
-    const QAbstractItemModel* model = grid.model();
-    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 4;
-    int widest = 0;
-    for (int row = 0; row < std::min(rows, model->rowCount()); ++row) {
-        const QModelIndex cell = model->index(row, logical);
-        const QVariant font = model->data(cell, Qt::FontRole);
-        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : grid.font());
-        widest = std::max(widest, metrics.horizontalAdvance(model->data(cell, Qt::DisplayRole).toString()));
-    }
-    return widest > 0 ? widest + margins : 0;
+    return f && f->dataType() == ftCurrency;
 }
 
 // The columns `least` gives a width for (-1: the column keeps its width) give up what the grid
@@ -95,7 +88,7 @@ void NarrowFiguresByContent(DbGrid& grid, int gridWidth, int rows)
         // Never below what the grid gives the column again when its rows are made anew.
         const int logical = header->logicalIndex(i);
         return std::max(
-            {TitleWidth(*header, logical), TextWidth(grid, logical, rows), grid.neededWidth(logical)});
+            {TitleWidth(*header, logical), CellsWidth(grid, logical, rows), grid.neededWidth(logical)});
     });
 }
 
@@ -173,7 +166,7 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
             continue;
         const int logical = header->logicalIndex(i);
         const int title = TitleWidth(*header, logical);
-        const int least = std::min(std::max(title, TextWidth(grid, logical, rows)), 500);
+        const int least = std::min(std::max(title, CellsWidth(grid, logical, rows)), kWidestText);
         texts.push_back({i, least, c.width, title});
         kept -= c.width;
     }
@@ -192,16 +185,66 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
     CutTextsToTitles(grid, texts, gridWidth);
 }
 
+int CellsWidth(const DbGrid& grid, int logical, int rows)
+{
+    const DbGridModel* model = grid.gridModel();
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 4;
+    const QFontMetrics metrics(grid.font());
+    int widest = 0;
+    for (int row = 0; row < std::min(rows, model->rowCount()); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(model->shownText(row, logical)));
+    return widest > 0 ? widest + margins : 0;
+}
+
 void WidenAmountsToContent(DbGrid& grid, int rows)
 {
     const QHeaderView* header = grid.horizontalHeader();
     for (int i = 0; i < grid.columnCount(); ++i) {
         const DbGridColumn c = grid.column(i);
-        const Field* f = grid.columnField(i);
-        if (!c.visible || !f || f->dataType() != ftCurrency)
+        if (!c.visible || !IsAmount(grid.columnField(i)))
             continue;
-        const int widest = TextWidth(grid, header->logicalIndex(i), rows);
+        const int widest = CellsWidth(grid, header->logicalIndex(i), rows);
         if (widest > c.width)
             grid.setColumnWidthAt(i, widest);
+    }
+}
+
+void WidenToContent(DbGrid& grid, int rows)
+{
+    WidenAmountsToContent(grid, rows);
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const DbGridColumn c = grid.column(i);
+        if (!c.visible || IsAmount(grid.columnField(i)))
+            continue;
+        const int widest = std::min(CellsWidth(grid, header->logicalIndex(i), rows), kWidestText);
+        if (widest > c.width)
+            grid.setColumnWidthAt(i, widest);
+    }
+}
+
+void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows)
+{
+    int free = gridWidth - grid.allColumnsWidth();
+    if (free <= 0)
+        return;
+    std::vector<std::pair<int, int>> cut; // what a column lacks, the column
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const DbGridColumn c = grid.column(i);
+        if (!c.visible || IsAmount(grid.columnField(i)))
+            continue;
+        const int lacking = std::min(CellsWidth(grid, header->logicalIndex(i), rows), kWidestText) - c.width;
+        if (lacking > 0)
+            cut.emplace_back(lacking, i);
+    }
+    // The least lacking first: a number or a code is whole before a long name takes the rest.
+    std::sort(cut.begin(), cut.end());
+    for (const auto& [lacking, i] : cut) {
+        const int given = std::min(lacking, free);
+        grid.setColumnWidthAt(i, grid.column(i).width + given);
+        free -= given;
+        if (free <= 0)
+            break;
     }
 }

@@ -14,3 +14,12 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows = 100);
 // Amount columns grow to the widest amount of the grid's first rows (at most `rows`), so that no
 // amount is cut.
 void WidenAmountsToContent(DbGrid& grid, int rows = 100);
+// The same, and every other column cut in those rows grows to its content (texts within reason).
+void WidenToContent(DbGrid& grid, int rows = 100);
+// What a grid `gridWidth` wide has beyond its columns goes to the columns whose texts it cuts, the
+// least lacking first: numbers and codes are whole before a long name takes what is left.
+void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows = 100);
+
+// The room of the widest text of the column (logical index) in the grid's first rows, with the
+// cell's margins; 0 for an empty column.
+int CellsWidth(const DbGrid& grid, int logical, int rows);

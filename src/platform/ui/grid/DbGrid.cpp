@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGridEditor.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/keys/CaretPlace.h"
@@ -59,8 +60,11 @@ QString WidestDateText(const Field& f)
     }
 }
 
-// The widest text of an amount column: a six-digit amount in the field's display format, as a
-// year's turnover or a large contract's invoice has.
+// The amounts of this many first rows widen their column: a list's rows read when it opens.
+constexpr int kAmountRowsMeasured = 50;
+
+// The least an amount column is sized for: a six-digit amount in the field's display format, as a
+// year's turnover or a large contract's invoice has; larger amounts widen it by what the rows hold.
 QString WidestAmountText(const Field& f)
 {
     constexpr double kLargeAmount = 999999.99;
@@ -307,6 +311,9 @@ int DbGrid::neededWidth(int logicalColumn) const
         ? 0
         : titles->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), titles).width();
     int needed = qMax(title, FigureWidth(f, fm));
+    // An amount of a million and more takes what its figures need.
+    if (f && f->dataType() == ftCurrency)
+        needed = qMax(needed, CellsWidth(*this, logicalColumn, kAmountRowsMeasured));
     if (f && f->isLookup())
         needed = qMax(needed, WidestChoiceWidth(*f, fm) + 10);
     return needed;

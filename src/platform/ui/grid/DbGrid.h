@@ -63,8 +63,8 @@ public:
     // The width that shows every visible column side by side: the columns, the row marks, the
     // frame and a vertical scroll bar.
     int allColumnsWidth() const;
-    // The least a column is given whenever its widths are set anew: its title and, for a date,
-    // time or amount, the widest text its display format makes.
+    // The least a column is given whenever its widths are set anew: its title and, for a date, time
+    // or amount, the widest text its display format makes (an amount's also of the first rows).
     int neededWidth(int logicalColumn) const;
     // The grid is never narrower than allColumnsWidth(), measured anew whenever its columns are.
     void setKeepAllColumnsInView(bool keep);

@@ -192,6 +192,15 @@ const QStringList& DbGridModel::rowTexts(int row) const
     return cache_.insert(row, texts).value();
 }
 
+QString DbGridModel::shownText(int row, int column) const
+{
+    if (const auto it = cache_.constFind(row); it != cache_.constEnd())
+        return it.value().value(column);
+    const Table* t = table();
+    const int fi = fieldIndexes_.value(column, -1);
+    return t && fi >= 0 && row >= 0 && row < rows_ ? t->displayTextAt(row, fi) : QString();
+}
+
 int DbGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : rows_;

@@ -45,6 +45,9 @@ public:
     void resetFetchCount() { fetchCount_ = 0; }
     int cacheCapacity() const { return capacity_; }
     void setCacheCapacity(int rows);
+    // A cell's text as shown, read without keeping its row: a measure taken before the look-up
+    // lists are open must not leave their names empty.
+    QString shownText(int row, int column) const;
     // Drops every cached row (the next paint reads them again).
     void invalidate();
 

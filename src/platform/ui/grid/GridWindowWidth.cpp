@@ -4,6 +4,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/WindowFrame.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -51,6 +52,35 @@ private:
     bool share_;
 };
 
+// Gives the grid's free room to its cut texts whenever it is resized or its rows are made anew.
+class FreeRoomKeeper : public QObject
+{
+public:
+    explicit FreeRoomKeeper(DbGrid& grid)
+        : QObject(&grid)
+    {
+        grid.installEventFilter(this);
+        // After the grid has set its widths anew for the new rows.
+        connect(grid.model(), &QAbstractItemModel::modelReset, this, &FreeRoomKeeper::give);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            give();
+        return false;
+    }
+
+private:
+    void give()
+    {
+        auto* grid = static_cast<DbGrid*>(parent());
+        if (grid->isVisible())
+            GiveFreeRoomToCutTexts(*grid, grid->width());
+    }
+};
+
 } // namespace
 
 int GridRoomOnScreen(const QWidget& window)
@@ -81,7 +111,7 @@ void FitWindowToColumns(QWidget& window, DbGrid& grid)
     const QMargins inside = LayoutMargins(window);
     const int beside = grid.width() > 0 ? window.width() - grid.width() : inside.left() + inside.right();
     const int room = GridRoomOnScreen(window) + inside.left() + inside.right() - beside;
-    WidenAmountsToContent(grid);
+    WidenToContent(grid);
     if (grid.allColumnsWidth() > room)
         ShareColumnsByContent(grid, room);
     WidenForColumns(window, grid);
@@ -96,4 +126,9 @@ void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid)
 void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid)
 {
     new WidenOnShow(window, grid, true);
+}
+
+void GiveFreeRoomToCutTextsAlways(DbGrid& grid)
+{
+    new FreeRoomKeeper(grid);
 }

@@ -11,11 +11,15 @@ int GridRoomOnScreen(const QWidget& window);
 // room. A list's amounts stand at its right end; they are what it is for. Never narrows it. What
 // stands beside the grid is measured as the window's layout places it now.
 void WidenForColumns(QWidget& window, const DbGrid& grid);
-// The same, with every amount whole; where the screen is too narrow for the columns, the window
-// grows to the screen and the grid's texts narrow to their content and then towards their titles
-// (ShareColumnsByContent), its amounts last.
+// The same, with every amount and every text of the grid's first rows whole (WidenToContent);
+// where the screen is too narrow for the columns, the window grows to the screen and the grid's
+// texts narrow to their content and then towards their titles (ShareColumnsByContent), its
+// amounts last.
 void FitWindowToColumns(QWidget& window, DbGrid& grid);
 // The same once the window is first shown, when the grid's tables are open.
 void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid);
 // WidenForColumns once the window is first shown: a grid on a page is placed only then.
 void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid);
+// Whenever the grid is resized or its rows are made anew, what it has beyond its columns goes to
+// the columns whose texts it cuts (GiveFreeRoomToCutTexts).
+void GiveFreeRoomToCutTextsAlways(DbGrid& grid);
