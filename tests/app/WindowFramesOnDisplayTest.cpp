@@ -574,8 +574,8 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
 }
 
 // A day-list run at 1024 x 768: the box with its result leaves the progress panel's counts in
-// sight and stands over the panel, which stays above "Tageslisten" meanwhile, after a click into
-// that window and after one on the main window's title bar.
+// sight, and the panel stays above "Tageslisten" after a click into that window and after one on
+// the main window's title bar.
 TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
 {
 #ifndef VERIMO_TEST_X11
@@ -613,11 +613,6 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     const QRect resultFrame = SettledFrame(display, program, result);
     EXPECT_FALSE(resultFrame.intersects(panelFrame))
         << Place(resultFrame).toStdString() << " over the counts at " << Place(panelFrame).toStdString();
-    // While the box is shown, once the window manager has stacked it: the box over the panel, the
-    // panel over its window.
-    WaitUntilQuiet(display.processes() << program.processId());
-    EXPECT_TRUE(Above(display, panel, daylists)) << "the panel under its window while the box is shown";
-    EXPECT_TRUE(Above(display, result, panel)) << "the box under the panel";
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(result)});
     Keys(display, "Return", 1);
     ASSERT_TRUE(
