@@ -69,9 +69,6 @@ int main(int argc, char** argv)
     if (!InstallGermanLanguage())
         QTextStream(stderr) << "Die deutschen Texte von Qt fehlen (" << GermanQtTranslationFile()
                             << "); Qt-eigene Dialoge erscheinen englisch.\n";
-    WindowFrame::keepWindowsOnScreen();
-    EscapeClose::install();
-    Accelerators::install();
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption home(
@@ -83,8 +80,12 @@ int main(int argc, char** argv)
     parser.addOption(initRights);
     parser.process(app);
     SetProgramFolderOverride(parser.value(home));
+    // The installation step runs without a window system: no window code in it.
     if (parser.isSet(initRights))
         return InitRights();
+    WindowFrame::keepWindowsOnScreen();
+    EscapeClose::install();
+    Accelerators::install();
     WireSubsystems();
     return ProgramStartup();
 }

@@ -24,12 +24,6 @@ namespace
 
 #ifdef VERIMO_TEST_X11
 
-void Type(const VirtualDisplay& display, const QString& text)
-{
-    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
-    QThread::msleep(200);
-}
-
 // The selected text of the field that got the keyboard between the two looks at the screen: the
 // colour that came in filling a rectangle (the field's focus frame is only its outline).
 QRect NewSelection(const QImage& before, const QImage& after)
@@ -57,28 +51,21 @@ QRect NewSelection(const QImage& before, const QImage& after)
     return best;
 }
 
-// The screen once it has stopped changing: two looks a moment apart alike.
-QImage SettledScreen(const VirtualDisplay& display)
+// The screen once the program has painted what it was given.
+QImage SettledScreen(const ProgramOnScreen& run)
 {
-    QImage last = ScreenImage(display.name());
-    PollFor([&] {
-        QThread::msleep(100);
-        const QImage now = ScreenImage(display.name());
-        const bool alike = now == last;
-        last = now;
-        return alike;
-    });
-    return last;
+    Settle(run);
+    return ScreenImage(run.display.name());
 }
 
 // Presses the key, then looks at the screen until it shows what `seen` looks for (a busy machine
 // paints late); the last look.
-template <class Seen> QImage AfterKey(const VirtualDisplay& display, const QString& key, Seen seen)
+template <class Seen> QImage AfterKey(const ProgramOnScreen& run, const QString& key, Seen seen)
 {
-    PressKeys(display, {key});
+    PressKeys(run, {key});
     QImage now;
-    PollFor([&] {
-        now = ScreenImage(display.name());
+    PollFor(run, [&] {
+        now = ScreenImage(run.display.name());
         return !now.isNull() && seen(now);
     });
     return now;
@@ -167,29 +154,29 @@ TEST(ClickIntoAmountOnDisplay, ADigitGoesBeforeTheCharacterClickedInTheShownAmou
             ASSERT_NE(window, 0UL) << run.program.readAllStandardError().toStdString();
             run.display.xdotool(
                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
-            QThread::msleep(500);
+            Settle(run);
             for (const QString& step : road.toField) {
                 if (step.startsWith(QLatin1String("type:")))
-                    Type(run.display, step.mid(5));
+                    TypeOnDisplay(run, step.mid(5));
                 else
-                    PressKeys(run.display, {step});
+                    PressKeys(run, {step});
             }
-            Type(run.display, QString::fromLatin1(road.amount));
-            PressKeys(run.display, {QStringLiteral("F10")});
-            ASSERT_TRUE(PollFor([&] { return run.program.state() == QProcess::Running; }));
+            TypeOnDisplay(run, QString::fromLatin1(road.amount));
+            PressKeys(run, {QStringLiteral("F10")});
+            ASSERT_EQ(run.program.state(), QProcess::Running);
 
             // Where the amount stands: selected by Tab while the field has the keyboard; then away
             // from the field, which shows the amount as stored.
-            PressKeys(run.display, {QStringLiteral("shift+Tab")});
-            const QImage before = SettledScreen(run.display);
+            PressKeys(run, {QStringLiteral("shift+Tab")});
+            const QImage before = SettledScreen(run);
             ASSERT_FALSE(before.isNull());
-            const QImage selected = AfterKey(run.display, QStringLiteral("Tab"),
+            const QImage selected = AfterKey(run, QStringLiteral("Tab"),
                 [&](const QImage& now) { return NewSelection(before, now).width() > 8; });
             const QRect digits = NewSelection(before, selected);
             ASSERT_GT(digits.width(), 8) << "no selected amount seen";
             const int count = QString::fromUtf8(road.shown).remove(QLatin1Char(' ')).size();
             const QRect band(digits.right() - 250, digits.top(), 252, digits.height());
-            const QImage shown = AfterKey(run.display, QStringLiteral("Tab"),
+            const QImage shown = AfterKey(run, QStringLiteral("Tab"),
                 [&](const QImage& now) { return CharactersFromTheRight(now, band).size() >= count; });
             const QVector<QPair<int, int>> characters = CharactersFromTheRight(shown, band);
             ASSERT_GE(characters.size(), count) << "the shown amount not found";
@@ -198,13 +185,13 @@ TEST(ClickIntoAmountOnDisplay, ADigitGoesBeforeTheCharacterClickedInTheShownAmou
                 / 2;
             run.display.xdotool({QStringLiteral("mousemove"), QString::number(x),
                 QString::number(digits.center().y()), QStringLiteral("click"), QStringLiteral("1")});
-            QThread::msleep(300);
-            PressKeys(run.display, {QStringLiteral("BackSpace")});
-            Type(run.display, QString::fromLatin1(road.digit));
-            PressKeys(run.display, {QStringLiteral("F10")});
+            Settle(run);
+            PressKeys(run, {QStringLiteral("BackSpace")});
+            TypeOnDisplay(run, QString::fromLatin1(road.digit));
+            PressKeys(run, {QStringLiteral("F10")});
         }
         ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
-        ASSERT_TRUE(run.program.waitForFinished(20000));
+        ASSERT_TRUE(run.program.waitForFinished(kHangMs));
         for (const Road& road : roads)
             EXPECT_NEAR(Stored(run.folders.home.path(), road.table, road.field), road.stored, 0.001)
                 << road.shown;

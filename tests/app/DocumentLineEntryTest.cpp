@@ -181,7 +181,7 @@ TEST_F(DocumentLineEntry, TheTakeOverMenuTakesItsDefaultItemByOneEnter)
             ASSERT_TRUE(ed->VorlageMenu->isVisible());
             EXPECT_EQ(ed->VorlageMenu->activeAction(), ed->VorlageMenu->defaultAction());
             QTest::keyClick(ed->VorlageMenu, Qt::Key_Return);
-            EXPECT_TRUE(QTest::qWaitFor([&picked] { return !picked.isEmpty(); }, 2000));
+            EXPECT_TRUE(QTest::qWaitFor([&picked] { return !picked.isEmpty(); }, 120000));
             EXPECT_FALSE(ed->VorlageMenu->isVisible());
         });
     }

@@ -2,31 +2,18 @@
 
 // The program on a virtual X display under a real window manager, logged in as a user starts it.
 #include "ProgramOnDisplay.h"
+#include "QuietProcesses.h"
 #include "support/TempDir.h"
 
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
 #ifdef VERIMO_TEST_X11
 #include "X11WindowFrame.h"
 #endif
-
-// Waits until the condition holds; false when it did not in time.
-template <class Condition> bool PollFor(Condition condition)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (condition())
-            return true;
-        QThread::msleep(30);
-    }
-    return false;
-}
 
 // The program's own folders for one start.
 struct ProgramFolders {
@@ -68,25 +55,66 @@ inline void StartAndLogIn(ProgramOnScreen& run)
     ASSERT_NE(run.main, 0UL) << run.program.readAllStandardError().toStdString();
 }
 
-// Presses the keys one after the other, as a user does.
-inline void PressKeys(const VirtualDisplay& display, const QStringList& keys)
+// The program's, the window manager's and the X server's processes.
+inline QList<qint64> Processes(const ProgramOnScreen& run)
+{
+    return run.display.processes() << run.program.processId();
+}
+
+// Waits until the condition holds while the program, the window manager or the X server work;
+// false once all have gone back to waiting for input without it.
+template <class Condition> bool PollFor(const ProgramOnScreen& run, Condition condition)
+{
+    return PollWhileBusy(Processes(run), condition);
+}
+
+// Waits until the program, the window manager and the X server have handled what they were given.
+inline void Settle(const ProgramOnScreen& run)
+{
+    WaitUntilQuiet(Processes(run));
+}
+
+// The program's shown windows (menus and boxes too), by their X ids.
+inline QStringList ShownWindows(const VirtualDisplay& display)
+{
+    return display
+        .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+            QStringLiteral("verimo")})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Presses the keys one after the other, as a user does: each once the program has handled the one
+// before.
+inline void PressKeys(const ProgramOnScreen& run, const QStringList& keys)
 {
     for (const QString& key : keys) {
-        display.xdotool({QStringLiteral("key"), key});
-        QThread::msleep(150);
+        run.display.xdotool({QStringLiteral("key"), key});
+        Settle(run);
     }
 }
 
-// Opens the item this many lines down the main window's first menu ("Datenbanken"); the window
-// whose title matches, 0 when none came.
+// Types the text as a user does; returns once the program has handled it.
+inline void TypeOnDisplay(const ProgramOnScreen& run, const QString& text)
+{
+    run.display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+    Settle(run);
+}
+
+// Opens the item this many lines down the main window's first menu ("Datenbanken") once the menu
+// is shown; the window whose title matches, 0 when none came.
 inline unsigned long OpenFromMenu(ProgramOnScreen& run, int down, const QString& titlePattern)
 {
     run.display.xdotool(
         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(run.main)});
+    const qsizetype before = ShownWindows(run.display).size();
     run.display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(run.main),
         QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
-    QThread::msleep(300);
-    PressKeys(run.display, QStringList(down, QStringLiteral("Down")) << QStringLiteral("Return"));
+    if (!PollFor(run, [&] { return ShownWindows(run.display).size() > before; }))
+        return 0;
+    Settle(run);
+    // The open menu has the keyboard: the keys reach it in their order.
+    run.display.xdotool(QStringList{QStringLiteral("key")} << QStringList(down, QStringLiteral("Down"))
+                                                           << QStringLiteral("Return"));
     return run.display.waitForWindow(titlePattern, run.program);
 }
 

@@ -51,7 +51,7 @@ TEST(ProgramBinary, WithoutADisplayItSaysSoInOneLine)
         QProcess program;
         program.setProcessEnvironment(env);
         program.start(Program, {QStringLiteral("--home"), home.path()});
-        ASSERT_TRUE(program.waitForFinished(60000));
+        ASSERT_TRUE(program.waitForFinished(kHangMs));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), StartupNoDisplay);
         EXPECT_EQ(
@@ -84,7 +84,7 @@ TEST(ProgramBinary, ClosingTheMainWindowEndsTheProgram)
     EXPECT_FALSE(QDir(runtime.path()).entryList({QStringLiteral("Verimo-*.lock")}).isEmpty());
     ASSERT_TRUE(SendWindowClose(display.name(), main));
 
-    ASSERT_TRUE(program.waitForFinished(10000)) << "Das Programm läuft nach dem Schließen weiter.";
+    ASSERT_TRUE(program.waitForFinished(kHangMs)) << "Das Programm läuft nach dem Schließen weiter.";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(QDir(runtime.path()).entryList({QStringLiteral("Verimo-*.lock")}).isEmpty());

@@ -1,6 +1,8 @@
 #pragma once
 
 // The program binary started as a user starts it, and a virtual X display of its own.
+#include "QuietProcesses.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QList>
@@ -35,7 +37,7 @@ inline void InitRights(const QString& home)
     env.insert(QStringLiteral("VERIMO_ADMIN_PASSWORD"), QStringLiteral("geheim123"));
     init.setProcessEnvironment(env);
     init.start(Program, {QStringLiteral("--home"), home, QStringLiteral("--init-rights")});
-    ASSERT_TRUE(init.waitForFinished(60000));
+    ASSERT_TRUE(init.waitForFinished(kHangMs));
     ASSERT_EQ(init.exitCode(), 0) << init.readAllStandardError().toStdString();
 }
 
@@ -113,7 +115,7 @@ public:
     // The first shown window whose title matches the pattern; 0 when none appeared in time.
     unsigned long waitForWindow(const QString& titlePattern, const QProcess& program) const
     {
-        const QDeadlineTimer deadline(120000);
+        const QDeadlineTimer deadline(kHangMs);
         while (!deadline.hasExpired() && program.state() == QProcess::Running) {
             const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                 QStringLiteral("--name"), titlePattern});

@@ -86,13 +86,12 @@ TEST(SwitchWindowAfterMarkupOnDisplay, AClickOnAnotherWindowBringsItForwardAndKe
     // The customers in front of the main window, the articles in front of both.
     for (unsigned long w : {customers, articles})
         run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(w)});
-    ASSERT_TRUE(PollFor([&] { return ActiveWindow(run.display) == articles; }));
+    ASSERT_TRUE(PollFor(run, [&] { return ActiveWindow(run.display) == articles; }));
 
     // A new article, 20 into "Aufschlag %" (the field after "Einkaufspreis"), and on.
-    PressKeys(run.display, {QStringLiteral("Insert"), QStringLiteral("alt+e"), QStringLiteral("Tab")});
-    run.display.xdotool(
-        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("20")});
-    PressKeys(run.display, {QStringLiteral("Tab")});
+    PressKeys(run, {QStringLiteral("Insert"), QStringLiteral("alt+e"), QStringLiteral("Tab")});
+    TypeOnDisplay(run, QStringLiteral("20"));
+    PressKeys(run, {QStringLiteral("Tab")});
 
     // A click on what shows of the customers' window.
     const QList<unsigned long> shown = StackingOrder(screen);
@@ -104,19 +103,19 @@ TEST(SwitchWindowAfterMarkupOnDisplay, AClickOnAnotherWindowBringsItForwardAndKe
         const QRect frame = FrameOnScreen(screen, articles);
         run.display.xdotool({QStringLiteral("windowmove"), QString::number(articles),
             QString::number(frame.x() + 300), QString::number(frame.y() + 250)});
-        ASSERT_TRUE(PollFor([&] {
+        ASSERT_TRUE(PollFor(run, [&] {
             spot = VisiblePoint(InsideOnScreen(screen, customers), FrameOnScreen(screen, articles));
             return spot.has_value();
         })) << "the articles' window covers the customers' window";
     }
     run.display.xdotool({QStringLiteral("mousemove"), QString::number(spot->x()), QString::number(spot->y()),
         QStringLiteral("click"), QStringLiteral("1")});
-    EXPECT_TRUE(PollFor([&] {
+    EXPECT_TRUE(PollFor(run, [&] {
         const QList<unsigned long> stack = StackingOrder(screen);
         return ActiveWindow(run.display) == customers && !stack.isEmpty() && stack.last() == customers;
     })) << "the customers' window did not come forward";
     // No editor or box came up meanwhile: the same windows, the customers' on top.
-    QThread::msleep(300);
+    Settle(run);
     const QList<unsigned long> after = StackingOrder(screen);
     EXPECT_EQ(QSet<unsigned long>(after.cbegin(), after.cend()), before) << "a window came up";
     EXPECT_EQ(ActiveWindow(run.display), customers);
@@ -124,10 +123,10 @@ TEST(SwitchWindowAfterMarkupOnDisplay, AClickOnAnotherWindowBringsItForwardAndKe
     // Back in the articles, F10 saves the row.
     run.display.xdotool(
         {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(articles)});
-    ASSERT_TRUE(PollFor([&] { return ActiveWindow(run.display) == articles; }));
-    PressKeys(run.display, {QStringLiteral("F10")});
+    ASSERT_TRUE(PollFor(run, [&] { return ActiveWindow(run.display) == articles; }));
+    PressKeys(run, {QStringLiteral("F10")});
     ASSERT_TRUE(SendWindowClose(screen, run.main));
-    ASSERT_TRUE(run.program.waitForFinished(20000));
+    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
 
     const StoredArticle stored = StoredArticles(run.folders.home.path());
     ASSERT_EQ(stored.count, 1) << "the new article was not stored";

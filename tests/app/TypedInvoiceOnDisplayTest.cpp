@@ -20,12 +20,6 @@ namespace
 
 #ifdef VERIMO_TEST_X11
 
-void Type(const VirtualDisplay& display, const QString& text)
-{
-    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
-    QThread::msleep(300);
-}
-
 QString DataFolder(const QString& home)
 {
     return QDir(home).filePath(QStringLiteral("Data0001"));
@@ -67,8 +61,7 @@ bool CloseBox(ProgramOnScreen& run)
     if (box == 0)
         return false;
     run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
-    PressKeys(run.display, {QStringLiteral("Return")});
-    QThread::msleep(300);
+    PressKeys(run, {QStringLiteral("Return")});
     return true;
 }
 
@@ -96,43 +89,44 @@ TEST(TypedInvoiceOnDisplay, TypedObjectAndVatKeyAreWhatIsStored)
     const unsigned long list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
     ASSERT_NE(list, 0UL) << run.program.readAllStandardError().toStdString();
     run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
-    QThread::msleep(500);
-    PressKeys(run.display, {QStringLiteral("alt+g")});
+    Settle(run);
+    PressKeys(run, {QStringLiteral("alt+g")});
     const unsigned long editor
         = run.display.waitForWindow(QStringLiteral("^Rechnung erfassen$"), run.program);
     ASSERT_NE(editor, 0UL);
-    QThread::msleep(800);
+    Settle(run);
 
-    Type(run.display, QStringLiteral("99"));
-    PressKeys(run.display, {QStringLiteral("Tab")});
+    TypeOnDisplay(run, QStringLiteral("99"));
+    PressKeys(run, {QStringLiteral("Tab")});
     ASSERT_TRUE(CloseBox(run)) << "an unknown object gives a box";
     // The refused number stays selected in the field: typed over.
-    Type(run.display, QStringLiteral("7"));
-    PressKeys(run.display, {QStringLiteral("Tab"), QStringLiteral("F10")});
+    TypeOnDisplay(run, QStringLiteral("7"));
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10")});
     EXPECT_EQ(LastRow(home, QStringLiteral("Rechkopf.DB"), {"R_ObjektNr", "R_KundenNr", "R_KMatch"}),
         QStringLiteral("7|12|MUSTER"));
 
     // The first line: 4 x 30,00 with key 5 refused, then key 2.
-    PressKeys(run.display, {QStringLiteral("ctrl+Next")});
-    Type(run.display, QStringLiteral("4"));
-    PressKeys(run.display, {QStringLiteral("Tab"), QStringLiteral("Tab")});
-    Type(run.display, QStringLiteral("30"));
-    PressKeys(run.display, {QStringLiteral("Tab")});
-    Type(run.display, QStringLiteral("5"));
-    PressKeys(run.display, {QStringLiteral("Tab")});
+    PressKeys(run, {QStringLiteral("ctrl+Next")});
+    TypeOnDisplay(run, QStringLiteral("4"));
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("Tab")});
+    TypeOnDisplay(run, QStringLiteral("30"));
+    PressKeys(run, {QStringLiteral("Tab")});
+    TypeOnDisplay(run, QStringLiteral("5"));
+    PressKeys(run, {QStringLiteral("Tab")});
     ASSERT_TRUE(CloseBox(run)) << "an unknown key gives a box";
-    PressKeys(run.display, {QStringLiteral("ctrl+a")});
-    Type(run.display, QStringLiteral("2"));
-    PressKeys(run.display, {QStringLiteral("Tab"), QStringLiteral("F10")});
+    PressKeys(run, {QStringLiteral("ctrl+a")});
+    TypeOnDisplay(run, QStringLiteral("2"));
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10")});
     EXPECT_EQ(
         LastRow(home, QStringLiteral("Rechsatz.db"), {"S_Menge", "S_EPreis", "S_MwstKz", "S_MwstBetrag"}),
         QStringLiteral("4|30|2|8.4"));
 
     for (const unsigned long window : {editor, list}) {
         ASSERT_TRUE(SendWindowClose(run.display.name(), window));
-        QThread::msleep(800);
+        ASSERT_TRUE(
+            PollFor(run, [&] { return !ShownWindows(run.display).contains(QString::number(window)); }));
     }
     ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
-    ASSERT_TRUE(run.program.waitForFinished(20000));
+    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
 #endif
 }

@@ -43,14 +43,6 @@ QRect SettledFrame(const VirtualDisplay& display, const QProcess& program, unsig
     return settled ? last : QRect();
 }
 
-QStringList ShownWindows(const VirtualDisplay& display)
-{
-    return display
-        .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
-            QStringLiteral("verimo")})
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // "Datenbanken" > "Angebote" from the main menu; the list window, 0 when it did not open.
 unsigned long OpenQuotations(const VirtualDisplay& display, unsigned long main, const QProcess& program)
 {
@@ -187,12 +179,13 @@ void Keys(const VirtualDisplay& display, const char* key, int times)
 
 // Opens the first menu with a click on its title, then takes the item with the keyboard once the
 // menu is shown.
-void TakeMenuItem(const VirtualDisplay& display, unsigned long main, const MenuItem& item)
+void TakeMenuItem(
+    const VirtualDisplay& display, unsigned long main, const QProcess& program, const MenuItem& item)
 {
     const qsizetype before = ShownWindows(display).size();
     display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(main),
         QStringLiteral("30"), QStringLiteral("8"), QStringLiteral("click"), QStringLiteral("1")});
-    ::PollFor([&] { return ShownWindows(display).size() > before; });
+    PollFor(display, program, [&] { return ShownWindows(display).size() > before; });
     // The clicked menu opens with no row marked, a menu reached by the keyboard on its first row.
     if (item.menu < kFirstReachedLeft)
         Keys(display, "Right", item.menu);
@@ -233,7 +226,7 @@ QStringList WalkTheMainMenu(
     };
     for (const MenuItem& item : kMenuItems) {
         const QString name = QString::fromUtf8(item.name);
-        TakeMenuItem(display, main, item);
+        TakeMenuItem(display, main, program, item);
         if (!PollFor(display, program, [&] { return !opened().isEmpty(); })) {
             faults << name + QStringLiteral(": no window opened");
             Keys(display, "Escape", 3);
@@ -291,7 +284,7 @@ QRect ToggleMaximised(const VirtualDisplay& display, const QProcess& program, un
 // Opens "Kunden" and gives its frame, then closes it again.
 QRect CustomersFrame(const VirtualDisplay& display, unsigned long main, const QProcess& program)
 {
-    TakeMenuItem(display, main, {"Kunden", 0, 8});
+    TakeMenuItem(display, main, program, {"Kunden", 0, 8});
     const unsigned long customers = display.waitForWindow(QStringLiteral("^Kunden$"), program);
     if (customers == 0)
         return {};
@@ -338,7 +331,7 @@ void MenuWindowsOnScreen(const QString& size)
     EXPECT_EQ(customers.topLeft(), QPoint(normal.left(), normal.bottom() + 1))
         << Place(customers).toStdString();
     ASSERT_TRUE(SendWindowClose(display.name(), main));
-    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.waitForFinished(kHangMs));
 }
 
 // The centre of the box the window raises, with the title given, lies inside the window; the box
@@ -398,7 +391,7 @@ TEST(WindowFramesOnDisplay, FramesStayWhereTheyWereInsideTheScreen)
             display, program, [&] { return !ShownWindows(display).contains(QString::number(list)); }));
     }
     ASSERT_TRUE(SendWindowClose(display.name(), main));
-    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.waitForFinished(kHangMs));
 #endif
 }
 
@@ -453,7 +446,7 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     };
     display.xdotool({QStringLiteral("key"), QStringLiteral("alt+l")});
     // A short look: the accelerator may only have given the button the focus.
-    if (!PollFor([&] { return !information().isEmpty(); }))
+    if (!PollFor(display, program, [&] { return !information().isEmpty(); }))
         display.xdotool({QStringLiteral("key"), QStringLiteral("space")});
     const unsigned long box = display.waitForWindow(QStringLiteral("^Information$"), program);
     ASSERT_NE(box, 0UL);
@@ -469,7 +462,7 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     ASSERT_TRUE(
         PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(list)); }));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
-    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.waitForFinished(kHangMs));
 #endif
 }
 
@@ -511,7 +504,7 @@ TEST(WindowFramesOnDisplay, MainWindowComesBackMaximisedAfterARestart)
     ASSERT_EQ(maximised.width(), screen.width()) << Place(maximised).toStdString();
     ASSERT_TRUE(MaximisedOnScreen(display.name(), on.main));
     ASSERT_TRUE(SendWindowClose(display.name(), on.main));
-    ASSERT_TRUE(on.program.waitForFinished(60000));
+    ASSERT_TRUE(on.program.waitForFinished(kHangMs));
     ASSERT_EQ(on.program.exitCode(), 0);
 
     const TempDir runtime;
@@ -528,7 +521,7 @@ TEST(WindowFramesOnDisplay, MainWindowComesBackMaximisedAfterARestart)
     EXPECT_FALSE(MaximisedOnScreen(display.name(), main));
     EXPECT_EQ(restored, normal) << Place(restored).toStdString() << " after " << Place(normal).toStdString();
     ASSERT_TRUE(SendWindowClose(display.name(), main));
-    EXPECT_TRUE(again.waitForFinished(60000));
+    EXPECT_TRUE(again.waitForFinished(kHangMs));
 #endif
 }
 
@@ -549,7 +542,7 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
     const unsigned long main = on.main;
     ASSERT_FALSE(SettledFrame(display, program, main).isEmpty());
 
-    TakeMenuItem(display, main, {"Datenbanken wiederherstellen", 4, 1});
+    TakeMenuItem(display, main, program, {"Datenbanken wiederherstellen", 4, 1});
     const unsigned long backup = display.waitForWindow(QStringLiteral("^Datensicherung"), program);
     ASSERT_NE(backup, 0UL);
     ExpectBoxOver(display, program, backup, QStringLiteral("Bestätigung"), "n");
@@ -558,7 +551,7 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
     ASSERT_TRUE(
         PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(backup)); }));
 
-    TakeMenuItem(display, main, {"Tageslisten", 0, 20});
+    TakeMenuItem(display, main, program, {"Tageslisten", 0, 20});
     const unsigned long daylists = display.waitForWindow(QStringLiteral("^Tageslisten$"), program);
     ASSERT_NE(daylists, 0UL);
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(daylists)});
@@ -576,7 +569,7 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
     ASSERT_TRUE(PollFor(
         display, program, [&] { return !ShownWindows(display).contains(QString::number(daylists)); }));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
-    EXPECT_TRUE(program.waitForFinished(10000));
+    EXPECT_TRUE(program.waitForFinished(kHangMs));
 #endif
 }
 
@@ -598,7 +591,7 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     const QRect mainFrame = SettledFrame(display, program, main);
     ASSERT_FALSE(mainFrame.isEmpty());
 
-    TakeMenuItem(display, main, {"Tageslisten", 0, 20});
+    TakeMenuItem(display, main, program, {"Tageslisten", 0, 20});
     const unsigned long daylists = display.waitForWindow(QStringLiteral("^Tageslisten$"), program);
     ASSERT_NE(daylists, 0UL);
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(daylists)});
@@ -643,6 +636,6 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
         << "the panel stayed behind its window";
     ASSERT_TRUE(CloseWindow(display, program, daylists));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
-    EXPECT_TRUE(program.waitForFinished(60000));
+    EXPECT_TRUE(program.waitForFinished(kHangMs));
 #endif
 }

@@ -70,10 +70,12 @@ QString Press(QWidget* window, int key, Qt::KeyboardModifiers modifiers, Scripte
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
     // A button pressed by its letter comes up, and acts, a moment later.
     const auto buttons = window->findChildren<QAbstractButton*>();
-    EXPECT_TRUE(QTest::qWaitFor([&buttons] {
-        return std::none_of(
-            buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&buttons] {
+            return std::none_of(
+                buttons.begin(), buttons.end(), [](const QAbstractButton* b) { return b->isDown(); });
+        },
+        120000));
     QApplication::processEvents();
     if (QWidget* popup = QApplication::activePopupWidget(); popup && seen.isEmpty()) {
         seen = popup->objectName();

@@ -10,10 +10,12 @@
 #include "core/data/Datamod1.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
+#include "exchange/ExecDialog.h"
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 
 #include <QAbstractButton>
@@ -21,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -226,20 +227,22 @@ std::vector<CensusEntry> CensusWithItsRows()
     return table;
 }
 
-// Esc in the focused control closes the window; one that first ends a step of its own (an edit, a
-// run it cancels) closes at a later Esc. A busy machine slows a run's end down, so Esc is pressed
-// again for a while rather than a fixed number of times.
+// Esc in the focused control closes the window; one that first ends a step of its own (an edit)
+// closes at a later Esc. A run's window answers Esc during the run by cancelling it: Esc is
+// pressed once the run has ended, each Esc once the program has handled the one before.
 bool ClosesWithEscape(QWidget& window)
 {
     const QPointer<QWidget> shown = &window;
-    const QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
+    const QPointer<ExecDialog> run = qobject_cast<ExecDialog*>(&window);
+    if (run && !QTest::qWaitFor([&] { return !run || run->finished(); }, kLoopHangMs))
+        return false;
+    for (int press = 0; press < 10 && shown && shown->isVisible(); ++press) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == &window ? focus : &window, Qt::Key_Escape);
-        if (QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 200))
-            return true;
+        if (!RunUntilIdle())
+            return false;
     }
-    return false;
+    return !shown || !shown->isVisible();
 }
 
 using CensusOnScreen = FreshProgramFolder;

@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "shell/main/Tulomain.h"
+#include "support/LoopIdle.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -41,8 +42,9 @@ void CloseWindow(QWidget* w)
 }
 
 // Esc in the focused control closes the window as its close button does; a window that first
-// ends a step of its own (a wait, a run) closes at a later Esc. Presses one Esc; false once the
-// window has had its presses and is still open, a fault, and then it is closed by its frame.
+// ends a step of its own (an edit, a run it cancels) closes at a later Esc. Presses one Esc once
+// the program has handled the one before; false once the window has had its presses and is still
+// open, a fault, and then it is closed by its frame.
 bool PressEscape(QWidget* w, int& presses, QStringList& faults)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -94,15 +96,23 @@ Opened OpenAndCheck(QAction* item, const WindowCheck& check)
         for (const QString& fault : check(*w))
             opened.faults << w->objectName() + QStringLiteral(": ") + fault;
     };
-    // A modal window is pressed Esc once a tick: one that runs its work in its own loop sees the key
-    // there and closes once that loop has returned.
+    // A modal window is looked at and pressed Esc in a tick of its own loop once that waits for
+    // input: a window that runs its work (an import, a generation) shows its progress by events
+    // handled inside the run, and is only looked at once the run has ended.
     QHash<QWidget*, int> presses;
+    LoopWaiting loop;
     QTimer modal;
     QObject::connect(&modal, &QTimer::timeout, [&] {
-        if (QWidget* w = QApplication::activeModalWidget()) {
-            look(w);
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !loop.waiting())
+            return;
+        loop.clear();
+        const QPointer<QWidget> window = w;
+        look(w);
+        // The look may have closed it.
+        if (window && window->isVisible())
             PressEscape(w, presses[w], opened.faults);
-        }
+        loop.clear();
     });
     modal.start(20);
     item->trigger();
@@ -114,8 +124,7 @@ Opened OpenAndCheck(QAction* item, const WindowCheck& check)
         look(w);
         QPointer<QWidget> window = w;
         while (window && window->isVisible() && PressEscape(window, presses[w], opened.faults))
-            if (QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 200))
-                break;
+            RunUntilIdle();
     }
     QApplication::processEvents();
     return opened;

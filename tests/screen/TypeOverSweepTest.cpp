@@ -15,6 +15,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/FreshProgramFolder.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/ShownTextPoint.h"
 #include "support/TypeKeys.h"
@@ -458,10 +459,13 @@ void ClickInsideCells(QWidget* window, Sweep& sweep, std::set<QString>& done, Sc
                     [&] {
                         QTest::mouseClick(
                             grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, cell, place));
-                        return QTest::qWaitFor([&grid] {
-                            auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                            return grid && line && grid->isAncestorOf(line);
-                        });
+                        // The editor comes after the double-click time.
+                        return QTest::qWaitFor(
+                            [&grid] {
+                                auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                                return grid && line && grid->isAncestorOf(line);
+                            },
+                            kLoopHangMs);
                     },
                     shown, place, KeyFor(shown, place, date), t, fieldName, way, sweep, boxes);
                 // The cell's editor closed, a value it still holds dropped.
@@ -647,7 +651,8 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
             // A window that runs its own loop is swept inside it, the others after the trigger.
             auto sweepNew = [&] {
                 for (QWidget* w : ShownWindows()) {
-                    if (before.count(w) || !swept.insert(w).second)
+                    if (before.count(w) || w->objectName() == QLatin1String("ScriptedMessageBox")
+                        || !swept.insert(w).second)
                         continue;
                     QPointer<QWidget> window = w;
                     QApplication::setActiveWindow(w);
@@ -661,10 +666,18 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
                     QApplication::processEvents();
                 }
             };
+            // Inside its loop once that waits for input: the window has been built and shown, however
+            // long that took.
+            LoopWaiting loop;
             QTimer inside;
-            inside.setSingleShot(true);
-            QObject::connect(&inside, &QTimer::timeout, sweepNew);
-            inside.start(50);
+            QObject::connect(&inside, &QTimer::timeout, [&] {
+                if (!loop.waiting() || !QApplication::activeModalWidget())
+                    return;
+                loop.clear();
+                sweepNew();
+                loop.clear();
+            });
+            inside.start(20);
             item->trigger();
             inside.stop();
             QApplication::processEvents();

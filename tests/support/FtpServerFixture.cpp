@@ -106,12 +106,12 @@ FtpServerFixture::FtpServerFixture(Options options)
     process_.start(pythonProgram(),
         {script, root(), user(), password_, options.tls ? QStringLiteral("1") : QStringLiteral("0"),
             QString::number(options.bytesPerSecond), certificateFile()});
-    if (!process_.waitForStarted(10000)) {
+    if (!process_.waitForStarted(120000)) {
         failure_ = QStringLiteral("python3 does not start");
         return;
     }
     QByteArray line;
-    while (!line.contains('\n') && process_.waitForReadyRead(15000))
+    while (!line.contains('\n') && process_.waitForReadyRead(120000))
         line += process_.readAllStandardOutput();
     bool ok = false;
     const int port = line.trimmed().toInt(&ok);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractEventDispatcher>
+#include "support/LoopIdle.h"
+
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -24,10 +25,6 @@ public:
     explicit ModalScript(std::initializer_list<Step> steps)
         : steps_(steps)
     {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        QObject::connect(
-            dispatcher, &QAbstractEventDispatcher::aboutToBlock, &timer_, [this] { waiting_ = true; });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &timer_, [this] { waiting_ = false; });
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start(5);
     }
@@ -37,18 +34,18 @@ private:
     void tick()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!waiting_ || !modal || !modal->isVisible() || steps_.empty())
+        if (!loop_.waiting() || !modal || !modal->isVisible() || steps_.empty())
             return;
-        waiting_ = false;
+        loop_.clear();
         Step step = std::move(steps_.front());
         steps_.pop_front();
         step(modal);
-        waiting_ = false;
+        loop_.clear();
         if (steps_.empty())
             timer_.stop();
     }
 
     std::deque<Step> steps_;
+    LoopWaiting loop_;
     QTimer timer_;
-    bool waiting_ = false;
 };

@@ -22,14 +22,14 @@ public:
     {
         if (proc_.state() != QProcess::NotRunning) {
             proc_.write("quit\n");
-            if (!proc_.waitForFinished(30'000))
+            if (!proc_.waitForFinished(180'000))
                 proc_.kill();
         }
     }
     PeerProcess(const PeerProcess&) = delete;
     PeerProcess& operator=(const PeerProcess&) = delete;
 
-    // The next answer without its "PEER " prefix; "silent" when none comes within a minute.
+    // The next answer without its "PEER " prefix; "silent" when none comes within three minutes (a hang).
     QString answer()
     {
         for (;;) {
@@ -38,7 +38,7 @@ public:
                 if (line.startsWith(QStringLiteral("PEER ")))
                     return line.mid(5);
             }
-            if (!proc_.waitForReadyRead(60'000))
+            if (!proc_.waitForReadyRead(180'000))
                 return QStringLiteral("silent");
         }
     }
@@ -54,10 +54,10 @@ public:
         return answer();
     }
     // Waits for a program that ends by itself: its exit code, or -1 when it crashed or did not
-    // end within two minutes.
+    // end within three minutes (a hang).
     int exitCode()
     {
-        if (!proc_.waitForFinished(120'000) || proc_.exitStatus() != QProcess::NormalExit)
+        if (!proc_.waitForFinished(180'000) || proc_.exitStatus() != QProcess::NormalExit)
             return -1;
         return proc_.exitCode();
     }

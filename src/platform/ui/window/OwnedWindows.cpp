@@ -264,13 +264,15 @@ void OwnedWindows::followWindowManager()
 {
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
     static FocusOffers* offers = nullptr;
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // A program without a window system (a plain core application) has nothing to follow.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     // Another platform (offscreen) has no connection.
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (offers || !connection)
         return;
     offers = new FocusOffers(Atom(connection, "WM_PROTOCOLS"), Atom(connection, "WM_TAKE_FOCUS"));
-    qGuiApp->installNativeEventFilter(offers);
+    gui->installNativeEventFilter(offers);
 #endif
 }
 
