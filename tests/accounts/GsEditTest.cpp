@@ -7,9 +7,8 @@
 #include "support/ModalScript.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
-#include <QMouseEvent>
+#include <QTest>
 
 namespace
 {
@@ -133,11 +132,7 @@ TEST_F(GsEditTest, PressOnTheLineTextOpensItsEditor)
     ModalScript script{inEditor([](TF_GsEdit* ed) {
                            ASSERT_EQ(ed->takeOverDocument(DocKindRechnung, QStringLiteral("RG-6")), 1);
                            ASSERT_NE(ed->MemoText, nullptr);
-                           QWidget* viewport = ed->MemoText->viewport();
-                           QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5),
-                               viewport->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
-                               Qt::NoModifier);
-                           QApplication::sendEvent(viewport, &press);
+                           QTest::mouseClick(ed->MemoText->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
                            ed->close();
                        }),
         closeModal};

@@ -14,6 +14,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/WidgetFind.h"
@@ -435,7 +436,8 @@ TEST_F(IncomingInvoiceTest, PrintingUsesTheInvoicesVariantAndKeepsAChosenOne)
         return type == 57000 ? 57002 : 0;
     };
     TF_RechEin list;
-    list.Vorschau1Click();
+    list.show();
+    DoubleClickColumn(list.HeaderGrid, 0);
     list.btnDruckClick();
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(printed.size(), 2);

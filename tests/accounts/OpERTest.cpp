@@ -2,15 +2,20 @@
 #include "accounts/Auslag.h"
 #include "accounts/AuslagMove.h"
 #include "accounts/payables/OpERRules.h"
+#include "core/base/DateValue.h"
 #include "core/base/Money.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/Errors.h"
+#include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/SelForm.h"
+#include "shell/dialogs/Kalender.h"
+#include "support/ControlRoads.h"
 #include "support/HookRestore.h"
+#include "support/ModalScript.h"
 #include "support/TwoSessions.h"
 #include "support/TypeKeys.h"
 
@@ -447,4 +452,34 @@ TEST_F(OpERTest, APaymentBeingTypedHoldsItsPayableFromOtherWorkstationsAndTheMov
     EXPECT_FALSE(payable("ER-2", "R_ID").isValid()); // moved
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
     sessions.otherLocks.releaseAll();
+}
+
+// A double click on a payment's date opens the calendar on it; the chosen date is the payment's.
+TEST_F(OpERTest, DoubleClickOnThePaymentDateOpensTheCalendar)
+{
+    TF_OpER& w = window("ER-2");
+    pay(w, 10.0);
+    RunDbAction([&w] {
+        w.TabZahlung()->edit();
+        w.TabZahlung()->fieldByName(QStringLiteral("OZ_Datum"))->setAsDate(QDate(2026, 4, 10));
+        w.TabZahlung()->post();
+    });
+    CreateKalenderForm();
+    QDate preset;
+    {
+        ModalScript script({[&](QWidget*) {
+            preset = DateFromDateValue(F_Kalender->GetDate());
+            F_Kalender->SetDate(DateValueFromDate(QDate(2026, 4, 14)));
+            F_Kalender->BitBtn1->click();
+        }});
+        DoubleClickField(w.GridZahlung, QStringLiteral("OZ_Datum"));
+        EXPECT_EQ(script.remaining(), 0);
+    }
+    FreeKalenderForm();
+    if (w.TabZahlung()->state() != dsBrowse) {
+        ASSERT_TRUE(payNav(w)->btnClick(DbNavigator::Post)) << boxes->texts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(preset, QDate(2026, 4, 10));
+    EXPECT_EQ(stored(MandantDataPath, QStringLiteral("ERZahl.db"), "OZ_RgNo", "ER-2", "OZ_Datum").toDate(),
+        QDate(2026, 4, 14));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/Kalender.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>
@@ -270,5 +271,28 @@ TEST_F(OpostenExtrasTest, CalendarPutsThePickedDateIntoThePaymentAndF10Posts)
     EXPECT_EQ(w.TabZahlung()->state(), dsBrowse);
     EXPECT_EQ(stored(QStringLiteral("OPZahl.db"), "OZ_ID", 1, "OZ_Datum").toDate(), QDate(2026, 2, 9));
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+    FreeKalenderForm();
+}
+
+// A double click on a payment's date opens the calendar on it; the chosen date is the payment's.
+TEST_F(OpostenExtrasTest, DoubleClickOnThePaymentDateOpensTheCalendar)
+{
+    addPayment(1, "RG-1", QDate(2026, 2, 5), 50.0);
+    CreateKalenderForm();
+    TF_Oposten& w = window();
+    w.TabZahlung()->refresh();
+    ASSERT_EQ(w.TabZahlung()->recordCount(), 1);
+    QDate preset;
+    {
+        ModalScript script({[&](QWidget*) {
+            preset = DateFromDateValue(F_Kalender->GetDate());
+            F_Kalender->SetDate(DateValueFromDate(QDate(2026, 2, 9)));
+            F_Kalender->BitBtn1->click();
+        }});
+        DoubleClickField(w.GridZahlung, QStringLiteral("OZ_Datum"), 0);
+        EXPECT_EQ(script.remaining(), 0);
+    }
+    EXPECT_EQ(preset, QDate(2026, 2, 5));
+    EXPECT_EQ(RowValue::Date(w.TabZahlung(), "OZ_Datum"), QDate(2026, 2, 9));
     FreeKalenderForm();
 }

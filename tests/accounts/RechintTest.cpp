@@ -13,10 +13,10 @@
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/WidgetFind.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -28,23 +28,17 @@ QDate D02(int month, int day)
     return QDate(2002, month, day);
 }
 
-// A left click with a drag to another cell, as the day grid receives it.
-void SendDayMouse(QTableWidget* grid, QEvent::Type type, int column, int row, Qt::MouseButton button,
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// The middle of a day's cell in the day grid.
+QPoint DayCentre(QTableWidget* grid, int column, int row)
 {
-    const QPoint pos = grid->visualItemRect(grid->item(row, column)).center();
-    const Qt::MouseButtons held
-        = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(pos), grid->viewport()->mapToGlobal(QPointF(pos)),
-        type == QEvent::MouseMove ? Qt::NoButton : button, held, modifiers);
-    QApplication::sendEvent(grid->viewport(), &e);
+    return CellCentre(grid, grid->model()->index(row, column));
 }
 
+// A drag with the left button from one day to another.
 void DragDays(QTableWidget* grid, int fromColumn, int fromRow, int toColumn, int toRow)
 {
-    SendDayMouse(grid, QEvent::MouseButtonPress, fromColumn, fromRow, Qt::LeftButton);
-    SendDayMouse(grid, QEvent::MouseMove, toColumn, toRow, Qt::LeftButton);
-    SendDayMouse(grid, QEvent::MouseButtonRelease, toColumn, toRow, Qt::LeftButton);
+    DragWith(grid->viewport(), Qt::LeftButton, DayCentre(grid, fromColumn, fromRow),
+        DayCentre(grid, toColumn, toRow));
 }
 
 // Beside the default calendars 1 to 5: calendar 13 "Quartal" without rows and calendar 15 "Alt" with one
@@ -197,9 +191,9 @@ TEST_F(RechintTest, DayGridPeriodsAreStoredAndReadBack)
         EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("R"));
         EXPECT_EQ(grid->item(4, 2)->text(), QStringLiteral(" 1"));
         DragDays(grid, 1, 1, 31, 3); // 01.01.-31.03.2002, sorted before
-        SendDayMouse(grid, QEvent::MouseButtonPress, 15, 15, Qt::RightButton); // creation 15.03.2003
-        SendDayMouse(grid, QEvent::MouseButtonPress, 15, 3, Qt::RightButton, Qt::ShiftModifier);
-        SendDayMouse(grid, QEvent::MouseButtonRelease, 15, 3, Qt::RightButton);
+        QTest::mouseClick(
+            grid->viewport(), Qt::RightButton, {}, DayCentre(grid, 15, 15)); // creation 15.03.2003
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::ShiftModifier, DayCentre(grid, 15, 3));
         EXPECT_EQ(grid->item(3, 15)->text(), QStringLiteral("R"));
         EXPECT_EQ(grid->item(15, 15)->text(), QStringLiteral("E"));
         auto* list = FindChildNamed<QTableWidget>(modal, "GridList");

@@ -5,6 +5,7 @@
 #include "backup/DefUserFtp.h"
 #include "backup/FtpIndy.h"
 #include "support/FtpServerFixture.h"
+#include "support/MouseRoads.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -87,7 +88,7 @@ protected:
             for (int r = 0; r < grid->rowCount(); ++r) {
                 listed << grid->item(r, 0)->text();
                 if (names.contains(grid->item(r, 0)->text()))
-                    emit grid->cellClicked(r, 0);
+                    ClickCell(grid, r, 0);
             }
             EXPECT_EQ(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(names.begin(), names.end()));
             ModalDriver::find<QCheckBox>(w, "cbDelFile")->setChecked(deleteAfter);

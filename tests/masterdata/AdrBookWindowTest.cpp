@@ -12,6 +12,7 @@
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/texts/RtfDlg.h"
+#include "support/ControlRoads.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
@@ -152,8 +153,7 @@ TEST_F(AdrBookWindowTest, NewAddressIsNumberedAndFoundByIncrementalSearch)
     const std::pair<const char*, const char*> cases[]
         = {{"A_Match", "mi"}, {"A_Name1", "mä"}, {"A_Ort", "kö"}, {"A_Plz", "506"}};
     for (const auto& [field, text] : cases) {
-        const int column = w.Grid->columnIndexOfField(QString::fromLatin1(field));
-        emit w.Grid->titleClicked(column, QString::fromLatin1(field));
+        ClickFieldTitle(w.Grid, QString::fromLatin1(field));
         EXPECT_EQ(w.findChild<QLabel*>("lbSortAdress")->text(), QString::fromLatin1(field));
         adress()->first();
         w.EditSearch->clear();
@@ -203,7 +203,7 @@ TEST_F(AdrBookWindowTest, ListPrintsTheAddressesToPdf)
     addAdress(1, {{"A_Match", "ÄNNE"}, {"A_Name1", "Änne Bäcker"}, {"A_Ort", "München"}});
     addListVariant(22001);
     TF_Adress& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("A_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("A_Nr"));
     EXPECT_EQ(w.sbtnPreview->text(), QStringLiteral("Vorschau"));
     EXPECT_EQ(w.sbtnPrint->text(), QStringLiteral("Drucken"));
     ModalScript choose({ChooseFirstListVariant()});

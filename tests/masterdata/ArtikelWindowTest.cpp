@@ -13,6 +13,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -78,7 +79,7 @@ TEST_F(ArtikelWindowTest, NewArticleIsFoundByIncrementalSearchInEverySortOrder)
         {"A_Bezeich3", "wa"}, {"A_Gruppe", "w"}};
     for (const Case& c : cases) {
         const int column = w.Grid->columnIndexOfField(QString::fromLatin1(c.field));
-        emit w.Grid->titleClicked(column, QString::fromLatin1(c.field));
+        ClickFieldTitle(w.Grid, QString::fromLatin1(c.field));
         EXPECT_EQ(w.sortColumn(), column) << c.field;
         EXPECT_EQ(w.Grid->columnTitleColor(column), SortedTitleColor()) << c.field;
         artikel()->first();
@@ -321,7 +322,7 @@ TEST_F(ArtikelWindowTest, MainSupplierYearAndCostTypeOnThePages)
             {"U_Kosten", 30.0}});
     TF_Artikel& w = window();
     ASSERT_EQ(dm().TabLiefArt->recordCount(), 1);
-    QTest::mouseDClick(w.DBEditHauptLief, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditHauptLief);
     EXPECT_EQ(current("A_HauptLiefID"), QStringLiteral("5"));
     EXPECT_EQ(current("LieferantNr"), QStringLiteral("500"));
     EXPECT_EQ(artikel()->state(), dsBrowse) << "posted";

@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"
@@ -203,7 +204,7 @@ TEST_F(DocRegisterTest, DoubleClickOpensTheTargetByType)
         SCOPED_TRACE(c.type);
         opened.clear();
         addDoc(t, c.type, c.prefix, c.path, c.file, c.suffix);
-        window.OpenTarget();
+        DoubleClickField(window.DBGrid1, QStringLiteral("OD_Kurztext"));
         const QString target = QString::fromLatin1(c.prefix) + c.path + c.file + c.suffix;
         EXPECT_EQ(window.Label5->text(), target);
         ASSERT_EQ(opened.size(), 1u);
@@ -213,14 +214,14 @@ TEST_F(DocRegisterTest, DoubleClickOpensTheTargetByType)
 
     opened.clear();
     addDoc(t, 0, "", "", "", "");
-    window.OpenTarget();
+    DoubleClickField(window.DBGrid1, QStringLiteral("OD_Kurztext"));
     EXPECT_TRUE(opened.empty()) << "an empty target is shown, not opened";
     EXPECT_EQ(window.Label5->text(), "");
 
     shellSucceeds = false;
     addDoc(t, 0, "", home.path() + "/", "fehlt.pdf", "");
     boxes->clear();
-    window.OpenTarget();
+    DoubleClickField(window.DBGrid1, QStringLiteral("OD_Kurztext"));
     EXPECT_EQ(
         boxes->last().text, QStringLiteral("Datei %1/fehlt.pdf\rist nicht vorhanden!").arg(home.path()));
     t->close();

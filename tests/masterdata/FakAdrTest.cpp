@@ -219,7 +219,8 @@ TEST_F(FakAdrTest, LeadInTextIsEditedThroughThePopUpEditor)
     ModalScript script{[&](QWidget* modal) {
                            TF_FakAdr* d = dialog(modal);
                            QMetaObject::invokeMethod(
-                               d, [d] { d->Panel4Click(); }, Qt::QueuedConnection);
+                               d, [d] { QTest::mouseClick(d->DBReVorspann->viewport(), Qt::LeftButton); },
+                               Qt::QueuedConnection);
                        },
         typeInEditor(QStringLiteral("Wir bieten an:")), [&](QWidget* modal) { dialog(modal)->reject(); }};
     ShowFakAdrDialog(*header(dm().TabAngKopf, 3));

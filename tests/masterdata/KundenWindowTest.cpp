@@ -9,6 +9,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -76,7 +77,7 @@ TEST_F(KundenWindowTest, NewCustomerIsFoundByIncrementalSearchInEverySortOrder)
         {"K_Plz", "506"}, {"K_Ort", "kö"}};
     for (const Case& c : cases) {
         const int column = w.Grid->columnIndexOfField(QString::fromLatin1(c.field));
-        emit w.Grid->titleClicked(column, QString::fromLatin1(c.field));
+        ClickFieldTitle(w.Grid, QString::fromLatin1(c.field));
         EXPECT_EQ(w.sortColumn(), column) << c.field;
         EXPECT_EQ(w.Grid->columnTitleColor(column), SortedTitleColor()) << c.field;
         EXPECT_EQ(w.findChild<QLabel*>("lbSort")->text(), QString::fromLatin1(c.field));
@@ -86,7 +87,7 @@ TEST_F(KundenWindowTest, NewCustomerIsFoundByIncrementalSearchInEverySortOrder)
         EXPECT_EQ(current("K_Match"), QStringLiteral("GAMMA")) << c.field;
     }
     // The numeric sort column takes digits only.
-    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Nr"));
     w.EditSearch->clear();
     TypeInto(w.EditSearch, QStringLiteral("7x"));
     EXPECT_EQ(w.EditSearch->text(), QStringLiteral("7"));
@@ -99,10 +100,10 @@ TEST_F(KundenWindowTest, SortStateIsTheWindowsOwn)
     addKunde(2, 1, "AAA", "", "", "", "");
     kunden()->refresh();
     TF_Kunden& w = window();
-    emit w.Grid->titleClicked(1, QStringLiteral("K_Match"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Match"));
     // Another list sorts by K_Nr meanwhile: this window's click on K_Nr still sorts.
     SortTableByColumn(QStringLiteral("K_Nr"), nullptr, dm().TabLUKunden, dm().TabLUKunden->indexDefs(), true);
-    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Nr"));
     EXPECT_EQ(w.sortColumn(), 0);
     kunden()->first();
     EXPECT_EQ(current("K_Nr"), QStringLiteral("1"));
@@ -116,7 +117,7 @@ TEST_F(KundenWindowTest, RenumberingMovesTheObjectsAlong)
     kunden()->refresh();
     TF_Kunden& w = window();
     boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
-    QTest::mouseDClick(w.DBEditKNr, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditKNr);
     EXPECT_EQ(current("K_Nr"), QStringLiteral("1")) << "the proposal";
     w.ActionPost->trigger();
     ASSERT_GE(boxes->count(), 2);
@@ -127,8 +128,7 @@ TEST_F(KundenWindowTest, RenumberingMovesTheObjectsAlong)
 
     // A double click on another grid column proposes nothing.
     boxes->clear();
-    w.Grid->setSelectedIndex(1);
-    w.GridDblClick(false);
+    DoubleClickField(w.Grid, QStringLiteral("K_Match"));
     EXPECT_EQ(boxes->count(), 0);
     EXPECT_EQ(kunden()->state(), dsBrowse);
 }
@@ -140,7 +140,7 @@ TEST_F(KundenWindowTest, DeletingAsksAndLeavesTheObjectsWithoutCustomer)
     addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 1}, {"O_Kunde", 10}});
     kunden()->refresh();
     TF_Kunden& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Nr"));
     kunden()->first();
 
     // No: nothing is deleted, nothing more asked.
@@ -216,7 +216,7 @@ TEST_F(KundenWindowTest, ListPrintsEveryCustomerInTheWindowsOrder)
     addListVariant(18001);
     kunden()->refresh();
     TF_Kunden& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Nr"));
     ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
@@ -247,7 +247,7 @@ TEST_F(KundenWindowTest, MoreThan800CustomersPrintARangeFromTheCurrentRow)
     addListVariant(18001);
     kunden()->refresh();
     TF_Kunden& w = window();
-    emit w.Grid->titleClicked(1, QStringLiteral("K_Match"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Match"));
     kunden()->first();
     kunden()->moveBy(2); // the third row: O'K0003
     EXPECT_EQ(w.printRangeFilter(), QStringLiteral("K_Match>='O''K0003' AND K_Match<='O''K0803'"));

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
+#include "support/ControlRoads.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -151,8 +152,7 @@ TEST_F(LiefArtWindowTest, ChoosingAnArticleFillsTheLineOnlyWhenTheNumberChanges)
     }));
     {
         ModalScript pick({PickArticle(QStringLiteral("000002"))});
-        w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("A_ArtNo")));
-        emit w.Grid->dblClick();
+        DoubleClickField(w.Grid, QStringLiteral("A_ArtNo"));
     }
     EXPECT_EQ(lines()->state(), dsBrowse);
     EXPECT_EQ(line("A_Bezeich1"), QStringLiteral("Eigener Text"));
@@ -207,7 +207,7 @@ TEST_F(LiefArtWindowTest, SortimentShowsTheCurrentSuppliersRangeModally)
     addRow(
         "Liefart.db", {{"A_ID", 1}, {"A_LieferantID", 2}, {"A_ArtNo", "000002"}, {"A_LiefArtNo", "BW-200"}});
     TF_Lieferant& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Nr"));
     lieferanten()->last();
     bool ran = false;
     ModalScript step({[&](QWidget* modal) {

@@ -8,6 +8,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -66,7 +67,7 @@ TEST_F(LieferantWindowTest, NewSupplierIsFoundByIncrementalSearch)
     const SearchCase cases[] = {{"K_Nr", "2"}, {"K_Match", "ga"}, {"K_Name1", "gam"}, {"K_Ort", "kö"}};
     for (const SearchCase& c : cases) {
         const int column = w.Grid->columnIndexOfField(QString::fromLatin1(c.field));
-        emit w.Grid->titleClicked(column, QString::fromLatin1(c.field));
+        ClickFieldTitle(w.Grid, QString::fromLatin1(c.field));
         EXPECT_EQ(w.sortColumn(), column) << c.field;
         lieferanten()->first();
         w.EditSearch->clear();
@@ -87,13 +88,13 @@ TEST_F(LieferantWindowTest, RenumberingAsksAndRefusesATakenNumber)
 
     // Nein keeps the number and leaves the row alone.
     boxes->enqueue(MessageAnswer::No);
-    QTest::mouseDClick(w.DBEditKNr, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditKNr);
     EXPECT_EQ(boxes->texts(), QStringList{"Möchten Sie die Lieferanten-Nummer wirklich ändern?"});
     EXPECT_EQ(lieferanten()->state(), dsBrowse);
 
     boxes->clear();
     boxes->enqueue(MessageAnswer::Yes);
-    QTest::mouseDClick(w.DBEditKNr, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditKNr);
     EXPECT_EQ(current("K_Nr"), QStringLiteral("1")) << "the proposal";
     w.ActionPost->trigger();
     EXPECT_EQ(lieferanten()->state(), dsBrowse) << boxes->texts().join(u'|').toStdString();
@@ -101,8 +102,7 @@ TEST_F(LieferantWindowTest, RenumberingAsksAndRefusesATakenNumber)
 
     // The list's number column proposes as well; another column does nothing.
     boxes->clear();
-    w.Grid->setSelectedIndex(1);
-    w.GridDblClick(false);
+    DoubleClickColumn(w.Grid, 1);
     EXPECT_EQ(boxes->count(), 0);
 
     // The other supplier's number is refused.
@@ -196,7 +196,7 @@ TEST_F(LieferantWindowTest, ListPrintsEverySupplierInTheWindowsOrder)
     addListVariant(79001, CreateTQRLiefList01);
     lieferanten()->refresh();
     TF_Lieferant& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Nr"));
     // A cancelled choice prints nothing.
     ModalScript cancel({[](QWidget* modal) { modal->close(); }});
     w.sbtnPrintClick(1);
@@ -245,7 +245,7 @@ TEST_F(LieferantWindowTest, OpenInvoicesPageShowsOnlyThisSuppliersInvoicesWhileS
     addRow("OERkopf.DB", {{"R_ID", 3}, {"R_Nr", "E3"}, {"R_KundenNr", 8}});
     lieferanten()->refresh();
     TF_Lieferant& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("K_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("K_Nr"));
     lieferanten()->first();
     EXPECT_FALSE(w.TabOP->isActive());
     w.PageControl1->setCurrentIndex(TF_Lieferant::PageRechnungen);

@@ -7,6 +7,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
+#include "support/ControlRoads.h"
 
 #include <QDate>
 #include <QPushButton>
@@ -38,15 +39,13 @@ TEST_F(RefTableTest, VatWindowShowsTheRatesAndTakesANewRateWithItsPeriod)
 
     // "Gueltig von" from the calendar; "Kennz." opens nothing.
     CreateKalenderForm();
-    w->Grid->setSelectedIndex(0);
-    emit w->Grid->dblClick();
-    w->Grid->setSelectedIndex(4);
+    DoubleClickColumn(w->Grid, 0);
     ModalScript pick({[](QWidget* modal) {
         ASSERT_EQ(modal, F_Kalender);
         F_Kalender->SetDate(DateValueFromDate(QDate(2024, 7, 1)));
         F_Kalender->BitBtn1->click();
     }});
-    emit w->Grid->dblClick();
+    DoubleClickColumn(w->Grid, 4);
     EXPECT_EQ(pick.remaining(), 0);
     FreeKalenderForm();
     EXPECT_EQ(t->fieldByName(QStringLiteral("Mwst_GueltigVon"))->asDate(), QDate(2024, 7, 1));

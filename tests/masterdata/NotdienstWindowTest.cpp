@@ -11,6 +11,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -206,7 +207,7 @@ TEST_F(NotdienstWindowTest, RecordPositionOfAnEmptyTableAndNoQuestionForANumberZ
     ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert));
     notdienste()->fieldByName(QStringLiteral("ND_Nr"))->setAsInteger(0);
     boxes->clear();
-    w.GridDblClick(true);
+    DoubleClickMiddle(w.DBEditNdNr);
     EXPECT_TRUE(boxes->texts().isEmpty());
     EXPECT_EQ(notdienstField("ND_Nr"), QStringLiteral("1"));
     notdienste()->cancel();
@@ -250,10 +251,8 @@ TEST_F(NotdienstWindowTest, ChoosingOneHalfOfTheBankFillsInTheOther)
         EnsureEditState(notdienste());
         notdienste()->fieldByName(QStringLiteral("ND_Bankname"))->clear();
         notdienste()->fieldByName(QStringLiteral("ND_BankBlz"))->clear();
-        notdienste()
-            ->fieldByName(QString::fromLatin1(c.chosenField))
-            ->setAsString(QString::fromUtf8(c.chosen));
-        emit c.box->closeUp();
+        ChooseInDropDown(c.box, QString::fromUtf8(c.chosen));
+        EXPECT_EQ(notdienstField(c.chosenField), QString::fromUtf8(c.chosen));
         EXPECT_EQ(notdienstField(c.filledField), QString::fromUtf8(c.filled));
         notdienste()->post();
     }

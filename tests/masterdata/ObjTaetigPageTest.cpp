@@ -11,10 +11,12 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/DbSelect.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -183,10 +185,10 @@ TEST_F(ObjTaetigPageTest, AddingByMenuOpensTheServicePickerAndIntervalPickerAppl
     ASSERT_EQ(objectRows(), (std::vector<ObjTaetigRowValues>{{1, 30, 1, "", 0}}));
 
     // The interval column opens the interval picker; "einmal monatlich" is AI_ID 8.
-    page->GridOTaetig->setSelectedIndex(page->GridOTaetig->columnIndexOfField(QStringLiteral("ModusName")));
     {
         ModalScript pick({PickObjTaetigPickerRow(QStringLiteral("AI_ID"), 8)});
-        page->SelectTaetigkeit();
+        DoubleClickField(page->GridOTaetig, QStringLiteral("ModusName"));
+        EXPECT_EQ(pick.remaining(), 0);
     }
     RunDbAction([this] { rows()->post(); });
     EXPECT_EQ(objectRows(), (std::vector<ObjTaetigRowValues>{{1, 30, 8, "", 0}}));
@@ -197,8 +199,7 @@ TEST_F(ObjTaetigPageTest, AddingByMenuOpensTheServicePickerAndIntervalPickerAppl
     EXPECT_FALSE(page->Taetigkeithinzufuegen1->isEnabled()) << "only on the number or name column";
 
     // The parameter column of a plain service opens nothing.
-    page->GridOTaetig->setSelectedIndex(page->GridOTaetig->columnIndexOfField(QStringLiteral("TS_Param")));
-    page->SelectTaetigkeit();
+    DoubleClickField(page->GridOTaetig, QStringLiteral("TS_Param"));
     EXPECT_EQ(rows()->state(), dsBrowse);
 }
 
@@ -320,7 +321,10 @@ TEST_F(ObjTaetigPageTest, PreviewAndPlanCheckGoToThePlanning)
     };
     planning.ShowTermPrevForm = [&] { ++shown; };
     planning.ShowPlanCheckForm = [&] { ++checked; };
-    page->PopupTaetigPopup();
+    ClickField(page->GridOTaetig, QStringLiteral("TS_Taetigkeit"), 0, Qt::RightButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page->PopupTaetig->isVisible(); }, 10000))
+        << "the right button opens the menu";
+    page->PopupTaetig->close();
     ASSERT_TRUE(page->TerminVorschau1->isEnabled());
     ASSERT_TRUE(page->KontrollListeerstellen1->isEnabled());
     page->TerminVorschau1->trigger();

@@ -12,6 +12,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -81,7 +82,7 @@ TEST_F(ObjektWindowTest, ObjectIsCreatedForACustomerAndFoundBySearch)
     EXPECT_EQ(current("O_Nr"), QStringLiteral("3")) << "the lowest free number";
     {
         ModalScript pick({ObjektPick("K_Nr", 10)});
-        QTest::mouseDClick(FindChildNamed<DbEdit>(&w, "DBEditOKunde"), Qt::LeftButton);
+        DoubleClickMiddle(FindChildNamed<DbEdit>(&w, "DBEditOKunde"));
     }
     EXPECT_EQ(current("O_Kunde"), QStringLiteral("10"));
     ObjektTypeInto(FindChildNamed<DbEdit>(&w, "DBEditO_Match"), QStringLiteral("ZENTRUM"));
@@ -92,8 +93,7 @@ TEST_F(ObjektWindowTest, ObjectIsCreatedForACustomerAndFoundBySearch)
     EXPECT_EQ(FindChildNamed<DbEdit>(&w, "DBEditKMatch")->text(), QStringLiteral("MEIER"));
 
     // Found by the search box in the order of the search-key column.
-    const int column = w.Grid->columnIndexOfField(QStringLiteral("O_Match"));
-    emit w.Grid->titleClicked(column, QStringLiteral("O_Match"));
+    ClickFieldTitle(w.Grid, QStringLiteral("O_Match"));
     objekte()->first();
     ObjektTypeInto(w.EditSearch, QStringLiteral("zen"));
     EXPECT_EQ(current("O_Nr"), QStringLiteral("3"));
@@ -121,7 +121,7 @@ TEST_F(ObjektWindowTest, RenumberingCarriesServicesAndDayListsButNotDocuments)
 
     // No to the window's warning: nothing changes.
     boxes->enqueue({MessageAnswer::No});
-    QTest::mouseDClick(w.DBEditONr, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditONr);
     ASSERT_EQ(boxes->count(), 1);
     EXPECT_TRUE(boxes->texts().at(0).startsWith(QStringLiteral("ACHTUNG!!!! Sie sind im Begriff")));
     EXPECT_TRUE(
@@ -131,7 +131,7 @@ TEST_F(ObjektWindowTest, RenumberingCarriesServicesAndDayListsButNotDocuments)
 
     boxes->clear();
     boxes->enqueue({MessageAnswer::Yes, MessageAnswer::Yes});
-    QTest::mouseDClick(w.DBEditONr, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditONr);
     w.ActionPost->trigger();
     EXPECT_EQ(objekte()->state(), dsBrowse) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(current("O_Nr"), QStringLiteral("1"));
@@ -189,7 +189,7 @@ TEST_F(ObjektWindowTest, ListPrintsTheActiveObjectsInTheWindowsOrder)
     addVariant(15001, CreateTQRObjList01);
     objekte()->refresh();
     TF_Objekt& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("O_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("O_Nr"));
     ModalScript choose({ChooseFirstListVariant()});
     w.sbtnPrintClick(1);
     ASSERT_EQ(outputs, 1);
@@ -393,12 +393,12 @@ TEST_F(ObjektWindowTest, AnEmergencyServiceIsAssignedOnlyOnce)
         return answer;
     };
     dm().TabObjND->locate(QStringLiteral("OND_ID"), 2);
-    w.DBGridNotdienstDblClick();
+    DoubleClickField(w.DBGridNotdienst, QStringLiteral("NdMatch"));
     EXPECT_EQ(boxes->texts(), QStringList{"Dieser Notdienst ist bereits in der Liste enthalten!"});
     EXPECT_EQ(asked, w.pos() + QPoint(240, 140));
     answer = 8;
     boxes->clear();
-    w.DBGridNotdienstDblClick();
+    DoubleClickField(w.DBGridNotdienst, QStringLiteral("NdMatch"));
     dm().TabObjND->post();
     MasterRulesUi().SelectNotdienst.reset();
     EXPECT_EQ(dm().TabObjND->fieldByName(QStringLiteral("OND_NdNr"))->asInteger(), 8)
@@ -452,7 +452,9 @@ TEST_F(ObjektWindowTest, NavigatorAndActionsServeTheFocusedDetailGrid)
     objekte()->refresh();
     TF_Objekt& w = window();
     w.PageControl1->setCurrentIndex(TF_Objekt::PageMieter);
-    emit w.DBGridMieter->entered();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::mouseClick(w.DBGridMieter->viewport(), Qt::LeftButton, {}, QPoint(8, 8));
     EXPECT_EQ(w.DBNavigator->dataSource(), dm().DsMieter);
     ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
     dm().TabMieter->fieldByName(QStringLiteral("OM_Name"))->setAsString(QStringLiteral("Mieter Eins"));
@@ -462,7 +464,7 @@ TEST_F(ObjektWindowTest, NavigatorAndActionsServeTheFocusedDetailGrid)
     EXPECT_EQ(ObjektColumn("OMieter.DB", "OM_Onr"), (QVariantList{4})) << "the tenant belongs to the object";
     EXPECT_EQ(objekte()->state(), dsBrowse);
 
-    emit w.DBGridMieter->exited();
+    QTest::mouseClick(w.EditSearch, Qt::LeftButton);
     EXPECT_EQ(w.DBNavigator->dataSource(), dm().DsObjekt);
     EXPECT_FALSE(w.ActionPost->isEnabled());
 }

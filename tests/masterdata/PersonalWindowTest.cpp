@@ -10,6 +10,7 @@
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -93,8 +94,7 @@ TEST_F(PersonalWindowTest, StaffMemberWithHourlyRatesIsCreatedFoundAndDeleted)
     };
     const SearchCase cases[] = {{"P_Nr", "2"}, {"P_Match", "cl"}, {"P_Name1", "clau"}};
     for (const SearchCase& c : cases) {
-        const int column = w.Grid->columnIndexOfField(QString::fromLatin1(c.field));
-        emit w.Grid->titleClicked(column, QString::fromLatin1(c.field));
+        ClickFieldTitle(w.Grid, QString::fromLatin1(c.field));
         staff()->first();
         w.EditSearch->clear();
         TypeIntoPersonal(w.EditSearch, QString::fromLatin1(c.text));
@@ -122,11 +122,11 @@ TEST_F(PersonalWindowTest, NumberProposalAsksBeforeReplacingASetNumber)
     TF_Personal& w = staffWindow();
     staff()->first();
     boxes->enqueue(MessageAnswer::No);
-    QTest::mouseDClick(w.DBEditPNr, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditPNr);
     EXPECT_EQ(boxes->texts(), QStringList{"Möchten Sie die Personalnummer wirklich ändern?"});
     EXPECT_EQ(staff()->state(), dsBrowse);
     boxes->enqueue(MessageAnswer::Yes);
-    QTest::mouseDClick(w.DBEditPNr, Qt::LeftButton);
+    DoubleClickMiddle(w.DBEditPNr);
     EXPECT_EQ(staff()->fieldByName("P_Nr")->asInteger(), 1);
     w.ActionCancel->trigger();
 }
@@ -231,11 +231,9 @@ TEST_F(PersonalWindowTest, ChoiceBoxesWriteTheirTextAndChildrenAsANumber)
     auto* children = FindChildNamed<QComboBox>(&w, "DBCbP_Kinder");
     EXPECT_EQ(children->currentText(), QStringLiteral("1,5"));
     EXPECT_EQ(children->itemText(children->count() - 1), QStringLiteral("12"));
-    children->setCurrentIndex(5);
-    emit children->activated(5);
+    ChooseInDropDown(children, children->itemText(5));
     auto* job = FindChildNamed<QComboBox>(&w, "DBCbP_Job");
-    job->setCurrentIndex(job->findText(QStringLiteral("Hausmeister")));
-    emit job->activated(job->currentIndex());
+    ChooseInDropDown(job, QStringLiteral("Hausmeister"));
     w.ActionPost->trigger();
     ASSERT_EQ(staff()->state(), dsBrowse) << boxTexts().toStdString();
     EXPECT_DOUBLE_EQ(staff()->fieldByName("P_Kinder")->asFloat(), 2.5);
@@ -307,19 +305,19 @@ TEST_F(PersonalWindowTest, BankCodeAndNameFillEachOther)
     w.PageControl1->setCurrentIndex(TF_Personal::PageAdresse);
     ASSERT_TRUE(dm().TabBanken->isActive());
     dm().TabBanken->refresh();
-    const int code = w.DBLuCbPBankBlz->findText(QStringLiteral("20090000"));
-    ASSERT_GE(code, 0);
-    w.DBLuCbPBankBlz->setCurrentIndex(code);
-    emit w.DBLuCbPBankBlz->activated(code);
+    ChooseInDropDown(w.DBLuCbPBankBlz, QStringLiteral("20090000"));
     EXPECT_EQ(staff()->fieldByName("P_BankBlz")->asString(), QStringLiteral("20090000"));
     EXPECT_EQ(staff()->fieldByName("P_Bankname")->asString(), QStringLiteral("Volksbank Nord"));
     w.ActionPost->trigger();
     ASSERT_EQ(staff()->state(), dsBrowse) << boxTexts().toStdString();
 
-    // Without the change right the new-entry menu stays shut.
+    // The right button opens the new-entry menu; without the change right it stays shut.
+    RightClickAt(w.DBLuCbPBankname, QPoint(4, 4));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.PopupBanken->isVisible(); }, 10000));
+    w.PopupBanken->close();
     CurrentUser.rights[6] = RightView;
     w.FormActivate();
-    emit w.DBLuCbPBankname->customContextMenuRequested(QPoint(1, 1));
+    RightClickAt(w.DBLuCbPBankname, QPoint(4, 4));
     EXPECT_FALSE(w.PopupBanken->isVisible());
     w.FormDeactivate();
 }
@@ -353,7 +351,7 @@ TEST_F(PersonalWindowTest, DateEditsOpenTheCalendarOfTheirDate)
         if (c.altK)
             QTest::keyClick(edit, Qt::Key_K, Qt::AltModifier);
         else
-            QTest::mouseDClick(edit, Qt::LeftButton);
+            DoubleClickMiddle(edit);
         EXPECT_EQ(pick.remaining(), 0);
         EXPECT_EQ(staff()->fieldByName(QString::fromLatin1(c.field))->asDate(), chosen);
     }
@@ -375,7 +373,7 @@ TEST_F(PersonalWindowTest, CostTypeOfATimeKindComesFromThePickerAndIsStored)
             ASSERT_TRUE(t->locate(QStringLiteral("A_Nr"), 907));
             FindChildNamed<QPushButton>(dlg, "btnOK")->click();
         }});
-        QTest::mouseDClick(w.DBEdKostart[2], Qt::LeftButton);
+        DoubleClickMiddle(w.DBEdKostart[2]);
         EXPECT_EQ(pick.remaining(), 0);
     }
     EXPECT_EQ(staff()->state(), dsBrowse) << "posted at once";

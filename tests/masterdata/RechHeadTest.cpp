@@ -118,20 +118,21 @@ TEST_F(RechHeadTest, NewDefinitionTextsEditedInThePopUpEditorAreStoredAsRtf)
     auto toNewRow = [](TF_RechHead* w) {
         ASSERT_TRUE(w->TabRgHDef->locate(QStringLiteral("RH_KurzBezeich"), QStringLiteral("Hausmeister")));
     };
-    ModalScript script{[&](QWidget* modal) {
-                           TF_RechHead* w = shownWindow(modal);
-                           ASSERT_NE(w, nullptr);
-                           w->AddTextlineClick();
-                           ASSERT_EQ(w->TabRgHDef->state(), dsInsert);
-                           newId = currentId(w);
-                           EXPECT_TRUE(w->DBReKopf->toPlainText().isEmpty());
-                           w->TabRgHDef->fieldByName(QStringLiteral("RH_KurzBezeich"))
-                               ->setAsString(QStringLiteral("Hausmeister"));
-                           w->ActionPost->trigger();
-                           ASSERT_EQ(w->TabRgHDef->state(), dsBrowse);
-                           QMetaObject::invokeMethod(
-                               w, [w] { w->Panel9Click(); }, Qt::QueuedConnection);
-                       },
+    ModalScript script{
+        [&](QWidget* modal) {
+            TF_RechHead* w = shownWindow(modal);
+            ASSERT_NE(w, nullptr);
+            w->AddTextlineClick();
+            ASSERT_EQ(w->TabRgHDef->state(), dsInsert);
+            newId = currentId(w);
+            EXPECT_TRUE(w->DBReKopf->toPlainText().isEmpty());
+            w->TabRgHDef->fieldByName(QStringLiteral("RH_KurzBezeich"))
+                ->setAsString(QStringLiteral("Hausmeister"));
+            w->ActionPost->trigger();
+            ASSERT_EQ(w->TabRgHDef->state(), dsBrowse);
+            QMetaObject::invokeMethod(
+                w, [w] { QTest::mouseClick(w->Panel9, Qt::LeftButton); }, Qt::QueuedConnection);
+        },
         typeInEditor(QStringLiteral("Kopfzeile Hausmeister")),
         [&](QWidget* modal) {
             TF_RechHead* w = window(modal);
@@ -143,7 +144,7 @@ TEST_F(RechHeadTest, NewDefinitionTextsEditedInThePopUpEditorAreStoredAsRtf)
                 w,
                 [w, toNewRow] {
                     toNewRow(w);
-                    w->Panel3Click();
+                    QTest::mouseClick(w->Panel3, Qt::LeftButton);
                 },
                 Qt::QueuedConnection);
         },

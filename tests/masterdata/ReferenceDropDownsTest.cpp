@@ -12,13 +12,13 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -64,19 +64,6 @@ protected:
 };
 
 // The page that holds the widget is brought to the front, as the user does by its tab.
-void ShowPageOf(QWidget* widget)
-{
-    for (QWidget* w = widget; w && w->parentWidget(); w = w->parentWidget()) {
-        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack)
-            continue;
-        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
-            tabs->setCurrentWidget(w);
-        else
-            stack->setCurrentWidget(w);
-    }
-}
-
 // In the settings window: "+" on its navigator, the texts typed into the new row's cells from the
 // first column on (Return and the right arrow between them), posted with its navigator and the window closed.
 ModalScript::Step TypeNewRow(std::vector<const char*> typed)
@@ -181,7 +168,7 @@ TEST_F(ReferenceDropDownsTest, NewRowOfASettingsTableIsOfferedByTheOpenWindowsDr
         window->activateWindow();
         auto* box = window->findChild<DbLookupComboBox*>(QString::fromLatin1(c.comboName));
         ASSERT_NE(box, nullptr);
-        ShowPageOf(box);
+        BringPageForward(box);
         ASSERT_EQ(box->findText(QString::fromUtf8(c.shown)), -1);
 
         ModalScript script({TypeNewRow(c.typed)});

@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "support/ControlRoads.h"
 #include "support/WidgetFind.h"
 
 #include <QPushButton>
@@ -62,7 +63,8 @@ TEST_F(RefTableTest, CostTypePickersOpenFromTheirColumns)
     };
     for (const PickCase& c : cases) {
         SCOPED_TRACE(std::string(c.field) + (c.byKey ? " Alt+W" : " double click"));
-        w->Grid->setSelectedIndex(w->Grid->columnIndexOfField(QString::fromLatin1(c.field)));
+        const int column = w->Grid->columnIndexOfField(QString::fromLatin1(c.field));
+        w->Grid->setSelectedIndex(column);
         bool ran = false;
         ModalScript script({[&](QWidget* dlg) {
             ran = true;
@@ -74,7 +76,7 @@ TEST_F(RefTableTest, CostTypePickersOpenFromTheirColumns)
             w->Grid->setFocus();
             QTest::keyClick(w->Grid, Qt::Key_W, Qt::AltModifier);
         } else {
-            emit w->Grid->dblClick();
+            DoubleClickColumn(w->Grid, column);
         }
         EXPECT_TRUE(ran);
         if (t->state() != dsBrowse)

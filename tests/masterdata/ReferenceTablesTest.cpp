@@ -7,6 +7,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -214,10 +215,7 @@ TEST_F(RefTableTest, HealthInsurerTakesTheOtherHalfOfTheChosenBank)
     EXPECT_EQ(w->PageControl1->tabText(1), QStringLiteral("S&onstiges"));
     auto* name = w->findChild<QComboBox*>(QStringLiteral("DBLuCbBankname"));
     ASSERT_NE(name, nullptr);
-    const int row = name->findText(QStringLiteral("Sparkasse Hannover"));
-    ASSERT_GE(row, 0);
-    name->setCurrentIndex(row);
-    emit name->activated(row);
+    ChooseInDropDown(name, QStringLiteral("Sparkasse Hannover"));
     Table* t = w->table();
     EXPECT_EQ(
         t->fieldByName(QStringLiteral("KK_BankName"))->asString(), QStringLiteral("Sparkasse Hannover"));

@@ -8,6 +8,7 @@
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
@@ -55,10 +56,9 @@ TEST_F(PersonalWindowTest, KeyIsHandedToAStaffMemberAndReturned)
     keys()->fieldByName("S_Bezeichnung")->setAsString(QStringLiteral("Haustür"));
 
     // The object from its picker: number, one blank, short name.
-    w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("S_Objekt")));
     {
         ModalScript pick({PickKeyRow("O_Nr", 12)});
-        w.GridSchluesselDblClick();
+        DoubleClickField(w.Grid, QStringLiteral("S_Objekt"));
         EXPECT_EQ(pick.remaining(), 0);
     }
     EXPECT_EQ(KeyText(keys(), "S_Objekt"), QStringLiteral("12 HAUS AM SEE"));
@@ -75,14 +75,13 @@ TEST_F(PersonalWindowTest, KeyIsHandedToAStaffMemberAndReturned)
 
     // The hand-over date from the calendar; the preset itself writes nothing.
     CreateKalenderForm();
-    w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("S_Gegeben")));
     {
         ModalScript pick({[](QWidget* modal) {
             ASSERT_EQ(modal, F_Kalender);
             F_Kalender->SetDate(DateValueFromDate(QDate(2026, 3, 2)));
             F_Kalender->BitBtn1->click();
         }});
-        w.GridSchluesselDblClick();
+        DoubleClickField(w.Grid, QStringLiteral("S_Gegeben"));
         EXPECT_EQ(pick.remaining(), 0);
     }
     FreeKalenderForm();
@@ -93,10 +92,9 @@ TEST_F(PersonalWindowTest, KeyIsHandedToAStaffMemberAndReturned)
     EXPECT_EQ(w.lbRecordNo->text(), QStringLiteral("    1"));
 
     // A cancelled picker changes nothing.
-    w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("S_PersNo")));
     {
         ModalScript cancel({[](QWidget* dlg) { FindChildNamed<QPushButton>(dlg, "btnCancel")->click(); }});
-        w.GridSchluesselDblClick();
+        DoubleClickField(w.Grid, QStringLiteral("S_PersNo"));
     }
     EXPECT_EQ(keys()->state(), dsBrowse);
 
@@ -133,9 +131,8 @@ TEST_F(PersonalWindowTest, ChosenObjectWithoutShortNameIsStoredAsNumberAndBlank)
     addRow("Schluess.db", {{"S_ID", 1}, {"S_Nr", 1}, {"S_Objekt", "Hof"}});
     TF_Schluessel& w = keyWindow();
     keys()->first();
-    w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("S_Objekt")));
     ModalScript pick({PickKeyRow("O_Nr", 7)});
-    w.GridSchluesselDblClick();
+    DoubleClickField(w.Grid, QStringLiteral("S_Objekt"));
     EXPECT_EQ(KeyText(keys(), "S_Objekt"), QStringLiteral("7 "));
 }
 

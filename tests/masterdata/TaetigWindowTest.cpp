@@ -10,6 +10,7 @@
 #include "printforms/registry/SelForm.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 
@@ -39,7 +40,7 @@ TEST_F(TaetigWindowTest, ServiceIsCreatedFoundAndDeleted)
     EXPECT_EQ(taetig()->recordCount(), 3);
 
     // Found by the search box on the search-key order.
-    emit w.Grid->titleClicked(3, QStringLiteral("T_Match"));
+    ClickFieldTitle(w.Grid, QStringLiteral("T_Match"));
     taetig()->first();
     w.EditSearch->setFocus();
     TypeText(w.EditSearch, QStringLiteral("tre"));
@@ -116,11 +117,9 @@ TEST_F(TaetigWindowTest, DoubleClickProposesNumbersOrArmsADrag)
     addTaetig(2, 7, "MIT", "B");
     taetig()->refresh();
     TF_Taetig& w = window();
-    emit w.Grid->titleClicked(0, QStringLiteral("T_Nr"));
+    ClickFieldTitle(w.Grid, QStringLiteral("T_Nr"));
     ASSERT_TRUE(taetig()->locate(QStringLiteral("T_Nr"), 0));
-    w.Grid->setSelectedIndex(0);
-    w.GridDblClick(false);
-    w.GridTaetigDblClick();
+    DoubleClickField(w.Grid, QStringLiteral("T_Nr"));
     EXPECT_TRUE(boxes->texts().isEmpty()) << "number 0 is replaced without asking";
     EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 1);
     EXPECT_FALSE(w.dragArmed());
@@ -129,8 +128,7 @@ TEST_F(TaetigWindowTest, DoubleClickProposesNumbersOrArmsADrag)
     // Group, function and name columns start a drag of the service number.
     ASSERT_TRUE(taetig()->locate(QStringLiteral("T_Nr"), 7));
     for (int column : {1, 2, 3}) {
-        w.Grid->setSelectedIndex(column);
-        w.GridTaetigDblClick();
+        DoubleClickColumn(w.Grid, column);
         EXPECT_TRUE(w.dragArmed()) << column;
     }
     std::unique_ptr<QMimeData> data(w.taetigDragData());
@@ -151,13 +149,12 @@ TEST_F(TaetigWindowTest, SeasonColumnsTakeTheCalendarsDate)
     };
     for (const SeasonCase& c : {SeasonCase{4, "T_SaisonVon", QDate(2024, 4, 1)},
              SeasonCase{5, "T_SaisonBis", QDate(2024, 10, 31)}}) {
-        w.Grid->setSelectedIndex(c.column);
         ModalScript pick({[&c](QWidget* modal) {
             ASSERT_EQ(modal, F_Kalender);
             F_Kalender->SetDate(DateValueFromDate(c.date));
             F_Kalender->BitBtn1->click();
         }});
-        w.GridTaetigDblClick();
+        DoubleClickColumn(w.Grid, c.column);
         EXPECT_EQ(pick.remaining(), 0);
         EXPECT_FALSE(w.dragArmed()) << c.field;
         EXPECT_EQ(RowValue::Date(taetig(), c.field), c.date) << c.field;
@@ -165,9 +162,8 @@ TEST_F(TaetigWindowTest, SeasonColumnsTakeTheCalendarsDate)
     ASSERT_TRUE(RunDbAction([this] { taetig()->post(); }));
 
     // Cancelled: nothing changes and the row stays out of edit state.
-    w.Grid->setSelectedIndex(4);
     ModalScript cancel({[](QWidget*) { F_Kalender->BitBtn2->click(); }});
-    w.GridTaetigDblClick();
+    DoubleClickColumn(w.Grid, 4);
     FreeKalenderForm();
     EXPECT_EQ(taetig()->state(), dsBrowse);
     EXPECT_EQ(RowValue::Date(taetig(), "T_SaisonVon"), QDate(2024, 4, 1));

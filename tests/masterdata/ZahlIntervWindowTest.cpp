@@ -8,6 +8,7 @@
 #include "shell/dialogs/DefMonat.h"
 #include "shell/dialogs/Defjahr.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/MouseRoads.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -145,7 +146,7 @@ TEST_F(ZahlIntervWindowTest, PatternEditorsStoreOnOkAndChangeNothingOnCancel)
     ModalScript mark({[](QWidget* dlg) {
         auto* editor = qobject_cast<TF_DefMon*>(dlg);
         ASSERT_NE(editor, nullptr);
-        editor->GridDblClick(0, 1);
+        DoubleClickCell(editor->Grid, 0, 1);
         editor->btnOK->click();
     }});
     w.PopupMenu1->findChild<QAction*>(QStringLiteral("Intervall1Monat1"))->trigger();

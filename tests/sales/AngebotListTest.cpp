@@ -2,16 +2,16 @@
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/DeferredClick.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "sales/quotations/Angebot.h"
 #include "sales/quotations/AngebotMenu.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 
-#include <QApplication>
 #include <QFileInfo>
-#include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -241,9 +241,9 @@ TEST_F(AngebotListTest, PreviewShowsTheQuotationOnItsOwnFormOutsideMarkingMode)
     };
     TF_Angebot& w = window();
     dm().TabAngKopf->last();
-    w.Vorschau1Click();
+    DoubleClickColumn(w.HeaderGrid, 0);
     w.setMarkingMode(true);
-    w.Vorschau1Click();
+    DoubleClickColumn(w.HeaderGrid, 0);
     EXPECT_EQ(shown, QStringList{QStringLiteral("3:1:ORM12001.QFD")});
     EXPECT_EQ(header(3, "R_Drucke").toInt(), 0);
 }
@@ -276,49 +276,53 @@ TEST_F(AngebotListTest, MenuHandlerOpensTheListOnlyWithTheViewRight)
 } // namespace
 
 // A click on a text opens the pop-up editor (change right); a double click on the head or foot
-// caption or on the foot text opens the head/foot chooser.
+// caption or on the foot text opens the head/foot chooser, and only that: the foot text's click
+// waits for a second press. A double click on a text without the chooser is its click.
 TEST_F(AngebotListTest, TextsOpenTheEditorOrTheHeadFootChooser)
 {
     const struct {
         const char* control;
-        QEvent::Type type;
+        bool doubleClick;
         bool withRight;
-        const char* opens; // objectName of the modal window; empty: none
-    } cases[] = {{"MemoLineText", QEvent::MouseButtonPress, true, "F_DbRtf"},
-        {"MemoKopfText", QEvent::MouseButtonPress, true, "F_DbRtf"},
-        {"MemoFussText", QEvent::MouseButtonPress, true, "F_DbRtf"},
-        {"MemoVorspann", QEvent::MouseButtonPress, true, "F_DbRtf"},
-        {"MemoNachspann", QEvent::MouseButtonPress, true, "F_DbRtf"},
-        {"MemoNachspann", QEvent::MouseButtonPress, false, ""},
-        {"LabelMemoKopfText", QEvent::MouseButtonDblClick, true, "F_RechHead"},
-        {"LabelMemoFussText", QEvent::MouseButtonDblClick, true, "F_RechHead"},
-        {"MemoFussText", QEvent::MouseButtonDblClick, true, "F_RechHead"},
-        {"LabelMemoFussText", QEvent::MouseButtonDblClick, false, ""},
-        {"MemoKopfText", QEvent::MouseButtonDblClick, true, ""},
-        {"LabelMemoVorspann", QEvent::MouseButtonDblClick, true, ""}};
+        const char* opens; // objectNames of the modal windows shown, in order
+    } cases[] = {{"MemoLineText", false, true, "F_DbRtf"}, {"MemoKopfText", false, true, "F_DbRtf"},
+        {"MemoFussText", false, true, "F_DbRtf"}, {"MemoVorspann", false, true, "F_DbRtf"},
+        {"MemoNachspann", false, true, "F_DbRtf"}, {"MemoNachspann", false, false, ""},
+        {"LabelMemoKopfText", true, true, "F_RechHead"}, {"LabelMemoFussText", true, true, "F_RechHead"},
+        {"MemoFussText", true, true, "F_RechHead"}, {"MemoFussText", true, false, ""},
+        {"LabelMemoFussText", true, false, ""}, {"MemoKopfText", true, true, "F_DbRtf"},
+        {"LabelMemoVorspann", true, true, ""}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.control) + (c.doubleClick ? " double click" : " click")
+            + (c.withRight ? "" : " without the right"));
         CurrentUser.rights[21] = AllRightBits;
         if (!c.withRight)
             withoutRight(RightChange);
         TF_Angebot& w = window();
         QWidget* control = w.findChild<QWidget*>(QString::fromLatin1(c.control));
-        ASSERT_NE(control, nullptr) << c.control;
+        ASSERT_NE(control, nullptr);
         if (auto* memo = qobject_cast<DbRichEdit*>(control)) {
-            EXPECT_TRUE(memo->isDataReadOnly()) << c.control;
+            EXPECT_TRUE(memo->isDataReadOnly());
             control = memo->viewport();
         }
-        QString seen;
-        ModalScript script({[&seen](QWidget* modal) {
-            seen = modal->objectName();
-            if (auto* close = modal->findChild<QToolButton*>(QStringLiteral("btnClose")))
-                close->click();
+        BringPageForward(control);
+        QStringList seen;
+        const ModalScript::Step close = [&seen](QWidget* modal) {
+            seen << modal->objectName();
+            if (auto* button = modal->findChild<QToolButton*>(QStringLiteral("btnClose")))
+                button->click();
             else
                 modal->close();
-        }});
-        QMouseEvent e(c.type, QPointF(5, 5), control->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
-            Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(control, &e);
-        EXPECT_EQ(seen, QString::fromLatin1(c.opens))
-            << c.control << " " << int(c.type) << " " << c.withRight;
+        };
+        ModalScript script({close, close});
+        if (c.doubleClick)
+            DoubleClickAt(control, QPoint(5, 5));
+        else
+            QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+        // A click that waits for a second press opens its editor once the wait is over.
+        const auto* click = w.findChild<DeferredClick*>();
+        ASSERT_NE(click, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([click] { return !click->isWaiting(); }, 10000));
+        EXPECT_EQ(seen.join(u','), QString::fromLatin1(c.opens));
     }
 }

@@ -20,6 +20,7 @@
 #include "sales/orders/Auftrag.h"
 #include "sales/quotations/AngEdit.h"
 #include "sales/quotations/Angebot.h"
+#include "support/ControlRoads.h"
 #include "support/TempDir.h"
 #include "support/WidgetFind.h"
 
@@ -210,8 +211,8 @@ TEST_F(DocumentKinds, EditorsShowTheirControlsKindsAndTheTakeOverMenuOnTheDescri
         ASSERT_NE(beschreibung, nullptr);
         ASSERT_NE(ed->VorlageMenu, nullptr);
         EXPECT_EQ(beschreibung->contextMenuPolicy(), Qt::CustomContextMenu);
-        emit beschreibung->customContextMenuRequested(QPoint(2, 2));
-        EXPECT_TRUE(ed->VorlageMenu->isVisible());
+        RightClickAt(beschreibung, QPoint(4, 4));
+        EXPECT_TRUE(QTest::qWaitFor([&ed] { return ed->VorlageMenu->isVisible(); }, 10000));
         ed->VorlageMenu->hide();
 
         if (auto* name = ed->findChild<DbEdit*>(QStringLiteral("EditKostartName"))) {

@@ -7,6 +7,7 @@
 #include "sales/delivery/LieferscheinRules.h"
 #include "sales/delivery/Lschein.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/ControlRoads.h"
 
 #include <QToolButton>
 
@@ -288,9 +289,9 @@ TEST_F(LieferscheinList, PreviewShowsTheCurrentNoteOutsideMarkingModeOnly)
     };
     TF_Liefschein& w = window();
     w.setMarkingMode(true);
-    w.VorschauClick();
+    DoubleClickColumn(w.HeaderGrid, 0);
     EXPECT_TRUE(previewed.isEmpty());
     w.setMarkingMode(false);
-    w.VorschauClick();
+    DoubleClickColumn(w.HeaderGrid, 0);
     EXPECT_EQ(previewed, QList<int>({1}));
 }

@@ -3,6 +3,7 @@
 #include "core/startup/Hooks.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/Kalender.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
@@ -209,10 +210,10 @@ TEST_F(RechnungListTest, TestPrintMasksTheNumberAndBooksNothing)
     // The preview of an unbooked invoice masks its number too; it is ignored in marking mode.
     showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
     w.setMarkingMode(true);
-    w.Vorschau1Click();
+    DoubleClickColumn(w.HeaderGrid, 0);
     EXPECT_EQ(previews, 0);
     w.setMarkingMode(false);
-    w.Vorschau1Click();
+    DoubleClickColumn(w.HeaderGrid, 0);
     ASSERT_EQ(previews, 1);
     EXPECT_TRUE(printed.last().contains(QStringLiteral("*****")));
 }

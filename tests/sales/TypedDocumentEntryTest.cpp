@@ -18,6 +18,7 @@
 #include "sales/invoices/RgEdit.h"
 #include "sales/orders/AuftEdit.h"
 #include "sales/quotations/AngEdit.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -278,7 +279,7 @@ TEST_F(TypedDocumentEntry, ATypedInvoiceDateDoesWhatTheCalendarDoes)
         16.0, 0.001);
 
     showRow(dm().TabRechKopf, QStringLiteral("R_ID"), 1);
-    window().Vorschau1Click();
+    DoubleClickColumn(window().HeaderGrid, 0);
     ASSERT_FALSE(printed.isEmpty());
     EXPECT_TRUE(printed.last().contains(QStringLiteral("zzgl. 16,0 % Mwst"))) << printed.last().toStdString();
     EXPECT_FALSE(printed.last().contains(QStringLiteral("19,0 %"))) << printed.last().toStdString();

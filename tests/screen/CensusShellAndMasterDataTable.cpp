@@ -42,6 +42,7 @@
 #include "shell/texts/RtfDlg.h"
 #include "shell/texts/ViewRtf.h"
 #include "shell/viewers/DocView.h"
+#include "support/ControlRoads.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,8 +73,7 @@ CensusOpen ByDoubleClick(const char* item, const char* field, const QString& pag
                 const int column = grid->columnIndexOfField(QLatin1String(field));
                 if (!grid->isVisible() || column < 0)
                     continue;
-                grid->setSelectedIndex(column);
-                emit grid->dblClick();
+                DoubleClickColumn(grid, column);
                 return;
             }
         }

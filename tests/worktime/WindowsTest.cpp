@@ -1,11 +1,14 @@
 #include "WorkTimeFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MainMenuTree.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/Tulomain.h"
+#include "support/ControlRoads.h"
 #include "support/ModalScript.h"
+#include "support/WidgetFind.h"
 #include "worktime/WorkTimeMenu.h"
 #include "worktime/archive/ZeiterfView.h"
 #include "worktime/entry/Zeiterf.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 // The working-time windows on the offscreen platform.
@@ -139,6 +143,50 @@ TEST_F(WindowsTest, NewRecordTakesTheDayAndTheKindsRate)
     EXPECT_EQ(form.EditTag->text(), QStringLiteral("  0.00 Std"));
 }
 
+// The time grid by the mouse: a click into an empty day's grid starts its first record; a double
+// click opens the picker of its column, and the choice goes into the record.
+TEST_F(WindowsTest, TimeGridStartsARecordOnAClickAndPicksOnADoubleClick)
+{
+    TF_Zeiterf form;
+    form.openTables();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(DataModule1->TabPersonal->locate(QStringLiteral("P_Nr"), 7));
+    form.setDay(QDate(2008, 3, 3));
+    Table& t = *form.TabZeiterf;
+    ASSERT_TRUE(t.isEmpty());
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::mouseClick(form.GridZeiterf->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(t.state(), dsInsert);
+    RowValue::SetFloat(t, "Z_Stunden", 2);
+    t.post();
+
+    const struct {
+        const char* column;
+        const char* keyField; // of the picker's table
+        int key;
+        const char* field; // of the record
+        int stored;
+    } cases[] = {{"Z_ObjNr", "O_Nr", 2, "Z_ObjNr", 2}, {"ObjektMatch", "O_Nr", 3, "Z_ObjNr", 3},
+        {"Z_Kostart", "A_Nr", 10, "Z_Kostart", 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        ModalScript pick({[&c](QWidget* dlg) {
+            Table* list = FindChildNamed<DataSource>(dlg, "DsSelect")->dataSet();
+            ASSERT_TRUE(list->locate(QString::fromLatin1(c.keyField), c.key));
+            FindChildNamed<QPushButton>(dlg, "btnOK")->click();
+        }});
+        DoubleClickField(form.GridZeiterf, QString::fromLatin1(c.column));
+        EXPECT_EQ(pick.remaining(), 0);
+        EXPECT_EQ(RowValue::Int(t, c.field), c.stored);
+        t.post();
+    }
+    // Columns without a picker open nothing.
+    DoubleClickField(form.GridZeiterf, QStringLiteral("Z_Stunden"));
+    EXPECT_EQ(t.state(), dsBrowse);
+}
+
 TEST_F(WindowsTest, DeletingAsksAndTakesTheCostBookingBack)
 {
     TF_Zeiterf form;
@@ -228,6 +276,28 @@ TEST_F(WindowsTest, TimeKindsCanNeitherBeAddedNorDeleted)
     EXPECT_THROW(t.deleteRecord(), EAbort);
     EXPECT_EQ(boxes->last().text, QStringLiteral("Sie können keine Datensäte aus der Tabelle löschen!"));
     EXPECT_EQ(t.recordCount(), 8);
+}
+
+// A double click on a kind's cost type opens the cost-type picker; the choice is the kind's.
+TEST_F(WindowsTest, TimeKindsCostTypeIsPickedByADoubleClick)
+{
+    TF_Zeitart form;
+    form.openTable();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    Table& t = *form.TabZeitart;
+    t.first();
+    ModalScript pick({[](QWidget* dlg) {
+        Table* list = FindChildNamed<DataSource>(dlg, "DsSelect")->dataSet();
+        ASSERT_TRUE(list->locate(QStringLiteral("A_Nr"), 20));
+        FindChildNamed<QPushButton>(dlg, "btnOK")->click();
+    }});
+    DoubleClickField(form.DBGrid1, QStringLiteral("ZA_Kostart"));
+    EXPECT_EQ(pick.remaining(), 0);
+    if (t.state() != dsBrowse)
+        t.post();
+    t.first();
+    EXPECT_EQ(RowValue::Int(t, "ZA_Kostart"), 20);
 }
 
 TEST_F(WindowsTest, OverviewStepsMonthsAndShowsTheSelectedTotals)

@@ -9,6 +9,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/DeferredClick.h"
 #include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
 
@@ -62,17 +63,24 @@ DbRichEdit* DocumentListWindow::addLineTextMemo()
 
 bool DocumentListWindow::textEvent(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick && watched->property("kopfFussChooser").toBool()) {
-        SelectKopfFussTextClick();
-        return true;
+    DbRichEdit* memo = nullptr;
+    for (DbRichEdit* m : textMemos_) {
+        if (watched == m->viewport())
+            memo = m;
     }
-    if (e->type() == QEvent::MouseButtonPress && CanChange(spec_.function)) {
-        for (DbRichEdit* memo : textMemos_) {
-            if (watched == memo->viewport()) {
+    if (watched->property("kopfFussChooser").toBool()) {
+        // A text that opens the chooser on a double click opens its editor once no second press
+        // follows the click.
+        const auto edit = [this, memo = QPointer<DbRichEdit>(memo)] {
+            if (memo && CanChange(spec_.function))
                 editPopupText(memo);
-                return true;
-            }
-        }
+        };
+        return textClick_->feed(
+            e, memo ? edit : std::function<void()>(), [this] { SelectKopfFussTextClick(); });
+    }
+    if (memo && e->type() == QEvent::MouseButtonPress && CanChange(spec_.function)) {
+        editPopupText(memo);
+        return true;
     }
     return false;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/DeferredClick.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/ColumnsByContent.h"
@@ -116,6 +117,7 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     : QWidget(parent, Qt::Window)
     , spec_(spec)
     , placement_(spec.placementFile, spec.placementSection)
+    , textClick_(new DeferredClick(this))
 {
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);

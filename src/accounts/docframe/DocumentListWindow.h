@@ -20,6 +20,7 @@
 class DataSource;
 class DbGrid;
 class DbRichEdit;
+class DeferredClick;
 class DbNavigator;
 class QBoxLayout;
 class QEventLoop;
@@ -385,6 +386,7 @@ private:
     QSplitter* lineSplitter_ = nullptr; // the header list over the pages
     bool activated_ = false;
     QList<DbRichEdit*> textMemos_; // open the pop-up editor on a click
+    DeferredClick* textClick_; // on a text that takes a double click as well
     QList<QPair<QPushButton*, ListRight>> rightButtons_; // hidden without their right
     Table* addressTable_ = nullptr; // "TabAdrRef0"
     DataSource* addressSource_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbMemo.h"
 #include "platform/ui/DbRichEdit.h"
+#include "platform/ui/DeferredClick.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "shell/texts/DbRtfDlg.h"
@@ -91,6 +92,7 @@ TF_FakAdr::TF_FakAdr(
     , table_(std::make_unique<Table>(databaseName, tableName))
     , placement_(QStringLiteral("VRPlan02.ini"), QStringLiteral("FakAdr"))
     , dateField_(dateField)
+    , textClick_(new DeferredClick(this))
 {
     setObjectName(QStringLiteral("F_FakAdr"));
     setWindowTitle(QStringLiteral("Adressdaten ändern"));
@@ -313,16 +315,15 @@ void TF_FakAdr::editText(DbRichEdit* control)
 
 bool TF_FakAdr::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::MouseButtonDblClick
-        && (watched == DBReKopf->viewport() || watched == labelKopf_ || watched == labelFuss_)) {
-        PanelKFDblClick();
-        return true;
+    // The head text and the two captions open the chooser on a double click, their editor on a
+    // click once no second press follows.
+    if (watched == DBReKopf->viewport() || watched == labelKopf_ || watched == labelFuss_) {
+        const auto click = watched == labelFuss_ ? &TF_FakAdr::Label14Click : &TF_FakAdr::Label13Click;
+        return textClick_->feed(
+            e, [this, click] { (this->*click)(); }, [this] { PanelKFDblClick(); });
     }
     if (e->type() == QEvent::MouseButtonRelease) {
         const std::pair<QObject*, void (TF_FakAdr::*)()> targets[] = {
-            {labelKopf_, &TF_FakAdr::Label13Click},
-            {DBReKopf->viewport(), &TF_FakAdr::Label13Click},
-            {labelFuss_, &TF_FakAdr::Label14Click},
             {DBReFuss->viewport(), &TF_FakAdr::Label14Click},
             {labelVorspann_, &TF_FakAdr::Panel4Click},
             {DBReVorspann->viewport(), &TF_FakAdr::Panel4Click},

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DeferredClick;
 class DataSource;
 class DbEdit;
 class DbMemo;
@@ -84,6 +85,7 @@ private:
     QLabel* labelFuss_ = nullptr;
     QLabel* labelVorspann_ = nullptr;
     QLabel* labelNachspann_ = nullptr;
+    DeferredClick* textClick_; // the head and foot texts take a double click as well
 };
 
 // The date a header shows: R_DatumDruck for open items, invoices and credit notes, R_DatumErstell
