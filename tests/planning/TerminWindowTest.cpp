@@ -1,4 +1,5 @@
 #include "ModalTitle.h"
+#include "PickerStep.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "masterdata/MasterDataWindowFixture.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/Kalender.h"
+#include "support/CalendarClicks.h"
 #include "support/MouseRoads.h"
 #include "support/TypeKeys.h"
 
@@ -254,6 +256,29 @@ TEST_F(TerminWindowTest, MouseGesturesOpenTheirPickersAndTheDoneCellToggles)
         EXPECT_EQ(ModalClassOf(c.act), c.opens) << c.gesture;
         termine()->cancel();
     }
+
+    // What is chosen in the date's calendar and the object picker goes into the row.
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    QDate chosen;
+    {
+        ModalScript calendar{[&chosen](QWidget* modal) {
+            ASSERT_EQ(modal, F_Kalender);
+            const QDate shown = F_Kalender->Calendar->selectedDate();
+            chosen = shown.addDays(shown.day() > 1 ? -1 : 1);
+            DoubleClickCalendarDay(F_Kalender->Calendar, chosen);
+        }};
+        onGridCell("T_Date")();
+        EXPECT_EQ(calendar.remaining(), 0);
+    }
+    {
+        ModalScript picker{PickBySearch(QStringLiteral("13"))};
+        onGridCell("T_Objekt")();
+        EXPECT_EQ(picker.remaining(), 0);
+    }
+    termine()->post();
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_Date").toDate(), chosen);
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_Objekt").toInt(), 13);
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_ObjName").toString(), QStringLiteral("HAUS MOND"));
 
     // The done cell toggles without a dialog and the change is stored at once.
     ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
