@@ -10,6 +10,7 @@
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtMarks.h"
+#include "platform/ui/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/planning/KberichtReports.h"
@@ -18,10 +19,15 @@
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"
 
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 // The control-report window: its commands by right, and print, delete and archive of marked heads.
 
@@ -271,6 +277,85 @@ TEST_F(BerichtWindowTest, PreviewOfAHeadWithoutLinesOnlyTellsSo)
     form.closeTables();
 }
 
+namespace
+{
+
+std::function<void()> ClickOn(QWidget* target, QPoint at)
+{
+    return [target, at] { QTest::mouseClick(target, Qt::LeftButton, {}, at); };
+}
+
+std::function<void()> ClickInside(QWidget* target)
+{
+    return ClickOn(target, target->rect().center());
+}
+
+// A point of the frame that is on none of its children.
+std::function<void()> ClickOnFrameEdge(QWidget* frame)
+{
+    return ClickOn(frame, QPoint(2, frame->height() - 2));
+}
+
+std::function<void()> DoubleClickFirstRow(DbGrid* grid)
+{
+    return [grid] { DoubleClickCell(grid, 0, grid->columnAt(20)); };
+}
+
+struct Gesture {
+    const char* name;
+    std::function<void()> act;
+    QString opens; // the class of the modal window it opens
+};
+
+} // namespace
+
+TEST_F(BerichtWindowTest, MouseOpensThePreviewsPrintFormsAndTheTextEditors)
+{
+    bookTwoLines();
+    TF_Bericht form;
+    form.openTables();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget* textPanel = form.findChild<QFrame*>(QStringLiteral("PanelKontrollText"));
+    ASSERT_NE(textPanel, nullptr);
+    const Gesture gestures[] = {
+        {"head", DoubleClickFirstRow(form.GridBerkopf), QStringLiteral("TF_SelForm")},
+        {"control text label", ClickInside(form.LabelKontrollText), QStringLiteral("TF_DbRtf")},
+        {"control text", ClickInside(form.DBREKontrollText->viewport()), QStringLiteral("TF_DbRtf")},
+        {"control text panel", ClickOnFrameEdge(textPanel), QStringLiteral("TF_DbRtf")},
+    };
+    for (const auto& g : gestures)
+        EXPECT_EQ(ModalClassOf(g.act), g.opens) << g.name;
+
+    // The head and foot texts, in the window the additional-text button opens; the first edit
+    // makes the single row the texts are kept in.
+    ASSERT_EQ(count(kTuloDB, QStringLiteral("BerText.db")), 0);
+    QStringList opened;
+    ModalScript texts{[&opened](QWidget* modal) {
+        auto* w = qobject_cast<TF_EdBerTxt*>(modal);
+        ASSERT_NE(w, nullptr);
+        const Gesture textGestures[] = {
+            {"head label", ClickInside(w->LabelHead), QStringLiteral("TF_DbRtf")},
+            {"head text", ClickInside(w->EditHead), QStringLiteral("TF_DbRtf")},
+            {"head panel", ClickOnFrameEdge(w->EditHead->parentWidget()), QStringLiteral("TF_DbRtf")},
+            {"foot label", ClickInside(w->LabelFoot), QStringLiteral("TF_DbRtf")},
+            {"foot text", ClickInside(w->EditFoot), QStringLiteral("TF_DbRtf")},
+            {"foot panel", ClickOnFrameEdge(w->EditFoot->parentWidget()), QStringLiteral("TF_DbRtf")},
+        };
+        for (const auto& g : textGestures)
+            opened << QString::fromLatin1(g.name) + "=" + ModalClassOf(g.act);
+        modal->close();
+    }};
+    QTest::mouseClick(form.btnEdTexte, Qt::LeftButton);
+    EXPECT_EQ(texts.remaining(), 0);
+    EXPECT_EQ(opened,
+        (QStringList{"head label=TF_DbRtf", "head text=TF_DbRtf", "head panel=TF_DbRtf",
+            "foot label=TF_DbRtf", "foot text=TF_DbRtf", "foot panel=TF_DbRtf"}));
+    EXPECT_EQ(count(kTuloDB, QStringLiteral("BerText.db")), 1);
+    form.closeTables();
+}
+
 TEST_F(BerichtWindowTest, ArchiveWindowPrintsTheMarkedArchivedReports)
 {
     bookTwoLines();
@@ -279,6 +364,12 @@ TEST_F(BerichtWindowTest, ArchiveWindowPrintsTheMarkedArchivedReports)
     SetAllBerichtMarks(kAblageDB, false);
     TF_BerAblage form;
     form.openTables();
+
+    // A double click on an archived head opens the print-form choice of its preview.
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(ModalClassOf(DoubleClickFirstRow(form.GridBerkopf)), QStringLiteral("TF_SelForm"));
 
     form.btnPrintClick();
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Es sind keine Objekte markiert!")});

@@ -12,8 +12,10 @@
 #include "planning/daylist/TaglistRules.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "shell/dialogs/Kalender.h"
 #include "shell/dialogs/SelDaterange.h"
 #include "shell/main/MenuRegistry.h"
+#include "support/CalendarClicks.h"
 #include "support/MenuRoads.h"
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"
@@ -120,6 +122,21 @@ TEST_F(TaglistWindow, DateFieldShowsTheTourDaysOfAValidDateAndKeepsThePreviousOn
     QTest::keyClick(edit, Qt::Key_Down);
     EXPECT_EQ(window->currentDate(), today.addDays(-1));
     EXPECT_FALSE(window->isPlanningDay());
+
+    // A double click in the field opens the calendar on its date; the day chosen there is shown.
+    CreateKalenderForm();
+    const QDate chosen = today.day() > 20 ? today.addDays(-7) : today.addDays(7);
+    const QDate shown = window->currentDate();
+    ModalScript calendar{[chosen, shown](QWidget* modal) {
+        ASSERT_EQ(modal, F_Kalender);
+        EXPECT_EQ(F_Kalender->Calendar->selectedDate(), shown);
+        DoubleClickCalendarDay(F_Kalender->Calendar, chosen);
+    }};
+    DoubleClickAt(edit, edit->rect().center());
+    EXPECT_EQ(calendar.remaining(), 0);
+    EXPECT_EQ(window->currentDate(), chosen);
+    EXPECT_EQ(edit->text(), chosen.toString("dd.MM.yyyy"));
+    FreeKalenderForm();
 }
 
 TEST_F(TaglistWindow, ADoubleClickInTheObjectOrActivityGridAddsTheRowPicked)

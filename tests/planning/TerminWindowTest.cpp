@@ -1,4 +1,5 @@
 #include "ModalTitle.h"
+#include "PickerStep.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "masterdata/MasterDataWindowFixture.h"
@@ -7,13 +8,20 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "platform/ui/DbCheckBox.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "shell/dialogs/Kalender.h"
+#include "support/CalendarClicks.h"
+#include "support/MouseRoads.h"
 #include "support/TypeKeys.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 class TerminWindowTest : public MasterDataWindowFixture
@@ -206,4 +214,75 @@ TEST_F(TerminWindowTest, AnObjectNumberTypedIntoTheGridBringsItsDesignationAndAn
     EXPECT_TRUE(w.Grid->isAncestorOf(Focused())) << "the typed number stays in the cell for correction";
     EXPECT_EQ(termine()->fieldByName("T_Objekt")->asInteger(), 13);
     termine()->cancel();
+}
+
+TEST_F(TerminWindowTest, MouseGesturesOpenTheirPickersAndTheDoneCellToggles)
+{
+    addTermin(1, 12, inAWeek, false);
+    CreateKalenderForm();
+    TF_TermEdit& w = editor();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    termine()->edit();
+    termine()->fieldByName("T_Taglist")->setAsBoolean(true);
+    termine()->post();
+    w.PageControl1->setCurrentWidget(w.TsTermin);
+    QTest::mouseClick(w.sbtnOptionen, Qt::LeftButton);
+    ASSERT_TRUE(w.PanelOptionen->isVisible());
+    auto onGridCell = [&w](const char* field) {
+        return [&w, field] { DoubleClickCell(w.Grid, 0, w.Grid->columnIndexOfField(QLatin1String(field))); };
+    };
+    auto onWidget
+        = [](QWidget* target) { return [target] { DoubleClickAt(target, target->rect().center()); }; };
+    auto clickOn = [](QWidget* target) {
+        return [target] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); };
+    };
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+        QString opens;
+    } cases[] = {
+        {"date cell", onGridCell("T_Date"), QStringLiteral("TF_Kalender")},
+        {"object cell", onGridCell("T_Objekt"), QStringLiteral("TF_DbSelect")},
+        {"staff field", onWidget(w.DBEdPersNo), QStringLiteral("TF_DbSelect")},
+        {"tour number", onWidget(w.DBEdTourNr), QStringLiteral("TF_SelTour")},
+        {"announcement date", onWidget(w.DBEdAlarmDate), QStringLiteral("TF_Kalender")},
+        {"work instruction label", clickOn(w.LbArbeitsanweisung), QStringLiteral("TF_DbRtf")},
+        {"work instruction panel", clickOn(w.DBRichText->viewport()), QStringLiteral("TF_DbRtf")},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+        EXPECT_EQ(ModalClassOf(c.act), c.opens) << c.gesture;
+        termine()->cancel();
+    }
+
+    // What is chosen in the date's calendar and the object picker goes into the row.
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    QDate chosen;
+    {
+        ModalScript calendar{[&chosen](QWidget* modal) {
+            ASSERT_EQ(modal, F_Kalender);
+            const QDate shown = F_Kalender->Calendar->selectedDate();
+            chosen = shown.addDays(shown.day() > 1 ? -1 : 1);
+            DoubleClickCalendarDay(F_Kalender->Calendar, chosen);
+        }};
+        onGridCell("T_Date")();
+        EXPECT_EQ(calendar.remaining(), 0);
+    }
+    {
+        ModalScript picker{PickBySearch(QStringLiteral("13"))};
+        onGridCell("T_Objekt")();
+        EXPECT_EQ(picker.remaining(), 0);
+    }
+    termine()->post();
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_Date").toDate(), chosen);
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_Objekt").toInt(), 13);
+    EXPECT_EQ(stored("TermObj.DB", "T_ID", 1, "T_ObjName").toString(), QStringLiteral("HAUS MOND"));
+
+    // The done cell toggles without a dialog and the change is stored at once.
+    ASSERT_TRUE(termine()->locate(QStringLiteral("T_ID"), 1));
+    EXPECT_EQ(ModalClassOf(onGridCell("T_Erledigt")), QString());
+    EXPECT_TRUE(stored("TermObj.DB", "T_ID", 1, "T_Erledigt").toBool());
+    FreeKalenderForm();
 }

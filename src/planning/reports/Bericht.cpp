@@ -110,6 +110,8 @@ TF_Bericht::TF_Bericht(QWidget* parent)
     DBREKontrollText->setDataReadOnly(true);
     textPanel->installEventFilter(this);
     LabelKontrollText->installEventFilter(this);
+    // The read-only text takes the clicks on most of the panel; they edit it as well.
+    DBREKontrollText->viewport()->installEventFilter(this);
     auto* textLayout = new QVBoxLayout(textPanel);
     textLayout->setContentsMargins(4, 4, 4, 4);
     textLayout->addWidget(LabelKontrollText);
@@ -242,7 +244,8 @@ bool TF_Bericht::eventFilter(QObject* watched, QEvent* event)
 {
     // A click on the text panel edits the control text.
     if (event->type() == QEvent::MouseButtonPress
-        && (watched == LabelKontrollText || watched == DBREKontrollText->parent())) {
+        && (watched == LabelKontrollText || watched == DBREKontrollText->parent()
+            || watched == DBREKontrollText->viewport())) {
         EditKontrollText();
         return true;
     }
