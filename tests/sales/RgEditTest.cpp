@@ -4,6 +4,7 @@
 #include "core/data/RechTables.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataToolRechBooking.h"
+#include "core/documents/DsTools.h"
 #include "core/rules/DocHeaderTotals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <exception>
@@ -239,6 +241,9 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 // that invoice and answers 1, or 0 when another invoice billed it. "hold <Rechkopf R_ID>" starts
 // editing the invoice's header (a worker typing into it), "close" posts it as its editor does.
 // "line <Rechkopf R_ID>" appends a line of 7.00 to the invoice and answers its position number.
+// "append <Rechkopf R_ID>" starts a new line as Down in its editor does, from the lines read when
+// the invoice was first opened there, and answers the number given; "post" prices it at 7.00 and
+// posts it as the article picker's fill does, answering the number stored.
 TEST(RgEditPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
@@ -249,6 +254,18 @@ TEST(RgEditPeer, Serve)
             PostHeaderWithStoredTotals(*dm.TabRechSatz, *dm.TabRechKopf);
             return QString();
         }
+        Table& lines = *dm.TabRechSatz;
+        if (args.value(0) == QLatin1String("post")) {
+            lines.fieldByName(QStringLiteral("S_EPreis"))->setAsFloat(7);
+            lines.post();
+            return QStringLiteral(" %1").arg(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger());
+        }
+        if (args.value(0) == QLatin1String("append")
+            && dm.TabRechKopf->locate(QStringLiteral("R_ID"), args.value(1).toInt())) {
+            lines.last();
+            lines.append();
+            return QStringLiteral(" %1").arg(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger());
+        }
         dm.TabRechKopf->refresh();
         const int id = args.value(args.value(0) == QLatin1String("bill") ? 2 : 1).toInt();
         if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), id))
@@ -258,7 +275,6 @@ TEST(RgEditPeer, Serve)
             return QString();
         }
         if (args.value(0) == QLatin1String("line")) {
-            Table& lines = *dm.TabRechSatz;
             lines.refresh();
             lines.append();
             lines.fieldByName(QStringLiteral("S_EPreis"))->setAsFloat(7);
@@ -419,6 +435,129 @@ TEST_F(RgEditTest, ALineAppendedWhileAnotherEditorAppendsOneGetsTheNextNumber)
     ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr"), QStringLiteral("A5")));
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 3000000);
     EXPECT_NEAR(value("Rechkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 117.0, 0.001);
+}
+
+// One invoice in two editors, each showing its one line. The other workstation appends its line
+// 2; then this editor takes over an invoice of two lines: the copies follow the stored line 2 as
+// lines 3 and 4, the other's line is shown with them and summed into the totals.
+TEST_F(RgEditTest, LinesTakenOverWhileAnotherEditorAppendsOneFollowTheStoredLines)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    addInvoiceWithLine(2, QStringLiteral("R2"), 0);
+    addRow(QStringLiteral("Rechsatz.db"),
+        {{"S_ID", 21}, {"S_Ref", 2}, {"S_PosNr", 2000000}, {"S_PosArt", 0}, {"S_PosTyp", 4}, {"S_Menge", 1.0},
+            {"S_EPreis", 50.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}, {"S_Netto", 50.0}, {"S_MwstBetrag", 9.5},
+            {"S_Brutto", 59.5}, {"S_ErloesKonto", 400}});
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    int taken = -1;
+    int shown = 0;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+        EXPECT_EQ(peer.ask(QStringLiteral("line 1")), "OK 2000000");
+        taken = ed->takeOverDocument(DocKindRechnung, QStringLiteral("R2"));
+        shown = ed->Grid->model()->rowCount();
+        ed->close();
+    })};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.setIndexName(QStringLiteral("S_IRef"));
+    lines.open();
+    lines.setRange({1}, {1});
+    QList<int> numbers;
+    QList<double> prices;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        numbers << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
+        prices << lines.fieldByName(QStringLiteral("S_EPreis"))->asFloat();
+    }
+    EXPECT_EQ(numbers, (QList<int>{1000000, 2000000, 3000000, 4000000}));
+    EXPECT_EQ(prices, (QList<double>{100.0, 7.0, 100.0, 50.0}));
+    EXPECT_NEAR(value("Rechkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 257.0, 0.001);
+}
+
+// One invoice in two editors, each showing its one line; each starts a line as Down does and
+// fills it from the article picker (F3, Return), in turns: here by keys in the editor, there by
+// the other workstation. Whatever the order, both lines are stored with numbers of their own, the
+// first line stays as it was and no box comes.
+TEST_F(RgEditTest, LinesAppendedInTurnsOnTwoWorkstationsAreBothStored)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    // Down here, "append" and "post" there; the picker's steps as written under F3.
+    const struct {
+        const char* name;
+        QStringList beforeF3, inPicker, after;
+    } cases[] = {
+        {"both started, here first", {"down", "append"}, {}, {"post"}},
+        {"both started, there first", {"down", "append", "post"}, {}, {}},
+        {"started there first, here first", {"append", "down"}, {}, {"post"}},
+        {"there while the picker is open", {"down"}, {"append", "post"}, {}},
+        {"there once this one is stored", {"down"}, {}, {"append", "post"}},
+        {"there all done before Down", {"append", "post", "down"}, {}, {}},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        addInvoiceWithLine(id, QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0')), 0);
+        WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+        ASSERT_EQ(peer.answer(), "READY");
+        const auto run = [&peer, id](TF_RgEdit* ed, const QStringList& events) {
+            for (const QString& e : events) {
+                if (e == QLatin1String("down")) {
+                    QApplication::setActiveWindow(ed);
+                    ed->Grid->setFocus();
+                    PressFocused(Qt::Key_Down);
+                } else {
+                    const QString answer
+                        = peer.ask(e == QLatin1String("append") ? QStringLiteral("append %1").arg(id) : e);
+                    EXPECT_TRUE(answer.startsWith(QLatin1String("OK")))
+                        << e.toStdString() << " " << answer.toStdString();
+                }
+            }
+        };
+        ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                               run(ed, c.beforeF3);
+                               PressFocused(Qt::Key_F3);
+                               run(ed, c.after);
+                               ed->close();
+                           }),
+            [&](QWidget* picker) {
+                EXPECT_EQ(picker->objectName(), QStringLiteral("F_DbSelect"));
+                run(nullptr, c.inPicker);
+                QWidget* search = FindChildNamed<QWidget>(picker, "EditSearch");
+                search->setFocus();
+                QTest::keyClick(search, Qt::Key_Return);
+            }};
+        ASSERT_TRUE(EditRechnung(QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0'))));
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(boxes->texts(), QStringList());
+        boxes->clear();
+        Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+        lines.setIndexName(QStringLiteral("S_IRef"));
+        lines.open();
+        lines.setRange({id}, {id});
+        QList<int> numbers;
+        QStringList kinds;
+        for (lines.first(); !lines.eof(); lines.next()) {
+            numbers << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
+            const double price = lines.fieldByName(QStringLiteral("S_EPreis"))->asFloat();
+            kinds << (lines.fieldByName(QStringLiteral("S_SrcNr"))->asString() == QLatin1String("A5")
+                    ? QStringLiteral("article")
+                    : price == 100.0 ? QStringLiteral("first")
+                    : price == 7.0   ? QStringLiteral("there")
+                                     : QStringLiteral("?"));
+        }
+        EXPECT_EQ(numbers, (QList<int>{1000000, 2000000, 3000000}));
+        EXPECT_EQ(kinds.value(0), QStringLiteral("first"));
+        EXPECT_EQ(QSet<QString>(kinds.begin() + 1, kinds.end()),
+            (QSet<QString>{QStringLiteral("article"), QStringLiteral("there")}));
+    }
 }
 
 TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)
