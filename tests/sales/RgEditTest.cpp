@@ -13,6 +13,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/MessageBackend.h"
+#include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -23,11 +25,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QSet>
 #include <QTest>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -241,31 +243,59 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 // that invoice and answers 1, or 0 when another invoice billed it. "hold <Rechkopf R_ID>" starts
 // editing the invoice's header (a worker typing into it), "close" posts it as its editor does.
 // "line <Rechkopf R_ID>" appends a line of 7.00 to the invoice and answers its position number.
-// "append <Rechkopf R_ID>" starts a new line as Down in its editor does, from the lines read when
-// the invoice was first opened there, and answers the number given; "post" prices it at 7.00 and
-// posts it as the article picker's fill does, answering the number stored.
+// "edit <R_Nr>" opens the invoice in its editor there; "key down", "key f3" (Return in the
+// article picker) and "key f10" are pressed in its line grid and answer the current line's number;
+// "key close" closes the editor and answers the texts of the boxes shown there, if any.
 TEST(RgEditPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
         GTEST_SKIP() << "runs only as the second workstation of the take-over race";
-    ServeWorkstation([](TDataModule1& dm, const QStringList& args) {
+    RegisterRgEditHooks();
+    std::unique_ptr<TF_RgEdit> editor;
+    ServeWorkstation([&editor](TDataModule1& dm, const QStringList& args) {
         OpenRechTables(dm, false);
+        if (args.value(0) == QLatin1String("edit")) {
+            if (!dm.TabRechKopf->locate(QStringLiteral("R_Nr"), args.value(1)))
+                throw EDatabaseError(QStringLiteral("nicht gefunden"));
+            editor = std::make_unique<TF_RgEdit>(false);
+            editor->prepareExisting();
+            editor->show();
+            QApplication::setActiveWindow(editor.get());
+            QCoreApplication::processEvents();
+            return QString();
+        }
+        if (args.value(0) == QLatin1String("key")) {
+            const QString key = args.value(1);
+            if (key == QLatin1String("close")) {
+                editor->close();
+                editor.reset();
+                // The boxes this workstation showed.
+                const auto* shown = dynamic_cast<const ScriptedMessageBackend*>(&CurrentMessageBackend());
+                const QString texts = shown ? shown->texts().join(QLatin1Char('|')) : QString();
+                return texts.isEmpty() ? QString() : QLatin1Char(' ') + texts;
+            }
+            QApplication::setActiveWindow(editor.get());
+            editor->Grid->setFocus();
+            if (key == QLatin1String("down")) {
+                QTest::keyClick(editor->Grid, Qt::Key_Down);
+            } else if (key == QLatin1String("f3")) {
+                ModalScript picker{[](QWidget* dlg) {
+                    QWidget* search = FindChildNamed<QWidget>(dlg, "EditSearch");
+                    search->setFocus();
+                    QTest::keyClick(search, Qt::Key_Return);
+                }};
+                QTest::keyClick(editor->Grid, Qt::Key_F3);
+            } else {
+                QTest::mouseClick(FindChildNamed<QWidget>(editor.get(), "tbtnPost"), Qt::LeftButton);
+            }
+            return QStringLiteral(" %1").arg(
+                editor->lines()->fieldByName(QStringLiteral("S_PosNr"))->asInteger());
+        }
         if (args.value(0) == QLatin1String("close")) {
             PostHeaderWithStoredTotals(*dm.TabRechSatz, *dm.TabRechKopf);
             return QString();
         }
         Table& lines = *dm.TabRechSatz;
-        if (args.value(0) == QLatin1String("post")) {
-            lines.fieldByName(QStringLiteral("S_EPreis"))->setAsFloat(7);
-            lines.post();
-            return QStringLiteral(" %1").arg(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger());
-        }
-        if (args.value(0) == QLatin1String("append")
-            && dm.TabRechKopf->locate(QStringLiteral("R_ID"), args.value(1).toInt())) {
-            lines.last();
-            lines.append();
-            return QStringLiteral(" %1").arg(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger());
-        }
         dm.TabRechKopf->refresh();
         const int id = args.value(args.value(0) == QLatin1String("bill") ? 2 : 1).toInt();
         if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), id))
@@ -480,45 +510,48 @@ TEST_F(RgEditTest, LinesTakenOverWhileAnotherEditorAppendsOneFollowTheStoredLine
     EXPECT_NEAR(value("Rechkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 257.0, 0.001);
 }
 
-// One invoice in two editors, each showing its one line; each starts a line as Down does and
-// fills it from the article picker (F3, Return), in turns: here by keys in the editor, there by
-// the other workstation. Whatever the order, both lines are stored with numbers of their own, the
-// first line stays as it was and no box comes.
-TEST_F(RgEditTest, LinesAppendedInTurnsOnTwoWorkstationsAreBothStored)
+// The same invoice in an editor on each workstation; on each Down on the last line, F3, Return in
+// the article picker, and "Übernehmen", in turns. Both new lines are stored with numbers of their
+// own, the first line stays as it was and no box comes.
+TEST_F(RgEditTest, LinesAppendedInTwoEditorsInTurnsAreBothStored)
 {
     if (WorkstationPeer::isPeer())
         GTEST_SKIP();
-    // Down here, "append" and "post" there; the picker's steps as written under F3.
+    // Keys here by name, "B ..." there; the steps under "picker" run while the picker here is open.
     const struct {
         const char* name;
         QStringList beforeF3, inPicker, after;
     } cases[] = {
-        {"both started, here first", {"down", "append"}, {}, {"post"}},
-        {"both started, there first", {"down", "append", "post"}, {}, {}},
-        {"started there first, here first", {"append", "down"}, {}, {"post"}},
-        {"there while the picker is open", {"down"}, {"append", "post"}, {}},
-        {"there once this one is stored", {"down"}, {}, {"append", "post"}},
-        {"there all done before Down", {"append", "post", "down"}, {}, {}},
+        {"Down, Down, F3 here, F3 there", {"B down", "down"}, {}, {"B f3", "f10", "B f10"}},
+        {"Down, Down, F3 there, F3 here", {"down", "B down", "B f3"}, {}, {"f10", "B f10"}},
+        {"all there while the picker is open", {"down"}, {"B down", "B f3", "B f10"}, {"f10"}},
+        {"there after all here", {"down"}, {}, {"f10", "B down", "B f3", "B f10"}},
+        {"Down there after the post here", {"down"}, {}, {"B down", "f10", "B f3", "B f10"}},
+        {"Down there, F3 here, posted there first", {"B down", "down"}, {}, {"B f3", "B f10", "f10"}},
     };
     int id = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ++id;
-        addInvoiceWithLine(id, QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0')), 0);
+        const QString nr = QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0'));
+        addInvoiceWithLine(id, nr, 0);
         WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
         ASSERT_EQ(peer.answer(), "READY");
-        const auto run = [&peer, id](TF_RgEdit* ed, const QStringList& events) {
+        ASSERT_EQ(peer.ask(QStringLiteral("edit ") + nr), "OK");
+        const auto run = [&peer](TF_RgEdit* ed, const QStringList& events) {
             for (const QString& e : events) {
-                if (e == QLatin1String("down")) {
-                    QApplication::setActiveWindow(ed);
-                    ed->Grid->setFocus();
-                    PressFocused(Qt::Key_Down);
-                } else {
-                    const QString answer
-                        = peer.ask(e == QLatin1String("append") ? QStringLiteral("append %1").arg(id) : e);
+                if (e.startsWith(QLatin1String("B "))) {
+                    const QString answer = peer.ask(QStringLiteral("key ") + e.mid(2));
                     EXPECT_TRUE(answer.startsWith(QLatin1String("OK")))
                         << e.toStdString() << " " << answer.toStdString();
+                    continue;
                 }
+                QApplication::setActiveWindow(ed);
+                ed->Grid->setFocus();
+                if (e == QLatin1String("down"))
+                    PressFocused(Qt::Key_Down);
+                else
+                    QTest::mouseClick(FindChildNamed<QWidget>(ed, "tbtnPost"), Qt::LeftButton);
             }
         };
         ModalScript script{inEditor([&](TF_RgEdit* ed) {
@@ -534,8 +567,9 @@ TEST_F(RgEditTest, LinesAppendedInTurnsOnTwoWorkstationsAreBothStored)
                 search->setFocus();
                 QTest::keyClick(search, Qt::Key_Return);
             }};
-        ASSERT_TRUE(EditRechnung(QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(EditRechnung(nr));
         EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(peer.ask(QStringLiteral("key close")), "OK");
         EXPECT_EQ(boxes->texts(), QStringList());
         boxes->clear();
         Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
@@ -546,17 +580,11 @@ TEST_F(RgEditTest, LinesAppendedInTurnsOnTwoWorkstationsAreBothStored)
         QStringList kinds;
         for (lines.first(); !lines.eof(); lines.next()) {
             numbers << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
-            const double price = lines.fieldByName(QStringLiteral("S_EPreis"))->asFloat();
-            kinds << (lines.fieldByName(QStringLiteral("S_SrcNr"))->asString() == QLatin1String("A5")
-                    ? QStringLiteral("article")
-                    : price == 100.0 ? QStringLiteral("first")
-                    : price == 7.0   ? QStringLiteral("there")
-                                     : QStringLiteral("?"));
+            kinds << lines.fieldByName(QStringLiteral("S_SrcNr"))->asString();
         }
         EXPECT_EQ(numbers, (QList<int>{1000000, 2000000, 3000000}));
-        EXPECT_EQ(kinds.value(0), QStringLiteral("first"));
-        EXPECT_EQ(QSet<QString>(kinds.begin() + 1, kinds.end()),
-            (QSet<QString>{QStringLiteral("article"), QStringLiteral("there")}));
+        EXPECT_EQ(kinds, (QStringList{QString(), QStringLiteral("A5"), QStringLiteral("A5")}));
+        EXPECT_NEAR(value("Rechkopf.DB", "R_ID", id, "R_Netto").toDouble(), 120.0, 0.001);
     }
 }
 
