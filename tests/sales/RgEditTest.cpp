@@ -588,6 +588,38 @@ TEST_F(RgEditTest, LinesAppendedInTwoEditorsInTurnsAreBothStored)
     }
 }
 
+// Down starts a new line; while the article picker is open the line list is read again (as when
+// another workstation's lines are taken in), which drops the untouched new line. The chosen
+// article still comes as a new line: the invoice's existing line is never filled instead.
+TEST_F(RgEditTest, AnArticlePickedAfterTheNewLineWasDroppedComesAsANewLine)
+{
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    TF_RgEdit* editor = nullptr;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                           editor = ed;
+                           QApplication::setActiveWindow(ed);
+                           ed->Grid->setFocus();
+                           PressFocused(Qt::Key_Down);
+                           PressFocused(Qt::Key_F3);
+                           ed->close();
+                       }),
+        [&](QWidget* picker) {
+            editor->lines()->refresh();
+            QWidget* search = FindChildNamed<QWidget>(picker, "EditSearch");
+            search->setFocus();
+            QTest::keyClick(search, Qt::Key_Return);
+        }};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_NEAR(value("Rechsatz.db", "S_ID", 10, "S_EPreis").toDouble(), 100.0, 0.001);
+    EXPECT_EQ(value("Rechsatz.db", "S_ID", 10, "S_SrcNr").toString(), QString());
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.open();
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr"), QStringLiteral("A5")));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 2000000);
+    EXPECT_EQ(rows(QStringLiteral("Rechsatz.db")), 2);
+}
+
 TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)
 {
     Table firm(MandantDataPath, QStringLiteral("Firmen"));
