@@ -4,6 +4,7 @@
 #include "core/data/RechTables.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataToolRechBooking.h"
+#include "core/documents/DsTools.h"
 #include "core/rules/DocHeaderTotals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
@@ -12,6 +13,8 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
+#include "platform/ui/MessageBackend.h"
+#include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -26,6 +29,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -239,16 +243,59 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 // that invoice and answers 1, or 0 when another invoice billed it. "hold <Rechkopf R_ID>" starts
 // editing the invoice's header (a worker typing into it), "close" posts it as its editor does.
 // "line <Rechkopf R_ID>" appends a line of 7.00 to the invoice and answers its position number.
+// "edit <R_Nr>" opens the invoice in its editor there; "key down", "key f3" (Return in the
+// article picker) and "key f10" are pressed in its line grid and answer the current line's number;
+// "key close" closes the editor and answers the texts of the boxes shown there, if any.
 TEST(RgEditPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
         GTEST_SKIP() << "runs only as the second workstation of the take-over race";
-    ServeWorkstation([](TDataModule1& dm, const QStringList& args) {
+    RegisterRgEditHooks();
+    std::unique_ptr<TF_RgEdit> editor;
+    ServeWorkstation([&editor](TDataModule1& dm, const QStringList& args) {
         OpenRechTables(dm, false);
+        if (args.value(0) == QLatin1String("edit")) {
+            if (!dm.TabRechKopf->locate(QStringLiteral("R_Nr"), args.value(1)))
+                throw EDatabaseError(QStringLiteral("nicht gefunden"));
+            editor = std::make_unique<TF_RgEdit>(false);
+            editor->prepareExisting();
+            editor->show();
+            QApplication::setActiveWindow(editor.get());
+            QCoreApplication::processEvents();
+            return QString();
+        }
+        if (args.value(0) == QLatin1String("key")) {
+            const QString key = args.value(1);
+            if (key == QLatin1String("close")) {
+                editor->close();
+                editor.reset();
+                // The boxes this workstation showed.
+                const auto* shown = dynamic_cast<const ScriptedMessageBackend*>(&CurrentMessageBackend());
+                const QString texts = shown ? shown->texts().join(QLatin1Char('|')) : QString();
+                return texts.isEmpty() ? QString() : QLatin1Char(' ') + texts;
+            }
+            QApplication::setActiveWindow(editor.get());
+            editor->Grid->setFocus();
+            if (key == QLatin1String("down")) {
+                QTest::keyClick(editor->Grid, Qt::Key_Down);
+            } else if (key == QLatin1String("f3")) {
+                ModalScript picker{[](QWidget* dlg) {
+                    QWidget* search = FindChildNamed<QWidget>(dlg, "EditSearch");
+                    search->setFocus();
+                    QTest::keyClick(search, Qt::Key_Return);
+                }};
+                QTest::keyClick(editor->Grid, Qt::Key_F3);
+            } else {
+                QTest::mouseClick(FindChildNamed<QWidget>(editor.get(), "tbtnPost"), Qt::LeftButton);
+            }
+            return QStringLiteral(" %1").arg(
+                editor->lines()->fieldByName(QStringLiteral("S_PosNr"))->asInteger());
+        }
         if (args.value(0) == QLatin1String("close")) {
             PostHeaderWithStoredTotals(*dm.TabRechSatz, *dm.TabRechKopf);
             return QString();
         }
+        Table& lines = *dm.TabRechSatz;
         dm.TabRechKopf->refresh();
         const int id = args.value(args.value(0) == QLatin1String("bill") ? 2 : 1).toInt();
         if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), id))
@@ -258,7 +305,6 @@ TEST(RgEditPeer, Serve)
             return QString();
         }
         if (args.value(0) == QLatin1String("line")) {
-            Table& lines = *dm.TabRechSatz;
             lines.refresh();
             lines.append();
             lines.fieldByName(QStringLiteral("S_EPreis"))->setAsFloat(7);
@@ -419,6 +465,159 @@ TEST_F(RgEditTest, ALineAppendedWhileAnotherEditorAppendsOneGetsTheNextNumber)
     ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr"), QStringLiteral("A5")));
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 3000000);
     EXPECT_NEAR(value("Rechkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 117.0, 0.001);
+}
+
+// One invoice in two editors, each showing its one line. The other workstation appends its line
+// 2; then this editor takes over an invoice of two lines: the copies follow the stored line 2 as
+// lines 3 and 4, the other's line is shown with them and summed into the totals.
+TEST_F(RgEditTest, LinesTakenOverWhileAnotherEditorAppendsOneFollowTheStoredLines)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    addInvoiceWithLine(2, QStringLiteral("R2"), 0);
+    addRow(QStringLiteral("Rechsatz.db"),
+        {{"S_ID", 21}, {"S_Ref", 2}, {"S_PosNr", 2000000}, {"S_PosArt", 0}, {"S_PosTyp", 4}, {"S_Menge", 1.0},
+            {"S_EPreis", 50.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}, {"S_Netto", 50.0}, {"S_MwstBetrag", 9.5},
+            {"S_Brutto", 59.5}, {"S_ErloesKonto", 400}});
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    int taken = -1;
+    int shown = 0;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+        EXPECT_EQ(peer.ask(QStringLiteral("line 1")), "OK 2000000");
+        taken = ed->takeOverDocument(DocKindRechnung, QStringLiteral("R2"));
+        shown = ed->Grid->model()->rowCount();
+        ed->close();
+    })};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(taken, 2);
+    EXPECT_EQ(shown, 4);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.setIndexName(QStringLiteral("S_IRef"));
+    lines.open();
+    lines.setRange({1}, {1});
+    QList<int> numbers;
+    QList<double> prices;
+    for (lines.first(); !lines.eof(); lines.next()) {
+        numbers << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
+        prices << lines.fieldByName(QStringLiteral("S_EPreis"))->asFloat();
+    }
+    EXPECT_EQ(numbers, (QList<int>{1000000, 2000000, 3000000, 4000000}));
+    EXPECT_EQ(prices, (QList<double>{100.0, 7.0, 100.0, 50.0}));
+    EXPECT_NEAR(value("Rechkopf.DB", "R_ID", 1, "R_Netto").toDouble(), 257.0, 0.001);
+}
+
+// The same invoice in an editor on each workstation; on each Down on the last line, F3, Return in
+// the article picker, and "Übernehmen", in turns. Both new lines are stored with numbers of their
+// own, the first line stays as it was and no box comes.
+TEST_F(RgEditTest, LinesAppendedInTwoEditorsInTurnsAreBothStored)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    // Keys here by name, "B ..." there; the steps under "picker" run while the picker here is open.
+    const struct {
+        const char* name;
+        QStringList beforeF3, inPicker, after;
+    } cases[] = {
+        {"Down, Down, F3 here, F3 there", {"B down", "down"}, {}, {"B f3", "f10", "B f10"}},
+        {"Down, Down, F3 there, F3 here", {"down", "B down", "B f3"}, {}, {"f10", "B f10"}},
+        {"all there while the picker is open", {"down"}, {"B down", "B f3", "B f10"}, {"f10"}},
+        {"there after all here", {"down"}, {}, {"f10", "B down", "B f3", "B f10"}},
+        {"Down there after the post here", {"down"}, {}, {"B down", "f10", "B f3", "B f10"}},
+        {"Down there, F3 here, posted there first", {"B down", "down"}, {}, {"B f3", "B f10", "f10"}},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        const QString nr = QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0'));
+        addInvoiceWithLine(id, nr, 0);
+        WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+        ASSERT_EQ(peer.answer(), "READY");
+        ASSERT_EQ(peer.ask(QStringLiteral("edit ") + nr), "OK");
+        const auto run = [&peer](TF_RgEdit* ed, const QStringList& events) {
+            for (const QString& e : events) {
+                if (e.startsWith(QLatin1String("B "))) {
+                    const QString answer = peer.ask(QStringLiteral("key ") + e.mid(2));
+                    EXPECT_TRUE(answer.startsWith(QLatin1String("OK")))
+                        << e.toStdString() << " " << answer.toStdString();
+                    continue;
+                }
+                QApplication::setActiveWindow(ed);
+                ed->Grid->setFocus();
+                if (e == QLatin1String("down"))
+                    PressFocused(Qt::Key_Down);
+                else
+                    QTest::mouseClick(FindChildNamed<QWidget>(ed, "tbtnPost"), Qt::LeftButton);
+            }
+        };
+        ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                               run(ed, c.beforeF3);
+                               PressFocused(Qt::Key_F3);
+                               run(ed, c.after);
+                               ed->close();
+                           }),
+            [&](QWidget* picker) {
+                EXPECT_EQ(picker->objectName(), QStringLiteral("F_DbSelect"));
+                run(nullptr, c.inPicker);
+                QWidget* search = FindChildNamed<QWidget>(picker, "EditSearch");
+                search->setFocus();
+                QTest::keyClick(search, Qt::Key_Return);
+            }};
+        ASSERT_TRUE(EditRechnung(nr));
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(peer.ask(QStringLiteral("key close")), "OK");
+        EXPECT_EQ(boxes->texts(), QStringList());
+        boxes->clear();
+        Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+        lines.setIndexName(QStringLiteral("S_IRef"));
+        lines.open();
+        lines.setRange({id}, {id});
+        QList<int> numbers;
+        QStringList kinds;
+        for (lines.first(); !lines.eof(); lines.next()) {
+            numbers << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
+            kinds << lines.fieldByName(QStringLiteral("S_SrcNr"))->asString();
+        }
+        EXPECT_EQ(numbers, (QList<int>{1000000, 2000000, 3000000}));
+        EXPECT_EQ(kinds, (QStringList{QString(), QStringLiteral("A5"), QStringLiteral("A5")}));
+        EXPECT_NEAR(value("Rechkopf.DB", "R_ID", id, "R_Netto").toDouble(), 120.0, 0.001);
+    }
+}
+
+// Down starts a new line; while the article picker is open the line list is read again (as when
+// another workstation's lines are taken in), which drops the untouched new line. The chosen
+// article still comes as a new line: the invoice's existing line is never filled instead.
+TEST_F(RgEditTest, AnArticlePickedAfterTheNewLineWasDroppedComesAsANewLine)
+{
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    TF_RgEdit* editor = nullptr;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                           editor = ed;
+                           QApplication::setActiveWindow(ed);
+                           ed->Grid->setFocus();
+                           PressFocused(Qt::Key_Down);
+                           PressFocused(Qt::Key_F3);
+                           ed->close();
+                       }),
+        [&](QWidget* picker) {
+            editor->lines()->refresh();
+            QWidget* search = FindChildNamed<QWidget>(picker, "EditSearch");
+            search->setFocus();
+            QTest::keyClick(search, Qt::Key_Return);
+        }};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_NEAR(value("Rechsatz.db", "S_ID", 10, "S_EPreis").toDouble(), 100.0, 0.001);
+    EXPECT_EQ(value("Rechsatz.db", "S_ID", 10, "S_SrcNr").toString(), QString());
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.open();
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr"), QStringLiteral("A5")));
+    EXPECT_EQ(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 2000000);
+    EXPECT_EQ(rows(QStringLiteral("Rechsatz.db")), 2);
 }
 
 TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)

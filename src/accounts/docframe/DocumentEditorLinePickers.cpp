@@ -13,6 +13,19 @@
 
 #include <QPoint>
 
+namespace
+{
+
+// The picker's time may have dropped the new line nobody typed into yet (the line list read
+// again meanwhile): the choice comes as a new line again, never into the line that became current.
+void RestoreDroppedNewLine(Table* l, bool hadNewLine)
+{
+    if (hadNewLine && l && l->isActive() && l->state() == dsBrowse)
+        l->append();
+}
+
+} // namespace
+
 int DocumentEditorWindow::currentLineInt(const char* field) const
 {
     const Table* l = lines();
@@ -41,8 +54,11 @@ int DocumentEditorWindow::pickArticle(int stock, int listHeight, const QPoint& a
     if (stock < 0)
         stock = DataModule1->GetArtikelObjId(current);
     QString sort = pickerSortField(QStringLiteral("Artikel"));
+    const bool newLine = untouchedNewLine();
     const int id = SelectArtikelID(current, stock, listHeight, at.x(), at.y(), sort);
     keepPickerSortField(QStringLiteral("Artikel"), sort);
+    if (id != 0)
+        RestoreDroppedNewLine(lines(), newLine);
     return id;
 }
 
@@ -50,9 +66,12 @@ int DocumentEditorWindow::pickService(int listHeight, const QPoint& at)
 {
     const Table& l = *lines();
     QString sort = pickerSortField(QStringLiteral("Taetig"));
+    const bool newLine = untouchedNewLine();
     const int id = SelectTaetigID(currentLineInt("S_MatID"), listHeight, at.x(), at.y(),
         l.isEmpty() ? QString() : RowValue::Str(l, "S_Kurztext"), sort);
     keepPickerSortField(QStringLiteral("Taetig"), sort);
+    if (id != 0)
+        RestoreDroppedNewLine(lines(), newLine);
     return id;
 }
 

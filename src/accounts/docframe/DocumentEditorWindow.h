@@ -234,9 +234,10 @@ public:
 
     // ---- Line pickers (DocumentEditorLinePickers.cpp) ----
     // The article picker (its sort kept per window) from the current line's article, over the
-    // stock's articles (-1: the current article's stock); 0 when none was chosen.
+    // stock's articles (-1: the current article's stock); 0 when none was chosen. A new line
+    // dropped while the picker was open (the lines read again) is started again for the choice.
     int pickArticle(int stock, int listHeight, const QPoint& at);
-    // The service picker from the current line's service; 0 when none was chosen.
+    // The service picker from the current line's service, as pickArticle; 0 when none was chosen.
     int pickService(int listHeight, const QPoint& at);
     // The VAT-code picker on the current line (an unset code counts as nullKz); left in edit.
     void pickLineVat(const QPoint& at, int nullKz = 0);

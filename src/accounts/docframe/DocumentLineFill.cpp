@@ -140,11 +140,12 @@ int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sou
     const std::function<int(int docKind)>& quelleOf, bool resetDelivered)
 {
     l.checkBrowseMode();
+    const int shown = LastMainPosNr(l);
     // The open quantities are read, and the source lines' delivered quantities raised by the
     // posts, in one transaction: two documents taking the same source at once cannot both take
-    // what is open.
+    // what is open. The copies follow the lines stored by then.
     Transaction tx(l.database());
-    const int offset = LastMainPosNr(l);
+    const int offset = StoredLastMainPosNr(l, docId);
     Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
     source.setIndexName(QStringLiteral("S_IRef"));
     source.open();
@@ -177,5 +178,8 @@ int TakeOverDocLines(TDataModule1& dm, Table& l, int docId, int docKind, int sou
         ++taken;
     }
     tx.commit();
+    // Lines another workstation stored meanwhile are shown, and summed, with the copies.
+    if (taken > 0 && offset != shown)
+        l.refresh();
     return taken;
 }

@@ -19,6 +19,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 #include "printforms/registry/PrintFormRegistry.h"
 
 #include <QScopeGuard>
@@ -229,7 +230,9 @@ int TakeOverIntoRgv(Table& h, Table& l, RgvLineRuleState& rules, int docKind, co
         h.post();
     }
     const int templateId = Int(h, "R_ID");
-    const int offset = LastMainPosNr(l);
+    // One transaction: the copies follow the lines stored by then, also another workstation's.
+    Transaction tx(l.database());
+    const int offset = StoredLastMainPosNr(l, templateId);
     Table source(database, DocKindSatzTable(docKind));
     source.setIndexName(QStringLiteral("S_IRef"));
     source.open();
@@ -248,10 +251,12 @@ int TakeOverIntoRgv(Table& h, Table& l, RgvLineRuleState& rules, int docKind, co
             ++taken;
         }
     }
+    tx.commit();
     if (taken == 0) {
         ShowErrorBox(QStringLiteral("Es wurden keine gültigen Datensätze gefunden!"));
         return 0;
     }
+    l.refresh();
     CalcDocTotalsKeepLines(l, h);
     h.checkBrowseMode();
     return taken;

@@ -269,6 +269,15 @@ int LastMainPosNr(Table& lines)
     return NormalizePosNr(posNrOf(lines)) / PosNrFirst * PosNrFirst;
 }
 
+int StoredLastMainPosNr(const Table& lines, int docId)
+{
+    Table stored(lines.databaseName(), lines.tableName());
+    stored.setIndexName(QStringLiteral("S_IRef"));
+    stored.setRange({docId}, {docId});
+    stored.open();
+    return LastMainPosNr(stored);
+}
+
 void RenumberPositions(int from, int start, Table& lines)
 {
     if (!lines.isActive() || lines.recordCount() <= 1)

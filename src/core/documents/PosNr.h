@@ -58,6 +58,10 @@ void NormalizePosNrField(Field& field);
 void NormalizeAllPosNr(Table& lines);
 // The main position of the table's last line (a multiple of 1,000,000); 0 for an empty table.
 int LastMainPosNr(Table& lines);
+// The same for the lines of document docId as stored, not as a window shows them: lines taken over
+// from another document follow it. Read inside the write transaction that stores the copies, so
+// that lines another workstation stored meanwhile are counted.
+int StoredLastMainPosNr(const Table& lines, int docId);
 // Renumbers the current document's lines from position `from` (trimmed; 0 = all lines) starting
 // with `start` (trimmed). A text line shares its number with the line that follows it.
 void RenumberPositions(int from, int start, Table& lines);

@@ -9,6 +9,7 @@
 #include "core/documents/PosNr.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 
 namespace
 {
@@ -72,7 +73,9 @@ int CopyAuftragVorlageHeader(Table& order, int docKind, const QString& nr)
 int CopyAuftragVorlageLines(TDataModule1& dm, Table& lines, int orderId, int docKind, int sourceId)
 {
     lines.checkBrowseMode();
-    const int offset = LastMainPosNr(lines);
+    // One transaction: the copies follow the lines stored by then, also another workstation's.
+    Transaction tx(lines.database());
+    const int offset = StoredLastMainPosNr(lines, orderId);
     Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
     source.setIndexName(QStringLiteral("S_IRef"));
     source.open();
@@ -98,6 +101,9 @@ int CopyAuftragVorlageLines(TDataModule1& dm, Table& lines, int orderId, int doc
         }
         ++taken;
     }
+    tx.commit();
+    if (taken > 0)
+        lines.refresh();
     return taken;
 }
 

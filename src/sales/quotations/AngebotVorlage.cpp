@@ -11,6 +11,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/Transaction.h"
 
 #include <QDate>
 
@@ -84,7 +85,9 @@ int CopyVorlageLines(int docKind, int sourceId, Table& lines, Table& header)
 {
     lines.checkBrowseMode();
     const int angId = Int(header, "R_ID");
-    const int offset = LastMainPosNr(lines);
+    // One transaction: the copies follow the lines stored by then, also another workstation's.
+    Transaction tx(lines.database());
+    const int offset = StoredLastMainPosNr(lines, angId);
     Table source(DocKindDatabase(docKind), DocKindSatzTable(docKind));
     source.setIndexName(QStringLiteral("S_IRef"));
     source.open();
@@ -101,7 +104,9 @@ int CopyVorlageLines(int docKind, int sourceId, Table& lines, Table& header)
         }
         ++taken;
     }
+    tx.commit();
     if (taken > 0) {
+        lines.refresh();
         CalcDocTotalsKeepLines(lines, header);
         header.checkBrowseMode();
     }
