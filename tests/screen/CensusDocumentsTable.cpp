@@ -13,6 +13,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "sales/plan/Rechplan.h"
+#include "support/LoopIdle.h"
 #include "worktime/chipcard/ChipDriveWindow.h"
 #include "worktime/overview/ZeiterfOverviewWindow.h"
 
@@ -295,11 +296,16 @@ Open AfterRun(Open outer, const char* command, const char* window = nullptr)
     return [outer, command, window](const Look& look) {
         outer([&](QWidget& w) {
             QWidget* const host = QApplication::activeModalWidget();
+            // The period is taken only from a dialog waiting for its user, never from inside the
+            // run's own progress, however slowly a busy machine gets there.
+            LoopWaiting loop;
             QTimer asked;
             QObject::connect(&asked, &QTimer::timeout, [&] {
-                if (auto* period = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                    period && period != host)
-                    period->accept();
+                auto* period = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!period || period == host || !loop.waiting())
+                    return;
+                loop.clear();
+                period->accept();
             });
             asked.start(20);
             ScopedMessageScript boxes({MessageAnswer::No});
@@ -323,11 +329,13 @@ Open AtDialog(Open outer, const char* command, int passed)
             QWidget* const host = QApplication::activeModalWidget();
             QWidget* last = nullptr;
             int asked = 0;
+            LoopWaiting loop;
             QTimer dialogs;
             QObject::connect(&dialogs, &QTimer::timeout, [&] {
                 auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                if (!dialog || dialog == host || dialog == last)
+                if (!dialog || dialog == host || dialog == last || !loop.waiting())
                     return;
+                loop.clear();
                 last = dialog;
                 if (asked++ == passed)
                     look(*dialog);
