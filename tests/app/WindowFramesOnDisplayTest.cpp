@@ -574,8 +574,8 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
 }
 
 // A day-list run at 1024 x 768: the box with its result leaves the progress panel's counts in
-// sight, and the panel stays above "Tageslisten" after a click into that window and after one on
-// the main window's title bar.
+// sight and stands over the panel, the panel over its window; the panel stays above "Tageslisten"
+// after a click into that window and after one on the main window's title bar.
 TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
 {
 #ifndef VERIMO_TEST_X11
@@ -613,6 +613,9 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     const QRect resultFrame = SettledFrame(display, program, result);
     EXPECT_FALSE(resultFrame.intersects(panelFrame))
         << Place(resultFrame).toStdString() << " over the counts at " << Place(panelFrame).toStdString();
+    EXPECT_TRUE(PollFor(display, program, [&] {
+        return Above(display, result, panel) && Above(display, panel, daylists);
+    })) << "while the result box is shown, the panel is not between its window and the box";
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(result)});
     Keys(display, "Return", 1);
     ASSERT_TRUE(

@@ -160,12 +160,31 @@ void StackOverMain(QWidget& window)
         handle->setFlags(flags);
 }
 
+// The tool window (a progress panel) shown last over the window; null when none is shown.
+QWindow* ShownToolOf(const QWidget& owner)
+{
+    QWindow* tool = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowType() == Qt::Tool && w->isVisible() && w->windowHandle()
+            && w->windowHandle()->transientParent() == owner.windowHandle())
+            tool = w->windowHandle();
+    return tool;
+}
+
 void StackOverOwner(QWidget& dialog)
 {
     QWindow* handle = dialog.windowHandle();
-    if (!handle || handle->transientParent())
+    QWidget* owner = OwnedWindows::ownerOf(dialog);
+    if (!handle || !owner || !owner->windowHandle())
         return;
-    if (QWidget* owner = OwnedWindows::ownerOf(dialog); owner && owner->windowHandle())
+    // A window manager raises a modal window's family from the window it is transient for, and
+    // stacks a modal module window over its modeless ones: a modal box transient for the module
+    // window would put the window over its progress panel. Transient for the panel, the box keeps
+    // the panel between the window and itself; it is still placed over the window.
+    QWindow* tool = dialog.windowModality() != Qt::NonModal ? ShownToolOf(*owner) : nullptr;
+    if (tool && (!handle->transientParent() || handle->transientParent() == owner->windowHandle()))
+        handle->setTransientParent(tool);
+    else if (!handle->transientParent())
         handle->setTransientParent(owner->windowHandle());
 }
 
