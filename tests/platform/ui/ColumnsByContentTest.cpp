@@ -4,11 +4,15 @@
 #include "platform/ui/grid/ColumnsByContent.h"
 
 #include "UiFixture.h"
+#include "platform/db/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "support/MouseRoads.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QStyle>
+#include <QTest>
 #include <QVBoxLayout>
 
 namespace
@@ -200,6 +204,43 @@ TEST_F(ColumnsByContentTest, AnAmountColumnIsAsWideAsItsWidestAmount)
         ASSERT_EQ(grid->model()->index(id - 1, 1).data().toString(), QString::fromUtf8(c.shown));
         EXPECT_TRUE(Whole(*grid, 1, QString::fromUtf8(c.shown))) << grid->column(1).width;
         EXPECT_TRUE(Whole(*grid, 1, QStringLiteral("999.999,99 €"))) << "never below a six-digit amount";
+    }
+}
+
+// An amount of a million typed into a row, or calculated into it by the program, widens its
+// column at once, before the rows are read again.
+TEST_F(ColumnsByContentTest, AnAmountTypedOrCalculatedIntoARowWidensItsColumnAtOnce)
+{
+    const QString shown = QStringLiteral("1.336.928,25 €");
+    // A second row to move to, which posts the first.
+    DbGrid* grid = makeDocumentGrid({{1, QStringLiteral("1"), QStringLiteral("A"), 1.0},
+        {2, QStringLiteral("2"), QStringLiteral("B"), 2.0}});
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "calculated");
+        documents->first();
+        documents->edit();
+        documents->fieldByName("B_Betrag")->setAsFloat(1.0);
+        documents->post();
+        grid->setColumns({{"B_Nr", "Nr.", 80}, {"B_Betrag", "Brutto", 0}});
+        settle();
+        ASSERT_FALSE(Whole(*grid, 1, shown));
+        if (typed) {
+            ClickCell(grid, 0, 1);
+            QTest::keyClick(grid, '1');
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, grid);
+            QTest::keyClicks(editor, "336928,25");
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::keyClick(grid, Qt::Key_Down);
+        } else {
+            documents->edit();
+            documents->fieldByName("B_Betrag")->setAsFloat(1336928.25);
+            documents->post();
+        }
+        settle();
+        ASSERT_EQ(documents->state(), dsBrowse);
+        ASSERT_EQ(grid->model()->index(0, 1).data().toString(), shown);
+        EXPECT_TRUE(Whole(*grid, 1, shown)) << grid->column(1).width;
     }
 }
 

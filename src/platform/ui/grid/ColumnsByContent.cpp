@@ -187,11 +187,16 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
 
 int CellsWidth(const DbGrid& grid, int logical, int rows)
 {
+    return RowsWidth(grid, logical, 0, rows - 1);
+}
+
+int RowsWidth(const DbGrid& grid, int logical, int firstRow, int lastRow)
+{
     const DbGridModel* model = grid.gridModel();
     const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 4;
     const QFontMetrics metrics(grid.font());
     int widest = 0;
-    for (int row = 0; row < std::min(rows, model->rowCount()); ++row)
+    for (int row = std::max(firstRow, 0); row <= std::min(lastRow, model->rowCount() - 1); ++row)
         widest = std::max(widest, metrics.horizontalAdvance(model->shownText(row, logical)));
     return widest > 0 ? widest + margins : 0;
 }

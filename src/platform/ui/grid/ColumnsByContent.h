@@ -23,3 +23,5 @@ void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows = 100);
 // The room of the widest text of the column (logical index) in the grid's first rows, with the
 // cell's margins; 0 for an empty column.
 int CellsWidth(const DbGrid& grid, int logical, int rows);
+// The same for the rows from `firstRow` to `lastRow`.
+int RowsWidth(const DbGrid& grid, int logical, int firstRow, int lastRow);

@@ -142,6 +142,7 @@ DbGrid::DbGrid(QWidget* parent)
     focusConnection_ = connect(qApp, &QApplication::focusChanged, this, &DbGrid::focusMoved);
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::modelAboutToReset);
     connect(model_, &QAbstractItemModel::modelReset, this, &DbGrid::modelWasReset);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &DbGrid::rowsChanged);
 }
 
 // QWidget's destructor moves the focus away and would call back into a grid that is gone.
@@ -484,6 +485,27 @@ void DbGrid::modelWasReset()
     if (refocus_) {
         refocus_ = false;
         setFocus();
+    }
+}
+
+// An amount typed, posted or calculated into a row widens its column at once: a cut amount would
+// read as another value. Only the rows changed are measured, and of many the first and the current.
+void DbGrid::rowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (resetting_ || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    const int first = topLeft.row();
+    const int last = qMin(bottomRight.row(), first + kAmountRowsMeasured - 1);
+    const int current = currentIndex().row();
+    for (int l = topLeft.column(); l <= bottomRight.column(); ++l) {
+        const Field* f = model_->columnField(l);
+        if (!f || f->dataType() != ftCurrency || isColumnHidden(l))
+            continue;
+        int widest = RowsWidth(*this, l, first, last);
+        if (current > last && current <= bottomRight.row())
+            widest = qMax(widest, RowsWidth(*this, l, current, current));
+        if (widest > columnWidth(l))
+            setColumnWidth(l, widest);
     }
 }
 

@@ -159,6 +159,7 @@ private:
 
     void modelAboutToReset();
     void modelWasReset();
+    void rowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void applyLayout(const QString& layout);
     void hideColumn(int logicalColumn, bool hidden, int width);
     int hiddenWidth(int logicalColumn) const;
