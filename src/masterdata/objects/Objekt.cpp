@@ -351,8 +351,9 @@ void TF_Objekt::lookUpTaetigGrid()
 void TF_Objekt::wireDetailFocus(QWidget* control, DataSource* source, DbGrid* grid)
 {
     if (auto* g = qobject_cast<DbGrid*>(control)) {
-        connect(g, &DbGrid::entered, this, [this, source, grid] { detailEntered(source, grid); });
-        connect(g, &DbGrid::exited, this, [this, grid] { detailExited(grid); });
+        detailFocus_ << connect(g, &DbGrid::entered, this, [this, source, grid] {
+            detailEntered(source, grid);
+        }) << connect(g, &DbGrid::exited, this, [this, grid] { detailExited(grid); });
         return;
     }
     control->setProperty("detailSource", QVariant::fromValue(static_cast<QObject*>(source)));

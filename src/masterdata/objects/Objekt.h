@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masterdata/MasterDataWindow.h"
+#include "platform/ui/window/ScopedConnections.h"
 
 #include <QPointer>
 
@@ -150,6 +151,7 @@ private:
     bool detailFocused_ = false;
     bool popupsOff_ = false;
     QPointer<DbGrid> taetigGrid_;
+    ScopedConnections detailFocus_; // last: ends before QWidget's destructor moves the focus
 };
 
 // The pre-created instance; null until CreateObjektForm.
