@@ -7,15 +7,20 @@
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataWindowFixture.h"
 #include "planning/daylist/Taglist.h"
+#include "planning/generation/TaglistProgressPanel.h"
 #include "planning/tours/Touren.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "shell/dialogs/SelDaterange.h"
 #include "shell/main/MainMenuTree.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/Tulomain.h"
+#include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace
@@ -141,4 +146,25 @@ TEST_F(PlanningMenuTest, TheObjectWindowsPlanCheckOpensItsWindow)
     ASSERT_TRUE(AppHooks().planning.ShowPlanCheckForm.isSet());
     EXPECT_EQ(ModalTitleOf([] { AppHooks().planning.ShowPlanCheckForm(); }),
         QStringLiteral("Nicht planbare Objekttätigkeiten"));
+}
+
+// The run's progress panel stands over the day-list window whose "Erzeugen" was clicked, also
+// while the window system still names another window the active one (a busy machine).
+TEST_F(PlanningMenuTest, TheProgressPanelBelongsToTheDayListWindowWhateverWindowIsActive)
+{
+    F_TuloMain->show();
+    QApplication::setActiveWindow(F_TuloMain);
+    TF_Taglist window;
+    window.show();
+    ModalScript period{[](QWidget* modal) {
+        auto* range = qobject_cast<TF_SelDateRange*>(modal);
+        ASSERT_NE(range, nullptr);
+        QTest::mouseClick(range->btnOK, Qt::LeftButton);
+    }};
+    QTest::mouseClick(FindChildNamed<QPushButton>(&window, "btnErzeugen"), Qt::LeftButton);
+    EXPECT_EQ(period.remaining(), 0);
+    auto* panel = window.findChild<TF_TaglistProgress*>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(F_TuloMain->findChild<TF_TaglistProgress*>(), nullptr);
 }

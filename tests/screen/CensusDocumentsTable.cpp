@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDebug>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -314,9 +315,15 @@ Open AfterRun(Open outer, const char* command, const char* window = nullptr)
             QApplication::processEvents();
             if (!window)
                 look(w);
+            bool found = false;
             for (QWidget* shown : ShownWindows())
-                if (window && shown->objectName() == QLatin1String(window))
+                if (window && shown->objectName() == QLatin1String(window)) {
+                    found = true;
                     look(*shown);
+                }
+            // The boxes of the run tell why its window is not there.
+            if (window && !found)
+                qWarning().noquote() << command << "left no" << window << "; its boxes:" << boxes->texts();
         });
     };
 }

@@ -98,8 +98,8 @@ struct PlanningHooks {
     // The list of object services that can never be planned.
     VERIMO_HOOK(void(), ShowPlanCheckForm);
     // The day-list window's "Erzeugen": asks the date range and generates its day lists; shown is
-    // the date the window shows.
-    VERIMO_HOOK(void(const QDate& shown), StartTaglistGeneration);
+    // the date the window shows, whose progress panel stands over it.
+    VERIMO_HOOK(void(QWidget* window, const QDate& shown), StartTaglistGeneration);
     // The fixed execution days of a tour's object service, modal; true when the user saved.
     VERIMO_HOOK(bool(int tourNr, int objektNr, int taetigNr, int tourWeekday), EditFixTermine);
     // Moves the fixed-date month strings of passed months one year on.

@@ -250,7 +250,7 @@ void TF_Taglist::buildControls()
             ShowErrorBox(QStringLiteral("Funktion nicht verfügbar: StartTaglistGeneration"));
             return;
         }
-        AppHooks().planning.StartTaglistGeneration(date_);
+        AppHooks().planning.StartTaglistGeneration(this, date_);
         RunDbAction([this] { refreshLists(); });
         EnableGrids();
     });

@@ -5,13 +5,11 @@
 #include "planning/generation/TaglistGeneration.h"
 #include "planning/plancheck/Plancheck.h"
 
-#include <QApplication>
-
 void RegisterGenerationHooks()
 {
     PlanningHooks& hooks = AppHooks().planning;
     hooks.StartTaglistGeneration
-        = [](const QDate& shown) { StartTaglistGeneration(QApplication::activeWindow(), shown); };
+        = [](QWidget* window, const QDate& shown) { StartTaglistGeneration(window, shown); };
     hooks.RollFixTermine = [] { RollFixTermine(); };
     hooks.ShowPlanCheckForm = [] { ShowPlanCheckForm(); };
 }
