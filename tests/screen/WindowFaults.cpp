@@ -26,6 +26,7 @@
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <typeinfo>
 #include <utility>
 
 namespace
@@ -203,10 +205,18 @@ int FreeRoom(const QAbstractItemView& view, const QHeaderView& header)
     return std::max(0, view.viewport()->width() - header.length() - scrollBar);
 }
 
+// Texts are measured where the view paints its cells as text: a data grid, or a table with the
+// plain cell painter. A month grid, a rights grid or a document view paint theirs themselves.
+bool PaintsTexts(const QAbstractItemView& view)
+{
+    return qobject_cast<const DbGrid*>(&view)
+        || (qobject_cast<const QTableView*>(&view) && view.itemDelegate()
+            && typeid(*view.itemDelegate()) == typeid(QStyledItemDelegate));
+}
+
 // A cell's text wider than its column is elided: an amount reads as another figure and is never
-// cut; a text (a number, a name) of a data grid is cut only where its view has no room left for it
-// (other views paint their cells themselves). The first of every
-// column's shown rows (at most 50) that breaks this is a fault.
+// cut; a text (a number, a name) is cut only where its view has no room left for it. The first of
+// every column's shown rows (at most 50) that breaks this is a fault.
 void CheckCellsWhole(const QAbstractItemView& view, int column, bool amount, const QString& title,
     const QString& where, QStringList& faults)
 {
@@ -220,7 +230,7 @@ void CheckCellsWhole(const QAbstractItemView& view, int column, bool amount, con
         if (view.indexWidget(cell))
             continue;
         const int lacking = ShownWidth(view, cell) - room;
-        if (lacking <= 0 || (!amount && (lacking > free || !qobject_cast<const DbGrid*>(&view))))
+        if (lacking <= 0 || (!amount && (lacking > free || !PaintsTexts(view))))
             continue;
         const QString text = cell.data(Qt::DisplayRole).toString();
         if (amount)

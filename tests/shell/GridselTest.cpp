@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -142,4 +143,42 @@ TEST(SelectFromGrid, SortedListStartsOrderedAndWindowStaysOnScreen)
     EXPECT_EQ(frame.right(), screen.right());
     EXPECT_EQ(frame.bottom(), screen.bottom());
     EXPECT_LE(frame.width(), 600);
+}
+
+// Columns are as wide as their titles; the room the window has beside them goes to a cell its
+// short title cuts, and the first column keeps its width. A name too long for that room takes
+// all of it, and the columns stay in view.
+TEST(SelectFromGrid, RoomBesideTheColumnsGoesToCutCells)
+{
+    struct Case {
+        const char* name;
+        bool whole;
+    };
+    for (const Case& c : {Case{"Anton", true}, Case{"Anton Mustermann-Lüdenscheidt", false}}) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromUtf8(c.name);
+        int first = 0;
+        int nameWidth = 0;
+        int needed = 0;
+        int columns = 0;
+        int room = 0;
+        ModalScript script{[&](QWidget* modal) {
+            QTableWidget* grid = gridOf(modal);
+            first = grid->columnWidth(0);
+            nameWidth = grid->columnWidth(1);
+            const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+            needed = grid->fontMetrics().horizontalAdvance(name) + 2 * margin;
+            columns = grid->horizontalHeader()->length();
+            room = grid->viewport()->width();
+            clickOk(modal);
+        }};
+        SelectFromGrid({QStringLiteral("Nr;Name;"), QStringLiteral("1;") + name + QLatin1Char(';')},
+            QStringLiteral("Auswahl"), 0, 0, 640, 300, 2, 0, 1);
+        EXPECT_EQ(first, 100);
+        EXPECT_EQ(nameWidth >= needed, c.whole) << nameWidth << " for " << needed;
+        EXPECT_LE(columns, room);
+        if (!c.whole) {
+            EXPECT_EQ(columns, room) << "the name takes all the room";
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "core/base/CommonWindow.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/TableFreeRoom.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
@@ -80,6 +81,8 @@ TGridselDlg::TGridselDlg(QWidget* parent)
     Grid->horizontalHeader()->setHighlightSections(false);
     Grid->horizontalHeader()->setSectionsClickable(true);
     layout->addWidget(Grid, 1);
+    // Column widths come from the titles; room the window has beside them goes to cut cells.
+    GiveFreeRoomToCutCellsAlways(*Grid);
 
     PanelBottom = NewNamed<QFrame>("PanelBottom", this);
     PanelBottom->setFixedHeight(kBottomPanelHeight);
