@@ -3,8 +3,8 @@
 // Whether processes still work: a test that waits for the program waits as long as the program,
 // the window manager or the X server run or wait for a processor, and gives up only once all of
 // them have gone back to waiting for input with nothing changed; so a slow, loaded machine never
-// fails it. A process kept from the processor by other work still counts as working: its threads
-// stand in the run queue.
+// fails it. A process kept from the processor or the disk by other work still counts as working:
+// its threads stand in the run queue or wait for the disk.
 #include <QByteArray>
 #include <QDir>
 #include <QElapsedTimer>
@@ -34,8 +34,9 @@ inline qint64 ProcessorTicks(qint64 pid)
     return fields[11].toLongLong() + fields[12].toLongLong();
 }
 
-// True while a thread of the process runs or stands in the run queue (state R): it has work the
-// processor has not finished, however long the machine keeps it waiting.
+// True while a thread of the process runs or stands in the run queue (state R), or waits for the
+// disk (state D: a database written and synced): it has work the machine has not finished,
+// however long the machine keeps it waiting.
 inline bool HasRunnableThread(qint64 pid)
 {
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
@@ -43,7 +44,7 @@ inline bool HasRunnableThread(qint64 pid)
     return std::any_of(threads.cbegin(), threads.cend(), [&tasks](const QString& thread) {
         const QList<QByteArray> fields
             = StatFields(tasks + QLatin1Char('/') + thread + QStringLiteral("/stat"));
-        return !fields.isEmpty() && fields.first() == "R";
+        return !fields.isEmpty() && (fields.first() == "R" || fields.first() == "D");
     });
 }
 

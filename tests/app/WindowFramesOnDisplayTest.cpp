@@ -261,8 +261,12 @@ QStringList WalkTheMainMenu(
                 PollFor(display, program, gone);
             }
         }
-        if (!opened().isEmpty())
-            faults << name + QStringLiteral(": windows left open");
+        if (const QStringList left = opened(); !left.isEmpty()) {
+            QStringList titles;
+            for (const QString& id : left)
+                titles << QLatin1Char('"') + TitleOf(display, id.toULong()) + QLatin1Char('"');
+            faults << name + QStringLiteral(": windows left open: ") + titles.join(QStringLiteral(", "));
+        }
     }
     return faults;
 }
