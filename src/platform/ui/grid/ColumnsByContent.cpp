@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
+#include "platform/ui/grid/TableFreeRoom.h"
 
 #include <QAbstractItemModel>
 #include <QFontMetrics>
@@ -243,13 +244,6 @@ void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows)
         if (lacking > 0)
             cut.emplace_back(lacking, i);
     }
-    // The least lacking first: a number or a code is whole before a long name takes the rest.
-    std::sort(cut.begin(), cut.end());
-    for (const auto& [lacking, i] : cut) {
-        const int given = std::min(lacking, free);
-        grid.setColumnWidthAt(i, grid.column(i).width + given);
-        free -= given;
-        if (free <= 0)
-            break;
-    }
+    GiveRoomToTheLeastLacking(std::move(cut), free,
+        [&grid](int i, int given) { grid.setColumnWidthAt(i, grid.column(i).width + given); });
 }

@@ -68,13 +68,20 @@ void GiveFreeRoomToCutCells(QTableView& view)
         if (lacking > 0)
             cut.emplace_back(lacking, c);
     }
-    std::sort(cut.begin(), cut.end());
-    for (const auto& [lacking, c] : cut) {
-        const int given = std::min(lacking, free);
-        header->resizeSection(c, header->sectionSize(c) + given);
-        free -= given;
+    GiveRoomToTheLeastLacking(std::move(cut), free,
+        [header](int c, int given) { header->resizeSection(c, header->sectionSize(c) + given); });
+}
+
+void GiveRoomToTheLeastLacking(std::vector<std::pair<int, int>> lacking, int free,
+    const std::function<void(int column, int given)>& widen)
+{
+    std::sort(lacking.begin(), lacking.end());
+    for (const auto& [lacks, column] : lacking) {
         if (free <= 0)
             break;
+        const int given = std::min(lacks, free);
+        widen(column, given);
+        free -= given;
     }
 }
 

@@ -160,7 +160,7 @@ void StackOverMain(QWidget& window)
         handle->setFlags(flags);
 }
 
-// The tool window (a progress panel) shown last over the window; null when none is shown.
+// A tool window (a progress panel) shown over the window; null when none is shown.
 QWindow* ShownToolOf(const QWidget& owner)
 {
     QWindow* tool = nullptr;
