@@ -58,21 +58,34 @@ QStringList& PreparedLeft()
     return left;
 }
 
+AuslagStays& PreparedStays()
+{
+    static AuslagStays stays;
+    return stays;
+}
+
 } // namespace
 
-AuslagPreparedLeft::AuslagPreparedLeft(const QStringList& left)
-    : previous_(std::exchange(PreparedLeft(), left))
+AuslagPrepared::AuslagPrepared(const QStringList& left, AuslagStays stays)
+    : previousLeft_(std::exchange(PreparedLeft(), left))
+    , previousStays_(std::exchange(PreparedStays(), std::move(stays)))
 {
 }
 
-AuslagPreparedLeft::~AuslagPreparedLeft()
+AuslagPrepared::~AuslagPrepared()
 {
-    PreparedLeft() = previous_;
+    PreparedLeft() = std::move(previousLeft_);
+    PreparedStays() = std::move(previousStays_);
 }
 
-QStringList AuslagPreparedLeft::current()
+QStringList AuslagPrepared::left()
 {
     return PreparedLeft();
+}
+
+AuslagStays AuslagPrepared::stays()
+{
+    return PreparedStays();
 }
 
 QString AuslagEndNotice(const QStringList& left)
@@ -134,17 +147,20 @@ void TF_Auslag::btnStartClick()
     btnStart->setEnabled(false);
     btnCancel->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const AuslagRunResult result = RunAuslagerung(names_, [this](int position, int total) {
-        ProgressBar1->setRange(0, total);
-        ProgressBar1->setValue(position);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    const AuslagRunResult result = RunAuslagerung(
+        names_,
+        [this](int position, int total) {
+            ProgressBar1->setRange(0, total);
+            ProgressBar1->setValue(position);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        },
+        AuslagPrepared::stays());
     QApplication::restoreOverrideCursor();
     done_ = true;
     btnStart->setEnabled(true);
     btnCancel->hide();
     ReportAuslagFailures(result);
-    ShowNoticeBox(AuslagEndNotice(AuslagPreparedLeft::current() + result.left));
+    ShowNoticeBox(AuslagEndNotice(AuslagPrepared::left() + result.left));
     OfferAuslagBackup("nach");
 }
 

@@ -30,20 +30,24 @@ private:
     bool done_ = false;
 };
 
-// The documents the preparation of a move left where they were because another workstation
-// holds them (as AuslagRunResult::left), told in the end notice of the moves started meanwhile.
-class AuslagPreparedLeft
+// What the preparation of a move hands to the moves started meanwhile: the documents it left
+// where they were because another workstation holds them (as AuslagRunResult::left), told in the
+// end notice, and the test each marked document must pass as stored at "&Starten" (what the
+// preparation decided on may have changed since).
+class AuslagPrepared
 {
 public:
-    explicit AuslagPreparedLeft(const QStringList& left);
-    ~AuslagPreparedLeft();
-    AuslagPreparedLeft(const AuslagPreparedLeft&) = delete;
-    AuslagPreparedLeft& operator=(const AuslagPreparedLeft&) = delete;
+    explicit AuslagPrepared(const QStringList& left, AuslagStays stays = {});
+    ~AuslagPrepared();
+    AuslagPrepared(const AuslagPrepared&) = delete;
+    AuslagPrepared& operator=(const AuslagPrepared&) = delete;
 
-    static QStringList current();
+    static QStringList left();
+    static AuslagStays stays();
 
 private:
-    QStringList previous_;
+    QStringList previousLeft_;
+    AuslagStays previousStays_;
 };
 
 // "Datenauslagerung beendet.", and what was left where it was and why.

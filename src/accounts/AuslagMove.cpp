@@ -121,7 +121,8 @@ private:
 
 } // namespace
 
-AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress)
+AuslagRunResult RunAuslagerung(
+    const AuslagTableNames& names, const AuslagProgress& progress, const AuslagStays& stays)
 {
     AuslagRunResult result;
     try {
@@ -160,9 +161,13 @@ AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgre
                 continue;
             const int sourceId = RowValue::Int(sourceHeaders, u"R_ID");
             sourceLines.setRange({sourceId}, {sourceId});
-            if (const QString holder = locks.holderOf(sourceHeaders, sourceLines); !holder.isEmpty()) {
-                result.left.append(RowValue::Str(sourceHeaders, u"R_Nr") + QStringLiteral(": ")
-                    + LockManager::recordLockedError(holder).message());
+            QString why;
+            if (const QString holder = locks.holderOf(sourceHeaders, sourceLines); !holder.isEmpty())
+                why = LockManager::recordLockedError(holder).message();
+            else if (stays)
+                why = stays(sourceHeaders);
+            if (!why.isEmpty()) {
+                result.left.append(RowValue::Str(sourceHeaders, u"R_Nr") + QStringLiteral(": ") + why);
                 if (progress)
                     progress(++position, result.marked);
                 continue;

@@ -29,10 +29,18 @@ struct AuslagRunResult {
 // position of total, called after each marked document.
 using AuslagProgress = std::function<void(int position, int total)>;
 
+class Table;
+
+// Asked for each marked document inside the move's working transaction, with the document locked,
+// on its header as stored: empty when it goes, else why it stays where it is (a payment of the
+// item entered since it was marked, say). A document that stays is named in `left`.
+using AuslagStays = std::function<QString(const Table& header)>;
+
 // Moves every header marked R_Selected with its lines from the working database into the archive:
 // new R_ID/S_ID there, S_Ref pointing to the new header, every other non-empty field copied by
 // name; then deletes the sources. A document whose copy fails stays where it was with its mark,
 // so does one whose header or a line another workstation holds.
 // An interruption at any point leaves every document in one place once the next start has read
 // the move's journal (ArchiveMoveJournal).
-AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress = {});
+AuslagRunResult RunAuslagerung(
+    const AuslagTableNames& names, const AuslagProgress& progress = {}, const AuslagStays& stays = {});

@@ -3,6 +3,7 @@
 #include "accounts/Auslag.h"
 #include "accounts/EditMahnung.h"
 #include "accounts/EditMahnungRules.h"
+#include "accounts/OpenItemGoneRow.h"
 #include "accounts/OpenItemWindowParts.h"
 #include "accounts/OpostenAuslagRules.h"
 #include "accounts/OpostenListColours.h"
@@ -425,6 +426,7 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &TF_Oposten::CancelClick);
     connect(items(), &Table::currentChanged, this, [this] { syncItemControls(); });
     connect(items(), &Table::dataChanged, this, [this] { syncItemControls(); });
+    WatchGoneOpenItems(this, *items());
 
     btnErledigen->setVisible(IsServiceMode());
     applyRights();
@@ -937,7 +939,7 @@ void TF_Oposten::runAuslagerung(TDateTime cutoff)
     };
     RunDbAction([&] {
         try {
-            const AuslagPreparedLeft leftByMarking(left);
+            const AuslagPrepared prepared(left, OpostenStaysInMove);
             AppHooks().accounts.StartAuslagerung(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
                 QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB"));
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "accounts/OpostenAuslagRules.h"
 
+#include "accounts/OpenItemArchivePayments.h"
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
@@ -14,6 +15,8 @@
 
 namespace
 {
+
+const QString kOpostenPayments = QStringLiteral("OPZahl.db");
 
 TDateTime AuslagItemDate(const Table& item)
 {
@@ -141,6 +144,24 @@ void ClearItemMark(Table& item)
 
 } // namespace
 
+QString OpostenHistoryLine(const Table& payment)
+{
+    return RowValue::Date(payment, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy")) + QStringLiteral(":  ")
+        + MoneyToStr(0, RowValue::Float(payment, "OZ_Betrag")) + u' ' + RowValue::Str(payment, "OZ_Comment")
+        + u'\r';
+}
+
+QString OpostenStaysInMove(const Table& item)
+{
+    if (QString why = OpenItemStaysInMove(item, kOpostenPayments); !why.isEmpty())
+        return why;
+    // A payment changed or deleted since: the history no longer tells the payments.
+    QString history;
+    ForEachStoredPayment(kOpostenPayments, RowValue::Str(item, "R_Nr"),
+        [&history](const Table& payment) { history += OpostenHistoryLine(payment); });
+    return history == RowValue::Str(item, "R_Memo") ? QString() : PaymentsChangedSinceMarkingText();
+}
+
 TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate)
 {
     const TDateTime cutoff
@@ -190,9 +211,7 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
             items.edit();
             QString history;
             payments.forEach(RowValue::Str(items, "R_Nr"), [&](Table& payment) {
-                history += RowValue::Date(payment, "OZ_Datum").toString(QStringLiteral("dd.MM.yyyy"))
-                    + QStringLiteral(":  ") + MoneyToStr(0, RowValue::Float(payment, "OZ_Betrag")) + u' '
-                    + RowValue::Str(payment, "OZ_Comment") + u'\r';
+                history += OpostenHistoryLine(payment);
                 payment.edit();
                 RowValue::Set(payment, "OZ_Selected", true);
                 payment.post();
@@ -217,11 +236,9 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
 
 int FinishOpostenAuslagerung(TDateTime cutoff)
 {
-    QString folder;
     {
         Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
         items.open();
-        folder = items.database()->folder();
         Transaction tx(items.database());
         AuslagPayments payments;
         SettledItemLocks locks(items, cutoff, payments);
@@ -241,8 +258,5 @@ int FinishOpostenAuslagerung(TDateTime cutoff)
         }
         tx.commit();
     }
-    // The marked payments' deletion locks them in one step, not one by one.
-    RecordLockBatch marked(folder, QStringLiteral("OPZahl.db"));
-    marked.lockWhere(QStringLiteral("OZ_Selected"), {true});
-    return DeleteRecordsWhere(kTuloDB, QStringLiteral("OPZahl.db"), QStringLiteral("OZ_Selected"), true);
+    return SettleMarkedPayments(kOpostenPayments, QStringLiteral("OpKopf.DB"));
 }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class Table;
+
 // Preparing and finishing the move of settled open items into the archive: the items up to a
 // cut-off date are marked with their payment history in R_Memo, their payments are marked too;
 // after the move the marks of what stayed are taken back and the payments of the moved items go.
@@ -31,7 +33,14 @@ using OpostenAuslagProgress = std::function<bool(int position, int total)>;
 bool MarkOpostenForAuslagerung(
     TDateTime cutoff, const OpostenAuslagProgress& progress = {}, QStringList* left = nullptr);
 
+// One line of an item's payment history in R_Memo.
+QString OpostenHistoryLine(const Table& payment);
+
+// At "&Starten", on the marked item as stored (AuslagStays): it stays when it is no longer settled
+// or its payments are no longer those its history tells (one entered, changed or deleted since).
+QString OpostenStaysInMove(const Table& item);
+
 // After the move: items still up to the cut-off get their marks and their payments' marks back
-// off; then the payments still marked (those of the moved items) are deleted. Returns the number
-// of deleted payments.
+// off; then the payments still marked are deleted when their item is gone (they left with it) and
+// unmarked otherwise. Returns the number of deleted payments.
 int FinishOpostenAuslagerung(TDateTime cutoff);

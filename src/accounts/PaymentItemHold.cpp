@@ -150,12 +150,16 @@ void FinishWrite(Hold& h, Table& payment)
 
 } // namespace
 
-QString PaymentItemGoneText(const QString& rgNr)
+QString OpenItemGoneText(const QString& rgNr)
 {
     return QStringLiteral("Die Rechnung %1 ist nicht mehr in den offenen Posten: sie wurde inzwischen an "
-                          "einem anderen Arbeitsplatz ausgelagert oder gelöscht.\rDie Zahlung wurde nicht "
-                          "gespeichert.")
+                          "einem anderen Arbeitsplatz ausgelagert oder gelöscht.")
         .arg(rgNr);
+}
+
+QString PaymentItemGoneText(const QString& rgNr)
+{
+    return OpenItemGoneText(rgNr) + QStringLiteral("\rDie Zahlung wurde nicht gespeichert.");
 }
 
 void AttachPaymentItemHold(Table& payments, Table& items, PaymentItemRules rules)

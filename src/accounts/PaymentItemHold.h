@@ -31,5 +31,7 @@ struct PaymentItemRules {
 // OnNewRecord (set it before); `items` is their master.
 void AttachPaymentItemHold(Table& payments, Table& items, PaymentItemRules rules);
 
+// The note on an item that left the open items at another workstation.
+QString OpenItemGoneText(const QString& rgNr);
 // The refusal of a payment whose item is gone.
 QString PaymentItemGoneText(const QString& rgNr);

@@ -442,7 +442,7 @@ TEST_F(OpERTest, APaymentBeingTypedHoldsItsPayableFromOtherWorkstationsAndTheMov
         = [&](const QString& sh, const QString& sl, const QString& th, const QString& tl) {
               const AuslagRunResult r = RunAuslagerung({sh, sl, th, tl});
               EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-              left = AuslagPreparedLeft::current() + r.left;
+              left = AuslagPrepared::left() + r.left;
           };
     w.ApplyFilter(OpERFilterSettled);
     w.sbtnAuslag->click();

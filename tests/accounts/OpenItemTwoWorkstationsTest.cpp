@@ -14,7 +14,9 @@
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/DbNavigator.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
 #include "support/TypeKeys.h"
@@ -270,20 +272,81 @@ int ItemsWithoutNumber()
     return n;
 }
 
+// This workstation's session under the user both work as.
+void WorkAsSameUser()
+{
+    SessionRegistry::instance().stop();
+    SessionRegistry::instance().start(NetdirPath, kSameUser);
+    CurrentUser.name = kSameUser;
+}
+
+void SetSettled(const QString& table, const char* nr)
+{
+    Table t(MandantDataPath, table);
+    t.open();
+    ASSERT_TRUE(t.locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)));
+    t.edit();
+    RowValue::Set(t, "O_Erledigt", true);
+    t.post();
+}
+
+// The payments of the table that still carry the archive move's mark.
+int MarkedPayments(const QString& table)
+{
+    Table t(MandantDataPath, table);
+    t.open();
+    int n = 0;
+    for (t.first(); !t.eof(); t.next())
+        n += RowValue::Bool(t, "OZ_Selected");
+    return n;
+}
+
+// The step of the move's window "Daten auslagern": the other workstation saves a payment on the
+// item ("plus" and "save", with the prefix "er" on a payable) before "&Starten" is pressed; its
+// answers go to `answers`.
+ModalScript::Step PaidBeforeStart(
+    WorkstationPeer& peer, const char* prefix, const char* nr, QStringList& answers)
+{
+    return [&peer, prefix, nr, &answers](QWidget* modal) {
+        auto* form = qobject_cast<TF_Auslag*>(modal);
+        ASSERT_NE(form, nullptr);
+        answers << peer.ask(QStringLiteral("%1plus %2").arg(QLatin1String(prefix), QLatin1String(nr)))
+                << peer.ask(QLatin1String(prefix) + QStringLiteral("save"));
+        form->btnStart->click(); // the move
+        form->btnStart->click(); // closes
+    };
+}
+
+QString PaidMeanwhileNotice(const char* nr)
+{
+    return QStringLiteral("Datenauslagerung beendet.\r\r1 Beleg wurde nicht ausgelagert, weil er an einem "
+                          "anderen Arbeitsplatz bearbeitet wird:\r%1: Seit der Markierung wurde eine Zahlung "
+                          "erfasst, geändert oder gelöscht.\rSie bleiben in den aktuellen Daten.")
+        .arg(QLatin1String(nr));
+}
+
 } // namespace
 
-// The other workstation at its window "Offene Posten": "plus <item>" clicks "+" of the payments
-// with the list holding the keyboard and types 5,00; "save" presses F10 and answers with the
-// boxes it showed.
+// The other workstation at its window "Offene Posten", or with "er…" at "Offene
+// Eingangsrechnungen": "plus <item>" clicks "+" of the payments with the list holding the keyboard
+// and types 5,00; "save" presses F10 and answers with the boxes it showed.
 TEST(OpenItemWindowPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
         GTEST_SKIP() << "runs only as the second workstation of the open-item tests";
     std::unique_ptr<TF_Oposten> w;
+    std::unique_ptr<TF_OpER> er;
     ServeWorkstation(
-        [&w](TDataModule1& dm, const QStringList& args) {
-            if (!w) {
-                CurrentUser.name = kSameUser;
+        [&w, &er](TDataModule1& dm, const QStringList& args) {
+            CurrentUser.name = kSameUser;
+            const bool payable = args.value(0).startsWith(QLatin1String("er"));
+            if (payable && !er) {
+                if (!dm.TabOErKopf->isActive())
+                    dm.TabOErKopf->open();
+                er = std::make_unique<TF_OpER>();
+                er->ApplyFilter(OpERFilterAll);
+                er->show();
+            } else if (!payable && !w) {
                 if (!dm.TabOposten->isActive())
                     dm.TabOposten->open();
                 w = std::make_unique<TF_Oposten>();
@@ -291,15 +354,18 @@ TEST(OpenItemWindowPeer, Serve)
                 w->ApplyFilter(OPFilterAll);
                 w->show();
             }
-            QApplication::setActiveWindow(w.get());
-            if (args.value(0) == QLatin1String("plus")) {
-                dm.TabOposten->refresh();
-                if (!dm.TabOposten->locate(QStringLiteral("R_Nr"), args.value(1)))
+            QWidget* window = payable ? static_cast<QWidget*>(er.get()) : w.get();
+            Table* list = payable ? dm.TabOErKopf : dm.TabOposten;
+            Table* payments = payable ? er->TabZahlung() : w->TabZahlung();
+            QApplication::setActiveWindow(window);
+            if (args.value(0).endsWith(QLatin1String("plus"))) {
+                list->refresh();
+                if (!list->locate(QStringLiteral("R_Nr"), args.value(1)))
                     throw EDatabaseError(QStringLiteral("nicht gefunden"));
-                w->GridOposten->setFocus();
-                auto* nav = w->findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
+                (payable ? er->GridOpER : w->GridOposten)->setFocus();
+                auto* nav = window->findChild<DbNavigator*>(QStringLiteral("NavZahlung"));
                 QTest::mouseClick(nav->button(DbNavigator::Insert), Qt::LeftButton);
-                if (w->TabZahlung()->state() != dsInsert)
+                if (payments->state() != dsInsert)
                     throw EDatabaseError(QStringLiteral("nicht begonnen"));
                 TypeFocused(QStringLiteral("5,00"));
                 PressFocused(Qt::Key_Return);
@@ -311,6 +377,7 @@ TEST(OpenItemWindowPeer, Serve)
         },
         kSameUser);
     w.reset();
+    er.reset();
 }
 
 // The same user on both workstations: the other one begins a payment on the settled RG-1 with
@@ -320,17 +387,9 @@ TEST_F(OpenItemTwoWorkstations, TheArchiveMoveLeavesAnItemWhosePaymentBeganWithP
 {
     if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
         GTEST_SKIP();
-    SessionRegistry::instance().stop();
-    SessionRegistry::instance().start(NetdirPath, kSameUser);
-    CurrentUser.name = kSameUser;
-    for (const char* nr : {"RG-1", "RG-2"}) {
-        Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
-        t.open();
-        ASSERT_TRUE(t.locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)));
-        t.edit();
-        RowValue::Set(t, "O_Erledigt", true);
-        t.post();
-    }
+    WorkAsSameUser();
+    for (const char* nr : {"RG-1", "RG-2"})
+        SetSettled(QStringLiteral("OpKopf.DB"), nr);
     WorkstationPeer peer(home.path(), QStringLiteral("OpenItemWindowPeer.Serve"));
     ASSERT_EQ(peer.answer(), QStringLiteral("READY"));
     ASSERT_EQ(peer.ask(QStringLiteral("plus RG-1")), QStringLiteral("OK"));
@@ -426,4 +485,121 @@ TEST_F(OpenItemTwoWorkstations, APaymentForAnItemGoneMeanwhileWritesNothing)
     Table erItems(MandantDataPath, QStringLiteral("OERkopf.DB"));
     erItems.open();
     EXPECT_EQ(erItems.recordCount(), 0);
+}
+
+// The other workstation saves a payment on a marked item while this one's move waits for
+// "&Starten" (RG-1 was paid there before as well): the move decides on the item as stored then.
+// RG-1 stays with both payments, named in the end notice; RG-2 moves.
+TEST_F(OpenItemTwoWorkstations, AnItemPaidWhileTheMoveWaitsForStartStaysWithEveryPayment)
+{
+    if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
+        GTEST_SKIP();
+    WorkAsSameUser();
+    WorkstationPeer peer(home.path(), QStringLiteral("OpenItemWindowPeer.Serve"));
+    ASSERT_EQ(peer.answer(), QStringLiteral("READY"));
+    ASSERT_EQ(peer.ask(QStringLiteral("plus RG-1")), QStringLiteral("OK"));
+    ASSERT_EQ(peer.ask(QStringLiteral("save")), QStringLiteral("OK"));
+    for (const char* nr : {"RG-1", "RG-2"})
+        SetSettled(QStringLiteral("OpKopf.DB"), nr);
+
+    TF_Oposten& w = window();
+    w.ApplyFilter(OPFilterSettled);
+    QStringList meanwhile;
+    ModalScript script({CutoffStep("28.02.2026"), PaidBeforeStart(peer, "", "RG-1", meanwhile)});
+    QTest::mouseClick(w.sbtnAuslag, Qt::LeftButton);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(meanwhile, (QStringList{QStringLiteral("OK"), QStringLiteral("OK")}));
+    EXPECT_TRUE(boxes->texts().contains(PaidMeanwhileNotice("RG-1")))
+        << boxes->texts().join(u'|').toStdString();
+    EXPECT_TRUE(item("RG-1", "R_ID").isValid());
+    EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
+    EXPECT_EQ(paymentCount("RG-1"), 2);
+    EXPECT_NEAR(item("RG-1", "O_ZahlSumme").toDouble(), 10.0, 0.001);
+    EXPECT_EQ(MarkedPayments(QStringLiteral("OPZahl.db")), 0);
+    EXPECT_FALSE(item("RG-2", "R_ID").isValid()); // moved
+}
+
+// The same for the payables: a payment saved on ER-1 while the move waits keeps ER-1 and its
+// payment in the open payables; ER-2 moves.
+TEST_F(OpenItemTwoWorkstations, APayablePaidWhileTheMoveWaitsForStartStaysWithItsPayment)
+{
+    if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
+        GTEST_SKIP();
+    WorkAsSameUser();
+    addRow(QStringLiteral("Liefrnt.db"), {{"K_ID", 1}, {"K_Nr", 70}, {"K_Match", "HOLZBAU"}});
+    for (const int id : {1, 2})
+        addRow(QStringLiteral("OERkopf.DB"),
+            {{"R_ID", id}, {"R_Nr", QStringLiteral("ER-%1").arg(id)}, {"R_KundenNr", 70}, {"R_Brutto", 119.0},
+                {"O_ZahlSumme", 119.0}, {"O_OffenSumme", 0.0}, {"O_Erledigt", true}});
+    CurrentUser.rights[kOpERRight] = 63;
+    WorkstationPeer peer(home.path(), QStringLiteral("OpenItemWindowPeer.Serve"));
+    ASSERT_EQ(peer.answer(), QStringLiteral("READY"));
+
+    dm().TabOErKopf->open();
+    TF_OpER payables;
+    payables.ApplyFilter(OpERFilterSettled);
+    payables.show();
+    QStringList meanwhile;
+    ModalScript script{PaidBeforeStart(peer, "er", "ER-1", meanwhile)};
+    QTest::mouseClick(payables.sbtnAuslag, Qt::LeftButton);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(meanwhile, (QStringList{QStringLiteral("OK"), QStringLiteral("OK")}));
+    EXPECT_TRUE(boxes->texts().contains(PaidMeanwhileNotice("ER-1")))
+        << boxes->texts().join(u'|').toStdString();
+    Table erItems(MandantDataPath, QStringLiteral("OERkopf.DB"));
+    erItems.open();
+    EXPECT_TRUE(erItems.locate(QStringLiteral("R_Nr"), QStringLiteral("ER-1")));
+    EXPECT_FALSE(erItems.locate(QStringLiteral("R_Nr"), QStringLiteral("ER-2"))); // moved
+    Table erPayments(MandantDataPath, QStringLiteral("ERZahl.db"));
+    erPayments.open();
+    ASSERT_EQ(erPayments.recordCount(), 1);
+    EXPECT_EQ(RowValue::Str(erPayments, "OZ_RgNo"), QStringLiteral("ER-1"));
+    EXPECT_FALSE(RowValue::Bool(erPayments, "OZ_Selected"));
+}
+
+// The other workstation moves RG-1 into the archive while this one lists it. Clicking its row
+// names it in a note, and the list shows what is stored: the row leaves, no row is blank, and the
+// payment begun with "+" is booked on the item the list shows.
+TEST_F(OpenItemTwoWorkstations, ARowArchivedMeanwhileLeavesTheListWithANoteNamingIt)
+{
+    if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
+        GTEST_SKIP();
+    auto peer = startPeer();
+    ASSERT_TRUE(peer);
+    ASSERT_EQ(peer->ask(QStringLiteral("settle RG-1")), QStringLiteral("OK"));
+    TF_Oposten& w = window("RG-3");
+    QApplication::setActiveWindow(&w);
+    Table* list = dm().TabOposten;
+    const int nrColumn = w.GridOposten->columnIndexOfField(QStringLiteral("R_Nr"));
+    const auto rowOf = [&](const char* nr) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->displayTextAt(r, list->fieldByName(QStringLiteral("R_Nr"))->index())
+                == QLatin1String(nr))
+                return r;
+        return -1;
+    };
+    const int row = rowOf("RG-1");
+    ASSERT_GE(row, 0);
+    ASSERT_EQ(peer->ask(QStringLiteral("move 2026-02-28")), QStringLiteral("OK 1"));
+
+    boxes->clear();
+    ClickCell(w.GridOposten, row, nrColumn);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(boxes->texts(), QStringList{OpenItemGoneText(QStringLiteral("RG-1"))});
+    EXPECT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(rowOf("RG-1"), -1);
+    EXPECT_EQ(rowOf(""), -1);
+    const QString shown = RowValue::Str(list, "R_Nr");
+    EXPECT_FALSE(shown.isEmpty());
+
+    boxes->clear();
+    w.GridOposten->setFocus();
+    QTest::mouseClick(
+        w.findChild<DbNavigator*>(QStringLiteral("NavZahlung"))->button(DbNavigator::Insert), Qt::LeftButton);
+    ASSERT_EQ(w.TabZahlung()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+    TypeFocused(QStringLiteral("5,00"));
+    PressFocused(Qt::Key_Return);
+    PressFocused(Qt::Key_F10);
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_NEAR(storedPayments(shown.toLatin1().constData()), 5.0, 0.001);
 }

@@ -1,6 +1,7 @@
 #include "accounts/payables/OpER.h"
 
 #include "accounts/Auslag.h"
+#include "accounts/OpenItemGoneRow.h"
 #include "accounts/OpenItemWindowParts.h"
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
@@ -263,6 +264,7 @@ TF_OpER::TF_OpER(QWidget* parent)
         RefreshSalden();
     });
     connect(payables(), &Table::dataChanged, this, [this] { syncPayableControls(); });
+    WatchGoneOpenItems(this, *payables());
 
     placement_->storeProperty(PanelUnten, QStringLiteral("Height"));
     placement_->storeProperty(GridOpER, QStringLiteral("Columns"));
@@ -426,7 +428,7 @@ void TF_OpER::sbtnAuslagClick()
         return;
     QString moveError;
     try {
-        const AuslagPreparedLeft leftByMarking(left);
+        const AuslagPrepared prepared(left, PayableStaysInMove);
         move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
             QStringLiteral("ERsatz.db"));
     } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "accounts/payables/OpERRules.h"
 
+#include "accounts/OpenItemArchivePayments.h"
 #include "accounts/PaymentItemHold.h"
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
@@ -300,5 +301,10 @@ int FinishPayablesArchive(Table& view)
         if (filter != FilterNoRow(QStringLiteral("OZ_RgNo")))
             SetFieldAllRecords(kTuloDB, kERZahlTable, QStringLiteral("OZ_Selected"), filter, false);
     }
-    return DeleteFilteredRecords(kTuloDB, kERZahlTable, QStringLiteral("OZ_Selected='true'"));
+    return SettleMarkedPayments(kERZahlTable, QStringLiteral("OERkopf.DB"));
+}
+
+QString PayableStaysInMove(const Table& payable)
+{
+    return OpenItemStaysInMove(payable, kERZahlTable);
 }

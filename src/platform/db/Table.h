@@ -142,6 +142,9 @@ public:
     bool gotoBookmark(TBookmark bookmark); // false (and no move) when the row left the view
     bool bookmarkValid(TBookmark bookmark) const;
     qint64 rowId() const; // engine id of the current row; -1 when none
+    // The current row was not found when it was read: another program deleted it. Its fields hold
+    // what this cursor read of it before, if anything.
+    bool currentGone() const;
 
     // ---- Editing ----
     void append();

@@ -408,7 +408,17 @@ void Table::Private::loadCurrent()
             return;
         }
     }
-    readRecord(rids[size_t(pos)], cur);
+    const qint64 rid = rids[size_t(pos)];
+    // A row gone meanwhile keeps what was last read of it, flagged missing: a window can name
+    // what left instead of showing a blank row.
+    QVector<QVariant> lastRead;
+    if (cur.rid == rid && !cur.missing)
+        lastRead = cur.values;
+    else if (const auto it = rowCache.constFind(rid); it != rowCache.cend() && !it->missing)
+        lastRead = it->values;
+    readRecord(rid, cur);
+    if (cur.missing && !lastRead.isEmpty())
+        cur.values = lastRead;
     calcRecord(cur);
 }
 
@@ -917,6 +927,11 @@ bool Table::gotoBookmark(TBookmark bookmark)
         return false;
     d->scrollTo(i, false, false);
     return true;
+}
+
+bool Table::currentGone() const
+{
+    return isActive() && d->state == dsBrowse && d->cur.rid >= 0 && d->cur.missing;
 }
 
 qint64 Table::rowId() const
