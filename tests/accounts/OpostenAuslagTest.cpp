@@ -1,4 +1,6 @@
 #include "OpostenFixture.h"
+#include "accounts/AuslagMove.h"
+#include "accounts/OpenItemArchivePayments.h"
 #include "accounts/OpostenAuslagRules.h"
 #include "core/base/Money.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
@@ -8,6 +10,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace
 {
@@ -47,6 +51,19 @@ protected:
         ASSERT_TRUE(t.locate(QStringLiteral("R_Nr"), QString::fromLatin1(nr)));
         t.edit();
         t.fieldByName(QString::fromLatin1(field))->setValue(value);
+        t.post();
+    }
+    static void changePayment(int id, double amount)
+    {
+        Table t(MandantDataPath, QStringLiteral("OPZahl.db"));
+        t.open();
+        ASSERT_TRUE(t.locate(QStringLiteral("OZ_ID"), id));
+        if (amount < 0) {
+            t.deleteRecord();
+            return;
+        }
+        t.edit();
+        t.fieldByName(QStringLiteral("OZ_Betrag"))->setAsFloat(amount);
         t.post();
     }
     static bool paymentMarked(int id)
@@ -130,6 +147,58 @@ TEST_F(OpostenAuslagTest, FinishDeletesOnlyThePaymentsOfMovedItems)
         if (!moved) {
             EXPECT_FALSE(item("RG-1", "R_Selected").toBool());
             EXPECT_FALSE(paymentMarked(1));
+        }
+    }
+}
+
+// The move decides on RG-1 as stored when it starts: a payment entered, changed or deleted since
+// the marking, or the item reopened, keeps it here with every payment, told why; unchanged it goes
+// with its history, and its payments are deleted afterwards.
+TEST_F(OpostenAuslagTest, TheMoveTakesAMarkedItemOnlyAsItWasMarked)
+{
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        QString why;
+        int payments;
+    } cases[] = {
+        {"paid", [] { addPayment(9, "RG-1", QDate(2026, 3, 2), 5.0, ""); }, PaymentsChangedSinceMarkingText(),
+            3},
+        {"payment changed", [] { changePayment(1, 20.0); }, PaymentsChangedSinceMarkingText(), 3},
+        {"payment deleted", [] { changePayment(2, -1); }, PaymentsChangedSinceMarkingText(), 2},
+        {"reopened", [] { set("RG-1", "O_Erledigt", false); },
+            QStringLiteral("Der Posten ist nicht mehr erledigt."), 2},
+        {"unchanged", [] {}, QString(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set("RG-1", "O_Erledigt", true);
+        ClearOpostenAuslagMarks();
+        ASSERT_TRUE(MarkOpostenForAuslagerung(Day(2026, 2, 28)));
+        const QString history = item("RG-1", "R_Memo").toString();
+        c.meanwhile();
+        const AuslagRunResult r
+            = RunAuslagerung({QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
+                                 QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB")},
+                {}, OpostenStaysInMove);
+        FinishOpostenAuslagerung(Day(2026, 2, 28));
+        EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+        EXPECT_EQ(paymentCount("RG-1"), c.payments);
+        EXPECT_EQ(paymentCount("RG-2"), 1);
+        for (const int id : {1, 2, 3, 4, 9})
+            EXPECT_FALSE(paymentMarked(id));
+        if (c.why.isEmpty()) {
+            EXPECT_EQ(r.moved, 1);
+            EXPECT_TRUE(r.left.isEmpty());
+            EXPECT_FALSE(item("RG-1", "R_ID").isValid());
+            Table archived(MandantAblgPath, QStringLiteral("Rechkopf.DB"));
+            archived.open();
+            ASSERT_TRUE(archived.locate(QStringLiteral("R_Nr"), QStringLiteral("RG-1")));
+            EXPECT_EQ(archived.fieldByName(QStringLiteral("R_Memo"))->asString(), history);
+        } else {
+            EXPECT_EQ(r.moved, 0);
+            EXPECT_EQ(r.left, QStringList{QStringLiteral("RG-1: ") + c.why});
+            EXPECT_TRUE(item("RG-1", "R_ID").isValid());
         }
     }
 }
