@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBackend.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "sales/invoices/Rechnung.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"
@@ -26,6 +27,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <exception>
 #include <functional>
@@ -618,6 +620,52 @@ TEST_F(RgEditTest, AnArticlePickedAfterTheNewLineWasDroppedComesAsANewLine)
     ASSERT_TRUE(lines.locate(QStringLiteral("S_SrcNr"), QStringLiteral("A5")));
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger(), 2000000);
     EXPECT_EQ(rows(QStringLiteral("Rechsatz.db")), 2);
+}
+
+// This workstation shows the invoice in its list when another one appends a line to it. The list's
+// refresh button shows the line; so does the editor opened from the list after a further line. In
+// both the lines shown add up to the header shown.
+TEST_F(RgEditTest, TheListAndTheEditorShowTheLinesAnotherWorkstationStored)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    OpenRechTables(dm(), false);
+    auto close = qScopeGuard([this] { CloseRechTables(dm()); });
+    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
+    CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
+    dm().TabRechKopf->post();
+    TF_Rechnung list;
+    list.show();
+    list.FormActivate();
+    ASSERT_EQ(list.LineGrid->model()->rowCount(), 1);
+    // The lines the grid shows and the header's net amount.
+    const auto shown = [](DbGrid* grid, Table& lines, Table& header) {
+        double net = 0;
+        const int column = lines.fieldByName(QStringLiteral("S_Netto"))->index();
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            net += lines.valueAt(row, column).toDouble();
+        EXPECT_NEAR(net, header.fieldByName(QStringLiteral("R_Netto"))->asFloat(), 0.001);
+        return grid->model()->rowCount();
+    };
+
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("line 1")), "OK 2000000");
+    QTest::mouseClick(FindChildNamed<QToolButton>(&list, "nbRefresh"), Qt::LeftButton);
+    EXPECT_EQ(shown(list.LineGrid, *dm().TabRechSatz, *dm().TabRechKopf), 2);
+
+    ASSERT_EQ(peer.ask(QStringLiteral("line 1")), "OK 3000000");
+    int inEditor = 0;
+    ModalScript script{[&](QWidget* modal) {
+        TF_RgEdit* ed = editor(modal);
+        inEditor = shown(ed->Grid, *ed->lines(), *ed->header());
+        ed->close();
+    }};
+    QTest::mouseClick(list.btnEditor, Qt::LeftButton);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(inEditor, 3);
+    EXPECT_EQ(boxes->texts(), QStringList());
 }
 
 TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)

@@ -54,7 +54,8 @@ using TBookmark = qint64; // the row id; -1 for none
 // first(), last(), findKey(), findNearest(), locate(), lookup() (also of lookup fields),
 // recordCount(), isEmpty() and bookmarks that the view lacks; next(), prior(), moveBy() and the
 // grid rows keep the rows a scan began with, and a cursor in edit or insert state keeps its view.
-// Rows of other programs are seen after refresh().
+// Rows of other programs are seen after refresh(); a detail's also when its master's row is read
+// again (its refresh, a locate onto it).
 //
 // Errors are EDatabaseError with a German text; EAbort thrown by an event handler cancels the
 // operation silently (it leaves the table as it was before the operation and propagates).

@@ -73,6 +73,7 @@ struct Table::Private {
     bool viewValid = false;
     quint64 viewGeneration = 0;
     quint64 viewSerial = 0; // change serial of the table the view is up to
+    qint64 viewCommits = -1; // other programs' commits to the database when a detail's view was read
     QSet<int> viewColumns; // columns that decide membership or place of a row
     int pos = -1;
     bool eof = true;
@@ -169,6 +170,8 @@ struct Table::Private {
         const QString& keyFields, const QVariantList& values, TLocateOptions options, bool live = false);
     QVariantList currentMasterValues(bool& blocked) const;
     void masterChanged();
+    // A detail's rows of an unchanged master row that other programs may have stored since its view.
+    bool othersStoredSinceView();
     void connectMaster();
     void disconnectMaster();
     void invalidateCaches();

@@ -162,6 +162,7 @@ void Table::Private::computeView()
 {
     viewSerial = store->serial();
     buildQuery();
+    viewCommits = masterLinked ? backend().othersCommitCount() : -1;
     if (masterBlocked)
         rids.clear();
     else
@@ -662,13 +663,24 @@ void Table::Private::masterChanged()
     bool blocked = false;
     const QVariantList values = currentMasterValues(blocked);
     const bool linkNow = master && master->isActive() && !masterFields.trimmed().isEmpty();
-    if (linkNow == masterLinked && values == appliedMasterValues && blocked == masterBlocked)
+    if (linkNow == masterLinked && values == appliedMasterValues && blocked == masterBlocked) {
+        // The same master row, read again (a refresh, a window opening it): its detail rows are
+        // read again too when another program stored since, so the two agree.
+        if (state == dsBrowse && othersStoredSinceView())
+            rebuildView();
         return;
+    }
     if (state == dsEdit || state == dsInsert)
         q->checkBrowseMode();
     computeView();
     emitLayout();
     q->first();
+}
+
+bool Table::Private::othersStoredSinceView()
+{
+    return masterLinked && !masterBlocked && viewValid && viewCommits >= 0
+        && backend().othersCommitCount() != viewCommits;
 }
 
 Table* Table::masterSource() const
