@@ -86,8 +86,9 @@ TEST(PostcodeWithoutTableOnDisplay, ADoubleClickOnThePostcodeShowsOneBoxAndThePr
     ASSERT_NE(box, 0UL) << "no error box; " << run.program.readAllStandardError().toStdString();
     run.display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)});
     PressKeys(run, {QStringLiteral("Return")});
-    ASSERT_EQ(run.program.state(), QProcess::Running) << run.program.readAllStandardError().toStdString();
-    EXPECT_EQ(ShownWindows(run.display), windows) << "one box, then the windows as they were";
+    ASSERT_EQ(ShownWindows(run.display), windows)
+        << "one box, then the windows as they were; " << run.program.readAllStandardError().toStdString();
+    ASSERT_EQ(run.program.state(), QProcess::Running);
 
     // What was typed is still there: F10 stores it.
     run.display.xdotool(
