@@ -1,7 +1,8 @@
-// A walk through every window of the main menu in a fresh client (no postcode table, few rows):
-// every data field and every grid column is double-clicked and right-clicked as a user does. No
-// error may escape a handler (it would end the program), and a gesture shows one box at most;
-// what a gesture opens is closed again unchanged.
+// A walk through every window of the main menu and of the census in a fresh client (no postcode
+// table, few rows): every data field and every grid column is double-clicked and right-clicked as a
+// user does. No error may escape a handler (it would end the program), and a gesture tells an
+// error once; what a gesture opens is closed again unchanged.
+#include "Census.h"
 #include "MenuSweep.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
@@ -108,8 +109,13 @@ void Gesture(QWidget& window, const QString& where, ScriptedMessageBackend& boxe
             faults << where + QStringLiteral(": escaped \"%1\"").arg(QString::fromLocal8Bit(e.what()));
         }
     }
-    if (boxes.count() - shown > 1)
-        faults << where + QStringLiteral(": boxes ") + boxes.texts().mid(shown).join(QStringLiteral(" | "));
+    // The questions a gesture asks are its own; an error is told once.
+    QStringList errors;
+    for (std::size_t i = std::size_t(shown); i < boxes.requests().size(); ++i)
+        if (boxes.requests()[i].kind == MessageKind::Error)
+            errors << boxes.requests()[i].text;
+    if (errors.size() > 1)
+        faults << where + QStringLiteral(": errors ") + errors.join(QStringLiteral(" | "));
     // A window the gesture opened beside the walked one goes again.
     for (QWidget* w : ShownWindows())
         if (!before.count(w))
@@ -205,6 +211,27 @@ TEST_F(ClickWalk, NoDoubleOrRightClickInAWindowOfTheMainMenuLetsAnErrorEscape)
                     faults << item->objectName() + QLatin1Char('/') + window.objectName()
                             + QStringLiteral(": ") + fault;
                 return QStringList();
+            });
+        }
+        return 0;
+    };
+    ModalScript user({Login});
+    EXPECT_EQ(ProgramStartup(), StartupOk);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The same in the windows of the census: the editors, dialogs and pickers the menu's windows open.
+TEST_F(ClickWalk, NoDoubleOrRightClickInAWindowOfTheCensusLetsAnErrorEscape)
+{
+    ScopedMessageScript boxes;
+    QStringList faults;
+    AppHooks().shell.RunMessageLoop = [&] {
+        for (const CensusEntry& entry : CensusWithItsRows()) {
+            boxes->clear();
+            entry.open([&](QWidget& window) {
+                for (const QString& fault : WalkControls(window, boxes.backend()))
+                    faults << entry.window + QLatin1Char('/') + window.objectName() + QStringLiteral(": ")
+                            + fault;
             });
         }
         return 0;
