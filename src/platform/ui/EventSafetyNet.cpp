@@ -2,6 +2,7 @@
 
 #include "platform/ui/DbAction.h"
 
+#include <QEvent>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -33,6 +34,9 @@ bool SafetyNetApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception&) {
+        // A window whose closing failed stays open with what was typed in it.
+        if (event->type() == QEvent::Close)
+            event->ignore();
         ShowCurrentError(ShowEscapedError);
     }
     return false;

@@ -1,13 +1,14 @@
 // The safety net under every handler: an error escaping a window's, a timer's or a key's handler
-// is shown in the error box with its German text and the event loop goes on with what was typed;
-// EAbort stays silent; errors met while such a box is open follow it, each once; what is no
-// std::exception (the program's own end) passes on.
+// is shown in the error box with its German text and the event loop goes on with what was typed (a
+// window whose closing failed stays open); EAbort stays silent; errors met while such a box is open
+// follow it, each once; what is no std::exception (the program's own end) passes on.
 #include "platform/ui/EventSafetyNet.h"
 
 #include "platform/db/Errors.h"
 #include "platform/ui/MessageBackend.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,10 +36,12 @@ void RunInLoop(const std::vector<std::function<void()>>& handlers)
     loop.exec();
 }
 
-// A field whose key handler fails on F5.
+// A field whose key handler fails on F5, and whose window cannot be closed.
 class FailingField : public QLineEdit
 {
 protected:
+    void closeEvent(QCloseEvent*) override { throw EDatabaseError(QStringLiteral("Datensatz gesperrt")); }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_F5)
@@ -86,6 +89,11 @@ TEST(EventSafetyNet, AnErrorEscapingAHandlerIsShownOnceAndTheProgramGoesOnWithWh
     }
     QTest::keyClicks(&field, QStringLiteral("mann"));
     EXPECT_EQ(field.text(), QStringLiteral("Mustermann"));
+
+    boxes->clear();
+    EXPECT_FALSE(field.close());
+    EXPECT_TRUE(field.isVisible()) << "the window whose closing failed stays open";
+    EXPECT_EQ(boxes->texts(), QStringList{"Datensatz gesperrt"});
 }
 
 TEST(EventSafetyNet, ErrorsWhileItsBoxIsOpenFollowItEachOnce)
