@@ -1,6 +1,7 @@
 #include "GuiApplication.h"
 
 #include "core/startup/ProgramStartup.h"
+#include "platform/ui/EventSafetyNet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -46,7 +47,7 @@ void HoldDuringStart(QtMsgType type, const QMessageLogContext& context, const QS
 std::unique_ptr<QApplication> CreateGuiApplication(int& argc, char** argv)
 {
     const QtMessageHandler previous = qInstallMessageHandler(HoldDuringStart);
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<SafetyNetApplication>(argc, argv);
     qInstallMessageHandler(previous);
     for (const HeldMessage& m : std::as_const(heldMessages())) {
         const QMessageLogContext context(

@@ -3,6 +3,7 @@
 // when the field shows the shorter edit text ("15000") once it has the keyboard; Backspace and a
 // digit typed then change the digit left of the click.
 #include "LoggedInOnDisplay.h"
+#include "ShownSelection.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
 #include "platform/db/Field.h"
@@ -23,53 +24,6 @@ namespace
 {
 
 #ifdef VERIMO_TEST_X11
-
-// The selected text of the field that got the keyboard between the two looks at the screen: the
-// colour that came in filling a rectangle (the field's focus frame is only its outline).
-QRect NewSelection(const QImage& before, const QImage& after)
-{
-    QHash<QRgb, QRect> boxes;
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < after.height(); ++y)
-        for (int x = 0; x < after.width(); ++x) {
-            const QRgb now = after.pixel(x, y);
-            if (now == before.pixel(x, y) || QColor(now).saturation() < 100)
-                continue;
-            boxes[now] |= QRect(x, y, 1, 1);
-            ++counts[now];
-        }
-    QRect best;
-    int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const QRect box = boxes.value(it.key());
-        const bool filled = it.value() * 2 > box.width() * box.height();
-        if (filled && it.value() > most) {
-            most = it.value();
-            best = box;
-        }
-    }
-    return best;
-}
-
-// The screen once the program has painted what it was given.
-QImage SettledScreen(const ProgramOnScreen& run)
-{
-    Settle(run);
-    return ScreenImage(run.display.name());
-}
-
-// Presses the key, then looks at the screen until it shows what `seen` looks for (a busy machine
-// paints late); the last look.
-template <class Seen> QImage AfterKey(const ProgramOnScreen& run, const QString& key, Seen seen)
-{
-    PressKeys(run, {key});
-    QImage now;
-    PollFor(run, [&] {
-        now = ScreenImage(run.display.name());
-        return !now.isNull() && seen(now);
-    });
-    return now;
-}
 
 // The characters of a right-aligned text ending at the band's right edge, from the right: the
 // runs of columns with dark pixels in the band, as x ranges.

@@ -26,3 +26,5 @@ struct CensusEntry {
 // The tables, one per group of windows.
 std::vector<CensusEntry> ShellAndMasterDataCensus();
 std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus();
+// The rows the windows of the census need, added once the program runs, and both tables.
+std::vector<CensusEntry> CensusWithItsRows();

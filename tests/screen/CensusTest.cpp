@@ -181,7 +181,8 @@ QStringList Faults(const CensusEntry& entry)
 
 using Census = FreshProgramFolder;
 
-// The rows the windows of the census need, added once the program runs, and the census's tables.
+} // namespace
+
 std::vector<CensusEntry> CensusWithItsRows()
 {
     AddFirstRows();
@@ -226,6 +227,9 @@ std::vector<CensusEntry> CensusWithItsRows()
         table.push_back(std::move(entry));
     return table;
 }
+
+namespace
+{
 
 // Esc in the focused control closes the window; one that first ends a step of its own (an edit)
 // closes at a later Esc. A run's window answers Esc during the run by cancelling it: Esc is

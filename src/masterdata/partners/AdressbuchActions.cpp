@@ -201,8 +201,12 @@ void TF_Adress::PlzOrtDblClick(bool byPlz)
         + FieldAsStrDef(t, QStringLiteral("A_Ort"), QString());
     const QPoint at = DBEditAPlz->mapToGlobal(QPoint(0, 0));
     QString result;
-    SelectPlzOrt(current, byPlz ? QStringLiteral("PLZ") : QStringLiteral("ORT"), 400, at.x() - 280,
-        at.y() - 550, result);
+    // The postcode table is copied into a new client, never made: without it the picker says so.
+    if (!RunDbAction([&] {
+            SelectPlzOrt(current, byPlz ? QStringLiteral("PLZ") : QStringLiteral("ORT"), 400, at.x() - 280,
+                at.y() - 550, result);
+        }))
+        return;
     if (result.isEmpty())
         return;
     const qsizetype bar = result.indexOf(QLatin1Char('|'));

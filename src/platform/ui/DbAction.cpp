@@ -3,10 +3,7 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/MessageBackend.h"
 
-namespace
-{
-
-void showError(const QString& text)
+void ShowDbErrorBox(const QString& text)
 {
     MessageRequest request;
     request.kind = MessageKind::Error;
@@ -16,19 +13,25 @@ void showError(const QString& text)
     CurrentMessageBackend().show(request);
 }
 
-} // namespace
+void ShowCurrentError(const std::function<void(const QString&)>& show)
+{
+    try {
+        throw;
+    } catch (const EAbort&) {
+    } catch (const EDatabaseError& e) {
+        show(e.message());
+    } catch (const std::exception& e) {
+        show(QString::fromLocal8Bit(e.what()));
+    }
+}
 
 bool RunDbAction(const std::function<void()>& action)
 {
     try {
         action();
         return true;
-    } catch (const EAbort&) {
-        return false;
-    } catch (const EDatabaseError& e) {
-        showError(e.message());
-    } catch (const std::exception& e) {
-        showError(QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception&) {
+        ShowCurrentError();
     }
     return false;
 }

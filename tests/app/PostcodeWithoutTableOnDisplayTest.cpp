@@ -1,0 +1,104 @@
+// The program under a real window manager, in a client without the postcode table (a new client
+// gets it only from the template client): a double click on the address's postcode shows one error
+// box, and after it the program goes on with its windows and the address typed so far.
+#include "LoggedInOnDisplay.h"
+#include "ShownSelection.h"
+#include "X11WindowClose.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+#ifdef VERIMO_TEST_X11
+
+struct StoredAddress {
+    int count = 0;
+    QString match;
+    QString postcode;
+};
+
+StoredAddress StoredAddresses(const QString& home)
+{
+    StoredAddress stored;
+    {
+        Table rows(QDir(home).filePath(QStringLiteral("Data0001")), QStringLiteral("Adress.DB"));
+        rows.open();
+        for (rows.first(); !rows.eof(); rows.next()) {
+            ++stored.count;
+            stored.match = rows.fieldByName(QStringLiteral("A_Match"))->asString();
+            stored.postcode = rows.fieldByName(QStringLiteral("A_Plz"))->asString();
+        }
+    }
+    Session::instance().closeAll();
+    return stored;
+}
+
+#endif
+
+} // namespace
+
+TEST(PostcodeWithoutTableOnDisplay, ADoubleClickOnThePostcodeShowsOneBoxAndTheProgramGoesOn)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " fehlt.";
+    ProgramOnScreen run;
+    StartAndLogIn(run);
+    if (run.main == 0)
+        return;
+    const unsigned long window = OpenFromMenu(run, 1, QStringLiteral("^Adressen$"));
+    ASSERT_NE(window, 0UL) << run.program.readAllStandardError().toStdString();
+    run.display.xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    Settle(run);
+
+    // A new address with its search key, and a postcode to find the field by.
+    PressKeys(run, {QStringLiteral("Insert"), QStringLiteral("ctrl+Next")});
+    TypeOnDisplay(run, QStringLiteral("MUSTER"));
+    PressKeys(run, {QStringLiteral("alt+z")});
+    TypeOnDisplay(run, QStringLiteral("1"));
+    PressKeys(run, {QStringLiteral("shift+Tab")});
+    const QImage before = SettledScreen(run);
+    ASSERT_FALSE(before.isNull());
+    const QImage selected = AfterKey(
+        run, QStringLiteral("Tab"), [&](const QImage& now) { return NewSelection(before, now).width() > 3; });
+    const QRect postcode = NewSelection(before, selected);
+    ASSERT_GT(postcode.width(), 3) << "the postcode field not found";
+    const QStringList windows = ShownWindows(run.display);
+
+    run.display.xdotool({QStringLiteral("mousemove"), QString::number(postcode.center().x()),
+        QString::number(postcode.center().y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+        QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+    const unsigned long box = run.display.waitForWindow(QStringLiteral("^Fehler$"), run.program);
+    ASSERT_NE(box, 0UL) << "no error box; " << run.program.readAllStandardError().toStdString();
+    run.display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)});
+    PressKeys(run, {QStringLiteral("Return")});
+    ASSERT_EQ(ShownWindows(run.display), windows)
+        << "one box, then the windows as they were; " << run.program.readAllStandardError().toStdString();
+    ASSERT_EQ(run.program.state(), QProcess::Running);
+
+    // What was typed is still there: F10 stores it.
+    run.display.xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    PressKeys(run, {QStringLiteral("F10")});
+    ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
+    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
+    const StoredAddress stored = StoredAddresses(run.folders.home.path());
+    ASSERT_EQ(stored.count, 1) << "the typed address was not stored";
+    EXPECT_EQ(stored.match, QStringLiteral("MUSTER"));
+    EXPECT_EQ(stored.postcode, QStringLiteral("1"));
+#endif
+}
