@@ -223,14 +223,14 @@ void AddDocumentRows()
         {"Gskopf.DB", numbered("2026-4704")},
         {"ERKopf.DB", {{"R_ID", kId}, {"R_Nr", 4705}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
         {"Rgvkopf.DB", numbered("4706")},
-        // A planned invoice: its dates and five sums side by side.
+        // A planned invoice: its dates and five sums of seven digits side by side.
         {"Rechplan.DB",
             {{"RP_ID", kId}, {"RP_LfdNr", 1}, {"RP_ObjektNr", kObjekt},
                 {"RP_ObjMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"}, {"RP_ErstellDatum", PastDay()},
                 {"RP_RgDatum", PastDay()}, {"RP_VonDatum", PastDay()}, {"RP_BisDatum", PastDay()},
-                {"RP_FrmNr", "4701"}, {"RP_SummeRG", 123456.78}, {"RP_SummeLS", 123456.78},
-                {"RP_SummeGesamt", 246913.56}, {"RP_SummeBerechnet", 123456.78},
-                {"RP_SummeDiff", 123456.78}}},
+                {"RP_FrmNr", "4701"}, {"RP_SummeRG", 1234567.89}, {"RP_SummeLS", 1234567.89},
+                {"RP_SummeGesamt", 2469135.78}, {"RP_SummeBerechnet", 1234567.89},
+                {"RP_SummeDiff", 1234567.89}}},
         {"Touren.DB",
             {{"TO_ID", kId}, {"TO_Nr", 47}, {"TO_Beschreibung", "Montag früh"}, {"TO_Wochentag", 1}}},
         {"TourObj.db",
