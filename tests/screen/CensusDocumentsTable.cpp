@@ -183,7 +183,8 @@ void AddDocumentRows()
     const QVariantMap head
         = {{"R_ID", kId}, {"R_KundenNr", 1001}, {"R_KMatch", "HAUSVERWALTUNG MÜLLER-LÜDENSCHEIDT & SÖH"},
             {"R_ObjektNr", kObjekt}, {"R_OMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"},
-            {"R_DatumDruck", PastDay()}, {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25}};
+            {"R_DatumDruck", PastDay()}, {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25},
+            {"R_Beschreibung", "Unterhaltsreinigung Treppenhäuser, Keller und Tiefgarage"}};
     auto numbered = [&head](const char* nr) {
         QVariantMap row = head;
         row.insert(QStringLiteral("R_Nr"), QString::fromLatin1(nr));
