@@ -256,6 +256,12 @@ void AddDocumentRows()
             {{"R_ID", kId}, {"R_Nr", "2026-4707"}, {"R_KundenNr", 1001},
                 {"R_DatumDruck", PastDay().addDays(-90)}, {"R_Brutto", 50.0}, {"O_ZahlSumme", 50.0},
                 {"O_OffenSumme", 0.0}, {"O_Erledigt", true}}},
+        // Payments of the first open item: a seven-digit amount and a remark as long as its field.
+        {"OPZahl.db",
+            {{"OZ_ID", kId}, {"OZ_RgNo", "2024-0001"}, {"OZ_Datum", PastDay()}, {"OZ_Betrag", 1234567.89},
+                {"OZ_Comment", "Teilzahlung lt. Kontoauszug 47 Sparkasse Hannover"}}},
+        {"OPZahl.db",
+            {{"OZ_ID", kId + 1}, {"OZ_RgNo", "2024-0001"}, {"OZ_Datum", PastDay()}, {"OZ_Betrag", 1000.0}}},
         // An invoice passed on, for the journal of passed-on documents.
         {"RAListe.db",
             {{"R_ID", kId}, {"R_Nr", "2026-4708"}, {"R_KundenNr", 1001},
@@ -402,7 +408,7 @@ using namespace census_documents;
 
 std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
 {
-    const Open oposten = ByMenu("OffeneAusgangsrechnungen1");
+    const Open oposten = WithRows(ByMenu("OffeneAusgangsrechnungen1"));
     const Open rgvList = WithRows(ByMenu("Rechnungsvorlagen1"));
     const Open rechint = ByMenu("Rechnungstermine1");
     const Open gutschriften = WithRows(ByMenu("Gutschriften1"));

@@ -5,6 +5,7 @@
 #include "MenuSweep.h"
 #include "accounts/costs/ChooseKey.h"
 #include "backup/BackupWriter.h"
+#include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "exchange/commands/EditExport.h"
@@ -143,6 +144,37 @@ CensusOpen WithTurnover(CensusOpen open)
                 QStringLiteral("R_KMatch"), QStringLiteral("REINIGUNGSCHEMIE NORD GMBH UND CO. KG"));
             AddRows({{"Rechkopf.DB", numbered(4801, "RE-2026-000047110815")},
                 {"GSkopf.DB", numbered(4801, "GS-2026-000047110815")}, {"ERKopf.DB", incoming}});
+        }
+        open(look);
+    };
+}
+
+// Services and articles with names as long as their fields, more than a picker shows at once.
+// Added once, before the first picker.
+CensusOpen WithLongNames(CensusOpen open)
+{
+    return [open](const CensusLook& look) {
+        Table probe(QStringLiteral("TuloDB"), QStringLiteral("Taetig.DB"));
+        probe.open();
+        if (!probe.locate(QStringLiteral("T_ID"), 4901)) {
+            std::vector<std::pair<const char*, QVariantMap>> rows;
+            for (int i = 0; i < 30; ++i) {
+                rows.emplace_back("Taetig.DB",
+                    QVariantMap{{"T_ID", 4901 + i}, {"T_Nr", 4901 + i},
+                        {"T_Match",
+                            QStringLiteral("GRUNDREINIGUNG TREPPENHAUS UND KELLER %1")
+                                .arg(i, 2, 10, QLatin1Char('0'))}});
+                rows.emplace_back("Artikel.DB",
+                    QVariantMap{{"A_ID", 4901 + i}, {"A_ArtNo", QString::number(4901000 + i)}, {"A_ObjID", 0},
+                        {"A_Bezeich1",
+                            QStringLiteral("WISCHPFLEGE KONZENTRAT 10L %1").arg(i, 2, 10, QLatin1Char('0'))},
+                        {"A_Bezeich2", "REINIGUNGSCHEMIE NORD GMBH"}, {"A_Preis1", 1234.5}});
+            }
+            AddRows(rows);
+            // Fetched as a shown window's refresh does: the lists open on them with their widths.
+            for (Table* t : {DataModule1->TabArtikel, DataModule1->TabTaetig})
+                if (t->isActive())
+                    t->refresh();
         }
         open(look);
     };
@@ -431,17 +463,17 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
         {"Lieferanten auswählen", Modal([] { SelectLieferant(0, 300, 0, 0, QString()); }),
             {"Plz", "Ort", "Name 1", "Matchcode", "Name 2", "Lief.-Nr.", "&Suchen", "&OK", "&Abbrechen",
                 "Lieferanten auswählen"}},
-        {"Leistungen auswählen", Modal([] {
+        {"Leistungen auswählen", WithLongNames(Modal([] {
              QString sort;
              SelectTaetigID(0, 300, 0, 0, QString(), sort);
-         }),
+         })),
             {"Suchbegriff", "Nr.", "Gruppe", "Basispreis", "&Suchen", "&OK", "&Abbrechen",
                 "Taetigkeit auswählen"},
             {"Basispreis"}},
-        {"Artikel auswählen", Modal([] {
+        {"Artikel auswählen", WithLongNames(Modal([] {
              QString sort;
              SelectArtikelID(0, 0, 300, 0, 0, sort);
-         }),
+         })),
             {"Gruppe", "Material-Nr", "Bezeichnung 1", "Bezeichnung 2", "Bestand", "Ek-Preis", "Vk-Preis",
                 "&Suchen", "&OK", "&Abbrechen", "Material auswählen"},
             {"Ek-Preis", "Vk-Preis"}},

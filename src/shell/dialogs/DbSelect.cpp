@@ -306,9 +306,12 @@ bool DbSelectRun::run() const
     dlg->Search->sortByField(sortBy);
     dlg->SortField = GetLastSortField();
 
-    // The designed width, shared by the columns as their texts need it, or what the columns need at
-    // the font in use; the screen fitting takes what the screen has not.
-    ShareColumnsByContent(*grid, std::min(grid->width(), GridRoomOnScreen(*dlg)));
+    // The designed width, shared by the columns as their texts need it, or wider for texts the
+    // first rows would cut, as far as the screen has room; the screen fitting takes what it has not.
+    const int designed = grid->width();
+    WidenToContent(*grid);
+    ShareColumnsByContent(
+        *grid, std::min(std::max(designed, grid->allColumnsWidth()), GridRoomOnScreen(*dlg)));
     const QMargins margins = dlg->layout()->contentsMargins();
     dlg->resize(std::max(grid->width(), margins.left() + grid->allColumnsWidth() + margins.right()),
         grid->height() + kPanel1Height + kPanel2Height);
