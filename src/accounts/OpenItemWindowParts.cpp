@@ -6,6 +6,7 @@
 #include "platform/ui/DbText.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -120,6 +121,8 @@ void AddOpenItemPayments(
     grid->addColumn(QStringLiteral("OZ_Betrag"), QStringLiteral("Zahlbetrag"), 90);
     grid->addColumn(QStringLiteral("OZ_Comment"), QStringLiteral("Bemerkung"), 250);
     layout->addWidget(grid);
+    // Its room is what the open items beside it leave: the remark gives way to the amount.
+    FitColumnsToGridAlways(*grid);
     navigator = NewNamed<DbNavigator>("NavZahlung", owner);
     navigator->setDataSource(payments);
     navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next,

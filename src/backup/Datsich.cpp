@@ -13,6 +13,7 @@
 #include "platform/db/Errors.h"
 #include "platform/db/Session.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/grid/TableFreeRoom.h"
 #include "platform/ui/window/FormPlacement.h"
 
 #include <QApplication>
@@ -174,6 +175,7 @@ TF_Datsich::TF_Datsich(const TBackupJob& job, QWidget* parent)
     StringGrid1->horizontalHeader()->setSectionsClickable(false);
     StringGrid1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     StringGrid1->installEventFilter(this);
+    GiveFreeRoomToCutCellsAlways(*StringGrid1);
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int column) {
         showRowComment(row + 1);
         if (job_.mode == BackupModePurge && column == 2 && row < listed_ && !busy_)
@@ -380,6 +382,8 @@ int TF_Datsich::ListBackupFiles(bool purgeView)
         file.close();
         keepResponsive();
     }
+    // Long comments are read whole where the screen has room.
+    WidenWindowForCutCells(*StringGrid1);
     return count;
 }
 

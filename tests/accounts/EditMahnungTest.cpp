@@ -194,6 +194,38 @@ TEST_F(EditMahnungTest, LetterEditedInTheTextEditorKeepsItsWindow)
     EXPECT_EQ(boxes->texts(), QStringList{QStringLiteral("Möchten Sie wirklich eine Mahnung schreiben?")});
 }
 
+// A click into the letter opens the text editor over it; the letter window's own buttons stay
+// free of the editor and its bar.
+TEST_F(EditMahnungTest, TextEditorLeavesTheLetterWindowsButtonsFree)
+{
+    writeWordFile(QStringLiteral("Mahnung1.rtf"), QStringLiteral("Offen: @RESTBETRAG[@.@,@@]"));
+    TF_Oposten& w = window();
+    std::optional<ModalScript> editor;
+    QStringList covered;
+    ModalScript script{
+        [&](QWidget* modal) {
+            auto* m = qobject_cast<TF_EditMahnung*>(modal);
+            ASSERT_NE(m, nullptr);
+            editor.emplace(std::initializer_list<ModalScript::Step>{[&covered, m](QWidget* modal) {
+                auto* dlg = qobject_cast<TF_DbRtf*>(modal);
+                ASSERT_NE(dlg, nullptr);
+                for (const QPushButton* b : {m->sbtnPrint, m->sbtnPreview, m->btnClose})
+                    if (dlg->frameGeometry().intersects(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                        covered << b->text();
+                QTest::mouseClick(dlg->btnClose, Qt::LeftButton);
+            }});
+            QTest::mouseClick(m->RichEditMahnung->viewport(), Qt::LeftButton);
+        },
+        [](QWidget* modal) {
+            QTest::mouseClick(qobject_cast<TF_EditMahnung*>(modal)->btnClose, Qt::LeftButton);
+        }};
+    boxes->enqueue(MessageAnswer::Yes);
+    QTest::mouseClick(w.btnMahnung, Qt::LeftButton);
+    EXPECT_EQ(editor ? editor->remaining() : 1, 0);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
+}
+
 // The three letters the installation ships fill in the item's figures the German way, every
 // placeholder of them.
 TEST_F(EditMahnungTest, ShippedLettersFillTheFiguresTheGermanWay)

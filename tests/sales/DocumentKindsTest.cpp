@@ -195,6 +195,27 @@ TEST_F(DocumentKinds, ListsShowTheirPagesKindsAndPreviewAndTakeJByTheirRule)
     }
 }
 
+// Where the description's row has an empty column beside it, the description takes it: it is as
+// wide as the address lines above it.
+TEST_F(DocumentKinds, DescriptionTakesTheEmptyColumnBesideIt)
+{
+    for (const DocKind& kind : Kinds()) {
+        if (QLatin1String(kind.name) != QLatin1String("Angebot")
+            && QLatin1String(kind.name) != QLatin1String("Auftrag"))
+            continue;
+        SCOPED_TRACE(kind.name);
+        addDocument(kind, false);
+        const std::unique_ptr<DocumentEditorWindow> ed = kind.editor();
+        ed->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(ed.get()));
+        const auto* description = ed->findChild<DbEdit*>(QStringLiteral("EditBeschreibung"));
+        const auto* name = ed->findChild<DbEdit*>(QStringLiteral("EditOName1"));
+        ASSERT_TRUE(description && name);
+        EXPECT_GE(description->width(), name->width());
+        ed->close();
+    }
+}
+
 // Every editor: its controls, the position kind by name in the line grid, the take-over menu as
 // the pop-up of "Beschreibung"; the credit note's line panel shows the line's cost type by name.
 TEST_F(DocumentKinds, EditorsShowTheirControlsKindsAndTheTakeOverMenuOnTheDescription)

@@ -183,7 +183,8 @@ void AddDocumentRows()
     const QVariantMap head
         = {{"R_ID", kId}, {"R_KundenNr", 1001}, {"R_KMatch", "HAUSVERWALTUNG MÜLLER-LÜDENSCHEIDT & SÖH"},
             {"R_ObjektNr", kObjekt}, {"R_OMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"},
-            {"R_DatumDruck", PastDay()}, {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25}};
+            {"R_DatumDruck", PastDay()}, {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25},
+            {"R_Beschreibung", "Unterhaltsreinigung Treppenhäuser, Keller und Tiefgarage"}};
     auto numbered = [&head](const char* nr) {
         QVariantMap row = head;
         row.insert(QStringLiteral("R_Nr"), QString::fromLatin1(nr));
@@ -223,14 +224,14 @@ void AddDocumentRows()
         {"Gskopf.DB", numbered("2026-4704")},
         {"ERKopf.DB", {{"R_ID", kId}, {"R_Nr", 4705}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
         {"Rgvkopf.DB", numbered("4706")},
-        // A planned invoice: its dates and five sums side by side.
+        // A planned invoice: its dates and five sums of seven digits side by side.
         {"Rechplan.DB",
             {{"RP_ID", kId}, {"RP_LfdNr", 1}, {"RP_ObjektNr", kObjekt},
                 {"RP_ObjMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"}, {"RP_ErstellDatum", PastDay()},
                 {"RP_RgDatum", PastDay()}, {"RP_VonDatum", PastDay()}, {"RP_BisDatum", PastDay()},
-                {"RP_FrmNr", "4701"}, {"RP_SummeRG", 123456.78}, {"RP_SummeLS", 123456.78},
-                {"RP_SummeGesamt", 246913.56}, {"RP_SummeBerechnet", 123456.78},
-                {"RP_SummeDiff", 123456.78}}},
+                {"RP_FrmNr", "4701"}, {"RP_SummeRG", 1234567.89}, {"RP_SummeLS", 1234567.89},
+                {"RP_SummeGesamt", 2469135.78}, {"RP_SummeBerechnet", 1234567.89},
+                {"RP_SummeDiff", 1234567.89}}},
         {"Touren.DB",
             {{"TO_ID", kId}, {"TO_Nr", 47}, {"TO_Beschreibung", "Montag früh"}, {"TO_Wochentag", 1}}},
         {"TourObj.db",
@@ -255,6 +256,12 @@ void AddDocumentRows()
             {{"R_ID", kId}, {"R_Nr", "2026-4707"}, {"R_KundenNr", 1001},
                 {"R_DatumDruck", PastDay().addDays(-90)}, {"R_Brutto", 50.0}, {"O_ZahlSumme", 50.0},
                 {"O_OffenSumme", 0.0}, {"O_Erledigt", true}}},
+        // Payments of the first open item: a seven-digit amount and a remark as long as its field.
+        {"OPZahl.db",
+            {{"OZ_ID", kId}, {"OZ_RgNo", "2024-0001"}, {"OZ_Datum", PastDay()}, {"OZ_Betrag", 1234567.89},
+                {"OZ_Comment", "Teilzahlung lt. Kontoauszug 47 Sparkasse Hannover"}}},
+        {"OPZahl.db",
+            {{"OZ_ID", kId + 1}, {"OZ_RgNo", "2024-0001"}, {"OZ_Datum", PastDay()}, {"OZ_Betrag", 1000.0}}},
         // An invoice passed on, for the journal of passed-on documents.
         {"RAListe.db",
             {{"R_ID", kId}, {"R_Nr", "2026-4708"}, {"R_KundenNr", 1001},
@@ -401,7 +408,7 @@ using namespace census_documents;
 
 std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
 {
-    const Open oposten = ByMenu("OffeneAusgangsrechnungen1");
+    const Open oposten = WithRows(ByMenu("OffeneAusgangsrechnungen1"));
     const Open rgvList = WithRows(ByMenu("Rechnungsvorlagen1"));
     const Open rechint = ByMenu("Rechnungstermine1");
     const Open gutschriften = WithRows(ByMenu("Gutschriften1"));

@@ -2,8 +2,10 @@
 // windows with the pickers and dialogs they open.
 #include "Census.h"
 #include "CensusRoads.h"
+#include "MenuSweep.h"
 #include "accounts/costs/ChooseKey.h"
 #include "backup/BackupWriter.h"
+#include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "exchange/commands/EditExport.h"
@@ -46,10 +48,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +111,70 @@ CensusOpen WithBackup(CensusOpen open)
             file.close();
             EXPECT_TRUE(WriteBackupFile(QStringLiteral("*.*"), source.path(), container,
                 QStringLiteral("Sicherung vor dem Jahreswechsel"), 240));
+        }
+        open(look);
+    };
+}
+
+// The documents of this month that the turnover statistics list: numbers and names as long as
+// their fields and amounts of seven digits, for the customer, the object and the supplier the
+// census has. Added once, before the first statistics window.
+CensusOpen WithTurnover(CensusOpen open)
+{
+    return [open](const CensusLook& look) {
+        Table probe(QStringLiteral("TuloDB"), QStringLiteral("ERKopf.DB"));
+        probe.open();
+        if (!probe.locate(QStringLiteral("R_ID"), 4801)) {
+            const QVariantMap document = {{"R_KundenNr", 1001}, {"R_ObjektNr", 12},
+                {"R_KMatch", "HAUSVERWALTUNG SCHMIDT-MÜLLER UND PARTNER"},
+                {"R_OMatch", "WOHNUNGSBAUGESELLSCHAFT MITTELHESSEN NORD"},
+                {"R_Buchtext", "UNTERHALTSREINIGUNG GESAMTJAHR WOHNANLAGE"},
+                {"R_DatumDruck", QDate::currentDate()}, {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25}};
+            const auto numbered = [&document](int id, const char* nr) {
+                QVariantMap row = document;
+                row.insert(QStringLiteral("R_ID"), id);
+                row.insert(QStringLiteral("R_Nr"), QString::fromLatin1(nr));
+                return row;
+            };
+            QVariantMap incoming = numbered(4801, "ER-2026-000047110815");
+            incoming.remove(QStringLiteral("R_ObjektNr"));
+            incoming.remove(QStringLiteral("R_OMatch"));
+            incoming.insert(QStringLiteral("R_KundenNr"), 1);
+            incoming.insert(
+                QStringLiteral("R_KMatch"), QStringLiteral("REINIGUNGSCHEMIE NORD GMBH UND CO. KG"));
+            AddRows({{"Rechkopf.DB", numbered(4801, "RE-2026-000047110815")},
+                {"GSkopf.DB", numbered(4801, "GS-2026-000047110815")}, {"ERKopf.DB", incoming}});
+        }
+        open(look);
+    };
+}
+
+// Services and articles with names as long as their fields, more than a picker shows at once.
+// Added once, before the first picker.
+CensusOpen WithLongNames(CensusOpen open)
+{
+    return [open](const CensusLook& look) {
+        Table probe(QStringLiteral("TuloDB"), QStringLiteral("Taetig.DB"));
+        probe.open();
+        if (!probe.locate(QStringLiteral("T_ID"), 4901)) {
+            std::vector<std::pair<const char*, QVariantMap>> rows;
+            for (int i = 0; i < 30; ++i) {
+                rows.emplace_back("Taetig.DB",
+                    QVariantMap{{"T_ID", 4901 + i}, {"T_Nr", 4901 + i},
+                        {"T_Match",
+                            QStringLiteral("GRUNDREINIGUNG TREPPENHAUS UND KELLER %1")
+                                .arg(i, 2, 10, QLatin1Char('0'))}});
+                rows.emplace_back("Artikel.DB",
+                    QVariantMap{{"A_ID", 4901 + i}, {"A_ArtNo", QString::number(4901000 + i)}, {"A_ObjID", 0},
+                        {"A_Bezeich1",
+                            QStringLiteral("WISCHPFLEGE KONZENTRAT 10L %1").arg(i, 2, 10, QLatin1Char('0'))},
+                        {"A_Bezeich2", "REINIGUNGSCHEMIE NORD GMBH"}, {"A_Preis1", 1234.5}});
+            }
+            AddRows(rows);
+            // Fetched as a shown window's refresh does: the lists open on them with their widths.
+            for (Table* t : {DataModule1->TabArtikel, DataModule1->TabTaetig})
+                if (t->isActive())
+                    t->refresh();
         }
         open(look);
     };
@@ -342,21 +410,21 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
         {"Zahlungsbedingungen", ByMenu("Zahlungsbedingungen1"),
             {"Zahlungsbedingungen", "Kurztext", "Text", "Skto1 Tg", "Skto1 %", "Skto2 Tg", "Skto2 %",
                 "Netto Tg", "&?Info?", "Dr&uck", "Vorsc&hau", "S&chließen", "Überneh&men", "&Abbrechen"}},
-        {"Kundenumsatz", ByMenu("Kundenumsatz1"),
+        {"Kundenumsatz", WithTurnover(ByMenu("Kundenumsatz1")),
             {"Umsatzstatistik Kunden", "Ausgangsrechnungen", "Gutschriften", "Druck", "Vorsc&hau", "&?Info?",
                 "S&chließen", "Summe", "Satzarten einbeziehen", "Nummer", "Art", "Datum", "Buchungstext",
                 "Betrag", "Kunden-Nr.", "Kundenbezeichnung", "Obj-Nr."},
             {"Betrag"}},
-        {"Objekt-Umsatz", ByMenu("ObjektUmsatz1"),
+        {"Objekt-Umsatz", WithTurnover(ByMenu("ObjektUmsatz1")),
             {"Umsatzstatistik Objekte", "Ausgangsrechnungen", "Gutschriften", "Druck", "Vorsc&hau", "&?Info?",
                 "S&chließen", "Summe", "Satzarten einbeziehen", "Nummer", "Art", "Datum", "Buchungstext",
                 "Betrag", "Objekt-Nr.", "Objektbezeichnung"},
             {"Betrag"}},
-        {"Lieferanten-Umsatz", ByMenu("LieferantenUmsatz1"),
+        {"Lieferanten-Umsatz", WithTurnover(ByMenu("LieferantenUmsatz1")),
             {"Umsatzstatistik Lieferanten", "Druck", "Vorsc&hau", "&?Info?", "S&chließen", "Summe", "Nummer",
                 "Art", "Datum", "Buchungstext", "Betrag", "Kunden-Nr.", "Kundenbezeichnung"},
             {"Betrag"}},
-        {"Rechnungsliste", ByMenu("Rechnungsliste1"),
+        {"Rechnungsliste", WithTurnover(ByMenu("Rechnungsliste1")),
             {"Umsatzstatistik gesamt", "Ausgangsrechnungen", "Gutschriften", "Eingangsrechnungen", "Druck",
                 "Vorsc&hau", "&?Info?", "S&chließen", "Summe", "Satzarten einbeziehen", "Nummer", "Art",
                 "Datum", "Buchungstext", "Betrag", "Objektbezeichnung", "Kundenbezeichnung", "Obj-Nr",
@@ -395,17 +463,17 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
         {"Lieferanten auswählen", Modal([] { SelectLieferant(0, 300, 0, 0, QString()); }),
             {"Plz", "Ort", "Name 1", "Matchcode", "Name 2", "Lief.-Nr.", "&Suchen", "&OK", "&Abbrechen",
                 "Lieferanten auswählen"}},
-        {"Leistungen auswählen", Modal([] {
+        {"Leistungen auswählen", WithLongNames(Modal([] {
              QString sort;
              SelectTaetigID(0, 300, 0, 0, QString(), sort);
-         }),
+         })),
             {"Suchbegriff", "Nr.", "Gruppe", "Basispreis", "&Suchen", "&OK", "&Abbrechen",
                 "Taetigkeit auswählen"},
             {"Basispreis"}},
-        {"Artikel auswählen", Modal([] {
+        {"Artikel auswählen", WithLongNames(Modal([] {
              QString sort;
              SelectArtikelID(0, 0, 300, 0, 0, sort);
-         }),
+         })),
             {"Gruppe", "Material-Nr", "Bezeichnung 1", "Bezeichnung 2", "Bestand", "Ek-Preis", "Vk-Preis",
                 "&Suchen", "&OK", "&Abbrechen", "Material auswählen"},
             {"Ek-Preis", "Vk-Preis"}},

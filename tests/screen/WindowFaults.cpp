@@ -196,13 +196,17 @@ int ShownWidth(const QAbstractItemView& view, const QModelIndex& cell)
 }
 
 // The view's room beyond its last column, less the room of a vertical scroll bar while none is
-// shown: the columns are sized for a list long enough to scroll.
+// shown: the columns are sized for a list long enough to scroll. A window narrower than the screen
+// could still grow for its columns: that room counts too.
 int FreeRoom(const QAbstractItemView& view, const QHeaderView& header)
 {
     const int scrollBar = view.verticalScrollBar()->isVisible()
         ? 0
         : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
-    return std::max(0, view.viewport()->width() - header.length() - scrollBar);
+    const QWidget* window = view.window();
+    const int growth = std::max(
+        0, QGuiApplication::primaryScreen()->availableGeometry().width() - window->frameGeometry().width());
+    return std::max(0, view.viewport()->width() - header.length() - scrollBar) + growth;
 }
 
 // Texts are measured where the view paints its cells as text: a data grid, or a table with the

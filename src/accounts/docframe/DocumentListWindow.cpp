@@ -349,7 +349,7 @@ int DocumentListWindow::columnsWidth()
     const int spacing = std::max(0, HeaderGrid->parentWidget()->layout()->spacing());
     const int room = area.width() - outer.left() - outer.right();
     if (columns + SidePanel->sizeHint().width() + spacing > room)
-        columns -= giveWayToColumns(columns + spacing - room);
+        columns -= giveWayToColumns(room - spacing);
     const int beside = SidePanel->sizeHint().width() + spacing;
     return std::min(outer.left() + columns + beside + outer.right(), area.width());
 }

@@ -365,6 +365,7 @@ private:
     // The width that shows every header column beside the buttons, within the screen; the
     // columns first grow to what their rows show.
     int columnsWidth();
+    // Narrows the buttons and then the text columns until both fit `room`, the width they share.
     int giveWayToColumns(int room);
     void nextRow();
     void buildAddressPages();

@@ -186,18 +186,32 @@ TF_UmStat::TF_UmStat(UmStatGrouping grouping, QWidget* parent)
 
 void TF_UmStat::fitToColumns()
 {
-    const int master = GridObjekt ? GridObjekt->allColumnsWidth() + lists_->handleWidth() : 0;
-    // Where the screen is too narrow for the list, its texts give way to the amount at its end.
-    if (const int room = GridRoomOnScreen(*this) - master; DBGridK->allColumnsWidth() > room)
-        ShareColumnsByContent(*DBGridK, room);
+    // Numbers and names of the first rows whole where the screen has room for them.
+    WidenToContent(*DBGridK);
+    if (GridObjekt)
+        WidenToContent(*GridObjekt);
+    const int room = GridRoomOnScreen(*this);
+    int master = GridObjekt ? GridObjekt->allColumnsWidth() + lists_->handleWidth() : 0;
+    // Where the screen is too narrow for both lists, the master list keeps a third of it and the
+    // list's texts give way to the amount at its end.
+    if (GridObjekt && master + DBGridK->allColumnsWidth() > room) {
+        master = std::min(master, room / 3);
+        ShareColumnsByContent(*GridObjekt, master - lists_->handleWidth());
+    }
+    if (DBGridK->allColumnsWidth() > room - master)
+        ShareColumnsByContent(*DBGridK, room - master);
     const int list = DBGridK->allColumnsWidth();
     const QMargins margins = layout()->contentsMargins();
     const int wanted = margins.left() + master + list + margins.right();
-    resize(std::max(width(), std::min(wanted, screen()->availableGeometry().width())), height());
+    // Never wider than the screen: the columns were shared for its room.
+    resize(std::min(std::max(width(), wanted), screen()->availableGeometry().width()), height());
     if (GridObjekt) {
-        const int room = width() - margins.left() - margins.right() - lists_->handleWidth();
-        lists_->setSizes({std::max(room - list, room / 3), std::min(list, room - room / 3)});
+        const int split = width() - margins.left() - margins.right() - lists_->handleWidth();
+        lists_->setSizes({std::max(split - list, split / 3), std::min(list, split - split / 3)});
+        GiveFreeRoomToCutTextsAlways(*GridObjekt);
     }
+    // A range or a master row chosen later fills the list anew.
+    GiveFreeRoomToCutTextsAlways(*DBGridK);
 }
 
 TF_UmStat::~TF_UmStat()

@@ -71,7 +71,8 @@ protected:
 
 private:
     void buildUi();
-    // As wide as both lists' columns where the screen has room; the list keeps its width first.
+    // As wide as both lists' columns, their first rows' texts whole, where the screen has room;
+    // the list keeps its width first.
     void fitToColumns();
     void configureList();
     void configureMaster();

@@ -112,8 +112,9 @@ TF_AuftEdit::TF_AuftEdit(bool isNew, QWidget* parent)
     bindDateEdits({EditDatumErstell, EditDatumDruck}, [this](DbEdit* e) { dateCommand(e); });
     EditZahlBed = addTermsBlock({"EditZahlBed", "EditZahlBedText", "EditSkontoTage", "EditSkontoTage2",
         "EditSkonto", "EditSkonto2", "EditNettoTage"});
+    // The description takes the empty column beside it: its texts are long.
     DbEdit* beschreibung = addHeaderEdit(7, 0, QStringLiteral("Beschreibung"),
-        QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
+        QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"), 2);
     EditBetreuer = addClerkEdit(0, 4);
     EditPrintForm = addPrintFormEdit(1, 4, kAuftragFormType);
     EditPrintForm->setDataReadOnly(true);

@@ -118,8 +118,9 @@ TF_AngEdit::TF_AngEdit(bool isNew, QWidget* parent)
     bindDateEdits({EditDatumErstell, EditDatum}, [this](DbEdit* e) { datumCommand(e); });
     EditZahlBedID = addTermsBlock({"EditZahlBedID", "EditZahlBed", "EditZahlBedTage", "EditZahlBedTage2",
         "EditZahlBedSkonto", "EditZahlBedSkonto2", "EditZahlBedNettoTage"});
+    // The description takes the empty column beside it: its texts are long.
     DbEdit* beschreibung = addHeaderEdit(8, 0, QStringLiteral("Beschreibung"),
-        QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"));
+        QStringLiteral("EditBeschreibung"), QStringLiteral("R_Beschreibung"), 2);
     EditBetreuer = addClerkEdit(8, 2);
     EditPrintForm = addPrintFormEdit(0, 3, kAngFormType, [this] { printFormCommand(); });
     EditPrintForm->setDataReadOnly(true);

@@ -12,6 +12,7 @@
 #include "platform/ui/NewNamed.h"
 #include "shell/texts/TextAmountMarkers.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QToolBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -27,6 +29,15 @@ namespace
 Table* tableOf(const DbRichEdit* editor)
 {
     return editor->dataSource() ? editor->dataSource()->dataSet() : nullptr;
+}
+
+// A shown button of the window within the screen area.
+bool ButtonsWithin(const QWidget& window, const QRect& area)
+{
+    const QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [&area](const QAbstractButton* b) {
+        return b->isVisible() && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).intersects(area);
+    });
 }
 
 bool isEditing(const Table* table)
@@ -108,10 +119,13 @@ DbRichEdit* TF_DbRtf::dbEditor() const
 
 void TF_DbRtf::attachTo(DbRichEdit* control)
 {
-    // The tool bar sits just above the control and the editor covers it.
+    // The tool bar sits just above the control and the editor covers it; where the window's own
+    // buttons stand above the control, the bar lies over the control's top instead, so that a
+    // click meant for a button never reaches the editor.
     const QPoint p = control->mapToGlobal(QPoint(0, 0));
-    setSmallGeometry(QRect(
-        p.x(), p.y() - kToolBarHeight + 1, control->width() - 3, control->height() + kToolBarHeight - 6));
+    const QRect above(p.x(), p.y() - kToolBarHeight + 1, control->width() - 3, kToolBarHeight - 1);
+    const int barAbove = ButtonsWithin(*control->window(), above) ? 0 : kToolBarHeight - 1;
+    setSmallGeometry(QRect(p.x(), p.y() - barAbove, control->width() - 3, control->height() + barAbove - 5));
     dbEditor()->setDataSource(control->dataSource());
     dbEditor()->setDataField(control->dataField());
 }

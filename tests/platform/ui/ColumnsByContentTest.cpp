@@ -182,6 +182,25 @@ TEST_F(ColumnsByContentTest, TooLittleRoomForTitlesCutsThemBesideAnAmountOnly)
     }
 }
 
+// Too little room for the titles beside an amount: the name is cut to a few letters before a
+// document number is cut, and the grid fits.
+TEST_F(ColumnsByContentTest, TooLittleRoomCutsANameBeforeANumber)
+{
+    const QString number = QStringLiteral("RE-2026-004701");
+    DbGrid* grid = makeDocumentGrid(
+        {{1, number, QStringLiteral("WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"), 1234567.89}});
+    grid->setColumns({{"B_Name", "Objektbezeichnung", 300}, {"B_Nr", "Nr.", 150}, {"B_Betrag", "Betrag", 0}});
+    WidenAmountsToContent(*grid);
+    const int amount = grid->column(2).width;
+    const int few = textWidth(*grid, QStringLiteral("MMMM"));
+    const int room = grid->allColumnsWidth() - 450 + few + textWidth(*grid, number) + 4;
+    ShareColumnsByContent(*grid, room);
+    EXPECT_LE(grid->allColumnsWidth(), room);
+    EXPECT_EQ(grid->column(2).width, amount);
+    EXPECT_TRUE(Whole(*grid, 1, number)) << grid->column(1).width;
+    EXPECT_LT(grid->column(0).width, titleWidth(*grid, 0));
+}
+
 // An amount column takes the widest amount of its rows whole, a million and more too; a small
 // amount still gets the room of a six-digit one.
 TEST_F(ColumnsByContentTest, AnAmountColumnIsAsWideAsItsWidestAmount)

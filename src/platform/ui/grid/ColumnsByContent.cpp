@@ -8,6 +8,7 @@
 #include <QAbstractItemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QString>
 #include <QStyle>
 #include <QStyleOptionHeader>
 
@@ -21,6 +22,8 @@ namespace
 
 // No text column grows wider for its content than this.
 constexpr int kWidestText = 500;
+// Document numbers and codes are no longer than this; a longer word (a path) reads as a name.
+constexpr int kLongestCode = 20;
 
 bool IsText(const Field* f)
 {
@@ -98,7 +101,27 @@ struct TextColumn {
     int least; // what its title and texts need
     int former;
     int title;
+    int cells; // what its texts need
+    bool code; // its texts are numbers or codes
 };
+
+// Every text of the column's first rows is one short word with a figure: a number or a code
+// ("4701", "RE-2026-0815"), which reads as another one when cut.
+bool ShowsCodes(const DbGrid& grid, int logical, int rows)
+{
+    const DbGridModel* model = grid.gridModel();
+    bool any = false;
+    for (int row = 0; row < std::min(rows, model->rowCount()); ++row) {
+        const QString text = model->shownText(row, logical).trimmed();
+        if (text.isEmpty())
+            continue;
+        if (text.size() > kLongestCode || text.contains(QLatin1Char(' '))
+            || !std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isDigit(); }))
+            return false;
+        any = true;
+    }
+    return any;
+}
 
 // Cuts every text column to one common width, the widest first, none below its floor, until the
 // grid gives up what it lacks or every column stands at its floor.
@@ -140,17 +163,21 @@ bool ShowsAmounts(const DbGrid& grid)
 
 // Long texts that still push the grid past its width give up what it lacks, the widest first, so
 // that short texts (numbers, codes) stay whole while long names are cut; their titles stay whole.
-// Where that is not enough for a grid of amounts, the titles of texts are cut too, down to a few
-// letters: a cut name reads on in its row's other columns, an amount out of view does not.
+// Where that is not enough for a grid of amounts, the titles of texts are cut too, names down to a
+// few letters before numbers and codes: a cut name reads on in its row's other columns, an amount
+// out of view does not.
 void CutTextsToTitles(DbGrid& grid, const std::vector<TextColumn>& texts, int gridWidth)
 {
-    CutTextsToLevel(grid, texts, gridWidth, [](const TextColumn& c) { return c.title; });
+    CutTextsToLevel(grid, texts, gridWidth, [](const TextColumn& c) { return c.code ? c.least : c.title; });
     if (!ShowsAmounts(grid))
         return;
     const int fewLetters = grid.fontMetrics().horizontalAdvance(QStringLiteral("MMM"))
         + 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
-    CutTextsToLevel(
-        grid, texts, gridWidth, [fewLetters](const TextColumn& c) { return std::min(c.title, fewLetters); });
+    // Names first: numbers and codes stay whole while a name can still give.
+    const auto title = [fewLetters](const TextColumn& c) { return std::min(c.title, fewLetters); };
+    CutTextsToLevel(grid, texts, gridWidth,
+        [&title](const TextColumn& c) { return c.code ? std::max(c.cells, title(c)) : title(c); });
+    CutTextsToLevel(grid, texts, gridWidth, title);
 }
 
 } // namespace
@@ -167,8 +194,9 @@ void ShareColumnsByContent(DbGrid& grid, int gridWidth, int rows)
             continue;
         const int logical = header->logicalIndex(i);
         const int title = TitleWidth(*header, logical);
-        const int least = std::min(std::max(title, CellsWidth(grid, logical, rows)), kWidestText);
-        texts.push_back({i, least, c.width, title});
+        const int cells = CellsWidth(grid, logical, rows);
+        const int least = std::min(std::max(title, cells), kWidestText);
+        texts.push_back({i, least, c.width, title, cells, ShowsCodes(grid, logical, rows)});
         kept -= c.width;
     }
     int left = gridWidth - kept;

@@ -22,7 +22,7 @@ QMargins LayoutMargins(const QWidget& window)
     return window.layout() ? window.layout()->contentsMargins() : QMargins();
 }
 
-// Widens its window once, on the window's first show, and goes with it.
+// Widens its window whenever it is shown: a window kept between uses meets new rows.
 class WidenOnShow : public QObject
 {
 public:
@@ -42,7 +42,6 @@ protected:
                 FitWindowToColumns(*static_cast<QWidget*>(watched), *grid_);
             else if (grid_)
                 WidenForColumns(*static_cast<QWidget*>(watched), *grid_);
-            deleteLater();
         }
         return false;
     }
@@ -56,8 +55,9 @@ private:
 class FreeRoomKeeper : public QObject
 {
 public:
-    explicit FreeRoomKeeper(DbGrid& grid)
+    explicit FreeRoomKeeper(DbGrid& grid, bool share = false)
         : QObject(&grid)
+        , share_(share)
     {
         grid.installEventFilter(this);
         // After the grid has set its widths anew for the new rows.
@@ -76,9 +76,14 @@ private:
     void give()
     {
         auto* grid = static_cast<DbGrid*>(parent());
-        if (grid->isVisible())
-            GiveFreeRoomToCutTexts(*grid, grid->width());
+        if (!grid->isVisible())
+            return;
+        if (share_ && grid->allColumnsWidth() > grid->width())
+            ShareColumnsByContent(*grid, grid->width());
+        GiveFreeRoomToCutTexts(*grid, grid->width());
     }
+
+    bool share_;
 };
 
 } // namespace
@@ -131,4 +136,9 @@ void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid)
 void GiveFreeRoomToCutTextsAlways(DbGrid& grid)
 {
     new FreeRoomKeeper(grid);
+}
+
+void FitColumnsToGridAlways(DbGrid& grid)
+{
+    new FreeRoomKeeper(grid, true);
 }

@@ -16,10 +16,14 @@ void WidenForColumns(QWidget& window, const DbGrid& grid);
 // texts narrow to their content and then towards their titles (ShareColumnsByContent), its
 // amounts last.
 void FitWindowToColumns(QWidget& window, DbGrid& grid);
-// The same once the window is first shown, when the grid's tables are open.
+// The same whenever the window is shown, when the grid's tables are open and hold the rows of
+// the day (a window kept between uses meets new ones).
 void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid);
-// WidenForColumns once the window is first shown: a grid on a page is placed only then.
+// WidenForColumns whenever the window is shown: a grid on a page is placed only then.
 void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid);
 // Whenever the grid is resized or its rows are made anew, what it has beyond its columns goes to
 // the columns whose texts it cuts (GiveFreeRoomToCutTexts).
 void GiveFreeRoomToCutTextsAlways(DbGrid& grid);
+// The same, and where the columns are wider than the grid they share its width first
+// (ShareColumnsByContent): a grid beside other controls never scrolls sideways.
+void FitColumnsToGridAlways(DbGrid& grid);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QObject>
+#include <QScreen>
 #include <QStyle>
 #include <QTableView>
 
@@ -83,6 +84,27 @@ void GiveRoomToTheLeastLacking(std::vector<std::pair<int, int>> lacking, int fre
         widen(column, given);
         free -= given;
     }
+}
+
+void WidenWindowForCutCells(QTableView& view)
+{
+    const QHeaderView* header = view.horizontalHeader();
+    if (!view.model())
+        return;
+    int lacking = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            lacking += std::max(0, WidestCell(view, c) - header->sectionSize(c));
+    lacking -= std::max(0, view.viewport()->width() - header->length());
+    QWidget* window = view.window();
+    const QRect area = window->screen()->availableGeometry();
+    const int frame = window->frameGeometry().width() - window->width();
+    const int wanted = std::min(window->width() + lacking, area.width() - frame);
+    if (lacking <= 0 || wanted <= window->width())
+        return;
+    window->resize(wanted, window->height());
+    if (const int over = window->x() + wanted + frame - area.right() - 1; over > 0)
+        window->move(std::max(area.left(), window->x() - over), window->y());
 }
 
 void GiveFreeRoomToCutCellsAlways(QTableView& view)

@@ -18,3 +18,6 @@ void GiveRoomToTheLeastLacking(std::vector<std::pair<int, int>> lacking, int fre
 void GiveFreeRoomToCutCells(QTableView& view);
 // The same whenever the view's room changes.
 void GiveFreeRoomToCutCellsAlways(QTableView& view);
+// Widens the view's window by what its cut cells lack beyond the view's free room, as far as the
+// screen has room, and keeps it inside the screen.
+void WidenWindowForCutCells(QTableView& view);
