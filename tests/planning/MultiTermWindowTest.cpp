@@ -68,6 +68,10 @@ TEST_F(MultiTermWindowTest, ThreeObjectsOnFourDaysGiveTwelveAppointmentsWithoutD
         objekte->setFocus();
         for (Qt::Key key : {Qt::Key_J, Qt::Key_J, Qt::Key_Space, Qt::Key_N})
             QTest::keyClick(objekte, key);
+        QStringList marks;
+        for (int r = 0; r < objekte->model()->rowCount(); ++r)
+            marks << objekte->model()->index(r, objekte->columnIndexOfField("O_Selected")).data().toString();
+        EXPECT_EQ(marks, QStringList({"Ja", "Ja", "Ja", "Nein"}));
         // A double click toggles a mark: 14 on and off again.
         int row14 = -1;
         for (int r = 0; r < objekte->model()->rowCount() && row14 < 0; ++r)

@@ -1,10 +1,12 @@
 // The census: every window of the tables opened with the data it needs, offscreen at 1280 x 1024,
 // and every text its users look for found among the texts it shows (on any of its pages), every
-// amount column of its lists in view without scrolling. A failure names the window and what is
+// amount column of its lists in view without scrolling, every calculated or looked-up column
+// showing in each row what the row shows when current. A failure names the window and what is
 // missing. The same windows also on the screen: inside it, clear of the main window's bar, no
 // control squeezed or covering another (at 1024 x 768 too, and with the main window maximised).
 #include "Census.h"
 
+#include "DerivedColumns.h"
 #include "MenuSweep.h"
 #include "WindowFaults.h"
 #include "core/data/Datamod1.h"
@@ -23,6 +25,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -140,12 +143,14 @@ QStringList Faults(const CensusEntry& entry)
     QHash<QString, QString> amountFaults;
     for (const QString& title : entry.amountColumns)
         amountFaults[title] = QStringLiteral("no shown column \"%1\"").arg(title);
+    QStringList derivedFaults;
     int looks = 0;
     const std::set<QWidget*> before = ShownWindows();
     entry.open([&](QWidget& window) {
         ++looks;
         QApplication::processEvents();
         shown.merge(ShownTexts(window));
+        derivedFaults << DerivedColumnFaults(window);
         for (auto it = amountFaults.begin(); it != amountFaults.end();) {
             const Seen seen = ColumnSeen(window, it.key());
             if (seen == Seen::Inside) {
@@ -176,6 +181,7 @@ QStringList Faults(const CensusEntry& entry)
     for (const QString& title : entry.amountColumns)
         if (amountFaults.contains(title))
             faults << amountFaults[title];
+    faults << derivedFaults;
     return faults;
 }
 
@@ -218,6 +224,16 @@ std::vector<CensusEntry> CensusWithItsRows()
             {{"A_ID", 1}, {"A_ArtNo", "100001"}, {"A_Bezeich1", "GLASREINIGER KONZENTRAT 10L KA"},
                 {"A_Bezeich2", "REINIGUNGSCHEMIE NORD GMBH"}, {"A_Preis1", 12.5}}},
         {"ObjTaet.db", {{"TS_ID", 1}, {"TS_Objekt", 12}, {"TS_Taetigkeit", 1}, {"TS_Modus", 1}}},
+        // Journal rows of this month of every kind: the list of all documents shows each kind.
+        {"raliste.db",
+            {{"R_ID", 1}, {"R_Nr", "2026-0001"}, {"R_Satzart", 0}, {"R_DatumDruck", QDate::currentDate()},
+                {"R_KundenNr", 1001}, {"R_ObjektNr", 12}, {"R_Brutto", 119.0}}},
+        {"raliste.db",
+            {{"R_ID", 2}, {"R_Nr", "2026-0002"}, {"R_Satzart", 2}, {"R_DatumDruck", QDate::currentDate()},
+                {"R_KundenNr", 1001}, {"R_ObjektNr", 12}, {"R_Brutto", 11.9}}},
+        {"raliste.db",
+            {{"R_ID", 3}, {"R_Nr", "2026-0003"}, {"R_Satzart", 3}, {"R_DatumDruck", QDate::currentDate()},
+                {"R_KundenNr", 1}, {"R_Brutto", 59.5}}},
     });
     // The objects were stored after the program had read its objects table: fetched as its
     // refresh of a shown window does, so the object window has a current object with services.

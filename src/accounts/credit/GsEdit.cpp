@@ -64,6 +64,7 @@ DocumentEditorSpec GsEditSpec()
         QStringLiteral("Art"), 50, QStringLiteral("Rechnungstext"), 220, 40, false);
     s.lineColumns.append({QStringLiteral("S_QuellNr"), QStringLiteral("Herkunft"), 90});
     s.vatRows = {{0, QStringLiteral("ohne")}, {1, QStringLiteral("voll")}, {2, QStringLiteral("halb")}};
+    s.customerPicker.height = 260;
     s.initNewHeader = [](Table& h) { InitGutschriftHeader(h, GsDefaultPrintForm()); };
     s.beforeDropEmpty = [](Table&) { ReturnGutschriftNr(); };
     s.onObjectChosen = [](Table& h, int) { SetInt(h, "R_PrintFormNo", GsDefaultPrintForm()); };

@@ -256,6 +256,11 @@ void DocumentEditorWindow::addTextsPage(std::initializer_list<TextField> texts, 
     page->addWidget(memo, row, 1);
 }
 
+QPoint DocumentEditorWindow::pickerAt(const DocumentEditorSpec::PickerPlace& place) const
+{
+    return {x() + place.left, y() + place.top};
+}
+
 QString DocumentEditorWindow::pickerSortField(const QString& picker) const
 {
     return placement_.readValue(QStringLiteral("lbSort%1.Caption").arg(picker)).toString();
@@ -447,7 +452,8 @@ bool DocumentEditorWindow::pickObject()
         return false;
     const int old = RowValue::Int(*h, spec_.objectField.toLatin1().constData());
     QString sort = pickerSortField(QStringLiteral("Objekt"));
-    const int nr = SelectObjekt(old, 300, 100, 100, sort);
+    const QPoint at = pickerAt(spec_.objectPicker);
+    const int nr = SelectObjekt(old, spec_.objectPicker.height, at.x(), at.y(), sort);
     keepPickerSortField(QStringLiteral("Objekt"), sort);
     if (nr == 0)
         return false;
@@ -484,7 +490,9 @@ bool DocumentEditorWindow::pickCustomer()
     if (!h || !customerChangeAllowed())
         return false;
     const int old = RowValue::Int(*h, spec_.customerField.toLatin1().constData());
-    const int nr = SelectKunde(old, 300, 100, 100, pickerSortField(QStringLiteral("Kunde")));
+    const QPoint at = pickerAt(spec_.customerPicker);
+    const int nr = SelectKunde(
+        old, spec_.customerPicker.height, at.x(), at.y(), pickerSortField(QStringLiteral("Kunde")));
     if (nr == old || nr == 0)
         return false;
     applyCustomer(*h, nr, true);

@@ -81,6 +81,14 @@ struct DocumentEditorSpec {
     };
     QVector<VatRow> vatRows
         = {{0, QStringLiteral("ohne")}, {2, QStringLiteral("halb")}, {1, QStringLiteral("voll")}};
+    // Where a header picker opens: offsets from the window's top left, and its list height.
+    struct PickerPlace {
+        int left;
+        int top;
+        int height;
+    };
+    PickerPlace objectPicker{40, 140, 340};
+    PickerPlace customerPicker{200, 240, 340};
     // Asked after another customer was chosen; yes makes its address the document address.
     QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
     // Number range (TDocNumberKind) of numberField; while the editor runs, every number written
@@ -345,6 +353,8 @@ protected:
 
     // The sort field a record picker ("Artikel", "Taetig", "Objekt", "Kunde") was last left in,
     // kept in the window's settings section so the next pick opens sorted alike.
+    // The screen point of a header picker placed against this window.
+    QPoint pickerAt(const DocumentEditorSpec::PickerPlace& place) const;
     QString pickerSortField(const QString& picker) const;
     void keepPickerSortField(const QString& picker, const QString& sortField);
 

@@ -238,7 +238,9 @@ void TF_EREdit::pickLieferant()
 {
     Table& h = *header();
     const int old = RowValue::Int(h, "R_KundenNr");
-    const int nr = SelectLieferant(old, 300, 100, 100, {});
+    // The supplier stands where the other editors' object is chosen.
+    const QPoint at = pickerAt(spec().objectPicker);
+    const int nr = SelectLieferant(old, spec().objectPicker.height, at.x(), at.y(), {});
     if (nr == old || nr == 0)
         return;
     ApplyLieferantToER(h, nr);
@@ -292,7 +294,8 @@ void TF_EREdit::pickLineObject()
         return;
     }
     const int old = DataModule1->GetObjektNrById(RowValue::Int(l, "S_ObjID"));
-    const int nr = SelectObjekt(old, 300, 100, 100, objectSort_);
+    const QPoint at = pickerAt(spec().objectPicker);
+    const int nr = SelectObjekt(old, spec().objectPicker.height, at.x(), at.y(), objectSort_);
     if (nr != old && nr != 0)
         SetERLineObject(l, nr);
 }

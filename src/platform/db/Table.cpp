@@ -581,7 +581,10 @@ void Table::setFieldValue(Field* field, const QVariant& value)
     if (&rec == &d->cur) {
         if (field->kind_ == fkData && onCalcFields && d->calcDepth == 0 && d->slotCount > d->columnCount)
             d->calcRecord(d->cur);
-        d->emitField(field);
+        if (d->calcDepth == 0)
+            d->emitField(field);
+        else if (!d->calcWritten.contains(field))
+            d->calcWritten << field;
     }
 }
 
@@ -711,6 +714,12 @@ const TableRecord& Table::Private::rowRecord(int row) const
     const qint64 rid = rids[size_t(r)];
     if (rid == cur.rid && (r == pos || state == dsEdit))
         return cur;
+    auto* self = const_cast<Private*>(this);
+    if (calcDepth > 0 && q->onCalcFields && slotCount > columnCount) {
+        // Read during a calculation, the row's own calculation is held back: it must not be kept.
+        self->readRecord(rid, self->uncalculated);
+        return uncalculated;
+    }
     const quint64 stamp = store->serial();
     if (rowCacheStamp != stamp) {
         rowCache.clear();
@@ -726,7 +735,6 @@ const TableRecord& Table::Private::rowRecord(int row) const
     if (it != rowCache.end())
         return it.value();
     // An onCalcFields that wrote to the table emptied the cache meanwhile.
-    auto* self = const_cast<Private*>(this);
     TableRecord rec;
     self->readRecord(rid, rec);
     self->calcRecord(rec);

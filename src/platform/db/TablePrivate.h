@@ -114,9 +114,13 @@ struct Table::Private {
     // Grid rows and lookups.
     mutable QHash<qint64, TableRecord> rowCache;
     mutable quint64 rowCacheStamp = 0;
+    TableRecord uncalculated;
     mutable QHash<const Field*, QHash<QString, QVariant>> lookupCache;
     mutable QHash<const Field*, quint64> lookupStamp;
     int calcDepth = 0;
+    // Fields of the current record the calculation wrote; told once the record is whole, so that
+    // no listener reads rows while calculations are held back.
+    QVector<Field*> calcWritten;
     // Rows read ahead (readAhead), the table's change serial they were caught up with, the count
     // of other programs' commits at the read, and the transaction in which it was seen unchanged.
     QHash<qint64, TableRecord> ahead;

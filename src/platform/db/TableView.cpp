@@ -4,6 +4,7 @@
 #include "platform/db/TablePrivate.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -395,9 +396,12 @@ void Table::Private::calcRecord(TableRecord& rec)
         q->onCalcFields(*q);
     } catch (...) {
         --calcDepth;
+        calcWritten.clear();
         throw;
     }
     --calcDepth;
+    for (Field* f : std::exchange(calcWritten, {}))
+        emitField(f);
 }
 
 void Table::Private::loadCurrent()

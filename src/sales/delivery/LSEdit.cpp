@@ -284,7 +284,8 @@ bool TF_LSEdit::chooseObject()
         return false;
     const int old = Int(*h, "R_ObjektNr");
     QString sort = pickerSortField(QStringLiteral("Objekt"));
-    const int nr = SelectObjekt(old, 300, 100, 100, sort);
+    const QPoint at = pickerAt(spec().objectPicker);
+    const int nr = SelectObjekt(old, spec().objectPicker.height, at.x(), at.y(), sort);
     keepPickerSortField(QStringLiteral("Objekt"), sort);
     if (nr == 0)
         return false;
@@ -326,7 +327,8 @@ bool TF_LSEdit::chooseCustomer()
     if (!needsObject())
         return false;
     const int old = Int(h, "R_KundenNr");
-    const int nr = SelectKunde(old, 300, 100, 100, {});
+    const QPoint at = pickerAt(spec().customerPicker);
+    const int nr = SelectKunde(old, spec().customerPicker.height, at.x(), at.y(), {});
     if (nr == old || nr == 0)
         return false;
     TFakturaInitRec rec;

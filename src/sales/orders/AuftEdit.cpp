@@ -73,6 +73,7 @@ DocumentEditorSpec AuftEditSpec()
     s.lineColumns.append(
         {QStringLiteral("S_MengeGeliefert"), QStringLiteral("Abbuch."), 60, {}, true, {}, true});
     s.customerAddressQuestion = QStringLiteral("Kundenadresse als Auftragsanschrift verwenden?");
+    s.customerPicker.top = 140;
     // Built like the quotation editor: full rate on top.
     s.vatRows = {{1, QStringLiteral("voll")}, {2, QStringLiteral("halb")}, {0, QStringLiteral("ohne")}};
     s.beforeDropEmpty = [](Table&) { ReturnAuftragNr(); };

@@ -368,3 +368,44 @@ TEST_F(DbGridTest, ColumnsAreWideEnoughForTheirTitleAndDates)
     EXPECT_EQ(g->column(0).width, 300);
     g->setDataSource(nullptr);
 }
+
+// A row shows its calculated and looked-up values whether or not it was ever current; an amount
+// column is measured while the table opens, in the middle of the current row's calculation.
+TEST_F(DbGridTest, CalculatedAndLookedUpColumnsShowInRowsNeverCurrent)
+{
+    TTableDef def;
+    def.name = "Kennz.DB";
+    def.fields = {{"Z_Kz", ftString, 1}, {"Z_Text", ftString, 20}};
+    def.indexes = {{"", "Z_Kz", ixPrimary | ixUnique}};
+    db->createTable(def);
+    Table kinds(dir.path(), "Kennz.DB");
+    kinds.open();
+    kinds.appendRecord({"A", "Alpha"});
+    kinds.appendRecord({"B", "Beta"});
+    {
+        Table t(dir.path(), "Kunden.DB");
+        t.open();
+        t.appendRecord({1, 30, "Erster", true, {}, "A"});
+        t.appendRecord({2, 20, "Zweiter", false, {}, "B"});
+        t.appendRecord({3, 10, "Dritter", {}, {}, "A"});
+    }
+    table->addLookupField("Kennzeichen", ftString, 20, "K_Kz", &kinds, "Z_Kz", "Z_Text");
+    table->addCalculatedField("Betrag", ftCurrency);
+    table->onCalcFields
+        = [](Table& t) { t.fieldByName("Betrag")->setAsFloat(t.fieldByName("K_Nr")->asInteger() * 2.5); };
+    makeGrid()->setColumns({{"K_Match"}, {"Kennzeichen"}, {"Betrag"}, {"K_Aktiv"}});
+    table->open();
+    settle();
+    ASSERT_EQ(table->currentRow(), 0);
+    QStringList shown;
+    for (int row = 0; row < 3; ++row)
+        shown << cell(row, "Kennzeichen") + " " + cell(row, "Betrag") + " " + cell(row, "K_Aktiv");
+    // Logical fields say yes or no in German; an empty one says nothing.
+    EXPECT_EQ(shown, QStringList({"Alpha 75,00 € Ja", "Beta 50,00 € Nein", "Alpha 25,00 € "}));
+
+    // A field that names its own texts shows those.
+    table->fieldByName("K_Aktiv")->setDisplayValues("aktiv;passiv");
+    table->refresh();
+    settle();
+    EXPECT_EQ(cell(0, "K_Aktiv") + " " + cell(1, "K_Aktiv"), "aktiv passiv");
+}

@@ -171,6 +171,22 @@ void DbGridModel::currentRowChanged(int row)
         emit headerDataChanged(Qt::Vertical, row, row);
 }
 
+// A logical field shows yes or no in German, unless the field names its own texts.
+QString DbGridModel::cellText(int row, int fieldIndex) const
+{
+    const Table* t = table();
+    if (!t || fieldIndex < 0)
+        return {};
+    const Field* f = t->field(fieldIndex);
+    if (f->dataType() == ftBoolean && f->displayValues().isEmpty() && !f->onGetText) {
+        const QVariant v = t->valueAt(row, fieldIndex);
+        if (v.isNull())
+            return {};
+        return v.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    }
+    return t->displayTextAt(row, fieldIndex);
+}
+
 const QStringList& DbGridModel::rowTexts(int row) const
 {
     auto it = cache_.constFind(row);
@@ -178,11 +194,8 @@ const QStringList& DbGridModel::rowTexts(int row) const
         return it.value();
     QStringList texts;
     texts.reserve(columns_.size());
-    const Table* t = table();
-    for (int i = 0; i < columns_.size(); ++i) {
-        const int fi = fieldIndexes_.value(i, -1);
-        texts << ((t && fi >= 0) ? t->displayTextAt(row, fi) : QString());
-    }
+    for (int i = 0; i < columns_.size(); ++i)
+        texts << cellText(row, fieldIndexes_.value(i, -1));
     ++fetchCount_;
     while (int(cacheOrder_.size()) >= capacity_) {
         cache_.remove(cacheOrder_.front());
@@ -196,9 +209,7 @@ QString DbGridModel::shownText(int row, int column) const
 {
     if (const auto it = cache_.constFind(row); it != cache_.constEnd())
         return it.value().value(column);
-    const Table* t = table();
-    const int fi = fieldIndexes_.value(column, -1);
-    return t && fi >= 0 && row >= 0 && row < rows_ ? t->displayTextAt(row, fi) : QString();
+    return row >= 0 && row < rows_ ? cellText(row, fieldIndexes_.value(column, -1)) : QString();
 }
 
 int DbGridModel::rowCount(const QModelIndex& parent) const
@@ -231,7 +242,7 @@ QVariant DbGridModel::data(const QModelIndex& index, int role) const
                 return {};
             return t->currentRow() == index.row() ? key->value() : t->valueAt(index.row(), key->index());
         }
-        if (t->currentRow() == index.row())
+        if (t->currentRow() == index.row() && f->dataType() != ftBoolean)
             return f->text();
         return rowTexts(index.row()).value(index.column());
     }

@@ -63,6 +63,7 @@ signals:
     void columnsRebuilt();
 
 private:
+    QString cellText(int row, int fieldIndex) const;
     const QStringList& rowTexts(int row) const;
     void resolveFields();
     void buildDefaultColumns();
