@@ -130,4 +130,33 @@ TEST_F(HeaderPickerPlaces, PickersOpenBesideTheirEditorAtTheirKindsPlace)
     }
 }
 
+// The quotation's payment-term picker opens beside the editor at its own place, with its own list
+// height.
+TEST_F(HeaderPickerPlaces, PaymentTermsPickerOpensBesideTheQuotationEditor)
+{
+    QPointer<QWidget> editor;
+    PickerSeen seen;
+    ModalScript script({[&](QWidget* modal) {
+                            editor = modal;
+                            QMetaObject::invokeMethod(
+                                modal,
+                                [modal] {
+                                    DbEdit* field = FindChildNamed<DbEdit>(modal, "EditZahlBedID");
+                                    DoubleClickAt(field, field->rect().center());
+                                },
+                                Qt::QueuedConnection);
+                        },
+        [&](QWidget* picker) {
+            const DbGrid* list = picker->findChild<DbGrid*>();
+            seen = {picker->windowTitle(),
+                picker->frameGeometry().topLeft() - editor->frameGeometry().topLeft(),
+                list ? list->height() : 0};
+            FindChildNamed<QPushButton>(picker, "btnCancel")->click();
+        },
+        [](QWidget* modal) { modal->close(); }});
+    EditAngebot(QString());
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(seen, (PickerSeen{QStringLiteral("Zahlungsbedingungen auswählen"), {200, 200}, 240}));
+}
+
 } // namespace

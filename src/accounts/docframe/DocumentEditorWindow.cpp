@@ -520,7 +520,8 @@ bool DocumentEditorWindow::pickPaymentTerms()
     if (!h)
         return false;
     int id = RowValue::Int(*h, "R_ZahlBedID");
-    if (!SelectZahlbed(id, 100, 100))
+    const QPoint at = pickerAt(spec_.paymentTermsPicker);
+    if (!SelectZahlbed(id, at.x(), at.y()))
         return false;
     ApplyZahlbedToHeader(id, *h);
     h->post();

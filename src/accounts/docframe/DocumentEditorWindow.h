@@ -89,6 +89,8 @@ struct DocumentEditorSpec {
     };
     PickerPlace objectPicker{40, 140, 340};
     PickerPlace customerPicker{200, 240, 340};
+    // The payment-term picker's list keeps its own height (240).
+    PickerPlace paymentTermsPicker{200, 200, 240};
     // Asked after another customer was chosen; yes makes its address the document address.
     QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
     // Number range (TDocNumberKind) of numberField; while the editor runs, every number written
