@@ -344,6 +344,24 @@ TEST_F(DocumentFormsTest, DeliveryNotePrintsQuantitiesOfTextLinesAndNoPaymentTer
     EXPECT_TRUE(allText().contains("Nettosumme:"));
 }
 
+// A delivery note without lines prints its totals as zero amounts: stored as zero by the editor,
+// or not stored at all.
+TEST_F(DocumentFormsTest, DeliveryNoteWithoutLinesPrintsTotalsOfZero)
+{
+    const QString file = layout<TQR_LSchein>(40001, {});
+    writeKnown("TuloDB", "LSkopf.DB", {{{"R_ID", 12}, {"R_Nr", "LS-NULL"}}});
+    addDocument("LSkopf.DB", "LSsatz.DB", 13, {}, {{"R_Nr", "LS-ZERO"}});
+    for (const int id : {12, 13}) {
+        SCOPED_TRACE(id);
+        RunLieferscheinReport(id, false, file);
+        const QString text = allText();
+        EXPECT_TRUE(text.contains(id == 12 ? "LS-NULL" : "LS-ZERO"));
+        for (const char* caption : {"Nettosumme:", "zzgl. gesetzl. Mwst", "Bruttosumme:"})
+            EXPECT_EQ(AmountsAfterCaption(text, caption), QList<double>{0.0})
+                << caption << text.toStdString();
+    }
+}
+
 TEST_F(DocumentFormsTest, IncomingInvoicePrintsSupplierObjectCostTypeAndTermsFromTheDateOfReceipt)
 {
     writeKnown(

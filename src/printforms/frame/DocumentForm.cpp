@@ -11,6 +11,7 @@
 #include "core/documents/PosNr.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
@@ -236,6 +237,14 @@ void DocumentForm::connectEvents()
         else
             e->onPrint = blankAtEnd;
     }
+    // A document without lines may have no totals stored; its totals are zero all the same.
+    for (const char* name : {"R_SummeNetto", "R_SummeMwst", "R_SummeBrutto"})
+        if (ReportElement* e = findElement(nameOf(QString::fromLatin1(name))))
+            e->onPrint = [](ReportElement& el, QString& text) {
+                const Field* f = el.dataSet ? el.dataSet->findField(el.dataField) : nullptr;
+                if (f && f->isNull() && (f->dataType() == ftCurrency || f->dataType() == ftFloat))
+                    text = el.mask.isEmpty() ? MoneyToStr(1, 0) : FormatFloat(el.mask, 0);
+            };
     if (ReportElement* terms = findElement(nameOf(QStringLiteral("R_Zahlungsbed"))))
         terms->onPrint = [this](ReportElement&, QString& text) {
             if (!PrintFormShell().ExpandZahlBedText.isSet())
