@@ -210,6 +210,16 @@ QString Place(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The program's windows the window manager has taken, which it frames; a menu still closing after
+// its item was taken is shown but never framed.
+QStringList FramedWindows(const VirtualDisplay& display)
+{
+    const QList<unsigned long> managed = StackingOrder(display.name());
+    QStringList shown = ShownWindows(display);
+    shown.removeIf([&](const QString& id) { return !managed.contains(id.toULong()); });
+    return shown;
+}
+
 // Takes every item of the table and checks the frame of each window it opens (boxes aside): inside
 // the screen and clear of the main window's menu and buttons; every window is closed again with
 // Esc (or its close box). The faults found.
@@ -218,9 +228,9 @@ QStringList WalkTheMainMenu(
 {
     QStringList faults;
     const QRect bar = SettledFrame(display, program, main);
-    const QStringList before = ShownWindows(display);
+    const QStringList before = FramedWindows(display);
     const auto opened = [&] {
-        QStringList fresh = ShownWindows(display);
+        QStringList fresh = FramedWindows(display);
         fresh.removeIf([&](const QString& id) { return before.contains(id); });
         return fresh;
     };
