@@ -191,9 +191,10 @@ void DocumentForm::connectEvents()
 
     ReportBand* lines
         = band(spec_.linesInSubDetail ? QStringLiteral("QRSubDetail1") : QStringLiteral("DetailBand1"));
+    lines->printIfEmpty = spec_.emptyLineWithoutLines;
     lines->beforePrint = [this](ReportBand&, bool& print) {
         if (TabRgSatz->isEmpty()) {
-            print = false;
+            print = spec_.emptyLineWithoutLines;
             return;
         }
         CurrentPosArt = lineKind();
@@ -295,6 +296,10 @@ void DocumentForm::connectLineRules()
             continue;
         const DocLineRule rule = it.value();
         e->onPrint = [this, rule](ReportElement& el, QString& text) {
+            if (TabRgSatz->isEmpty()) {
+                text.clear();
+                return;
+            }
             const int kind = CurrentPosArt;
             bool blank = KindIn(rule.blankKinds, kind);
             if (!rule.zeroField.isEmpty() && IsNearZero(lineValue(rule.zeroField)))
