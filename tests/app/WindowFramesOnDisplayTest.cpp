@@ -2,7 +2,8 @@
 // at the screen's top left, and a module window opened and closed again and again keeps its frame
 // where it was, inside the screen, below the main window's frame; the backdrop covers the screen
 // below every window; every window of the main menu stays clear of the main window's menu and
-// buttons, also with the main window maximised; a box opens over the window that raised it.
+// buttons, also with the main window maximised; a box opens over the window that raised it; a
+// window gone reads as not shown.
 #include "LoggedInOnDisplay.h"
 #include "QuietProcesses.h"
 #include "X11WindowClose.h"
@@ -210,6 +211,16 @@ QString Place(const QRect& r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// The program's windows the window manager has taken, which it frames; a menu still closing after
+// its item was taken is shown but never framed.
+QStringList FramedWindows(const VirtualDisplay& display)
+{
+    const QList<unsigned long> managed = StackingOrder(display.name());
+    QStringList shown = ShownWindows(display);
+    shown.removeIf([&](const QString& id) { return !managed.contains(id.toULong()); });
+    return shown;
+}
+
 // Takes every item of the table and checks the frame of each window it opens (boxes aside): inside
 // the screen and clear of the main window's menu and buttons; every window is closed again with
 // Esc (or its close box). The faults found.
@@ -218,9 +229,9 @@ QStringList WalkTheMainMenu(
 {
     QStringList faults;
     const QRect bar = SettledFrame(display, program, main);
-    const QStringList before = ShownWindows(display);
+    const QStringList before = FramedWindows(display);
     const auto opened = [&] {
-        QStringList fresh = ShownWindows(display);
+        QStringList fresh = FramedWindows(display);
         fresh.removeIf([&](const QString& id) { return before.contains(id); });
         return fresh;
     };
@@ -644,5 +655,29 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     ASSERT_TRUE(CloseWindow(display, program, daylists));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(kHangMs));
+#endif
+}
+
+// A window that has gone meanwhile, as a menu goes once its item is taken, reads as not shown and
+// takes no close; asking the X server about it does not end the test program.
+TEST(WindowFramesOnDisplay, AWindowGoneReadsAsNotShown)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Kein X-Server: Xvfb fehlt.";
+    VirtualDisplay display(QStringLiteral("1024x768x24"));
+    if (display.name().isEmpty())
+        GTEST_SKIP() << "Der virtuelle X-Server startet hier nicht.";
+    ASSERT_TRUE(display.startWindowManager([&] { return WindowManagerRunning(display.name()); }))
+        << display.managerOutput();
+    // An id from a client's range that no window holds.
+    const unsigned long gone = 0x3ffff0;
+    EXPECT_TRUE(FrameOnScreen(display.name(), gone).isEmpty());
+    EXPECT_TRUE(InsideOnScreen(display.name(), gone).isEmpty());
+    EXPECT_FALSE(MaximisedOnScreen(display.name(), gone));
+    EXPECT_FALSE(SendWindowClose(display.name(), gone));
+    EXPECT_TRUE(WindowManagerRunning(display.name()));
 #endif
 }

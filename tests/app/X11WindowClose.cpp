@@ -1,5 +1,7 @@
 #include "X11WindowClose.h"
 
+#include "X11ErrorsCaught.h"
+
 #include <X11/Xlib.h>
 
 bool SendWindowClose(const QByteArray& display, unsigned long window)
@@ -14,8 +16,10 @@ bool SendWindowClose(const QByteArray& display, unsigned long window)
     event.xclient.format = 32;
     event.xclient.data.l[0] = long(XInternAtom(connection, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
+    const X11ErrorsCaught errors;
     const bool sent = XSendEvent(connection, window, False, NoEventMask, &event) != 0;
-    XFlush(connection);
+    // A window gone meanwhile: nothing was sent.
+    const bool gone = errors.anySince(connection);
     XCloseDisplay(connection);
-    return sent;
+    return sent && !gone;
 }

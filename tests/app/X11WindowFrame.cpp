@@ -1,5 +1,7 @@
 #include "X11WindowFrame.h"
 
+#include "X11ErrorsCaught.h"
+
 #include <QImage>
 #include <QList>
 
@@ -10,7 +12,7 @@
 namespace
 {
 
-// One connection for one question.
+// One connection for one question; a window gone meanwhile leaves the answer empty.
 class Connection
 {
 public:
@@ -28,6 +30,7 @@ public:
     ::Display* get() const { return display_; }
 
 private:
+    const X11ErrorsCaught errors_;
     ::Display* display_;
 };
 

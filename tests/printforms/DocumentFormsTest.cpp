@@ -344,6 +344,37 @@ TEST_F(DocumentFormsTest, DeliveryNotePrintsQuantitiesOfTextLinesAndNoPaymentTer
     EXPECT_TRUE(allText().contains("Nettosumme:"));
 }
 
+// A delivery note without lines prints one empty line and its totals as zero amounts, the totals
+// stored as zero by the editor or not stored at all.
+TEST_F(DocumentFormsTest, DeliveryNoteWithoutLinesPrintsAnEmptyLineAndTotalsOfZero)
+{
+    const QString file = layout<TQR_LSchein>(40001, {});
+    writeKnown("TuloDB", "LSkopf.DB", {{{"R_ID", 12}, {"R_Nr", "LS-NULL"}}});
+    addDocument("LSkopf.DB", "LSsatz.DB", 13, {}, {{"R_Nr", "LS-ZERO"}});
+    int linesPrinted = 0;
+    onOutput = [&](Report& r) {
+        ReportBand* lines = r.band("QRSubDetail1");
+        lines->afterPrint = [&linesPrinted, after = lines->afterPrint](ReportBand& band, bool printed) {
+            linesPrinted += printed ? 1 : 0;
+            if (after)
+                after(band, printed);
+        };
+        r.prepare(true);
+    };
+    for (const int id : {12, 13}) {
+        SCOPED_TRACE(id);
+        linesPrinted = 0;
+        RunLieferscheinReport(id, false, file);
+        const QString text = allText();
+        EXPECT_TRUE(text.contains(id == 12 ? "LS-NULL" : "LS-ZERO"));
+        for (const char* caption : {"Nettosumme:", "zzgl. gesetzl. Mwst", "Bruttosumme:"})
+            EXPECT_EQ(AmountsAfterCaption(text, caption), QList<double>{0.0})
+                << caption << text.toStdString();
+        EXPECT_EQ(linesPrinted, 1) << "one empty line";
+    }
+    onOutput = nullptr;
+}
+
 TEST_F(DocumentFormsTest, IncomingInvoicePrintsSupplierObjectCostTypeAndTermsFromTheDateOfReceipt)
 {
     writeKnown(

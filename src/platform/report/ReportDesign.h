@@ -148,7 +148,7 @@ public:
 
     // Sub-detail: its rows (usually linked to the report's data through a master source),
     // printed after each detail band; its own header and footer bands; with printIfEmpty the
-    // header and footer print also when it has no rows.
+    // header, the band itself once (on no row) and the footer print also when it has no rows.
     Table* dataSet = nullptr;
     ReportBand* headerBand = nullptr;
     ReportBand* footerBand = nullptr;

@@ -260,6 +260,8 @@ void ReportRun::printSubDetails()
                 printBand(sd, Place::Flow);
                 rows->next();
             }
+        } else {
+            printBand(sd, Place::Flow);
         }
         printBand(sd->footerBand, Place::Flow);
     }

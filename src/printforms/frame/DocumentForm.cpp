@@ -11,6 +11,7 @@
 #include "core/documents/PosNr.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Globals.h"
+#include "platform/db/DisplayFormat.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
@@ -190,9 +191,10 @@ void DocumentForm::connectEvents()
 
     ReportBand* lines
         = band(spec_.linesInSubDetail ? QStringLiteral("QRSubDetail1") : QStringLiteral("DetailBand1"));
+    lines->printIfEmpty = spec_.emptyLineWithoutLines;
     lines->beforePrint = [this](ReportBand&, bool& print) {
         if (TabRgSatz->isEmpty()) {
-            print = false;
+            print = spec_.emptyLineWithoutLines;
             return;
         }
         CurrentPosArt = lineKind();
@@ -236,6 +238,14 @@ void DocumentForm::connectEvents()
         else
             e->onPrint = blankAtEnd;
     }
+    // A document without lines may have no totals stored; its totals are zero all the same.
+    for (const char* name : {"R_SummeNetto", "R_SummeMwst", "R_SummeBrutto"})
+        if (ReportElement* e = findElement(nameOf(QString::fromLatin1(name))))
+            e->onPrint = [](ReportElement& el, QString& text) {
+                const Field* f = el.dataSet ? el.dataSet->findField(el.dataField) : nullptr;
+                if (f && f->isNull() && (f->dataType() == ftCurrency || f->dataType() == ftFloat))
+                    text = el.mask.isEmpty() ? MoneyToStr(1, 0) : FormatFloat(el.mask, 0);
+            };
     if (ReportElement* terms = findElement(nameOf(QStringLiteral("R_Zahlungsbed"))))
         terms->onPrint = [this](ReportElement&, QString& text) {
             if (!PrintFormShell().ExpandZahlBedText.isSet())
@@ -286,6 +296,10 @@ void DocumentForm::connectLineRules()
             continue;
         const DocLineRule rule = it.value();
         e->onPrint = [this, rule](ReportElement& el, QString& text) {
+            if (TabRgSatz->isEmpty()) {
+                text.clear();
+                return;
+            }
             const int kind = CurrentPosArt;
             bool blank = KindIn(rule.blankKinds, kind);
             if (!rule.zeroField.isEmpty() && IsNearZero(lineValue(rule.zeroField)))

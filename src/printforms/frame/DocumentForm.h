@@ -74,6 +74,7 @@ struct DocumentFormSpec {
     // Lines in the sub-detail QRSubDetail1 with the totals in QRBand2 instead of DetailBand1 and
     // SummaryBand1.
     bool linesInSubDetail = false;
+    bool emptyLineWithoutLines = false; // a document without lines prints one empty line
     QMap<QString, QString> renames;
     QStringList removed;
     QStringList shown;

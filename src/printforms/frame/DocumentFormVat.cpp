@@ -68,10 +68,11 @@ void DocumentForm::layoutVatLines()
     }
     if (lines.isEmpty())
         return;
-    // The VAT of all lines would repeat the one line of a single rate.
+    // The VAT of all lines would repeat the one line of a single rate; a document without VAT
+    // shows it as its only VAT line.
     VatLine total{shownOf({findElement(nameOf(QStringLiteral("L_SummeMwst"))),
         findElement(nameOf(QStringLiteral("R_SummeMwst")))})};
-    total.used = keysUsed > 1;
+    total.used = keysUsed != 1;
     if (!total.shown.isEmpty())
         lines << total;
     ReportBand* band = lines.first().shown.first()->band;

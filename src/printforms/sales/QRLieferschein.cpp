@@ -16,6 +16,7 @@ DocumentFormSpec LieferscheinSpec()
     spec.headerTable = QStringLiteral("LSkopf.DB");
     spec.linesTable = QStringLiteral("LSsatz.DB");
     spec.linesInSubDetail = true;
+    spec.emptyLineWithoutLines = true;
     spec.renames = {{QStringLiteral("R_Druckdatum"), QStringLiteral("R_LSdatum")},
         {QStringLiteral("R_Vorspann"), QStringLiteral("R_Vorspanntext")}};
     spec.removed = {QStringLiteral("L_Titel2"), QStringLiteral("R_Listenkopf2"),
