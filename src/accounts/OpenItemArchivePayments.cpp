@@ -12,19 +12,29 @@
 
 #include <vector>
 
-void ForEachStoredPayment(
-    const QString& paymentTable, const QString& rgNr, const std::function<void(const Table& payment)>& visit)
+StoredPayments::StoredPayments(const QString& paymentTable)
+    : table_(kTuloDB, paymentTable)
 {
-    if (rgNr.isEmpty())
+    table_.setIndexName(QStringLiteral("I_RgNo"));
+    table_.open();
+    const int count = table_.recordCount();
+    const std::vector<qint64> ids = table_.rowIdsAt(0, count);
+    const std::vector<QVector<QVariant>> numbers
+        = table_.readRows(0, count, {table_.fieldByName(QStringLiteral("OZ_RgNo"))});
+    if (numbers.size() == ids.size()) {
+        for (size_t i = 0; i < ids.size(); ++i)
+            byNumber_[numbers[i].first().toString()].append(ids[i]);
         return;
-    Table payments(kTuloDB, paymentTable);
-    payments.setIndexName(QStringLiteral("I_RgNo"));
-    payments.setRange({rgNr}, {rgNr});
-    payments.open();
-    // The index ignores letter case; the item's payments are those of exactly its number.
-    for (payments.first(); !payments.eof(); payments.next())
-        if (RowValue::Str(payments, "OZ_RgNo") == rgNr)
-            visit(payments);
+    }
+    // A row deleted meanwhile: the cursor tells the rows as they are.
+    for (table_.first(); !table_.eof(); table_.next())
+        byNumber_[RowValue::Str(table_, "OZ_RgNo")].append(table_.rowId());
+}
+
+QVector<qint64> StoredPayments::rowsOf(const QString& rgNr) const
+{
+    // The item's payments are those of exactly its number.
+    return rgNr.isEmpty() ? QVector<qint64>() : byNumber_.value(rgNr);
 }
 
 QString PaymentsChangedSinceMarkingText()
@@ -32,13 +42,17 @@ QString PaymentsChangedSinceMarkingText()
     return QStringLiteral("Seit der Markierung wurde eine Zahlung erfasst, geändert oder gelöscht.");
 }
 
-QString OpenItemStaysInMove(const Table& item, const QString& paymentTable)
+QString OpenItemStaysInMove(
+    const Table& item, StoredPayments& payments, const std::function<void(const Table& payment)>& alsoVisit)
 {
     if (!RowValue::Bool(item, "O_Erledigt"))
         return QStringLiteral("Der Posten ist nicht mehr erledigt.");
     bool unmarked = false;
-    ForEachStoredPayment(paymentTable, RowValue::Str(item, "R_Nr"),
-        [&unmarked](const Table& payment) { unmarked |= !RowValue::Bool(payment, "OZ_Selected"); });
+    payments.forEach(RowValue::Str(item, "R_Nr"), [&](const Table& payment) {
+        unmarked |= !RowValue::Bool(payment, "OZ_Selected");
+        if (alsoVisit)
+            alsoVisit(payment);
+    });
     return unmarked ? PaymentsChangedSinceMarkingText() : QString();
 }
 

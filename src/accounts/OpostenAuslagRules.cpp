@@ -13,6 +13,9 @@
 
 #include <QDate>
 
+#include <memory>
+#include <optional>
+
 namespace
 {
 
@@ -49,53 +52,11 @@ void AuslagSetAll(const QString& tableName, const char* field, bool value)
     tx.commit();
 }
 
-// The payments of the run by invoice number, in the order of the window's payment grid (index
-// I_RgNo), read once: an item finds its payments without a query of its own.
-class AuslagPayments
-{
-public:
-    AuslagPayments()
-        : table_(kTuloDB, QStringLiteral("OPZahl.db"))
-    {
-        table_.setIndexName(QStringLiteral("I_RgNo"));
-        table_.open();
-        const int count = table_.recordCount();
-        const std::vector<qint64> ids = table_.rowIdsAt(0, count);
-        const std::vector<QVector<QVariant>> numbers
-            = table_.readRows(0, count, {table_.fieldByName(QStringLiteral("OZ_RgNo"))});
-        if (numbers.size() == ids.size()) {
-            for (size_t i = 0; i < ids.size(); ++i)
-                byNumber_[numbers[i].first().toString()].append(ids[i]);
-            return;
-        }
-        // A row deleted meanwhile: the cursor tells the rows as they are.
-        for (table_.first(); !table_.eof(); table_.next())
-            byNumber_[RowValue::Str(table_, "OZ_RgNo")].append(table_.rowId());
-    }
-
-    Table& table() { return table_; }
-    QVector<qint64> rowsOf(const QString& rgNr) const
-    {
-        return rgNr.isEmpty() ? QVector<qint64>() : byNumber_.value(rgNr);
-    }
-    // Visits each payment of the number on the cursor.
-    template <typename Visit> void forEach(const QString& rgNr, Visit visit)
-    {
-        for (const qint64 row : rowsOf(rgNr))
-            if (table_.gotoBookmark(row))
-                visit(table_);
-    }
-
-private:
-    Table table_;
-    QHash<QString, QVector<qint64>> byNumber_;
-};
-
 // Locks the settled items up to the cut-off of the window the scan reaches, with their payments.
 class SettledItemLocks
 {
 public:
-    SettledItemLocks(Table& items, TDateTime cutoff, const AuslagPayments& payments)
+    SettledItemLocks(Table& items, TDateTime cutoff, const StoredPayments& payments)
         : items_(items,
             {items.fieldByName(QStringLiteral("R_DatumDruck")),
                 items.fieldByName(QStringLiteral("O_Erledigt")), items.fieldByName(QStringLiteral("R_Nr"))},
@@ -118,7 +79,7 @@ public:
 private:
     ScanLocks items_;
     RecordLockBatch payments_;
-    const AuslagPayments& paymentRows_;
+    const StoredPayments& paymentRows_;
 };
 
 void CancelEdit(Table& t)
@@ -151,15 +112,22 @@ QString OpostenHistoryLine(const Table& payment)
         + u'\r';
 }
 
-QString OpostenStaysInMove(const Table& item)
+AuslagStays OpostenMoveStays()
 {
-    if (QString why = OpenItemStaysInMove(item, kOpostenPayments); !why.isEmpty())
-        return why;
-    // A payment changed or deleted since: the history no longer tells the payments.
-    QString history;
-    ForEachStoredPayment(kOpostenPayments, RowValue::Str(item, "R_Nr"),
-        [&history](const Table& payment) { history += OpostenHistoryLine(payment); });
-    return history == RowValue::Str(item, "R_Memo") ? QString() : PaymentsChangedSinceMarkingText();
+    // Made at the first item, inside the move's working transaction: the payments read then stay
+    // as they are until the move ends.
+    auto payments = std::make_shared<std::optional<StoredPayments>>();
+    return [payments](const Table& item) {
+        if (!*payments)
+            payments->emplace(kOpostenPayments);
+        QString history;
+        const QString why = OpenItemStaysInMove(
+            item, **payments, [&history](const Table& payment) { history += OpostenHistoryLine(payment); });
+        if (!why.isEmpty())
+            return why;
+        // A payment changed or deleted since: the history no longer tells the payments.
+        return history == RowValue::Str(item, "R_Memo") ? QString() : PaymentsChangedSinceMarkingText();
+    };
 }
 
 TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate)
@@ -194,7 +162,7 @@ bool MarkOpostenForAuslagerung(TDateTime cutoff, const OpostenAuslagProgress& pr
     const int total = items.recordCount();
     int position = 0;
     Transaction tx(items.database());
-    AuslagPayments payments;
+    StoredPayments payments(kOpostenPayments);
     SettledItemLocks locks(items, cutoff, payments);
     for (items.first(); !items.eof(); items.next()) {
         locks.reach();
@@ -240,7 +208,7 @@ int FinishOpostenAuslagerung(TDateTime cutoff)
         Table items(kTuloDB, QStringLiteral("OpKopf.DB"));
         items.open();
         Transaction tx(items.database());
-        AuslagPayments payments;
+        StoredPayments payments(kOpostenPayments);
         SettledItemLocks locks(items, cutoff, payments);
         for (items.first(); !items.eof(); items.next()) {
             locks.reach();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/AuslagMove.h"
 #include "core/base/DateValue.h"
 
 #include <QString>
@@ -36,9 +37,10 @@ bool MarkOpostenForAuslagerung(
 // One line of an item's payment history in R_Memo.
 QString OpostenHistoryLine(const Table& payment);
 
-// At "&Starten", on the marked item as stored (AuslagStays): it stays when it is no longer settled
-// or its payments are no longer those its history tells (one entered, changed or deleted since).
-QString OpostenStaysInMove(const Table& item);
+// The test of one move at "&Starten", on each marked item as stored (AuslagStays): it stays when it
+// is no longer settled or its payments are no longer those its history tells (one entered, changed
+// or deleted since).
+AuslagStays OpostenMoveStays();
 
 // After the move: items still up to the cut-off get their marks and their payments' marks back
 // off; then the payments still marked are deleted when their item is gone (they left with it) and

@@ -180,7 +180,7 @@ TEST_F(OpostenAuslagTest, TheMoveTakesAMarkedItemOnlyAsItWasMarked)
         const AuslagRunResult r
             = RunAuslagerung({QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
                                  QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB")},
-                {}, OpostenStaysInMove);
+                {}, OpostenMoveStays());
         FinishOpostenAuslagerung(Day(2026, 2, 28));
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         EXPECT_EQ(paymentCount("RG-1"), c.payments);

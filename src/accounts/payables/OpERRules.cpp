@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace
@@ -304,7 +305,13 @@ int FinishPayablesArchive(Table& view)
     return SettleMarkedPayments(kERZahlTable, QStringLiteral("OERkopf.DB"));
 }
 
-QString PayableStaysInMove(const Table& payable)
+AuslagStays PayableMoveStays()
 {
-    return OpenItemStaysInMove(payable, kERZahlTable);
+    // Made at the first payable, inside the move's working transaction (see OpostenMoveStays).
+    auto payments = std::make_shared<std::optional<StoredPayments>>();
+    return [payments](const Table& payable) {
+        if (!*payments)
+            payments->emplace(kERZahlTable);
+        return OpenItemStaysInMove(payable, **payments);
+    };
 }

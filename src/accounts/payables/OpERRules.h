@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/AuslagMove.h"
 #include "core/startup/UserRecord.h"
 
 #include <QColor>
@@ -85,9 +86,9 @@ QColor PayableCellColor(bool settled, const QDate& due, const QDate& today, bool
 // those another workstation holds (a payment being typed there), which are returned as R_Nr and
 // the engine's lock message naming that workstation's user.
 QStringList MarkPayablesForArchive(Table& view);
-// At "&Starten", on the marked payable as stored (AuslagStays): it stays when it is no longer
-// settled or has a payment entered since the marking.
-QString PayableStaysInMove(const Table& payable);
+// The test of one move at "&Starten", on each marked payable as stored (AuslagStays): it stays when
+// it is no longer settled or has a payment entered since the marking.
+AuslagStays PayableMoveStays();
 // After the move (also after its error): the marks of the payables left in the view and of
 // their payments are removed, and the payments still marked deleted when their payable is gone
 // (those of moved payables), unmarked otherwise. Returns the number of payments deleted.
