@@ -274,20 +274,23 @@ TEST_F(RechplanTest, TheWindowShowsThePlanAndPrintsItAsPdf)
 
     RegisterRechplanHooks();
     int gridRows = 0;
+    QString lastSum;
     QDate from;
     QDate to;
     QString title;
     // The print runs from the window's own loop, so the choice dialog comes as the next step.
-    ModalScript script{[&](QWidget* modal) {
-                           auto* w = qobject_cast<TF_Rechplan*>(modal);
-                           ASSERT_NE(w, nullptr);
-                           title = w->windowTitle();
-                           gridRows = FindChildNamed<DbGrid>(w, "GridRechplan")->model()->rowCount();
-                           from = w->planFrom();
-                           to = w->planTo();
-                           QTimer::singleShot(
-                               0, FindChildNamed<QPushButton>(w, "btnVorschau"), &QPushButton::click);
-                       },
+    ModalScript script{
+        [&](QWidget* modal) {
+            auto* w = qobject_cast<TF_Rechplan*>(modal);
+            ASSERT_NE(w, nullptr);
+            title = w->windowTitle();
+            const QAbstractItemModel* rows = FindChildNamed<DbGrid>(w, "GridRechplan")->model();
+            gridRows = rows->rowCount();
+            lastSum = rows->index(gridRows - 1, rows->columnCount() - 3).data().toString();
+            from = w->planFrom();
+            to = w->planTo();
+            QTimer::singleShot(0, FindChildNamed<QPushButton>(w, "btnVorschau"), &QPushButton::click);
+        },
         [&](QWidget* modal) {
             auto* choice = qobject_cast<TF_SelForm*>(modal);
             ASSERT_NE(choice, nullptr);
@@ -303,6 +306,8 @@ TEST_F(RechplanTest, TheWindowShowsThePlanAndPrintsItAsPdf)
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(title, QStringLiteral("Rechnungs-Vorschau"));
     EXPECT_EQ(gridRows, 4);
+    // The grid's sums carry no currency sign: five of them share a narrow screen with the name.
+    EXPECT_EQ(lastSum, QStringLiteral("155,89"));
     EXPECT_EQ(from, QDate(2024, 3, 1));
     EXPECT_EQ(to, QDate(2024, 3, 31));
     EXPECT_EQ(previews, 1);

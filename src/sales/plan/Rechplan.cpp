@@ -121,7 +121,15 @@ void TF_Rechplan::showEvent(QShowEvent* event)
 
 void TF_Rechplan::OpenPlan()
 {
+    // The grid reads its rows, and sizes its sums, once the sums have their format.
+    source_->setEnabled(false);
     table_->open();
+    // Five sums side by side: without the currency sign each, the object's name keeps room
+    // beside them on a narrow screen. Every column of the preview is money.
+    for (const char* sum :
+        {"RP_SummeRG", "RP_SummeLS", "RP_SummeGesamt", "RP_SummeBerechnet", "RP_SummeDiff"})
+        table_->fieldByName(QString::fromLatin1(sum))->setDisplayFormat(QStringLiteral("#,##0.00"));
+    source_->setEnabled(true);
     GetPlanRange();
 }
 
