@@ -2,6 +2,7 @@
 // typed into its header brings the object's customer, an unknown one gives a box and the field
 // back; a VAT key typed into the line is the one billed, an unknown one gives a box and the cell
 // back. The stored rows are read while the editor is still open.
+#include "ClientRows.h"
 #include "LoggedInOnDisplay.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
@@ -19,24 +20,6 @@ namespace
 {
 
 #ifdef VERIMO_TEST_X11
-
-QString DataFolder(const QString& home)
-{
-    return QDir(home).filePath(QStringLiteral("Data0001"));
-}
-
-void AddRow(const QString& home, const QString& table, const QVariantMap& values)
-{
-    {
-        Table t(DataFolder(home), table);
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key())->setValue(it.value());
-        t.post();
-    }
-    Session::instance().closeAll();
-}
 
 // The fields of the last row of the table, joined by "|"; empty without rows.
 QString LastRow(const QString& home, const QString& table, const QStringList& fields)

@@ -1,0 +1,29 @@
+#pragma once
+
+// Rows written straight into the first client's tables of a program folder, as set-up of a test
+// that then works at the program's windows.
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+#include <QDir>
+#include <QString>
+#include <QVariantMap>
+
+inline QString DataFolder(const QString& home)
+{
+    return QDir(home).filePath(QStringLiteral("Data0001"));
+}
+
+inline void AddRow(const QString& home, const QString& table, const QVariantMap& values)
+{
+    {
+        Table t(DataFolder(home), table);
+        t.open();
+        t.append();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            t.fieldByName(it.key())->setValue(it.value());
+        t.post();
+    }
+    Session::instance().closeAll();
+}

@@ -1,0 +1,176 @@
+// Two programs on one client folder, each on its own display under a real window manager, with
+// the same invoice open in their editors: both append a line from the article list at the same
+// moment, take it over and close. Both lines are stored with numbers of their own, and the
+// stored header adds up to the stored lines.
+#include "ClientRows.h"
+#include "LoggedInOnDisplay.h"
+#include "X11WindowClose.h"
+#include "platform/db/Field.h"
+#include "platform/db/Session.h"
+#include "platform/db/Table.h"
+
+#include <QDate>
+#include <QDir>
+#include <QSet>
+#include <QStandardPaths>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace
+{
+
+#ifdef VERIMO_TEST_X11
+
+struct StoredInvoice {
+    QList<int> posNrs;
+    QStringList articles;
+    double linesGross = 0;
+    double headerGross = 0;
+};
+
+StoredInvoice Stored(const QString& home)
+{
+    StoredInvoice stored;
+    {
+        Table lines(DataFolder(home), QStringLiteral("Rechsatz.db"));
+        lines.open();
+        for (lines.first(); !lines.eof(); lines.next()) {
+            stored.posNrs << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
+            stored.articles << lines.fieldByName(QStringLiteral("S_SrcNr"))->asString();
+            stored.linesGross += lines.fieldByName(QStringLiteral("S_Brutto"))->asFloat();
+        }
+        Table header(DataFolder(home), QStringLiteral("Rechkopf.DB"));
+        header.open();
+        stored.headerGross = header.fieldByName(QStringLiteral("R_Brutto"))->asFloat();
+    }
+    Session::instance().closeAll();
+    return stored;
+}
+
+// The second program on the folder the first one set up: its own display and folders.
+void StartSecond(ProgramOnScreen& run, const QString& home)
+{
+    ASSERT_TRUE(run.display.startWindowManager([&] { return WindowManagerRunning(run.display.name()); }));
+    ASSERT_TRUE(StartOnDisplay(
+        run.program, run.display, home, run.folders.windir.path(), run.folders.runtime.path()));
+    // The folder knows the user; this program's own folders do not remember the name.
+    const VirtualDisplay& display = run.display;
+    const unsigned long login = display.waitForWindow(QStringLiteral("^Anmeldung$"), run.program);
+    ASSERT_NE(login, 0UL);
+    display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(login)});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")});
+    display.xdotool(
+        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("Chef")});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"),
+        QStringLiteral("geheim123")});
+    display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    run.main = display.waitForWindow(QStringLiteral("^(Verimo  |Bestätigung$)"), run.program);
+    if (run.main != 0
+        && display.xdotool({QStringLiteral("getwindowname"), QString::number(run.main)})
+               .startsWith(QStringLiteral("Bestätigung"))) {
+        display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(run.main)});
+        display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        run.main = display.waitForWindow(QStringLiteral("^Verimo  "), run.program);
+    }
+    ASSERT_NE(run.main, 0UL) << run.program.readAllStandardError().toStdString();
+}
+
+// The invoice's editor from the list, on its last line.
+unsigned long OpenEditorOnLastLine(ProgramOnScreen& run)
+{
+    const unsigned long list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
+    if (list == 0)
+        return 0;
+    run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
+    Settle(run);
+    PressKeys(run, {QStringLiteral("alt+e")});
+    const unsigned long editor
+        = run.display.waitForWindow(QStringLiteral("^Rechnung bearbeiten$"), run.program);
+    if (editor != 0)
+        PressKeys(run, {QStringLiteral("Down")});
+    return editor;
+}
+
+#endif
+
+} // namespace
+
+TEST(TwoEditorsOnDisplay, BothAppendALineAtOnceAndBothLinesAreStoredWithTheirTotal)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " fehlt.";
+    ProgramOnScreen first;
+    StartAndLogIn(first);
+    if (first.main == 0)
+        return;
+    const QString home = first.folders.home.path();
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+    AddRow(home, QStringLiteral("Objekte.DB"),
+        {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"}});
+    AddRow(home, QStringLiteral("Artikel.DB"),
+        {{"A_ID", 5}, {"A_ArtNo", "A5"}, {"A_ObjID", 0}, {"A_Bezeich1", "Reiniger"}, {"A_Preis1", 10.0},
+            {"A_Mwst", 2}});
+    AddRow(home, QStringLiteral("Rechkopf.DB"),
+        {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 12}, {"R_ObjektNr", 7}, {"R_Creator", 1},
+            {"R_DatumDruck", QDate::currentDate()}, {"R_PrintFormNo", 10001}, {"R_Buchung", 0},
+            {"R_Brutto", 238.0}});
+    for (int i = 1; i <= 2; ++i)
+        AddRow(home, QStringLiteral("Rechsatz.db"),
+            {{"S_ID", 10 + i}, {"S_Ref", 1}, {"S_PosNr", i * 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
+                {"S_Menge", 1.0}, {"S_EPreis", 100.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}, {"S_Netto", 100.0},
+                {"S_MwstBetrag", 19.0}, {"S_Brutto", 119.0}, {"S_SrcNr", QStringLiteral("ALT")}});
+    ProgramOnScreen second;
+    StartSecond(second, home);
+    if (second.main == 0)
+        return;
+
+    ProgramOnScreen* runs[2] = {&first, &second};
+    unsigned long editors[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        editors[i] = OpenEditorOnLastLine(*runs[i]);
+        ASSERT_NE(editors[i], 0UL) << runs[i]->program.readAllStandardError().toStdString();
+    }
+    // Each step reaches both programs at once; the next waits until both have handled it.
+    const auto both = [&](const std::function<void(ProgramOnScreen&, unsigned long)>& step) {
+        std::thread one([&] { step(first, editors[0]); });
+        std::thread two([&] { step(second, editors[1]); });
+        one.join();
+        two.join();
+        Settle(first);
+        Settle(second);
+    };
+    for (const char* key : {"Down", "F3", "Return", "Return", "alt+m"})
+        both([key](ProgramOnScreen& run, unsigned long) {
+            run.display.xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+        });
+    both([](ProgramOnScreen& run, unsigned long editor) { SendWindowClose(run.display.name(), editor); });
+    for (ProgramOnScreen* run : runs) {
+        const bool closed = PollFor(*run, [run] {
+            return run->display
+                .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                    QStringLiteral("^Rechnung bearbeiten$")})
+                .isEmpty();
+        });
+        ASSERT_TRUE(closed) << "an editor stayed open; " << run->program.readAllStandardError().toStdString();
+    }
+
+    const StoredInvoice stored = Stored(home);
+    ASSERT_EQ(stored.posNrs.size(), 4) << stored.articles.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(QSet<int>(stored.posNrs.cbegin(), stored.posNrs.cend()).size(), 4) << "a number twice";
+    EXPECT_EQ(stored.articles.count(QStringLiteral("A5")), 2);
+    EXPECT_EQ(stored.articles.count(QStringLiteral("ALT")), 2);
+    EXPECT_LT(std::abs(stored.headerGross - stored.linesGross), 0.005)
+        << stored.headerGross << " stored, the lines add up to " << stored.linesGross;
+#endif
+}
