@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QDir>
 #include <QSet>
-#include <QStandardPaths>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -106,9 +105,6 @@ TEST(TwoEditorsOnDisplay, BothAppendALineAtOnceAndBothLinesAreStoredWithTheirTot
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
-    for (const char* tool : {"Xvfb", "openbox", "xdotool"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " fehlt.";
     ProgramOnScreen first;
     StartAndLogIn(first);
     if (first.main == 0)
