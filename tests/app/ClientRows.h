@@ -7,7 +7,10 @@
 #include "platform/db/Table.h"
 
 #include <QDir>
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <QVariantMap>
 
 inline QString DataFolder(const QString& home)
@@ -26,4 +29,22 @@ inline void AddRow(const QString& home, const QString& table, const QVariantMap&
         t.post();
     }
     Session::instance().closeAll();
+}
+
+// The values of the fields in every stored row of the table, in its primary order.
+inline QList<QVariantList> StoredRows(const QString& home, const QString& table, const QStringList& fields)
+{
+    QList<QVariantList> rows;
+    {
+        Table t(DataFolder(home), table);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            QVariantList values;
+            for (const QString& f : fields)
+                values << t.fieldByName(f)->value();
+            rows << values;
+        }
+    }
+    Session::instance().closeAll();
+    return rows;
 }

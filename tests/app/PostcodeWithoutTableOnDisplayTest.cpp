@@ -1,18 +1,16 @@
 // The program under a real window manager, in a client without the postcode table (a new client
 // gets it only from the template client): a double click on the address's postcode shows one error
 // box, and after it the program goes on with its windows and the address typed so far.
+#include "ClientRows.h"
 #include "LoggedInOnDisplay.h"
 #include "ShownSelection.h"
 #include "X11WindowClose.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
 
-#include <QDir>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -29,17 +27,13 @@ struct StoredAddress {
 
 StoredAddress StoredAddresses(const QString& home)
 {
+    const QList<QVariantList> rows = StoredRows(home, QStringLiteral("Adress.DB"), {"A_Match", "A_Plz"});
     StoredAddress stored;
-    {
-        Table rows(QDir(home).filePath(QStringLiteral("Data0001")), QStringLiteral("Adress.DB"));
-        rows.open();
-        for (rows.first(); !rows.eof(); rows.next()) {
-            ++stored.count;
-            stored.match = rows.fieldByName(QStringLiteral("A_Match"))->asString();
-            stored.postcode = rows.fieldByName(QStringLiteral("A_Plz"))->asString();
-        }
+    stored.count = int(rows.size());
+    if (!rows.isEmpty()) {
+        stored.match = rows.last()[0].toString();
+        stored.postcode = rows.last()[1].toString();
     }
-    Session::instance().closeAll();
     return stored;
 }
 

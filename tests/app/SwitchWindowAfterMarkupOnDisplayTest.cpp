@@ -1,19 +1,17 @@
 // The program under a real window manager: a click on another module window right after the
 // article's markup was typed and left brings that window forward and nothing else; no editor pops
 // up, and the markup is stored as typed once the article is saved.
+#include "ClientRows.h"
 #include "LoggedInOnDisplay.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
 
-#include <QDir>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QSet>
 #include <QStandardPaths>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -48,17 +46,14 @@ struct StoredArticle {
 
 StoredArticle StoredArticles(const QString& home)
 {
+    const QList<QVariantList> rows
+        = StoredRows(home, QStringLiteral("Artikel.db"), {"A_Aufschlag1", "A_Beschreibung"});
     StoredArticle stored;
-    {
-        Table articles(QDir(home).filePath(QStringLiteral("Data0001")), QStringLiteral("Artikel.db"));
-        articles.open();
-        for (articles.first(); !articles.eof(); articles.next()) {
-            ++stored.count;
-            stored.markup = articles.fieldByName(QStringLiteral("A_Aufschlag1"))->asFloat();
-            stored.description = articles.fieldByName(QStringLiteral("A_Beschreibung"))->asString();
-        }
+    stored.count = int(rows.size());
+    if (!rows.isEmpty()) {
+        stored.markup = rows.last()[0].toDouble();
+        stored.description = rows.last()[1].toString();
     }
-    Session::instance().closeAll();
     return stored;
 }
 

@@ -5,13 +5,10 @@
 #include "ClientRows.h"
 #include "LoggedInOnDisplay.h"
 #include "X11WindowClose.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
 
 #include <QDate>
-#include <QDir>
 #include <QSet>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -35,19 +32,14 @@ struct StoredInvoice {
 StoredInvoice Stored(const QString& home)
 {
     StoredInvoice stored;
-    {
-        Table lines(DataFolder(home), QStringLiteral("Rechsatz.db"));
-        lines.open();
-        for (lines.first(); !lines.eof(); lines.next()) {
-            stored.posNrs << lines.fieldByName(QStringLiteral("S_PosNr"))->asInteger();
-            stored.articles << lines.fieldByName(QStringLiteral("S_SrcNr"))->asString();
-            stored.linesGross += lines.fieldByName(QStringLiteral("S_Brutto"))->asFloat();
-        }
-        Table header(DataFolder(home), QStringLiteral("Rechkopf.DB"));
-        header.open();
-        stored.headerGross = header.fieldByName(QStringLiteral("R_Brutto"))->asFloat();
+    for (const QVariantList& line :
+        StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_PosNr", "S_SrcNr", "S_Brutto"})) {
+        stored.posNrs << line[0].toInt();
+        stored.articles << line[1].toString();
+        stored.linesGross += line[2].toDouble();
     }
-    Session::instance().closeAll();
+    stored.headerGross
+        = StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_Brutto"}).value(0).value(0).toDouble();
     return stored;
 }
 

@@ -6,12 +6,9 @@
 #include "LoggedInOnDisplay.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
 
-#include <QDir>
 #include <QProcess>
+#include <QVariant>
 #include <QVariantMap>
 
 #include <gtest/gtest.h>
@@ -24,16 +21,11 @@ namespace
 // The fields of the last row of the table, joined by "|"; empty without rows.
 QString LastRow(const QString& home, const QString& table, const QStringList& fields)
 {
+    const QList<QVariantList> rows = StoredRows(home, table, fields);
     QStringList values;
-    {
-        Table t(DataFolder(home), table);
-        t.open();
-        t.last();
-        if (!t.eof() || !t.isEmpty())
-            for (const QString& f : fields)
-                values << t.fieldByName(f)->value().toString();
-    }
-    Session::instance().closeAll();
+    if (!rows.isEmpty())
+        for (const QVariant& v : rows.last())
+            values << v.toString();
     return values.join(QLatin1Char('|'));
 }
 
