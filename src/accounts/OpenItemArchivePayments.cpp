@@ -10,6 +10,9 @@
 #include <QSet>
 #include <QVector>
 
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 StoredPayments::StoredPayments(const QString& paymentTable)
@@ -54,6 +57,17 @@ QString OpenItemStaysInMove(
             alsoVisit(payment);
     });
     return unmarked ? PaymentsChangedSinceMarkingText() : QString();
+}
+
+AuslagStays MoveStaysOverStoredPayments(
+    const QString& paymentTable, std::function<QString(const Table& item, StoredPayments& payments)> stays)
+{
+    auto payments = std::make_shared<std::optional<StoredPayments>>();
+    return [paymentTable, payments, stays = std::move(stays)](const Table& item) {
+        if (!*payments)
+            payments->emplace(paymentTable);
+        return stays(item, **payments);
+    };
 }
 
 int SettleMarkedPayments(const QString& paymentTable, const QString& itemTable)

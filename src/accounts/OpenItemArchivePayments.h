@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/AuslagMove.h"
 #include "platform/db/Table.h"
 
 #include <QHash>
@@ -43,6 +44,12 @@ QString PaymentsChangedSinceMarkingText();
 // payment of a settled item is also handed to alsoVisit, in the same walk.
 QString OpenItemStaysInMove(const Table& item, StoredPayments& payments,
     const std::function<void(const Table& payment)>& alsoVisit = {});
+
+// The test of one move at "&Starten" (AuslagStays) over the payments of paymentTable: `stays` is
+// asked for each marked item with the payments, read at the first item, inside the move's working
+// transaction, so that they stay as stored until the move ends.
+AuslagStays MoveStaysOverStoredPayments(
+    const QString& paymentTable, std::function<QString(const Table& item, StoredPayments& payments)> stays);
 
 // After a move, also after its error: the marked payments whose item is gone from itemTable left
 // with it and are deleted; the others lose their mark. A payment another workstation holds keeps

@@ -13,9 +13,6 @@
 
 #include <QDate>
 
-#include <memory>
-#include <optional>
-
 namespace
 {
 
@@ -114,20 +111,15 @@ QString OpostenHistoryLine(const Table& payment)
 
 AuslagStays OpostenMoveStays()
 {
-    // Made at the first item, inside the move's working transaction: the payments read then stay
-    // as they are until the move ends.
-    auto payments = std::make_shared<std::optional<StoredPayments>>();
-    return [payments](const Table& item) {
-        if (!*payments)
-            payments->emplace(kOpostenPayments);
+    return MoveStaysOverStoredPayments(kOpostenPayments, [](const Table& item, StoredPayments& payments) {
         QString history;
         const QString why = OpenItemStaysInMove(
-            item, **payments, [&history](const Table& payment) { history += OpostenHistoryLine(payment); });
+            item, payments, [&history](const Table& payment) { history += OpostenHistoryLine(payment); });
         if (!why.isEmpty())
             return why;
         // A payment changed or deleted since: the history no longer tells the payments.
         return history == RowValue::Str(item, "R_Memo") ? QString() : PaymentsChangedSinceMarkingText();
-    };
+    });
 }
 
 TDateTime ProposedOpostenCutoff(const QDate& today, TDateTime firstInvoiceDate)

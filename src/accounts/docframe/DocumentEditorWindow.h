@@ -353,10 +353,10 @@ protected:
     // Without memoCaption the page has no memo.
     void addTextsPage(std::initializer_list<TextField> texts, const QString& memoCaption = {});
 
-    // The sort field a record picker ("Artikel", "Taetig", "Objekt", "Kunde") was last left in,
-    // kept in the window's settings section so the next pick opens sorted alike.
     // The screen point of a header picker placed against this window.
     QPoint pickerAt(const DocumentEditorSpec::PickerPlace& place) const;
+    // The sort field a record picker ("Artikel", "Taetig", "Objekt", "Kunde") was last left in,
+    // kept in the window's settings section so the next pick opens sorted alike.
     QString pickerSortField(const QString& picker) const;
     void keepPickerSortField(const QString& picker, const QString& sortField);
 

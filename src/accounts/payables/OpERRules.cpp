@@ -19,7 +19,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 namespace
@@ -307,11 +306,7 @@ int FinishPayablesArchive(Table& view)
 
 AuslagStays PayableMoveStays()
 {
-    // Made at the first payable, inside the move's working transaction (see OpostenMoveStays).
-    auto payments = std::make_shared<std::optional<StoredPayments>>();
-    return [payments](const Table& payable) {
-        if (!*payments)
-            payments->emplace(kERZahlTable);
-        return OpenItemStaysInMove(payable, **payments);
-    };
+    return MoveStaysOverStoredPayments(kERZahlTable, [](const Table& payable, StoredPayments& payments) {
+        return OpenItemStaysInMove(payable, payments);
+    });
 }
