@@ -61,6 +61,14 @@ void PrintTo(const PickerSeen& p, std::ostream* os)
         << p.listHeight;
 }
 
+// The picker as it opened against the editor.
+PickerSeen SeenAgainst(const QWidget& picker, const QWidget& editor)
+{
+    const DbGrid* list = picker.findChild<DbGrid*>();
+    return {picker.windowTitle(), picker.frameGeometry().topLeft() - editor.frameGeometry().topLeft(),
+        list ? list->height() : 0};
+}
+
 TEST_F(HeaderPickerPlaces, PickersOpenBesideTheirEditorAtTheirKindsPlace)
 {
     using Open = std::function<void()>;
@@ -93,10 +101,7 @@ TEST_F(HeaderPickerPlaces, PickersOpenBesideTheirEditorAtTheirKindsPlace)
         // customer may be chosen next.
         auto look = [&](const char* button) {
             return [&, button](QWidget* picker) {
-                const DbGrid* list = picker->findChild<DbGrid*>();
-                seen.append({picker->windowTitle(),
-                    picker->frameGeometry().topLeft() - editor->frameGeometry().topLeft(),
-                    list ? list->height() : 0});
+                seen.append(SeenAgainst(*picker, *editor));
                 FindChildNamed<QPushButton>(picker, button)->click();
             };
         };
@@ -147,10 +152,7 @@ TEST_F(HeaderPickerPlaces, PaymentTermsPickerOpensBesideTheQuotationEditor)
                                 Qt::QueuedConnection);
                         },
         [&](QWidget* picker) {
-            const DbGrid* list = picker->findChild<DbGrid*>();
-            seen = {picker->windowTitle(),
-                picker->frameGeometry().topLeft() - editor->frameGeometry().topLeft(),
-                list ? list->height() : 0};
+            seen = SeenAgainst(*picker, *editor);
             FindChildNamed<QPushButton>(picker, "btnCancel")->click();
         },
         [](QWidget* modal) { modal->close(); }});
