@@ -4,6 +4,7 @@
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DsTools.h"
 #include "platform/ui/DbRichEdit.h"
+#include "support/CurrentCellTyping.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
@@ -96,25 +97,31 @@ TEST_F(GsEditTest, TakingOverAnInvoiceCopiesHeaderAndPricedLines)
     EXPECT_EQ(refs, QList<int>({51, 53}));
 }
 
-TEST_F(GsEditTest, EditingABookedNoteBooksItAgainOnce)
+// The booked note (50.00 net on RG-1) stays booked while its editor is open; a quantity of 2 typed
+// into its line moves the customer's turnover and the payment on the open item with it, once.
+TEST_F(GsEditTest, EditingABookedNoteMovesItsTurnoverWithEachStoredChange)
 {
     OpenGsTables(dm());
     ASSERT_TRUE(dm().TabGsKopf->locate(QStringLiteral("R_Nr"), QStringLiteral("GS-1")));
     ASSERT_TRUE(BookGutschrift(dm(), *dm().TabGsKopf));
     ModalScript script{inEditor([&](TF_GsEdit* ed) {
         EXPECT_EQ(ed->windowTitle(), QStringLiteral("Gutschrift bearbeiten"));
-        // Taken back while the editor is open.
-        EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), 0.0, 0.001);
-        EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 119.0, 0.001);
+        EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), -59.50, 0.001);
+        EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 59.50, 0.001);
+        TypeOverCurrentFirstRowCell(ed, ed->Grid, QStringLiteral("S_Menge"), QStringLiteral("2"));
+        EXPECT_NEAR(note("GS-1", "R_Brutto").toDouble(), 119.0, 0.001);
+        EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), -119.0, 0.001);
+        EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 0.0, 0.001);
         ed->close();
     })};
     ASSERT_TRUE(EditGutschrift(QStringLiteral("GS-1")));
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(note("GS-1", "R_Buchung").toInt(), int(BuchungGebucht));
-    EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), -59.50, 0.001);
-    EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 59.50, 0.001);
+    EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), -119.0, 0.001);
+    EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 0.0, 0.001);
     EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("OPZahl.db")), 1);
-    EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 59.50, 0.001);
+    EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 0.0, 0.001);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
     CloseGsTables(dm());
 }
 

@@ -34,11 +34,11 @@ TEST_F(RulesDocLine, NewLinesGetIdPositionAndTheirDefaults)
     const QVariant manuell = QStringLiteral("manuell");
     const NewLineCase cases[] = {
         {"invoice", &TDataModule1::TabRechSatz, &TDataModule1::TabRechKopf,
-            {{"S_PosTyp", 4}, {"S_Quelle", 0}, {"S_QuellNr", manuell}, {"S_Menge", 1.0}, {"S_EPreis", 0.0},
-                {"S_Netto", 0.0}, {"S_Brutto", 0.0}, {"S_MwstKz", 1}, {"S_MatID", 0}, {"S_RefID", 0},
-                {"S_Origin", 14}, {"S_ErloesKonto", 0}, {"S_OldQuelle", 0}, {"S_OldMenge", 0.0},
-                {"S_OldMatID", 0}, {"S_OldRefID", 0}, {"S_OldPosTyp", 4}},
-            {"S_PosArt", "S_MengBez", "S_SrcNr"}},
+            {{"S_PosArt", 0}, {"S_PosTyp", 4}, {"S_Quelle", 0}, {"S_QuellNr", manuell}, {"S_Menge", 1.0},
+                {"S_EPreis", 0.0}, {"S_Netto", 0.0}, {"S_Brutto", 0.0}, {"S_MwstKz", 1}, {"S_MatID", 0},
+                {"S_RefID", 0}, {"S_Origin", 14}, {"S_ErloesKonto", 0}, {"S_OldQuelle", 0},
+                {"S_OldMenge", 0.0}, {"S_OldMatID", 0}, {"S_OldRefID", 0}, {"S_OldPosTyp", 4}},
+            {"S_MengBez", "S_SrcNr"}},
         {"order", &TDataModule1::TabAuftSatz, &TDataModule1::TabAuftKopf,
             {{"S_PosTyp", 4}, {"S_PosArt", 0}, {"S_Menge", 1.0}, {"S_MengeGeliefert", 0.0}, {"S_MwstKz", 1},
                 {"S_MatID", 0}, {"S_Origin", 0}, {"S_Calculated", false}, {"S_AusfInterv", 0}},

@@ -316,10 +316,9 @@ TEST_F(RechnungListTest, EditorOfABookedInvoiceLeavesItsTurnoverToTheEditor)
     boxes->enqueue(MessageAnswer::Yes); // booked: go on anyway
     w.btnEditor->click();
     EXPECT_EQ(opened, QStringLiteral("RG-24-0001"));
-    // The editor takes the turnover back and books it again (RgEditTest); the list must not
-    // do it a second time around the editor.
+    // The turnover stays booked while the editor is open and follows what it stores, once.
     EXPECT_NEAR(duringEdit, 357.0, 0.005);
-    EXPECT_NEAR(kundenUmsatz(10), 357.0, 0.005);
+    EXPECT_NEAR(kundenUmsatz(10), 476.0, 0.005);
 }
 
 // The picture beside the buttons opens the recurring-invoice templates, as "RGV" does.

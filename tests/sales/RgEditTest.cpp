@@ -17,6 +17,7 @@
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/Rechnung.h"
+#include "support/CurrentCellTyping.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -126,6 +128,76 @@ protected:
                 {"S_MwstBetrag", 19.0}, {"S_Brutto", 119.0}, {"S_ErloesKonto", 400}});
     }
 
+    // Invoice 1 of addInvoiceWithLine, booked; its final number.
+    QString addBookedInvoice()
+    {
+        addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+        OpenRechTables(dm(), false);
+        EXPECT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
+        CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
+        dm().TabRechKopf->post();
+        EXPECT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
+        const QString nr = dm().TabRechKopf->fieldByName(QStringLiteral("R_Nr"))->asString();
+        CloseRechTables(dm());
+        return nr;
+    }
+
+    static double sumOf(const QString& table, const QString& field, const std::function<bool(Table&)>& counts)
+    {
+        Table t(MandantDataPath, table);
+        t.open();
+        double sum = 0;
+        for (t.first(); !t.eof(); t.next())
+            sum += counts(t) ? t.fieldByName(field)->asFloat() : 0;
+        return sum;
+    }
+
+    // What the statistics hold of customer 12 and cost type 400, and what its stored booked
+    // invoices give.
+    struct Turnover {
+        double month = 0; // KUmsatz.DB, every month
+        double total = 0; // K_UmsGesamt
+        double revenue = 0; // KostSumD.db, all time, cost type 400
+    };
+    static Turnover booked()
+    {
+        Turnover t;
+        t.month = sumOf(QStringLiteral("KUmsatz.DB"), QStringLiteral("U_Betrag"),
+            [](Table& r) { return r.fieldByName(QStringLiteral("U_Kunde"))->asInteger() == 12; });
+        t.total
+            = value(QStringLiteral("Kunden.DB"), QStringLiteral("K_Nr"), 12, QStringLiteral("K_UmsGesamt"))
+                  .toDouble();
+        t.revenue = sumOf(QStringLiteral("KostSumD.db"), QStringLiteral("K_Erloes"), [](Table& r) {
+            return r.fieldByName(QStringLiteral("K_Periode"))->asInteger() == 0
+                && r.fieldByName(QStringLiteral("K_Kostart"))->asInteger() == 400;
+        });
+        return t;
+    }
+    static Turnover stored()
+    {
+        QList<int> bookedIds;
+        Turnover t;
+        Table h(MandantDataPath, QStringLiteral("Rechkopf.DB"));
+        h.open();
+        for (h.first(); !h.eof(); h.next()) {
+            if ((h.fieldByName(QStringLiteral("R_Buchung"))->asInteger() & 1) == 0)
+                continue;
+            bookedIds << h.fieldByName(QStringLiteral("R_ID"))->asInteger();
+            t.month += h.fieldByName(QStringLiteral("R_Netto"))->asFloat();
+            t.total += h.fieldByName(QStringLiteral("R_Brutto"))->asFloat();
+        }
+        t.revenue = sumOf(QStringLiteral("Rechsatz.db"), QStringLiteral("S_Netto"), [&bookedIds](Table& r) {
+            return bookedIds.contains(r.fieldByName(QStringLiteral("S_Ref"))->asInteger());
+        });
+        return t;
+    }
+    static void expectTurnover(const Turnover& expected, const Turnover& actual)
+    {
+        EXPECT_NEAR(actual.month, expected.month, 0.001);
+        EXPECT_NEAR(actual.total, expected.total, 0.001);
+        EXPECT_NEAR(actual.revenue, expected.revenue, 0.001);
+    }
+
     TempDir windir;
 };
 
@@ -174,6 +246,11 @@ TEST_F(RgEditTest, NewInvoiceTakesObjectAndLinesFromThePickersAndSumsPerVatKey)
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_SrcNr"))->asString(), QStringLiteral("30"));
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_MengBez"))->asString(), QStringLiteral("Std"));
     EXPECT_EQ(lines.fieldByName(QStringLiteral("S_ErloesKonto"))->asInteger(), 400);
+    // Every line made here is of position kind 0, stored as such.
+    for (lines.first(); !lines.eof(); lines.next()) {
+        EXPECT_FALSE(lines.fieldByName(QStringLiteral("S_PosArt"))->isNull());
+        EXPECT_EQ(lines.fieldByName(QStringLiteral("S_PosArt"))->asInteger(), 0);
+    }
 
     const struct {
         const char* field;
@@ -248,6 +325,8 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 // "edit <R_Nr>" opens the invoice in its editor there; "key down", "key f3" (Return in the
 // article picker) and "key f10" are pressed in its line grid and answer the current line's number;
 // "key close" closes the editor and answers the texts of the boxes shown there, if any.
+// "qty <n>" gives the open editor's first line the quantity n and posts it there.
+// "delete <Rechkopf R_ID>" deletes the invoice as the list's "&Löschen" does.
 TEST(RgEditPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
@@ -265,6 +344,20 @@ TEST(RgEditPeer, Serve)
             QApplication::setActiveWindow(editor.get());
             QCoreApplication::processEvents();
             return QString();
+        }
+        if (args.value(0) == QLatin1String("qty")) {
+            Table& l = *editor->lines();
+            l.first();
+            l.edit();
+            l.fieldByName(QStringLiteral("S_Menge"))->setAsFloat(args.value(1).toDouble());
+            l.post();
+            return QString();
+        }
+        if (args.value(0) == QLatin1String("delete")) {
+            dm.TabRechKopf->refresh();
+            if (!dm.TabRechKopf->locate(QStringLiteral("R_ID"), args.value(1).toInt()))
+                throw EDatabaseError(QStringLiteral("nicht gefunden"));
+            return QStringLiteral(" %1").arg(DeleteRechnung(dm, *dm.TabRechKopf));
         }
         if (args.value(0) == QLatin1String("key")) {
             const QString key = args.value(1);
@@ -638,6 +731,7 @@ TEST_F(RgEditTest, TheListAndTheEditorShowTheLinesAnotherWorkstationStored)
     TF_Rechnung list;
     list.show();
     list.FormActivate();
+    list.FormActivate();
     ASSERT_EQ(list.LineGrid->model()->rowCount(), 1);
     // The lines the grid shows and the header's net amount.
     const auto shown = [](DbGrid* grid, Table& lines, Table& header) {
@@ -707,6 +801,105 @@ TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)
     ASSERT_TRUE(month.locate(
         QStringLiteral("U_Kunde;U_Jahr;U_Monat"), QVariantList{12, today.year(), today.month()}));
     EXPECT_NEAR(month.fieldByName(QStringLiteral("U_Betrag"))->asFloat(), 200.0, 0.001);
+}
+
+// Both workstations open the booked invoice (net 100) in their editors. Meanwhile the statistics
+// keep it; this one doubles the quantity and closes, the other closes without a change. The
+// statistics count the invoice once, as stored (net 200).
+TEST_F(RgEditTest, ABookedInvoiceInTwoEditorsCountsOnceAsStored)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    const QString nr = addBookedInvoice();
+    expectTurnover({100, 119, 100}, booked());
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("edit ") + nr), "OK");
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+        expectTurnover(stored(), booked());
+        TypeOverCurrentFirstRowCell(ed, ed->Grid, QStringLiteral("S_Menge"), QStringLiteral("2"));
+        expectTurnover({200, 238, 200}, stored());
+        expectTurnover(stored(), booked());
+        ed->close();
+    })};
+    ASSERT_TRUE(EditRechnung(nr));
+    EXPECT_EQ(script.remaining(), 0);
+    ASSERT_EQ(peer.ask(QStringLiteral("key close")), "OK");
+    expectTurnover({200, 238, 200}, stored());
+    expectTurnover(stored(), booked());
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+// The other workstation changes the booked invoice in its editor and is killed before it closes:
+// the statistics hold what is stored.
+TEST_F(RgEditTest, AnEditorKilledLeavesTheStatisticsAsStored)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    const QString nr = addBookedInvoice();
+    {
+        WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+        ASSERT_EQ(peer.answer(), "READY");
+        ASSERT_EQ(peer.ask(QStringLiteral("edit ") + nr), "OK");
+        expectTurnover({100, 119, 100}, booked());
+        ASSERT_EQ(peer.ask(QStringLiteral("qty 3")), "OK");
+        peer.kill();
+    }
+    expectTurnover({300, 357, 300}, stored());
+    expectTurnover(stored(), booked());
+}
+
+// A delete refused because the other workstation holds the invoice keeps invoice and turnover; one
+// the other workstation did first takes nothing back a second time here.
+TEST_F(RgEditTest, ADeleteRefusedOrDoneElsewhereTakesTheTurnoverBackOnceAtMost)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addBookedInvoice();
+    OpenRechTables(dm(), false);
+    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("hold 1")), "OK");
+    EXPECT_THROW(DeleteRechnung(dm(), *dm().TabRechKopf), EDatabaseError);
+    EXPECT_EQ(rows(QStringLiteral("Rechkopf.DB")), 1);
+    expectTurnover({100, 119, 100}, booked());
+
+    ASSERT_EQ(peer.ask(QStringLiteral("close")), "OK");
+    ASSERT_EQ(peer.ask(QStringLiteral("delete 1")), "OK 1");
+    expectTurnover({0, 0, 0}, booked());
+    EXPECT_FALSE(DeleteRechnung(dm(), *dm().TabRechKopf));
+    expectTurnover({0, 0, 0}, booked());
+    CloseRechTables(dm());
+}
+
+// "&Editor" on an invoice the other workstation deleted meanwhile: a note names it, the list
+// reads its rows again.
+TEST_F(RgEditTest, TheEditorOfAnInvoiceGoneMeanwhileSaysSoAndTheListLetsItGo)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    addInvoiceWithLine(2, QStringLiteral("*000002"), 0);
+    OpenRechTables(dm(), false);
+    TF_Rechnung list;
+    list.show();
+    list.FormActivate();
+    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("delete 1")), "OK 1");
+    ModalScript script{[](QWidget* modal) { modal->close(); }}; // no editor may open
+    QTest::mouseClick(list.btnEditor, Qt::LeftButton);
+    EXPECT_EQ(script.remaining(), 1);
+    ASSERT_EQ(boxes->count(), 1);
+    EXPECT_EQ(boxes->texts().at(0),
+        QStringLiteral("Die Rechnung *000001 ist nicht mehr vorhanden: sie wurde inzwischen an einem anderen "
+                       "Arbeitsplatz an die offenen Posten übergeben, ausgelagert oder gelöscht."));
+    EXPECT_EQ(dm().TabRechKopf->recordCount(), 1);
+    EXPECT_FALSE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
+    list.close();
+    CloseRechTables(dm());
 }
 
 } // namespace

@@ -53,6 +53,12 @@ public:
         send(command);
         return answer();
     }
+    // Ends the program at once, as a crash or a power cut would (SIGKILL), and waits for its end.
+    void kill()
+    {
+        proc_.kill();
+        proc_.waitForFinished(60'000);
+    }
     // Waits for a program that ends by itself: its exit code, or -1 when it crashed or did not
     // end within three minutes (a hang).
     int exitCode()

@@ -324,37 +324,15 @@ bool EditGutschrift(const QString& gsNr)
     auto close = qScopeGuard([&dm] { CloseGsTables(dm); });
     Table& h = *dm.TabGsKopf;
     const bool isNew = gsNr.isEmpty();
-    bool booked = false;
-    int id = 0;
-    if (!isNew) {
-        if (!h.locate(QStringLiteral("R_Nr"), gsNr))
-            return false;
-        id = Int(h, "R_ID");
-        booked = (Int(h, "R_Buchung") & BuchungGebucht) != 0;
-        if (booked)
-            BookGutschriftUmsatz(dm, h, true);
+    // A booked note's turnover follows every change the editor stores, in the change's own
+    // transaction (OpenGsTables watches the cursors).
+    if (!isNew && (!h.locate(QStringLiteral("R_Nr"), gsNr) || h.currentGone())) {
+        ShowNoticeBox(
+            QStringLiteral("Die Gutschrift %1 ist nicht mehr vorhanden: sie wurde inzwischen an einem "
+                           "anderen Arbeitsplatz ausgelagert oder gelöscht.")
+                .arg(gsNr));
+        return false;
     }
-    // What was taken back is booked again with the amounts after editing, whatever happened.
-    auto rebook = qScopeGuard([&] {
-        if (!booked || !h.locate(QStringLiteral("R_ID"), id))
-            return;
-        try {
-            h.checkBrowseMode();
-            CheckCreditWithinInvoice(h);
-            BookGutschriftUmsatz(dm, h, false);
-        } catch (const std::exception& e) {
-            // Its turnover is no longer booked: the flag must say so.
-            RunDbAction([&h] {
-                h.edit();
-                SetInt(h, "R_Buchung", Int(h, "R_Buchung") & ~BuchungGebucht);
-                h.post();
-            });
-            ShowErrorBox(QStringLiteral("Die Gutschrift %1 konnte nicht wieder gebucht werden und ist jetzt "
-                                        "ungebucht.\r")
-                             .arg(Str(h, "R_Nr"))
-                + ExceptionText(e));
-        }
-    });
     TF_GsEdit w(isNew, FindMainForm());
     F_GsEdit = &w;
     if (!isNew)

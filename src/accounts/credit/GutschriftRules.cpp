@@ -7,6 +7,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BookedTurnover.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/DataToolKosten.h"
@@ -58,10 +59,7 @@ double GsGrossOnInvoice(const QString& database, const QString& rechNr, int exce
 // The booking date of a credit note: the credited invoice's date, today when empty.
 TDateTime GsBookingDate(const Table& header)
 {
-    TDateTime date = FieldAsDateDef(&header, QStringLiteral("R_PlanDatum"), NoDate);
-    if (date == NoDate)
-        date = DateValueFromDate(QDate::currentDate());
-    return date;
+    return BookedTurnoverDate(header, "R_PlanDatum");
 }
 
 // The open item of the credited invoice settles the credit note as a payment, or loses it again.
@@ -102,6 +100,37 @@ void GsSettleOpenItem(const Table& header, TDateTime date, bool takeBack)
     RowValue::SetMoney(item, "O_OffenSumme", open);
     RowValue::Set(item, "O_Erledigt", open < kOpenItemSettledBelow);
     item.post();
+}
+
+// The header's part of a credit note's turnover: the customer's (negative) turnover, the payment
+// on the credited invoice's open item and the customer's open amount.
+void BookGsHeaderPart(TDataModule1& dm, const Table& header, TDateTime date, bool takeBack)
+{
+    const double sign = takeBack ? 1.0 : -1.0;
+    const int kunde = Int(header, "R_KundenNr");
+    UpdateKundenUmsatz(kunde, date, sign * RoundMoney(Float(header, "R_Netto")),
+        sign * RoundMoney(Float(header, "R_Brutto")));
+    GsSettleOpenItem(header, date, takeBack);
+    if (kunde != 0)
+        StoreKundenRechOffen(dm, kunde);
+}
+
+// A booked credit note's turnover on its stored rows, as BookGutschriftUmsatz books it.
+BookedTurnoverKind GutschriftTurnoverKind()
+{
+    BookedTurnoverKind kind;
+    kind.linesTable = kGsLines;
+    kind.sign = -1;
+    kind.dateField = "R_PlanDatum";
+    kind.headerFields = {QStringLiteral("R_KundenNr"), QStringLiteral("R_Netto"), QStringLiteral("R_Brutto"),
+        QStringLiteral("R_ANr"), QStringLiteral("R_Nr")};
+    kind.headerPart = [](TDataModule1& dm, const Table& header, TDateTime date, bool takeBack) {
+        // A change that would credit more than the invoice is refused with the row.
+        if (!takeBack)
+            CheckCreditWithinInvoice(header);
+        BookGsHeaderPart(dm, header, date, takeBack);
+    };
+    return kind;
 }
 
 } // namespace
@@ -191,6 +220,7 @@ void DeleteGutschrift(TDataModule1& dm, Table& header)
     header.cancel();
     const int kunde = Int(header, "R_KundenNr");
     BookGutschriftUmsatz(dm, header, true);
+    UnbookBeforeDelete(header);
     header.deleteRecord();
     if (kunde != 0)
         StoreKundenRechOffen(dm, kunde);
@@ -242,6 +272,9 @@ void OpenGsTables(TDataModule1& dm)
 {
     Table* header = dm.TabGsKopf;
     Table* lines = dm.TabGsSatz;
+    // Every window writes credit notes through these cursors, opened here.
+    if (!header->inWriteTransaction)
+        WatchBookedTurnover(dm, *header, *lines, GutschriftTurnoverKind());
     if (header->tag() <= 0 || !header->isActive() || !lines->isActive()) {
         const bool linesWereOpen = lines->isActive();
         if (!linesWereOpen)

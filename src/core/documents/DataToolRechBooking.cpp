@@ -6,6 +6,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/EditStoredRow.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BookedTurnover.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/DataToolUmsatz.h"
@@ -62,10 +63,8 @@ void BookLieferscheinLinks(const Table& header, bool reverse)
 
 void BookTurnover(TDataModule1& dm, const Table& header, bool reverse)
 {
-    TDateTime datum = FieldAsDateDef(&header, QStringLiteral("R_DatumDruck"), NoDate);
-    if (datum == NoDate)
-        datum = DateValueFromDate(QDate::currentDate());
-    BookDocumentTurnover(dm, header, QStringLiteral("Rechsatz.db"), datum, reverse ? -1.0 : 1.0);
+    BookDocumentTurnover(dm, header, QStringLiteral("Rechsatz.db"),
+        BookedTurnoverDate(header, "R_DatumDruck"), reverse ? -1.0 : 1.0);
 }
 
 } // namespace
@@ -78,29 +77,48 @@ void BookDocumentTurnover(
         UpdateKundenUmsatz(kunde, date, sign * RoundMoney(Float(header, "R_Netto")),
             sign * RoundMoney(Float(header, "R_Brutto")));
 
-    const int objektNr = Int(header, "R_ObjektNr");
     // From the stored rows: an object another cursor added counts at once.
-    const QVariant objektId = objektNr != 0
-        ? StoredValue(QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr, QStringLiteral("O_ID"))
-        : QVariant();
+    const int objektId = StoredObjektId(Int(header, "R_ObjektNr"));
     Table lines(kTuloDB, linesTable);
     if (!OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")}))
         return;
     OpenKostSumTables(dm);
     try {
-        for (lines.first(); !lines.eof(); lines.next()) {
-            if (Int(lines, "S_PosArt") != 0)
-                continue;
-            const double revenue = sign * RoundMoney(Float(lines, "S_Netto"));
-            BookKostSum(dm, objektId.toInt(), Int(lines, "S_ErloesKonto"), date, 0, 0, revenue);
-            if (FieldAsIntDef(&lines, QStringLiteral("S_PosTyp"), 4) == 0)
-                AddArtikelUmsatz(Int(lines, "S_MatID"), revenue, 0, date);
-        }
+        for (lines.first(); !lines.eof(); lines.next())
+            BookLineTurnover(dm, objektId, lines, date, sign);
     } catch (...) {
         CloseKostSumTables(dm);
         throw;
     }
     CloseKostSumTables(dm);
+}
+
+void WatchRechnungTurnover(TDataModule1& dm)
+{
+    BookedTurnoverKind kind;
+    kind.linesTable = QStringLiteral("Rechsatz.db");
+    kind.headerFields = {QStringLiteral("R_KundenNr"), QStringLiteral("R_Netto"), QStringLiteral("R_Brutto")};
+    kind.headerPart = [](TDataModule1&, const Table& header, TDateTime date, bool takeBack) {
+        const double sign = takeBack ? -1.0 : 1.0;
+        UpdateKundenUmsatz(Int(header, "R_KundenNr"), date, sign * RoundMoney(Float(header, "R_Netto")),
+            sign * RoundMoney(Float(header, "R_Brutto")));
+    };
+    WatchBookedTurnover(dm, *dm.TabRechKopf, *dm.TabRechSatz, std::move(kind));
+}
+
+bool DeleteRechnung(TDataModule1& dm, Table& header)
+{
+    header.checkBrowseMode();
+    Transaction tx(Session::instance().database(kTuloDB));
+    // Decided on the row as stored now: another workstation may have deleted or moved it, or
+    // holds it (the engine's error), since this cursor read it.
+    if (!RereadHeader(header))
+        return false;
+    BookRechnungUmsatz(dm, header, true);
+    UnbookBeforeDelete(header);
+    header.deleteRecord();
+    tx.commit();
+    return true;
 }
 
 void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse)

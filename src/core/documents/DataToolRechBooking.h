@@ -19,6 +19,16 @@ class Table;
 // unbooked invoice taken back only loses its delivery-note links. One transaction.
 void BookRechnungUmsatz(TDataModule1& dm, Table& header, bool reverse);
 
+// Keeps a booked invoice's turnover on its stored rows while the data module's invoice cursors
+// write it (BookedTurnover.h).
+void WatchRechnungTurnover(TDataModule1& dm);
+
+// Deletes the current invoice with its lines after taking its turnover and delivery-note links
+// back, all in one transaction, decided on its row as stored now: one another workstation deleted
+// or moved meanwhile is left alone (nothing taken back), one it holds is refused with the engine's
+// error and nothing changes. True when this call deleted it.
+bool DeleteRechnung(TDataModule1& dm, Table& header);
+
 // The turnover of a document's header and lines, times sign (1 books, -1 takes back): the
 // customer's net and gross, every line of position kind 0 on its revenue account and the header's
 // object, the article turnover of its article lines; all on the date.

@@ -61,6 +61,7 @@ void TabRechSatzNewRecord(TDataModule1& dm, Table& t)
     {
         NewRecordScope scope(dm);
         SetNewLineIdAndPosNr(t);
+        SetInt(t, "S_PosArt", PosArtNormal);
         SetInt(t, "S_PosTyp", PosTypManuell);
         SetInt(t, "S_Quelle", 0);
         t.fieldByName(QStringLiteral("S_QuellNr"))->setAsString(kManuell);

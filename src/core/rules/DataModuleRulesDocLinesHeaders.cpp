@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/documents/DataToolRechBooking.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
@@ -111,6 +112,7 @@ void InstallDocHeaderRules(TDataModule1& dm)
     });
 
     AttachHeaderDelete(dm, dm.TabRechKopf, dm.TabRechSatz);
+    WatchRechnungTurnover(dm);
     AttachHeaderDelete(dm, dm.TabAngKopf, dm.TabAngSatz);
     AttachHeaderDelete(dm, dm.TabLSKopf, dm.TabLSSatz);
     AttachMasterCascadeCleanup(dm, dm.TabAuftKopf);

@@ -66,6 +66,7 @@ public:
     using Notify = std::function<void(Table&)>;
     using ErrorNotify = std::function<void(Table&, const EDatabaseError&, TDataAction&)>;
     using FilterRecord = std::function<void(Table&, bool& accept)>;
+    using WriteNotify = std::function<void(Table&, bool deleting)>;
 
     explicit Table(QObject* parent = nullptr);
     Table(const QString& databaseName, const QString& tableName, QObject* parent = nullptr);
@@ -223,6 +224,10 @@ public:
     Notify beforeOpen, afterOpen, beforeClose, afterClose, beforeRefresh, afterRefresh;
     Notify onCalcFields;
     ErrorNotify onPostError, onDeleteError, onEditError;
+    // Inside the transaction of a post or delete, once its lock checks passed and before the row
+    // is written (the current row is the one deleted, or holds the values posted): what the handler
+    // writes is committed or rolled back together with the row.
+    WriteNotify inWriteTransaction;
 
 signals:
     void activeChanged(bool active);

@@ -243,10 +243,14 @@ void Table::Private::doPost()
     }
     // Lock check and write are one step: the file's write lock is taken first, so no other
     // program can lock the table in between.
+    // A handler inside the write gets a savepoint of its own, so a refused write takes its
+    // writes back.
     std::optional<Transaction> own;
-    if (!db->inTransaction())
+    if (!db->inTransaction() || q->inWriteTransaction)
         own.emplace(*db);
     checkWriteLock();
+    if (q->inWriteTransaction)
+        q->inWriteTransaction(*q, false);
     const auto& defs = store->def.fields;
     // A view that was up to date stays so: the posted row is placed in it right here.
     const bool fresh = viewValid && viewSerial == store->serial();
@@ -438,13 +442,15 @@ void Table::deleteRecord()
     d->operation(
         [&] {
             std::optional<Transaction> own; // as in a post: lock check and write in one step
-            if (!d->db->inTransaction())
+            if (!d->db->inTransaction() || inWriteTransaction)
                 own.emplace(*d->db);
             d->checkWriteLock();
             const bool ownLock = d->recordLocked && d->lockedRid == rid;
             if (!ownLock)
                 LockManager::instance().lockRecord(d->folder(), d->store->key, rid);
             try {
+                if (inWriteTransaction)
+                    inWriteTransaction(*this, true);
                 d->backend().deleteRow(d->store->shape, rid); // a row already gone counts as deleted
                 if (own)
                     own->commit();

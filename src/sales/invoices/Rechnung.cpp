@@ -250,8 +250,9 @@ void TF_Rechnung::btnEditorClick()
         return;
     if (!readyForEditor())
         return;
-    // The editor takes a booked invoice's turnover back and books what it leaves.
     AppHooks().sales.EditRechnung(RowValue::Str(*h, "R_Nr"));
+    // What the editor stored, and an invoice another workstation took away meanwhile.
+    RunDbAction([h] { h->refresh(); });
 }
 
 void TF_Rechnung::btnNeuClick()

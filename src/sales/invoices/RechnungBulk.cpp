@@ -54,14 +54,12 @@ void TF_Rechnung::btnDeleteClick()
     for (const QVariant& key : markedKeys()) {
         if (!gotoKey(key))
             continue;
-        try {
-            BookRechnungUmsatz(*DataModule1, *h, true);
-        } catch (...) {
-            // The invoice goes all the same.
-        }
-        if (RunDbAction([h] { h->deleteRecord(); }))
+        // The turnover goes with the invoice or stays with it.
+        bool done = false;
+        if (RunDbAction([h, &done] { done = DeleteRechnung(*DataModule1, *h); }) && done)
             ++deleted;
     }
+    RunDbAction([h] { h->refresh(); });
     ShowNoticeBox(doneText(deleted, QStringLiteral("gelöscht")));
 }
 

@@ -428,22 +428,12 @@ bool EditRechnung(const QString& rechNr)
     auto close = qScopeGuard([&dm] { CloseRechTables(dm); });
     Table& h = *dm.TabRechKopf;
     const bool isNew = rechNr.isEmpty();
-    bool booked = false;
-    int id = 0;
-    if (!isNew) {
-        if (!h.locate(QStringLiteral("R_Nr"), rechNr))
-            return false;
-        id = Int(h, "R_ID");
-        booked = (Int(h, "R_Buchung") & BuchungGebucht) != 0;
-        // A booked invoice's turnover follows its edited lines and date.
-        if (booked)
-            BookRechnungUmsatz(dm, h, true);
+    // A booked invoice's turnover follows every change the editor stores, in the change's own
+    // transaction (WatchRechnungTurnover).
+    if (!isNew && (!h.locate(QStringLiteral("R_Nr"), rechNr) || h.currentGone())) {
+        ShowNoticeBox(RechnungGoneText(rechNr));
+        return false;
     }
-    // The turnover taken back is booked again whatever happens in the editor.
-    auto rebook = qScopeGuard([&] {
-        if (booked && h.locate(QStringLiteral("R_ID"), id))
-            RunDbAction([&dm, &h] { BookRechnungUmsatz(dm, h, false); });
-    });
     TF_RgEdit w(isNew, FindMainForm());
     F_RgEdit = &w;
     if (!isNew)
@@ -451,6 +441,13 @@ bool EditRechnung(const QString& rechNr)
     w.runModal();
     F_RgEdit = nullptr;
     return true;
+}
+
+QString RechnungGoneText(const QString& rechNr)
+{
+    return QStringLiteral("Die Rechnung %1 ist nicht mehr vorhanden: sie wurde inzwischen an einem anderen "
+                          "Arbeitsplatz an die offenen Posten übergeben, ausgelagert oder gelöscht.")
+        .arg(rechNr);
 }
 
 void RegisterRgEditHooks()

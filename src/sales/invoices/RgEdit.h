@@ -63,8 +63,10 @@ private:
 extern TF_RgEdit* F_RgEdit;
 
 // Edits the invoice with that number, or a new one for an empty number; true when the editor ran.
-// A booked invoice has its turnover taken back before the editor and booked again after it.
+// An invoice no longer there (another workstation passed it on, moved or deleted it) gets a note
+// naming it (RechnungGoneText) and false.
 bool EditRechnung(const QString& rechNr);
+QString RechnungGoneText(const QString& rechNr);
 // Marks the delivery note (R_ID of LSkopf.DB) as billed by the current invoice, decided on its
 // stored row under the lock. False, with the number of the invoice in billedBy, when another
 // invoice billed it; linkedNow tells whether the mark was set here (not set before).

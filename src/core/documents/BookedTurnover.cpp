@@ -1,0 +1,172 @@
+#include "core/documents/BookedTurnover.h"
+
+#include "core/base/Money.h"
+#include "core/data/CommonDB.h"
+#include "core/data/RowValues.h"
+#include "core/documents/BuchungFlags.h"
+#include "core/documents/DataToolKosten.h"
+#include "core/rules/DataModuleRulesFurther.h"
+#include "core/rules/DataModuleRulesStoredRows.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace
+{
+
+using RowValue::Float;
+using RowValue::Int;
+
+bool IsBooked(const Table& header)
+{
+    return (Int(header, "R_Buchung") & BuchungGebucht) != 0;
+}
+
+int LinePosTyp(const Table& line)
+{
+    return FieldAsIntDef(&line, QStringLiteral("S_PosTyp"), 4);
+}
+
+// Whether two states of a line give the same turnover.
+bool SameLineTurnover(const Table& a, const Table& b)
+{
+    for (const char* f : {"S_PosArt", "S_ErloesKonto", "S_MatID"}) {
+        if (Int(a, f) != Int(b, f))
+            return false;
+    }
+    return LinePosTyp(a) == LinePosTyp(b)
+        && std::abs(RoundMoney(Float(a, "S_Netto")) - RoundMoney(Float(b, "S_Netto"))) < 0.005;
+}
+
+bool SameHeaderValue(const Table& a, const Table& b, const QString& field)
+{
+    const Field* fa = a.fieldByName(field);
+    const Field* fb = b.fieldByName(field);
+    if (fa->dataType() == ftCurrency || fa->dataType() == ftFloat)
+        return std::abs(RoundMoney(fa->asFloat()) - RoundMoney(fb->asFloat())) < 0.005;
+    return fa->value() == fb->value();
+}
+
+struct Watch {
+    TDataModule1* dm = nullptr;
+    QString headersTable;
+    BookedTurnoverKind kind;
+};
+
+// A header written: when it stays booked and its date, object or one of the kind's fields
+// changes, the header's part (and, for a new date or object, every line) moves from the stored
+// values to the written ones.
+void HeaderWritten(const Watch& w, Table& header, bool deleting)
+{
+    if (deleting || header.state() != dsEdit)
+        return;
+    Table stored(kTuloDB, w.headersTable);
+    if (!OpenFirstStoredRow(stored, {QStringLiteral("R_ID")}, {Int(header, "R_ID")}))
+        return;
+    if (!IsBooked(stored) || !IsBooked(header))
+        return;
+    const TDateTime oldDate = BookedTurnoverDate(stored, w.kind.dateField);
+    const TDateTime newDate = BookedTurnoverDate(header, w.kind.dateField);
+    const int oldObjekt = Int(stored, "R_ObjektNr");
+    const int newObjekt = Int(header, "R_ObjektNr");
+    const bool linesMove = oldDate != newDate || oldObjekt != newObjekt;
+    bool headerMoves = linesMove;
+    for (const QString& f : w.kind.headerFields)
+        headerMoves = headerMoves || !SameHeaderValue(stored, header, f);
+    if (!headerMoves)
+        return;
+    w.kind.headerPart(*w.dm, stored, oldDate, true);
+    if (linesMove) {
+        Table lines(kTuloDB, w.kind.linesTable);
+        if (OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")})) {
+            const int oldId = StoredObjektId(oldObjekt);
+            const int newId = StoredObjektId(newObjekt);
+            for (lines.first(); !lines.eof(); lines.next()) {
+                BookLineTurnover(*w.dm, oldId, lines, oldDate, -w.kind.sign);
+                BookLineTurnover(*w.dm, newId, lines, newDate, w.kind.sign);
+            }
+        }
+    }
+    w.kind.headerPart(*w.dm, header, newDate, false);
+}
+
+// A line written or deleted in a booked document: what it gave as stored is taken back, what it
+// gives as written is booked.
+void LineWritten(const Watch& w, Table& line, bool deleting)
+{
+    Table header(kTuloDB, w.headersTable);
+    if (!OpenFirstStoredRow(header, {QStringLiteral("R_ID")}, {Int(line, "S_Ref")}) || !IsBooked(header))
+        return;
+    Table stored(kTuloDB, w.kind.linesTable);
+    const bool hasStored = line.state() != dsInsert
+        && OpenFirstStoredRow(stored, {QStringLiteral("S_ID")}, {Int(line, "S_ID")});
+    if (!deleting && hasStored && SameLineTurnover(stored, line))
+        return;
+    const TDateTime date = BookedTurnoverDate(header, w.kind.dateField);
+    const int objektId = StoredObjektId(Int(header, "R_ObjektNr"));
+    if (hasStored)
+        BookLineTurnover(*w.dm, objektId, stored, date, -w.kind.sign);
+    if (!deleting)
+        BookLineTurnover(*w.dm, objektId, line, date, w.kind.sign);
+}
+
+} // namespace
+
+TDateTime BookedTurnoverDate(const Table& header, const char* dateField)
+{
+    const TDateTime date = FieldAsDateDef(&header, QString::fromLatin1(dateField), NoDate);
+    return date == NoDate ? DateValueFromDate(QDate::currentDate()) : date;
+}
+
+int StoredObjektId(int objektNr)
+{
+    if (objektNr == 0)
+        return 0;
+    return StoredValue(QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr, QStringLiteral("O_ID"))
+        .toInt();
+}
+
+void BookLineTurnover(TDataModule1& dm, int objektId, const Table& line, TDateTime date, double factor)
+{
+    if (Int(line, "S_PosArt") != 0)
+        return;
+    const double revenue = factor * RoundMoney(Float(line, "S_Netto"));
+    if (std::abs(revenue) < 0.005)
+        return;
+    OpenKostSumTables(dm);
+    try {
+        BookKostSum(dm, objektId, Int(line, "S_ErloesKonto"), date, 0, 0, revenue);
+        if (LinePosTyp(line) == 0)
+            AddArtikelUmsatz(Int(line, "S_MatID"), revenue, 0, date);
+    } catch (...) {
+        CloseKostSumTables(dm);
+        throw;
+    }
+    CloseKostSumTables(dm);
+}
+
+void WatchBookedTurnover(TDataModule1& dm, Table& headers, Table& lines, BookedTurnoverKind kind)
+{
+    auto w = std::make_shared<Watch>();
+    w->dm = &dm;
+    w->headersTable = headers.tableName();
+    w->kind = std::move(kind);
+    headers.inWriteTransaction = [w](Table& t, bool deleting) { HeaderWritten(*w, t, deleting); };
+    lines.inWriteTransaction = [w](Table& t, bool deleting) { LineWritten(*w, t, deleting); };
+}
+
+void UnbookBeforeDelete(Table& header)
+{
+    header.edit();
+    if (!IsBooked(header)) {
+        header.cancel();
+        return;
+    }
+    header.fieldByName(QStringLiteral("R_Buchung"))->setAsInteger(Int(header, "R_Buchung") & ~BuchungGebucht);
+    header.post();
+}
