@@ -426,6 +426,12 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     connect(btnCancel, &QPushButton::clicked, this, &TF_Oposten::CancelClick);
     connect(items(), &Table::currentChanged, this, [this] { syncItemControls(); });
     connect(items(), &Table::dataChanged, this, [this] { syncItemControls(); });
+    // A re-read (another workstation's change, an item gone meanwhile) may put the cursor on
+    // another item without a scroll: the balances and the position follow the row shown.
+    connect(items(), &Table::layoutChanged, this, [this] {
+        ShowRecordPosition();
+        RefreshSalden();
+    });
     WatchGoneOpenItems(this, *items());
 
     btnErledigen->setVisible(IsServiceMode());

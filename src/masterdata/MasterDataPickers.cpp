@@ -1,5 +1,6 @@
 #include "masterdata/MasterDataPickers.h"
 
+#include "core/base/Common.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
@@ -388,10 +389,20 @@ int SelectFremdleist(int startId, int objektId, int gridHeight, int left, int to
     return pickedInt(r, startId);
 }
 
+QString NoPostcodeDirectoryText()
+{
+    return QStringLiteral("Für diesen Mandanten ist kein Postleitzahlenverzeichnis vorhanden.\r"
+                          "Bitte geben Sie Postleitzahl und Ort von Hand ein.");
+}
+
 void SelectPlzOrt(
     const QString& currentText, const QString& sortField, int gridHeight, int left, int top, QString& result)
 {
     result.clear();
+    if (!Table(kTuloDB, DataModule1->TabPlz->tableName()).exists()) {
+        ShowNoticeBox(NoPostcodeDirectoryText());
+        return;
+    }
     PickerRun r = onTable(plzGrid(), DataModule1->TabPlz, "P_ID", FindPlzId(currentText), gridHeight, left,
         top, "Postleitzahl/Ort auswählen", sortField);
     r.refresh.reset();

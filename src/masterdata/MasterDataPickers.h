@@ -41,7 +41,10 @@ void SelectMengEinh(
     const QString& startText, int gridHeight, int left, int top, const QString& sortField, QString& unitText);
 // The bought-in services of one object not yet billed.
 int SelectFremdleist(int startId, int objektId, int gridHeight, int left, int top, const QString& sortField);
-// currentText is "postcode|town"; result := "" and on OK the chosen "PLZ|ORT".
+// currentText is "postcode|town"; result := "" and on OK the chosen "PLZ|ORT". A client without a
+// postcode table (none is shipped; it is copied from the template client, never made) gets
+// NoPostcodeDirectoryText in a notice instead of the picker.
+QString NoPostcodeDirectoryText();
 void SelectPlzOrt(
     const QString& currentText, const QString& sortField, int gridHeight, int left, int top, QString& result);
 // True with the chosen Z_ID; false with the id unchanged.

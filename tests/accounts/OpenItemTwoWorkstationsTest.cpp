@@ -6,14 +6,17 @@
 #include "accounts/AuslagMove.h"
 #include "accounts/EditMahnung.h"
 #include "accounts/EditMahnungRules.h"
+#include "accounts/OpenItemWindowParts.h"
 #include "accounts/OpostenAuslagRules.h"
 #include "accounts/OpostenRules.h"
 #include "accounts/PaymentItemHold.h"
 #include "accounts/payables/OpER.h"
+#include "accounts/payables/OpERRules.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"
@@ -27,6 +30,8 @@
 #include <QTest>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 namespace
 {
@@ -602,4 +607,71 @@ TEST_F(OpenItemTwoWorkstations, ARowArchivedMeanwhileLeavesTheListWithANoteNamin
     PressFocused(Qt::Key_F10);
     EXPECT_EQ(boxes->texts(), QStringList());
     EXPECT_NEAR(storedPayments(shown.toLatin1().constData()), 5.0, 0.001);
+}
+
+// The other workstation deletes the item this one's list is about to show. Once the list has read
+// what is stored, the balances and the record position are those of the row it shows, not of the
+// item that left; in the open receivables and in the open payables.
+TEST_F(OpenItemTwoWorkstations, AfterARowGoneMeanwhileBalancesAndPositionFollowTheRowShown)
+{
+    if (WorkstationPeer::isPeer() || !qEnvironmentVariableIsEmpty(kOpenItemPeerEnv))
+        GTEST_SKIP();
+    auto peer = startPeer();
+    ASSERT_TRUE(peer);
+    const auto rowOf = [](Table* list, const char* nr) {
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->displayTextAt(r, list->fieldByName(QStringLiteral("R_Nr"))->index())
+                == QLatin1String(nr))
+                return r;
+        return -1;
+    };
+    const auto position = [](Table* list) { return std::pair(qMax(0, list->recNo()), list->recordCount()); };
+    // The other workstation deletes the item, then this one clicks its row: a note names it.
+    const auto clickGone = [&](DbGrid* grid, Table* list, const char* table, const char* nr) {
+        const int row = rowOf(list, nr);
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(peer->ask(QStringLiteral("delete %1 %2").arg(table, nr)), QStringLiteral("OK"));
+        boxes->clear();
+        ClickCell(grid, row, grid->columnIndexOfField(QStringLiteral("R_Nr")));
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_EQ(boxes->texts(), QStringList{OpenItemGoneText(QString::fromLatin1(nr))});
+        ASSERT_EQ(rowOf(list, nr), -1);
+    };
+
+    TF_Oposten& w = window("RG-3");
+    QApplication::setActiveWindow(&w);
+    Table* items = dm().TabOposten;
+    clickGone(w.GridOposten, items, "OpKopf.DB", "RG-1");
+    if (HasFatalFailure())
+        return;
+    const TOPSalden salden = OPSalden(RowValue::Int(items, "R_ObjektNr"), RowValue::Int(items, "R_KundenNr"));
+    EXPECT_EQ(w.LabelObjektSaldo->text(), OpenItemSaldoText(salden.objekt));
+    EXPECT_EQ(w.LabelKundeSaldo->text(), OpenItemSaldoText(salden.kunde));
+    EXPECT_EQ(std::pair(w.LabelRecNo->text().trimmed().toInt(), w.LabelRecCount->text().trimmed().toInt()),
+        position(items));
+    window_.reset();
+
+    for (const auto& [id, nr, supplier] : {std::tuple(1, "ER-1", 70), std::tuple(2, "ER-2", 71)}) {
+        addRow(QStringLiteral("Liefrnt.db"), {{"K_ID", id}, {"K_Nr", supplier}});
+        addRow(QStringLiteral("OERkopf.DB"),
+            {{"R_ID", id}, {"R_Nr", nr}, {"R_KundenNr", supplier}, {"R_Brutto", 100.0 * id},
+                {"O_ZahlSumme", 0.0}, {"O_OffenSumme", 100.0 * id}, {"O_Erledigt", false}});
+    }
+    CurrentUser.rights[kOpERRight] = 63;
+    Table* payables = dm().TabOErKopf;
+    payables->open();
+    TF_OpER er;
+    er.ApplyFilter(OpERFilterAll);
+    er.show();
+    QApplication::setActiveWindow(&er);
+    ASSERT_TRUE(payables->locate(QStringLiteral("R_Nr"), QStringLiteral("ER-2")));
+    clickGone(er.GridOpER, payables, "OERkopf.DB", "ER-1");
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(RowValue::Str(payables, "R_Nr"), QStringLiteral("ER-2"));
+    EXPECT_EQ(er.LabelLieferantSaldo->text(), OpenItemSaldoText(ERSalden(71).lieferant));
+    const auto [number, count] = position(payables);
+    EXPECT_EQ(er.LabelRecordPosition->text(),
+        QString::number(number).rightJustified(5) + QStringLiteral(" / ")
+            + QString::number(count).rightJustified(5));
 }

@@ -1,6 +1,7 @@
 #include "AdrBookWindowFixture.h"
 #include "ListVariantSteps.h"
 #include "core/startup/Globals.h"
+#include "masterdata/MasterDataPickers.h"
 #include "masterdata/partners/AdrSuche.h"
 #include "masterdata/partners/AdressTextFile.h"
 #include "platform/rtf/RtfCodec.h"
@@ -406,4 +407,23 @@ TEST_F(AdrBookWindowTest, RecordCounterReadsNoughtOfNoughtWithoutAddressesAndFol
     QTest::keyClick(w.Grid, Qt::Key_Delete, Qt::ControlModifier);
     ASSERT_EQ(adress()->recordCount(), 0) << boxes->texts().join(u'|').toStdString();
     EXPECT_EQ(w.lbReccount->text().toStdString(), "0/0");
+}
+
+// A new client has no postcode directory: a double click into "PLZ" or "Ort" says so in plain
+// words and leaves the address as it was.
+TEST_F(AdrBookWindowTest, PostcodePickerWithoutADirectorySaysSoInPlainWords)
+{
+    addAdress(1, {{"A_Match", "MEIER"}, {"A_Plz", "80331"}, {"A_Ort", "München"}});
+    TF_Adress& w = window();
+    for (const char* name : {"DBEditAPlz", "DBEditAOrt"}) {
+        SCOPED_TRACE(name);
+        auto* edit = FindChildNamed<DbEdit>(&w, name);
+        BringPageForward(edit);
+        boxes->clear();
+        DoubleClickMiddle(edit);
+        EXPECT_EQ(boxes->texts(), QStringList{NoPostcodeDirectoryText()});
+        EXPECT_EQ(current("A_Plz"), QStringLiteral("80331"));
+        EXPECT_EQ(current("A_Ort"), QStringLiteral("München"));
+        EXPECT_EQ(adress()->state(), dsBrowse);
+    }
 }

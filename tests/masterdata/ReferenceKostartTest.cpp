@@ -102,3 +102,24 @@ TEST_F(RefTableTest, ArrowKeysStepOverTheRubricName)
     QTest::keyClick(w->Grid, Qt::Key_Left);
     EXPECT_EQ(w->Grid->selectedIndex(), rubrikNr);
 }
+
+// A double click into the empty list starts a cost type with its number proposed; nothing typed,
+// the window closes without a word and stores nothing.
+TEST_F(RefTableTest, ANewCostTypeNobodyTypedIntoNeverKeepsTheWindowOpen)
+{
+    auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));
+    ASSERT_TRUE(w->table()->isEmpty());
+    QApplication::setActiveWindow(w.get());
+    w->Grid->setFocus();
+    DoubleClickAt(w->Grid->viewport(), w->Grid->viewport()->rect().center());
+    ASSERT_EQ(w->table()->state(), dsInsert) << boxes->texts().join(u'|').toStdString();
+    EXPECT_GT(w->table()->fieldByName(QStringLiteral("A_Nr"))->asInteger(), 0);
+
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(w->table()->state(), dsBrowse);
+    Table stored(MandantDataPath, QStringLiteral("Kostart.DB"));
+    stored.open();
+    EXPECT_EQ(stored.recordCount(), 0);
+}

@@ -148,5 +148,5 @@ TEST_F(GridSearchTest, TitleClicksSortByIndexedColumnsOnly)
     EXPECT_TRUE(grid->autoSort());
     ClickColumnTitle(grid, 1);
     EXPECT_EQ(sorted.size(), 3);
-    EXPECT_EQ(table->indexFieldNames(), QStringLiteral("K_Match"));
+    EXPECT_EQ(table->indexName(), QStringLiteral("K_IMatch"));
 }

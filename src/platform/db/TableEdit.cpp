@@ -92,6 +92,10 @@ void Table::Private::removeRid(qint64 rid)
 
 bool Table::isModified() const
 {
+    // A new row is changed once a value differs from its defaults: a write of the value it holds
+    // (a proposal equal to the default) leaves it untouched, so it is dropped, not posted.
+    if (d->modified && d->state == dsInsert)
+        return d->cur.values.mid(0, d->columnCount) != d->started;
     return d->modified;
 }
 
@@ -101,7 +105,7 @@ void Table::checkBrowseMode()
     if (d->state != dsEdit && d->state != dsInsert)
         return;
     emit updateRecordRequested();
-    if (d->modified)
+    if (isModified())
         post();
     else
         cancel();
@@ -158,6 +162,7 @@ void Table::Private::startNewRecord(int row, bool atEnd)
         throw;
     }
     modified = false;
+    started = cur.values.mid(0, columnCount);
     emitLayout();
     emitCurrent();
     emitData();

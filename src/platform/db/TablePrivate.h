@@ -84,6 +84,7 @@ struct Table::Private {
     QVector<QVariant> old;
     QVector<bool> changed;
     bool modified = false;
+    QVector<QVariant> started; // a new row's values once its defaults are set
     TableRecord* active = &cur;
     int insertRow = -1;
     QVector<QVariant> insertValues; // what a post of a new row writes

@@ -145,7 +145,7 @@ TEST_F(DbGridTest, TitleClickSortsByTheColumnsField)
     ASSERT_EQ(clicked.size(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), 1);
     EXPECT_EQ(clicked[0][1].toString(), "K_Nr");
-    EXPECT_EQ(table->indexFieldNames(), "K_Nr");
+    EXPECT_EQ(table->indexName(), "K_INr");
     EXPECT_EQ(cell(0, "K_ID"), "5");
     EXPECT_EQ(cell(4, "K_ID"), "1");
     // The cursor stays on its row, wherever that is now.
@@ -155,7 +155,71 @@ TEST_F(DbGridTest, TitleClickSortsByTheColumnsField)
     g->setAutoSort(false);
     clickTitle(g->columnIndexOfField("K_ID"));
     EXPECT_EQ(clicked.size(), 2);
-    EXPECT_EQ(table->indexFieldNames(), "K_Nr");
+    EXPECT_EQ(table->indexName(), "K_INr");
+}
+
+// A turnover grid linked to its customer by two fields. A title click sorts by an index that
+// holds the column's field and begins with the link's fields, so the rows stay the customer's;
+// where no index does (one holding the amount alone would lose the link), the order stays. Never
+// a box.
+TEST_F(DbGridTest, TitleClickOnALinkedTableKeepsTheLink)
+{
+    TTableDef def;
+    def.name = "Umsatz.DB";
+    def.fields = {{"U_ID", ftInteger, 0}, {"U_Kunde", ftInteger, 0}, {"U_Jahr", ftSmallint, 0},
+        {"U_Monat", ftSmallint, 0}, {"U_Betrag", ftCurrency, 0}};
+    def.indexes = {{"", "U_ID", ixPrimary | ixUnique}, {"U_IBetrag", "U_Betrag", 0},
+        {"U_KdJrMon", "U_Kunde;U_Jahr;U_Monat", ixCaseInsensitive}};
+    db->createTable(def);
+    {
+        Table t(dir.path(), "Umsatz.DB");
+        t.open();
+        // Customer K_Nr 3 (K_ID 1): months 3, 1, 2; another customer's rows in between.
+        const int rows[][5] = {{1, 3, 1, 3, 30}, {2, 2, 2, 1, 5}, {3, 3, 1, 1, 10}, {4, 3, 1, 2, 20}};
+        for (const auto& r : rows)
+            t.appendRecord({r[0], r[1], r[2], r[3], double(r[4])});
+    }
+    fill(3);
+    table->open();
+    Table detail(dir.path(), "Umsatz.DB");
+    detail.setIndexFieldNames("U_Kunde;U_Jahr");
+    detail.setMasterSource(table.get());
+    detail.setMasterFields("K_Nr;K_ID");
+    detail.open();
+    DataSource detailSource(&detail);
+    auto* g = new DbGrid(&window);
+    g->setColumns({{"U_Monat", "Monat", 60}, {"U_Betrag", "Betrag", 80}});
+    (new QVBoxLayout(&window))->addWidget(g);
+    g->setDataSource(&detailSource);
+    window.show();
+    settle();
+    const auto months = [&] {
+        QStringList shown;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            shown << g->model()->index(r, 0).data().toString();
+        return shown.join(u' ');
+    };
+    ASSERT_EQ(months(), "3 1 2");
+    const auto clickAt = [&](int column) {
+        QHeaderView* titles = g->horizontalHeader();
+        const QPoint at(
+            titles->sectionViewportPosition(column) + titles->sectionSize(column) / 2, titles->height() / 2);
+        QTest::mouseClick(titles->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    };
+
+    clickAt(0);
+    EXPECT_EQ(detail.indexName(), "U_KdJrMon");
+    EXPECT_EQ(months(), "1 2 3");
+    clickAt(1);
+    EXPECT_EQ(detail.indexName(), "U_KdJrMon");
+    EXPECT_EQ(months(), "1 2 3");
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(u'|').toStdString();
+
+    // The link still follows the customer.
+    table->locate("K_ID", 2);
+    settle();
+    EXPECT_EQ(months(), "1");
 }
 
 TEST_F(DbGridTest, ColumnsComeFromFieldsAndKeepTheirStoredLayout)

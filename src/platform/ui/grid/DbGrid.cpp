@@ -27,6 +27,8 @@
 #include <QStyleOptionHeader>
 #include <QTimer>
 
+#include <optional>
+
 namespace
 {
 
@@ -98,6 +100,42 @@ int FigureWidth(const Field* f, const QFontMetrics& fm)
     if (f->dataType() == ftCurrency)
         return fm.horizontalAdvance(WidestAmountText(*f)) + 10;
     return 0;
+}
+
+// The first fields of the table's order that decide which rows it shows: those its master link
+// matches, the whole order under a range.
+QStringList BoundOrderFields(const Table& t)
+{
+    const QStringList order = t.indexFieldList();
+    if (t.hasRange())
+        return order;
+    if (t.masterSource() && !t.masterFields().trimmed().isEmpty())
+        return order.mid(0, t.masterFields().split(u';', Qt::SkipEmptyParts).size());
+    return {};
+}
+
+// The index a title click sorts by: one holding the field, nearest to its front, that begins with
+// the fields deciding the rows shown, so they stay those rows; the first such index on a tie.
+// None: the order stays.
+std::optional<QString> SortIndexFor(const Table& t, const QString& field)
+{
+    const QStringList bound = BoundOrderFields(t);
+    std::optional<QString> chosen;
+    qsizetype best = 0;
+    for (const TIndexDef& index : t.indexDefs()) {
+        const QStringList fields = index.fields.split(u';', Qt::SkipEmptyParts);
+        bool keepsRows = fields.size() >= bound.size();
+        for (qsizetype i = 0; keepsRows && i < bound.size(); ++i)
+            keepsRows = fields[i].trimmed().compare(bound[i], Qt::CaseInsensitive) == 0;
+        qsizetype at = 0;
+        while (at < fields.size() && fields[at].trimmed().compare(field, Qt::CaseInsensitive) != 0)
+            ++at;
+        if (keepsRows && at < fields.size() && (!chosen || at < best)) {
+            chosen = index.name;
+            best = at;
+        }
+    }
+    return chosen;
 }
 
 // A new row nobody typed into yet.
@@ -603,8 +641,11 @@ void DbGrid::titleSectionClicked(int logicalIndex)
         return;
     Table* t = model_->table();
     const Field* f = model_->columnField(logicalIndex);
-    if (t && f && f->fieldKind() == fkData)
-        RunDbAction([&] { t->setIndexFieldNames(f->fieldName()); });
+    if (!t || !t->isActive() || !f || f->fieldKind() != fkData)
+        return;
+    const std::optional<QString> sortIndex = SortIndexFor(*t, f->fieldName());
+    if (sortIndex)
+        RunDbAction([&] { t->setIndexName(*sortIndex); });
 }
 
 void DbGrid::setReadOnly(bool readOnly)

@@ -87,8 +87,9 @@ public:
     void setReadOnly(bool readOnly);
     bool confirmDelete() const { return confirmDelete_; }
     void setConfirmDelete(bool confirm) { confirmDelete_ = confirm; }
-    // A title click sorts by the column's field (the table's index field names) unless off;
-    // titleClicked is emitted either way, before the sort.
+    // A title click sorts by an index holding the column's field that keeps the table's master
+    // link and range (none: the order stays) unless off; titleClicked is emitted either way,
+    // before the sort.
     bool autoSort() const { return autoSort_; }
     void setAutoSort(bool autoSort) { autoSort_ = autoSort; }
     // Whole rows are selected instead of single cells.
