@@ -119,11 +119,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     for (QAction* a : {ActionPost, ActionCancel}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
-        auto* b = new QToolButton(ToolBar);
-        b->setObjectName(a->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->addWidget(b);
+        AddToolBarAction(frame, a);
     }
     // The line being edited goes with the header.
     connect(ActionPost, &QAction::triggered, this, [this] { postPending(); });
