@@ -425,8 +425,7 @@ int main(int argc, char** argv)
         const TDateTime cutoff = DateValueFromDate(QDate(2007, 1, 1));
         ClearOpostenAuslagMarks();
         if (CountSettledOpostenUpTo(cutoff) > 0 && MarkOpostenForAuslagerung(cutoff))
-            items = RunAuslagerung(
-                {"OpKopf.DB", "OPSatz.DB", "Rechkopf.DB", "RechSatz.DB"}, {}, OpostenMoveStays());
+            items = RunAuslagerung({"OpKopf.DB", "OPSatz.DB", "Rechkopf.DB", "RechSatz.DB"});
         FinishOpostenAuslagerung(cutoff);
     });
     const double itemRaw = RawOpenItemMove(raw);

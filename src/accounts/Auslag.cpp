@@ -58,34 +58,21 @@ QStringList& PreparedLeft()
     return left;
 }
 
-AuslagStays& PreparedStays()
-{
-    static AuslagStays stays;
-    return stays;
-}
-
 } // namespace
 
-AuslagPrepared::AuslagPrepared(const QStringList& left, AuslagStays stays)
+AuslagPrepared::AuslagPrepared(const QStringList& left)
     : previousLeft_(std::exchange(PreparedLeft(), left))
-    , previousStays_(std::exchange(PreparedStays(), std::move(stays)))
 {
 }
 
 AuslagPrepared::~AuslagPrepared()
 {
     PreparedLeft() = std::move(previousLeft_);
-    PreparedStays() = std::move(previousStays_);
 }
 
 QStringList AuslagPrepared::left()
 {
     return PreparedLeft();
-}
-
-AuslagStays AuslagPrepared::stays()
-{
-    return PreparedStays();
 }
 
 QString AuslagEndNotice(const QStringList& left)
@@ -147,14 +134,11 @@ void TF_Auslag::btnStartClick()
     btnStart->setEnabled(false);
     btnCancel->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const AuslagRunResult result = RunAuslagerung(
-        names_,
-        [this](int position, int total) {
-            ProgressBar1->setRange(0, total);
-            ProgressBar1->setValue(position);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        },
-        AuslagPrepared::stays());
+    const AuslagRunResult result = RunAuslagerung(names_, [this](int position, int total) {
+        ProgressBar1->setRange(0, total);
+        ProgressBar1->setValue(position);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     QApplication::restoreOverrideCursor();
     done_ = true;
     btnStart->setEnabled(true);

@@ -32,22 +32,19 @@ private:
 
 // What the preparation of a move hands to the moves started meanwhile: the documents it left
 // where they were because another workstation holds them (as AuslagRunResult::left), told in the
-// end notice, and the test each marked document must pass as stored at "&Starten" (what the
-// preparation decided on may have changed since).
+// end notice.
 class AuslagPrepared
 {
 public:
-    explicit AuslagPrepared(const QStringList& left, AuslagStays stays = {});
+    explicit AuslagPrepared(const QStringList& left);
     ~AuslagPrepared();
     AuslagPrepared(const AuslagPrepared&) = delete;
     AuslagPrepared& operator=(const AuslagPrepared&) = delete;
 
     static QStringList left();
-    static AuslagStays stays();
 
 private:
     QStringList previousLeft_;
-    AuslagStays previousStays_;
 };
 
 // "Datenauslagerung beendet.", and what was left where it was and why.

@@ -1,5 +1,6 @@
 #include "accounts/AuslagMove.h"
 
+#include "accounts/AuslagChecks.h"
 #include "core/base/InterruptionPoint.h"
 #include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
@@ -121,10 +122,10 @@ private:
 
 } // namespace
 
-AuslagRunResult RunAuslagerung(
-    const AuslagTableNames& names, const AuslagProgress& progress, const AuslagStays& stays)
+AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress)
 {
     AuslagRunResult result;
+    const AuslagStays stays = AuslagStaysOf(names.sourceHeaders);
     try {
         Table targetHeaders(kAuslagArchiveDB, names.targetHeaders);
         targetHeaders.open();

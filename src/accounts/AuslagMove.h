@@ -39,8 +39,8 @@ using AuslagStays = std::function<QString(const Table& header)>;
 // Moves every header marked R_Selected with its lines from the working database into the archive:
 // new R_ID/S_ID there, S_Ref pointing to the new header, every other non-empty field copied by
 // name; then deletes the sources. A document whose copy fails stays where it was with its mark,
-// so does one whose header or a line another workstation holds.
+// so does one whose header or a line another workstation holds, and one that fails its kind's
+// check (AuslagStaysOf), which every move of that kind applies.
 // An interruption at any point leaves every document in one place once the next start has read
 // the move's journal (ArchiveMoveJournal).
-AuslagRunResult RunAuslagerung(
-    const AuslagTableNames& names, const AuslagProgress& progress = {}, const AuslagStays& stays = {});
+AuslagRunResult RunAuslagerung(const AuslagTableNames& names, const AuslagProgress& progress = {});

@@ -945,7 +945,7 @@ void TF_Oposten::runAuslagerung(TDateTime cutoff)
     };
     RunDbAction([&] {
         try {
-            const AuslagPrepared prepared(left, OpostenMoveStays());
+            const AuslagPrepared prepared(left);
             AppHooks().accounts.StartAuslagerung(QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
                 QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB"));
         } catch (...) {

@@ -168,11 +168,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         for (QAction* a : {ActionPost, ActionCancel}) {
             if (!spec_.postCancelButtons)
                 break;
-            auto* b = new QToolButton(ToolBar);
-            b->setObjectName(a->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
-            b->setDefaultAction(a);
-            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            bar->addWidget(b);
+            AddToolBarAction(frame, a);
         }
         auto sync = [this] {
             const bool editing = IsEditing(table());

@@ -2,6 +2,7 @@
 
 #include "accounts/AuslagMove.h"
 #include "datamodule/DataModuleFixture.h"
+#include "platform/db/Field.h"
 #include "platform/db/Table.h"
 
 #include <QMap>
@@ -22,6 +23,9 @@ protected:
         headers.fieldByName(QStringLiteral("R_Nr"))->setAsString(QStringLiteral("R-%1").arg(id));
         headers.fieldByName(QStringLiteral("R_Selected"))->setAsBoolean(marked);
         headers.fieldByName(QStringLiteral("R_KMatch"))->setAsString(QStringLiteral("Kunde %1").arg(id));
+        // An open item goes as the marking takes it: settled, its history the payments it has (none).
+        if (Field* settled = headers.findField(QStringLiteral("O_Erledigt")))
+            settled->setAsBoolean(true);
         headers.post();
         Table rows(MandantDataPath, names.sourceLines);
         rows.open();

@@ -11,6 +11,7 @@
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormFrame.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/TempDir.h"
 
@@ -45,6 +46,8 @@ protected:
         CurrentUser.rights[kGsAblageRight] = 63;
         ReportEntries().PrintGutschriftReport
             = [this](int rId, bool, bool, const QString&) { printed << rId; };
+        // Printed forms go nowhere real, so a machine without a printer prints them too.
+        previousOutput_ = SetReportOutputHandler([](Report&, bool) {});
         // Kunden K_Rechoffen as the recount says before anything is booked.
         setKunde("K_Rechoffen", 119.0);
     }
@@ -53,6 +56,7 @@ protected:
     {
         window_.reset();
         ReportEntries().PrintGutschriftReport.reset();
+        SetReportOutputHandler(previousOutput_);
         CurrentUser = TUserRecord();
         ClearMenuActions();
         qunsetenv("VERIMO_WINDIR");
@@ -150,6 +154,7 @@ protected:
     }
 
     QList<int> printed;
+    ReportOutputHandler previousOutput_;
     std::unique_ptr<TF_Gutschrift> window_;
     TempDir windir;
 };

@@ -5,6 +5,7 @@
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/Nummern.h"
 #include "platform/db/Errors.h"
+#include "platform/report/ReportDesign.h"
 #include "support/TwoSessions.h"
 #include "support/WorkstationPeer.h"
 
@@ -69,6 +70,24 @@ TEST_F(CreditNoteTest, BookingPartOfAnInvoiceLowersTurnoverAndSettlesItsOpenItem
     EXPECT_EQ(note("GS-1", "R_Drucke").toInt(), 2);
     EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), -59.50, 0.001);
     EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 59.50, 0.001);
+}
+
+// Without a printer "Druc&ken" says so before the note is booked: no turnover, the open item as it
+// was, the note still marked.
+TEST_F(CreditNoteTest, DruckenWithoutAPrinterSaysSoBeforeBooking)
+{
+    if (UnreachablePrinterText().isEmpty())
+        GTEST_SKIP() << "Hier ist ein Drucker eingerichtet.";
+    TF_Gutschrift& w = list();
+    mark("GS-1");
+    SetReportOutputHandler({}); // the printer itself
+    DruckenMarked(w, boxes);
+
+    EXPECT_EQ(boxes->last().text, QStringLiteral("Es ist kein Drucker eingerichtet."));
+    EXPECT_EQ(note("GS-1", "R_Buchung").toInt(), 0);
+    EXPECT_TRUE(note("GS-1", "R_Selected").toBool());
+    EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), 0.0, 0.001);
+    EXPECT_NEAR(openItem("O_ZahlSumme").toDouble(), 0.0, 0.001);
 }
 
 TEST_F(CreditNoteTest, CreditNoteWithoutOpenItemCountsAgainstTheOpenAmount)

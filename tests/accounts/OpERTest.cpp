@@ -1,6 +1,7 @@
 #include "OpERFixture.h"
 #include "accounts/Auslag.h"
 #include "accounts/AuslagMove.h"
+#include "accounts/OpenItemArchivePayments.h"
 #include "accounts/payables/OpERRules.h"
 #include "core/base/DateValue.h"
 #include "core/base/Money.h"
@@ -306,6 +307,35 @@ TEST_F(OpERTest, AuslagernMovesTheSettledPayablesAndDeletesTheirPayments)
             .toBool());
     EXPECT_EQ(dm().TabOErKopf->recordCount(), 0);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+// The move itself checks each marked payable as stored, also where it is called without the window:
+// one paid since the marking stays with its payments, told why; the others go.
+TEST_F(OpERTest, AMovePaidSinceTheMarkingKeepsThePayable)
+{
+    TF_OpER& w = window("ER-1");
+    pay(w, 119.0);
+    dm().TabOErKopf->locate(QStringLiteral("R_Nr"), QStringLiteral("ER-3"));
+    pay(w, 40.0);
+    ASSERT_TRUE(dm().TabOErKopf->locate(QStringLiteral("R_Nr"), QStringLiteral("ER-3")));
+    SetPayableSettled(*dm().TabOErKopf, true);
+    AuslagRunResult r;
+    AppHooks().accounts.StartAuslagerung
+        = [&](const QString& sh, const QString& sl, const QString& th, const QString& tl) {
+              // Another workstation pays ER-1 once more after the marking.
+              addRow(QStringLiteral("ERZahl.db"),
+                  {{"OZ_ID", 900}, {"OZ_RgNo", "ER-1"}, {"OZ_Datum", QDate(2026, 4, 2)}, {"OZ_Betrag", 1.0}});
+              r = RunAuslagerung({sh, sl, th, tl});
+          };
+    w.ApplyFilter(OpERFilterSettled);
+    w.sbtnAuslag->click();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 1);
+    EXPECT_EQ(r.left, QStringList{QStringLiteral("ER-1: ") + PaymentsChangedSinceMarkingText()});
+    EXPECT_TRUE(payable("ER-1", "R_ID").isValid());
+    EXPECT_EQ(paymentCount("ER-1"), 2);
+    EXPECT_FALSE(payable("ER-3", "R_ID").isValid());
+    EXPECT_EQ(paymentCount("ER-3"), 0);
 }
 
 TEST_F(OpERTest, AnErrorOfTheMoveStillRemovesTheMarks)

@@ -151,9 +151,10 @@ TEST_F(OpostenAuslagTest, FinishDeletesOnlyThePaymentsOfMovedItems)
     }
 }
 
-// The move decides on RG-1 as stored when it starts: a payment entered, changed or deleted since
-// the marking, or the item reopened, keeps it here with every payment, told why; unchanged it goes
-// with its history, and its payments are deleted afterwards.
+// The move decides on RG-1 as stored when it starts, whoever calls it (here without the window):
+// a payment entered, changed or deleted since the marking, or the item reopened, keeps it here with
+// every payment, told why; unchanged it goes with its history, and its payments are deleted
+// afterwards.
 TEST_F(OpostenAuslagTest, TheMoveTakesAMarkedItemOnlyAsItWasMarked)
 {
     const struct {
@@ -177,10 +178,8 @@ TEST_F(OpostenAuslagTest, TheMoveTakesAMarkedItemOnlyAsItWasMarked)
         ASSERT_TRUE(MarkOpostenForAuslagerung(Day(2026, 2, 28)));
         const QString history = item("RG-1", "R_Memo").toString();
         c.meanwhile();
-        const AuslagRunResult r
-            = RunAuslagerung({QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
-                                 QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB")},
-                {}, OpostenMoveStays());
+        const AuslagRunResult r = RunAuslagerung({QStringLiteral("OpKopf.DB"), QStringLiteral("OpSatz.DB"),
+            QStringLiteral("Rechkopf.DB"), QStringLiteral("Rechsatz.DB")});
         FinishOpostenAuslagerung(Day(2026, 2, 28));
         EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
         EXPECT_EQ(paymentCount("RG-1"), c.payments);

@@ -137,6 +137,31 @@ TEST_F(RechnungListTest, DruckenBooksMarkedInvoicesWithFinalNumbersAndPrintsThem
     EXPECT_EQ(printed.size(), 3);
 }
 
+// Without a printer "Druc&ken" says so once the print is confirmed, before anything is booked: the
+// invoice keeps its provisional number and its mark, unbooked, and no turnover is counted.
+TEST_F(RechnungListTest, DruckenWithoutAPrinterSaysSoBeforeBooking)
+{
+    if (UnreachablePrinterText().isEmpty())
+        GTEST_SKIP() << "Hier ist ein Drucker eingerichtet.";
+    addInvoice(1, 1, 10, d(10, 4, 2024));
+    mark(1);
+    TF_Rechnung& w = window();
+    SetReportOutputHandler({}); // the printer itself
+    boxes->enqueue({MessageAnswer::Yes, MessageAnswer::No}); // print them; no backup
+    w.btnDrucken->click();
+
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{
+            QStringLiteral("Sie haben 1 Rechnungen gewählt.\rMöchten Sie diese Rechnung(en) wirklich "
+                           "drucken?"),
+            QStringLiteral("Es ist kein Drucker eingerichtet.")}));
+    EXPECT_EQ(header(1, "R_Nr").toString(), QStringLiteral("*000001"));
+    EXPECT_EQ(header(1, "R_Buchung").toInt(), 0);
+    EXPECT_TRUE(header(1, "R_Selected").toBool());
+    EXPECT_EQ(counter(), 1);
+    EXPECT_NEAR(kundenUmsatz(10), 0.0, 0.005);
+}
+
 // On a small screen the button column is narrow: while invoices print, the panel with their
 // counts and "Druck abbrechen" shows every text whole, inside the window.
 TEST_F(RechnungListTest, ThePrintPanelShowsItsCountsWholeOnASmallWindow)

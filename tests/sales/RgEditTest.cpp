@@ -902,6 +902,38 @@ TEST_F(RgEditTest, TheEditorOfAnInvoiceGoneMeanwhileSaysSoAndTheListLetsItGo)
     CloseRechTables(dm());
 }
 
+// "Überneh&men" and "&Abbrechen" stand on tool buttons with their underlined letter, and Alt with
+// the letter presses them: Alt+A gives the typed description up, Alt+M stores the one typed then.
+TEST_F(RgEditTest, AltWithTheUnderlinedLetterPostsOrCancelsTheHeader)
+{
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    const auto stored = [] { return value("Rechkopf.DB", "R_ID", 1, "R_Beschreibung").toString(); };
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+        QApplication::setActiveWindow(ed);
+        EXPECT_EQ(FindChildNamed<QToolButton>(ed, "tbtnPost")->text(), QStringLiteral("Überneh&men"));
+        EXPECT_EQ(FindChildNamed<QToolButton>(ed, "tbtnCancel")->text(), QStringLiteral("&Abbrechen"));
+        const struct {
+            const char* typed;
+            Qt::Key letter;
+            const char* stored;
+        } cases[] = {{"Fenster", Qt::Key_A, ""}, {"Glas", Qt::Key_M, "Glas"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            ed->EditBeschreibung->setFocus();
+            TypeFocused(QString::fromLatin1(c.typed));
+            ASSERT_EQ(ed->header()->state(), dsEdit);
+            QTest::keyClick(ed, c.letter, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([ed] { return ed->header()->state() == dsBrowse; }, 120000));
+            EXPECT_EQ(stored(), QString::fromLatin1(c.stored));
+            EXPECT_EQ(ed->EditBeschreibung->text(), QString::fromLatin1(c.stored));
+        }
+        ed->close();
+    })};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(stored(), QStringLiteral("Glas"));
+}
+
 } // namespace
 
 // The page "Zusatzadr." holds entry and use of each of the three extra addresses.

@@ -191,6 +191,8 @@ void TF_Gutschrift::btnDruckenClick()
             "Sie haben %1 Gutschrift(en) gewählt.\rMöchten Sie diese Gutschrift(en) wirklich drucken?")
                       .arg(marked)))
         return;
+    if (!printerReachable(printVariant()))
+        return;
     OfferAutoBackup(CompanyValue("F_AutoSichernRechDruck").toBool(),
         QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\rMöchten Sie "
                        "jetzt die Daten sichern?"),

@@ -119,11 +119,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     for (QAction* a : {ActionPost, ActionCancel}) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
-        auto* b = new QToolButton(ToolBar);
-        b->setObjectName(a->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
-        b->setDefaultAction(a);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        bar->addWidget(b);
+        AddToolBarAction(frame, a);
     }
     // The line being edited goes with the header.
     connect(ActionPost, &QAction::triggered, this, [this] { postPending(); });
@@ -655,7 +651,11 @@ void DocumentEditorWindow::activate()
     // The long text's editor keeps the grid until it is closed, and leaves it in its column.
     if (textEditing_)
         return;
-    if (!std::exchange(textReturn_, false))
+    const bool fromText = std::exchange(textReturn_, false);
+    // A click that ended the long text's editor has put the keyboard where it was aimed.
+    if (fromText && focusWidget() != focusBeforeText_)
+        return;
+    if (!fromText)
         selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
     Grid->setFocus();
     setLineButtonsEnabled(true);

@@ -22,6 +22,7 @@
 #include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/OverflowScroll.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormFrame.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
 #include "shell/dialogs/GridSearch.h"
@@ -655,6 +656,15 @@ int DocumentListWindow::beginBulk()
     if (count == 0)
         ShowNoticeBox(QStringLiteral("Es sind keine Sätze markiert!"));
     return count;
+}
+
+bool DocumentListWindow::printerReachable(int variant)
+{
+    const QString missing = FormPrinterMissing(PrintFormPath(variant));
+    if (missing.isEmpty())
+        return true;
+    ShowErrorBox(missing);
+    return false;
 }
 
 bool DocumentListWindow::gotoKey(const QVariant& key)

@@ -293,6 +293,9 @@ public:
     // beginBulk, then the question with the count; the count when it is answered yes, else 0.
     // Marking mode is off afterwards.
     int confirmMarked(const QString& question);
+    // Whether the forms of the variant reach a printer; else the box says why. Asked before a
+    // print books or numbers anything.
+    static bool printerReachable(int variant);
     // Before the editor opens over the current document: "Es ist kein Datensatz angewählt!"
     // without one; marking mode off, pending edits of headers and lines posted. False to stop.
     bool readyForEditor();

@@ -428,7 +428,7 @@ void TF_OpER::sbtnAuslagClick()
         return;
     QString moveError;
     try {
-        const AuslagPrepared prepared(left, PayableMoveStays());
+        const AuslagPrepared prepared(left);
         move(QStringLiteral("OERkopf.DB"), QStringLiteral("OERsatz.db"), QStringLiteral("ERkopf.DB"),
             QStringLiteral("ERsatz.db"));
     } catch (const std::exception& e) {

@@ -2,7 +2,9 @@
 
 #include "platform/ui/NewNamed.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -21,4 +23,16 @@ WindowToolBar CreateWindowToolBar(
     t.navigator->setDataSource(source);
     t.row->addWidget(t.navigator);
     return t;
+}
+
+QToolButton* AddToolBarAction(const WindowToolBar& toolBar, QAction* action)
+{
+    auto* b = new QToolButton(toolBar.bar);
+    b->setObjectName(action->objectName().replace(QStringLiteral("Action"), QStringLiteral("tbtn")));
+    // The icon text is what a tool button shows; taken from the caption it loses the '&'.
+    action->setIconText(action->text());
+    b->setDefaultAction(action);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar.row->addWidget(b);
+    return b;
 }

@@ -5,7 +5,9 @@
 #include <QVector>
 
 class DataSource;
+class QAction;
 class QHBoxLayout;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -22,3 +24,8 @@ struct WindowToolBar {
 // The navigator moves over the source given and stands first in the bar's row.
 WindowToolBar CreateWindowToolBar(
     QWidget* window, DataSource* source, const QVector<DbNavigator::Button>& buttons);
+
+// A button in the bar's row for the action ("ActionPost" gives "tbtnPost"). It shows the action's
+// caption with its underlined letter, and Alt with that letter presses it: a tool button would
+// otherwise show the caption without the letter and take no Alt key.
+QToolButton* AddToolBarAction(const WindowToolBar& toolBar, QAction* action);

@@ -331,3 +331,8 @@ private:
     ReportRun* run_ = nullptr;
     std::vector<ReportPage> pages_;
 };
+
+// Why print() with this printer name (empty: the system's default) would reach no printer: "Es ist
+// kein Drucker eingerichtet." when neither that printer nor a default printer is set up; empty when
+// one is. Asked before a print that books or numbers its documents.
+QString UnreachablePrinterText(const QString& printerName = {});

@@ -68,6 +68,13 @@ void PaintPages(QPainter& painter, QPagedPaintDevice& device, const std::vector<
     }
 }
 
+// A printer that is gone since the layout named it gives way to the default printer.
+QPrinterInfo PrinterOfReport(const QString& printerName)
+{
+    QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(printerName);
+    return info.isNull() ? QPrinterInfo::defaultPrinter() : info;
+}
+
 } // namespace
 
 void Report::printTo(QPrinter& printer)
@@ -89,15 +96,18 @@ void Report::printTo(QPrinter& printer)
         throw ReportError(QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden."));
 }
 
+QString UnreachablePrinterText(const QString& printerName)
+{
+    return PrinterOfReport(printerName).isNull() ? QStringLiteral("Es ist kein Drucker eingerichtet.")
+                                                 : QString();
+}
+
 void Report::print()
 {
     QPrinter printer(QPrinter::HighResolution);
-    // A printer that is gone since the layout named it gives way to the default printer.
-    QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(printerName);
+    const QPrinterInfo info = PrinterOfReport(printerName);
     if (info.isNull())
-        info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        throw ReportError(QStringLiteral("Es ist kein Drucker eingerichtet."));
+        throw ReportError(UnreachablePrinterText(printerName));
     printer.setPrinterName(info.printerName());
     printer.setCopyCount(qMax(1, copies));
     printer.setPaperSource(PaperSource(paperBin));

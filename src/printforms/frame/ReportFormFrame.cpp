@@ -78,6 +78,13 @@ void OutputReportForm(Report& report, bool preview)
     QApplication::processEvents();
 }
 
+QString FormPrinterMissing(const QString& layoutFile)
+{
+    if (OutputHandler() || ChosenPrinter::current())
+        return {};
+    return UnreachablePrinterText(LayoutPrinterName(layoutFile));
+}
+
 void ApplyCompanyLogo(ReportElement* logo)
 {
     if (!logo || !logo->enabled)

@@ -32,6 +32,10 @@ void PrepareReportForm(Report& report, const QString& layoutFile);
 // pending window messages once.
 void OutputReportForm(Report& report, bool preview);
 
+// Why a print of forms with this layout file would reach no printer, in German; empty where it
+// would (the layout's or the default printer, the one chosen in the dialog, the output handler).
+QString FormPrinterMissing(const QString& layoutFile);
+
 // Where the entries' output goes instead of the preview window or the printer (tests write PDF
 // files); returns the previous handler. Empty: preview window and printer.
 using ReportOutputHandler = std::function<void(Report& report, bool preview)>;

@@ -66,11 +66,27 @@ void applyControl(Report& report, ReportComponent& c, const LayoutControl& l)
     CopyLook(l, e);
 }
 
+// The installed printer at a file's index; empty for -1 or a printer no longer there.
+QString PrinterOfIndex(int index)
+{
+    const QStringList printers = LayoutPrinterNames();
+    return index >= 0 && index < printers.size() ? printers.at(index) : QString();
+}
+
 } // namespace
 
 QStringList LayoutPrinterNames()
 {
     return QPrinterInfo::availablePrinterNames();
+}
+
+QString LayoutPrinterName(const QString& fileName)
+{
+    FormLayoutDocument layout;
+    QFile file(fileName);
+    if (file.open(QIODevice::ReadOnly))
+        ReadFormLayout(layout, file.readAll());
+    return PrinterOfIndex(layout.options.printerIndex);
 }
 
 QList<ReportComponent*> LayoutOrder(const Report& report)
@@ -137,10 +153,7 @@ void ApplyFormLayout(Report* report, const QString& fileName)
     LayoutPrinterIndex = layout.options.printerIndex;
     LayoutFirstBin = layout.options.firstBin;
     LayoutNextBin = layout.options.nextBin;
-    const QStringList printers = LayoutPrinterNames();
-    report->printerName = LayoutPrinterIndex >= 0 && LayoutPrinterIndex < printers.size()
-        ? printers.at(LayoutPrinterIndex)
-        : QString();
+    report->printerName = PrinterOfIndex(LayoutPrinterIndex);
     report->paperBin = LayoutFirstBin;
 }
 

@@ -18,6 +18,9 @@ extern int LayoutNextBin; // kept and written back; no page uses it
 // The installed printers in the platform's order (the file's printer index counts in it).
 QStringList LayoutPrinterNames();
 
+// The printer a layout file names; empty for the current printer, also without a file.
+QString LayoutPrinterName(const QString& fileName);
+
 // Applies a variant's layout file to a report right after its creation. A file that cannot be
 // read leaves the design and gives a notice; printer and paper bin are always set from the file
 // (the current printer and bin 0 without one).

@@ -86,6 +86,8 @@ bool TF_Rechnung::BookMarkedRechnungen()
             "Sie haben %1 Rechnungen gewählt.\rMöchten Sie diese Rechnung(en) wirklich drucken?")
                       .arg(marked)))
         return false;
+    if (!printerReachable(printVariant()))
+        return false;
     OfferAutoBackup(CompanyValue("F_AutoSichernRechDruck").toBool(),
         QStringLiteral("Sie sollten vor der Rechnungserstellung eine Datensicherung vornehmen!\rMöchten Sie "
                        "jetzt die Daten sichern?"),
