@@ -75,6 +75,10 @@ private:
     void bindNavigator(DbGrid* grid);
     bool taetigHasFixtermine() const;
     void widenForObjectsPage();
+    // The window wider by lack, as far as the screen has room.
+    void growBy(int lack);
+    // The objects page's columns and splitter shared so that the services are read whole.
+    void shareObjectsPage();
 
     QList<DbGrid*> grids_;
 };
