@@ -44,12 +44,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 QPointer<TF_Tour> F_Tour;
 
@@ -410,8 +413,19 @@ void TF_Tour::growBy(int lack)
     }
 }
 
+void TF_Tour::resizeEvent(QResizeEvent* e)
+{
+    MasterDataWindow::resizeEvent(e);
+    // The window system's frame may leave the window narrower than it was made when shown.
+    if (isVisible())
+        shareObjectsPage();
+}
+
 void TF_Tour::shareObjectsPage()
 {
+    if (std::exchange(sharing_, true))
+        return;
+    const auto done = qScopeGuard([this] { sharing_ = false; });
     auto* split = qobject_cast<QSplitter*>(GridTourObj->parentWidget());
     const auto least
         = [](const QWidget* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()).width(); };

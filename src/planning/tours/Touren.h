@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QMenu;
+class QResizeEvent;
 
 // "Touren": the tours with their objects, the objects' services and the further staff. Created
 // once at program start and kept until the end; the main window shows it non-modally. Its
@@ -70,6 +71,7 @@ protected:
     void printList(bool preview, const QString& layoutFile) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void bindNavigator(DbGrid* grid);
@@ -81,6 +83,7 @@ private:
     void shareObjectsPage();
 
     QList<DbGrid*> grids_;
+    bool sharing_ = false;
 };
 
 extern QPointer<TF_Tour> F_Tour;
