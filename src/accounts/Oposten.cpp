@@ -73,6 +73,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -310,8 +311,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
             sbtnRechPrint, sbtnRechPreview, GroupKtoAusz});
     right->addStretch(1);
     detail->addLayout(right, 1);
-    Splitter->setStretchFactor(0, 3);
-    Splitter->setStretchFactor(1, 2);
+    // The list takes what the window gains or loses; the panel keeps the height it was given.
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 0);
     root->addWidget(Splitter, 1);
 
     PopupMahnstatus = OpostenGridMenu(GridOposten, "PopupMahnstatus",
@@ -448,10 +450,9 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     // give way first, cut where they must; measured once shown, when the list beside its payments
     // is placed.
     FitWindowToColumnsWhenShown(*this, *GridOposten);
-    // The splitter decides the panel's height; the stored one is handed to it.
-    const int lower = placement_.readValue(QStringLiteral("PanelUnten.Height")).toInt();
-    if (lower > 0)
-        Splitter->setSizes({qMax(100, height() - 80 - lower), lower});
+    // The splitter decides the panel's height; the stored one is handed to it once the splitter
+    // has its own height, as the window is first shown.
+    storedLowerHeight_ = placement_.readValue(QStringLiteral("PanelUnten.Height")).toInt();
     CurrentOpostenWindow = this;
 }
 
@@ -487,7 +488,19 @@ void TF_Oposten::syncItemControls()
 void TF_Oposten::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    placeLowerPanel();
     FormActivate();
+}
+
+void TF_Oposten::placeLowerPanel()
+{
+    const int lower = std::exchange(storedLowerHeight_, 0);
+    if (lower <= 0)
+        return;
+    layout()->activate();
+    const int room = Splitter->height() - Splitter->handleWidth();
+    const int least = Splitter->widget(0)->minimumSizeHint().height();
+    Splitter->setSizes({std::max(least, room - lower), std::min(lower, room - least)});
 }
 
 void TF_Oposten::FormActivate()

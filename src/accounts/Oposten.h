@@ -135,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The lower panel at its stored height, once the splitter has its own.
+    void placeLowerPanel();
     void FormActivate();
     void sorted(int column, const QString& field);
     void addPaymentListLine(const QString& line);
@@ -159,6 +161,7 @@ private:
     int shownKunde_ = -1;
     FormPlacement placement_;
     bool activated_ = false;
+    int storedLowerHeight_ = 0;
     bool paymentsFocused_ = false;
     bool cancelled_ = false;
 };

@@ -21,6 +21,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QTest>
+#include <QVector>
 
 namespace
 {
@@ -217,6 +218,23 @@ TEST_F(OpostenExtrasTest, SortColumnOutlivesTheWindowAndTheLabelIsStored)
     ResetLastSort();
     EXPECT_EQ(window().sortColumn(), 3);
     EXPECT_TRUE(window_->btnSuchen->isEnabled());
+}
+
+// The lower panel keeps the height it was closed with: reopened, the window shows its commands
+// where they stood, each time, also after the window was made taller.
+TEST_F(OpostenExtrasTest, ReopeningLeavesTheLowerPanelWhereItWas)
+{
+    QVector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        TF_Oposten& w = window();
+        if (i == 2)
+            w.resize(w.width(), w.height() + 60);
+        QApplication::processEvents();
+        seen << w.height() - w.sbtnRechPreview->mapTo(&w, QPoint()).y();
+        w.reject();
+        window_.reset();
+    }
+    EXPECT_EQ(seen, QVector<int>(4, seen.front()));
 }
 
 TEST_F(OpostenExtrasTest, KeysMoveBetweenListSearchPaymentsAndMahnen)

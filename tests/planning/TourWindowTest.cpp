@@ -9,6 +9,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/MenuRoads.h"
@@ -166,5 +167,33 @@ TEST_F(TourWindowTest, RecordPositionFollowsNewTours)
         w.ActionPost->trigger();
         EXPECT_EQ(w.lbRecordCount->text(), QStringLiteral("    %1").arg(n));
         EXPECT_NE(w.lbRecordNo->text(), QStringLiteral("    0"));
+    }
+}
+
+// A tour's services read whole, at the office's screen and at the small one: the empty columns
+// beside them, then the objects and the staff give their room before a service's name is cut, and
+// so again on the next tour.
+TEST_F(TourWindowTest, ServicesReadWholeBesideEmptyColumns)
+{
+    addRow("Objekte.DB", {{"O_ID", 1}, {"O_Nr", 7}, {"O_Match", "WOHNANLAGE AM STADTPARK HAUS A"}});
+    addRow("Taetig.DB", {{"T_ID", 1}, {"T_Nr", 30}, {"T_Match", "FENSTERREINIGUNG"}});
+    addRow("Taetig.DB", {{"T_ID", 2}, {"T_Nr", 31}, {"T_Match", "UNTERHALTSREINIGUNG"}});
+    addRow("ObjTaet.db", {{"TS_ID", 1}, {"TS_Objekt", 7}, {"TS_Taetigkeit", 30}, {"TS_Modus", 1}});
+    addRow("ObjTaet.db", {{"TS_ID", 2}, {"TS_Objekt", 8}, {"TS_Taetigkeit", 31}, {"TS_Modus", 1}});
+    addRow("Objekte.DB", {{"O_ID", 2}, {"O_Nr", 8}, {"O_Match", "HAUS AM SEE"}});
+    addRow("Touren.db", {{"TO_ID", 1}, {"TO_Nr", 2}, {"TO_Wochentag", 1}});
+    addRow("Touren.db", {{"TO_ID", 2}, {"TO_Nr", 3}, {"TO_Wochentag", 2}});
+    addRow("TourObj.db", {{"T_TourID", 1}, {"TO_TourNr", 2}, {"TO_Objekt", 7}});
+    addRow("TourObj.db", {{"T_TourID", 2}, {"TO_TourNr", 3}, {"TO_Objekt", 8}});
+    TF_Tour& w = window();
+    DbGrid* services = w.GridTourTaetig;
+    const int name = services->columnIndexOfField(QStringLiteral("TsTaetigName"));
+    for (const int tour : {2, 3}) {
+        SCOPED_TRACE(tour);
+        ASSERT_TRUE(touren()->locate(QStringLiteral("TO_Nr"), tour));
+        ASSERT_FALSE(dm().TabTourTaetig->isEmpty());
+        EXPECT_GE(services->columnWidth(name), CellsWidth(*services, name, 100))
+            << "of a grid " << services->width() << " wide";
+        EXPECT_LE(services->allColumnsWidth(), services->viewport()->width()) << "no sideways scrolling";
     }
 }

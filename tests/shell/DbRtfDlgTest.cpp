@@ -20,9 +20,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
@@ -167,6 +172,73 @@ TEST_F(DbRtfDlgTest, LiesOverTheControlWithTheToolBarAboveIt)
             "RightAlign=rechtsbündig", "|", "CutButton=Auswahl löschen", "CopyButton=Auswahl kopieren",
             "PasteButton=Zwischenablage einfügen", "UndoButton=Widerrufen"}));
     EXPECT_FALSE(calcVisible);
+}
+
+// A text with its heading above it, or in a group under its title, and narrower than the bar: the
+// bar lies over neither heading nor the tab above, every one of its buttons shows, and the editor
+// keeps to the control.
+TEST_F(DbRtfDlgTest, ToolBarLeavesHeadingsAndTabsFreeAndShowsEveryButton)
+{
+    for (const bool inGroup : {false, true}) {
+        SCOPED_TRACE(inGroup ? "in a titled group" : "under a heading");
+        QWidget texts;
+        texts.setGeometry(100, 80, 900, 600);
+        auto* tabs = new QTabWidget(&texts);
+        auto* page = new QWidget;
+        tabs->addTab(page, QStringLiteral("&Details"));
+        auto* row = new QHBoxLayout(page);
+        auto* left = new QVBoxLayout;
+        QWidget* heading = nullptr;
+        auto* text = new DbRichEdit;
+        text->setFixedWidth(300);
+        text->bind(source.get(), QStringLiteral("S_Text"));
+        if (inGroup) {
+            auto* group = new QGroupBox(QStringLiteral("Kopfzeile Faktura/Berichte"));
+            (new QVBoxLayout(group))->addWidget(text);
+            left->addWidget(group);
+            heading = group;
+        } else {
+            heading = new QLabel(QStringLiteral("Text für Tageslisten"));
+            left->addWidget(heading);
+            left->addWidget(text);
+        }
+        row->addLayout(left);
+        row->addWidget(new QLabel(QStringLiteral("Kalkulation")), 1, Qt::AlignTop);
+        (new QVBoxLayout(&texts))->addWidget(tabs);
+        texts.show();
+        QApplication::processEvents();
+        // Where the heading reads: the label, or the group's title line.
+        const QRect headingRect(heading->mapToGlobal(QPoint(0, 0)),
+            inGroup ? QSize(heading->width(), text->mapTo(heading, QPoint(0, 0)).y() - 2) : heading->size());
+        const QRect tabBar(tabs->tabBar()->mapToGlobal(QPoint(0, 0)), tabs->tabBar()->size());
+        QStringList covered;
+        QStringList hidden;
+        QRect editorRect;
+        ModalScript script{
+            [&](QWidget* modal) {
+                const QToolBar* bar = modal->findChild<QToolBar*>("EditToolBar");
+                const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+                if (barRect.intersects(headingRect))
+                    covered << QStringLiteral("heading");
+                if (barRect.intersects(tabBar))
+                    covered << QStringLiteral("tab");
+                for (const QToolButton* b : bar->findChildren<QToolButton*>()) {
+                    const bool extension = b->objectName() == QLatin1String("qt_toolbar_ext_button");
+                    if (extension ? b->isVisible() : !b->isVisible() || !bar->rect().contains(b->geometry()))
+                        hidden << b->objectName();
+                }
+                const QTextEdit* e = editor(modal);
+                editorRect = QRect(e->mapToGlobal(QPoint(0, 0)), e->size());
+            },
+            finish()};
+        EditDbRichText(&texts, text, nullptr);
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(hidden.isEmpty()) << hidden.join(QStringLiteral(", ")).toStdString();
+        const QRect control(text->mapToGlobal(QPoint(0, 0)), text->size());
+        EXPECT_TRUE(control.contains(editorRect)) << editorRect.x() << "," << editorRect.y() << " "
+                                                  << editorRect.width() << "x" << editorRect.height();
+    }
 }
 
 TEST_F(DbRtfDlgTest, EndingTheEditingWritesFieldAndTable)

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 // Drives modal dialogs: while steps remain, each tick hands the active modal window to the next
 // step. Steps run inside the dialog's own event loop, as a user's input would.
@@ -23,7 +24,12 @@ public:
     using Step = std::function<void(QWidget* modal)>;
 
     explicit ModalScript(std::initializer_list<Step> steps)
-        : steps_(steps)
+        : ModalScript(std::vector<Step>(steps))
+    {
+    }
+    // Steps put together as a road needs them.
+    explicit ModalScript(const std::vector<Step>& steps)
+        : steps_(steps.begin(), steps.end())
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
         timer_.start(5);

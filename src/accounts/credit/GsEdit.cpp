@@ -229,13 +229,13 @@ void TF_GsEdit::updateVorlageMenu()
 void TF_GsEdit::lineArticle()
 {
     // An article that is gone changes nothing.
-    lineArticleCommand(-1, 400, QPoint(100, 100), true,
-        [this](int id) { FillDocLineFromArticle(*DataModule1, *lines(), id); });
+    lineArticleCommand(
+        -1, 400, {}, true, [this](int id) { FillDocLineFromArticle(*DataModule1, *lines(), id); });
 }
 
 void TF_GsEdit::lineService()
 {
-    lineServiceCommand(400, QPoint(100, 100), [this](int id) { fillFromService(id, DefaultMwstKz); });
+    lineServiceCommand(400, {}, [this](int id) { fillFromService(id, DefaultMwstKz); });
 }
 
 void TF_GsEdit::lineCostType()
@@ -244,7 +244,9 @@ void TF_GsEdit::lineCostType()
     if (!l.isEmpty() && Int(l, "S_PosArt") >= PosArtText)
         return;
     const int current = l.isEmpty() ? 0 : Int(l, "S_ErloesKonto");
-    const int nr = SelectKostart(current, 280, 100, 100, QStringLiteral("A_Nr"));
+    int nr = current;
+    atLinePlace({},
+        [&](const QPoint& at) { nr = SelectKostart(current, 280, at.x(), at.y(), QStringLiteral("A_Nr")); });
     if (nr == current || nr == 0)
         return;
     DocLineEditState(l);
@@ -314,7 +316,7 @@ void TF_GsEdit::editLineText()
 void TF_GsEdit::gridDblClick()
 {
     pickInGrid([this] { pickByLineType([this] { lineArticle(); }, [this] { lineService(); }); },
-        {QStringLiteral("S_Mwst"), QPoint(100, 100), 240, QPoint(100, 100)});
+        {QStringLiteral("S_Mwst"), {}, 240, {}});
 }
 
 bool EditGutschrift(const QString& gsNr)

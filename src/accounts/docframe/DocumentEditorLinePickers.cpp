@@ -10,8 +10,11 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/window/WindowFrame.h"
 
+#include <QHeaderView>
 #include <QPoint>
+#include <QRect>
 
 namespace
 {
@@ -24,7 +27,29 @@ void RestoreDroppedNewLine(Table* l, bool hadNewLine)
         l->append();
 }
 
+// The current cell of the grid on the screen, as far as it is in view; without one the grid's
+// first row.
+QRect CurrentCellOnScreen(const DbGrid& grid)
+{
+    const QWidget* view = grid.viewport();
+    QRect cell = grid.visualRect(grid.currentIndex()).intersected(view->rect());
+    if (cell.isEmpty())
+        cell = QRect(0, 0, view->width(), grid.verticalHeader()->defaultSectionSize());
+    return {view->mapToGlobal(cell.topLeft()), cell.size()};
+}
+
 } // namespace
+
+void DocumentEditorWindow::atLinePlace(
+    const LinePickerPlace& place, const std::function<void(const QPoint& at)>& pick)
+{
+    if (place) {
+        pick(*place);
+        return;
+    }
+    const WindowFrame::BesideAnchor beside(*this, CurrentCellOnScreen(*Grid));
+    pick(beside.below());
+}
 
 int DocumentEditorWindow::currentLineInt(const char* field) const
 {
@@ -48,35 +73,40 @@ bool DocumentEditorWindow::fillFromService(int taetigId, int mwstKz)
     return false;
 }
 
-int DocumentEditorWindow::pickArticle(int stock, int listHeight, const QPoint& at)
+int DocumentEditorWindow::pickArticle(int stock, int listHeight, const LinePickerPlace& place)
 {
     const int current = currentLineInt("S_MatID");
     if (stock < 0)
         stock = DataModule1->GetArtikelObjId(current);
     QString sort = pickerSortField(QStringLiteral("Artikel"));
     const bool newLine = untouchedNewLine();
-    const int id = SelectArtikelID(current, stock, listHeight, at.x(), at.y(), sort);
+    int id = 0;
+    atLinePlace(place,
+        [&](const QPoint& at) { id = SelectArtikelID(current, stock, listHeight, at.x(), at.y(), sort); });
     keepPickerSortField(QStringLiteral("Artikel"), sort);
     if (id != 0)
         RestoreDroppedNewLine(lines(), newLine);
     return id;
 }
 
-int DocumentEditorWindow::pickService(int listHeight, const QPoint& at)
+int DocumentEditorWindow::pickService(int listHeight, const LinePickerPlace& place)
 {
     const Table& l = *lines();
     QString sort = pickerSortField(QStringLiteral("Taetig"));
     const bool newLine = untouchedNewLine();
-    const int id = SelectTaetigID(currentLineInt("S_MatID"), listHeight, at.x(), at.y(),
-        l.isEmpty() ? QString() : RowValue::Str(l, "S_Kurztext"), sort);
+    int id = 0;
+    atLinePlace(place, [&](const QPoint& at) {
+        id = SelectTaetigID(currentLineInt("S_MatID"), listHeight, at.x(), at.y(),
+            l.isEmpty() ? QString() : RowValue::Str(l, "S_Kurztext"), sort);
+    });
     keepPickerSortField(QStringLiteral("Taetig"), sort);
     if (id != 0)
         RestoreDroppedNewLine(lines(), newLine);
     return id;
 }
 
-void DocumentEditorWindow::lineArticleCommand(
-    int stock, int listHeight, const QPoint& at, bool anotherOnly, const std::function<void(int)>& fill)
+void DocumentEditorWindow::lineArticleCommand(int stock, int listHeight, const LinePickerPlace& at,
+    bool anotherOnly, const std::function<void(int)>& fill)
 {
     if (currentPosArt() >= PosArtText)
         return;
@@ -87,7 +117,7 @@ void DocumentEditorWindow::lineArticleCommand(
 }
 
 void DocumentEditorWindow::lineServiceCommand(
-    int listHeight, const QPoint& at, const std::function<void(int)>& fill)
+    int listHeight, const LinePickerPlace& at, const std::function<void(int)>& fill)
 {
     if (currentPosArt() >= PosArtText)
         return;
@@ -95,25 +125,28 @@ void DocumentEditorWindow::lineServiceCommand(
         fill(id);
 }
 
-void DocumentEditorWindow::pickLineVat(const QPoint& at, int nullKz)
+void DocumentEditorWindow::pickLineVat(const LinePickerPlace& place, int nullKz)
 {
     Table& l = *lines();
     int kz = RowValue::Int(l, "S_MwstKz", nullKz);
     double rate = 0;
     QString shortText;
     QString longText;
-    if (!SelectMwst(kz, rate, shortText, longText, at.x(), at.y()))
+    bool chosen = false;
+    atLinePlace(
+        place, [&](const QPoint& at) { chosen = SelectMwst(kz, rate, shortText, longText, at.x(), at.y()); });
+    if (!chosen)
         return;
     DocLineEditState(l);
     RowValue::SetInt(l, "S_MwstKz", kz);
 }
 
-void DocumentEditorWindow::pickLineUnit(int listHeight, const QPoint& at, bool emptyTakes)
+void DocumentEditorWindow::pickLineUnit(int listHeight, const LinePickerPlace& place, bool emptyTakes)
 {
     Table& l = *lines();
     QString unit;
     const QString old = RowValue::Str(l, "S_MengBez");
-    SelectMengEinh(old, listHeight, at.x(), at.y(), {}, unit);
+    atLinePlace(place, [&](const QPoint& at) { SelectMengEinh(old, listHeight, at.x(), at.y(), {}, unit); });
     if (unit == old || (unit.isEmpty() && !emptyTakes))
         return;
     DocLineEditState(l);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 class DataSource;
 class DbRichEdit;
@@ -244,22 +245,27 @@ public:
     void popupTakeOverMenu(const QWidget* button);
 
     // ---- Line pickers (DocumentEditorLinePickers.cpp) ----
+    // Where a line picker opens: the place the kind names, or none: beside the current line's cell
+    // (below it, else above or beside it), on the screen.
+    using LinePickerPlace = std::optional<QPoint>;
+    // Runs the picker at the place, or beside the current line's cell.
+    void atLinePlace(const LinePickerPlace& place, const std::function<void(const QPoint& at)>& pick);
     // The article picker (its sort kept per window) from the current line's article, over the
     // stock's articles (-1: the current article's stock); 0 when none was chosen. A new line
     // dropped while the picker was open (the lines read again) is started again for the choice.
-    int pickArticle(int stock, int listHeight, const QPoint& at);
+    int pickArticle(int stock, int listHeight, const LinePickerPlace& at = {});
     // The service picker from the current line's service, as pickArticle; 0 when none was chosen.
-    int pickService(int listHeight, const QPoint& at);
+    int pickService(int listHeight, const LinePickerPlace& at = {});
     // The VAT-code picker on the current line (an unset code counts as nullKz); left in edit.
-    void pickLineVat(const QPoint& at, int nullKz = 0);
+    void pickLineVat(const LinePickerPlace& at = {}, int nullKz = 0);
     // The unit picker on the current line; another unit is posted (an empty one only when emptyTakes).
-    void pickLineUnit(int listHeight, const QPoint& at, bool emptyTakes = true);
+    void pickLineUnit(int listHeight, const LinePickerPlace& at = {}, bool emptyTakes = true);
     // Where a kind's VAT and unit pickers open, and how they take a choice.
     struct LinePickerPlaces {
         QString vatField; // the grid column of the VAT code
-        QPoint vatAt;
+        LinePickerPlace vatAt;
         int unitHeight;
-        QPoint unitAt;
+        LinePickerPlace unitAt;
         bool emptyUnitTakes = true;
     };
     // A double click on a line below the text kinds: quantity runs in the quantity column, the VAT
@@ -274,9 +280,10 @@ public:
     bool fillFromService(int taetigId, int mwstKz = 1);
     // Article and service commands: on a line below the text kinds, the picker, then fill with a
     // chosen entry (with anotherOnly, one other than the line's own).
-    void lineArticleCommand(int stock, int listHeight, const QPoint& at, bool anotherOnly,
+    void lineArticleCommand(int stock, int listHeight, const LinePickerPlace& at, bool anotherOnly,
         const std::function<void(int artikelId)>& fill);
-    void lineServiceCommand(int listHeight, const QPoint& at, const std::function<void(int taetigId)>& fill);
+    void lineServiceCommand(
+        int listHeight, const LinePickerPlace& at, const std::function<void(int taetigId)>& fill);
     // Appends the lines of document nr (kind docKind, +16 archive) by TakeOverDocLines (quelle,
     // resetDelivered), runs beforeTotals on them and totals the header; "Es wurden keine gültigen
     // Datensätze gefunden!" when none was taken. The lines taken; sourceId is the document's id.

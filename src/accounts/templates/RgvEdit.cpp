@@ -235,7 +235,7 @@ void TF_RgvEdit::lineArticle()
 {
     if (currentPosArt() >= PosArtText)
         return;
-    const int id = pickArticle(0, 400, QPoint(ControlScreenX(this) + 100, ControlScreenY(this) + 100));
+    const int id = pickArticle(0, 400);
     if (id == 0)
         return;
     Table& l = *lines();
@@ -248,7 +248,7 @@ void TF_RgvEdit::lineService()
 {
     if (currentPosArt() >= PosArtText)
         return;
-    const int id = pickService(400, QPoint(ControlScreenX(this) + 100, ControlScreenY(this) + 100));
+    const int id = pickService(400);
     if (id == 0)
         return;
     Table& l = *lines();
@@ -263,8 +263,9 @@ void TF_RgvEdit::lineCostType()
     if (l.isEmpty() || Int(l, "S_PosArt") >= PosArtText)
         return;
     const int current = Int(l, "S_ErloesKonto");
-    const int nr = SelectKostart(
-        current, 280, ControlScreenX(this) + 100, ControlScreenY(this) + 100, QStringLiteral("A_Nr"));
+    int nr = current;
+    atLinePlace({},
+        [&](const QPoint& at) { nr = SelectKostart(current, 280, at.x(), at.y(), QStringLiteral("A_Nr")); });
     if (nr == current || nr == 0)
         return;
     DocLineEditState(l);
@@ -363,8 +364,7 @@ void TF_RgvEdit::gridCommand(const QString& field)
 {
     if (lines()->isEmpty() || currentPosArt() >= PosArtText)
         return;
-    const QPoint at(ControlScreenX(this) + 100, ControlScreenY(this) + 100);
-    RunDbAction([this, field, at] {
+    RunDbAction([this, field] {
         // Template lines tell a service by their origin.
         if (field == QStringLiteral("S_Menge") || field == QStringLiteral("S_Kurztext")) {
             if (currentLineInt("S_Origin") == 8)
@@ -372,9 +372,9 @@ void TF_RgvEdit::gridCommand(const QString& field)
             else
                 lineArticle();
         } else if (field == QStringLiteral("S_Mwst")) {
-            pickLineVat(at, DefaultMwstKz);
+            pickLineVat({}, DefaultMwstKz);
         } else if (field == QStringLiteral("S_MengBez")) {
-            pickLineUnit(240, at);
+            pickLineUnit(240);
         }
     });
 }

@@ -34,6 +34,7 @@
 #include "printforms/registry/SelForm.h"
 #include "shell/dialogs/Kalender.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QHeaderView>
@@ -43,12 +44,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 QPointer<TF_Tour> F_Tour;
 
@@ -113,6 +117,18 @@ DbGrid* MakeGrid(
     grid->setColumns(columns);
     grid->setConfirmDelete(false);
     return grid;
+}
+
+// The room the grid's columns need for their titles and for what their first rows show: an empty
+// column its title's only.
+int ContentWidth(const DbGrid& grid)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    int width = 0;
+    for (int logical = 0; logical < header->count(); ++logical)
+        if (!header->isSectionHidden(logical))
+            width += std::max(CellsWidth(grid, logical, 100), header->sectionSizeHint(logical));
+    return width;
 }
 
 } // namespace
@@ -197,6 +213,12 @@ TF_Tour::TF_Tour(QWidget* parent)
     for (int i = 0; i < split->count(); ++i)
         split->setStretchFactor(i, i == 1 ? 1 : 0);
     pageLayout->addWidget(split);
+    // Another tour's rows come with the columns' designed widths: shared again for them.
+    for (DbGrid* g : {GridTourObj, GridTourTaetig, GridTourPers})
+        connect(g->model(), &QAbstractItemModel::modelReset, this, [this] {
+            if (isVisible())
+                shareObjectsPage();
+        });
     addDetailControls(TsObjekte);
 
     // Menus.
@@ -376,22 +398,39 @@ void TF_Tour::widenForObjectsPage()
 {
     layout()->activate();
     const QWidget* pagesView = PageControl1->parentWidget();
-    const int pageLacks = std::max(0, PageControl1->minimumSizeHint().width() - pagesView->width());
-    const int servicesLack = std::max(0, GridTourTaetig->allColumnsWidth() - GridTourTaetig->width());
+    growBy(PageControl1->minimumSizeHint().width() - pagesView->width());
+    shareObjectsPage();
+}
+
+void TF_Tour::growBy(int lack)
+{
     const QMargins frame = WindowFrame::assumedMargins();
     const int room = screen()->availableGeometry().width() - frame.left() - frame.right();
-    const int wanted = std::min(width() + pageLacks + servicesLack, room);
+    const int wanted = std::min(width() + lack, room);
     if (wanted > width()) {
         resize(wanted, height());
         WindowFrame::fitOnScreen(*this);
     }
-    // Where the screen is too narrow for every column of the page, the texts of the services,
-    // then those of the objects and the staff, narrow to what they show.
+}
+
+void TF_Tour::resizeEvent(QResizeEvent* e)
+{
+    MasterDataWindow::resizeEvent(e);
+    // The window system's frame may leave the window narrower than it was made when shown.
+    if (isVisible())
+        shareObjectsPage();
+}
+
+void TF_Tour::shareObjectsPage()
+{
+    if (std::exchange(sharing_, true))
+        return;
+    const auto done = qScopeGuard([this] { sharing_ = false; });
     auto* split = qobject_cast<QSplitter*>(GridTourObj->parentWidget());
     const auto least
         = [](const QWidget* w) { return w->minimumSizeHint().expandedTo(w->minimumSize()).width(); };
-    // What the page's splitter has for the services when the objects, the staff and the buttons
-    // take only what their columns need.
+    // What the page's splitter has for the services' columns when the objects, the staff and the
+    // buttons take only what their columns need.
     const auto servicesRoom = [&] {
         layout()->activate();
         int others = 0;
@@ -400,14 +439,31 @@ void TF_Tour::widenForObjectsPage()
                 others += least(split->widget(i)) + split->handleWidth();
         return split->width() - others;
     };
-    for (DbGrid* g : {GridTourTaetig, GridTourObj, GridTourPers}) {
-        const int lack = GridTourTaetig->allColumnsWidth() - servicesRoom();
-        if (lack <= 0)
-            break;
-        ShareColumnsByContent(*g, g->allColumnsWidth() - lack);
-        // The grids that keep their columns in view hold the narrower ones as their least width.
+    const auto lack = [&] {
+        const int frame = GridTourTaetig->width() - GridTourTaetig->viewport()->width();
+        return GridTourTaetig->allColumnsWidth() + frame - servicesRoom();
+    };
+    // The grids that keep their columns in view hold the narrower ones as their least width.
+    const auto share = [this](DbGrid* g, int width) {
+        ShareColumnsByContent(*g, width);
         if (g != GridTourTaetig)
             g->setKeepAllColumnsInView(true);
+    };
+    // The services' texts first want their room; where the page is too narrow for every column,
+    // first every grid gives what its columns have
+    // beyond their titles and texts (an empty column keeps its title only), the services' first;
+    // then the window grows as far as the screen has room; only then are the names of the objects
+    // and the staff cut, and a service's last: the services are what a planner tells tours by.
+    WidenToContent(*GridTourTaetig);
+    for (DbGrid* g : {GridTourTaetig, GridTourObj, GridTourPers}) {
+        if (const int l = lack(); l > 0)
+            share(g, std::max(ContentWidth(*g), g->allColumnsWidth() - l));
+    }
+    if (const int l = lack(); l > 0)
+        growBy(l);
+    for (DbGrid* g : {GridTourObj, GridTourPers, GridTourTaetig}) {
+        if (const int l = lack(); l > 0)
+            share(g, g->allColumnsWidth() - l);
     }
     QList<int> sizes;
     const int services = servicesRoom();

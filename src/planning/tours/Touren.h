@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QMenu;
+class QResizeEvent;
 
 // "Touren": the tours with their objects, the objects' services and the further staff. Created
 // once at program start and kept until the end; the main window shows it non-modally. Its
@@ -70,13 +71,19 @@ protected:
     void printList(bool preview, const QString& layoutFile) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void bindNavigator(DbGrid* grid);
     bool taetigHasFixtermine() const;
     void widenForObjectsPage();
+    // The window wider by lack, as far as the screen has room.
+    void growBy(int lack);
+    // The objects page's columns and splitter shared so that the services are read whole.
+    void shareObjectsPage();
 
     QList<DbGrid*> grids_;
+    bool sharing_ = false;
 };
 
 extern QPointer<TF_Tour> F_Tour;

@@ -375,7 +375,7 @@ void TF_LSEdit::lineArticle(bool objectArticles)
     if (!needsObject())
         return;
     const int current = currentLineInt("S_MatID");
-    const int id = pickArticle(objectArticles ? objectId() : -1, 300, QPoint(100, 100));
+    const int id = pickArticle(objectArticles ? objectId() : -1, 300);
     if (id != current && id != 0)
         fillFromArticle(id);
 }
@@ -384,7 +384,7 @@ void TF_LSEdit::lineService()
 {
     if (!needsObject())
         return;
-    if (const int id = pickService(300, QPoint(100, 100)); id != 0)
+    if (const int id = pickService(300); id != 0)
         fillFromService(id);
 }
 
@@ -394,7 +394,9 @@ void TF_LSEdit::lineBoughtIn()
         return;
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_RefID");
-    const int id = SelectFremdleist(current, objectId(), 300, 100, 100, {});
+    int id = 0;
+    atLinePlace(
+        {}, [&](const QPoint& at) { id = SelectFremdleist(current, objectId(), 300, at.x(), at.y(), {}); });
     if (id != current && id != 0)
         fillFromBoughtIn(id);
 }
@@ -440,8 +442,7 @@ void TF_LSEdit::pickerOfLineType()
 
 void TF_LSEdit::gridDblClick()
 {
-    pickInGrid(
-        [this] { pickerOfLineType(); }, {QStringLiteral("S_Mwst"), QPoint(100, 100), 300, QPoint(100, 100)});
+    pickInGrid([this] { pickerOfLineType(); }, {QStringLiteral("S_Mwst"), {}, 300, {}});
 }
 
 // ---- Entry ----

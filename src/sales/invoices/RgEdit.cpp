@@ -255,14 +255,14 @@ bool TF_RgEdit::fillFromBoughtIn(int fremdLeistId)
 void TF_RgEdit::lineArticle(bool objectArticles)
 {
     const int current = currentLineInt("S_MatID");
-    const int id = pickArticle(objectArticles ? objectId() : -1, 300, QPoint(100, 100));
+    const int id = pickArticle(objectArticles ? objectId() : -1, 300);
     if (id != current && id != 0)
         fillFromArticle(id);
 }
 
 void TF_RgEdit::lineService()
 {
-    if (const int id = pickService(300, QPoint(100, 100)); id != 0)
+    if (const int id = pickService(300); id != 0)
         fillFromService(id);
 }
 
@@ -270,7 +270,9 @@ void TF_RgEdit::lineCostType()
 {
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_ErloesKonto");
-    const int nr = SelectKostart(current, 300, 100, 100, QStringLiteral("A_Nr"));
+    int nr = current;
+    atLinePlace({},
+        [&](const QPoint& at) { nr = SelectKostart(current, 300, at.x(), at.y(), QStringLiteral("A_Nr")); });
     if (nr == current)
         return;
     DocLineEditState(l);
@@ -282,7 +284,9 @@ void TF_RgEdit::lineBoughtIn()
 {
     Table& l = *lines();
     const int current = l.isEmpty() ? 0 : Int(l, "S_RefID");
-    const int id = SelectFremdleist(current, objectId(), 300, 100, 100, {});
+    int id = 0;
+    atLinePlace(
+        {}, [&](const QPoint& at) { id = SelectFremdleist(current, objectId(), 300, at.x(), at.y(), {}); });
     if (id != current && id != 0)
         fillFromBoughtIn(id);
 }
@@ -391,7 +395,7 @@ void TF_RgEdit::gridDblClick()
             pickByLineType(
                 [this] { lineArticle(false); }, [this] { lineService(); }, [this] { lineBoughtIn(); });
         },
-        {QStringLiteral("S_MwstKz"), QPoint(100, 100), 300, QPoint(100, 100)});
+        {QStringLiteral("S_MwstKz"), {}, 300, {}});
 }
 
 bool LinkLieferscheinToRechnung(int lieferscheinId, bool& linkedNow, QString& billedBy)

@@ -12,10 +12,12 @@
 #include "platform/ui/NewNamed.h"
 #include "shell/texts/TextAmountMarkers.h"
 
-#include <QAbstractButton>
 #include <QEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
@@ -31,12 +33,41 @@ Table* tableOf(const DbRichEdit* editor)
     return editor->dataSource() ? editor->dataSource()->dataSet() : nullptr;
 }
 
-// A shown button of the window within the screen area.
-bool ButtonsWithin(const QWidget& window, const QRect& area)
+// The title of a group box on the screen.
+QRect GroupTitleOnScreen(const QGroupBox& box)
 {
-    const QList<QAbstractButton*> buttons = window.findChildren<QAbstractButton*>();
-    return std::any_of(buttons.begin(), buttons.end(), [&area](const QAbstractButton* b) {
-        return b->isVisible() && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).intersects(area);
+    QStyleOptionGroupBox option;
+    option.initFrom(&box);
+    option.text = box.title();
+    option.subControls = QStyle::SC_GroupBoxLabel;
+    if (box.isCheckable())
+        option.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect title
+        = box.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &box);
+    return {box.mapToGlobal(title.topLeft()), title.size()};
+}
+
+// Something of the window the user reads or works with within the screen area, the control aside:
+// a label, button, field, tab or the title of a group around the control.
+bool WindowPartsWithin(const QWidget& control, const QRect& area)
+{
+    for (const QWidget* up = control.parentWidget(); up; up = up->parentWidget()) {
+        const auto* box = qobject_cast<const QGroupBox*>(up);
+        if (box && !box->title().isEmpty() && GroupTitleOnScreen(*box).intersects(area))
+            return true;
+        if (up->isWindow())
+            break;
+    }
+    const QList<QWidget*> parts = control.window()->findChildren<QWidget*>();
+    return std::any_of(parts.begin(), parts.end(), [&](const QWidget* w) {
+        // Only what shows something of its own: no bare panel, nothing around the control.
+        if (!w->isVisible() || w->isWindow() || w == &control || w->isAncestorOf(&control)
+            || control.isAncestorOf(w) || w->metaObject() == &QWidget::staticMetaObject)
+            return false;
+        const QList<QWidget*> inside = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (std::any_of(inside.begin(), inside.end(), [](const QWidget* c) { return c->isVisible(); }))
+            return false;
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(area);
     });
 }
 
@@ -119,13 +150,26 @@ DbRichEdit* TF_DbRtf::dbEditor() const
 
 void TF_DbRtf::attachTo(DbRichEdit* control)
 {
-    // The tool bar sits just above the control and the editor covers it; where the window's own
-    // buttons stand above the control, the bar lies over the control's top instead, so that a
-    // click meant for a button never reaches the editor.
+    // The tool bar sits just above the control and the editor covers it; where the window shows
+    // something there (its buttons, a heading, a tab), the bar lies over the control's top
+    // instead: the user sees what the text is, and a click meant for a button never reaches the
+    // editor.
     const QPoint p = control->mapToGlobal(QPoint(0, 0));
-    const QRect above(p.x(), p.y() - kToolBarHeight + 1, control->width() - 3, kToolBarHeight - 1);
-    const int barAbove = ButtonsWithin(*control->window(), above) ? 0 : kToolBarHeight - 1;
-    setSmallGeometry(QRect(p.x(), p.y() - barAbove, control->width() - 3, control->height() + barAbove - 5));
+    const int width = control->width() - 3;
+    // Every button of the bar shows: over a narrower control the bar reaches into the room of the
+    // window beside it, the editor keeps to the control.
+    const QWidget* window = control->window();
+    const QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const int barWidth = std::max(width, std::min(EditToolBar->sizeHint().width(), room.width()));
+    const int barLeft = std::max(room.left(), std::min(p.x(), room.right() + 1 - barWidth));
+    const QRect above(barLeft, p.y() - kToolBarHeight + 1, barWidth, kToolBarHeight - 1);
+    const int barAbove = WindowPartsWithin(*control, above) ? 0 : kToolBarHeight - 1;
+    const QRect small(barLeft, p.y() - barAbove, barWidth, control->height() + barAbove - 5);
+    if (barWidth == width)
+        setSmallGeometry(small);
+    else
+        setSmallGeometry(
+            small, QRect(p.x() - barLeft, kToolBarHeight, width, small.height() - kToolBarHeight));
     dbEditor()->setDataSource(control->dataSource());
     dbEditor()->setDataField(control->dataField());
 }

@@ -18,10 +18,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QHBoxLayout>
 #include <QLayout>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegion>
 #include <QTextCursor>
 #include <QToolBar>
 #include <QToolButton>
@@ -146,7 +148,10 @@ void RichTextEditorDialog::setEditor(RichTextEdit* editor)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(EditToolBar);
-    layout->addWidget(Editor, 1);
+    editorRow_ = new QHBoxLayout;
+    editorRow_->setContentsMargins(0, 0, 0, 0);
+    editorRow_->addWidget(Editor);
+    layout->addLayout(editorRow_, 1);
     setTabOrder(Editor, EditToolBar);
 }
 
@@ -190,6 +195,14 @@ void RichTextEditorDialog::applySize(bool small)
         setMinimumSize(200, kToolBarHeight + 40);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    // A bar wider than the editor below it: the window is the bar and the editor, nothing around.
+    const bool editorPart = small && smallEditor_.isValid();
+    editorRow_->setContentsMargins(editorPart ? smallEditor_.left() : 0, 0,
+        editorPart ? geometry.width() - smallEditor_.left() - smallEditor_.width() : 0, 0);
+    if (editorPart)
+        setMask(QRegion(0, 0, geometry.width(), kToolBarHeight) + QRegion(smallEditor_));
+    else
+        clearMask();
     setGeometry(geometry);
     btnSize->defaultAction()->setIcon(RichTextToolIcon(small ? RichTextTool::Enlarge : RichTextTool::Shrink));
     if (!closing_) {

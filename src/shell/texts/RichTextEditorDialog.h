@@ -8,6 +8,7 @@
 
 class QAction;
 class QFileDialog;
+class QHBoxLayout;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -64,7 +65,13 @@ protected:
 
     // Puts the editor below the tool bar; called once by the editor's window.
     void setEditor(RichTextEdit* editor);
-    void setSmallGeometry(const QRect& geometry) { smallGeometry_ = geometry; }
+    // The small window; editorPart, where given, is the editor's room in it below the tool bar,
+    // which then takes the window's whole width.
+    void setSmallGeometry(const QRect& geometry, const QRect& editorPart = {})
+    {
+        smallGeometry_ = geometry;
+        smallEditor_ = editorPart;
+    }
     // Applies the small window (true) or the large one.
     void applySize(bool small);
     // The program's default font for an empty text.
@@ -101,6 +108,8 @@ private:
     void showPopup(const QPoint& pos);
 
     QRect smallGeometry_;
+    QRect smallEditor_;
+    QHBoxLayout* editorRow_ = nullptr; // the editor's row below the bar
     bool smallMode_ = true;
     bool closing_ = false;
     ScopedConnections appFocus_; // last: ends before QWidget's destructor moves the focus

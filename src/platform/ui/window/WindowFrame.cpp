@@ -97,6 +97,34 @@ void NoteProgramPlace(QWidget& window)
 
 void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft);
 
+// The field or cell windows stand off while a BesideAnchor lives, and its window.
+struct Anchor {
+    const QWidget* owner = nullptr;
+    QRect rect;
+};
+
+Anchor& CurrentAnchor()
+{
+    static Anchor anchor;
+    return anchor;
+}
+
+// The frame moved off the anchor where it covers it: above it where the area has room, else at
+// its right or left; left where it is when the area has no such room.
+QRect OffTheAnchor(const QWidget& window, QRect outer, const QRect& area)
+{
+    const Anchor& a = CurrentAnchor();
+    if (!a.owner || a.owner == &window || !outer.intersects(a.rect))
+        return outer;
+    if (a.rect.top() - area.top() >= outer.height())
+        outer.moveBottom(a.rect.top() - 1);
+    else if (area.right() - a.rect.right() >= outer.width())
+        outer.moveLeft(a.rect.right() + 1);
+    else if (a.rect.left() - area.left() >= outer.width())
+        outer.moveRight(a.rect.left() - 1);
+    return outer;
+}
+
 // Shown, not framed yet, and sized anew: fitted at the place asked for, not where its former size
 // had to stand.
 void RefitAtAskedPlace(QWidget& window)
@@ -157,6 +185,7 @@ void Fit(QWidget& window, const QMargins& frame, const QPoint& frameTopLeft)
         inside = WindowFrame::fitInto(frameTopLeft, size, least, frame, below);
         KeepPlaceBelowMaximisedMain(window, frameTopLeft);
     }
+    inside = OffTheAnchor(window, inside.marginsAdded(frame), area).marginsRemoved(frame);
     if (least != window.minimumSize())
         window.setMinimumSize(least);
     if (inside != window.geometry())
@@ -367,6 +396,24 @@ void WindowFrame::placeFrame(QWidget& window, QPoint frameTopLeft)
         window.setProperty(kAskedPlace, frameTopLeft);
     }
     NoteNormalFrame(window);
+}
+
+WindowFrame::BesideAnchor::BesideAnchor(const QWidget& owner, const QRect& globalAnchor)
+    : anchor_(globalAnchor)
+    , formerOwner_(CurrentAnchor().owner)
+    , formerAnchor_(CurrentAnchor().rect)
+{
+    CurrentAnchor() = {&owner, globalAnchor};
+}
+
+WindowFrame::BesideAnchor::~BesideAnchor()
+{
+    CurrentAnchor() = {formerOwner_, formerAnchor_};
+}
+
+QPoint WindowFrame::BesideAnchor::below() const
+{
+    return {anchor_.left(), anchor_.bottom() + 1};
 }
 
 void WindowFrame::placeFrameUnstored(QWidget& window, QPoint frameTopLeft)

@@ -66,4 +66,23 @@ public:
     // The margins taken for a window not framed yet, until a framed window shows the real ones.
     static void setAssumedMargins(const QMargins& margins);
     static QMargins assumedMargins();
+
+    // While one lives, the windows the program shows stand off a field or cell on the screen (a
+    // picker opened for it): asked to stand below it, a window the screen has no room for there
+    // stands above it, else beside it, rather than over it. The window of the field is left alone.
+    class BesideAnchor
+    {
+    public:
+        BesideAnchor(const QWidget& owner, const QRect& globalAnchor);
+        ~BesideAnchor();
+        BesideAnchor(const BesideAnchor&) = delete;
+        BesideAnchor& operator=(const BesideAnchor&) = delete;
+        // Where a window's frame is asked to stand: below the anchor, at its left.
+        QPoint below() const;
+
+    private:
+        QRect anchor_;
+        const QWidget* formerOwner_;
+        QRect formerAnchor_;
+    };
 };
