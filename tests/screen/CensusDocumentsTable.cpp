@@ -180,11 +180,12 @@ void AddDocumentRows()
         return;
     // Names as long as their fields and a seven-digit amount, as a large contract's year has:
     // what the columns must show whole.
-    const QVariantMap head
-        = {{"R_ID", kId}, {"R_KundenNr", 1001}, {"R_KMatch", "HAUSVERWALTUNG MÜLLER-LÜDENSCHEIDT & SÖH"},
-            {"R_ObjektNr", kObjekt}, {"R_OMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"},
-            {"R_DatumDruck", PastDay()}, {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25},
-            {"R_Beschreibung", "Unterhaltsreinigung Treppenhäuser, Keller und Tiefgarage"}};
+    const QVariantMap head = {{"R_ID", kId}, {"R_KundenNr", 1001},
+        {"R_KMatch", "HAUSVERWALTUNG MÜLLER-LÜDENSCHEIDT & SÖH"}, {"R_ObjektNr", kObjekt},
+        {"R_OMatch", "WOHNANLAGE AM STADTPARK HAUS A BIS HAUS"}, {"R_DatumDruck", PastDay()},
+        {"R_Netto", 1123469.12}, {"R_Brutto", 1336928.25},
+        {"R_Beschreibung", "Unterhaltsreinigung Treppenhäuser, Keller und Tiefgarage"},
+        {"R_OName1", "Haus- und Großbetriebsgesellschaft mbH"}, {"R_OOrt", "Mönchengladbach-Rheindahlen"}};
     auto numbered = [&head](const char* nr) {
         QVariantMap row = head;
         row.insert(QStringLiteral("R_Nr"), QString::fromLatin1(nr));
@@ -194,8 +195,12 @@ void AddDocumentRows()
     QVariantMap quotation = numbered("2026-4701");
     quotation.insert(QStringLiteral("R_Netto"), 1234567.89);
     quotation.insert(QStringLiteral("R_Brutto"), 1469135.79);
-    // An invoice with a number of ten digits, as a year and a count make it.
-    QVariantMap printed = numbered("2026000123");
+    // Invoices with a booking text as long as its field, one with a number of ten digits, as a
+    // year and a count make it.
+    QVariantMap invoice = numbered("*004701");
+    invoice.insert(QStringLiteral("R_Buchtext"), QStringLiteral("Unterhaltsreinigung Wohnanlage Stadtpark"));
+    QVariantMap printed = invoice;
+    printed.insert(QStringLiteral("R_Nr"), QStringLiteral("2026000123"));
     printed.insert(QStringLiteral("R_ID"), kId + 1);
     // Lines of a million and more; an order and a delivery note longer than their editors' view.
     const auto line = [](int id, int pos, double net) {
@@ -215,14 +220,17 @@ void AddDocumentRows()
     lines.emplace_back("AngSatz.DB", calculated);
     AddRows({
         {"Objekte.DB", {{"O_ID", kObjekt}, {"O_Nr", kObjekt}, {"O_Match", "HAUS AM SEE"}, {"O_Kunde", 1001}}},
-        {"Rechkopf.DB", numbered("*004701")},
+        {"Rechkopf.DB", invoice},
         {"Rechkopf.DB", printed},
         {"Rechsatz.DB", line(kId, 1, 1123469.12)},
         {"Angkopf.DB", quotation},
         {"Auftkopf.DB", numbered("2026-4702")},
         {"LSkopf.DB", numbered("2026-4703")},
         {"Gskopf.DB", numbered("2026-4704")},
-        {"ERKopf.DB", {{"R_ID", kId}, {"R_Nr", 4705}, {"R_KundenNr", 1}, {"R_Brutto", 238.0}}},
+        // From the supplier whose names fill their fields, with a booking text as long as its.
+        {"ERKopf.DB",
+            {{"R_ID", kId}, {"R_Nr", 4705}, {"R_KundenNr", 2}, {"R_Brutto", 238.0},
+                {"E_LiefRgNr", "RE-2026-123456"}, {"R_Buchtext", "Reinigungsmaschinen und Zubehör Q3 2026"}}},
         {"Rgvkopf.DB", numbered("4706")},
         // A planned invoice: its dates and five sums of seven digits side by side.
         {"Rechplan.DB",

@@ -212,6 +212,12 @@ std::vector<CensusEntry> CensusWithItsRows()
                 {"O_ZahlSumme", 23456.78}, {"O_OffenSumme", 100000.0}}},
         {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BERTA"}}},
         {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "LIEFERANT"}}},
+        // A supplier whose names fill their fields: the incoming invoice shows them whole.
+        {"Liefrnt.DB",
+            {{"K_ID", 2}, {"K_Nr", 2}, {"K_Match", "GEBAEUDETECHNIK SCHULZE"},
+                {"K_Name1", "Gebaeudetechnik Schulze-Wallenhorst GmbH"},
+                {"K_Strasse", "Industriestraße 128-130, Halle 4"}, {"K_Plz", "60437"},
+                {"K_Ort", "Frankfurt am Main-Niederrad"}}},
         {"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Reinigungsmittel"}}},
         {"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "FENSTERREINIGUNG"}}},
         // A bought-in service with its incoming invoice's number and an amount of seven digits.
@@ -235,9 +241,11 @@ std::vector<CensusEntry> CensusWithItsRows()
             {{"R_ID", 3}, {"R_Nr", "2026-0003"}, {"R_Satzart", 3}, {"R_DatumDruck", QDate::currentDate()},
                 {"R_KundenNr", 1}, {"R_Brutto", 59.5}}},
     });
-    // The objects were stored after the program had read its objects table: fetched as its
-    // refresh of a shown window does, so the object window has a current object with services.
+    // The objects and suppliers were stored after the program had read their tables: fetched as
+    // the refresh of a shown window does, so the object window has a current object with services
+    // and an incoming invoice shows its supplier's names.
     DataModule1->TabObjekt->refresh();
+    DataModule1->TabLieferant->refresh();
     std::vector<CensusEntry> table = ShellAndMasterDataCensus();
     for (CensusEntry& entry : DocumentsPlanningAndWorkTimeCensus())
         table.push_back(std::move(entry));

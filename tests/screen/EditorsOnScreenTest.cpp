@@ -1,6 +1,7 @@
 // Every document editor, opened for a new document in the program as it starts, on a screen of
 // 1280 x 1024 pixels (and 1024 x 768, run a second time with VERIMO_TEST_SCREEN): inside the
-// available screen, its line grid showing at least four whole rows.
+// available screen, its line grid showing at least four whole rows; once a line of a seven-digit
+// price is typed into it, its line columns still side by side in the grid's view.
 #include "MenuSweep.h"
 #include "accounts/credit/GsEdit.h"
 #include "accounts/docframe/DocumentEditorWindow.h"
@@ -17,10 +18,13 @@
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
+#include "support/TypeKeys.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,23 @@ using EditorsOnScreen = FreshProgramFolder;
 
 constexpr int kLineRows = 4;
 
+// Starts the first line with a click into the empty grid and types a price of a million into the
+// column of that field, as a user does; the grid shows it.
+void TypePrice(DocumentEditorWindow& ed, const QString& field)
+{
+    QTest::mouseClick(ed.Grid->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+    QApplication::processEvents();
+    const int visual = ed.Grid->columnIndexOfField(field);
+    ASSERT_GE(visual, 0) << "no column " << field.toStdString();
+    ASSERT_GT(ed.Grid->model()->rowCount(), 0) << "no line started";
+    const int column = ed.Grid->horizontalHeader()->logicalIndex(visual);
+    ClickCell(ed.Grid, 0, column);
+    TypeFocused(QStringLiteral("1123469,12"));
+    PressFocused(Qt::Key_Return);
+    const QString shown = ed.Grid->model()->index(0, column).data().toString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("1.123.469,12"))) << shown.toStdString();
+}
+
 } // namespace
 
 TEST_F(EditorsOnScreen, EveryDocumentEditorShowsFourLineRowsInsideTheScreen)
@@ -40,14 +61,15 @@ TEST_F(EditorsOnScreen, EveryDocumentEditorShowsFourLineRowsInsideTheScreen)
     const struct {
         const char* name;
         std::function<void()> openNew;
+        const char* priceField; // the field a line's price is typed into; none: no line typed
     } editors[] = {
-        {"F_AngEdit", [] { EditAngebot(QString()); }},
-        {"F_AuftEdit", [] { EditAuftrag(QString()); }},
-        {"F_LSEdit", [] { EditLieferschein(QString(), 0, false, 0, 0); }},
-        {"F_RgEdit", [] { EditRechnung(QString()); }},
-        {"F_GsEdit", [] { EditGutschrift(QString()); }},
-        {"F_RgvEdit", [] { EditRgv(0); }},
-        {"F_EREdit", [] { EditER(QString()); }},
+        {"F_AngEdit", [] { EditAngebot(QString()); }, "S_EPreis"},
+        {"F_AuftEdit", [] { EditAuftrag(QString()); }, "S_EPreis"},
+        {"F_LSEdit", [] { EditLieferschein(QString(), 0, false, 0, 0); }, "S_EPreis"},
+        {"F_RgEdit", [] { EditRechnung(QString()); }, "S_EPreis"},
+        {"F_GsEdit", [] { EditGutschrift(QString()); }, "S_EPreis"},
+        {"F_RgvEdit", [] { EditRgv(0); }, nullptr},
+        {"F_EREdit", [] { EditER(QString()); }, "S_Netto"},
     };
     ScopedMessageScript boxes;
     int checked = 0;
@@ -74,6 +96,13 @@ TEST_F(EditorsOnScreen, EveryDocumentEditorShowsFourLineRowsInsideTheScreen)
                     EXPECT_GE(ed->Grid->viewport()->height(), kLineRows * row)
                         << "rows in view: " << double(ed->Grid->viewport()->height()) / row << " of a window "
                         << ed->height() << " high";
+                    if (editor.priceField) {
+                        TypePrice(*ed, QString::fromLatin1(editor.priceField));
+                        const int columns = ed->Grid->horizontalHeader()->length();
+                        EXPECT_LE(columns, ed->Grid->viewport()->width())
+                            << "columns of a line of 1.123.469,12 beside a view of a window " << ed->width()
+                            << " wide";
+                    }
                     ++checked;
                 }
                 modal->close();

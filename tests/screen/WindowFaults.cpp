@@ -3,6 +3,7 @@
 #include "platform/db/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/OwnedWindows.h"
+#include "platform/ui/window/WholeFields.h"
 #include "shell/main/Tulomain.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,7 @@
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -195,18 +197,56 @@ int ShownWidth(const QAbstractItemView& view, const QModelIndex& cell)
     return widest;
 }
 
+// The screen's width the window does not use: it could still grow by that much.
+int ScreenRoom(const QWidget& window)
+{
+    return std::max(
+        0, QGuiApplication::primaryScreen()->availableGeometry().width() - window.frameGeometry().width());
+}
+
+// The width the header gives a title: its text and margins.
+int TitleRoom(const QHeaderView& header, int column)
+{
+    QStyleOptionHeader option;
+    option.initFrom(&header);
+    option.text = header.model()->headerData(column, Qt::Horizontal).toString();
+    option.section = column;
+    option.fontMetrics = header.fontMetrics();
+    return header.style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), &header).width();
+}
+
+// What the columns empty in every shown row (at most 50) hold beyond their titles (and a data
+// grid's figures): room a cut text could have.
+int EmptyColumnsRoom(const QAbstractItemView& view, const QHeaderView& header)
+{
+    const QAbstractItemModel* model = view.model();
+    const int rows = std::min(model->rowCount(), 50);
+    int room = 0;
+    for (int c = 0; c < header.count() && rows > 0; ++c) {
+        if (header.isSectionHidden(c) || header.sectionSize(c) == 0)
+            continue;
+        bool empty = true;
+        for (int row = 0; row < rows && empty; ++row)
+            empty = model->index(row, c).data(Qt::DisplayRole).toString().trimmed().isEmpty();
+        // A data grid's empty column keeps room for a date or amount typed into it.
+        const auto* grid = qobject_cast<const DbGrid*>(&view);
+        const int floor = std::max(TitleRoom(header, c), grid ? grid->neededWidth(c) : 0);
+        if (empty)
+            room += std::max(0, header.sectionSize(c) - floor);
+    }
+    return room;
+}
+
 // The view's room beyond its last column, less the room of a vertical scroll bar while none is
-// shown: the columns are sized for a list long enough to scroll. A window narrower than the screen
-// could still grow for its columns: that room counts too.
+// shown: the columns are sized for a list long enough to scroll. Empty columns beyond their titles
+// and the screen's width a window narrower than the screen does not use count too.
 int FreeRoom(const QAbstractItemView& view, const QHeaderView& header)
 {
     const int scrollBar = view.verticalScrollBar()->isVisible()
         ? 0
         : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
-    const QWidget* window = view.window();
-    const int growth = std::max(
-        0, QGuiApplication::primaryScreen()->availableGeometry().width() - window->frameGeometry().width());
-    return std::max(0, view.viewport()->width() - header.length() - scrollBar) + growth;
+    return std::max(0, view.viewport()->width() - header.length() - scrollBar)
+        + EmptyColumnsRoom(view, header) + ScreenRoom(*view.window());
 }
 
 // Texts are measured where the view paints its cells as text: a data grid, or a table with the
@@ -326,6 +366,29 @@ void CheckGrids(QWidget& window, const QStringList& amounts, QStringList& faults
             CheckColumns(*view, window, QString(), amounts, faults);
 }
 
+// A field's text is cut only where its window has no room left to grow on the screen for it.
+void CheckFieldsWhole(const QWidget& window, QStringList& faults)
+{
+    const int screen = ScreenRoom(window);
+    for (const QLineEdit* edit : window.findChildren<QLineEdit*>()) {
+        if (!edit->isVisible() || edit->echoMode() != QLineEdit::Normal
+            || qobject_cast<const QAbstractSpinBox*>(edit->parentWidget())
+            || qobject_cast<const QComboBox*>(edit->parentWidget()))
+            continue;
+        bool inView = false;
+        for (const QWidget* p = edit->parentWidget(); p && p != &window; p = p->parentWidget())
+            inView = inView || qobject_cast<const QAbstractItemView*>(p);
+        if (inView)
+            continue;
+        const int lacking = edit->fontMetrics().horizontalAdvance(edit->displayText()) - FieldTextRoom(*edit);
+        if (lacking > 0 && lacking <= screen)
+            faults << QStringLiteral("field %1 \"%2\" cut by %3 px beside %4 px of screen room")
+                          .arg(NameOf(*edit), edit->displayText())
+                          .arg(lacking)
+                          .arg(screen);
+    }
+}
+
 } // namespace
 
 QStringList WindowFaults(QWidget& window, const QStringList& amounts)
@@ -355,6 +418,7 @@ QStringList WindowFaults(QWidget& window, const QStringList& amounts)
                           .arg(bar.width())
                           .arg(bar.height());
     }
+    CheckFieldsWhole(window, faults);
     CheckChildren(window, faults);
     return faults;
 }

@@ -5,8 +5,8 @@
 // its neighbours, a label printing its shortcut ampersand, content (a page, a totals row) cut behind
 // a sideways scroll bar, or a column of a grid out of view (unless the grid may scroll sideways and
 // the column is no amount; `amounts` names amount columns besides the grids' currency fields), an
-// amount cut in its cell, or a text cut while its view has room beside its columns or its window
-// could still grow on the screen.
+// amount cut in its cell, or a text of a cell or a field cut while its view has room beside its
+// columns or in its empty columns beyond their titles, or its window could still grow on the screen.
 #include <QStringList>
 
 class QWidget;

@@ -34,6 +34,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/OverflowScroll.h"
+#include "platform/ui/window/WholeFields.h"
 
 #include <QAction>
 #include <QApplication>
@@ -419,10 +420,11 @@ void DocumentEditorWindow::finishSetup()
     placement_.restore();
     PlaceBelowMainForm(this, 0, 0, 0);
     updateTabStops();
-    // The line columns side by side beside the vertical scroll bar of a long document: the window
-    // grows for them as far as the screen has room; on a small screen the texts narrow.
-    FitWindowToColumnsWhenShown(*this, *Grid);
-    GiveFreeRoomToCutTextsAlways(*Grid);
+    // The line columns side by side beside the vertical scroll bar of a long document, also as
+    // lines are typed: the window grows for them as far as the screen has room; on a small screen
+    // the texts narrow. Its fields' texts whole the same way.
+    FitWindowToColumnsAlways(*this, *Grid);
+    WidenWindowForCutFieldsAlways(*this);
 }
 
 bool DocumentEditorWindow::objectChangeAllowed()

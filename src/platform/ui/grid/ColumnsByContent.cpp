@@ -259,19 +259,43 @@ void WidenToContent(DbGrid& grid, int rows)
 
 void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows)
 {
-    int free = gridWidth - grid.allColumnsWidth();
-    if (free <= 0)
-        return;
     std::vector<std::pair<int, int>> cut; // what a column lacks, the column
+    int lackingAll = 0;
     const QHeaderView* header = grid.horizontalHeader();
     for (int i = 0; i < grid.columnCount(); ++i) {
         const DbGridColumn c = grid.column(i);
         if (!c.visible || IsAmount(grid.columnField(i)))
             continue;
         const int lacking = std::min(CellsWidth(grid, header->logicalIndex(i), rows), kWidestText) - c.width;
-        if (lacking > 0)
+        if (lacking > 0) {
             cut.emplace_back(lacking, i);
+            lackingAll += lacking;
+        }
     }
-    GiveRoomToTheLeastLacking(std::move(cut), free,
+    if (cut.empty())
+        return;
+    // Empty columns give first, the grid's free room after them.
+    NarrowEmptyColumns(grid, lackingAll, rows);
+    GiveRoomToTheLeastLacking(std::move(cut), gridWidth - grid.allColumnsWidth(),
         [&grid](int i, int given) { grid.setColumnWidthAt(i, grid.column(i).width + given); });
+}
+
+int NarrowEmptyColumns(DbGrid& grid, int wanted, int rows)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    int given = 0;
+    for (int i = 0; i < grid.columnCount() && given < wanted; ++i) {
+        const DbGridColumn c = grid.column(i);
+        const int logical = header->logicalIndex(i);
+        if (!c.visible || CellsWidth(grid, logical, rows) > 0)
+            continue;
+        // Its title stays readable, and a date or amount typed into it later whole.
+        const int floor = std::max(TitleWidth(*header, logical), grid.neededWidth(logical));
+        const int give = std::min(c.width - floor, wanted - given);
+        if (give > 0) {
+            grid.setColumnWidthAt(i, c.width - give);
+            given += give;
+        }
+    }
+    return given;
 }

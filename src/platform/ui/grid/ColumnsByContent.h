@@ -18,8 +18,12 @@ void WidenAmountsToContent(DbGrid& grid, int rows = 100);
 // The same, and every other column cut in those rows grows to its content (texts within reason).
 void WidenToContent(DbGrid& grid, int rows = 100);
 // What a grid `gridWidth` wide has beyond its columns goes to the columns whose texts it cuts, the
-// least lacking first: numbers and codes are whole before a long name takes what is left.
+// least lacking first: numbers and codes are whole before a long name takes what is left. The
+// columns empty in those rows give their room before it (NarrowEmptyColumns).
 void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows = 100);
+// Columns empty in the grid's first rows (at most `rows`) narrow, the first first, down to their
+// titles and the figures they take, until they gave `wanted` pixels. The pixels they gave.
+int NarrowEmptyColumns(DbGrid& grid, int wanted, int rows = 100);
 
 // The room of the widest text of the column (logical index) in the grid's first rows, with the
 // cell's margins; 0 for an empty column.

@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,16 +53,25 @@ private:
 };
 
 // Gives the grid's free room to its cut texts whenever it is resized or its rows are made anew.
+// Where its columns are wider than it (shared), the columns empty in its rows give first, then
+// its window grows (where it has one to grow), then the columns share the grid's width.
 class FreeRoomKeeper : public QObject
 {
 public:
-    explicit FreeRoomKeeper(DbGrid& grid, bool share = false)
+    explicit FreeRoomKeeper(DbGrid& grid, bool share = false, QWidget* window = nullptr)
         : QObject(&grid)
         , share_(share)
+        , window_(window)
     {
         grid.installEventFilter(this);
         // After the grid has set its widths anew for the new rows.
         connect(grid.model(), &QAbstractItemModel::modelReset, this, &FreeRoomKeeper::give);
+        if (window) {
+            // An amount stored in a row widens its column: once the program has handled it.
+            pending_.setSingleShot(true);
+            connect(&pending_, &QTimer::timeout, this, &FreeRoomKeeper::give);
+            connect(grid.model(), &QAbstractItemModel::dataChanged, &pending_, qOverload<>(&QTimer::start));
+        }
     }
 
 protected:
@@ -76,14 +86,27 @@ private:
     void give()
     {
         auto* grid = static_cast<DbGrid*>(parent());
-        if (!grid->isVisible())
+        if (!grid->isVisible() || busy_)
             return;
+        busy_ = true;
+        if (share_ && grid->allColumnsWidth() > grid->width())
+            NarrowEmptyColumns(*grid, grid->allColumnsWidth() - grid->width());
+        if (window_ && WindowFrame::isNormal(*window_) && grid->allColumnsWidth() > grid->width()) {
+            WidenForColumns(*window_, *grid);
+            WindowFrame::fitOnScreen(*window_);
+            if (window_->layout())
+                window_->layout()->activate();
+        }
         if (share_ && grid->allColumnsWidth() > grid->width())
             ShareColumnsByContent(*grid, grid->width());
         GiveFreeRoomToCutTexts(*grid, grid->width());
+        busy_ = false;
     }
 
     bool share_;
+    QPointer<QWidget> window_;
+    QTimer pending_;
+    bool busy_ = false;
 };
 
 } // namespace
@@ -116,7 +139,10 @@ void FitWindowToColumns(QWidget& window, DbGrid& grid)
     const QMargins inside = LayoutMargins(window);
     const int beside = grid.width() > 0 ? window.width() - grid.width() : inside.left() + inside.right();
     const int room = GridRoomOnScreen(window) + inside.left() + inside.right() - beside;
+    // What the texts and amounts grow by, the columns empty in these rows give first.
+    const int before = grid.allColumnsWidth();
     WidenToContent(grid);
+    NarrowEmptyColumns(grid, grid.allColumnsWidth() - before);
     if (grid.allColumnsWidth() > room)
         ShareColumnsByContent(grid, room);
     WidenForColumns(window, grid);
@@ -141,4 +167,10 @@ void GiveFreeRoomToCutTextsAlways(DbGrid& grid)
 void FitColumnsToGridAlways(DbGrid& grid)
 {
     new FreeRoomKeeper(grid, true);
+}
+
+void FitWindowToColumnsAlways(QWidget& window, DbGrid& grid)
+{
+    FitWindowToColumnsWhenShown(window, grid);
+    new FreeRoomKeeper(grid, true, &window);
 }

@@ -27,3 +27,8 @@ void GiveFreeRoomToCutTextsAlways(DbGrid& grid);
 // The same, and where the columns are wider than the grid they share its width first
 // (ShareColumnsByContent): a grid beside other controls never scrolls sideways.
 void FitColumnsToGridAlways(DbGrid& grid);
+// FitWindowToColumnsWhenShown, and whenever the grid is resized or its rows change (a line typed,
+// an amount stored): where its columns are wider than the grid, the columns empty in its rows
+// give first, then the window grows on its screen, then the columns share the grid's width; what
+// the grid has beyond its columns goes to its cut texts.
+void FitWindowToColumnsAlways(QWidget& window, DbGrid& grid);
