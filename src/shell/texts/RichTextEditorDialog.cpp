@@ -7,9 +7,7 @@
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
 #include "platform/ui/SaveFileDialog.h"
-#include "platform/ui/keys/KeyboardHandOver.h"
 #include "shell/texts/RichTextToolIcons.h"
-#include "shell/texts/TextBarInput.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -28,8 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <memory>
 
 RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
     : QDialog(parent)
@@ -159,22 +155,10 @@ int RichTextEditorDialog::runModal()
 {
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
-    bool ended = false;
-    connect(this, &QDialog::finished, &loop, [&ended, &loop] {
-        ended = true;
-        loop.quit();
-    });
-    // Over a control, keys still reaching the window below go into the editor, and a click there
-    // ends the editing and goes on to where it was aimed.
-    std::unique_ptr<TextBarInput> below;
-    if (!smallWindowFramed())
-        below = std::make_unique<TextBarInput>(this, Editor, [this] { finishEditing(); });
+    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
     applySize(true);
     Editor->setFocus();
-    AwaitKeyboard(this);
-    if (!ended)
-        loop.exec(QEventLoop::DialogExec);
-    TextBarInput::barClosed(std::move(below));
+    loop.exec(QEventLoop::DialogExec);
     return result();
 }
 
