@@ -1,5 +1,5 @@
 // The program under a real window manager, in a client without the postcode table (a new client
-// gets it only from the template client): a double click on the address's postcode shows one error
+// gets it only from the template client): a double click on the address's postcode shows one notice
 // box, and after it the program goes on with its windows and the address typed so far.
 #include "ClientRows.h"
 #include "LoggedInOnDisplay.h"
@@ -76,8 +76,9 @@ TEST(PostcodeWithoutTableOnDisplay, ADoubleClickOnThePostcodeShowsOneBoxAndThePr
     run.display.xdotool({QStringLiteral("mousemove"), QString::number(postcode.center().x()),
         QString::number(postcode.center().y()), QStringLiteral("click"), QStringLiteral("--repeat"),
         QStringLiteral("2"), QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
-    const unsigned long box = run.display.waitForWindow(QStringLiteral("^Fehler$"), run.program);
-    ASSERT_NE(box, 0UL) << "no error box; " << run.program.readAllStandardError().toStdString();
+    // The client has no postcode directory: a notice says so in plain words.
+    const unsigned long box = run.display.waitForWindow(QStringLiteral("^Information$"), run.program);
+    ASSERT_NE(box, 0UL) << "no notice; " << run.program.readAllStandardError().toStdString();
     run.display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)});
     PressKeys(run, {QStringLiteral("Return")});
     ASSERT_EQ(ShownWindows(run.display), windows)

@@ -116,11 +116,14 @@ void Gesture(QWidget& window, const QString& where, ScriptedMessageBackend& boxe
             errors << boxes.requests()[i].text;
     if (errors.size() > 1)
         faults << where + QStringLiteral(": errors ") + errors.join(QStringLiteral(" | "));
-    // A window the gesture opened beside the walked one goes again.
+    // A window the gesture opened beside the walked one goes again; what its closing hands on (a
+    // click kept for the control under a text editor's bar) is closed as the gesture's own.
+    OpenedCloser closer(window);
     for (QWidget* w : ShownWindows())
         if (!before.count(w))
             w->close();
     RunUntilIdle();
+    CancelEdits(window);
 }
 
 // The grid's cell in this column: the first row, or where the first row would stand.
