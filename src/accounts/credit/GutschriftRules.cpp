@@ -106,10 +106,8 @@ void GsSettleOpenItem(const Table& header, TDateTime date, bool takeBack)
 // on the credited invoice's open item and the customer's open amount.
 void BookGsHeaderPart(TDataModule1& dm, const Table& header, TDateTime date, bool takeBack)
 {
-    const double sign = takeBack ? 1.0 : -1.0;
     const int kunde = Int(header, "R_KundenNr");
-    UpdateKundenUmsatz(kunde, date, sign * RoundMoney(Float(header, "R_Netto")),
-        sign * RoundMoney(Float(header, "R_Brutto")));
+    BookCustomerTurnover(header, date, takeBack ? 1.0 : -1.0);
     GsSettleOpenItem(header, date, takeBack);
     if (kunde != 0)
         StoreKundenRechOffen(dm, kunde);
@@ -188,13 +186,9 @@ void BookGutschriftUmsatz(TDataModule1& dm, Table& header, bool takeBack)
     if (!(Int(header, "R_Buchung") & BuchungGebucht))
         return;
     Transaction tx(Session::instance().database(kTuloDB));
-    const double sign = takeBack ? 1.0 : -1.0;
     const TDateTime date = GsBookingDate(header);
-    BookDocumentTurnover(dm, header, kGsLines, date, sign);
-    const int kunde = Int(header, "R_KundenNr");
-    GsSettleOpenItem(header, date, takeBack);
-    if (kunde != 0)
-        StoreKundenRechOffen(dm, kunde);
+    BookDocumentLinesTurnover(dm, header, kGsLines, date, takeBack ? 1.0 : -1.0);
+    BookGsHeaderPart(dm, header, date, takeBack);
     tx.commit();
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DataToolKosten.h"
+#include "core/documents/DataToolUmsatz.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
@@ -82,15 +83,8 @@ void HeaderWritten(const Watch& w, Table& header, bool deleting)
         return;
     w.kind.headerPart(*w.dm, stored, oldDate, true);
     if (linesMove) {
-        Table lines(kTuloDB, w.kind.linesTable);
-        if (OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")})) {
-            const int oldId = StoredObjektId(oldObjekt);
-            const int newId = StoredObjektId(newObjekt);
-            for (lines.first(); !lines.eof(); lines.next()) {
-                BookLineTurnover(*w.dm, oldId, lines, oldDate, -w.kind.sign);
-                BookLineTurnover(*w.dm, newId, lines, newDate, w.kind.sign);
-            }
-        }
+        BookDocumentLinesTurnover(*w.dm, stored, w.kind.linesTable, oldDate, -w.kind.sign);
+        BookDocumentLinesTurnover(*w.dm, header, w.kind.linesTable, newDate, w.kind.sign);
     }
     w.kind.headerPart(*w.dm, header, newDate, false);
 }
@@ -129,6 +123,31 @@ int StoredObjektId(int objektNr)
         return 0;
     return StoredValue(QStringLiteral("Objekte.DB"), QStringLiteral("O_Nr"), objektNr, QStringLiteral("O_ID"))
         .toInt();
+}
+
+void BookCustomerTurnover(const Table& header, TDateTime date, double factor)
+{
+    UpdateKundenUmsatz(Int(header, "R_KundenNr"), date, factor * RoundMoney(Float(header, "R_Netto")),
+        factor * RoundMoney(Float(header, "R_Brutto")));
+}
+
+void BookDocumentLinesTurnover(
+    TDataModule1& dm, const Table& header, const QString& linesTable, TDateTime date, double factor)
+{
+    // From the stored rows: an object another cursor added counts at once.
+    const int objektId = StoredObjektId(Int(header, "R_ObjektNr"));
+    Table lines(kTuloDB, linesTable);
+    if (!OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")}))
+        return;
+    OpenKostSumTables(dm);
+    try {
+        for (lines.first(); !lines.eof(); lines.next())
+            BookLineTurnover(dm, objektId, lines, date, factor);
+    } catch (...) {
+        CloseKostSumTables(dm);
+        throw;
+    }
+    CloseKostSumTables(dm);
 }
 
 void BookLineTurnover(TDataModule1& dm, int objektId, const Table& line, TDateTime date, double factor)

@@ -40,6 +40,15 @@ TDateTime BookedTurnoverDate(const Table& header, const char* dateField);
 // -1 takes back (times the kind's sign).
 void BookLineTurnover(TDataModule1& dm, int objektId, const Table& line, TDateTime date, double factor);
 
+// The customer's part of a document's turnover: its net and gross amounts times factor on
+// R_KundenNr (nothing for customer 0), on the date.
+void BookCustomerTurnover(const Table& header, TDateTime date, double factor);
+
+// The line part of a document's turnover for every stored line of the header (BookLineTurnover), on
+// the header's object and the date.
+void BookDocumentLinesTurnover(
+    TDataModule1& dm, const Table& header, const QString& linesTable, TDateTime date, double factor);
+
 // The object id of an object number as stored now (0 for none).
 int StoredObjektId(int objektNr);
 

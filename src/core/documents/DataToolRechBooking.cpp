@@ -72,25 +72,8 @@ void BookTurnover(TDataModule1& dm, const Table& header, bool reverse)
 void BookDocumentTurnover(
     TDataModule1& dm, const Table& header, const QString& linesTable, TDateTime date, double sign)
 {
-    const int kunde = Int(header, "R_KundenNr");
-    if (kunde != 0)
-        UpdateKundenUmsatz(kunde, date, sign * RoundMoney(Float(header, "R_Netto")),
-            sign * RoundMoney(Float(header, "R_Brutto")));
-
-    // From the stored rows: an object another cursor added counts at once.
-    const int objektId = StoredObjektId(Int(header, "R_ObjektNr"));
-    Table lines(kTuloDB, linesTable);
-    if (!OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")}))
-        return;
-    OpenKostSumTables(dm);
-    try {
-        for (lines.first(); !lines.eof(); lines.next())
-            BookLineTurnover(dm, objektId, lines, date, sign);
-    } catch (...) {
-        CloseKostSumTables(dm);
-        throw;
-    }
-    CloseKostSumTables(dm);
+    BookCustomerTurnover(header, date, sign);
+    BookDocumentLinesTurnover(dm, header, linesTable, date, sign);
 }
 
 void WatchRechnungTurnover(TDataModule1& dm)
@@ -99,9 +82,7 @@ void WatchRechnungTurnover(TDataModule1& dm)
     kind.linesTable = QStringLiteral("Rechsatz.db");
     kind.headerFields = {QStringLiteral("R_KundenNr"), QStringLiteral("R_Netto"), QStringLiteral("R_Brutto")};
     kind.headerPart = [](TDataModule1&, const Table& header, TDateTime date, bool takeBack) {
-        const double sign = takeBack ? -1.0 : 1.0;
-        UpdateKundenUmsatz(Int(header, "R_KundenNr"), date, sign * RoundMoney(Float(header, "R_Netto")),
-            sign * RoundMoney(Float(header, "R_Brutto")));
+        BookCustomerTurnover(header, date, takeBack ? -1.0 : 1.0);
     };
     WatchBookedTurnover(dm, *dm.TabRechKopf, *dm.TabRechSatz, std::move(kind));
 }
