@@ -9,6 +9,7 @@
 #include "core/startup/ShippedResources.h"
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
+#include "platform/ui/keys/ClickFocusKeys.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/WindowFrame.h"
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     WindowFrame::keepWindowsOnScreen();
     EscapeClose::install();
     Accelerators::install();
+    ClickFocusKeys::install();
     WireSubsystems();
     return ProgramStartup();
 }

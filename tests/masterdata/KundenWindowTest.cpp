@@ -94,6 +94,31 @@ TEST_F(KundenWindowTest, NewCustomerIsFoundByIncrementalSearchInEverySortOrder)
     EXPECT_EQ(current("K_Match"), QStringLiteral("BETA"));
 }
 
+// A click into "Name 1" while another window still has the keyboard (the window manager has not
+// handed it over yet), and typing at once: every letter reaches the name, in its order.
+TEST_F(KundenWindowTest, KeysTypedRightAfterAClickReachTheClickedField)
+{
+    addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    QLineEdit other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    other.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &other);
+
+    auto* name = FindChildNamed<DbEdit>(&w, "DBEditK_Name1");
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 4, name->height() / 2));
+    TypeFocused(QStringLiteral(" & Söhne"));
+    QApplication::setActiveWindow(&w);
+    TypeFocused(QStringLiteral("!"));
+    w.ActionPost->trigger();
+
+    EXPECT_TRUE(other.text().isEmpty()) << other.text().toStdString();
+    EXPECT_EQ(current("K_Name1"), QStringLiteral("Anton GmbH & Söhne!"));
+    EXPECT_EQ(kunden()->state(), dsBrowse);
+}
+
 TEST_F(KundenWindowTest, SortStateIsTheWindowsOwn)
 {
     addKunde(1, 2, "BBB", "", "", "", "");

@@ -3,6 +3,7 @@
 // taken over into an order, the order into a delivery note and the note into an invoice, each by
 // its editor's "Vorlage" menu; the invoice is marked and printed from its list. Lines, position
 // numbers and totals are checked in the tables and in the printed text.
+#include "EditorSteps.h"
 #include "RechnungListFixture.h"
 #include "core/startup/Rights.h"
 #include "sales/delivery/LSEdit.h"
@@ -65,33 +66,10 @@ protected:
         QApplication::processEvents();
     }
 
-    // The editor's work runs inside its own event loop once the step has returned, so that the
-    // pickers it opens are served by the steps that follow.
-    static ModalScript::Step inEditor(const char* name, std::function<void(DocumentEditorWindow*)> work)
-    {
-        return [name, work](QWidget* modal) {
-            EXPECT_EQ(modal->objectName(), QLatin1String(name));
-            auto* ed = qobject_cast<DocumentEditorWindow*>(modal);
-            ASSERT_NE(ed, nullptr);
-            QMetaObject::invokeMethod(
-                ed,
-                [ed, work] {
-                    try {
-                        work(ed);
-                    } catch (const std::exception& e) {
-                        ADD_FAILURE() << e.what();
-                    }
-                    // The window's close box.
-                    ed->close();
-                },
-                Qt::QueuedConnection);
-        };
-    }
-
     // The object picked with Alt+W, the earlier document taken over from the F6 menu, then F10.
     static ModalScript::Step objectThenTakeOver(const char* editor, const char* menuEntry)
     {
-        return inEditor(editor, [menuEntry](DocumentEditorWindow* ed) {
+        return InEditorStep(editor, [menuEntry](DocumentEditorWindow* ed) {
             FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
             PressFocused(Qt::Key_W, Qt::AltModifier);
             backTo(ed);
@@ -206,7 +184,7 @@ TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
 {
     // ---- The quotation, typed ----
     ModalScript quotation{
-        inEditor("F_AngEdit",
+        InEditorStep("F_AngEdit",
             [](DocumentEditorWindow* ed) {
                 auto* object = FindChildNamed<QWidget>(ed, "EditObjektNr");
                 object->setFocus();
@@ -263,7 +241,7 @@ TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
 
     // ---- The order from the quotation ----
     ModalScript order{
-        inEditor("F_AuftEdit",
+        InEditorStep("F_AuftEdit",
             [](DocumentEditorWindow* ed) {
                 FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
                 PressFocused(Qt::Key_F6);

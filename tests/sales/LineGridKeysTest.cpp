@@ -2,6 +2,7 @@
 // them; Tab, Shift+Tab and Enter into that column, and Enter, F2 or typing in it, open the line's
 // long text, after which the grid goes on at the unit price (at the unit after Shift+Tab), also
 // when the window manager activates the editor again.
+#include "EditorSteps.h"
 #include "RechnungListFixture.h"
 #include "core/startup/Rights.h"
 #include "platform/rtf/RtfCodec.h"
@@ -10,10 +11,14 @@
 #include "sales/invoices/RgEdit.h"
 #include "sales/quotations/AngEdit.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
@@ -169,22 +174,7 @@ TEST_F(LineGridKeys, ArrowsCrossEveryColumnAndTheTextColumnOpensOnlyWhenAsked)
             }
             EXPECT_TRUE(ed->MemoText->toPlainText().endsWith(QStringLiteral("x")));
         };
-        ModalScript script{[&](QWidget* modal) {
-            EXPECT_EQ(modal->objectName(), QLatin1String(kind.editor));
-            auto* ed = qobject_cast<DocumentEditorWindow*>(modal);
-            ASSERT_NE(ed, nullptr);
-            QMetaObject::invokeMethod(
-                ed,
-                [ed, &inEditor] {
-                    try {
-                        inEditor(ed);
-                    } catch (const std::exception& e) {
-                        ADD_FAILURE() << e.what();
-                    }
-                    ed->close();
-                },
-                Qt::QueuedConnection);
-        }};
+        ModalScript script{InEditorStep(kind.editor, inEditor)};
         kind.open();
         EXPECT_EQ(script.remaining(), 0);
         EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
@@ -196,4 +186,77 @@ TEST_F(LineGridKeys, ArrowsCrossEveryColumnAndTheTextColumnOpensOnlyWhenAsked)
     EXPECT_TRUE(valueOf(QStringLiteral("AngSatz.DB"), QStringLiteral("S_ID"), {101}, QStringLiteral("S_Text"))
                     .toString()
                     .contains(QLatin1Char('x')));
+}
+
+// The long text opened by a key in the short-text column: the keys typed right after that key,
+// still on their way to the grid while the editor opens, go into the text in their order. A click
+// on the price, the description or the booking text then leaves the editor with its text, and what
+// is typed at once after the click lands where the click went.
+TEST_F(LineGridKeys, KeysTypedRightAfterAClickReachWhatItOpened)
+{
+    struct Target {
+        const char* name;
+        std::function<void(TF_RgEdit*)> click;
+        QString typed;
+    };
+    const Target targets[] = {
+        {"price",
+            [](TF_RgEdit* ed) {
+                const int column = ed->Grid->horizontalHeader()->logicalIndex(
+                    ed->Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+                QTest::mouseClick(ed->Grid->viewport(), Qt::LeftButton, {}, CellCentre(ed->Grid, 0, column));
+            },
+            QStringLiteral("12,5")},
+        {"description", [](TF_RgEdit* ed) { QTest::mouseClick(ed->EditBeschreibung, Qt::LeftButton); },
+            QStringLiteral("Glas")},
+        {"booking text",
+            [](TF_RgEdit* ed) {
+                QTest::mouseClick(FindChildNamed<QWidget>(ed, "EditBuchtext"), Qt::LeftButton);
+            },
+            QStringLiteral("Reinigung")},
+    };
+    const auto inEditor = [&](TF_RgEdit* ed) {
+        for (const Target& t : targets) {
+            SCOPED_TRACE(t.name);
+            backTo(ed);
+            goTo(ed->Grid, QStringLiteral("S_Kurztext"));
+            // The letters after the first one are typed before the editor has opened.
+            for (const QChar c : QStringLiteral("enster")) {
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(
+                        ed->Grid, new QKeyEvent(type, Qt::Key_unknown, {}, QString(c)));
+            }
+            ModalScript bar{[&](QWidget* modal) {
+                                ASSERT_EQ(modal->objectName(), QStringLiteral("F_DbRtf"));
+                                t.click(ed);
+                                TypeFocused(t.typed);
+                            },
+                // Still open where the click did not leave it: closed as the user does at last.
+                [](QWidget* modal) {
+                    if (modal->objectName() == QStringLiteral("F_DbRtf"))
+                        modal->findChild<QToolButton*>("btnClose")->click();
+                }};
+            QTest::keyClicks(ed->Grid, QStringLiteral("F"));
+            ASSERT_TRUE(RunUntilIdle());
+            backTo(ed);
+            // The keyboard stays where the click put it.
+            PressFocused(Qt::Key_Tab);
+        }
+        ed->ActionPost->trigger();
+    };
+    ModalScript script{
+        InEditorStep("F_RgEdit", [&](DocumentEditorWindow* ed) { inEditor(static_cast<TF_RgEdit*>(ed)); })};
+    EditRechnung(QStringLiteral("*000002"));
+    EXPECT_EQ(script.remaining(), 0);
+    const auto line = [](const char* field) {
+        return valueOf(
+            QStringLiteral("Rechsatz.db"), QStringLiteral("S_ID"), {21}, QString::fromLatin1(field));
+    };
+    const QString text = line("S_Text").toString();
+    EXPECT_EQ(text.count(QStringLiteral("Fenster")), 3) << text.toStdString();
+    for (const Target& t : targets)
+        EXPECT_FALSE(text.contains(t.typed)) << text.toStdString();
+    EXPECT_NEAR(line("S_EPreis").toDouble(), 12.5, 0.001);
+    EXPECT_EQ(header(2, "R_Beschreibung").toString(), QStringLiteral("Glas"));
+    EXPECT_EQ(header(2, "R_Buchtext").toString(), QStringLiteral("Reinigung"));
 }

@@ -1,6 +1,7 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
+#include "platform/ui/keys/ClickFocusKeys.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "support/HookRestore.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     WindowFrame::keepWindowsOnScreen();
     EscapeClose::install();
     Accelerators::install();
+    ClickFocusKeys::install();
     ::testing::InitGoogleTest(&argc, argv);
     // A box that a test did not script is a test failure, not an exception in the code under test.
     InstallTestFailureHandler();

@@ -64,6 +64,7 @@ void DocumentEditorWindow::editLineTextPopup(const std::function<void(bool)>& lo
             DBNavigator->setEnabled(!locked);
     };
     textEditing_ = true;
+    focusBeforeText_ = focusWidget();
     setRowColouring(false);
     Grid->setRowSelect(true);
     hold(true);

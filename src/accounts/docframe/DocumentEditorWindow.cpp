@@ -653,7 +653,11 @@ void DocumentEditorWindow::activate()
     // The long text's editor keeps the grid until it is closed, and leaves it in its column.
     if (textEditing_)
         return;
-    if (!std::exchange(textReturn_, false))
+    const bool fromText = std::exchange(textReturn_, false);
+    // A click that ended the long text's editor has put the keyboard where it was aimed.
+    if (fromText && focusWidget() != focusBeforeText_)
+        return;
+    if (!fromText)
         selectGridField(lines() ? lines()->objectName() + spec_.quantityField : spec_.quantityField);
     Grid->setFocus();
     setLineButtonsEnabled(true);

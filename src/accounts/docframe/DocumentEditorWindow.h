@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -422,6 +423,7 @@ private:
     bool textFromColumn_ = false; // the long text is being opened from the short-text column
     QString textTyped_; // the keys that opened it
     bool textReturn_ = false; // the next activation comes back from the long text: the column stays
+    QPointer<QWidget> focusBeforeText_; // where the keyboard was when the long text opened
     DbEdit* lockedNumber_ = nullptr;
     QVector<DbEdit*> lockedParties_;
     int objectId_ = 0;

@@ -7,7 +7,9 @@
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
 #include "platform/ui/SaveFileDialog.h"
+#include "platform/ui/keys/KeyboardHandOver.h"
 #include "shell/texts/RichTextToolIcons.h"
+#include "shell/texts/TextBarInput.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -26,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 RichTextEditorDialog::RichTextEditorDialog(QWidget* parent)
     : QDialog(parent)
@@ -155,10 +159,22 @@ int RichTextEditorDialog::runModal()
 {
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
-    connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
+    connect(this, &QDialog::finished, &loop, [&ended, &loop] {
+        ended = true;
+        loop.quit();
+    });
+    // Over a control, keys still reaching the window below go into the editor, and a click there
+    // ends the editing and goes on to where it was aimed.
+    std::unique_ptr<TextBarInput> below;
+    if (!smallWindowFramed())
+        below = std::make_unique<TextBarInput>(this, Editor, [this] { finishEditing(); });
     applySize(true);
     Editor->setFocus();
-    loop.exec(QEventLoop::DialogExec);
+    AwaitKeyboard(this);
+    if (!ended)
+        loop.exec(QEventLoop::DialogExec);
+    TextBarInput::barClosed(std::move(below));
     return result();
 }
 

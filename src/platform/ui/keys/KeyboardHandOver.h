@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// Until the window manager has handed the keyboard to a window just shown, keys typed meanwhile
+// wait in the window system's queue, so that they reach that window and are not lost at the
+// window under it; at most a second. Only where a window manager hands the keyboard over (X11).
+void AwaitKeyboard(QWidget* window);

@@ -1,0 +1,142 @@
+#include "shell/texts/TextBarInput.h"
+
+#include "platform/ui/window/BlockedClicks.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace
+{
+
+bool IsKey(const QEvent* e)
+{
+    return e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease;
+}
+
+bool IsClick(const QEvent* e)
+{
+    return e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+}
+
+// The keyboard goes where a click puts it, as for a click of the user: to the first control from
+// the clicked one up that takes the keyboard by a click.
+void GiveClickFocus(QWidget* clicked)
+{
+    for (QWidget* w = clicked; w; w = w->parentWidget()) {
+        if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus)) {
+            w->setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        if (w->isWindow())
+            return;
+    }
+}
+
+} // namespace
+
+TextBarInput::TextBarInput(QWidget* bar, QWidget* editor, std::function<void()> finish)
+    : bar_(bar)
+    , editor_(editor)
+    , under_(bar && bar->parentWidget() ? bar->parentWidget()->window() : nullptr)
+    , finish_(std::move(finish))
+{
+    qApp->installEventFilter(this);
+    if (under_)
+        blocked_ = std::make_unique<BlockedClicks>(under_, [this](QWidget* target, const QMouseEvent& event) {
+            if (leaving_)
+                held_.push_back({target, std::unique_ptr<QEvent>(event.clone())});
+            else if (IsClick(&event) && bar_ && QApplication::activeModalWidget() == bar_)
+                takeClick(target, event);
+        });
+}
+
+TextBarInput::~TextBarInput()
+{
+    qApp->removeEventFilter(this);
+}
+
+void TextBarInput::barClosed(std::unique_ptr<TextBarInput> input)
+{
+    if (!input || !input->leaving_)
+        return;
+    // After the caller has written the text and put its window in order.
+    TextBarInput* kept = input.release();
+    QTimer::singleShot(0, kept, [kept] {
+        kept->replay();
+        kept->deleteLater();
+    });
+}
+
+bool TextBarInput::underBar(const QWidget* w) const
+{
+    return w && under_ && w->window() == under_;
+}
+
+bool TextBarInput::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!watched->isWidgetType()
+        || !(IsKey(event) || IsClick(event) || event->type() == QEvent::MouseButtonRelease))
+        return false;
+    auto* w = static_cast<QWidget*>(watched);
+    if (leaving_) {
+        // Everything after the click follows it: keys typed at the bar or under it, the mouse under it.
+        if (!(underBar(w) || (IsKey(event) && bar_ && w->window() == bar_)))
+            return false;
+        held_.push_back({w, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+    // Only while the bar is the window on top; a box or dialog it opened has the input then.
+    if (!underBar(w) || !bar_ || QApplication::activeModalWidget() != bar_)
+        return false;
+    if (IsKey(event)) {
+        if (editor_) {
+            std::unique_ptr<QEvent> copy(event->clone());
+            QApplication::sendEvent(editor_, copy.get());
+        }
+        return true;
+    }
+    if (!IsClick(event))
+        return false;
+    takeClick(w, *event);
+    return true;
+}
+
+void TextBarInput::takeClick(QWidget* target, const QEvent& event)
+{
+    leaving_ = true;
+    held_.push_back({target, std::unique_ptr<QEvent>(event.clone())});
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            // The bar may have closed and gone meanwhile.
+            if (finish_ && bar_)
+                finish_();
+        },
+        Qt::QueuedConnection);
+}
+
+void TextBarInput::replay()
+{
+    qApp->removeEventFilter(this);
+    blocked_.reset();
+    for (Held& h : held_) {
+        if (IsKey(h.event.get())) {
+            QWidget* at = under_ ? under_->focusWidget() : nullptr;
+            if (!at)
+                at = under_;
+            if (at)
+                QApplication::sendEvent(at, h.event.get());
+            continue;
+        }
+        if (!h.target)
+            continue;
+        if (h.event->type() == QEvent::MouseButtonPress)
+            GiveClickFocus(h.target);
+        QApplication::sendEvent(h.target, h.event.get());
+    }
+    held_.clear();
+}

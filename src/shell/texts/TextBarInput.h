@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BlockedClicks;
+class QEvent;
+class QWidget;
+
+// What the user does at the window under an open text editor bar. Keys that reach that window
+// (typed while the bar was still opening) go into the bar's editor, in their order. A click there
+// ends the bar with its text; the click then lands where it was aimed, once the bar has closed,
+// and the keys typed after it follow it there.
+class TextBarInput : public QObject
+{
+public:
+    // Watches the input of the window under the bar while the bar is the top modal window; finish
+    // ends the bar.
+    TextBarInput(QWidget* bar, QWidget* editor, std::function<void()> finish);
+    ~TextBarInput() override;
+
+    // The bar has closed: the watch ends once a click that ended it has been handed on, after
+    // everything the bar's caller does when it returns.
+    static void barClosed(std::unique_ptr<TextBarInput> input);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Held {
+        QPointer<QWidget> target; // a mouse event's widget; keys go where the keyboard is then
+        std::unique_ptr<QEvent> event;
+    };
+    bool underBar(const QWidget* w) const;
+    // A click under the bar: held with what follows, the bar ended once the keys typed with it are in.
+    void takeClick(QWidget* target, const QEvent& event);
+    void replay();
+
+    QPointer<QWidget> bar_;
+    QPointer<QWidget> editor_;
+    QPointer<QWidget> under_; // the window the bar lies over
+    std::function<void()> finish_;
+    bool leaving_ = false; // a click under the bar ended it
+    std::vector<Held> held_;
+    std::unique_ptr<BlockedClicks> blocked_; // the clicks the window system keeps from the window
+};

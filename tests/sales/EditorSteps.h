@@ -1,0 +1,35 @@
+#pragma once
+
+#include "accounts/docframe/DocumentEditorWindow.h"
+#include "support/ModalScript.h"
+
+#include <QMetaObject>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <exception>
+#include <functional>
+
+// A step for the document editor of that name: the work runs inside the editor's own event loop
+// once the step has returned, so that the windows it opens are served by the steps that follow;
+// then the window's close box.
+inline ModalScript::Step InEditorStep(const char* name, std::function<void(DocumentEditorWindow*)> work)
+{
+    return [name, work](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), QLatin1String(name));
+        auto* ed = qobject_cast<DocumentEditorWindow*>(modal);
+        ASSERT_NE(ed, nullptr);
+        QMetaObject::invokeMethod(
+            ed,
+            [ed, work] {
+                try {
+                    work(ed);
+                } catch (const std::exception& e) {
+                    ADD_FAILURE() << e.what();
+                }
+                ed->close();
+            },
+            Qt::QueuedConnection);
+    };
+}
