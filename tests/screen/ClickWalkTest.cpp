@@ -14,6 +14,7 @@
 #include "platform/ui/DbText.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "shell/texts/RichTextEditorDialog.h"
 #include "support/FreshProgramFolder.h"
 #include "support/LoopIdle.h"
 #include "support/ModalScript.h"
@@ -232,6 +233,12 @@ TEST_F(ClickWalk, NoDoubleOrRightClickInAWindowOfTheCensusLetsAnErrorEscape)
         for (const CensusEntry& entry : CensusWithItsRows()) {
             boxes->clear();
             entry.open([&](QWidget& window) {
+                // A window under an open text editor bar takes no click of its own from a user: a
+                // click there ends the bar (the editors' own tests hold that road). The window is
+                // walked at its own entry.
+                auto* bar = qobject_cast<RichTextEditorDialog*>(QApplication::activeModalWidget());
+                if (bar && bar != &window && bar->parentWidget() && bar->parentWidget()->window() == &window)
+                    return;
                 for (const QString& fault : WalkControls(window, boxes.backend()))
                     faults << entry.window + QLatin1Char('/') + window.objectName() + QStringLiteral(": ")
                             + fault;
