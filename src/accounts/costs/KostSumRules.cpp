@@ -195,15 +195,7 @@ QString DistributeOverhead(TDataModule1& dm, int kostart, int jahr, int monat, i
     if (key < 0 || key >= kDistributionKeyCount)
         return kOverheadNoKeyText;
 
-    struct KostSumOpen {
-        TDataModule1& dm;
-        explicit KostSumOpen(TDataModule1& m)
-            : dm(m)
-        {
-            OpenKostSumTables(dm);
-        }
-        ~KostSumOpen() { CloseKostSumTables(dm); }
-    } open(dm);
+    const KostSumUse open(dm);
     // The thousands of sum and turnover rows the run books are held as tables while it lasts, not
     // row by row (its transaction holds the file anyway), and given back after its commit.
     const RunTableLock headSums(kTuloDB, QStringLiteral("KostSumH.db"));

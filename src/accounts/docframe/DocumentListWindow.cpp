@@ -336,9 +336,7 @@ int DocumentListWindow::columnsWidth()
 {
     // Numbers and names whole where the screen has room for them; what they grow by, the columns
     // empty in these rows give first.
-    const int before = HeaderGrid->allColumnsWidth();
-    WidenToContent(*HeaderGrid);
-    NarrowEmptyColumns(*HeaderGrid, HeaderGrid->allColumnsWidth() - before);
+    WidenToContentEmptyFirst(*HeaderGrid);
     int columns = HeaderGrid->allColumnsWidth();
     if (const int mark = markColumn(); mark >= 0) {
         int marking = columns + HeaderGrid->column(mark).width;

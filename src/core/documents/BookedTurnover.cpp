@@ -33,6 +33,12 @@ int LinePosTyp(const Table& line)
     return FieldAsIntDef(&line, QStringLiteral("S_PosTyp"), 4);
 }
 
+// Two stored amounts, to the cent.
+bool SameMoney(double a, double b)
+{
+    return std::abs(RoundMoney(a) - RoundMoney(b)) < 0.005;
+}
+
 // Whether two states of a line give the same turnover.
 bool SameLineTurnover(const Table& a, const Table& b)
 {
@@ -40,8 +46,7 @@ bool SameLineTurnover(const Table& a, const Table& b)
         if (Int(a, f) != Int(b, f))
             return false;
     }
-    return LinePosTyp(a) == LinePosTyp(b)
-        && std::abs(RoundMoney(Float(a, "S_Netto")) - RoundMoney(Float(b, "S_Netto"))) < 0.005;
+    return LinePosTyp(a) == LinePosTyp(b) && SameMoney(Float(a, "S_Netto"), Float(b, "S_Netto"));
 }
 
 bool SameHeaderValue(const Table& a, const Table& b, const QString& field)
@@ -49,7 +54,7 @@ bool SameHeaderValue(const Table& a, const Table& b, const QString& field)
     const Field* fa = a.fieldByName(field);
     const Field* fb = b.fieldByName(field);
     if (fa->dataType() == ftCurrency || fa->dataType() == ftFloat)
-        return std::abs(RoundMoney(fa->asFloat()) - RoundMoney(fb->asFloat())) < 0.005;
+        return SameMoney(fa->asFloat(), fb->asFloat());
     return fa->value() == fb->value();
 }
 
@@ -139,15 +144,10 @@ void BookDocumentLinesTurnover(
     Table lines(kTuloDB, linesTable);
     if (!OpenStoredRows(lines, {QStringLiteral("S_Ref")}, {Int(header, "R_ID")}))
         return;
-    OpenKostSumTables(dm);
-    try {
-        for (lines.first(); !lines.eof(); lines.next())
-            BookLineTurnover(dm, objektId, lines, date, factor);
-    } catch (...) {
-        CloseKostSumTables(dm);
-        throw;
-    }
-    CloseKostSumTables(dm);
+    // Open once for every line.
+    const KostSumUse sums(dm);
+    for (lines.first(); !lines.eof(); lines.next())
+        BookLineTurnover(dm, objektId, lines, date, factor);
 }
 
 void BookLineTurnover(TDataModule1& dm, int objektId, const Table& line, TDateTime date, double factor)
@@ -157,16 +157,10 @@ void BookLineTurnover(TDataModule1& dm, int objektId, const Table& line, TDateTi
     const double revenue = factor * RoundMoney(Float(line, "S_Netto"));
     if (std::abs(revenue) < 0.005)
         return;
-    OpenKostSumTables(dm);
-    try {
-        BookKostSum(dm, objektId, Int(line, "S_ErloesKonto"), date, 0, 0, revenue);
-        if (LinePosTyp(line) == 0)
-            AddArtikelUmsatz(Int(line, "S_MatID"), revenue, 0, date);
-    } catch (...) {
-        CloseKostSumTables(dm);
-        throw;
-    }
-    CloseKostSumTables(dm);
+    const KostSumUse sums(dm);
+    BookKostSum(dm, objektId, Int(line, "S_ErloesKonto"), date, 0, 0, revenue);
+    if (LinePosTyp(line) == 0)
+        AddArtikelUmsatz(Int(line, "S_MatID"), revenue, 0, date);
 }
 
 void WatchBookedTurnover(TDataModule1& dm, Table& headers, Table& lines, BookedTurnoverKind kind)

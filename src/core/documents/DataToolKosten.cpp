@@ -131,22 +131,6 @@ void AddToSum(Table& sums, int periode, const SumKey& key, int objektNr, double 
     sums.post();
 }
 
-class KostSumUse
-{
-public:
-    explicit KostSumUse(TDataModule1& dm)
-        : dm_(dm)
-    {
-        OpenKostSumTables(dm_);
-    }
-    ~KostSumUse() { CloseKostSumTables(dm_); }
-    KostSumUse(const KostSumUse&) = delete;
-    KostSumUse& operator=(const KostSumUse&) = delete;
-
-private:
-    TDataModule1& dm_;
-};
-
 // Kosten.db through a table object of its own: a window's cursor on the cost rows stays.
 std::unique_ptr<Table> OpenKostenRows()
 {
@@ -193,6 +177,17 @@ bool OpenKostSumTables(TDataModule1& dm)
     }
     ++state.openCount;
     return true;
+}
+
+KostSumUse::KostSumUse(TDataModule1& dm)
+    : dm_(dm)
+{
+    OpenKostSumTables(dm_);
+}
+
+KostSumUse::~KostSumUse()
+{
+    CloseKostSumTables(dm_);
 }
 
 void CloseKostSumTables(TDataModule1& dm)

@@ -20,6 +20,18 @@ bool IsLohnKostart(int kostart);
 // The cost-sum tables, open while their open count is above 0 (nested callers share them).
 bool OpenKostSumTables(TDataModule1& dm);
 void CloseKostSumTables(TDataModule1& dm);
+// The cost-sum tables open while it lives.
+class KostSumUse
+{
+public:
+    explicit KostSumUse(TDataModule1& dm);
+    ~KostSumUse();
+    KostSumUse(const KostSumUse&) = delete;
+    KostSumUse& operator=(const KostSumUse&) = delete;
+
+private:
+    TDataModule1& dm_;
+};
 
 // Adds to the twelve sum rows of the object and cost type (all time, year and month of the date;
 // all/all, type/all, all/object in KostSumH, type/object in KostSumD). Personnel and wage types

@@ -48,7 +48,7 @@ TextBarInput::TextBarInput(QWidget* bar, QWidget* editor, std::function<void()> 
     if (under_)
         blocked_ = std::make_unique<BlockedClicks>(under_, [this](QWidget* target, const QMouseEvent& event) {
             if (leaving_)
-                held_.push_back({target, std::unique_ptr<QEvent>(event.clone())});
+                hold(target, event);
             else if (IsClick(&event) && bar_ && QApplication::activeModalWidget() == bar_)
                 takeClick(target, event);
         });
@@ -86,7 +86,7 @@ bool TextBarInput::eventFilter(QObject* watched, QEvent* event)
         // Everything after the click follows it: keys typed at the bar or under it, the mouse under it.
         if (!(underBar(w) || (IsKey(event) && bar_ && w->window() == bar_)))
             return false;
-        held_.push_back({w, std::unique_ptr<QEvent>(event->clone())});
+        hold(w, *event);
         return true;
     }
     // Only while the bar is the window on top; a box or dialog it opened has the input then.
@@ -105,10 +105,15 @@ bool TextBarInput::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
+void TextBarInput::hold(QWidget* target, const QEvent& event)
+{
+    held_.push_back({target, std::unique_ptr<QEvent>(event.clone())});
+}
+
 void TextBarInput::takeClick(QWidget* target, const QEvent& event)
 {
     leaving_ = true;
-    held_.push_back({target, std::unique_ptr<QEvent>(event.clone())});
+    hold(target, event);
     QMetaObject::invokeMethod(
         this,
         [this] {

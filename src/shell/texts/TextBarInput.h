@@ -36,6 +36,8 @@ private:
         std::unique_ptr<QEvent> event;
     };
     bool underBar(const QWidget* w) const;
+    // A copy of the event, handed on in its turn once the bar has closed.
+    void hold(QWidget* target, const QEvent& event);
     // A click under the bar: held with what follows, the bar ended once the keys typed with it are in.
     void takeClick(QWidget* target, const QEvent& event);
     void replay();

@@ -299,3 +299,10 @@ int NarrowEmptyColumns(DbGrid& grid, int wanted, int rows)
     }
     return given;
 }
+
+void WidenToContentEmptyFirst(DbGrid& grid, int rows)
+{
+    const int before = grid.allColumnsWidth();
+    WidenToContent(grid, rows);
+    NarrowEmptyColumns(grid, grid.allColumnsWidth() - before, rows);
+}

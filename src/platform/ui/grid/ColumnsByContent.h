@@ -24,6 +24,9 @@ void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows = 100);
 // Columns empty in the grid's first rows (at most `rows`) narrow, the first first, down to their
 // titles and the figures they take, until they gave `wanted` pixels. The pixels they gave.
 int NarrowEmptyColumns(DbGrid& grid, int wanted, int rows = 100);
+// WidenToContent, and what the columns grow by, the columns empty in those rows give first
+// (NarrowEmptyColumns).
+void WidenToContentEmptyFirst(DbGrid& grid, int rows = 100);
 
 // The room of the widest text of the column (logical index) in the grid's first rows, with the
 // cell's margins; 0 for an empty column.

@@ -139,10 +139,7 @@ void FitWindowToColumns(QWidget& window, DbGrid& grid)
     const QMargins inside = LayoutMargins(window);
     const int beside = grid.width() > 0 ? window.width() - grid.width() : inside.left() + inside.right();
     const int room = GridRoomOnScreen(window) + inside.left() + inside.right() - beside;
-    // What the texts and amounts grow by, the columns empty in these rows give first.
-    const int before = grid.allColumnsWidth();
-    WidenToContent(grid);
-    NarrowEmptyColumns(grid, grid.allColumnsWidth() - before);
+    WidenToContentEmptyFirst(grid);
     if (grid.allColumnsWidth() > room)
         ShareColumnsByContent(grid, room);
     WidenForColumns(window, grid);

@@ -61,11 +61,12 @@ int MostLacking(const QWidget& window)
 // and codes are whole before a long name takes what the fields beside it have to spare.
 void KeepFieldTextsWhole(QWidget& window)
 {
-    if (MostLacking(window) <= 0)
+    std::vector<std::pair<int, QLineEdit*>> fields = FieldsLacking(window);
+    if (std::none_of(fields.begin(), fields.end(), [](const auto& f) { return f.first > 0; }))
         return;
-    std::vector<std::pair<int, QLineEdit*>> fields;
-    for (const auto& [lacking, edit] : FieldsLacking(window))
-        fields.emplace_back(edit->width() + lacking, edit);
+    // From what each lacks to the width its text needs.
+    for (auto& [needed, edit] : fields)
+        needed += edit->width();
     std::sort(fields.begin(), fields.end());
     for (const auto& [needed, edit] : fields) {
         QWidget* panel = edit->parentWidget();
