@@ -118,7 +118,8 @@ TEST(WindowFrame, StoredPlaceIsTheFramesPlace)
 }
 
 // A window the program places at the top left of the screen keeps its frame there once shown,
-// and a framed window counts its real frame.
+// and a framed window counts its real frame once the window system tells it (the offscreen one
+// never does), the one seen last until then.
 TEST(WindowFrame, PlacedFrameIsWhereTheWindowSystemShowsIt)
 {
     AssumedFrame assumed(kTitleBar);
@@ -127,7 +128,8 @@ TEST(WindowFrame, PlacedFrameIsWhereTheWindowSystemShowsIt)
     WindowFrame::placeFrame(window, QPoint(0, 0));
     EXPECT_EQ(window.geometry().topLeft(), QPoint(1, 20));
     ShowAndFrame(window);
-    const QMargins real = window.windowHandle()->frameMargins();
+    const QMargins told = window.windowHandle()->frameMargins();
+    const QMargins real = told.isNull() ? kTitleBar : told;
     EXPECT_EQ(WindowFrame::margins(window), real);
     EXPECT_EQ(window.geometry().topLeft(), QPoint(real.left(), real.top()));
     EXPECT_EQ(WindowFrame::frameTopLeft(window), QPoint(0, 0));

@@ -290,17 +290,18 @@ private:
         }
     }
 
-    static void framed(QWidget& window, const QMargins& frame)
+    static void framed(QWidget& window, const QMargins& shownFrame)
     {
         // A maximised window's frame lacks its borders.
-        if (!frame.isNull() && WindowFrame::isNormal(window))
-            assumedFrame() = frame;
+        if (!shownFrame.isNull() && WindowFrame::isNormal(window))
+            assumedFrame() = shownFrame;
+        window.setProperty(kFramed, true);
+        const QMargins frame = WindowFrame::margins(window);
         const QVariant asked = window.property(kWantedPlace);
         const QPoint wanted
             = asked.isValid() ? asked.toPoint() : window.geometry().topLeft() - TopLeftOf(frame);
         window.setProperty(kWantedPlace, QVariant());
         window.setProperty(kAskedPlace, QVariant());
-        window.setProperty(kFramed, true);
         if (!window.isMaximized() && !window.isFullScreen())
             Fit(window, frame, wanted);
         NoteNormalFrame(window);
@@ -334,7 +335,9 @@ QMargins WindowFrame::margins(const QWidget& window)
 {
     if (!WindowFrame::hasFrame(window))
         return {};
-    if (WindowFrame::isFramed(window))
+    // The window manager may tell a frame's margins only after the window is shown framed: until
+    // then they are taken to be those seen last.
+    if (WindowFrame::isFramed(window) && !window.windowHandle()->frameMargins().isNull())
         return window.windowHandle()->frameMargins();
     return assumedFrame();
 }
