@@ -113,9 +113,26 @@ protected:
                 QString(c));
     }
 
-    // The window manager: a modal window shown gets the keyboard, late. One of the name still open
-    // once the program has handled all it was given fails the test and is closed: the keys typed
-    // for it went elsewhere.
+    // The window manager: the window on top gets the keyboard, later than it was shown.
+    class WindowManager
+    {
+    public:
+        WindowManager()
+        {
+            QObject::connect(&timer_, &QTimer::timeout, [] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (modal && !modal->isActiveWindow())
+                    QApplication::setActiveWindow(modal);
+            });
+            timer_.start(5);
+        }
+
+    private:
+        QTimer timer_;
+    };
+
+    // A window of the name still open once it has the keyboard and the program has handled all it
+    // was given fails the test and is closed: the keys typed for it went elsewhere.
     class LeftOpen : public QObject
     {
     public:
@@ -123,9 +140,6 @@ protected:
             : name_(name)
         {
             QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (modal && !modal->isActiveWindow())
-                    QApplication::setActiveWindow(modal);
                 if (!checking_ && shown()) {
                     checking_ = true;
                     rounds_ = 0;
@@ -169,6 +183,7 @@ protected:
 
     static void inInvoice(const std::function<void(TF_RgEdit*)>& work)
     {
+        const WindowManager windows;
         ModalScript script{
             InEditorStep("F_RgEdit", [&](DocumentEditorWindow* ed) { work(static_cast<TF_RgEdit*>(ed)); })};
         EditRechnung(QStringLiteral("*000002"));
