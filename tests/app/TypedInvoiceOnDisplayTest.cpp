@@ -3,8 +3,8 @@
 // back; a VAT key typed into the line is the one billed, an unknown one gives a box and the cell
 // back. The stored rows are read while the editor is still open.
 #include "ClientRows.h"
-#include "InvoiceOnDisplay.h"
 #include "LoggedInOnDisplay.h"
+#include "X11WindowClose.h"
 #include "X11WindowFrame.h"
 
 #include <QProcess>
@@ -54,13 +54,22 @@ TEST(TypedInvoiceOnDisplay, TypedObjectAndVatKeyAreWhatIsStored)
     if (run.main == 0)
         return;
     const QString home = run.folders.home.path();
-    AddObjectSeven(home);
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+    AddRow(home, QStringLiteral("Objekte.DB"),
+        {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"},
+            {"O_Name1", "Haus Sieben"}});
 
     // "Datenbanken" > "Rechnungen" > "Neuanla&ge": the object field has the keyboard.
-    InvoiceWindows windows;
-    OpenNewInvoice(run, windows);
-    if (HasFatalFailure())
-        return;
+    const unsigned long list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
+    ASSERT_NE(list, 0UL) << run.program.readAllStandardError().toStdString();
+    run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
+    Settle(run);
+    PressKeys(run, {QStringLiteral("alt+g")});
+    const unsigned long editor
+        = run.display.waitForWindow(QStringLiteral("^Rechnung erfassen$"), run.program);
+    ASSERT_NE(editor, 0UL);
+    Settle(run);
 
     TypeOnDisplay(run, QStringLiteral("99"));
     PressKeys(run, {QStringLiteral("Tab")});
@@ -87,6 +96,12 @@ TEST(TypedInvoiceOnDisplay, TypedObjectAndVatKeyAreWhatIsStored)
         LastRow(home, QStringLiteral("Rechsatz.db"), {"S_Menge", "S_EPreis", "S_MwstKz", "S_MwstBetrag"}),
         QStringLiteral("4|30|2|8.4"));
 
-    CloseWindowsAndEnd(run, {windows.editor, windows.list});
+    for (const unsigned long window : {editor, list}) {
+        ASSERT_TRUE(SendWindowClose(run.display.name(), window));
+        ASSERT_TRUE(
+            PollFor(run, [&] { return !ShownWindows(run.display).contains(QString::number(window)); }));
+    }
+    ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
+    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
 #endif
 }
