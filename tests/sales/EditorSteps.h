@@ -1,9 +1,12 @@
 #pragma once
 
 #include "accounts/docframe/DocumentEditorWindow.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
+#include "support/TypeKeys.h"
 
 #include <QMetaObject>
+#include <QString>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -32,4 +35,14 @@ inline ModalScript::Step InEditorStep(const char* name, std::function<void(Docum
             },
             Qt::QueuedConnection);
     };
+}
+
+// The grid has the keyboard in the column of the field, reached by the arrows from the first one.
+inline void GoToColumn(DbGrid* grid, const QString& field)
+{
+    grid->setFocus();
+    PressFocused(Qt::Key_Home);
+    for (int i = 0; i < grid->columnCount() && grid->selectedFieldName() != field; ++i)
+        PressFocused(Qt::Key_Right);
+    ASSERT_EQ(grid->selectedFieldName(), field);
 }

@@ -91,15 +91,6 @@ protected:
         QApplication::processEvents();
     }
 
-    static void goTo(DbGrid* grid, const QString& field)
-    {
-        grid->setFocus();
-        PressFocused(Qt::Key_Home);
-        for (int i = 0; i < grid->columnCount() && grid->selectedFieldName() != field; ++i)
-            PressFocused(Qt::Key_Right);
-        ASSERT_EQ(grid->selectedFieldName(), field);
-    }
-
     // The fields the arrow passes, from where the grid stands until it stops.
     static QStringList walk(DbGrid* grid, Qt::Key arrow)
     {
@@ -139,7 +130,7 @@ TEST_F(LineGridKeys, ArrowsCrossEveryColumnAndTheTextColumnOpensOnlyWhenAsked)
             const QString text = QStringLiteral("S_Kurztext");
             const int at = kind.columns.indexOf(text);
 
-            goTo(grid, kind.columns.first());
+            GoToColumn(grid, kind.columns.first());
             EXPECT_EQ(walk(grid, Qt::Key_Right), kind.columns);
             QStringList back = kind.columns;
             std::reverse(back.begin(), back.end());
@@ -163,7 +154,7 @@ TEST_F(LineGridKeys, ArrowsCrossEveryColumnAndTheTextColumnOpensOnlyWhenAsked)
             };
             for (const Entry& e : entries) {
                 SCOPED_TRACE(e.name);
-                goTo(grid, e.from);
+                GoToColumn(grid, e.from);
                 e.keys();
                 const QStringList opened = texts.take();
                 ASSERT_EQ(opened.size(), 1);
@@ -219,7 +210,7 @@ TEST_F(LineGridKeys, KeysTypedRightAfterAClickReachWhatItOpened)
         for (const Target& t : targets) {
             SCOPED_TRACE(t.name);
             backTo(ed);
-            goTo(ed->Grid, QStringLiteral("S_Kurztext"));
+            GoToColumn(ed->Grid, QStringLiteral("S_Kurztext"));
             // The letters after the first one are typed before the editor has opened.
             for (const QChar c : QStringLiteral("enster")) {
                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})

@@ -1,5 +1,6 @@
 #include "shell/texts/TextBarInput.h"
 
+#include "platform/ui/keys/HandedOnInput.h"
 #include "platform/ui/window/BlockedClicks.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ void TextBarInput::replay()
 {
     qApp->removeEventFilter(this);
     blocked_.reset();
+    const HandedOnInput handingOn;
     for (Held& h : held_) {
         if (IsKey(h.event.get())) {
             QWidget* at = under_ ? under_->focusWidget() : nullptr;

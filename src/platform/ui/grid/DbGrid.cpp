@@ -14,6 +14,7 @@
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/grid/GridTitles.h"
 #include "platform/ui/keys/CaretPlace.h"
+#include "platform/ui/keys/HandedOnInput.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"
 #include "platform/ui/window/MessageBoxScope.h"
@@ -852,13 +853,13 @@ bool DbGrid::isChoiceColumn(int logicalColumn) const
 bool DbGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     if (trigger == SelectedClicked) {
+        // Only a click on the cell that was current when it was made opens anything.
         if (!index.isValid() || !(editTriggers() & SelectedClicked)
-            || !(model_->flags(index) & Qt::ItemIsEditable))
+            || !(model_->flags(index) & Qt::ItemIsEditable) || !pressOnCurrent_)
             return false;
         // A text cell opens once no double click follows (a window's command).
         if (!isChoiceColumn(index.column())) {
-            if (pressOnCurrent_ && !doubleClicked_ && index.row() == clickRow_
-                && index.column() == clickColumn_)
+            if (!doubleClicked_ && index.row() == clickRow_ && index.column() == clickColumn_)
                 clickEdit_->start(QApplication::doubleClickInterval());
             return false;
         }
@@ -1044,7 +1045,10 @@ void DbGrid::mousePressEvent(QMouseEvent* event)
     doubleClicked_ = false;
     const QPoint at = event->position().toPoint();
     const QModelIndex index = indexAt(at);
-    pressOnCurrent_ = event->button() == Qt::LeftButton && index.isValid() && index == currentIndex();
+    // A click held while something lay over the grid was aimed at the cell current then, not at
+    // one the program made current meanwhile.
+    pressOnCurrent_ = event->button() == Qt::LeftButton && index.isValid() && index == currentIndex()
+        && !HandedOnInput::active();
     if (pressOnCurrent_) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);

@@ -6,7 +6,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -14,19 +13,10 @@
 namespace
 {
 
-// The longest a window manager is waited for; a click it does not answer by activating the
-// window leaves the keys where the active window has them.
-constexpr int kHandOverMs = 1000;
-
 class ClickFocusFilter : public QObject
 {
 public:
-    explicit ClickFocusFilter(QObject* parent)
-        : QObject(parent)
-    {
-        limit_.setSingleShot(true);
-        connect(&limit_, &QTimer::timeout, this, [this] { clicked_.clear(); });
-    }
+    using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -39,7 +29,8 @@ protected:
             noteClick(widget);
             return false;
         case QEvent::WindowActivate:
-            if (clicked_ && widget == clicked_)
+            // The clicked window has the keyboard, or the window manager gave it to another one.
+            if (clicked_ && widget->isWindow())
                 clicked_.clear();
             return false;
         case QEvent::KeyPress:
@@ -64,7 +55,6 @@ private:
         }
         clicked_ = window;
         before_ = QApplication::activeWindow();
-        limit_.start(kHandOverMs);
     }
 
     // A key of the window still active while the clicked one waits for the keyboard.
@@ -89,7 +79,6 @@ private:
 
     QPointer<QWidget> clicked_; // the window a click went to, not yet active
     QPointer<QWidget> before_; // the window active at that click
-    QTimer limit_;
 };
 
 } // namespace
