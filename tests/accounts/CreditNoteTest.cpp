@@ -3,6 +3,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaRAListe.h"
+#include "core/documents/DocumentGone.h"
 #include "core/documents/Nummern.h"
 #include "platform/db/Errors.h"
 #include "platform/report/ReportDesign.h"
@@ -335,9 +336,7 @@ TEST_F(CreditNoteTest, TwoWorkstationsActingOnOneNoteBookItsTurnoverOnce)
         double umsatz; // K_UmsGesamt afterwards
     } cases[] = {
         {"both book", false, "book", "book", {}, true, -59.50},
-        {"both delete", true, "delete", "delete",
-            QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer gelöscht."), false,
-            0.0},
+        {"both delete", true, "delete", "delete", GutschriftGoneText(QStringLiteral("GS-1")), false, 0.0},
         {"booked there, deleted here", false, "book", "delete", {}, false, 0.0},
     };
     OpenGsTables(dm());

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QTest>
 
+#include <functional>
+
 namespace
 {
 
@@ -121,6 +123,61 @@ TEST_F(GsEditTest, EditingABookedNoteMovesItsTurnoverWithEachStoredChange)
     EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 0.0, 0.001);
     EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("OPZahl.db")), 1);
     EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 0.0, 0.001);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+    CloseGsTables(dm());
+}
+
+// Beschreibung typed into the booked note's header and not posted: the line's change stores the
+// header's totals beside the window's row, and moves every figure with it at once: the customer's
+// turnover, the payment on the invoice's open item, the open amount and the revenue.
+TEST_F(GsEditTest, ALineStoredWhileTheHeaderHasUnpostedEditsMovesEveryFigure)
+{
+    OpenGsTables(dm());
+    Table& header = *dm().TabGsKopf;
+    Table& lines = *dm().TabGsSatz;
+    ASSERT_TRUE(header.locate(QStringLiteral("R_Nr"), QStringLiteral("GS-1")));
+    ASSERT_TRUE(BookGutschrift(dm(), header));
+    const auto sumOf = [](const char* table, const char* field, const std::function<bool(Table&)>& counts) {
+        Table t(MandantDataPath, QString::fromLatin1(table));
+        t.open();
+        double sum = 0;
+        for (t.first(); !t.eof(); t.next())
+            sum += counts(t) ? t.fieldByName(QString::fromLatin1(field))->asFloat() : 0;
+        return sum;
+    };
+    const auto month = [&] {
+        return sumOf("KUmsatz.DB", "U_Betrag",
+            [](Table& r) { return r.fieldByName(QStringLiteral("U_Kunde"))->asInteger() == 4711; });
+    };
+    const auto revenue = [&] {
+        return sumOf("KostSumD.db", "K_Erloes", [](Table& r) {
+            return r.fieldByName(QStringLiteral("K_Periode"))->asInteger() == 0
+                && r.fieldByName(QStringLiteral("K_Kostart"))->asInteger() == 8400;
+        });
+    };
+    const auto expectEveryFigure = [&](double net, double gross) {
+        EXPECT_NEAR(note("GS-1", "R_Brutto").toDouble(), gross, 0.001);
+        EXPECT_NEAR(month(), -net, 0.001);
+        EXPECT_NEAR(kunde("K_UmsGesamt").toDouble(), -gross, 0.001);
+        EXPECT_NEAR(kunde("K_Rechoffen").toDouble(), 119.0 - gross, 0.001);
+        EXPECT_NEAR(openItem("O_ZahlSumme").toDouble(), gross, 0.001);
+        EXPECT_NEAR(openItem("O_OffenSumme").toDouble(), 119.0 - gross, 0.001);
+        EXPECT_NEAR(revenue(), -net, 0.001);
+    };
+    expectEveryFigure(50, 59.5);
+
+    header.edit();
+    header.fieldByName(QStringLiteral("R_Beschreibung"))->setAsString(QStringLiteral("Nachlass"));
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_ID"), 101));
+    lines.edit();
+    lines.fieldByName(QStringLiteral("S_Menge"))->setAsFloat(2);
+    lines.post();
+    EXPECT_EQ(header.state(), dsEdit);
+    expectEveryFigure(100, 119);
+    header.post();
+    expectEveryFigure(100, 119);
+    EXPECT_EQ(note("GS-1", "R_Beschreibung").toString(), QStringLiteral("Nachlass"));
+    EXPECT_EQ(rowsOf(MandantDataPath, QStringLiteral("OPZahl.db")), 1);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
     CloseGsTables(dm());
 }

@@ -1,8 +1,10 @@
 #include "KundenWindowFixture.h"
 #include "ListVariantSteps.h"
 #include "core/data/CommonDBGrid.h"
+#include "core/documents/DataToolUmsatz.h"
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataMenu.h"
+#include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
@@ -21,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace
@@ -92,6 +95,27 @@ TEST_F(KundenWindowTest, NewCustomerIsFoundByIncrementalSearchInEverySortOrder)
     TypeInto(w.EditSearch, QStringLiteral("7x"));
     EXPECT_EQ(w.EditSearch->text(), QStringLiteral("7"));
     EXPECT_EQ(current("K_Match"), QStringLiteral("BETA"));
+}
+
+// A customer made in the window has no statistics year of its own yet: its turnover page shows the
+// month booked at once, without a step to another customer and back.
+TEST_F(KundenWindowTest, TheTurnoverPageOfANewCustomerShowsItsMonthsAtOnce)
+{
+    TF_Kunden& w = window();
+    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
+    TypeInto(FindChildNamed<DbEdit>(&w, "DBEditK_Match"), QStringLiteral("NEU"));
+    w.ActionPost->trigger();
+    ASSERT_EQ(kunden()->state(), dsBrowse) << boxes->texts().join(u'|').toStdString();
+    const int nr = kunden()->fieldByName(QStringLiteral("K_Nr"))->asInteger();
+    const QDate today = QDate::currentDate();
+    UpdateKundenUmsatz(nr, DateValueFromDate(today), 207.5, 246.93);
+
+    QTabBar* tabs = w.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TF_Kunden::PageUmsatz).center());
+    ASSERT_EQ(w.PageControl1->currentIndex(), int(TF_Kunden::PageUmsatz));
+    EXPECT_EQ(w.GridUmsatzK->model()->rowCount(), 12);
+    EXPECT_DOUBLE_EQ(w.DBChartUmsatz->revenue(today.month()), 207.5);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }
 
 // A click into "Name 1" while another window still has the keyboard (the window manager has not

@@ -1,4 +1,5 @@
 #include "LieferantWindowFixture.h"
+#include "core/rules/MasterRulesHooks.h"
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataMenu.h"
 #include "masterdata/partners/UmsatzBarChart.h"
@@ -16,7 +17,10 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -234,6 +238,32 @@ TEST_F(LieferantWindowTest, TurnoverPageChartsTheYearWithoutCosts)
     EXPECT_EQ(AktJahr, year - 1);
     EXPECT_EQ(current("K_Aktjahr"), QString::number(year - 1));
     EXPECT_DOUBLE_EQ(w.DBChartUmsatz->revenue(3), 99.0);
+}
+
+// A supplier made in the window while another statistics year is chosen: its turnover page shows
+// that year's months at once, without a step to another supplier and back.
+TEST_F(LieferantWindowTest, TheTurnoverPageOfANewSupplierShowsTheStatisticsYearAtOnce)
+{
+    const int year = QDate::currentDate().year() - 1;
+    AktJahr = year;
+    // As the program wires it: the year the windows chose.
+    MasterRulesUi().AktJahr = [] { return AktJahr; };
+    const auto unwire = qScopeGuard([] { MasterRulesUi().AktJahr.reset(); });
+    TF_Lieferant& w = window();
+    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
+    TypeIntoLieferant(FindChildNamed<DbEdit>(&w, "DBEditK_Match"), QStringLiteral("NEU"));
+    w.ActionPost->trigger();
+    ASSERT_EQ(lieferanten()->state(), dsBrowse) << boxes->texts().join(u'|').toStdString();
+    const int nr = lieferanten()->fieldByName(QStringLiteral("K_Nr"))->asInteger();
+    addRow(
+        "LUmsatz.db", {{"U_ID", 1}, {"U_Kunde", nr}, {"U_Jahr", year}, {"U_Monat", 5}, {"U_Betrag", 80.0}});
+
+    QTabBar* tabs = w.PageControl1->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(TF_Lieferant::PageUmsatz).center());
+    ASSERT_EQ(w.PageControl1->currentIndex(), int(TF_Lieferant::PageUmsatz));
+    EXPECT_EQ(current("K_Aktjahr"), QString::number(year));
+    EXPECT_DOUBLE_EQ(w.DBChartUmsatz->revenue(5), 80.0);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
 }
 
 TEST_F(LieferantWindowTest, OpenInvoicesPageShowsOnlyThisSuppliersInvoicesWhileShown)

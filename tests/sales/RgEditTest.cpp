@@ -31,9 +31,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -803,6 +806,76 @@ TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)
     EXPECT_NEAR(month.fieldByName(QStringLiteral("U_Betrag"))->asFloat(), 200.0, 0.001);
 }
 
+// Beschreibung typed into the booked invoice's header and not posted: the line's change stores the
+// header's totals beside the window's row. Every figure follows the stored invoice at once, and
+// the header posted afterwards moves nothing more.
+TEST_F(RgEditTest, ALineStoredWhileTheHeaderHasUnpostedEditsMovesEveryFigure)
+{
+    // An article line of 10.00 (7 %) beside the service line of 100.00 (19 %).
+    addRow(QStringLiteral("Rechsatz.db"),
+        {{"S_ID", 11}, {"S_Ref", 1}, {"S_PosNr", 2000000}, {"S_PosArt", 0}, {"S_PosTyp", 0}, {"S_MatID", 5},
+            {"S_Menge", 1.0}, {"S_EPreis", 10.0}, {"S_MwstKz", 2}, {"S_Mwst", 7.0}, {"S_Netto", 10.0},
+            {"S_MwstBetrag", 0.7}, {"S_Brutto", 10.7}, {"S_ErloesKonto", 400}});
+    addBookedInvoice();
+    // Per article: the turnover booked, and the article lines of the stored invoice (an article
+    // billed on an object is its copy in the object's stock).
+    const auto articleTurnover = [](const QString& table, const char* idField, const char* amountField,
+                                     const std::function<bool(Table&)>& counts) {
+        std::map<int, double> byArticle;
+        Table t(MandantDataPath, table);
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            if (counts(t))
+                byArticle[t.fieldByName(QString::fromLatin1(idField))->asInteger()]
+                    += t.fieldByName(QString::fromLatin1(amountField))->asFloat();
+        }
+        std::erase_if(byArticle, [](const auto& a) { return std::abs(a.second) < 0.005; });
+        return byArticle;
+    };
+    const auto expectArticles = [&](double total) {
+        const auto booked = articleTurnover(
+            QStringLiteral("AUmsatz.DB"), "U_ArtikelID", "U_Betrag", [](Table&) { return true; });
+        const auto stored = articleTurnover(QStringLiteral("Rechsatz.db"), "S_MatID", "S_Netto",
+            [](Table& r) { return r.fieldByName(QStringLiteral("S_PosTyp"))->asInteger() == 0; });
+        ASSERT_EQ(booked.size(), stored.size());
+        double sum = 0;
+        for (const auto& [article, amount] : stored) {
+            EXPECT_NEAR(booked.count(article) ? booked.at(article) : 0.0, amount, 0.001) << article;
+            sum += amount;
+        }
+        EXPECT_NEAR(sum, total, 0.001);
+    };
+    const auto expectEveryFigure = [&](double net, double gross, double article) {
+        expectTurnover({net, gross, net}, stored());
+        expectTurnover(stored(), booked());
+        expectArticles(article);
+        EXPECT_NEAR(value("Kunden.DB", "K_Nr", 12, "K_Rechoffen").toDouble(), gross, 0.001);
+        EXPECT_NEAR(value("Kunden.DB", "K_Nr", 12, "K_UmsLetzt").toDouble(), gross, 0.001);
+    };
+    expectEveryFigure(110, 129.7, 10);
+
+    OpenRechTables(dm(), false);
+    Table& header = *dm().TabRechKopf;
+    Table& lines = *dm().TabRechSatz;
+    ASSERT_TRUE(header.locate(QStringLiteral("R_ID"), 1));
+    header.edit();
+    header.fieldByName(QStringLiteral("R_Beschreibung"))->setAsString(QStringLiteral("Treppenhaus"));
+    for (const auto& [id, quantity] : {std::pair{11, 3.0}, std::pair{10, 2.0}}) {
+        ASSERT_TRUE(lines.locate(QStringLiteral("S_ID"), id));
+        lines.edit();
+        lines.fieldByName(QStringLiteral("S_Menge"))->setAsFloat(quantity);
+        lines.post();
+    }
+    EXPECT_EQ(header.state(), dsEdit);
+    // 200.00 at 19 % and 30.00 at 7 %.
+    expectEveryFigure(230, 270.1, 30);
+    header.post();
+    expectEveryFigure(230, 270.1, 30);
+    EXPECT_EQ(value("Rechkopf.DB", "R_ID", 1, "R_Beschreibung").toString(), QStringLiteral("Treppenhaus"));
+    CloseRechTables(dm());
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
 // Both workstations open the booked invoice (net 100) in their editors. Meanwhile the statistics
 // keep it; this one doubles the quantity and closes, the other closes without a change. The
 // statistics count the invoice once, as stored (net 200).
@@ -900,6 +973,63 @@ TEST_F(RgEditTest, TheEditorOfAnInvoiceGoneMeanwhileSaysSoAndTheListLetsItGo)
     EXPECT_FALSE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
     list.close();
     CloseRechTables(dm());
+}
+
+// The other workstation deletes the invoice while this one has it in "&Editor". The first key
+// typed into a line says so, naming the invoice, and changes nothing. A new line typed and stored
+// with Alt+M gets the same note and stays as typed; closing the editor drops it after the note.
+// Nothing is written.
+TEST_F(RgEditTest, AChangeToAnInvoiceDeletedMeanwhileSaysSoAndKeepsWhatWasTyped)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    const QString nr = addBookedInvoice();
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    const QString gone = RechnungGoneText(nr);
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+        ASSERT_EQ(peer.ask(QStringLiteral("delete 1")), "OK 1");
+        QApplication::setActiveWindow(ed);
+        DbGrid* grid = ed->Grid;
+        Table* lines = ed->lines();
+        const auto typeInto = [grid](int row, const char* field, const QString& text) {
+            const int column = grid->horizontalHeader()->logicalIndex(
+                grid->columnIndexOfField(QString::fromLatin1(field)));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                grid->visualRect(grid->model()->index(row, column)).center());
+            QTRY_VERIFY(qobject_cast<QLineEdit*>(Focused()));
+            PressFocused(Qt::Key_A, Qt::ControlModifier);
+            TypeFocused(text);
+        };
+        typeInto(0, "S_Menge", QStringLiteral("9"));
+        EXPECT_EQ(boxes->texts(), QStringList{gone});
+        EXPECT_EQ(lines->state(), dsBrowse);
+        EXPECT_DOUBLE_EQ(lines->fieldByName(QStringLiteral("S_Menge"))->asFloat(), 1.0);
+
+        // Alt+M stores nothing and the line stays as shown.
+        PressFocused(Qt::Key_M, Qt::AltModifier);
+        EXPECT_EQ(boxes->texts(), QStringList{gone});
+        EXPECT_EQ(grid->model()->rowCount(), 1);
+
+        // A new line with its quantity, stored with "Überneh&men".
+        PressFocused(Qt::Key_Escape);
+        lines->append();
+        lines->fieldByName(QStringLiteral("S_Menge"))->setAsFloat(7);
+        ed->ActionPost->trigger();
+        EXPECT_EQ(boxes->texts(), (QStringList{gone, gone}));
+        EXPECT_EQ(ed->header()->fieldByName(QStringLiteral("R_Nr"))->asString(), nr);
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        EXPECT_EQ(lines->state(), dsInsert);
+        EXPECT_DOUBLE_EQ(lines->fieldByName(QStringLiteral("S_Menge"))->asFloat(), 7.0);
+        ed->close();
+        EXPECT_FALSE(ed->isVisible());
+    })};
+    ASSERT_TRUE(EditRechnung(nr));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(boxes->texts(), (QStringList{gone, gone, gone}));
+    EXPECT_EQ(rows(QStringLiteral("Rechkopf.DB")), 0);
+    EXPECT_EQ(rows(QStringLiteral("Rechsatz.db")), 0);
+    expectTurnover({0, 0, 0}, booked());
 }
 
 // "Überneh&men" and "&Abbrechen" stand on tool buttons with their underlined letter, and Alt with

@@ -12,6 +12,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/documents/DataToolHeader.h"
+#include "core/documents/DocumentGone.h"
 #include "core/documents/DsTools.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
@@ -67,6 +68,7 @@ DocumentEditorSpec GsEditSpec()
     s.customerPicker.height = 260;
     s.initNewHeader = [](Table& h) { InitGutschriftHeader(h, GsDefaultPrintForm()); };
     s.beforeDropEmpty = [](Table&) { ReturnGutschriftNr(); };
+    s.goneText = GutschriftGoneText;
     s.onObjectChosen = [](Table& h, int) { SetInt(h, "R_PrintFormNo", GsDefaultPrintForm()); };
     return s;
 }
@@ -327,12 +329,9 @@ bool EditGutschrift(const QString& gsNr)
     Table& h = *dm.TabGsKopf;
     const bool isNew = gsNr.isEmpty();
     // A booked note's turnover follows every change the editor stores, in the change's own
-    // transaction (OpenGsTables watches the cursors).
+    // transaction (OpenGsTables watches the tables).
     if (!isNew && (!h.locate(QStringLiteral("R_Nr"), gsNr) || h.currentGone())) {
-        ShowNoticeBox(
-            QStringLiteral("Die Gutschrift %1 ist nicht mehr vorhanden: sie wurde inzwischen an einem "
-                           "anderen Arbeitsplatz ausgelagert oder gelöscht.")
-                .arg(gsNr));
+        ShowNoticeBox(GutschriftGoneText(gsNr));
         return false;
     }
     TF_GsEdit w(isNew, FindMainForm());

@@ -266,9 +266,7 @@ void OpenGsTables(TDataModule1& dm)
 {
     Table* header = dm.TabGsKopf;
     Table* lines = dm.TabGsSatz;
-    // Every window writes credit notes through these cursors, opened here.
-    if (!header->inWriteTransaction)
-        WatchBookedTurnover(dm, *header, *lines, GutschriftTurnoverKind());
+    WatchBookedTurnover(dm, kGsHeaders, GutschriftTurnoverKind());
     if (header->tag() <= 0 || !header->isActive() || !lines->isActive()) {
         const bool linesWereOpen = lines->isActive();
         if (!linesWereOpen)

@@ -12,6 +12,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaInit.h"
 #include "core/documents/DataToolHeader.h"
+#include "core/documents/DocumentGone.h"
 #include "core/documents/DsTools.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridEditor.h"
 #include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/OverflowScroll.h"
 #include "platform/ui/window/WholeFields.h"
@@ -778,8 +780,31 @@ void DocumentEditorWindow::reject()
 {
     // Esc that reached the window: what is pending is kept, as on closing.
     dropUntouchedLine();
-    if (postPending())
+    if (leaveGoneDocument() || postPending())
         QDialog::reject();
+}
+
+bool DocumentEditorWindow::leaveGoneDocument()
+{
+    Table* h = header();
+    Table* l = lines();
+    if (!spec_.goneText || !h || !h->isActive() || h->isEmpty() || h->state() == dsInsert
+        || DocumentStillStored(*h))
+        return false;
+    QWidget* cell = Grid->indexWidget(Grid->currentIndex());
+    const bool typedInCell = cell && DbGridEditor::isChanged(cell);
+    if (DocEditorIsEditing(h) || (l && DocEditorIsEditing(l)) || typedInCell)
+        ShowNoticeBox(spec_.goneText(RowValue::Str(*h, "R_Nr")));
+    // Told: the cell's value is not offered to the lines again on closing.
+    if (typedInCell)
+        DbGridEditor::markWritten(cell);
+    RunDbAction([h, l] {
+        if (l && DocEditorIsEditing(l))
+            l->cancel();
+        if (DocEditorIsEditing(h))
+            h->cancel();
+    });
+    return true;
 }
 
 bool DocumentEditorWindow::postPending()
@@ -959,7 +984,7 @@ void DocumentEditorWindow::closeEvent(QCloseEvent* e)
 {
     dropUntouchedLine();
     // A refused post keeps the editor open with the row.
-    if (!postPending()) {
+    if (!leaveGoneDocument() && !postPending()) {
         e->ignore();
         return;
     }

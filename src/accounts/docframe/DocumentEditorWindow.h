@@ -95,6 +95,9 @@ struct DocumentEditorSpec {
     PickerPlace paymentTermsPicker{200, 200, 240};
     // Asked after another customer was chosen; yes makes its address the document address.
     QString customerAddressQuestion = QStringLiteral("Kundenadresse als Rechnungsanschrift verwenden?");
+    // The note for the number of a document another workstation passed on, archived or deleted
+    // meanwhile (DocumentGone); null: the kind has none.
+    QString (*goneText)(const QString& nr) = nullptr;
     // Number range (TDocNumberKind) of numberField; while the editor runs, every number written
     // there, typed ones too, must be free in that range. -1: no check.
     int numberKind = -1;
@@ -389,6 +392,9 @@ private:
     // F10, Esc and closing: the header with the totals of its stored lines, then the rest; false
     // when a post is refused.
     bool postPending();
+    // Esc and closing on a document gone meanwhile: nothing of it can be stored any more, so what
+    // is pending is dropped, after the note naming the document. False while it is stored.
+    bool leaveGoneDocument();
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();

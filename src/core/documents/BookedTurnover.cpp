@@ -2,6 +2,7 @@
 
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
+#include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DataToolKosten.h"
@@ -10,12 +11,15 @@
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "platform/db/Field.h"
 #include "platform/db/Table.h"
+#include "platform/db/TableWriteWatch.h"
 
 #include <QDate>
+#include <QSet>
 
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -62,6 +66,12 @@ struct Watch {
     TDataModule1* dm = nullptr;
     QString headersTable;
     BookedTurnoverKind kind;
+};
+
+// The watches of the module's document kinds; they end with the module.
+struct BookedTurnoverWatches {
+    std::vector<std::unique_ptr<TableWriteWatch>> watches;
+    QSet<QString> headersWatched;
 };
 
 // A header written: when it stays booked and its date, object or one of the kind's fields
@@ -163,14 +173,21 @@ void BookLineTurnover(TDataModule1& dm, int objektId, const Table& line, TDateTi
         AddArtikelUmsatz(Int(line, "S_MatID"), revenue, 0, date);
 }
 
-void WatchBookedTurnover(TDataModule1& dm, Table& headers, Table& lines, BookedTurnoverKind kind)
+void WatchBookedTurnover(TDataModule1& dm, const QString& headersTable, BookedTurnoverKind kind)
 {
+    auto& state = dm.ruleState<BookedTurnoverWatches>();
+    const QString key = headersTable.toLower();
+    if (state.headersWatched.contains(key))
+        return;
+    state.headersWatched.insert(key);
     auto w = std::make_shared<Watch>();
     w->dm = &dm;
-    w->headersTable = headers.tableName();
+    w->headersTable = headersTable;
     w->kind = std::move(kind);
-    headers.inWriteTransaction = [w](Table& t, bool deleting) { HeaderWritten(*w, t, deleting); };
-    lines.inWriteTransaction = [w](Table& t, bool deleting) { LineWritten(*w, t, deleting); };
+    state.watches.push_back(std::make_unique<TableWriteWatch>(
+        kTuloDB, headersTable, [w](Table& t, bool deleting) { HeaderWritten(*w, t, deleting); }));
+    state.watches.push_back(std::make_unique<TableWriteWatch>(
+        kTuloDB, w->kind.linesTable, [w](Table& t, bool deleting) { LineWritten(*w, t, deleting); }));
 }
 
 void UnbookBeforeDelete(Table& header)

@@ -11,8 +11,8 @@ class TDataModule1;
 class Table;
 
 // The turnover of a booked document (invoice or credit note) follows its stored rows at every
-// moment. Every post or delete of a booked document's header or line through a watched cursor
-// takes back, inside the write's own transaction, what the row as stored gave and books what it
+// moment. Every post or delete of a booked document's header or line, through whichever cursor of
+// the program, takes back, inside the write's own transaction, what the row as stored gave and books what it
 // gives now; a refused write or a killed program therefore leaves both as they were, and two
 // workstations editing one document each move the turnover by their own change only.
 // Booking a document and taking a document back before deleting it stay operations of their own:
@@ -29,8 +29,9 @@ struct BookedTurnoverKind {
     std::function<void(TDataModule1&, const Table& header, TDateTime date, bool takeBack)> headerPart;
 };
 
-// Watches the writes of the cursors on a document kind's headers and lines (the data module's).
-void WatchBookedTurnover(TDataModule1& dm, Table& headers, Table& lines, BookedTurnoverKind kind);
+// Watches every write of a document kind's headers and lines in the working database, by any
+// cursor (TableWriteWatch), for as long as the module lives; a kind already watched stays as it is.
+void WatchBookedTurnover(TDataModule1& dm, const QString& headersTable, BookedTurnoverKind kind);
 
 // The booking date of a document header: the date field, today when empty.
 TDateTime BookedTurnoverDate(const Table& header, const char* dateField);
@@ -54,5 +55,5 @@ int StoredObjektId(int objektNr);
 
 // Clears the booked bit of the current header as stored now, under its lock, so that a delete
 // that follows in the same transaction moves no turnover of its lines; the caller has taken the
-// turnover back before.
+// turnover back before, or leaves it booked where the document goes on (to the open items).
 void UnbookBeforeDelete(Table& header);

@@ -84,7 +84,7 @@ void WatchRechnungTurnover(TDataModule1& dm)
     kind.headerPart = [](TDataModule1&, const Table& header, TDateTime date, bool takeBack) {
         BookCustomerTurnover(header, date, takeBack ? -1.0 : 1.0);
     };
-    WatchBookedTurnover(dm, *dm.TabRechKopf, *dm.TabRechSatz, std::move(kind));
+    WatchBookedTurnover(dm, QStringLiteral("Rechkopf.DB"), std::move(kind));
 }
 
 bool DeleteRechnung(TDataModule1& dm, Table& header)

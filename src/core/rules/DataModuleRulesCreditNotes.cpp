@@ -5,6 +5,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
+#include "core/documents/DocumentGone.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
 #include "core/rules/DocHeaderTotals.h"
@@ -65,6 +66,7 @@ void InstallCreditNoteRules(TDataModule1& dm)
         SetNextFreeID(t, QStringLiteral("R_ID"));
     });
     AttachHeaderDelete(dm, dm.TabGsKopf, dm.TabGsSatz);
+    RefuseEditsOfGoneDocument(dm.TabGsKopf, dm.TabGsSatz, GutschriftGoneText);
 
     Table* lines = dm.TabGsSatz;
     BindPosNrHandlers(dm, lines);

@@ -4,6 +4,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DataToolRechBooking.h"
+#include "core/documents/DocumentGone.h"
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesDocLines.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
@@ -112,6 +113,7 @@ void InstallDocHeaderRules(TDataModule1& dm)
     });
 
     AttachHeaderDelete(dm, dm.TabRechKopf, dm.TabRechSatz);
+    RefuseEditsOfGoneDocument(dm.TabRechKopf, dm.TabRechSatz, RechnungGoneText);
     WatchRechnungTurnover(dm);
     AttachHeaderDelete(dm, dm.TabAngKopf, dm.TabAngSatz);
     AttachHeaderDelete(dm, dm.TabLSKopf, dm.TabLSSatz);

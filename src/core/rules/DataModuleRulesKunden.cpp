@@ -70,15 +70,19 @@ void StampLastAccess(Table* table, const QString& timeStampField, const QString&
     table->fieldByName(userField)->setAsString(CurrentUserName);
 }
 
+void ShowKundenUmsatzYear(TDataModule1& dm)
+{
+    // The turnover rows under the customer follow K_Aktjahr: bring the current year into view. A
+    // write while browsing, done only where the user may change the row and no one else holds it.
+    SetFieldOnScroll(*dm.TabKunden, QStringLiteral("K_Aktjahr"), AktJahrValue());
+}
+
 void TabKundenAfterScroll(TDataModule1& dm)
 {
     dm.OldKundenNr = KundenNr(dm);
     const MasterRulesHooks& ui = MasterRulesUi();
-    if (!ui.KundenUmsatzPageShown.isSet() || !ui.KundenUmsatzPageShown())
-        return;
-    // The turnover rows under the customer follow K_Aktjahr: bring the current year into view. A
-    // write while browsing, done only where the user may change the row and no one else holds it.
-    SetFieldOnScroll(*dm.TabKunden, QStringLiteral("K_Aktjahr"), AktJahrValue());
+    if (ui.KundenUmsatzPageShown.isSet() && ui.KundenUmsatzPageShown())
+        ShowKundenUmsatzYear(dm);
 }
 
 void TabKundenNewRecord(TDataModule1& dm)

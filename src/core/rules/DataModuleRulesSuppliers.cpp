@@ -121,12 +121,18 @@ void TabLieferantPostError(TDataModule1& dm, Table& t, const EDatabaseError& err
     throw EDatabaseError(PostErrorText, error.code());
 }
 
-void TabLieferantAfterScroll(TDataModule1& dm, Table& t)
+// The turnover rows under the supplier follow K_Aktjahr: bring the statistics year into view.
+void ShowUmsatzYear(Table& t)
 {
-    dm.OldLieferantNr = FieldAsIntDef(&t, QStringLiteral("K_Nr"), 0);
     const int year = StatistikJahr();
     if (!t.isEmpty() && FieldAsIntDef(&t, QStringLiteral("K_Aktjahr"), 0) != year)
         SetFieldOnScroll(t, QStringLiteral("K_Aktjahr"), year);
+}
+
+void TabLieferantAfterScroll(TDataModule1& dm, Table& t)
+{
+    dm.OldLieferantNr = FieldAsIntDef(&t, QStringLiteral("K_Nr"), 0);
+    ShowUmsatzYear(t);
 }
 
 // ---- Supplier articles ----
@@ -303,4 +309,9 @@ void InstallSupplierRules(TDataModule1& dm)
         SupplierUiHooks& ui = SupplierUi();
         accept = !ui.MatchAdressPhoneFilter.isSet() || ui.MatchAdressPhoneFilter(t);
     });
+}
+
+void ShowLieferantUmsatzYear(TDataModule1& dm)
+{
+    ShowUmsatzYear(*dm.TabLieferant);
 }

@@ -21,6 +21,10 @@ struct SupplierUiHooks {
 };
 SupplierUiHooks& SupplierUi();
 
+// Brings the turnover rows of the statistics year under the current supplier (K_Aktjahr); after a
+// scroll, and when the window's turnover page is shown.
+void ShowLieferantUmsatzYear(TDataModule1& dm);
+
 // Shows the articles of one supplier (its K_ID) in TabLiefArt; new supplier articles get this
 // supplier. A filter that fails is reported and the table shown unfiltered.
 void SetLiefArtFilter(TDataModule1& dm, int lieferantId);

@@ -21,6 +21,9 @@ void StampLastAccess(Table* table, const QString& timeStampField, const QString&
 int GetNextTaetigNr();
 
 // Customers (TabKunden).
+// Brings the turnover rows of the window's year under the current customer (K_Aktjahr); after a
+// scroll while the turnover page is shown, and when the page is shown.
+void ShowKundenUmsatzYear(TDataModule1& dm);
 void TabKundenAfterScroll(TDataModule1& dm);
 void TabKundenNewRecord(TDataModule1& dm);
 void TabKundenK_NrChange(TDataModule1& dm, Field& sender);

@@ -342,8 +342,11 @@ void TF_Lieferant::EditAktJahrChange()
 
 void TF_Lieferant::PageControl1Change()
 {
-    if (PageControl1->currentWidget() == TsUmsatz)
-        refreshChart();
+    if (PageControl1->currentWidget() != TsUmsatz)
+        return;
+    // A supplier whose year is not the statistics year shows its rows at once, not after a scroll.
+    RunDbAction([] { ShowLieferantUmsatzYear(*DataModule1); });
+    refreshChart();
 }
 
 void TF_Lieferant::TsRechnungenShow()

@@ -7,6 +7,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/NumberProposals.h"
 #include "core/rules/MasterRulesHooks.h"
+#include "core/rules/RulesKunden.h"
 #include "core/rules/RulesNumberChange.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
@@ -442,8 +443,11 @@ void TF_Kunden::EditAktJahrChange()
 
 void TF_Kunden::PageControl1Change()
 {
-    if (PageControl1->currentWidget() == TsUmsatz)
-        refreshChart();
+    if (PageControl1->currentWidget() != TsUmsatz)
+        return;
+    // A customer whose year was never set (a new one) shows its rows at once, not after a scroll.
+    RunDbAction([] { ShowKundenUmsatzYear(*DataModule1); });
+    refreshChart();
 }
 
 void TF_Kunden::TsOpostenShow()

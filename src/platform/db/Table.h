@@ -224,10 +224,7 @@ public:
     Notify beforeOpen, afterOpen, beforeClose, afterClose, beforeRefresh, afterRefresh;
     Notify onCalcFields;
     ErrorNotify onPostError, onDeleteError, onEditError;
-    // Inside the transaction of a post or delete, once its lock checks passed and before the row
-    // is written (the current row is the one deleted, or holds the values posted): what the handler
-    // writes is committed or rolled back together with the row.
-    WriteNotify inWriteTransaction;
+    // Handlers inside the write transaction of every cursor on a table: TableWriteWatch.
 
 signals:
     void activeChanged(bool active);

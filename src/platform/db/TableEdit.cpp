@@ -4,6 +4,7 @@
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/StoredValue.h"
 #include "platform/db/TablePrivate.h"
+#include "platform/db/TableWriteWatch.h"
 #include "platform/db/Transaction.h"
 
 #include <algorithm>
@@ -250,12 +251,13 @@ void Table::Private::doPost()
     // program can lock the table in between.
     // A handler inside the write gets a savepoint of its own, so a refused write takes its
     // writes back.
+    const bool watched = TableWriteWatched(*db, store->key);
     std::optional<Transaction> own;
-    if (!db->inTransaction() || q->inWriteTransaction)
+    if (!db->inTransaction() || watched)
         own.emplace(*db);
     checkWriteLock();
-    if (q->inWriteTransaction)
-        q->inWriteTransaction(*q, false);
+    if (watched)
+        RunTableWriteWatches(*db, store->key, *q, false);
     const auto& defs = store->def.fields;
     // A view that was up to date stays so: the posted row is placed in it right here.
     const bool fresh = viewValid && viewSerial == store->serial();
@@ -446,16 +448,17 @@ void Table::deleteRecord()
     const bool fresh = d->viewValid && d->viewSerial == d->store->serial();
     d->operation(
         [&] {
+            const bool watched = TableWriteWatched(*d->db, d->store->key);
             std::optional<Transaction> own; // as in a post: lock check and write in one step
-            if (!d->db->inTransaction() || inWriteTransaction)
+            if (!d->db->inTransaction() || watched)
                 own.emplace(*d->db);
             d->checkWriteLock();
             const bool ownLock = d->recordLocked && d->lockedRid == rid;
             if (!ownLock)
                 LockManager::instance().lockRecord(d->folder(), d->store->key, rid);
             try {
-                if (inWriteTransaction)
-                    inWriteTransaction(*this, true);
+                if (watched)
+                    RunTableWriteWatches(*d->db, d->store->key, *this, true);
                 d->backend().deleteRow(d->store->shape, rid); // a row already gone counts as deleted
                 if (own)
                     own->commit();

@@ -108,6 +108,7 @@ DocumentEditorSpec RgEditSpec()
         {QStringLiteral("S_ErloesKonto"), QStringLiteral("Kostenart"), 60},
         {QStringLiteral("KostartName"), QStringLiteral("Kostenart-Bez."), 140, {}, true, {}, true}};
     s.initNewHeader = InitRgHeader;
+    s.goneText = RechnungGoneText;
     return s;
 }
 
@@ -445,13 +446,6 @@ bool EditRechnung(const QString& rechNr)
     w.runModal();
     F_RgEdit = nullptr;
     return true;
-}
-
-QString RechnungGoneText(const QString& rechNr)
-{
-    return QStringLiteral("Die Rechnung %1 ist nicht mehr vorhanden: sie wurde inzwischen an einem anderen "
-                          "Arbeitsplatz an die offenen Posten übergeben, ausgelagert oder gelöscht.")
-        .arg(rechNr);
 }
 
 void RegisterRgEditHooks()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/docframe/DocumentEditorWindow.h"
+#include "core/documents/DocumentGone.h"
 
 #include <QString>
 
@@ -66,7 +67,6 @@ extern TF_RgEdit* F_RgEdit;
 // An invoice no longer there (another workstation passed it on, moved or deleted it) gets a note
 // naming it (RechnungGoneText) and false.
 bool EditRechnung(const QString& rechNr);
-QString RechnungGoneText(const QString& rechNr);
 // Marks the delivery note (R_ID of LSkopf.DB) as billed by the current invoice, decided on its
 // stored row under the lock. False, with the number of the invoice in billedBy, when another
 // invoice billed it; linkedNow tells whether the mark was set here (not set before).

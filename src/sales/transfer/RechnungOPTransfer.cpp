@@ -9,6 +9,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
+#include "core/documents/BookedTurnover.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DMFakturaRAListe.h"
@@ -114,9 +115,12 @@ int WriteOpenItem(const Table& header, Table& items, Table& lines)
     return itemId;
 }
 
-// The deletions pass over rows another session holds: what is left undoes the whole invoice.
-void DropTransferredRechnung(int rId, const QString& nr)
+// The deletions pass over rows another session holds: what is left undoes the whole invoice. The
+// invoice's turnover stays booked: it goes on as the open item.
+void DropTransferredRechnung(Table& header, const QString& nr)
 {
+    const int rId = RowValue::Int(header, u"R_ID");
+    UnbookBeforeDelete(header);
     const QString fremd = QStringLiteral("FremdLst.db");
     DeleteRecordsWhere(kTuloDB, fremd, QStringLiteral("S_Gebucht"), rId);
     DeleteRecordsWhere(kTuloDB, kRgSatz, QStringLiteral("S_Ref"), rId);
@@ -207,7 +211,7 @@ TransferStep TransferOneRechnung(
     // the invoice unchanged.
     if (!AddToRAListe(dm, headers, RAListeRechnung))
         return TransferStep::NotListed;
-    DropTransferredRechnung(RowValue::Int(headers, u"R_ID"), nr);
+    DropTransferredRechnung(headers, nr);
     tx.commit();
     return TransferStep::Moved;
 }

@@ -1,6 +1,7 @@
 // Editing through a Table: events, aborts, cursors, signals and grid rows.
 #include "EngineFixture.h"
 #include "platform/db/BulkRows.h"
+#include "platform/db/TableWriteWatch.h"
 
 namespace
 {
@@ -255,4 +256,42 @@ TEST_F(EngineTest, APostOfStoredValuesStillMeetsARowDeletedMeanwhile)
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), DbErrorCode::RecordDeleted);
     }
+}
+
+// A table's write watch runs inside the post or delete of every cursor on that table, one made
+// after the watch too, and of no other table; what it writes goes back with a refused row.
+TEST_F(EngineTest, AWriteWatchFollowsEveryCursorOnItsTableInsideTheWrite)
+{
+    createCustomers();
+    createCustomers(QStringLiteral("Lager.DB"));
+    QStringList seen;
+    Table a(dir.path(), "Kunden");
+    a.open();
+    {
+        const TableWriteWatch watch(dir.path(), QStringLiteral("kunden.db"), [&](Table& t, bool deleting) {
+            const QString match = t.fieldByName("K_Match")->asString();
+            seen << (deleting ? QStringLiteral("-") : QStringLiteral("+")) + match;
+            Table log(dir.path(), "Lager.DB");
+            log.open();
+            addCustomer(log, 100 + int(seen.size()), 100 + int(seen.size()), seen.last());
+            if (match == QLatin1String("X"))
+                throw EDatabaseError(QStringLiteral("abgelehnt"));
+        });
+        addCustomer(a, 1, 1, "A");
+        Table b(dir.path(), "Kunden");
+        b.open();
+        b.first();
+        b.edit();
+        b.fieldByName("K_Match")->setAsString("B");
+        b.post();
+        b.deleteRecord();
+        EXPECT_THROW(addCustomer(a, 2, 2, "X"), EDatabaseError);
+        a.cancel();
+    }
+    addCustomer(a, 3, 3, "C");
+    EXPECT_EQ(seen, QStringList({"+A", "+B", "-B", "+X"}));
+    EXPECT_EQ(column(a, "K_Match"), QStringList({"C"}));
+    Table log(dir.path(), "Lager.DB");
+    log.open();
+    EXPECT_EQ(column(log, "K_Match"), QStringList({"+A", "+B", "-B"}));
 }
