@@ -54,6 +54,25 @@ endfunction()
 # A sanitizer build runs its tests several times slower.
 set(VERIMO_TEST_TIMEOUT 900 CACHE STRING "Seconds one test program may run")
 
+# A print server socket nobody listens on: the tests see no printer of the machine and send no job.
+set(VERIMO_NO_PRINT_SERVER ${CMAKE_BINARY_DIR}/tests/no-print-server.sock)
+
+# verimo_test_entry(<entry> <program> [TIMEOUT <seconds>] [ENV <variables...>]): runs the program as a
+# test entry of its own (unless the entry is named as the program) on the offscreen platform, away
+# from the machine's printers, with the given variables added.
+function(verimo_test_entry entry program)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "ENV" ${ARGN})
+  if(NOT entry STREQUAL program)
+    add_test(NAME ${entry} COMMAND ${program})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT ${VERIMO_TEST_TIMEOUT})
+  endif()
+  set_tests_properties(${entry} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}"
+    ENVIRONMENT_MODIFICATION "CUPS_SERVER=set:${VERIMO_NO_PRINT_SERVER};PRINTER=unset:;LPDEST=unset:"
+    TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
 # verimo_test(<name> DEPS <libs...>): one test program of every .cpp in the current folder.
 function(verimo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -68,5 +87,5 @@ function(verimo_test name)
   verimo_use_pch(${name})
   verimo_fast_test_code(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${VERIMO_TEST_TIMEOUT})
+  verimo_test_entry(${name} ${name})
 endfunction()

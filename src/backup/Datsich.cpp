@@ -15,6 +15,7 @@
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/TableFreeRoom.h"
 #include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/WholeFields.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -285,6 +286,10 @@ QString TF_Datsich::cell(int row, int column) const
 
 void TF_Datsich::setGridLayout(GridKind kind, const QString& label)
 {
+    // The file's path is as long as the program folder's: the window grows first, the columns
+    // share its width.
+    Label2->setText(label);
+    ShowLabelWhole(*Label2);
     StringGrid1->clearContents();
     StringGrid1->scrollToTop();
     const int width = StringGrid1->viewport()->width();
@@ -317,7 +322,6 @@ void TF_Datsich::setGridLayout(GridKind kind, const QString& label)
     StringGrid1->setHorizontalHeaderLabels(headers);
     for (int c = 0; c < widths.size(); ++c)
         StringGrid1->setColumnWidth(c, widths[c]);
-    Label2->setText(label);
 }
 
 void TF_Datsich::sortRows(bool newestFirst)

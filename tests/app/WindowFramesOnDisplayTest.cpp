@@ -309,10 +309,11 @@ QRect CustomersFrame(const VirtualDisplay& display, unsigned long main, const QP
     return frame;
 }
 
-// Every window of the main menu on a screen of the size, with a fresh settings folder: with the
-// main window normal and maximised its frame stays inside the screen and clear of the main
-// window's menu and buttons; with the main window restored "Kunden" opens below it.
-void MenuWindowsOnScreen(const QString& size)
+// Every window of the main menu on a screen of the size, with a fresh settings folder and the main
+// window normal or maximised: its frame stays inside the screen and clear of the main window's menu
+// and buttons; "Kunden" opens below the main window, after the main window was maximised and
+// restored as well.
+void MenuWindowsOnScreen(const QString& size, bool mainMaximised)
 {
     const QStringList wh = size.split(QLatin1Char('x'));
     const QRect screen(0, 0, wh[0].toInt(), wh[1].toInt());
@@ -325,7 +326,7 @@ void MenuWindowsOnScreen(const QString& size)
     const unsigned long main = on.main;
     const QRect normal = SettledFrame(display, program, main);
     ASSERT_FALSE(normal.isEmpty());
-    {
+    if (!mainMaximised) {
         SCOPED_TRACE("main window normal");
         const QStringList faults = WalkTheMainMenu(display, main, program, screen);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
@@ -334,8 +335,10 @@ void MenuWindowsOnScreen(const QString& size)
     ASSERT_EQ(maximised.width(), screen.width()) << Place(maximised).toStdString();
     {
         SCOPED_TRACE("main window maximised");
-        const QStringList faults = WalkTheMainMenu(display, main, program, screen);
-        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        if (mainMaximised) {
+            const QStringList faults = WalkTheMainMenu(display, main, program, screen);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        }
         const QRect customers = CustomersFrame(display, main, program);
         EXPECT_EQ(customers.topLeft(), QPoint(normal.left(), maximised.bottom() + 1))
             << Place(customers).toStdString();
@@ -486,7 +489,16 @@ TEST(WindowFramesOnDisplay, MenuWindowsStayClearOfTheMainWindowAt1280x1024)
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
-    MenuWindowsOnScreen(QStringLiteral("1280x1024"));
+    MenuWindowsOnScreen(QStringLiteral("1280x1024"), false);
+#endif
+}
+
+TEST(WindowFramesOnDisplay, MenuWindowsStayClearOfTheMainWindowMaximisedAt1280x1024)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    MenuWindowsOnScreen(QStringLiteral("1280x1024"), true);
 #endif
 }
 
@@ -495,7 +507,16 @@ TEST(WindowFramesOnDisplay, MenuWindowsStayClearOfTheMainWindowAt1024x768)
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
-    MenuWindowsOnScreen(QStringLiteral("1024x768"));
+    MenuWindowsOnScreen(QStringLiteral("1024x768"), false);
+#endif
+}
+
+TEST(WindowFramesOnDisplay, MenuWindowsStayClearOfTheMainWindowMaximisedAt1024x768)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    MenuWindowsOnScreen(QStringLiteral("1024x768"), true);
 #endif
 }
 

@@ -6,10 +6,14 @@
 #include "platform/db/Errors.h"
 #include "platform/db/LockManager.h"
 #include "platform/db/SessionRegistry.h"
+#include "platform/ui/window/WindowFrame.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRect>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -195,6 +199,39 @@ TEST_F(DatsichTest, RunningNumbersFollowTheHighestOfTheDay)
     }
     EXPECT_EQ(LastBackupFileName, MandantDtbuPath + containerName(5, QStringLiteral("CCB")));
     EXPECT_FALSE(QFileInfo::exists(MandantDtbuPath + containerName(5, QStringLiteral("CCA"))));
+}
+
+// The file's path is as long as the folder's: the window grows on its screen until the label shows
+// it whole, and where the screen is too narrow the path wraps.
+TEST_F(DatsichTest, TheFileLabelShowsAFolderOfAnyLengthWhole)
+{
+    makeClientData(1, 1);
+    for (const int depth : {3, 12}) {
+        SCOPED_TRACE(depth);
+        TempDir deep;
+        QString folder = deep.path();
+        for (int i = 0; i < depth; ++i)
+            folder += QStringLiteral("/Ablage der Hausverwaltung %1").arg(i);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        TransportPath = folder + QLatin1Char('/');
+        ModalDriver driver;
+        driver.whenEnabled("F_Datsich", "btnClose", [](QWidget* w) {
+            const auto* label = ModalDriver::find<QLabel>(w, "Label2");
+            ASSERT_TRUE(label->text().startsWith(TransportPath));
+            const QRect room = label->contentsRect();
+            const QRect screen = w->screen()->availableGeometry();
+            if (label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(room.width()), room.height());
+                EXPECT_EQ(WindowFrame::frame(*w).width(), screen.width())
+                    << "wraps before the screen is full";
+            } else {
+                EXPECT_GE(room.width(), label->fontMetrics().horizontalAdvance(label->text()));
+            }
+            EXPECT_TRUE(screen.contains(WindowFrame::frame(*w)));
+            ModalDriver::find<QAbstractButton>(w, "btnClose")->click();
+        });
+        BackupDatabases(BackupModeExport, QStringLiteral("x"));
+    }
 }
 
 TEST_F(DatsichTest, OldVersionsAreOnlyPurgedAndPurgingTakesTheArchiveTwin)

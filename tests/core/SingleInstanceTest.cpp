@@ -4,9 +4,10 @@
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 // The peer holds the lock until killed; it is a test of this program run on demand.
 TEST(SingleInstancePeer, HoldLock)
@@ -18,7 +19,8 @@ TEST(SingleInstancePeer, HoldLock)
     ASSERT_TRUE(guard.acquire());
     fputs("LOCKED\n", stdout);
     fflush(stdout);
-    QThread::sleep(60);
+    // Held however long the test takes: until killed, or until the test's end closes the input.
+    while (fgetc(stdin) != EOF) { }
 }
 
 TEST(SingleInstance, SecondCopyRefusedUntilFirstDies)

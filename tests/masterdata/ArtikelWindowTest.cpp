@@ -14,6 +14,7 @@
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
@@ -171,7 +172,7 @@ TEST_F(ArtikelWindowTest, LeavingTheSalesPriceGivesTheMarkupAndOpensTheDescripti
         if (r.vk)
             typeOver(w.DBEditVk1, QString::fromLatin1(r.vk));
         r.leave();
-        QTRY_COMPARE(opened.size(), r.editors);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), r.editors, kLoopHangMs);
         if (r.editors > 0) {
             EXPECT_EQ(opened.constFirst(), QStringLiteral("TF_DbRtf"));
         }
@@ -184,7 +185,7 @@ TEST_F(ArtikelWindowTest, LeavingTheSalesPriceGivesTheMarkupAndOpensTheDescripti
 
     opened.clear();
     QTest::mouseClick(w.lbBeschreibung, Qt::LeftButton, {}, QPoint(12, w.lbBeschreibung->height() / 2));
-    QTRY_COMPARE(opened.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, kLoopHangMs);
 }
 
 TEST_F(ArtikelWindowTest, CopyStaysInTheStockWithoutStockFigures)

@@ -12,6 +12,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/DbSelect.h"
 #include "support/ControlRoads.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
@@ -322,7 +323,7 @@ TEST_F(ObjTaetigPageTest, PreviewAndPlanCheckGoToThePlanning)
     planning.ShowTermPrevForm = [&] { ++shown; };
     planning.ShowPlanCheckForm = [&] { ++checked; };
     ClickField(page->GridOTaetig, QStringLiteral("TS_Taetigkeit"), 0, Qt::RightButton);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return page->PopupTaetig->isVisible(); }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return page->PopupTaetig->isVisible(); }, kLoopHangMs))
         << "the right button opens the menu";
     page->PopupTaetig->close();
     ASSERT_TRUE(page->TerminVorschau1->isEnabled());

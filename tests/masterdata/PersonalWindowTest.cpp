@@ -11,6 +11,7 @@
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
+#include "support/LoopIdle.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -313,7 +314,7 @@ TEST_F(PersonalWindowTest, BankCodeAndNameFillEachOther)
 
     // The right button opens the new-entry menu; without the change right it stays shut.
     RightClickAt(w.DBLuCbPBankname, QPoint(4, 4));
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.PopupBanken->isVisible(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return w.PopupBanken->isVisible(); }, kLoopHangMs));
     w.PopupBanken->close();
     CurrentUser.rights[6] = RightView;
     w.FormActivate();

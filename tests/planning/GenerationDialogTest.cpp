@@ -11,6 +11,7 @@
 #include "planning/generation/TaglistGeneration.h"
 #include "planning/generation/TaglistProgressPanel.h"
 #include "support/HookRestore.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
@@ -151,9 +152,10 @@ TEST_F(GenerationDialog, TheBackupOfferedFirstIsNamedAfterTheDateTheWindowShows)
             modal->close();
             return;
         }
-        EXPECT_TRUE(QTest::qWaitFor([start] { return start->isEnabled(); }));
+        EXPECT_TRUE(QTest::qWaitFor([start] { return start->isEnabled(); }, kLoopHangMs));
         start->click();
-        EXPECT_TRUE(QTest::qWaitFor([close] { return close->isEnabled() && close->text() == "S&chließen"; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [close] { return close->isEnabled() && close->text() == "S&chließen"; }, kLoopHangMs));
         close->click();
     }};
     StartTaglistGeneration(nullptr, shown, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);

@@ -9,6 +9,7 @@
 #include "sales/quotations/AngebotMenu.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 
 #include <QFileInfo>
@@ -322,7 +323,7 @@ TEST_F(AngebotListTest, TextsOpenTheEditorOrTheHeadFootChooser)
         // A click that waits for a second press opens its editor once the wait is over.
         const auto* click = w.findChild<DeferredClick*>();
         ASSERT_NE(click, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([click] { return !click->isWaiting(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([click] { return !click->isWaiting(); }, kLoopHangMs));
         EXPECT_EQ(seen.join(u','), QString::fromLatin1(c.opens));
     }
 }

@@ -21,6 +21,7 @@
 #include "sales/quotations/AngEdit.h"
 #include "sales/quotations/Angebot.h"
 #include "support/ControlRoads.h"
+#include "support/LoopIdle.h"
 #include "support/TempDir.h"
 #include "support/WidgetFind.h"
 
@@ -233,7 +234,7 @@ TEST_F(DocumentKinds, EditorsShowTheirControlsKindsAndTheTakeOverMenuOnTheDescri
         ASSERT_NE(ed->VorlageMenu, nullptr);
         EXPECT_EQ(beschreibung->contextMenuPolicy(), Qt::CustomContextMenu);
         RightClickAt(beschreibung, QPoint(4, 4));
-        EXPECT_TRUE(QTest::qWaitFor([&ed] { return ed->VorlageMenu->isVisible(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([&ed] { return ed->VorlageMenu->isVisible(); }, kLoopHangMs));
         ed->VorlageMenu->hide();
 
         if (auto* name = ed->findChild<DbEdit*>(QStringLiteral("EditKostartName"))) {

@@ -9,6 +9,7 @@
 #include "shell/clients/FirmenMinNr.h"
 #include "shell/main/PrintFormChoiceHooks.h"
 #include "support/DropDownChoice.h"
+#include "support/LoopIdle.h"
 #include "support/MouseRoads.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
@@ -247,7 +248,7 @@ TEST_F(FirmenTest, RefusedAmountShowsOneBoxAndKeepsItsField)
             SCOPED_TRACE(std::string(typed) + (byClick ? " click" : " Tab"));
             boxes->clear();
             vwl->setFocus(Qt::TabFocusReason);
-            ASSERT_TRUE(QTest::qWaitFor([vwl] { return vwl->hasFocus(); }));
+            ASSERT_TRUE(QTest::qWaitFor([vwl] { return vwl->hasFocus(); }, kLoopHangMs));
             QTest::keyClick(vwl, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(vwl, QString::fromUtf8(typed));
             if (byClick)
@@ -427,7 +428,7 @@ TEST_F(FirmenTest, ChoosingABankFillsTheOtherBankField)
     store("F_BankName", "Unbekannte Bank");
     firma()->refresh();
     w.F_BankName->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.F_BankName->hasFocus(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return w.F_BankName->hasFocus(); }, kLoopHangMs));
     QTest::keyClick(w.F_BankName, Qt::Key_Tab);
     EXPECT_FALSE(w.F_BankName->hasFocus());
     EXPECT_EQ(firma()->state(), dsBrowse);

@@ -8,6 +8,7 @@
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
+#include "support/LoopIdle.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ protected:
         if (!menu)
             return nullptr;
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
-        return QTest::qWaitFor([menu] { return menu->isVisible(); }) ? menu : nullptr;
+        return QTest::qWaitFor([menu] { return menu->isVisible(); }, kLoopHangMs) ? menu : nullptr;
     }
     void clickItem(QMenu* menu, const char* name)
     {
@@ -271,7 +272,7 @@ TEST_F(MainMenuTreeTest, ClientItemsTakeTheirCaptionsFromTheFileEachTimeTheMenuO
         EXPECT_FALSE(item("MandantenAuswahl1")->isEnabled());
         EXPECT_TRUE(item("Mandantenauswahl2")->isEnabled());
         QTest::keyClick(menu, Qt::Key_Escape);
-        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }, kLoopHangMs));
     }
     ResetGlobals();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/grid/DbGrid.h"
+#include "support/LoopIdle.h"
 #include "support/MouseRoads.h"
 
 #include <QApplication>
@@ -99,7 +100,8 @@ inline void ChooseInDropDown(QComboBox* box, const QString& text)
         = box->isEditable() ? QPoint(box->width() - 6, box->height() / 2) : box->rect().center();
     QTest::mouseClick(box, Qt::LeftButton, {}, opener);
     QAbstractItemView* list = box->view();
-    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 10000)) << "the list did not open";
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, kLoopHangMs))
+        << "the list did not open";
     const int index = box->findText(text);
     ASSERT_GE(index, 0) << box->objectName().toStdString() << " offers no " << text.toStdString();
     const QModelIndex item = list->model()->index(index, box->modelColumn());
@@ -109,5 +111,6 @@ inline void ChooseInDropDown(QComboBox* box, const QString& text)
     const QPoint at = list->visualRect(item).center();
     QTest::mouseMove(list->viewport(), at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, 10000)) << "the list stayed open";
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }, kLoopHangMs))
+        << "the list stayed open";
 }

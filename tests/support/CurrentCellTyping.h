@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/grid/DbGrid.h"
+#include "support/LoopIdle.h"
 #include "support/TypeKeys.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ inline void TypeOverCurrentFirstRowCell(
     const int column = grid->horizontalHeader()->logicalIndex(grid->columnIndexOfField(field));
     QTest::mouseClick(
         grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, column)).center());
-    QTRY_VERIFY(qobject_cast<QLineEdit*>(Focused()));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QLineEdit*>(Focused()), kLoopHangMs);
     PressFocused(Qt::Key_A, Qt::ControlModifier);
     TypeFocused(text);
     PressFocused(Qt::Key_Tab);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/LoopIdle.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -106,7 +108,5 @@ inline bool RightClickCellAndChoose(QAbstractItemView* view, int row, int column
     MenuChoice choice(path);
     RightClickCell(view, row, column);
     // A menu that does not run its own loop is chosen from once the events get their turn.
-    for (int turn = 0; turn < 400 && !choice.chosen(); ++turn)
-        QTest::qWait(5);
-    return choice.chosen();
+    return QTest::qWaitFor([&choice] { return choice.chosen(); }, kLoopHangMs);
 }

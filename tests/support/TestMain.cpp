@@ -7,6 +7,7 @@
 #include "platform/ui/window/WindowFrame.h"
 #include "support/HookRestore.h"
 #include "support/MessageFailures.h"
+#include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,14 +44,8 @@ QByteArray OffscreenPlatform(const QTemporaryDir& folder)
 
 int main(int argc, char** argv)
 {
-    // Files a test writes beside an unset folder (placements, logs, the per-user settings folder)
-    // land in a private folder, never in the tree the tests were started from or the user's home.
     QTemporaryDir workFolder;
-    if (workFolder.isValid()) {
-        QDir::setCurrent(workFolder.path());
-        qputenv("HOME", workFolder.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", workFolder.filePath(QStringLiteral(".config")).toUtf8());
-    }
+    IsolateTestProgram(workFolder);
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (platform.isEmpty() || platform == "offscreen")
         qputenv("QT_QPA_PLATFORM", OffscreenPlatform(workFolder));

@@ -7,12 +7,14 @@
 #include "platform/db/Errors.h"
 #include "platform/ui/MessageBackend.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "support/TestEnvironment.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -119,6 +121,8 @@ TEST(EventSafetyNet, TheProgramsOwnEndPassesOn)
 
 int main(int argc, char** argv)
 {
+    QTemporaryDir workFolder;
+    IsolateTestProgram(workFolder);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     SafetyNetApplication app(argc, argv);

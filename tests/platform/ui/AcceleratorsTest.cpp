@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/keys/PageFocus.h"
+#include "support/LoopIdle.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -180,7 +181,7 @@ TEST_F(GridLetters, APickerKeyTheGridLeavesPressesTheWindowsButton)
     // A grid that has no picker for the letters: Alt+K prints, Alt+W goes to the field.
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_K, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return printed == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed == 1; }, kLoopHangMs));
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), value);

@@ -12,6 +12,8 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "support/ClickPause.h"
+#include "support/LoopIdle.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"
 
@@ -317,10 +319,12 @@ TEST_F(DbGridHabitsTest, KeysInACellEditorReachTheGridAfterTheValueIsWritten)
     EXPECT_EQ(stored("Touren.DB", "TO_ID", 2, "TO_Nr").toInt(), 20);
 
     // A click into a text cell opens no editor: the next click still moves the row.
-    clickCell(tourGrid, 1, "TO_Beschreibung");
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    clickCell(tourGrid, 1, "TO_Beschreibung");
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ClickPause pause;
+    for (int click = 0; click < 2; ++click) {
+        clickCell(tourGrid, 1, "TO_Beschreibung");
+        pause.clicked();
+        ASSERT_TRUE(pause.waitOut());
+    }
     EXPECT_EQ(Focused(), tourGrid) << "no editor opened";
     clickCell(tourGrid, 2, "TO_Beschreibung");
     EXPECT_EQ(tourTable->recNo(), 3);
@@ -352,13 +356,19 @@ TEST_F(DbGridHabitsTest, LookupColumnsAndFieldsChooseATextAndWriteTheKey)
     EXPECT_EQ(tourGrid->model()->index(0, 2).data().toString(), "Mittwoch");
 
     // A click into the current look-up cell opens the drop-down; the choice is written.
+    ClickPause pause;
     clickCell(tourGrid, 1, column);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    pause.clicked();
+    EXPECT_EQ(tourGrid->currentIndex().row(), 1);
+    ASSERT_TRUE(pause.waitOut());
     clickCell(tourGrid, 1, column);
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    box = tourGrid->findChild<QComboBox*>("GridLookupEditor");
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            box = tourGrid->findChild<QComboBox*>("GridLookupEditor");
+            return box && box->view()->isVisible();
+        },
+        kLoopHangMs))
+        << "no drop-down opened";
     box->view()->setCurrentIndex(box->model()->index(1, 0));
     QTest::keyClick(box->view(), Qt::Key_Return);
     settle();

@@ -1,5 +1,6 @@
 #include "platform/ui/GermanLanguage.h"
 
+#include "support/LoopIdle.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -84,7 +85,7 @@ TEST(GermanLanguage, QtDialogsDateInGermanAndNumbersReadAsBefore)
     file.close();
     QFileSystemModel model;
     const QModelIndex folder = model.setRootPath(dir.path());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(folder) == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount(folder) == 1; }, kLoopHangMs));
     const QModelIndex date = model.index(0, 3, folder);
     const QDateTime modified = QFileInfo(file.fileName()).lastModified();
     EXPECT_EQ(model.data(date).toString(), QLocale(QLocale::German).toString(modified, QLocale::ShortFormat));

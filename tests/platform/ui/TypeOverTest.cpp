@@ -4,6 +4,8 @@
 #include "platform/db/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "support/ClickPause.h"
+#include "support/LoopIdle.h"
 #include "support/MouseRoads.h"
 #include "support/ShownTextPoint.h"
 #include "support/TypeKeys.h"
@@ -451,8 +453,8 @@ TEST_F(TypeOverTest, AClickInsideTheCurrentCellEditsBeforeTheCharacterUnderTheMo
             ASSERT_EQ(cell.data(Qt::DisplayRole).toString(), QString::fromUtf8(c.shown));
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, cell, c.place));
             if (waiting) {
-                ASSERT_TRUE(
-                    QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }, kLoopHangMs));
                 EXPECT_FALSE(static_cast<QLineEdit*>(QApplication::focusWidget())->hasSelectedText());
             }
             PressFocused(Qt::Key_Backspace);
@@ -476,18 +478,20 @@ TEST_F(TypeOverTest, ACellTakesAClickOnlyWhenCurrentAndADoubleClickStaysTheWindo
     grid->setSelectedIndex(grid->columnIndexOfField(QStringLiteral("P_Betrag")));
     settle();
     const QModelIndex first = grid->currentIndex();
-    auto waitOut = [] { QTest::qWait(QApplication::doubleClickInterval() + 100); };
+    ClickPause pause;
 
     // A double click on the current cell: the window's command, no editor.
     DoubleClickAt(grid->viewport(), CellPointAt(grid, first, 2));
-    waitOut();
+    pause.clicked();
+    ASSERT_TRUE(pause.waitOut());
     EXPECT_EQ(doubleClicks, 1);
     EXPECT_EQ(QApplication::focusWidget(), grid);
 
     // A click on another row's cell makes it current, no more; a digit then replaces its value.
     const QModelIndex second = first.siblingAtRow(1);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellPointAt(grid, second, 1));
-    waitOut();
+    pause.clicked();
+    ASSERT_TRUE(pause.waitOut());
     EXPECT_EQ(grid->currentIndex(), second);
     EXPECT_EQ(QApplication::focusWidget(), grid);
     TypeFocused(QStringLiteral("9"));

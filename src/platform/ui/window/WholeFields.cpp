@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -117,6 +118,30 @@ private:
     QTimer pending_;
 };
 
+// Widens the normal window as far as its screen has room, until nothing lacks room any more; true
+// when it grew.
+template <class Lacking> bool WidenOnScreen(QWidget& window, Lacking lacking)
+{
+    if (!WindowFrame::isNormal(window))
+        return false;
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QMargins frame = WindowFrame::margins(window);
+    const int widest = screen->availableGeometry().width() - frame.left() - frame.right();
+    const int before = window.width();
+    // The layout shares what the window grows among its columns: it grows again until the text
+    // has its room or the screen is full.
+    for (int step = 0; step < 16; ++step) {
+        if (window.layout())
+            window.layout()->activate();
+        const int lacks = lacking();
+        const int wanted = std::min(window.width() + lacks, widest);
+        if (lacks <= 0 || wanted <= window.width())
+            break;
+        window.resize(wanted, window.height());
+    }
+    return window.width() != before;
+}
+
 } // namespace
 
 int FieldTextRoom(const QLineEdit& edit)
@@ -133,27 +158,24 @@ int FieldTextRoom(const QLineEdit& edit)
 
 void WidenWindowForCutFields(QWidget& window)
 {
-    if (!WindowFrame::isNormal(window)) {
-        KeepFieldTextsWhole(window);
-        return;
-    }
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QMargins frame = WindowFrame::margins(window);
-    const int widest = screen->availableGeometry().width() - frame.left() - frame.right();
-    const int before = window.width();
-    // The layout shares what the window grows among its columns: it grows again until the field
-    // has its room or the screen is full.
-    for (int step = 0; step < 16; ++step) {
-        if (window.layout())
-            window.layout()->activate();
-        const int lacking = MostLacking(window);
-        const int wanted = std::min(window.width() + lacking, widest);
-        if (lacking <= 0 || wanted <= window.width())
-            break;
-        window.resize(wanted, window.height());
-    }
+    const bool grown = WidenOnScreen(window, [&window] { return MostLacking(window); });
     KeepFieldTextsWhole(window);
-    if (window.width() != before)
+    if (grown)
+        WindowFrame::fitOnScreen(window);
+}
+
+void ShowLabelWhole(QLabel& label)
+{
+    label.setWordWrap(false);
+    QWidget& window = *label.window();
+    if (!window.isVisible())
+        return;
+    const bool grown = WidenOnScreen(window, [&label] { return label.sizeHint().width() - label.width(); });
+    if (window.layout())
+        window.layout()->activate();
+    if (label.sizeHint().width() > label.width())
+        label.setWordWrap(true);
+    if (grown)
         WindowFrame::fitOnScreen(window);
 }
 

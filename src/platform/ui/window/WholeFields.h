@@ -1,5 +1,6 @@
 #pragma once
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -15,3 +16,7 @@ void WidenWindowForCutFields(QWidget& window);
 // The same whenever the window is shown and, once the program has handled the change, whenever
 // the text of one of its fields changes (a record read, a customer picked).
 void WidenWindowForCutFieldsAlways(QWidget& window);
+
+// Shows the text of a one-line label whole, a path say: its shown window grows as far as its
+// screen has room, and where that is not enough the label wraps (a path after its separators).
+void ShowLabelWhole(QLabel& label);
