@@ -17,6 +17,7 @@ struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
     bool lockStore;
+    bool dirSyncDue; // the unix VFS syncs a journal's folder with its first sync after the open
 };
 
 sqlite3_file* inner(sqlite3_file* f)
@@ -43,8 +44,13 @@ int shimTruncate(sqlite3_file* f, sqlite3_int64 size)
 }
 int shimSync(sqlite3_file* f, int flags)
 {
-    if (counter)
-        counter->synced(reinterpret_cast<ShimFile*>(f)->lockStore);
+    auto* file = reinterpret_cast<ShimFile*>(f);
+    if (counter) {
+        counter->synced(file->lockStore);
+        if (file->dirSyncDue)
+            counter->synced(file->lockStore);
+    }
+    file->dirSyncDue = false;
     return inner(f)->pMethods->xSync(inner(f), flags);
 }
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size)
@@ -109,6 +115,8 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     auto* file = reinterpret_cast<ShimFile*>(f);
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     file->lockStore = name && std::strstr(name, "Sessions.sqlite") != nullptr;
+    file->dirSyncDue = (flags & SQLITE_OPEN_CREATE)
+        && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL));
     const int rc = real->xOpen(real, name, file->real, flags, outFlags);
     // Without methods SQLite does not close the file; with them it closes the real one through ours.
     file->base.pMethods = file->real->pMethods ? &shimMethods : nullptr;

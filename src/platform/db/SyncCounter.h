@@ -3,11 +3,11 @@
 #include <atomic>
 #include <thread>
 
-// Counts the file syncs SQLite asks for, split between the lock store (Sessions.sqlite and its
-// journal) and the databases, and can make each sync wait as a file server's flush would: what
-// a road costs on a network folder, for benchmarks and tests. While it lives it is the default
-// of the connections opened from then on; connections opened before are not seen. Only the syncs
-// of the thread that made it are counted (the heartbeat thread's come at their own times).
+// Counts the file syncs SQLite makes (with the folder syncs of new journals), split between the lock store
+// (Sessions.sqlite and its journal) and the databases, and can make each sync wait as a file server's flush
+// would: what a road costs on a network folder, for benchmarks and tests. While it lives it is the default of
+// the connections opened from then on; connections opened before are not seen. Only the syncs of the thread
+// that made it are counted (the heartbeat thread's come at their own times).
 class SyncCounter
 {
 public:
