@@ -788,6 +788,8 @@ void Database::commitTransaction(int level)
         SessionRegistry::instance().ensureAlive();
         refuseReplacedFile();
         writeDrawnIds();
+        // Rows still locked go to the lock store while the file's write lock keeps others out.
+        LockManager::instance().writeTransactionEnds(folder_, true);
         backend().commit();
     } else {
         backend().release(level);
@@ -812,6 +814,7 @@ void Database::rollbackTransaction(int level)
     if (level == 1) {
         drawn_.clear();
         backend().rollback();
+        LockManager::instance().writeTransactionEnds(folder_, false);
     } else
         backend().rollbackTo(level);
     txDepth_ = level - 1;

@@ -1,12 +1,17 @@
 #include "platform/db/LockManager.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/EngineLog.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QObject>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -100,10 +105,25 @@ struct LockManager::Local {
         QString table;
         int open = 0; // cursors of this session
         int written = 0; // registrations of this session in the store
+        bool owed = false; // checked, to be registered with the next store write
     };
     QHash<QString, Use> uses; // folder|table
     quint64 generation = 0; // of the registry that holds the written registrations
     bool beatWorkSet = false;
+    bool writeQueued = false;
+    QObject context; // the queued write of what is owed ends with the manager
+    struct TxTable {
+        QString folder;
+        QString name;
+        QString table; // as the caller named it, for messages
+        QHash<qint64, int> rows; // row -> locks held
+    };
+    QHash<QString, TxTable> txLocks; // folder|table -> locks inside the database's write transaction
+};
+
+struct LockManager::Owed {
+    quint64 generation = 0;
+    QList<QPair<QString, QString>> opens; // folder and table keys
 };
 
 namespace
@@ -182,8 +202,7 @@ void LockManager::acquire(const QString& dbFolder, const QString& table, Kind ki
 {
     const QString folder = folderKey(dbFolder);
     const QString name = tableKey(table);
-    registry_.runInStore([&](sqlite3* db) {
-        const int self = registry_.sessionNumber();
+    inStore([&](sqlite3* db, int self) {
         const auto conflict
             = liveConflict(registry_, db, readConflicts(db, conflictSql(kind), folder, name, self, rowId));
         if (conflict)
@@ -199,8 +218,7 @@ void LockManager::release(const QString& dbFolder, const QString& table, Kind ki
 {
     const QString folder = folderKey(dbFolder);
     const QString name = tableKey(table);
-    registry_.runInStore([&](sqlite3* db) {
-        const int self = registry_.sessionNumber();
+    inStore([&](sqlite3* db, int self) {
         for (const char* sql :
             {"UPDATE Locks SET Count = Count - 1 WHERE Folder = ? AND TableName = ? AND Kind = ?"
              " AND RowId = ? AND SessionNo = ?",
@@ -228,7 +246,7 @@ void LockManager::lockRecord(const QString& dbFolder, const QString& table, qint
                 return;
             }
         }
-        if (lockInBatch(key, rowId))
+        if (lockInBatch(key, rowId) || lockInTransaction(dbFolder, table, rowId))
             return;
     }
     acquire(dbFolder, table, RecordLock, rowId);
@@ -247,10 +265,107 @@ void LockManager::unlockRecord(const QString& dbFolder, const QString& table, qi
                 local_->recordLocks.erase(rows);
             return;
         }
-        if (unlockInBatch(key, rowId))
+        if (unlockInBatch(key, rowId) || unlockInTransaction(key, rowId))
             return;
     }
     release(dbFolder, table, RecordLock, rowId);
+}
+
+bool LockManager::freeOfOthers(const QString& folder, const QString& name, Kind kind, qint64 rowId)
+{
+    bool free = true;
+    registry_.readInStore([&](sqlite3* db) {
+        free = readConflicts(db, conflictSql(kind), folder, name, registry_.sessionNumber(), rowId).isEmpty();
+    });
+    return free;
+}
+
+bool LockManager::lockInTransaction(const QString& dbFolder, const QString& table, qint64 rowId)
+{
+    // The databases' transactions are those of the program the registry instance stands for.
+    if (&registry_ != &SessionRegistry::instance())
+        return false;
+    const std::shared_ptr<Database> db = Session::instance().openedDatabase(dbFolder);
+    if (!db || !db->inTransaction())
+        return false;
+    const QString folder = folderKey(dbFolder);
+    const QString name = tableKey(table);
+    const QString key = LocalKey(folder, name);
+    {
+        QMutexLocker lock(&local_->mutex);
+        const auto held = local_->txLocks.find(key);
+        if (held != local_->txLocks.end() && held->rows.contains(rowId)) {
+            ++held->rows[rowId];
+            return true;
+        }
+    }
+    if (!freeOfOthers(folder, name, RecordLock, rowId))
+        return false; // refused, or a stale holder to drop, as without the transaction
+    QMutexLocker lock(&local_->mutex);
+    Local::TxTable& held = local_->txLocks[key];
+    held.folder = folder;
+    held.name = name;
+    held.table = table;
+    ++held.rows[rowId];
+    return true;
+}
+
+bool LockManager::unlockInTransaction(const QString& key, qint64 rowId)
+{
+    // with local_->mutex held
+    const auto held = local_->txLocks.find(key);
+    if (held == local_->txLocks.end() || !held->rows.contains(rowId))
+        return false;
+    if (--held->rows[rowId] <= 0)
+        held->rows.remove(rowId);
+    if (held->rows.isEmpty())
+        local_->txLocks.erase(held);
+    return true;
+}
+
+void LockManager::writeTransactionEnds(const QString& dbFolder, bool committing)
+{
+    QList<Local::TxTable> held;
+    {
+        QMutexLocker lock(&local_->mutex);
+        if (local_->txLocks.isEmpty())
+            return;
+        const QString prefix = LocalKey(folderKey(dbFolder), QString());
+        for (auto it = local_->txLocks.begin(); it != local_->txLocks.end();) {
+            if (it.key().startsWith(prefix)) {
+                held.append(*it);
+                it = local_->txLocks.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (held.isEmpty())
+        return;
+    try {
+        inStore([&](sqlite3* db, int self) {
+            SessionRegistry::Query insert(db,
+                "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?1, ?2, 0, ?3, "
+                "?4, "
+                "?5) ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + "
+                "?5");
+            for (const Local::TxTable& t : std::as_const(held)) {
+                for (auto row = t.rows.cbegin(); row != t.rows.cend(); ++row) {
+                    const auto conflict = liveConflict(registry_, db,
+                        readConflicts(db, conflictSql(RecordLock), t.folder, t.name, self, row.key()));
+                    if (conflict)
+                        throwConflict(RecordLock, *conflict, t.table);
+                    insert.bind(1, t.folder).bind(2, t.name).bind(3, row.key()).bind(4, self);
+                    insert.bind(5, qint64(row.value())).exec();
+                    insert.reset();
+                }
+            }
+        });
+    } catch (const EDatabaseError& e) {
+        if (committing)
+            throw;
+        WriteEngineLog(e.message());
+    }
 }
 
 void LockManager::syncBatches()
@@ -399,8 +514,7 @@ void LockManager::storeBatch(const QString& folder, const QString& name, const Q
     const QVector<qint64>& wanted, const QHash<qint64, int>& ending, QHash<qint64, QString>& refused,
     quint64& generation)
 {
-    registry_.runInStore([&](sqlite3* db) {
-        const int self = registry_.sessionNumber();
+    inStore([&](sqlite3* db, int self) {
         generation = registry_.generation();
         if (!ending.isEmpty()) {
             // A row locked again since its batch (an edit not posted yet) keeps that lock.
@@ -523,6 +637,7 @@ void LockManager::syncGeneration(quint64 generation)
     local_->generation = generation;
     for (auto it = local_->uses.begin(); it != local_->uses.end();) {
         it->written = 0;
+        it->owed = false;
         it = it->open > 0 ? std::next(it) : local_->uses.erase(it);
     }
 }
@@ -539,7 +654,7 @@ void LockManager::useTable(const QString& dbFolder, const QString& table)
         QMutexLocker lock(&local_->mutex);
         syncGeneration(registry_.generation());
         const auto use = local_->uses.find(key);
-        if (use != local_->uses.end() && use->written > 0) {
+        if (use != local_->uses.end() && (use->written > 0 || use->owed)) {
             // A dropped session has lost its registrations: opens fail as they did before.
             if (registry_.isLost())
                 registry_.ensureAlive();
@@ -551,14 +666,21 @@ void LockManager::useTable(const QString& dbFolder, const QString& table)
     }
     if (setWork)
         registry_.setBeatWork([this](sqlite3* db, int sessionNo) { releaseLeftTables(db, sessionNo); });
-    acquire(dbFolder, table, OpenTable, 0);
+    const bool free = freeOfOthers(folder, name, OpenTable, 0);
+    if (!free)
+        acquire(dbFolder, table, OpenTable, 0); // refuses it, or drops a stale holder and registers
     QMutexLocker lock(&local_->mutex);
     syncGeneration(registry_.generation());
     Local::Use& use = local_->uses[key];
     use.folder = folder;
     use.table = name;
     ++use.open;
-    ++use.written;
+    if (!free) {
+        ++use.written;
+    } else if (use.written == 0) {
+        use.owed = true;
+        queueWriteOwed();
+    }
 }
 
 void LockManager::leaveTable(const QString& dbFolder, const QString& table)
@@ -570,12 +692,123 @@ void LockManager::leaveTable(const QString& dbFolder, const QString& table)
         --use->open;
 }
 
+LockManager::Owed LockManager::takeOwed()
+{
+    syncGeneration(registry_.generation());
+    Owed owed;
+    owed.generation = local_->generation;
+    for (auto it = local_->uses.begin(); it != local_->uses.end();) {
+        if (!it->owed) {
+            ++it;
+            continue;
+        }
+        it->owed = false;
+        if (it->open > 0) {
+            owed.opens.append({it->folder, it->table});
+            ++it;
+        } else {
+            // Left before it was written: no one needs to see it any more.
+            it = it->written > 0 ? std::next(it) : local_->uses.erase(it);
+        }
+    }
+    return owed;
+}
+
+void LockManager::writeOwed(sqlite3* db, int self, const Owed& owed)
+{
+    if (owed.opens.isEmpty() || owed.generation != registry_.generation())
+        return;
+    SessionRegistry::Query insert(db,
+        "INSERT INTO Locks (Folder, TableName, Kind, RowId, SessionNo, Count) VALUES (?1, ?2, 1, 0, ?3, 1)"
+        " ON CONFLICT (Folder, TableName, Kind, RowId, SessionNo) DO UPDATE SET Count = Count + 1");
+    for (const auto& [folder, table] : owed.opens) {
+        insert.bind(1, folder).bind(2, table).bind(3, self).exec();
+        insert.reset();
+    }
+}
+
+void LockManager::owedWritten(const Owed& owed)
+{
+    QMutexLocker lock(&local_->mutex);
+    if (owed.generation != local_->generation)
+        return;
+    for (const auto& [folder, table] : owed.opens) {
+        Local::Use& use = local_->uses[LocalKey(folder, table)];
+        use.folder = folder;
+        use.table = table;
+        ++use.written; // a use left meanwhile is unregistered by the next heartbeat
+    }
+}
+
+void LockManager::giveBackOwed(const Owed& owed)
+{
+    QMutexLocker lock(&local_->mutex);
+    if (owed.generation != local_->generation)
+        return;
+    for (const auto& [folder, table] : owed.opens) {
+        const auto use = local_->uses.find(LocalKey(folder, table));
+        if (use != local_->uses.end() && use->written == 0)
+            use->owed = true;
+    }
+    queueWriteOwed();
+}
+
+void LockManager::inStore(const std::function<void(sqlite3*, int)>& work)
+{
+    Owed owed;
+    {
+        QMutexLocker lock(&local_->mutex);
+        owed = takeOwed();
+    }
+    try {
+        if (registry_.runInStore([&](sqlite3* db) {
+                const int self = registry_.sessionNumber();
+                writeOwed(db, self, owed);
+                work(db, self);
+            }))
+            owedWritten(owed);
+    } catch (...) {
+        giveBackOwed(owed);
+        throw;
+    }
+}
+
+void LockManager::queueWriteOwed()
+{
+    if (local_->writeQueued || !QCoreApplication::instance())
+        return;
+    local_->writeQueued = true;
+    QMetaObject::invokeMethod(
+        &local_->context, [this] { writeOwed(); }, Qt::QueuedConnection);
+}
+
+void LockManager::writeOwed()
+{
+    Owed owed;
+    {
+        QMutexLocker lock(&local_->mutex);
+        local_->writeQueued = false;
+        owed = takeOwed();
+    }
+    if (owed.opens.isEmpty() || registry_.isLost())
+        return;
+    try {
+        if (registry_.runInStore([&](sqlite3* db) { writeOwed(db, registry_.sessionNumber(), owed); }))
+            owedWritten(owed);
+    } catch (const EDatabaseError& e) {
+        // Kept for the next write: a registration is never dropped while its table is open.
+        WriteEngineLog(e.message());
+        giveBackOwed(owed);
+    }
+}
+
 void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
 {
     QList<Local::Use> left;
+    Owed owed;
     {
         QMutexLocker lock(&local_->mutex);
-        syncGeneration(registry_.generation());
+        owed = takeOwed();
         for (auto it = local_->uses.begin(); it != local_->uses.end();) {
             if (it->open == 0) {
                 if (it->written > 0)
@@ -586,10 +819,11 @@ void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
             }
         }
     }
-    if (left.isEmpty())
+    if (left.isEmpty() && owed.opens.isEmpty())
         return;
     try {
         SessionRegistry::Query(db, "BEGIN IMMEDIATE").exec();
+        writeOwed(db, sessionNo, owed);
         for (const Local::Use& use : left) {
             for (const char* sql : {"UPDATE Locks SET Count = Count - ?1 WHERE Folder = ?2 AND TableName = ?3"
                                     " AND Kind = 1 AND RowId = 0 AND SessionNo = ?4",
@@ -606,6 +840,7 @@ void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
         SessionRegistry::Query(db, "COMMIT").exec();
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        giveBackOwed(owed);
         // Kept for the next beat: a registration is never dropped while it is still owed.
         QMutexLocker lock(&local_->mutex);
         for (const Local::Use& use : left) {
@@ -616,6 +851,7 @@ void LockManager::releaseLeftTables(sqlite3* db, int sessionNo)
         }
         throw;
     }
+    owedWritten(owed);
 }
 
 bool LockManager::holdsTableLock(const QString& folder, const QString& name) const
@@ -679,8 +915,10 @@ void LockManager::releaseAll()
         local_->tableLocks.clear();
         local_->recordLocks.clear();
         local_->batchRows.clear();
+        local_->txLocks.clear();
         for (auto it = local_->uses.begin(); it != local_->uses.end();) {
             it->written = 0;
+            it->owed = false;
             it = it->open > 0 ? std::next(it) : local_->uses.erase(it);
         }
     }

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class SessionRegistry;
@@ -23,6 +24,11 @@ struct sqlite3;
 // A record lock on a table whose write or exclusive lock this session holds is kept in memory:
 // no other session can lock such a row meanwhile, and bulk writes then cost no store commit per
 // row. Record locks still held when the table lock ends are written to the store then.
+//
+// A record lock taken while this program holds the write transaction of the row's database is
+// only checked against the store and kept in memory: no other program writes that database
+// before the commit, so a lock ended inside the transaction (an edit and post inside one
+// store of a line) never reaches the store; one still held at the commit is written then.
 //
 // Runs over many rows lock them a batch at a time (lockRecords): one store transaction checks
 // and registers the batch, one releases it (unlockRecords). Meanwhile lockRecord and unlockRecord
@@ -78,14 +84,24 @@ public:
     void registerOpen(const QString& dbFolder, const QString& table);
     void unregisterOpen(const QString& dbFolder, const QString& table);
 
-    // The same for cursors that come and go often: opens are counted in memory, the store is
-    // written only when the table is not registered yet, and a table no longer open stays
-    // registered until the session's next heartbeat (or its end). Others may see the table in
-    // use a little longer than it is, never shorter.
+    // The same for cursors that come and go often: opens are counted in memory. A table not
+    // registered yet is checked against the store at once (an exclusive holder refuses it), and
+    // registered with the session's next store write, at the end of the user's action or with
+    // the next heartbeat, whichever comes first: all tables one action opens cost one commit, a
+    // table opened and left within it none. A table no longer open stays registered until the
+    // next heartbeat (or the session's end).
     void useTable(const QString& dbFolder, const QString& table);
     void leaveTable(const QString& dbFolder, const QString& table);
-    // Unregisters, in one transaction, every table left since; run by the heartbeat.
+    // Writes the registrations owed so far in one store transaction; run at the end of an action.
+    void writeOwed();
+    // Unregisters, in one transaction, every table left since, and registers those owed; run by
+    // the heartbeat.
     void releaseLeftTables(sqlite3* db, int sessionNo);
+
+    // The program's write transaction on the database in the folder ends: record locks taken
+    // inside it and still held are written to the store (refused with the holder's name when
+    // another session took the row meanwhile, so the commit fails). A rollback logs that refusal.
+    void writeTransactionEnds(const QString& dbFolder, bool committing);
 
     // Ends every lock and open of this session.
     void releaseAll();
@@ -117,6 +133,20 @@ private:
     // throws SessionLost when the session was dropped.
     bool lockInBatch(const QString& key, qint64 rowId);
     bool unlockInBatch(const QString& key, qint64 rowId); // with local_->mutex held
+    // No live entry of another session stands against a request of the kind: a look at the
+    // store that writes nothing. False also when a stale holder is in the way (acquire drops it).
+    bool freeOfOthers(const QString& folder, const QString& name, Kind kind, qint64 rowId);
+    // A record lock kept in memory inside the write transaction of the row's database.
+    bool lockInTransaction(const QString& dbFolder, const QString& table, qint64 rowId);
+    bool unlockInTransaction(const QString& key, qint64 rowId);
+    // Runs work in one store transaction that also writes the owed table registrations.
+    void inStore(const std::function<void(sqlite3*, int)>& work);
+    struct Owed;
+    Owed takeOwed(); // with local_->mutex held
+    void writeOwed(sqlite3* db, int self, const Owed& owed);
+    void owedWritten(const Owed& owed);
+    void giveBackOwed(const Owed& owed);
+    void queueWriteOwed(); // with local_->mutex held
 
     struct Local;
     SessionRegistry& registry_;

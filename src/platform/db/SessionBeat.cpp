@@ -82,11 +82,8 @@ bool SessionBeat::beatOnce()
 void SessionBeat::openStore()
 {
     const int rc = sqlite3_open_v2(storeFile_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    // As on the registry's own connection: a beat lost in a power cut does no harm.
     if (rc != SQLITE_OK || sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK
-        || sqlite3_exec(
-               db_, "PRAGMA journal_mode=PERSIST; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)
-            != SQLITE_OK) {
+        || sqlite3_exec(db_, SessionsStorePragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
         db_ = nullptr;

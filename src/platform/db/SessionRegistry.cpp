@@ -280,15 +280,48 @@ void SessionRegistry::openStore(const QString& netDir)
     try {
         if (sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK)
             storeError(db_, QStringLiteral("geöffnet werden"), nullptr);
-        // A rollback journal: WAL needs shared memory, which network shares do not offer. It is
-        // kept between commits (its header cleared), as every lock taken or released is a commit.
-        execSql(db_, "PRAGMA journal_mode=PERSIST");
-        // Locks and sessions die with their programs: a lost last commit after a power cut is harmless.
-        execSql(db_, "PRAGMA synchronous=NORMAL");
+        rebuildIfDamaged();
+        execSql(db_, SessionsStorePragmas);
     } catch (...) {
         closeStore();
         throw;
     }
+}
+
+bool SessionRegistry::storeDamaged()
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+    bool ok = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        ok = rc == SQLITE_ROW
+            && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == u"ok";
+        if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    const int primary = rc & 0xff;
+    if (rc != SQLITE_OK && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+        storeError(db_, QStringLiteral("gelesen werden"), "PRAGMA quick_check");
+    return !ok;
+}
+
+// The store holds nothing but locks and sessions of running programs. Once damaged it can tell
+// no one whether a row is held, so it is emptied under its own file lock: programs still listed
+// in it find themselves dropped at their next lock and write nothing more, as after any drop.
+void SessionRegistry::rebuildIfDamaged()
+{
+    if (!storeDamaged())
+        return;
+    WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 war beschädigt und wurde neu angelegt.")
+                       .arg(QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db_, "main")))));
+    int done = 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 1, &done);
+    const int rc = sqlite3_exec(db_, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 0, &done);
+    if (rc != SQLITE_OK)
+        storeError(db_, QStringLiteral("neu angelegt werden"), "VACUUM");
 }
 
 void SessionRegistry::closeStore()
@@ -570,6 +603,26 @@ bool SessionRegistry::runInStore(const std::function<void(sqlite3*)>& work)
     if (lost_)
         sessionLost();
     begin();
+    try {
+        checkRegistered();
+        work(db_);
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    return true;
+}
+
+bool SessionRegistry::readInStore(const std::function<void(sqlite3*)>& work)
+{
+    QMutexLocker lock(&mutex_);
+    if (!db_)
+        return false;
+    if (lost_)
+        sessionLost();
+    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        storeError(db_, QStringLiteral("gelesen werden"), "BEGIN");
     try {
         checkRegistered();
         work(db_);

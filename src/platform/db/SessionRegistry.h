@@ -13,6 +13,14 @@
 
 // How long a connection to Sessions.sqlite waits for another workstation's write.
 inline constexpr int SessionsBusyTimeoutMs = 15000;
+// Journal and sync level of every connection to Sessions.sqlite. A rollback journal: WAL needs
+// memory shared between the programs, which a network share does not give. TRUNCATE keeps the
+// journal file and costs no sync of its own at the end of a commit (PERSIST syncs its cleared
+// header once more). NORMAL syncs the journal before the file is changed and the file at each
+// commit, so a killed program never leaves a damaged store and a lock taken has reached the file
+// server before the store is free again, also where the client caches writes; a power cut may
+// cost the last commit, which only ever holds locks and sessions of programs gone with it.
+inline constexpr const char* SessionsStorePragmas = "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=NORMAL";
 
 class SessionBeat;
 struct sqlite3;
@@ -125,6 +133,8 @@ public:
     // when the registry is not started (single user); throws SessionLost when this session was
     // dropped.
     bool runInStore(const std::function<void(sqlite3*)>& work);
+    // The same for work that only reads: a read transaction, which writes nothing to the file.
+    bool readInStore(const std::function<void(sqlite3*)>& work);
     // Inside runInStore: drops the session when it is stale; true when it was dropped.
     bool dropIfStale(sqlite3* db, int number);
     // Work done after each heartbeat of a live session (beat thread or heartbeat()), outside any
@@ -145,6 +155,9 @@ private:
     };
 
     void openStore(const QString& netDir);
+    // A store a crash or the file server left damaged is emptied and made anew.
+    void rebuildIfDamaged();
+    bool storeDamaged();
     void closeStore();
     void forget();
     void createSchema();

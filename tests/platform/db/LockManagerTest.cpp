@@ -4,6 +4,7 @@
 #include "platform/db/SessionRegistry.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QtEndian>
@@ -221,8 +222,9 @@ quint32 RegistryChangeCounter(const QString& netDir)
 }
 } // namespace
 
-// Cursors that come and go register their table once; a table left stays registered until the
-// session's next heartbeat, so others never see it free while it is open.
+// Cursors that come and go register their table once, with the end of the action that opened
+// it; a table left stays registered until the session's next heartbeat, so others never see it
+// free while it is open after that action.
 TEST_F(LockManagerTwoSessions, CursorsRegisterOnceAndLeaveWithTheNextBeat)
 {
     const QString t = QStringLiteral("Mwst");
@@ -232,21 +234,35 @@ TEST_F(LockManagerTwoSessions, CursorsRegisterOnceAndLeaveWithTheNextBeat)
             berndLocks.unlockTable(folder, t, true);
         });
     };
+    const quint32 before = RegistryChangeCounter(net.path());
+    ASSERT_NE(before, 0u);
+    // Opened and left within one action: no one needs to see it.
     annaLocks.useTable(folder, t);
+    annaLocks.leaveTable(folder, t);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RegistryChangeCounter(net.path()), before);
+    EXPECT_EQ(berndExclusive(), Ok);
+
+    // Several tables of one action cost one commit together.
     const quint32 written = RegistryChangeCounter(net.path());
-    ASSERT_NE(written, 0u);
+    annaLocks.useTable(folder, t);
+    annaLocks.useTable(folder, QStringLiteral("Kunden"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RegistryChangeCounter(net.path()), written + 1);
     for (int i = 0; i < 200; ++i) {
         annaLocks.leaveTable(folder, QStringLiteral("MWST.db"));
         annaLocks.useTable(folder, t);
     }
     annaLocks.leaveTable(folder, t);
-    EXPECT_EQ(RegistryChangeCounter(net.path()), written);
+    annaLocks.leaveTable(folder, QStringLiteral("Kunden"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RegistryChangeCounter(net.path()), written + 1);
     EXPECT_EQ(berndExclusive(), TableLocked);
 
     anna.heartbeat();
     EXPECT_EQ(berndExclusive(), Ok);
 
-    // A beat while a cursor is still open keeps the table registered.
+    // A beat while a cursor is still open keeps the table registered; one owed is written by it.
     annaLocks.useTable(folder, t);
     annaLocks.useTable(folder, t);
     annaLocks.leaveTable(folder, t);
@@ -263,10 +279,12 @@ TEST_F(LockManagerTwoSessions, CursorsRegisterOnceAndLeaveWithTheNextBeat)
 
     // A restarted session has no registrations left: the next cursor registers anew.
     annaLocks.useTable(folder, t);
+    QCoreApplication::processEvents();
     annaLocks.leaveTable(folder, t);
     anna.stop();
     anna.start(net.path(), QStringLiteral("Anna"));
     annaLocks.useTable(folder, t);
+    QCoreApplication::processEvents();
     EXPECT_EQ(berndExclusive(), TableLocked);
     annaLocks.leaveTable(folder, t);
     anna.heartbeat();

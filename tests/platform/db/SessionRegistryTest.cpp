@@ -2,6 +2,7 @@
 
 #include "platform/db/BulkRows.h"
 #include "platform/db/Database.h"
+#include "platform/db/EngineLog.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/db/LockManager.h"
@@ -488,4 +489,147 @@ TEST(SessionRegistry, DroppedSessionLosesItsNextWrite)
     EXPECT_EQ(t.fieldByName(QStringLiteral("K_Name"))->asString(), QStringLiteral("Anna"));
     t.close();
     Session::instance().closeAll();
+}
+
+namespace
+{
+// The store's file change counter: it moves with every committed write (rollback journal).
+quint32 StoreChangeCounter(const QString& netDir)
+{
+    QFile file(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray b = file.read(4);
+    return b.size() == 4 ? (quint32(quint8(b[0])) << 24) | (quint32(quint8(b[1])) << 16)
+            | (quint32(quint8(b[2])) << 8) | quint32(quint8(b[3]))
+                         : 0;
+}
+} // namespace
+
+// Rows locked and posted inside the program's write transaction are checked against the store
+// but never written to it; a row still being edited at the commit is written then, and one another
+// workstation took meanwhile fails the commit with its name.
+TEST(SessionRegistry, RecordLocksInsideAWriteTransactionCostNoStoreWrite)
+{
+    if (!qEnvironmentVariableIsEmpty(SessionPeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    TempDir data;
+    auto db = Session::instance().database(data.path());
+    TTableDef def;
+    def.name = QStringLiteral("Kunden.DB");
+    def.fields = {{"K_Nr", ftInteger, 0}, {"K_Name", ftString, 20}};
+    def.indexes = {{"", "K_Nr", ixPrimary | ixUnique}};
+    db->createTable(def);
+    FakeHost other(QStringLiteral("host-bernd"));
+    other.registry.start(net.path(), QStringLiteral("Bernd"));
+    LockManager bernd(other.registry);
+    SessionRegistry::instance().start(net.path(), QStringLiteral("Anna"));
+    InstanceGuard guard;
+    const QString table = QStringLiteral("Kunden");
+    const auto berndLocks = [&](qint64 row) {
+        try {
+            bernd.lockRecord(data.path(), table, row);
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        bernd.unlockRecord(data.path(), table, row);
+        return QString();
+    };
+    {
+        Table t(data.path(), table);
+        t.open();
+        for (int nr = 1; nr <= 3; ++nr)
+            t.appendRecord({nr, QStringLiteral("Kunde")});
+        t.first();
+        bernd.lockRecord(data.path(), table, t.rowId()); // Bernd edits row 1
+        const quint32 before = StoreChangeCounter(net.path());
+        {
+            Transaction tx(db);
+            try {
+                t.edit();
+                ADD_FAILURE() << "row held elsewhere taken";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
+                EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Bernd."));
+            }
+            t.next();
+            t.edit();
+            t.fieldByName(QStringLiteral("K_Name"))->setAsString(QStringLiteral("Zwei"));
+            t.post();
+            t.next();
+            t.edit(); // still being edited when the transaction ends
+            tx.commit();
+        }
+        EXPECT_EQ(StoreChangeCounter(net.path()), before + 1);
+        EXPECT_EQ(berndLocks(t.rowId()), QStringLiteral("Datensatz ist gesperrt von Anna."));
+        t.cancel();
+        EXPECT_EQ(berndLocks(t.rowId()), QString());
+
+        // Bernd takes the row while this program's transaction holds it only in memory.
+        Transaction tx(db);
+        t.edit();
+        bernd.lockRecord(data.path(), table, t.rowId());
+        try {
+            tx.commit();
+            ADD_FAILURE() << "committed a row Bernd holds";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.code(), DbErrorCode::RecordLocked);
+            EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Bernd."));
+        }
+    }
+    Table check(data.path(), table);
+    check.open();
+    ASSERT_TRUE(check.locate(QStringLiteral("K_Nr"), 2));
+    EXPECT_EQ(check.fieldByName(QStringLiteral("K_Name"))->asString(), QStringLiteral("Zwei"));
+    check.close();
+    Session::instance().closeAll();
+}
+
+// A store a crash or the file server left damaged is made anew at the next start, with a line in
+// the log; it works as before for every program that starts on it.
+TEST(SessionRegistry, DamagedStoreIsRebuiltAtTheNextStart)
+{
+    const struct {
+        const char* what;
+        qint64 offset;
+    } cases[] = {{"header", 0}, {"a page of the lists", 4096}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir net;
+        {
+            FakeHost a(QStringLiteral("host-a"));
+            a.registry.start(net.path(), QStringLiteral("Anna"));
+            LockManager locks(a.registry);
+            for (qint64 row = 1; row <= 200; ++row)
+                locks.lockRecord(net.path(), QStringLiteral("Kunden"), row);
+        }
+        QFile file(QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), c.offset + 512);
+        ASSERT_TRUE(file.seek(c.offset));
+        file.write(QByteArray(512, '\x5a'));
+        file.close();
+
+        QStringList log;
+        SetEngineLogHook([&log](const QString& line) { log << line; });
+        FakeHost b(QStringLiteral("host-b"));
+        FakeHost d(QStringLiteral("host-d"));
+        EXPECT_NO_THROW(b.registry.start(net.path(), QStringLiteral("Bernd")));
+        SetEngineLogHook({});
+        ASSERT_TRUE(b.registry.isStarted());
+        EXPECT_EQ(log.size(), 1) << log.join(u'|').toStdString();
+        EXPECT_TRUE(log.value(0).contains(QStringLiteral("beschädigt"))) << log.join(u'|').toStdString();
+        d.registry.start(net.path(), QStringLiteral("Dora"));
+        EXPECT_EQ(b.registry.countSessions(), 2);
+        LockManager berndLocks(b.registry);
+        LockManager doraLocks(d.registry);
+        berndLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 1);
+        try {
+            doraLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 1);
+            ADD_FAILURE() << "row locked twice";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Bernd."));
+        }
+    }
 }
