@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -175,16 +176,24 @@ int main(int argc, char** argv)
                 EditRechnung(nr);
             }},
     };
-    std::printf("%-45s %7s %7s %10s %14s %16s %7s\n", "road", "lock", "data", "local ms", "10ms/sync ms",
-        "10ms/data ms", "ratio");
-    for (const Road& road : roads) {
-        const Measure local = RunRoad(road, 0, 0);
-        const Measure all = RunRoad(road, 10, 10);
-        const Measure data = RunRoad(road, 10, 0);
-        std::printf("%-45s %7d %7d %10lld %14lld %16lld %7.2f\n", road.name, all.lockStore, all.data,
+    std::printf("%-45s %5s %5s %9s %13s %14s %9s\n", "road", "lock", "data", "local ms", "10ms/sync ms",
+        "10ms/data ms", "x local");
+    const auto print = [](const char* name, const Measure& local, const Measure& all, const Measure& data) {
+        std::printf("%-45s %5d %5d %9lld %13lld %14lld %9.2f\n", name, all.lockStore, all.data,
             static_cast<long long>(local.ms), static_cast<long long>(all.ms), static_cast<long long>(data.ms),
-            data.ms > 0 ? double(all.ms) / double(data.ms) : 0.0);
+            local.ms > 0 ? double(all.ms) / double(local.ms) : 0.0);
+    };
+    Measure local, all, data; // the whole road
+    for (const Road& road : roads) {
+        const Measure l = RunRoad(road, 0, 0), a = RunRoad(road, 10, 10), d = RunRoad(road, 10, 0);
+        print(road.name, l, a, d);
+        for (auto [sum, part] : {std::pair{&local, &l}, std::pair{&all, &a}, std::pair{&data, &d}}) {
+            sum->lockStore += part->lockStore;
+            sum->data += part->data;
+            sum->ms += part->ms;
+        }
     }
+    print("whole road (goal: 10 ms/sync within 1.5x local)", local, all, data);
     StopProgram();
     return 0;
 }
