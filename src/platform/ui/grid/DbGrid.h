@@ -31,8 +31,10 @@ class QTimer;
 // button or label with that letter. A click into the current cell of a look-up column opens its
 // drop-down; into the current cell of another column it opens the cell's editor with the cursor
 // before the character it pointed at in the text shown (once no double click follows; a key
-// typed before then goes in there). Typing on a cell without an editor replaces its value, F2
-// opens it.
+// typed before then goes in there). A click held while a window lay over the grid and handed on
+// after it closed counts as made on the cell that was current then: one the program made current
+// meanwhile is clicked for the first time. Typing on a cell without an editor replaces its value,
+// F2 opens it.
 class DbGrid : public QTableView
 {
     Q_OBJECT
