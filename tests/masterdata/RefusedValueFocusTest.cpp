@@ -129,7 +129,10 @@ TEST_F(PersonalWindowTest, RefusedBirthDateKeepsTheFocusAndTheNewRecord)
     for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
         boxes->clear();
         MistypeAndLeave(date, QStringLiteral("31.02.1990"), leave);
-        EXPECT_EQ(RefusedFocusTexts(boxes.backend()), QStringLiteral("'31.02.1990' ist kein gültiges Datum"))
+        EXPECT_EQ(RefusedFocusTexts(boxes.backend()),
+            QStringLiteral("'31.02.1990' passt nicht in dieses Feld. Bitte geben Sie ein Datum als "
+                           "TT.MM.JJJJ ein.\nMit Esc oder „Abbrechen“ kehrt "
+                           "der gespeicherte Wert zurück."))
             << leave;
         EXPECT_EQ(Focused(), date) << leave;
         EXPECT_EQ(date->selectedText(), QStringLiteral("31.02.1990")) << leave;
@@ -175,9 +178,12 @@ TEST_F(LieferantWindowTest, RefusedValuesAndPostKeepTheFocusInTheirField)
         Qt::Key leave;
         const char* message;
     };
-    const Refusal refusals[] = {{limit, "zehn", Qt::Key_Return, "'zehn' ist kein gültiger Gleitkommawert"},
-        {limit, "zehn", Qt::Key_Tab, "'zehn' ist kein gültiger Gleitkommawert"},
-        {number, "3", Qt::Key_Tab, "Die eingegebene Nummmer ist bereits vergeben!"}};
+    const Refusal refusals[]
+        = {{limit, "zehn", Qt::Key_Return,
+               "'zehn' passt nicht in dieses Feld. Bitte geben Sie eine Zahl wie 1.234,50 ein."},
+            {limit, "zehn", Qt::Key_Tab,
+                "'zehn' passt nicht in dieses Feld. Bitte geben Sie eine Zahl wie 1.234,50 ein."},
+            {number, "3", Qt::Key_Tab, "Die eingegebene Nummmer ist bereits vergeben!"}};
     for (const Refusal& r : refusals) {
         boxes->clear();
         ShowPageOf(w.PageControl1, r.edit);
@@ -226,9 +232,12 @@ TEST_F(RefTableTest, RefusedVatCellKeepsItsEditorAndTheRatesStayStored)
         Qt::Key leave;
         const char* message;
     };
-    const Refusal refusals[] = {{3, "abc", Qt::Key_Tab, "'abc' ist kein gültiger Gleitkommawert"},
-        {3, "abc", Qt::Key_Return, "'abc' ist kein gültiger Gleitkommawert"},
-        {0, "7", Qt::Key_Tab, "Ungültiges Steuerkennzeichen!"}};
+    const Refusal refusals[]
+        = {{3, "abc", Qt::Key_Tab,
+               "'abc' passt nicht in dieses Feld. Bitte geben Sie eine Zahl wie 1.234,50 ein."},
+            {3, "abc", Qt::Key_Return,
+                "'abc' passt nicht in dieses Feld. Bitte geben Sie eine Zahl wie 1.234,50 ein."},
+            {0, "7", Qt::Key_Tab, "Ungültiges Steuerkennzeichen!"}};
     for (const Refusal& r : refusals) {
         boxes->clear();
         w->Grid->setFocus();

@@ -67,7 +67,7 @@ QVariant Field::oldValue() const
 void Field::conversionError(const QString& text, const char* what) const
 {
     throw EDatabaseError(
-        QStringLiteral("'%1' ist %2").arg(text, QString::fromUtf8(what)), DbErrorCode::Conversion);
+        QStringLiteral("'%1' %2").arg(text, QString::fromUtf8(what)), DbErrorCode::Conversion);
 }
 
 QString Field::asString() const
@@ -87,7 +87,7 @@ qint64 Field::asLargeInt() const
         bool ok = false;
         const qint64 i = v.toString().trimmed().toLongLong(&ok);
         if (!ok)
-            conversionError(v.toString(), "kein gültiger Integerwert");
+            conversionError(v.toString(), "ist keine ganze Zahl.");
         return i;
     }
     case ftFloat:
@@ -110,7 +110,7 @@ qint64 Field::asLargeInt() const
 qint64 Field::wholeNumber(double value) const
 {
     if (!std::isfinite(value) || value < -9223372036854775808.0 || value >= 9223372036854775808.0)
-        conversionError(QString::number(value, 'g', 15), "kein gültiger Integerwert");
+        conversionError(QString::number(value, 'g', 15), "liegt außerhalb des Zahlenbereichs.");
     return qint64(value);
 }
 
@@ -118,7 +118,7 @@ int Field::asInteger() const
 {
     const qint64 i = asLargeInt();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-        conversionError(QString::number(i), "kein gültiger Integerwert");
+        conversionError(QString::number(i), "liegt außerhalb des Zahlenbereichs.");
     return int(i);
 }
 
@@ -133,7 +133,7 @@ double Field::asFloat() const
     case ftFmtMemo: {
         double d = 0;
         if (!ParseGermanNumber(v.toString(), d))
-            conversionError(v.toString(), "kein gültiger Gleitkommawert");
+            conversionError(v.toString(), "ist keine Zahl.");
         return d;
     }
     case ftBoolean:

@@ -68,9 +68,31 @@ bool isFloatVariant(const QVariant& v)
     return typeOf(v) == QMetaType::Double || typeOf(v) == QMetaType::Float;
 }
 
-[[noreturn]] void conversionError(const QString& text, const QString& what)
+// What a field of the type takes, asked for as a user would be asked.
+QString valueAskedFor(TFieldType type)
 {
-    throw EDatabaseError(QStringLiteral("'%1' ist %2").arg(text, what), DbErrorCode::Conversion);
+    switch (type) {
+    case ftBoolean:
+        return QStringLiteral("Bitte geben Sie Ja oder Nein ein.");
+    case ftDate:
+        return QStringLiteral("Bitte geben Sie ein Datum als TT.MM.JJJJ ein.");
+    case ftTime:
+        return QStringLiteral("Bitte geben Sie eine Uhrzeit als HH:MM ein.");
+    case ftDateTime:
+        return QStringLiteral("Bitte geben Sie Datum und Uhrzeit als TT.MM.JJJJ HH:MM ein.");
+    case ftSmallint:
+    case ftInteger:
+    case ftAutoInc:
+        return QStringLiteral("Bitte geben Sie eine ganze Zahl wie 1234 ein.");
+    default:
+        return QStringLiteral("Bitte geben Sie eine Zahl wie 1.234,50 ein.");
+    }
+}
+
+[[noreturn]] void conversionError(const QString& text, TFieldType type)
+{
+    throw EDatabaseError(QStringLiteral("'%1' passt nicht in dieses Feld. %2").arg(text, valueAskedFor(type)),
+        DbErrorCode::Conversion);
 }
 
 [[noreturn]] void rangeError(double value, const QString& field, qint64 min, qint64 max)
@@ -249,16 +271,16 @@ QDateTime toDateTime(const QVariant& value, const QString& fieldName)
         QTime tm(0, 0);
         if (split < 0) {
             if (!ParseGermanDate(t, d))
-                conversionError(t, QStringLiteral("kein gültiger Zeitstempel"));
+                conversionError(t, ftDateTime);
         } else if (!ParseGermanDate(t.left(split), d) || !ParseTimeText(t.mid(split + 1).trimmed(), tm)) {
-            conversionError(t, QStringLiteral("kein gültiger Zeitstempel"));
+            conversionError(t, ftDateTime);
         }
         return WallClockDateTime(d, tm);
     }
     default:
         if (isIntegerVariant(value) || isFloatVariant(value))
             return SerialToDateTime(value.toDouble());
-        conversionError(value.toString(), QStringLiteral("kein gültiger Zeitstempel"));
+        conversionError(value.toString(), ftDateTime);
     }
 }
 
@@ -417,10 +439,10 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
             bool ok = false;
             i = t.toLongLong(&ok);
             if (!ok)
-                conversionError(value.toString(), QStringLiteral("kein gültiger Integerwert"));
+                conversionError(value.toString(), type);
             d = double(i);
         } else {
-            conversionError(value.toString(), QStringLiteral("kein gültiger Integerwert"));
+            conversionError(value.toString(), type);
         }
         if (i < min || i > max)
             rangeError(d, fieldName, min, max);
@@ -438,7 +460,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
                 return {};
             double d = 0;
             if (!ParseGermanNumber(value.toString(), d))
-                conversionError(value.toString(), QStringLiteral("kein gültiger Gleitkommawert"));
+                conversionError(value.toString(), type);
             return d;
         }
         case QMetaType::QDate:
@@ -446,7 +468,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
         case QMetaType::QTime:
             return DateTimeToSerial(toDateTime(value, fieldName));
         default:
-            conversionError(value.toString(), QStringLiteral("kein gültiger Gleitkommawert"));
+            conversionError(value.toString(), type);
         }
     }
     case ftBoolean: {
@@ -463,7 +485,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
             return true;
         if (no.contains(t))
             return false;
-        conversionError(value.toString(), QStringLiteral("kein gültiger Boolescher Wert"));
+        conversionError(value.toString(), type);
     }
     case ftDate: {
         if (typeOf(value) == QMetaType::QString) {
@@ -471,7 +493,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
                 return {};
             QDate d;
             if (!ParseGermanDate(value.toString(), d))
-                conversionError(value.toString(), QStringLiteral("kein gültiges Datum"));
+                conversionError(value.toString(), type);
             return d;
         }
         const QDate d = toDateTime(value, fieldName).date();
@@ -485,7 +507,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
                 return {};
             QTime t;
             if (!ParseTimeText(value.toString(), t))
-                conversionError(value.toString(), QStringLiteral("keine gültige Zeit"));
+                conversionError(value.toString(), type);
             return t;
         }
         return toDateTime(value, fieldName).time();

@@ -1,10 +1,10 @@
 #include "platform/ui/DbEdit.h"
 
-#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/TypedText.h"
 #include "platform/ui/keys/CaretPlace.h"
 #include "platform/ui/keys/PageFocus.h"
 #include "platform/ui/keys/RefusalFocus.h"
@@ -218,15 +218,14 @@ void DbEdit::writeField()
     if (!f)
         return;
     if (mask_.isEmpty()) {
-        f->setText(text());
+        WriteTypedText(*f, text(), this);
         return;
     }
     const QString shown = displayText();
     if (!mask_.isBlank(shown) && !mask_.isComplete(shown))
-        throw EDatabaseError(
-            QStringLiteral("Ungültiger Eingabewert. Mit Esc werden die Änderungen verworfen."),
-            DbErrorCode::Conversion);
-    f->setText(mask_.fieldText(shown));
+        RefuseTypedText(
+            this, shown, QStringLiteral("Ungültiger Eingabewert. Mit Esc werden die Änderungen verworfen."));
+    WriteTypedText(*f, mask_.fieldText(shown), this);
 }
 
 bool DbEdit::updateRecord()

@@ -266,7 +266,7 @@ TEST_F(FieldValueTest, IntegersBeyond32BitsInTheFileAreNeverCut)
             ADD_FAILURE() << "read as 32 bits";
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.code(), DbErrorCode::Conversion);
-            EXPECT_EQ(e.message(), QString("'%1' ist kein gültiger Integerwert").arg(c.text));
+            EXPECT_EQ(e.message(), QString("'%1' liegt außerhalb des Zahlenbereichs.").arg(c.text));
         }
         // Editing other fields leaves the stored number as it is; it is not written back cut.
         table.edit();

@@ -8,6 +8,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/TypedText.h"
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGridEditor.h"
 #include "platform/ui/grid/DbGridModel.h"
@@ -895,7 +896,7 @@ bool DbGrid::writeEditor(QWidget* editor, const QModelIndex& index)
 {
     if (!DbGridEditor::isChanged(editor))
         return true;
-    const bool written = model_->setData(index, DbGridEditor::editorValue(editor), Qt::EditRole);
+    const bool written = model_->writeTyped(index, DbGridEditor::editorValue(editor), editor);
     if (written)
         DbGridEditor::markWritten(editor);
     return written;
@@ -905,7 +906,8 @@ void DbGrid::writeOpenEditor()
 {
     QWidget* editor = editor_;
     Table* t = model_->table();
-    if (!editor || !t || !editorIndex_.isValid() || editorIndex_.row() != t->currentRow()
+    // An editor closed by Esc and not yet gone holds no value of the cell.
+    if (!ownsEditor(editor) || !t || editorIndex_.row() != t->currentRow()
         || !DbGridEditor::isChanged(editor))
         return;
     Field* f = model_->columnField(editorIndex_.column());
@@ -918,7 +920,7 @@ void DbGrid::writeOpenEditor()
         if (f->isLookup())
             WriteLookupKey(*f, value);
         else
-            f->setText(value.toString());
+            WriteTypedText(*f, value.toString(), editor);
     } catch (...) {
         keepRefused(editor, Qt::OtherFocusReason, true);
         throw;

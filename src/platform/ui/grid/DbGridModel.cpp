@@ -5,6 +5,7 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/TypedText.h"
 
 #include <QBrush>
 
@@ -306,7 +307,12 @@ Qt::ItemFlags DbGridModel::flags(const QModelIndex& index) const
 
 bool DbGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+    return role == Qt::EditRole && writeTyped(index, value, nullptr);
+}
+
+bool DbGridModel::writeTyped(const QModelIndex& index, const QVariant& value, QWidget* editor)
+{
+    if (!(flags(index) & Qt::ItemIsEditable))
         return false;
     Table* t = table();
     Field* f = columnField(index.column());
@@ -327,6 +333,6 @@ bool DbGridModel::setData(const QModelIndex& index, const QVariant& value, int r
         if (lookup)
             WriteLookupKey(*f, value);
         else
-            f->setText(value.toString());
+            WriteTypedText(*f, value.toString(), editor);
     });
 }

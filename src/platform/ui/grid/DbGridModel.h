@@ -13,6 +13,7 @@
 class DataSource;
 class Field;
 class Table;
+class QWidget;
 
 // The rows of a data source's table for a grid. Only the rows a view asks for are read, through
 // the table's row access, and kept in a small cache; a table of any size opens at once.
@@ -57,6 +58,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // setData of what the user typed into the cell's editor (a refused value: TypedText.h).
+    bool writeTyped(const QModelIndex& index, const QVariant& value, QWidget* editor);
 
 signals:
     // The default columns were made anew (the grid sets their widths).
