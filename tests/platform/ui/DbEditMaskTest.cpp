@@ -1,5 +1,6 @@
 // Edit masks: the mask language and a masked DbEdit on a date field of a real table.
 #include "UiFixture.h"
+#include "platform/db/Errors.h"
 #include "platform/db/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/EditMask.h"
@@ -149,7 +150,9 @@ TEST_F(DbEditMaskTest, AnIncompleteEntryIsRefusedAndNotStored)
     EXPECT_EQ(boxes->texts(),
         QStringList{QStringLiteral("Ungültiger Eingabewert. Mit Esc werden die Änderungen verworfen.")});
     EXPECT_TRUE(edit->hasFocus());
-    EXPECT_THROW(seasons->post(), EDatabaseError);
+    // The same entry once more: refused without a second box.
+    EXPECT_THROW(seasons->post(), EAbort);
+    EXPECT_EQ(boxes->count(), 1);
     EXPECT_EQ(stored(), QVariant(QDate(2020, 10, 15)));
 
     // A day that is no date is refused by the field.
