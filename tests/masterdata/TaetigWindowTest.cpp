@@ -5,6 +5,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/DbRichEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/registry/SelForm.h"
@@ -14,10 +15,15 @@
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 
+#include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -219,4 +225,33 @@ TEST_F(TaetigWindowTest, MenuHandlerRefusesAUserWithoutTheViewRight)
     ASSERT_FALSE(F_Taetig.isNull());
     EXPECT_TRUE(F_Taetig->isVisible());
     ClearMenuActions();
+}
+
+// A click into either text of the details page opens the text editor, whose bar lies over nothing
+// of the window but that text: no label, field or the other text beside it.
+TEST_F(TaetigWindowTest, TheTextEditorsBarLiesOverItsTextOnly)
+{
+    addTaetig(1, 10, "FENSTER", "A");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    w.PageControl1->setCurrentWidget(w.TsDetails);
+    for (DbRichEdit* text : {w.DBRETour, w.DBREKontroll}) {
+        SCOPED_TRACE(text->objectName().toStdString());
+        QStringList covered;
+        ModalScript script{[&](QWidget* modal) {
+            const QToolBar* bar = modal->findChild<QToolBar*>("EditToolBar");
+            const QRect barRect(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+            for (const QWidget* part : w.findChildren<QWidget*>()) {
+                const bool shows = qobject_cast<const QLabel*>(part) || qobject_cast<const QLineEdit*>(part)
+                    || qobject_cast<const QAbstractButton*>(part) || qobject_cast<const QTextEdit*>(part);
+                if (shows && part->isVisible() && part != text && part->window() == &w
+                    && QRect(part->mapToGlobal(QPoint(0, 0)), part->size()).intersects(barRect))
+                    covered << part->objectName();
+            }
+            modal->findChild<QToolButton*>("btnClose")->click();
+        }};
+        QTest::mouseClick(w.PanelTexte, Qt::LeftButton, {}, text->geometry().center());
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
+    }
 }

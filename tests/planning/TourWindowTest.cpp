@@ -18,6 +18,7 @@
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,46 @@ TEST_F(TourWindowTest, ServicesReadWholeBesideEmptyColumns)
         ASSERT_FALSE(dm().TabTourTaetig->isEmpty());
         EXPECT_GE(services->columnWidth(name), CellsWidth(*services, name, 100))
             << "of a grid " << services->width() << " wide";
-        EXPECT_LE(services->allColumnsWidth(), services->viewport()->width()) << "no sideways scrolling";
+        EXPECT_LE(services->horizontalHeader()->length(), services->viewport()->width())
+            << "no sideways scrolling";
+    }
+}
+
+// Services told apart only by the end of their names, on every tour, with one long remark among
+// them: the names read whole before the remark keeps more than its title, and the grid keeps no
+// pixel free while a name is cut.
+TEST_F(TourWindowTest, ServicesReadWholeBeforeALongRemark)
+{
+    const char* const names[] = {"TREPPENHAUSREINIGUNG NASS UND TROCKEN", "TREPPENHAUSREINIGUNG NUR NASS",
+        "TREPPENHAUSREINIGUNG NUR TROCKEN"};
+    for (int i = 0; i < 3; ++i)
+        addRow("Taetig.DB", {{"T_ID", i + 1}, {"T_Nr", 30 + i}, {"T_Match", names[i]}});
+    for (int tour = 0; tour < 2; ++tour) {
+        const int object = 7 + tour;
+        addRow("Objekte.DB",
+            {{"O_ID", tour + 1}, {"O_Nr", object}, {"O_Match", "WOHNANLAGE AM STADTPARK HAUS A"}});
+        addRow("Touren.db", {{"TO_ID", tour + 1}, {"TO_Nr", 2 + tour}, {"TO_Wochentag", 1 + tour}});
+        addRow("TourObj.db", {{"T_TourID", tour + 1}, {"TO_TourNr", 2 + tour}, {"TO_Objekt", object}});
+        for (int i = 0; i < 3; ++i)
+            addRow("ObjTaet.db",
+                {{"TS_ID", 3 * tour + i + 1}, {"TS_Objekt", object}, {"TS_Taetigkeit", 30 + i},
+                    {"TS_Modus", 1},
+                    {"TS_Param", i == tour + 1 ? "jeden zweiten Montag, Keller und Dachboden" : ""}});
+    }
+    TF_Tour& w = window();
+    DbGrid* services = w.GridTourTaetig;
+    const int name = services->columnIndexOfField(QStringLiteral("TsTaetigName"));
+    const int remark = services->columnIndexOfField(QStringLiteral("TS_Param"));
+    for (const int tour : {2, 3}) {
+        SCOPED_TRACE(tour);
+        ASSERT_TRUE(touren()->locate(QStringLiteral("TO_Nr"), tour));
+        ASSERT_EQ(dm().TabTourTaetig->recordCount(), 3);
+        const int cut = CellsWidth(*services, name, 100) - services->columnWidth(name);
+        if (cut <= 0)
+            continue;
+        EXPECT_LE(services->columnWidth(remark), services->neededWidth(remark))
+            << "names cut by " << cut << " px beside a remark of " << services->columnWidth(remark) << " px";
+        EXPECT_GE(services->allColumnsWidth(), services->width())
+            << "names cut by " << cut << " px beside free pixels";
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/OwnedWindows.h"
 #include "platform/ui/window/WholeFields.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/main/Tulomain.h"
 
 #include <QAbstractButton>
@@ -18,12 +19,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QSplitterHandle>
 #include <QStatusBar>
 #include <QStyle>
@@ -34,6 +37,8 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -42,6 +47,34 @@
 
 namespace
 {
+
+// The frame openbox draws around a window. The offscreen platform draws none: there a window's
+// frame is taken to reach this far beyond its inside, and the program places its windows for it
+// as for the frame it saw last.
+const QMargins kWindowManagerFrame(1, 20, 1, 5);
+
+class FramedWindows : public ::testing::Environment
+{
+public:
+    void SetUp() override { WindowFrame::setAssumedMargins(kWindowManagerFrame); }
+};
+[[maybe_unused]] const ::testing::Environment* const kFramedWindows
+    = ::testing::AddGlobalTestEnvironment(new FramedWindows);
+
+// The window's frame on the screen: the window system's, or the inside grown by the window
+// manager's frame where the window system draws none.
+QRect FrameOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    if (frame != window.geometry() || !WindowFrame::hasFrame(window) || !WindowFrame::isNormal(window))
+        return frame;
+    return window.geometry().marginsAdded(kWindowManagerFrame);
+}
+
+QString Place(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 // Widgets whose children are Qt's own parts (scroll bars, the edit of a combo box, tabs).
 bool IsLeaf(const QWidget& w)
@@ -201,7 +234,7 @@ int ShownWidth(const QAbstractItemView& view, const QModelIndex& cell)
 int ScreenRoom(const QWidget& window)
 {
     return std::max(
-        0, QGuiApplication::primaryScreen()->availableGeometry().width() - window.frameGeometry().width());
+        0, QGuiApplication::primaryScreen()->availableGeometry().width() - FrameOf(window).width());
 }
 
 // The width the header gives a title: its text and margins.
@@ -339,6 +372,28 @@ void CheckSidewaysCuts(const QWidget& window, QStringList& faults)
                           .arg(area->horizontalScrollBar()->maximum());
 }
 
+// Pages below a list in a split, cut behind a scroll bar while the list above them is taller than
+// its least and a third of the split: the list gives way first, so that what stands at the pages'
+// bottom (a line's text) stays in sight.
+void CheckPagesBelowAList(const QWidget& window, QStringList& faults)
+{
+    for (const QSplitter* split : window.findChildren<QSplitter*>()) {
+        if (!split->isVisible() || split->orientation() != Qt::Vertical || split->count() != 2)
+            continue;
+        const auto* pages = qobject_cast<const QScrollArea*>(split->widget(1));
+        if (!pages || pages->verticalScrollBar()->maximum() <= 0)
+            continue;
+        const QWidget* list = split->widget(0);
+        const int spare
+            = list->height() - std::max(list->minimumSizeHint().height(), split->height() / 3) - 1;
+        if (spare > 0)
+            faults << QStringLiteral("%1 cut: %2 px out of view below %3 px the list above could give")
+                          .arg(NameOf(*pages))
+                          .arg(pages->verticalScrollBar()->maximum())
+                          .arg(spare);
+    }
+}
+
 // Every grid of the window, those of each detail page as that page is shown; the first page is
 // shown again.
 void CheckGrids(QWidget& window, const QStringList& amounts, QStringList& faults)
@@ -395,28 +450,18 @@ QStringList WindowFaults(QWidget& window, const QStringList& amounts)
 {
     QStringList faults;
     CheckSidewaysCuts(window, faults);
+    CheckPagesBelowAList(window, faults);
     CheckGrids(window, amounts, faults);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    if (!screen.contains(window.frameGeometry()))
-        faults << QStringLiteral("frame %1,%2 %3x%4 outside the screen")
-                      .arg(window.frameGeometry().x())
-                      .arg(window.frameGeometry().y())
-                      .arg(window.frameGeometry().width())
-                      .arg(window.frameGeometry().height());
+    const QRect frame = FrameOf(window);
+    if (!screen.contains(frame))
+        faults << QStringLiteral("frame %1 outside the screen").arg(Place(frame));
     // The main window's menu and buttons stay in sight; a box opens over the window that raised it.
     if (F_TuloMain && &window != F_TuloMain && !qobject_cast<QMessageBox*>(&window)) {
         const QRect bar = OwnedWindows::barOf(*F_TuloMain);
-        if (window.frameGeometry().intersects(bar))
-            faults << QStringLiteral(
-                "frame %1,%2 %3x%4 over the main window's menu and buttons (%5,%6 %7x%8)")
-                          .arg(window.frameGeometry().x())
-                          .arg(window.frameGeometry().y())
-                          .arg(window.frameGeometry().width())
-                          .arg(window.frameGeometry().height())
-                          .arg(bar.x())
-                          .arg(bar.y())
-                          .arg(bar.width())
-                          .arg(bar.height());
+        if (frame.intersects(bar))
+            faults << QStringLiteral("frame %1 over the main window's menu and buttons (%2)")
+                          .arg(Place(frame), Place(bar));
     }
     CheckFieldsWhole(window, faults);
     CheckChildren(window, faults);

@@ -28,12 +28,14 @@
 #include "shell/dialogs/GridSearch.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -48,6 +50,37 @@
 
 namespace
 {
+
+// Whenever the split of the header list over the pages is resized (a screen too short for the
+// window's height), the pages get the height they want, the line text at their bottom in sight,
+// from what the list has beyond a third of the split; pages taller than that keep their height.
+class PagesFirst : public QObject
+{
+public:
+    PagesFirst(QSplitter& split, QWidget& pages)
+        : QObject(&split)
+        , pages_(&pages)
+    {
+        split.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize && pages_) {
+            auto& split = *static_cast<QSplitter*>(watched);
+            const int all = split.height() - split.handleWidth();
+            const int wanted = std::min(pages_->sizeHint().height(), all - all / 3);
+            const QList<int> sizes = split.sizes();
+            if (sizes.size() == 2 && sizes[1] < wanted)
+                split.setSizes({all - wanted, wanted});
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> pages_;
+};
 
 QColor DocListInfoBackColor()
 {
@@ -224,6 +257,7 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
     split->addWidget(OverflowScroll(PageControl1, Qt::Vertical, split));
     split->setStretchFactor(0, 1);
     split->setSizes({spec.height - spec.linesHeight, spec.linesHeight});
+    new PagesFirst(*split, *PageControl1);
     lineSplitter_ = split;
     outer->addWidget(split, 1);
 

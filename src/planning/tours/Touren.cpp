@@ -131,6 +131,24 @@ int ContentWidth(const DbGrid& grid)
     return width;
 }
 
+// Where a service's name is cut, its remark gives what it has beyond its title: the services are
+// told apart by their names, and one long remark must not take their room.
+void RemarkGivesWayToName(DbGrid& services)
+{
+    const int name = services.columnIndexOfField(QStringLiteral("TsTaetigName"));
+    const int remark = services.columnIndexOfField(QStringLiteral("TS_Param"));
+    if (name < 0 || remark < 0 || !services.column(name).visible || !services.column(remark).visible)
+        return;
+    const QHeaderView* header = services.horizontalHeader();
+    const int lacking = CellsWidth(services, header->logicalIndex(name), 100) - services.column(name).width;
+    const int spare = services.column(remark).width - services.neededWidth(header->logicalIndex(remark));
+    const int given = std::min(lacking, spare);
+    if (given <= 0)
+        return;
+    services.setColumnWidthAt(name, services.column(name).width + given);
+    services.setColumnWidthAt(remark, services.column(remark).width - given);
+}
+
 } // namespace
 
 TF_Tour::TF_Tour(QWidget* parent)
@@ -439,10 +457,8 @@ void TF_Tour::shareObjectsPage()
                 others += least(split->widget(i)) + split->handleWidth();
         return split->width() - others;
     };
-    const auto lack = [&] {
-        const int frame = GridTourTaetig->width() - GridTourTaetig->viewport()->width();
-        return GridTourTaetig->allColumnsWidth() + frame - servicesRoom();
-    };
+    // The grid's width for every column counts its frame, row marks and scroll bar already.
+    const auto lack = [&] { return GridTourTaetig->allColumnsWidth() - servicesRoom(); };
     // The grids that keep their columns in view hold the narrower ones as their least width.
     const auto share = [this](DbGrid* g, int width) {
         ShareColumnsByContent(*g, width);
@@ -465,8 +481,10 @@ void TF_Tour::shareObjectsPage()
         if (const int l = lack(); l > 0)
             share(g, g->allColumnsWidth() - l);
     }
-    QList<int> sizes;
+    RemarkGivesWayToName(*GridTourTaetig);
     const int services = servicesRoom();
+    GiveFreeRoomToCutTexts(*GridTourTaetig, services);
+    QList<int> sizes;
     for (int i = 0; i < split->count(); ++i)
         sizes << (split->widget(i) == GridTourTaetig ? services : least(split->widget(i)));
     split->setSizes(sizes);

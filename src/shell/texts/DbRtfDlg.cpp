@@ -10,12 +10,18 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/WindowFrame.h"
 #include "shell/texts/TextAmountMarkers.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
 #include <QTextCursor>
@@ -47,8 +53,26 @@ QRect GroupTitleOnScreen(const QGroupBox& box)
     return {box.mapToGlobal(title.topLeft()), title.size()};
 }
 
+// A widget that shows something of its own: a control with inner parts of Qt's (a text box, a
+// list, a box of choices, a group's frame) as a whole, else one with no shown widgets inside.
+bool ShowsItsOwn(const QWidget& w)
+{
+    if (qobject_cast<const QAbstractScrollArea*>(&w) || qobject_cast<const QComboBox*>(&w)
+        || qobject_cast<const QAbstractSpinBox*>(&w) || qobject_cast<const QGroupBox*>(&w))
+        return true;
+    if (w.metaObject() == &QWidget::staticMetaObject)
+        return false;
+    const QList<QWidget*> inside = w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::none_of(inside.begin(), inside.end(), [](const QWidget* c) { return c->isVisible(); });
+}
+
+QRect OnScreen(const QWidget& w)
+{
+    return {w.mapToGlobal(QPoint(0, 0)), w.size()};
+}
+
 // Something of the window the user reads or works with within the screen area, the control aside:
-// a label, button, field, tab or the title of a group around the control.
+// a label, button, field, text box, tab or the title of a group around the control.
 bool WindowPartsWithin(const QWidget& control, const QRect& area)
 {
     for (const QWidget* up = control.parentWidget(); up; up = up->parentWidget()) {
@@ -58,17 +82,46 @@ bool WindowPartsWithin(const QWidget& control, const QRect& area)
         if (up->isWindow())
             break;
     }
+    const QRect under = OnScreen(control);
     const QList<QWidget*> parts = control.window()->findChildren<QWidget*>();
     return std::any_of(parts.begin(), parts.end(), [&](const QWidget* w) {
-        // Only what shows something of its own: no bare panel, nothing around the control.
+        // Nothing around the control, nothing of it, nothing it hides (the view it stands in for).
         if (!w->isVisible() || w->isWindow() || w == &control || w->isAncestorOf(&control)
-            || control.isAncestorOf(w) || w->metaObject() == &QWidget::staticMetaObject)
+            || control.isAncestorOf(w) || !ShowsItsOwn(*w))
             return false;
-        const QList<QWidget*> inside = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        if (std::any_of(inside.begin(), inside.end(), [](const QWidget* c) { return c->isVisible(); }))
-            return false;
-        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).intersects(area);
+        const QRect rect = OnScreen(*w);
+        return rect.intersects(area) && !under.contains(rect);
     });
+}
+
+// Widens the control's window, as far as its screen has room, until the control is `wanted`
+// wide; a control that does not grow with its window leaves the window as it was.
+void WidenWindowForControl(QWidget& control, int wanted)
+{
+    QWidget* window = control.window();
+    if (!WindowFrame::isNormal(*window))
+        return;
+    // What the window grows by for each pixel the control gains, as its layout shares it.
+    int perPixel = 1;
+    for (int round = 0; round < 3 && control.width() < wanted; ++round) {
+        const QScreen* screen = window->screen();
+        const int room
+            = screen ? screen->availableGeometry().width() - WindowFrame::frame(*window).width() : 0;
+        if (room <= 0)
+            return;
+        const int before = control.width();
+        const int width = window->width();
+        window->resize(width + std::min((wanted - before) * perPixel, room), window->height());
+        if (window->layout())
+            window->layout()->activate();
+        const int gained = control.width() - before;
+        if (gained <= 0) {
+            window->resize(width, window->height());
+            return;
+        }
+        perPixel = std::max(1, (window->width() - width + gained - 1) / gained);
+        WindowFrame::fitOnScreen(*window);
+    }
 }
 
 bool isEditing(const Table* table)
@@ -153,17 +206,24 @@ void TF_DbRtf::attachTo(DbRichEdit* control)
     // The tool bar sits just above the control and the editor covers it; where the window shows
     // something there (its buttons, a heading, a tab), the bar lies over the control's top
     // instead: the user sees what the text is, and a click meant for a button never reaches the
-    // editor.
+    // editor. The bar lies over nothing of the window but the control: a control narrower than
+    // the bar first widens with its window, then the bar reaches into the window's free room
+    // beside it, else it keeps to the control and its last buttons wait behind its arrow.
+    const int barHint = EditToolBar->sizeHint().width();
+    if (control->width() - 3 < barHint)
+        WidenWindowForControl(*control, barHint + 3);
     const QPoint p = control->mapToGlobal(QPoint(0, 0));
     const int width = control->width() - 3;
-    // Every button of the bar shows: over a narrower control the bar reaches into the room of the
-    // window beside it, the editor keeps to the control.
     const QWidget* window = control->window();
     const QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
-    const int barWidth = std::max(width, std::min(EditToolBar->sizeHint().width(), room.width()));
-    const int barLeft = std::max(room.left(), std::min(p.x(), room.right() + 1 - barWidth));
+    int barWidth = std::max(width, std::min(barHint, room.width()));
+    int barLeft = std::max(room.left(), std::min(p.x(), room.right() + 1 - barWidth));
     const QRect above(barLeft, p.y() - kToolBarHeight + 1, barWidth, kToolBarHeight - 1);
     const int barAbove = WindowPartsWithin(*control, above) ? 0 : kToolBarHeight - 1;
+    if (barAbove == 0 && WindowPartsWithin(*control, QRect(barLeft, p.y(), barWidth, kToolBarHeight))) {
+        barWidth = width;
+        barLeft = p.x();
+    }
     const QRect small(barLeft, p.y() - barAbove, barWidth, control->height() + barAbove - 5);
     if (barWidth == width)
         setSmallGeometry(small);

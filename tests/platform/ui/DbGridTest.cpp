@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -472,4 +473,24 @@ TEST_F(DbGridTest, CalculatedAndLookedUpColumnsShowInRowsNeverCurrent)
     table->refresh();
     settle();
     EXPECT_EQ(cell(0, "K_Aktiv") + " " + cell(1, "K_Aktiv"), "aktiv passiv");
+}
+
+// A title wider than its column reads from its start and ends in "…", as a cut cell does, rather
+// than losing both its ends: its section shows what a title cut so shows in a column as wide.
+TEST_F(DbGridTest, ATitleCutByItsColumnReadsFromItsStart)
+{
+    const QString title = QStringLiteral("Objektbezeichnung");
+    DbGrid* g = makeGrid();
+    const auto shown = [g](const QString& text) {
+        g->setColumns({{"K_Match", text, 60}, {"K_Nr", "Nr", 60}});
+        g->setColumnWidthAt(0, 77);
+        settle();
+        QHeaderView* titles = g->horizontalHeader();
+        return titles->grab(QRect(titles->sectionViewportPosition(0), 0, 77, titles->height())).toImage();
+    };
+    const QImage cut = shown(title);
+    bool readsFromItsStart = false;
+    for (int letters = 1; letters < title.size() && !readsFromItsStart; ++letters)
+        readsFromItsStart = shown(title.left(letters) + QStringLiteral("…")) == cut;
+    EXPECT_TRUE(readsFromItsStart);
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGridEditor.h"
 #include "platform/ui/grid/DbGridModel.h"
+#include "platform/ui/grid/GridTitles.h"
 #include "platform/ui/keys/CaretPlace.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"
@@ -154,6 +155,7 @@ DbGrid::DbGrid(QWidget* parent)
 {
     clickEdit_->setSingleShot(true);
     connect(clickEdit_, &QTimer::timeout, this, &DbGrid::openClickedCell);
+    setHorizontalHeader(new GridTitles(this));
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
