@@ -13,7 +13,6 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
-#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 
@@ -181,13 +180,13 @@ TEST_F(ReferenceDropDownsTest, NewRowOfASettingsTableIsOfferedByTheOpenWindowsDr
         window->activateWindow();
         QTest::mouseClick(box, Qt::LeftButton);
         QAbstractItemView* list = box->view();
-        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), kLoopHangMs);
+        QTRY_VERIFY(list->isVisible());
         const int index = box->findText(QString::fromUtf8(c.shown));
         ASSERT_GE(index, 0) << "the drop-down offers the new row";
         const QModelIndex item = list->model()->index(index, box->modelColumn());
         list->scrollTo(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        QTRY_VERIFY_WITH_TIMEOUT(!list->isVisible(), kLoopHangMs);
+        QTRY_VERIFY(!list->isVisible());
         EXPECT_EQ(box->currentText(), QString::fromUtf8(c.shown));
         box->setFocus();
         PressFocused(Qt::Key_F10);

@@ -4,6 +4,7 @@
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/WholeFields.h"
 #include "shell/clients/DirectoryList.h"
 #include "shell/clients/PathSettings.h"
 #include "shell/dialogs/DialogFrame.h"
@@ -86,6 +87,8 @@ TF_Path::TF_Path(QWidget* parent)
     connect(lbxDir, &DirectoryList::directoryChanged, this, &TF_Path::listChanged);
     connect(cbDrive, &QComboBox::activated, this, &TF_Path::driveChosen);
     resize(520, 420);
+    // The folders' paths are as long as the program folder's.
+    WidenWindowForCutFieldsAlways(*this);
 }
 
 QLineEdit* TF_Path::modeEdit() const

@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/WholeFields.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "worktime/WorkTimeRights.h"
 #include "worktime/chipcard/ChipdriveImport.h"
@@ -190,6 +191,8 @@ TF_ChipDrive::TF_ChipDrive(QWidget* parent)
     settings_.folder = WithSeparator(GetProgramFolder());
     showMonth();
     resize(640, 560);
+    // The data folder's path is as long as the program folder's.
+    WidenWindowForCutFieldsAlways(*this);
 }
 
 void TF_ChipDrive::loadSettings(bool forced)

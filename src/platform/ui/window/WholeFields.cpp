@@ -173,8 +173,12 @@ void ShowLabelWhole(QLabel& label)
     const bool grown = WidenOnScreen(window, [&label] { return label.sizeHint().width() - label.width(); });
     if (window.layout())
         window.layout()->activate();
-    if (label.sizeHint().width() > label.width())
+    if (label.sizeHint().width() > label.width()) {
         label.setWordWrap(true);
+        // The wrapped lines get their height now, not once the layout's request comes round.
+        if (window.layout())
+            window.layout()->activate();
+    }
     if (grown)
         WindowFrame::fitOnScreen(window);
 }
