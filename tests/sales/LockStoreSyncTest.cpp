@@ -1,3 +1,4 @@
+#include "core/data/DataModuleHooks.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RechTables.h"
 #include "core/documents/DMFaktura.h"
@@ -103,7 +104,10 @@ protected:
 TEST_F(LockStoreSyncTest, EverydayRoadsCostAFewSyncsOnTheNetworkFolder)
 {
     counter->reset();
+    // The start's splash repaints its line between the opens, as the real one does.
+    DataModuleUi().ShowSplashStatusLine = [](const QString&) { QCoreApplication::processEvents(); };
     createModule();
+    DataModuleUi().ShowSplashStatusLine.reset();
     QCoreApplication::processEvents(); // the end of the action
     ASSERT_TRUE(SessionRegistry::instance().isStarted());
     EXPECT_LE(syncsOf("client opened with the data module"), 24);

@@ -15,6 +15,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "platform/db/Errors.h"
 #include "platform/db/Field.h"
+#include "platform/db/LockManager.h"
 #include "platform/db/Session.h"
 #include "platform/db/SessionRegistry.h"
 #include "platform/db/Table.h"
@@ -127,6 +128,8 @@ TDataModule1::~TDataModule1()
 
 void TDataModule1::DataModuleCreate()
 {
+    // The splash repaints between the opens; the tables still cost one commit of the lock store.
+    const LockManager::HoldOwedWrites oneCommit;
     OpenWorkDatabase(ClientInstalled(MandantDataPath) ? MandantDataPath : TemplateDataPath);
     OpenMainTables();
     ClearFlags();

@@ -111,6 +111,7 @@ struct LockManager::Local {
     quint64 generation = 0; // of the registry that holds the written registrations
     bool beatWorkSet = false;
     bool writeQueued = false;
+    int holds = 0; // HoldOwedWrites alive
     QObject context; // the queued write of what is owed ends with the manager
     struct TxTable {
         QString folder;
@@ -788,6 +789,8 @@ void LockManager::writeOwed()
     {
         QMutexLocker lock(&local_->mutex);
         local_->writeQueued = false;
+        if (local_->holds > 0)
+            return; // the last hold's end queues it again
         owed = takeOwed();
     }
     if (owed.opens.isEmpty() || registry_.isLost())
@@ -927,4 +930,19 @@ void LockManager::releaseAll()
             .bind(1, registry_.sessionNumber())
             .exec();
     });
+}
+
+LockManager::HoldOwedWrites::HoldOwedWrites()
+{
+    LockManager& locks = LockManager::instance();
+    QMutexLocker lock(&locks.local_->mutex);
+    ++locks.local_->holds;
+}
+
+LockManager::HoldOwedWrites::~HoldOwedWrites()
+{
+    LockManager& locks = LockManager::instance();
+    QMutexLocker lock(&locks.local_->mutex);
+    if (--locks.local_->holds == 0)
+        locks.queueWriteOwed();
 }

@@ -94,6 +94,16 @@ public:
     void leaveTable(const QString& dbFolder, const QString& table);
     // Writes the registrations owed so far in one store transaction; run at the end of an action.
     void writeOwed();
+    // While one lives, the end of an action writes nothing owed: a start that repaints its splash
+    // between many opens registers them all in one commit once the last hold ends.
+    class HoldOwedWrites
+    {
+    public:
+        HoldOwedWrites();
+        ~HoldOwedWrites();
+        HoldOwedWrites(const HoldOwedWrites&) = delete;
+        HoldOwedWrites& operator=(const HoldOwedWrites&) = delete;
+    };
     // Unregisters, in one transaction, every table left since, and registers those owed; run by
     // the heartbeat.
     void releaseLeftTables(sqlite3* db, int sessionNo);
