@@ -10,7 +10,6 @@
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
 #include "platform/ui/keys/ClickFocusKeys.h"
-#include "platform/ui/keys/ModalKeys.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/WindowFrame.h"
 
@@ -89,7 +88,6 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
-    ModalKeys::install();
     WireSubsystems();
     return ProgramStartup();
 }

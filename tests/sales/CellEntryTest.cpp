@@ -296,26 +296,3 @@ TEST_F(CellEntry, KeysQueuedBehindAClickReachWhatItOpenedInTheirOrder)
     EXPECT_TRUE(text.contains(QStringLiteral("Fensterreinigung"))) << text.toStdString();
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }
-
-// F3 on a new line and Return at once, before the program has opened the article list: the list
-// takes the Return and the line its first article.
-TEST_F(CellEntry, ReturnRightAfterF3TakesTheListsFirstArticle)
-{
-    inInvoice([&](TF_RgEdit* ed) {
-        backTo(ed);
-        GoToColumn(ed->Grid, QStringLiteral("S_Menge"));
-        PressFocused(Qt::Key_Down);
-        ASSERT_EQ(ed->lines()->state(), dsInsert);
-        postKey(ed->Grid, Qt::Key_F3);
-        postKey(ed->Grid, Qt::Key_Return);
-        const LeftOpen list("F_DbSelect");
-        ASSERT_TRUE(RunUntilIdle());
-        backTo(ed);
-        ed->ActionPost->trigger();
-    });
-    // A second line of the invoice, with the first article's text.
-    EXPECT_TRUE(valueOf(QStringLiteral("Rechsatz.db"), QStringLiteral("S_Ref;S_Kurztext"),
-        {2, QStringLiteral("Reiniger")}, QStringLiteral("S_ID"))
-                    .isValid());
-    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
-}

@@ -2,7 +2,6 @@
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
 #include "platform/ui/keys/ClickFocusKeys.h"
-#include "platform/ui/keys/ModalKeys.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "support/HookRestore.h"
@@ -57,7 +56,6 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
-    ModalKeys::install();
     ::testing::InitGoogleTest(&argc, argv);
     // A box that a test did not script is a test failure, not an exception in the code under test.
     InstallTestFailureHandler();
