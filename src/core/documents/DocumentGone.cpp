@@ -10,10 +10,16 @@
 namespace
 {
 
+// A header not stored yet (id 0) counts as stored.
+bool HeaderStored(const Table& header, int headerId)
+{
+    return headerId == 0
+        || RecordExistsInt(header.databaseName(), header.tableName(), QStringLiteral("R_ID"), headerId);
+}
+
 void RefuseIfGone(const Table& header, int headerId, QString (*goneText)(const QString& nr))
 {
-    if (headerId == 0
-        || RecordExistsInt(header.databaseName(), header.tableName(), QStringLiteral("R_ID"), headerId))
+    if (HeaderStored(header, headerId))
         return;
     throw EDatabaseError(goneText(RowValue::Str(header, "R_Nr")), DbErrorCode::RecordDeleted);
 }
@@ -36,8 +42,7 @@ QString GutschriftGoneText(const QString& gsNr)
 
 bool DocumentStillStored(const Table& header)
 {
-    const int id = RowValue::Int(header, "R_ID");
-    return id == 0 || RecordExistsInt(header.databaseName(), header.tableName(), QStringLiteral("R_ID"), id);
+    return HeaderStored(header, RowValue::Int(header, "R_ID"));
 }
 
 void RefuseEditsOfGoneDocument(Table* header, Table* lines, QString (*goneText)(const QString& nr))

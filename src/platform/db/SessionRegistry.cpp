@@ -597,31 +597,24 @@ bool SessionRegistry::dropIfStale(sqlite3*, int number)
 
 bool SessionRegistry::runInStore(const std::function<void(sqlite3*)>& work)
 {
-    QMutexLocker lock(&mutex_);
-    if (!db_)
-        return false;
-    if (lost_)
-        sessionLost();
-    begin();
-    try {
-        checkRegistered();
-        work(db_);
-        commit();
-    } catch (...) {
-        rollback();
-        throw;
-    }
-    return true;
+    return inStoreTransaction(work, true);
 }
 
 bool SessionRegistry::readInStore(const std::function<void(sqlite3*)>& work)
+{
+    return inStoreTransaction(work, false);
+}
+
+bool SessionRegistry::inStoreTransaction(const std::function<void(sqlite3*)>& work, bool writing)
 {
     QMutexLocker lock(&mutex_);
     if (!db_)
         return false;
     if (lost_)
         sessionLost();
-    if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (writing)
+        begin();
+    else if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
         storeError(db_, QStringLiteral("gelesen werden"), "BEGIN");
     try {
         checkRegistered();

@@ -171,6 +171,7 @@ private:
     int dropStaleInTransaction();
     QList<Row> readRows();
     qint64 nowMs() const;
+    bool inStoreTransaction(const std::function<void(sqlite3*)>& work, bool writing);
     void begin();
     void commit();
     void rollback();
