@@ -172,7 +172,8 @@ TEST_F(ArtikelWindowTest, LeavingTheSalesPriceGivesTheMarkupAndOpensTheDescripti
         if (r.vk)
             typeOver(w.DBEditVk1, QString::fromLatin1(r.vk));
         r.leave();
-        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), r.editors, kLoopHangMs);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == r.editors; }, kLoopHangMs))
+            << opened.size();
         if (r.editors > 0) {
             EXPECT_EQ(opened.constFirst(), QStringLiteral("TF_DbRtf"));
         }
@@ -185,7 +186,7 @@ TEST_F(ArtikelWindowTest, LeavingTheSalesPriceGivesTheMarkupAndOpensTheDescripti
 
     opened.clear();
     QTest::mouseClick(w.lbBeschreibung, Qt::LeftButton, {}, QPoint(12, w.lbBeschreibung->height() / 2));
-    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, kLoopHangMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.size() == 1; }, kLoopHangMs)) << opened.size();
 }
 
 TEST_F(ArtikelWindowTest, CopyStaysInTheStockWithoutStockFigures)

@@ -6,6 +6,8 @@
 #include "masterdata/MasterDataMenu.h"
 #include "masterdata/partners/UmsatzBarChart.h"
 #include "platform/db/Errors.h"
+#include "platform/db/Field.h"
+#include "platform/db/Table.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
@@ -13,10 +15,12 @@
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
 #include "support/ModalScript.h"
+#include "support/MouseRoads.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QImage>
 #include <QLabel>
@@ -347,4 +351,28 @@ TEST_F(KundenWindowTest, OpenItemsPageDrawsSettledItemsLightGreen)
         painter.end();
         EXPECT_EQ(QColor(cell.pixel(1, 1)), settled ? QColor(0x66, 0xEE, 0x66) : QColor(Qt::white));
     }
+}
+
+// A double click below the last customer points at no row: the customer above keeps its number
+// without a question, and the first close closes the window with nothing stored.
+TEST_F(KundenWindowTest, ADoubleClickBelowTheLastRowLeavesTheRowAndTheFirstCloseCloses)
+{
+    addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    QApplication::setActiveWindow(&w);
+    w.Grid->setFocus();
+    w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("K_Nr")));
+
+    DoubleClickAt(w.Grid->viewport(), BelowLastRow(w.Grid));
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(kunden()->state(), dsBrowse);
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(boxes->texts(), QStringList());
+    Table stored(MandantDataPath, QStringLiteral("Kunden.DB"));
+    stored.open();
+    EXPECT_EQ(stored.recordCount(), 1);
+    ASSERT_TRUE(stored.locate(QStringLiteral("K_ID"), 1));
+    EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Nr"))->asInteger(), 5);
 }

@@ -16,7 +16,6 @@
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,6 +47,8 @@ protected:
         addRow(QStringLiteral("Artikel.DB"),
             {{"A_ID", 1}, {"A_ObjID", 0}, {"A_ArtNo", "000001"}, {"A_Bezeich1", "KLEBER"}});
         addRow(QStringLiteral("Personal.DB"), {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "BRAUN"}});
+        // The data module's customer table was open before the row came.
+        dm().TabKunden->refresh();
         ClearMenuActions();
         RegisterMasterDataMenuActions();
     }
@@ -165,7 +166,7 @@ TEST_F(ReferenceDropDownsTest, NewRowOfASettingsTableIsOfferedByTheOpenWindowsDr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget* window = c.open();
-        window->activateWindow();
+        QApplication::setActiveWindow(window);
         auto* box = window->findChild<DbLookupComboBox*>(QString::fromLatin1(c.comboName));
         ASSERT_NE(box, nullptr);
         BringPageForward(box);
@@ -177,16 +178,9 @@ TEST_F(ReferenceDropDownsTest, NewRowOfASettingsTableIsOfferedByTheOpenWindowsDr
         const QVariant key = StoredValue(c.refTable, c.refShownField, QString::fromUtf8(c.shown), c.refKey);
         ASSERT_TRUE(key.isValid()) << "the settings window stored the row";
 
-        window->activateWindow();
-        QTest::mouseClick(box, Qt::LeftButton);
-        QAbstractItemView* list = box->view();
-        QTRY_VERIFY(list->isVisible());
-        const int index = box->findText(QString::fromUtf8(c.shown));
-        ASSERT_GE(index, 0) << "the drop-down offers the new row";
-        const QModelIndex item = list->model()->index(index, box->modelColumn());
-        list->scrollTo(item);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
-        QTRY_VERIFY(!list->isVisible());
+        // The window manager hands the window the keyboard again once the settings window is gone.
+        QApplication::setActiveWindow(window);
+        ChooseInDropDown(box, QString::fromUtf8(c.shown));
         EXPECT_EQ(box->currentText(), QString::fromUtf8(c.shown));
         box->setFocus();
         PressFocused(Qt::Key_F10);

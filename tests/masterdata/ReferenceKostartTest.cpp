@@ -4,10 +4,13 @@
 #include "masterdata/reference/ReferenceTables.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
+#include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ControlRoads.h"
+#include "support/MouseRoads.h"
 #include "support/WidgetFind.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -122,4 +125,32 @@ TEST_F(RefTableTest, ANewCostTypeNobodyTypedIntoNeverKeepsTheWindowOpen)
     Table stored(MandantDataPath, QStringLiteral("Kostart.DB"));
     stored.open();
     EXPECT_EQ(stored.recordCount(), 0);
+}
+
+// A double click on the empty room below the last row points at no row: the number of the row
+// above is not put up for change, and the first close closes the window with the row as stored.
+// On the row's number the question comes as before.
+TEST_F(RefTableTest, ADoubleClickBelowTheLastRowLeavesTheRowAndTheFirstCloseCloses)
+{
+    addRow(QStringLiteral("Kostart.DB"), {{"A_ID", 1}, {"A_Nr", 4}, {"A_RubrikNr", 1}, {"A_Text", "Lohn"}});
+    dm().TabKostart->refresh();
+    auto w = openWindow(ReferenceTableConfig(ReferenceTable::Kostart));
+    QApplication::setActiveWindow(w.get());
+    w->Grid->setFocus();
+    w->Grid->setSelectedIndex(w->Grid->columnIndexOfField(QStringLiteral("A_Nr")));
+
+    boxes->enqueue(MessageAnswer::No);
+    DoubleClickField(w->Grid, QStringLiteral("A_Nr"));
+    EXPECT_EQ(
+        boxes->texts(), QStringList{QStringLiteral("Möchten Sie die Kostenartennummer wirklich ändern?")});
+    boxes->clear();
+
+    DoubleClickAt(w->Grid->viewport(), BelowLastRow(w->Grid));
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(w->table()->state(), dsBrowse);
+    EXPECT_TRUE(w->close());
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(boxes->texts(), QStringList());
+    EXPECT_EQ(storedRows("Kostart.DB", "A_Nr", 4), 1);
+    EXPECT_EQ(storedRows("Kostart.DB", "A_ID", 1), 1);
 }

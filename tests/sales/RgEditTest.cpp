@@ -997,7 +997,9 @@ TEST_F(RgEditTest, AChangeToAnInvoiceDeletedMeanwhileSaysSoAndKeepsWhatWasTyped)
                 grid->columnIndexOfField(QString::fromLatin1(field)));
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                 grid->visualRect(grid->model()->index(row, column)).center());
-            QTRY_VERIFY(qobject_cast<QLineEdit*>(Focused()));
+            ASSERT_TRUE(
+                QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(Focused()) != nullptr; }, kLoopHangMs))
+                << "the cell's editor did not open";
             PressFocused(Qt::Key_A, Qt::ControlModifier);
             TypeFocused(text);
         };

@@ -7,6 +7,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QRect>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QWidget>
@@ -48,6 +49,20 @@ inline void ClickCell(QAbstractItemView* view, int row, int column, Qt::MouseBut
     Qt::KeyboardModifiers modifiers = {})
 {
     QTest::mouseClick(view->viewport(), button, modifiers, CellCentre(view, row, column));
+}
+
+// The empty room of a view below its last row, under the middle of the first shown column (a view
+// with rows and room to spare below them).
+inline QPoint BelowLastRow(QTableView* view)
+{
+    const int rows = view->model()->rowCount();
+    EXPECT_GT(rows, 0) << "no rows";
+    const QRect last
+        = view->visualRect(view->model()->index(rows - 1, view->horizontalHeader()->logicalIndex(0)));
+    const QPoint below(last.center().x(), last.bottom() + last.height() * 2);
+    EXPECT_TRUE(view->viewport()->rect().contains(below)) << "no room below the last row";
+    EXPECT_FALSE(view->indexAt(below).isValid());
+    return below;
 }
 
 inline void DoubleClickCell(QAbstractItemView* view, int row, int column)

@@ -1067,8 +1067,12 @@ void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
     popupOnOpen_ = false;
     clickEdit_->stop();
     doubleClicked_ = true;
+    // Below the last row or beside the last column it points at no row, and the window's command
+    // would act on one the user did not point at; an empty grid's command starts its first row.
+    const bool onRow = indexAt(event->position().toPoint()).isValid() || model_->rowCount() == 0;
     QTableView::mouseDoubleClickEvent(event);
-    emit dblClick();
+    if (onRow)
+        emit dblClick();
 }
 
 // The in-place editor is part of the grid: moving into it neither leaves nor enters the grid.

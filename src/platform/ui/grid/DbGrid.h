@@ -31,7 +31,9 @@ class QTimer;
 // button or label with that letter. A click into the current cell of a look-up column opens its
 // drop-down; into the current cell of another column it opens the cell's editor with the cursor
 // before the character it pointed at in the text shown (once no double click follows; a key
-// typed before then goes in there). A click held while a window lay over the grid and handed on
+// typed before then goes in there). A double click reaches the window (dblClick) on a cell, or
+// anywhere in a grid without rows; below the last row or beside the last column it points at no
+// row and does nothing. A click held while a window lay over the grid and handed on
 // after it closed counts as made on the cell that was current then: one the program made current
 // meanwhile is clicked for the first time. Typing on a cell without an editor replaces its value,
 // F2 opens it.
