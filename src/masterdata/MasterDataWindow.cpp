@@ -287,11 +287,12 @@ void MasterDataWindow::finishSetup()
     pagesArea_->setVisible(!PageControl1->isHidden());
     if (spec_.sideFlows) {
         // As high as every side button needs in one column; placing it on a lower screen lets the
-        // column flow into a second one.
-        Panel2->setMinimumHeight(Panel2->sizeHint().height());
-        const int full = layout()->totalMinimumSize().height();
-        Panel2->setMinimumHeight(0);
-        resize(width(), std::max(height(), full));
+        // column flow into a second one. Measured without touching the column's least height: a
+        // least height set for a moment stays in the layout's measure and would keep the window
+        // that high on every screen.
+        const int lacking = Panel2->sizeHint().height()
+            - std::max(Panel2->minimumSizeHint().height(), Grid->minimumSizeHint().height());
+        resize(width(), std::max(height(), layout()->totalMinimumSize().height() + std::max(0, lacking)));
     }
     PlaceBelowMainForm(this, 0, 0, 0);
     if (!PageControl1->isHidden()) {
