@@ -450,6 +450,8 @@ TF_Oposten::TF_Oposten(QWidget* parent)
     // give way first, cut where they must; measured once shown, when the list beside its payments
     // is placed.
     FitWindowToColumnsWhenShown(*this, *GridOposten);
+    // A name cut there takes what the list has left, also a scroll bar's room its rows do not need.
+    GiveFreeRoomToCutTextsAlways(*GridOposten);
     // The splitter decides the panel's height; the stored one is handed to it once the splitter
     // has its own height, as the window is first shown.
     storedLowerHeight_ = placement_.readValue(QStringLiteral("PanelUnten.Height")).toInt();

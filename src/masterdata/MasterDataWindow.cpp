@@ -23,6 +23,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/keys/PageFocus.h"
+#include "platform/ui/window/FlowingColumn.h"
 #include "platform/ui/window/OverflowScroll.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"
@@ -204,7 +205,10 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
                << connect(Grid, &DbGrid::exited, this, [this] { SetGridColor(Grid, WindowBackColor()); });
     middle->addWidget(Grid, 1);
     Panel2 = NewNamed<QWidget>("Panel2", this);
-    sideLayout_ = new QVBoxLayout(Panel2);
+    if (spec.sideFlows)
+        sideLayout_ = new FlowingColumn(Panel2);
+    else
+        sideLayout_ = new QVBoxLayout(Panel2);
     sideLayout_->setContentsMargins(2, 2, 2, 2);
     sbtnPrint = NewNamed<QPushButton>("sbtnPrint", QStringLiteral("&Druck"), Panel2);
     sbtnPrint->setProperty("Tag", 0);
@@ -215,12 +219,7 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
         sideLayout_->addWidget(b);
     }
     sideLayout_->addStretch(1);
-    if (spec.sideScrolls) {
-        sideArea_ = OverflowScroll(Panel2, Qt::Vertical, this);
-        middle->addWidget(sideArea_);
-    } else {
-        middle->addWidget(Panel2);
-    }
+    middle->addWidget(Panel2);
     outer->addLayout(middle, 1);
 
     PageControl1 = NewNamed<QTabWidget>("PageControl1", this);
@@ -286,12 +285,14 @@ void MasterDataWindow::finishSetup()
     PageControl1->setFixedHeight(pagesHeight);
     pagesArea_->setFixedHeight(pagesHeight);
     pagesArea_->setVisible(!PageControl1->isHidden());
-    if (sideArea_) {
-        // As high as every side button needs; placing it gives up what the screen lacks.
-        sideArea_->setMinimumHeight(Panel2->minimumSizeHint().height());
-        const int full = layout()->totalMinimumSize().height();
-        sideArea_->setMinimumHeight(0);
-        resize(width(), std::max(height(), full));
+    if (spec_.sideFlows) {
+        // As high as every side button needs in one column; placing it on a lower screen lets the
+        // column flow into a second one. Measured without touching the column's least height: a
+        // least height set for a moment stays in the layout's measure and would keep the window
+        // that high on every screen.
+        const int lacking = Panel2->sizeHint().height()
+            - std::max(Panel2->minimumSizeHint().height(), Grid->minimumSizeHint().height());
+        resize(width(), std::max(height(), layout()->totalMinimumSize().height() + std::max(0, lacking)));
     }
     PlaceBelowMainForm(this, 0, 0, 0);
     if (!PageControl1->isHidden()) {
@@ -307,7 +308,11 @@ void MasterDataWindow::finishSetup()
     placement_.restore();
     // The list's columns whole where the screen has room, also after widths stored narrower.
     FitWindowToColumnsWhenShown(*this, *Grid);
-    GiveFreeRoomToCutTextsAlways(*Grid);
+    // A column flowing into a second one narrows the grid: its columns share what is left.
+    if (spec_.sideFlows)
+        FitColumnsToGridAlways(*Grid);
+    else
+        GiveFreeRoomToCutTextsAlways(*Grid);
 }
 
 void MasterDataWindow::savePlacement()

@@ -69,8 +69,9 @@ struct MasterDataSpec {
     int minWidth = 780;
     int minHeight = 510;
     int pagesHeight = 228;
-    // The side panel's buttons scroll where the screen is too low for all of them.
-    bool sideScrolls = false;
+    // The side panel's buttons go on in a second column where the screen is too low for all of
+    // them in one (FlowingColumn); the grid's columns then share what is left of its width.
+    bool sideFlows = false;
 };
 
 // The shared frame of the master-data windows: a tool bar (navigator, search box, post and
@@ -161,7 +162,6 @@ private:
     MasterDataSpec spec_;
     QBoxLayout* sideLayout_;
     QScrollArea* pagesArea_; // scrolls the pages sideways on a narrow screen
-    QScrollArea* sideArea_ = nullptr; // scrolls the side panel on a low screen (sideScrolls)
     FormPlacement placement_;
     QString sortField_;
     bool deleteRemoved_ = false;

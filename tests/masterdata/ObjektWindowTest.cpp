@@ -10,6 +10,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/window/FormPlacement.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
@@ -22,9 +23,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <utility>
 
 namespace
 {
@@ -467,4 +471,32 @@ TEST_F(ObjektWindowTest, NavigatorAndActionsServeTheFocusedDetailGrid)
     QTest::mouseClick(w.EditSearch, Qt::LeftButton);
     EXPECT_EQ(w.DBNavigator->dataSource(), dm().DsObjekt);
     EXPECT_FALSE(w.ActionPost->isEnabled());
+}
+
+// A place and size stored on a larger screen leave the window free to be as low as its controls
+// need: on a low screen it then stands below the main window's buttons, its side buttons going on
+// in a second column, every one of them whole.
+TEST_F(ObjektWindowTest, AStoredSizeLeavesTheWindowAsLowAsItsControlsNeed)
+{
+    FormPlacement stored(QStringLiteral("VRPlan03.ini"), QStringLiteral("Objekt"));
+    for (const auto& [key, value] : {std::pair{"Left", 0}, {"Top", 125}, {"Width", 1082}, {"Height", 715}})
+        ASSERT_TRUE(stored.writeValue(QString::fromLatin1(key), value));
+    TF_Objekt& w = window();
+    QApplication::processEvents();
+    auto* side = w.findChild<QWidget*>(QStringLiteral("Panel2"));
+    ASSERT_NE(side, nullptr);
+    const int oneColumn = side->sizeHint().height();
+    // What a screen of 768 pixels leaves below the main window's buttons.
+    const int low = 618;
+    ASSERT_LT(w.layout()->totalMinimumSize().height(), low);
+    w.resize(w.width(), low);
+    QApplication::processEvents();
+    EXPECT_EQ(w.height(), low) << "least height " << w.minimumHeight();
+    ASSERT_LT(side->height(), oneColumn);
+    for (const QPushButton* b : side->findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        const QRect shown(b->mapTo(side, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(side->rect().contains(shown)) << b->objectName().toStdString();
+    }
 }

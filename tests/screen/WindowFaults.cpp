@@ -261,25 +261,24 @@ int EmptyColumnsRoom(const QAbstractItemView& view, const QHeaderView& header)
         bool empty = true;
         for (int row = 0; row < rows && empty; ++row)
             empty = model->index(row, c).data(Qt::DisplayRole).toString().trimmed().isEmpty();
-        // A data grid's empty column keeps room for a date or amount typed into it.
+        // A data grid's empty column keeps room for a date or amount typed into it; no section is
+        // narrower than the title bar's least.
         const auto* grid = qobject_cast<const DbGrid*>(&view);
-        const int floor = std::max(TitleRoom(header, c), grid ? grid->neededWidth(c) : 0);
+        const int floor
+            = std::max({TitleRoom(header, c), grid ? grid->neededWidth(c) : 0, header.minimumSectionSize()});
         if (empty)
             room += std::max(0, header.sectionSize(c) - floor);
     }
     return room;
 }
 
-// The view's room beyond its last column, less the room of a vertical scroll bar while none is
-// shown: the columns are sized for a list long enough to scroll. Empty columns beyond their titles
-// and the screen's width a window narrower than the screen does not use count too.
+// The view's room beyond its last column, also where a vertical scroll bar would stand while none
+// is shown: a name is cut only after the list's last pixels are used. Empty columns beyond their
+// titles and the screen's width a window narrower than the screen does not use count too.
 int FreeRoom(const QAbstractItemView& view, const QHeaderView& header)
 {
-    const int scrollBar = view.verticalScrollBar()->isVisible()
-        ? 0
-        : view.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &view);
-    return std::max(0, view.viewport()->width() - header.length() - scrollBar)
-        + EmptyColumnsRoom(view, header) + ScreenRoom(*view.window());
+    return std::max(0, view.viewport()->width() - header.length()) + EmptyColumnsRoom(view, header)
+        + ScreenRoom(*view.window());
 }
 
 // Texts are measured where the view paints its cells as text: a data grid, or a table with the
@@ -365,11 +364,18 @@ void CheckSidewaysCuts(const QWidget& window, QStringList& faults)
         return std::any_of(std::begin(kScrollingAreas), std::end(kScrollingAreas),
             [&name](const ScrollingGrid& a) { return name == QLatin1String(a.name); });
     };
-    for (const QScrollArea* area : window.findChildren<QScrollArea*>())
-        if (area->isVisible() && area->horizontalScrollBar()->maximum() > 0 && !listed(area))
+    for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
+        if (!area->isVisible() || listed(area))
+            continue;
+        if (area->horizontalScrollBar()->maximum() > 0)
             faults << QStringLiteral("%1 cut: %2 px out of view")
                           .arg(NameOf(*area))
                           .arg(area->horizontalScrollBar()->maximum());
+        if (area->verticalScrollBar()->maximum() > 0)
+            faults << QStringLiteral("%1 cut: %2 px out of view below")
+                          .arg(NameOf(*area))
+                          .arg(area->verticalScrollBar()->maximum());
+    }
 }
 
 // Pages below a list in a split, cut behind a scroll bar while the list above them is taller than

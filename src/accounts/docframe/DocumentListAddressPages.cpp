@@ -86,8 +86,14 @@ void DocumentListWindow::buildAddressPage(int slot)
     QWidget* page
         = addPage(QStringLiteral("TabZusatzadr%1").arg(slot + 1), spec_.extraAddressTitles.value(slot));
     PageZusatzadr[slot] = page;
-    auto* form = new QFormLayout(page);
-    form->setContentsMargins(4, 4, 4, 4);
+    // Address and ways to reach it side by side: one column of fifteen rows would take the list's
+    // room on a low screen.
+    auto* sides = new QHBoxLayout(page);
+    sides->setContentsMargins(4, 4, 4, 4);
+    auto* form = new QFormLayout;
+    auto* reach = new QFormLayout;
+    sides->addLayout(form, 1);
+    sides->addLayout(reach, 1);
     EditAdrNr[slot] = new QLineEdit(page);
     EditAdrNr[slot]->setObjectName(QStringLiteral("EditAdrNr%1").arg(slot));
     EditAdrNr[slot]->setReadOnly(true);
@@ -130,6 +136,8 @@ void DocumentListWindow::buildAddressPage(int slot)
             form->addRow(QStringLiteral("Plz/Ort"), both);
             continue;
         }
+        if (QLatin1String(f.field) == QLatin1String("A_Telefon"))
+            form = reach;
         form->addRow(isPostcode ? spec_.postcodeLabel : QString::fromUtf8(f.label), edit);
     }
     auto* use = new DbEdit(page);

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -23,19 +24,25 @@
 QWidget* DocumentListWindow::addTextsPage(std::initializer_list<TextMemo> memos)
 {
     QWidget* texts = addPage(QStringLiteral("TabZusatztexte"), QStringLiteral("Zusatztexte"));
-    auto* layout = new QVBoxLayout(texts);
+    // Two texts side by side in each row: four below each other take the list's room on a low
+    // screen.
+    auto* layout = new QGridLayout(texts);
+    int at = 0;
     for (const TextMemo& m : memos) {
+        const int row = at / 2 * 2;
+        const int column = at % 2;
+        ++at;
         auto* label = new QLabel(QString::fromUtf8(m.label), texts);
         label->setObjectName(QStringLiteral("Label") + QString::fromLatin1(m.name));
         if (m.general)
             addKopfFussChooser(label);
-        layout->addWidget(label);
+        layout->addWidget(label, row, column);
         auto* edit = new DbRichEdit(texts);
         edit->setObjectName(QString::fromLatin1(m.name));
         edit->bind(spec_.headerSource, QString::fromLatin1(m.field));
         edit->setDataReadOnly(true);
         addPopupTextMemo(edit);
-        layout->addWidget(edit);
+        layout->addWidget(edit, row + 1, column);
     }
     return texts;
 }

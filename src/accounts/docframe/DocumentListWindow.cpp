@@ -20,6 +20,7 @@
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "platform/ui/window/FlowingColumn.h"
 #include "platform/ui/window/OverflowScroll.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
@@ -51,9 +52,30 @@
 namespace
 {
 
-// Whenever the split of the header list over the pages is resized (a screen too short for the
-// window's height), the pages get the height they want, the line text at their bottom in sight,
-// from what the list has beyond a third of the split; pages taller than that keep their height.
+// What the list above the pages keeps of a split `all` high: a third, or what it and its buttons
+// in one column want.
+int ListShare(const QSplitter& split, int all)
+{
+    // The list and its buttons side by side, as they are now (the layout's measure may be older).
+    int wanted = 0;
+    for (const QWidget* w : split.widget(0)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isHidden())
+            wanted = std::max(wanted, w->sizeHint().height());
+    return std::max(all / 3, wanted);
+}
+
+// The pages' height in a split `all` high: the least they need, the line text at their bottom in
+// sight, from what the list has beyond its own least, and up to the height they want from what
+// the list has beyond its share.
+int PagesShare(const QSplitter& split, const QWidget& pages, int all)
+{
+    return std::max(
+        pages.minimumSizeHint().height(), std::min(pages.sizeHint().height(), all - ListShare(split, all)));
+}
+
+// Whenever the split of the header list over the pages is resized (a screen too low for the
+// window's height), the pages get their share where they have less, and give back what they have
+// beyond it where the list has less than its own.
 class PagesFirst : public QObject
 {
 public:
@@ -70,9 +92,10 @@ protected:
         if (e->type() == QEvent::Resize && pages_) {
             auto& split = *static_cast<QSplitter*>(watched);
             const int all = split.height() - split.handleWidth();
-            const int wanted = std::min(pages_->sizeHint().height(), all - all / 3);
+            const int wanted = PagesShare(split, *pages_, all);
             const QList<int> sizes = split.sizes();
-            if (sizes.size() == 2 && sizes[1] < wanted)
+            if (sizes.size() == 2
+                && (sizes[1] < wanted || (sizes[1] > wanted && sizes[0] < ListShare(split, all))))
                 split.setSizes({all - wanted, wanted});
         }
         return false;
@@ -220,7 +243,8 @@ DocumentListWindow::DocumentListWindow(const DocumentListSpec& spec, QWidget* pa
             new DocListRowColours(spec.headerSource->dataSet(), spec.headerRowColor, HeaderGrid));
     middle->addWidget(HeaderGrid, 1);
     SidePanel = NewNamed<QWidget>("PanelButtons", top);
-    sideLayout_ = new QVBoxLayout(SidePanel);
+    // On a low screen the pages below keep their height and the buttons go on in a second column.
+    sideLayout_ = new FlowingColumn(SidePanel);
     sideLayout_->setContentsMargins(2, 2, 2, 2);
     middle->addWidget(SidePanel);
 
@@ -344,7 +368,9 @@ void DocumentListWindow::finishSetup()
     HeaderGrid->setColumnVisible(markColumn(), false);
     // A size stored on a smaller screen (or narrowed by hand) still shows the decision columns.
     resize(std::max(width(), columnsWidth()), height());
-    GiveFreeRoomToCutTextsAlways(*HeaderGrid);
+    // The button column flowing into a second one narrows the list: the window grows where the
+    // screen has room, else its columns share the rest.
+    FitColumnsGrowingWindowAlways(*this, *HeaderGrid);
     GiveFreeRoomToCutTextsAlways(*LineGrid);
 }
 
@@ -361,7 +387,8 @@ void DocumentListWindow::fitToContents()
     if (high > height()) {
         const int split = high - outer.top() - outer.bottom() - ToolBar->sizeHint().height()
             - std::max(0, layout()->spacing()) - lineSplitter_->handleWidth();
-        lineSplitter_->setSizes({std::max(split - pages, split / 3), std::min(pages, split - split / 3)});
+        const int share = PagesShare(*lineSplitter_, *PageControl1, split);
+        lineSplitter_->setSizes({split - share, share});
     }
     resize(std::max(width(), columnsWidth()), std::max(height(), high));
 }
@@ -411,9 +438,8 @@ int DocumentListWindow::giveWayToColumns(int room)
         w->show();
         --i;
     }
-    SidePanel->setMaximumWidth(std::max(buttons, SidePanel->minimumSizeHint().width()) + margins);
-    int excess = HeaderGrid->allColumnsWidth()
-        + std::min(SidePanel->sizeHint().width(), SidePanel->maximumWidth()) - room;
+    sideLayout_->setWidestColumn(std::max(buttons, SidePanel->minimumSizeHint().width() - margins));
+    int excess = HeaderGrid->allColumnsWidth() + SidePanel->sizeHint().width() - room;
     int given = 0;
     const QHeaderView* titles = HeaderGrid->horizontalHeader();
     const QFontMetrics fm = titles->fontMetrics();

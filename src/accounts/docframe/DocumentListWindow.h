@@ -2,6 +2,7 @@
 
 #include "core/startup/UserRecord.h"
 #include "platform/ui/grid/DbGridColumn.h"
+#include "platform/ui/window/FlowingColumn.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/SearchSorted.h"
 
@@ -382,7 +383,7 @@ private:
 
     DocumentListSpec spec_;
     OpenedListTables lookupTables_;
-    QBoxLayout* sideLayout_;
+    FlowingColumn* sideLayout_;
     FormPlacement placement_;
     QEventLoop* loop_ = nullptr;
     bool markingMode_ = false;

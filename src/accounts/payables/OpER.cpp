@@ -275,6 +275,7 @@ TF_OpER::TF_OpER(QWidget* parent)
     resize(900, 640);
     PlaceBelowMainForm(this, 0, 0, 0);
     FitWindowToColumnsWhenShown(*this, *GridOpER);
+    GiveFreeRoomToCutTextsAlways(*GridOpER);
     applyRights();
     CurrentOpERWindow = this;
 }

@@ -142,6 +142,8 @@ TF_Export::TF_Export(QWidget* parent)
     NavKopf->setDataSource(dsKopf_);
     GridKopf = NewNamed<DbGrid>("GridKopf", kopfPanel);
     GridKopf->setDataSource(dsKopf_);
+    // A text cut there takes what the list has left, also a scroll bar's room its rows do not need.
+    GiveFreeRoomToCutTextsAlways(*GridKopf);
     GridKopf->setColumns({{QStringLiteral("EK_Bezeich"), QStringLiteral("Bezeichnung"), 180},
         {QStringLiteral("EK_Tablename"), QStringLiteral("Tabelle"), 90, {}, true, {}, true},
         {QStringLiteral("EK_Separ"), QStringLiteral("Sep"), 30},
@@ -264,6 +266,7 @@ void TF_Export::fitDefinitionColumns()
     const int room = GridRoomOnScreen(*this) + inside.left() + inside.right() - (width() - GridKopf->width());
     ShareColumnsByContent(*GridKopf, room);
     WidenForColumns(*this, *GridKopf);
+    GiveFreeRoomNow(*GridKopf);
 }
 
 void TF_Export::openTables()

@@ -70,7 +70,7 @@ MasterDataSpec ObjektSpec()
     s.source = DataModule1->DsObjekt;
     s.minWidth = 780;
     s.pagesHeight = 250;
-    s.sideScrolls = true;
+    s.sideFlows = true;
     return s;
 }
 

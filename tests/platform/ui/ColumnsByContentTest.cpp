@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QVBoxLayout>
@@ -294,6 +295,34 @@ TEST_F(ColumnsByContentTest, FreeRoomGoesToCutTextsTheLeastLackingFirst)
             EXPECT_EQ(grid->allColumnsWidth(), before);
         }
     }
+}
+
+// A name a few pixels too long takes the room the grid keeps for a vertical scroll bar while its
+// rows need none, and gives it back once the grid is too low for them: the columns never pass the
+// grid's view.
+TEST_F(ColumnsByContentTest, ANameTakesTheRoomOfAnAbsentScrollBarUntilTheRowsNeedIt)
+{
+    const QString name = QStringLiteral("WOHNANLAGE AM STADTPARK HAUS 3 AUFGANG B");
+    DbGrid* grid = makeDocumentGrid(
+        {{1, QStringLiteral("RE-1"), name, 1.0}, {2, QStringLiteral("RE-2"), QStringLiteral("KURZ"), 2.0},
+            {3, QStringLiteral("RE-3"), QStringLiteral("KURZ"), 3.0}});
+    GiveFreeRoomToCutTextsAlways(*grid);
+    const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    grid->setColumns({{"B_Nr", "Nr.", 60}, {"B_Name", "Name", textWidth(*grid, name) - bar / 2},
+        {"B_Betrag", "Brutto", 0}});
+    ASSERT_FALSE(Whole(*grid, 1, name));
+    grid->setFixedSize(grid->allColumnsWidth(), 10 * grid->verticalHeader()->defaultSectionSize());
+    settle();
+    ASSERT_FALSE(grid->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(Whole(*grid, 1, name)) << grid->column(1).width;
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+
+    grid->setFixedHeight(
+        grid->horizontalHeader()->height() + 2 * grid->verticalHeader()->defaultSectionSize());
+    settle();
+    ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << "the bar's room given back";
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }
 
 // A window whose grid cuts a name grows until the name is whole, as far as the screen has room.

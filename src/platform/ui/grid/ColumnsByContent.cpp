@@ -289,8 +289,10 @@ int NarrowEmptyColumns(DbGrid& grid, int wanted, int rows)
         const int logical = header->logicalIndex(i);
         if (!c.visible || CellsWidth(grid, logical, rows) > 0)
             continue;
-        // Its title stays readable, and a date or amount typed into it later whole.
-        const int floor = std::max(TitleWidth(*header, logical), grid.neededWidth(logical));
+        // Its title stays readable, and a date or amount typed into it later whole; the title bar
+        // keeps no section narrower than its least.
+        const int floor = std::max(
+            {TitleWidth(*header, logical), grid.neededWidth(logical), header->minimumSectionSize()});
         const int give = std::min(c.width - floor, wanted - given);
         if (give > 0) {
             grid.setColumnWidthAt(i, c.width - give);

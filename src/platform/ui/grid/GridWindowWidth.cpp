@@ -7,13 +7,16 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace
 {
@@ -52,9 +55,23 @@ private:
     bool share_;
 };
 
+// The grid's rows stand in its view without a vertical scroll bar.
+bool RowsFitWithoutBar(const DbGrid& grid)
+{
+    if (grid.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || !grid.model())
+        return false;
+    // Measured on the grid: its view is laid out only after the grid's own resize is handled.
+    const QHeaderView* titles = grid.horizontalHeader();
+    const int high
+        = grid.height() - 2 * grid.frameWidth() - (titles->isVisibleTo(&grid) ? titles->height() : 0);
+    return grid.model()->rowCount() * grid.verticalHeader()->defaultSectionSize() <= high;
+}
+
 // Gives the grid's free room to its cut texts whenever it is resized or its rows are made anew.
 // Where its columns are wider than it (shared), the columns empty in its rows give first, then
-// its window grows (where it has one to grow), then the columns share the grid's width.
+// its window grows (where it has one to grow), then the columns share the grid's width. The room
+// kept for a vertical scroll bar goes to cut texts while the rows need no bar; they give it back
+// before anything else is measured.
 class FreeRoomKeeper : public QObject
 {
 public:
@@ -74,21 +91,13 @@ public:
         }
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
-            give();
-        return false;
-    }
-
-private:
     void give()
     {
         auto* grid = static_cast<DbGrid*>(parent());
         if (!grid->isVisible() || busy_)
             return;
         busy_ = true;
+        takeBackBarRoom(*grid);
         if (share_ && grid->allColumnsWidth() > grid->width())
             NarrowEmptyColumns(*grid, grid->allColumnsWidth() - grid->width());
         if (window_ && WindowFrame::isNormal(*window_) && grid->allColumnsWidth() > grid->width()) {
@@ -100,9 +109,47 @@ private:
         if (share_ && grid->allColumnsWidth() > grid->width())
             ShareColumnsByContent(*grid, grid->width());
         GiveFreeRoomToCutTexts(*grid, grid->width());
+        if (RowsFitWithoutBar(*grid))
+            lendBarRoom(*grid);
         busy_ = false;
     }
 
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
+            give();
+        return false;
+    }
+
+private:
+    void lendBarRoom(DbGrid& grid)
+    {
+        std::vector<int> before;
+        for (int i = 0; i < grid.columnCount(); ++i)
+            before.push_back(grid.column(i).width);
+        GiveFreeRoomToCutTexts(
+            grid, grid.width() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid));
+        for (int i = 0; i < grid.columnCount(); ++i)
+            if (const int width = grid.column(i).width; width > before[i])
+                lent_.push_back({i, width, width - before[i]});
+    }
+
+    // Where a column still has what it was lent, it gives it back.
+    void takeBackBarRoom(DbGrid& grid)
+    {
+        for (const Lent& l : lent_)
+            if (l.column < grid.columnCount() && grid.column(l.column).width == l.width)
+                grid.setColumnWidthAt(l.column, l.width - l.pixels);
+        lent_.clear();
+    }
+
+    struct Lent {
+        int column;
+        int width; // as it was lent
+        int pixels;
+    };
+    std::vector<Lent> lent_;
     bool share_;
     QPointer<QWidget> window_;
     QTimer pending_;
@@ -161,13 +208,25 @@ void GiveFreeRoomToCutTextsAlways(DbGrid& grid)
     new FreeRoomKeeper(grid);
 }
 
+void GiveFreeRoomNow(DbGrid& grid)
+{
+    for (QObject* child : grid.children())
+        if (auto* keeper = dynamic_cast<FreeRoomKeeper*>(child))
+            keeper->give();
+}
+
 void FitColumnsToGridAlways(DbGrid& grid)
 {
     new FreeRoomKeeper(grid, true);
 }
 
+void FitColumnsGrowingWindowAlways(QWidget& window, DbGrid& grid)
+{
+    new FreeRoomKeeper(grid, true, &window);
+}
+
 void FitWindowToColumnsAlways(QWidget& window, DbGrid& grid)
 {
     FitWindowToColumnsWhenShown(window, grid);
-    new FreeRoomKeeper(grid, true, &window);
+    FitColumnsGrowingWindowAlways(window, grid);
 }

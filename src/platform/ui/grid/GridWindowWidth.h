@@ -24,9 +24,13 @@ void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid);
 // Whenever the grid is resized or its rows are made anew, what it has beyond its columns goes to
 // the columns whose texts it cuts (GiveFreeRoomToCutTexts).
 void GiveFreeRoomToCutTextsAlways(DbGrid& grid);
+// What the keeper of such a grid does on a resize, now: for widths the window set itself.
+void GiveFreeRoomNow(DbGrid& grid);
 // The same, and where the columns are wider than the grid they share its width first
 // (ShareColumnsByContent): a grid beside other controls never scrolls sideways.
 void FitColumnsToGridAlways(DbGrid& grid);
+// The same, and before the columns share the grid's width the window grows on its screen.
+void FitColumnsGrowingWindowAlways(QWidget& window, DbGrid& grid);
 // FitWindowToColumnsWhenShown, and whenever the grid is resized or its rows change (a line typed,
 // an amount stored): where its columns are wider than the grid, the columns empty in its rows
 // give first, then the window grows on its screen, then the columns share the grid's width; what
