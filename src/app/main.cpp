@@ -10,6 +10,7 @@
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
 #include "platform/ui/keys/ClickFocusKeys.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/WindowFrame.h"
 
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
+    BlockedInput::install();
     WireSubsystems();
     return ProgramStartup();
 }

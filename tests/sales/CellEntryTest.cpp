@@ -9,9 +9,11 @@
 #include "platform/rtf/RtfCodec.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/RgEdit.h"
+#include "shell/main/SplashForm.h"
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"
 #include "support/TypeKeys.h"
+#include "support/WindowSystemInput.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -19,9 +21,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <functional>
 #include <utility>
@@ -189,6 +193,38 @@ protected:
         EditRechnung(QStringLiteral("*000002"));
         EXPECT_EQ(script.remaining(), 0);
     }
+
+    // How the input of a road reaches the program.
+    struct Input {
+        std::function<void(TF_RgEdit*, const char* field)> click;
+        std::function<void(TF_RgEdit*, const QString& text)> text;
+        std::function<void(TF_RgEdit*, int key)> key;
+    };
+
+    // A click on the short text, the text, a click on the price, the price and Tab, all queued before
+    // the program handles the first: the line holds the whole text and the price.
+    void clickTypeClickType(const Input& input)
+    {
+        inInvoice([&](TF_RgEdit* ed) {
+            backTo(ed);
+            GoToColumn(ed->Grid, QStringLiteral("S_Menge"));
+            input.click(ed, "S_Kurztext");
+            input.text(ed, QStringLiteral("Fensterreinigung"));
+            input.click(ed, "S_EPreis");
+            input.text(ed, QStringLiteral("25"));
+            input.key(ed, Qt::Key_Tab);
+            const LeftOpen bar("F_DbRtf");
+            ASSERT_TRUE(RunUntilIdle());
+            backTo(ed);
+            ed->ActionPost->trigger();
+        });
+        EXPECT_NEAR(storedPrice(), 25, 0.001);
+        const QString text = valueOf(
+            QStringLiteral("Rechsatz.db"), QStringLiteral("S_ID"), {kLine}, QStringLiteral("S_Text"))
+                                 .toString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Fensterreinigung"))) << text.toStdString();
+        EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    }
 };
 
 } // namespace
@@ -276,23 +312,47 @@ TEST_F(CellEntry, APriceTypedIntoItsCellReplacesTheStoredOneUnlessOpenedForACorr
 // all queued before the program handles the first of them.
 TEST_F(CellEntry, KeysQueuedBehindAClickReachWhatItOpenedInTheirOrder)
 {
+    clickTypeClickType({[](TF_RgEdit* ed, const char* field) { postClick(ed->Grid, field); },
+        [](TF_RgEdit* ed, const QString& text) { postText(ed->Grid, text); },
+        [](TF_RgEdit* ed, int key) { postKey(ed->Grid, key); }});
+}
+
+// The same at a real display: the clicks and keys are queued at the invoice's window as the window
+// system queues them, the ones made while the text bar opens still addressed to the window under it.
+TEST_F(CellEntry, InputQueuedAtTheWindowBehindAClickReachesWhatItOpenedInTheirOrder)
+{
+    clickTypeClickType({[](TF_RgEdit* ed, const char* field) {
+                            QueueWindowClick(
+                                ed->windowHandle(), ed->Grid->viewport()->mapTo(ed, cellOf(ed->Grid, field)));
+                        },
+        [](TF_RgEdit* ed, const QString& text) { QueueWindowText(ed->windowHandle(), text); },
+        [](TF_RgEdit* ed, int key) { QueueWindowKey(ed->windowHandle(), key); }});
+}
+
+// F3 on a new line and Return typed at once, both queued at the invoice's window before the
+// program handles F3, with the start's window behind all as in the running program: the list takes
+// the Return and the line its first article.
+TEST_F(CellEntry, ReturnRightAfterF3TakesTheListsFirstArticle)
+{
+    CreateSplashForm(true);
+    HideSplashLoadingElements();
+    ShowSplashImage2();
+    const auto noSplash = qScopeGuard([] { FreeSplashForm(); });
     inInvoice([&](TF_RgEdit* ed) {
         backTo(ed);
         GoToColumn(ed->Grid, QStringLiteral("S_Menge"));
-        postClick(ed->Grid, "S_Kurztext");
-        postText(ed->Grid, QStringLiteral("Fensterreinigung"));
-        postClick(ed->Grid, "S_EPreis");
-        postText(ed->Grid, QStringLiteral("25"));
-        postKey(ed->Grid, Qt::Key_Tab);
-        const LeftOpen bar("F_DbRtf");
+        PressFocused(Qt::Key_Down);
+        ASSERT_EQ(ed->lines()->state(), dsInsert);
+        QueueWindowKey(ed->windowHandle(), Qt::Key_F3);
+        QueueWindowKey(ed->windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
+        const LeftOpen list("F_DbSelect");
         ASSERT_TRUE(RunUntilIdle());
         backTo(ed);
         ed->ActionPost->trigger();
     });
-    EXPECT_NEAR(storedPrice(), 25, 0.001);
-    const QString text
-        = valueOf(QStringLiteral("Rechsatz.db"), QStringLiteral("S_ID"), {kLine}, QStringLiteral("S_Text"))
-              .toString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Fensterreinigung"))) << text.toStdString();
+    // A second line of the invoice, with the first article's text.
+    EXPECT_TRUE(valueOf(QStringLiteral("Rechsatz.db"), QStringLiteral("S_Ref;S_Kurztext"),
+        {2, QStringLiteral("Reiniger")}, QStringLiteral("S_ID"))
+                    .isValid());
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }

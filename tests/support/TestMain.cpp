@@ -2,6 +2,7 @@
 #include "platform/ui/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
 #include "platform/ui/keys/ClickFocusKeys.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "support/HookRestore.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
+    BlockedInput::install();
     ::testing::InitGoogleTest(&argc, argv);
     // A box that a test did not script is a test failure, not an exception in the code under test.
     InstallTestFailureHandler();

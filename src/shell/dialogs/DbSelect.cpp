@@ -11,7 +11,6 @@
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
-#include "platform/ui/keys/KeyboardHandOver.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 #include "shell/main/SplashForm.h"
@@ -330,10 +329,9 @@ bool DbSelectRun::run() const
     if (!found)
         table->first();
 
-    // Keys typed right after the key that opened the list (Return for its first row) wait for it.
-    dlg->setWindowModality(Qt::ApplicationModal);
-    dlg->show();
-    AwaitKeyboard(dlg.get());
+    // Keys typed right after the key that opened the list reach it before it has the keyboard:
+    // they go where its activation puts the keyboard (Return for its first row).
+    dlg->EditSearch->setFocus();
     dlg->exec();
     const bool result = dlg->Selected;
     if (result)

@@ -201,7 +201,10 @@ void SetSplashStatus(const QString& text)
     if (!SplashForm)
         return;
     SplashForm->Label2->setText(QStringLiteral("Initialisierung: ") + text);
-    QApplication::processEvents();
+    // Painted only where it shows: after the start a window reporting its making was opened by a
+    // key or a click, and the keys typed after that must not run while it is half made.
+    if (SplashForm->Label2->isVisible())
+        QApplication::processEvents();
 }
 
 void SetSplashVisible(bool visible)

@@ -38,7 +38,8 @@ extern TSplashForm* SplashForm;
 
 // Creates the splash window once; shows and paints it at once when show is set.
 void CreateSplashForm(bool show);
-// Status line "Initialisierung: " + text; pending window messages run. Nothing without a splash.
+// Status line "Initialisierung: " + text; while the line shows, pending window messages run. Nothing
+// without a splash.
 void SetSplashStatus(const QString& text);
 // Covers the screen, shows or hides the splash and puts it behind all other windows.
 void SetSplashVisible(bool visible);

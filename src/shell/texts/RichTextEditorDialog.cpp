@@ -7,7 +7,6 @@
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/RichTextEdit.h"
 #include "platform/ui/SaveFileDialog.h"
-#include "platform/ui/keys/KeyboardHandOver.h"
 #include "shell/texts/RichTextToolIcons.h"
 #include "shell/texts/TextBarInput.h"
 
@@ -171,7 +170,6 @@ int RichTextEditorDialog::runModal()
         below = std::make_unique<TextBarInput>(this, Editor, [this] { finishEditing(); });
     applySize(true);
     Editor->setFocus();
-    AwaitKeyboard(this);
     if (!ended)
         loop.exec(QEventLoop::DialogExec);
     TextBarInput::barClosed(std::move(below));

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 class QMouseEvent;
 class QWidget;
 
-// A click on a window that a modal window blocks reaches none of its controls: the window system
-// layer drops it. While this lives, such a click (press, double click and release of the mouse
-// button) on the window given is handed to the handler instead, with the control under the mouse
-// and the event as that control would have had it. Only where the window system tells the program
-// of such clicks (X11); elsewhere nothing is handed.
+// A click on a window that a modal window blocks reaches none of its controls: the toolkit drops
+// it. While this lives, such a click (press and release of a mouse button) on the window given is
+// handed to the handler instead, in its order among the keys typed around it, with the control under
+// the mouse and the event as that control would have had it. Only clicks the window system hands in;
+// one sent to a control directly reaches that control as ever.
 class BlockedClicks
 {
 public:
@@ -19,8 +18,4 @@ public:
     ~BlockedClicks();
     BlockedClicks(const BlockedClicks&) = delete;
     BlockedClicks& operator=(const BlockedClicks&) = delete;
-
-private:
-    struct Watch;
-    std::unique_ptr<Watch> watch_;
 };
