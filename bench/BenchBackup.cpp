@@ -7,7 +7,7 @@
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Cost of the German collation against SQLite's built-in BINARY and NOCASE on the same rows:
 // building an index over 100,000 names and sorting them without an index.
-#include "platform/db/GermanCollation.h"
+#include "platform/db/store/GermanCollation.h"
 
 #include <QString>
 #include <QStringList>

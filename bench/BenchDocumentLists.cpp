@@ -14,7 +14,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Rights.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "sales/delivery/Lschein.h"
 #include "sales/orders/Auftrag.h"
 #include "sales/quotations/Angebot.h"

@@ -3,10 +3,10 @@
 // calculation of every line. Baseline: the same 500 line writes as plain edit/post in one
 // transaction. Goal: the full recalculation below 50 ms.
 #include "core/documents/DMFaktura.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 

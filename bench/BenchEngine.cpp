@@ -1,11 +1,11 @@
 // Speed of the table engine against raw SQLite on the same rows, and navigation at 100,000 rows.
 // Prints figures; goals: insert ratio <= 1.5, open + last < 100 ms, findNearest < 1 ms.
-#include "platform/db/Database.h"
-#include "platform/db/FilterParser.h"
-#include "platform/db/GermanCollation.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/GermanCollation.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/FilterParser.h"
+#include "platform/db/table/Table.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,10 +13,10 @@
 #include "core/startup/Rights.h"
 #include "exchange/exports/ExportRun.h"
 #include "exchange/imports/ImportRun.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
-#include "platform/db/Table.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 
 #include <QApplication>

@@ -13,11 +13,11 @@
 #include "core/data/Datamod1.h"
 #include "core/rules/FixDateMarks.h"
 #include "planning/generation/CreateTaglisten.h"
-#include "platform/db/GermanCollation.h"
-#include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/GermanCollation.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 
 #include <QApplication>

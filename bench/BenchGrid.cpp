@@ -3,10 +3,10 @@
 // from the same file (same page cache size), every column as text, in one read transaction
 // (goal: ratio <= 3); and opening the grid (view of all row ids in index order).
 #include "RawSqlite.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/grid/DbGridModel.h"
 

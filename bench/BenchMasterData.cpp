@@ -10,7 +10,7 @@
 #include "masterdata/articles/Artikel.h"
 #include "masterdata/partners/Adressbuch.h"
 #include "masterdata/partners/Kunden.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"

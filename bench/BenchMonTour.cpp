@@ -5,9 +5,9 @@
 #include "BenchStats.h"
 #include "planning/monplan/EditMonTour.h"
 #include "planning/monplan/MonTourModel.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 

@@ -4,9 +4,9 @@
 // headless and the window's text on activation, median of 5 runs. Goal: below 2 s.
 #include "planning/plancheck/PlanCheckReport.h"
 #include "planning/plancheck/Plancheck.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 

@@ -6,7 +6,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RechTables.h"
 #include "core/startup/Rights.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/Rechnung.h"
 #include "schema/TableCreation.h"

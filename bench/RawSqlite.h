@@ -3,7 +3,7 @@
 // cost the same.
 #pragma once
 
-#include "platform/db/GermanCollation.h"
+#include "platform/db/store/GermanCollation.h"
 
 #include <QString>
 

@@ -8,7 +8,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/NewNamed.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "accounts/OpostenAuslagRules.h"
 #include "accounts/payables/OpERRules.h"
-#include "platform/db/Database.h"
+#include "platform/db/store/Database.h"
 
 AuslagStays AuslagStaysOf(const QString& sourceHeaders)
 {

@@ -6,13 +6,13 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaLineCopy.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/RecordLockBatch.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/RecordLockBatch.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QHash>
 #include <QList>

@@ -10,12 +10,12 @@
 #include "core/documents/DataTool.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
+#include "platform/db/values/FieldTypes.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/AuslagMove.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QHash>
 #include <QString>

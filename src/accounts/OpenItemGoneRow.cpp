@@ -3,8 +3,8 @@
 #include "accounts/PaymentItemHold.h"
 #include "core/base/Common.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -4,12 +4,12 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/RecordLockBatch.h"
-#include "platform/db/ScanLocks.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/RecordLockBatch.h"
+#include "platform/db/locks/ScanLocks.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 

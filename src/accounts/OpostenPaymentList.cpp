@@ -7,7 +7,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/rtf/Codepage1252.h"
 
 #include <QDate>

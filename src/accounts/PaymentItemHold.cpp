@@ -2,10 +2,10 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Errors.h"
-#include "platform/db/RecordLockBatch.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/RecordLockBatch.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QMetaObject>
 #include <QPointer>

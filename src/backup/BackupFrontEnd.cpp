@@ -5,7 +5,7 @@
 #include "core/base/Common.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
 
 #include <QDate>
 

@@ -1,10 +1,10 @@
 #include "backup/ClientLock.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "backup/DatabaseSnapshot.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDir>
 #include <QFile>

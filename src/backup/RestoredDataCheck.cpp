@@ -3,8 +3,8 @@
 #include "backup/BackupContainer.h"
 #include "backup/RestoreRefusal.h"
 #include "core/base/FileError.h"
-#include "platform/db/Database.h"
-#include "platform/db/DatabaseFileCheck.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/DatabaseFileCheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "exchange/ExecDialog.h"
 
 #include "core/base/Common.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/NewNamed.h"
 
 #include <QApplication>

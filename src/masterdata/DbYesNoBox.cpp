@@ -1,6 +1,6 @@
 #include "masterdata/DbYesNoBox.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
 

@@ -8,7 +8,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridColumn.h"

@@ -1,7 +1,7 @@
 #include "masterdata/RecordPositionLabels.h"
 
 #include "core/base/Common.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/NewNamed.h"
 

@@ -1,7 +1,7 @@
 #include "masterdata/SettledItemColours.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 SettledItemColours::SettledItemColours(Table* items, QObject* parent)
     : QStyledItemDelegate(parent)

@@ -1,7 +1,7 @@
 #include "schema/ArchiveTables.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 #include "schema/TableCatalog.h"
 
 bool EnsureArchiveZeiterf(const QString& archiveDatabaseName)

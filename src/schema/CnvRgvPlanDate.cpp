@@ -1,7 +1,7 @@
 #include "schema/CnvRgvPlanDate.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <algorithm>
 

@@ -2,12 +2,12 @@
 
 #include "core/base/Common.h"
 #include "core/base/Syslog.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "schema/Listmess.h"
 
 #include <QHash>

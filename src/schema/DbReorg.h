@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/FieldTypes.h"
+#include "platform/db/values/FieldTypes.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,10 +1,10 @@
 #include "schema/DbReorgTables.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
-#include "platform/db/TableStore.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/table/TableStore.h"
+#include "platform/db/values/Errors.h"
 #include "schema/TableCatalog.h"
 
 const QList<ReindexGroup>& ReindexGroups()

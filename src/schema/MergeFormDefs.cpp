@@ -1,8 +1,8 @@
 #include "schema/MergeFormDefs.h"
 
 #include "core/data/RowValues.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "core/base/JournaledFolderSwap.h"
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
-#include "platform/db/Database.h"
+#include "platform/db/store/Database.h"
 
 #include <QDir>
 #include <QFileInfo>

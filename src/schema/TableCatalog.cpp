@@ -1,6 +1,6 @@
 #include "schema/TableCatalog.h"
 
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 #include <QHash>

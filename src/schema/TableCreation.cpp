@@ -1,9 +1,9 @@
 #include "schema/TableCreation.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "schema/Listmess.h"
 
 bool CreateTableByDef(const QString& databaseName, const TableSchema& schema, bool Force)

@@ -4,9 +4,9 @@
 #include "core/base/Syslog.h"
 #include "core/startup/ClientSession.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Errors.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/values/Errors.h"
 
 namespace
 {

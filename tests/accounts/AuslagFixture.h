@@ -2,8 +2,8 @@
 
 #include "accounts/AuslagMove.h"
 #include "datamodule/DataModuleFixture.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QMap>
 #include <QString>

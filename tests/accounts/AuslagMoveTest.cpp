@@ -1,7 +1,7 @@
 #include "AuslagFixture.h"
 #include "accounts/Auslag.h"
 #include "core/data/ArchiveMoveJournal.h"
-#include "platform/db/LockManager.h"
+#include "platform/db/locks/LockManager.h"
 #include "support/TwoSessions.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "core/documents/DMFakturaRAListe.h"
 #include "core/documents/DocumentGone.h"
 #include "core/documents/Nummern.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/report/ReportDesign.h"
 #include "support/TwoSessions.h"
 #include "support/WorkstationPeer.h"

@@ -1,7 +1,7 @@
 #include "CreditNoteFixture.h"
 #include "accounts/docframe/ArchivView.h"
 #include "core/documents/BuchungFlags.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbMemo.h"
 
 #include <QLabel>

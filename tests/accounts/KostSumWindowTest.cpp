@@ -2,7 +2,7 @@
 #include "accounts/costs/ChooseKey.h"
 #include "accounts/costs/KostSumK.h"
 #include "accounts/costs/KostsumO.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ModalScript.h"
 

@@ -6,8 +6,8 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/TempDir.h"
 

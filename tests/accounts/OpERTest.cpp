@@ -7,7 +7,7 @@
 #include "core/base/Money.h"
 #include "core/documents/ReportSource.h"
 #include "core/startup/Hooks.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"

@@ -14,7 +14,7 @@
 #include "accounts/payables/OpERRules.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/LoopIdle.h"

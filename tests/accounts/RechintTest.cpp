@@ -8,7 +8,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "shell/main/MenuRegistry.h"

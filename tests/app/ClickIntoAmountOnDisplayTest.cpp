@@ -6,9 +6,9 @@
 #include "ShownSelection.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QColor>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 // Rows written straight into the first client's tables of a program folder, as set-up of a test
 // that then works at the program's windows.
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDir>
 #include <QList>

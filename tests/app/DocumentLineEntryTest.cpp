@@ -4,7 +4,7 @@
 #include "ProgramWindowsFixture.h"
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"

@@ -12,7 +12,7 @@
 #include "masterdata/reference/ReferenceTables.h"
 #include "masterdata/staff/Personal.h"
 #include "planning/tours/Touren.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/delivery/LSEdit.h"

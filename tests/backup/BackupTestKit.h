@@ -3,9 +3,9 @@
 #include "backup/BackupContainer.h"
 #include "backup/BackupEvents.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 
 #include <QByteArray>
 #include <QDateTime>

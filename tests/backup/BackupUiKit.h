@@ -9,9 +9,9 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 

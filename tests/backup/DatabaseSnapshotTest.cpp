@@ -3,9 +3,9 @@
 #include "BackupTestKit.h"
 #include "backup/BackupRestore.h"
 #include "backup/BackupWriter.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 #include "support/TempDir.h"
 
 #include <QDir>

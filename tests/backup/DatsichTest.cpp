@@ -3,9 +3,9 @@
 #include "backup/BackupContainer.h"
 #include "backup/BackupFrontEnd.h"
 #include "backup/ClientLock.h"
-#include "platform/db/Errors.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "backup/BackupWriter.h"
 #include "backup/ContainerCheck.h"
 #include "core/base/Filecopy.h"
-#include "platform/db/DatabaseFileCheck.h"
+#include "platform/db/store/DatabaseFileCheck.h"
 #include "support/TempDir.h"
 
 #include <QBuffer>

@@ -7,8 +7,8 @@
 #include "backup/BackupRestore.h"
 #include "backup/ClientLock.h"
 #include "core/startup/ClientSession.h"
-#include "platform/db/Errors.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/values/Errors.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
 

@@ -1,11 +1,11 @@
 #include "core/data/CommonDB.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
-#include "platform/db/Table.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 

@@ -3,7 +3,7 @@
 #include "ProgramFolderFixture.h"
 #include "core/startup/RightsInit.h"
 #include "platform/crypto/PasswordHash.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "support/StdText.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "core/data/RowValues.h"
 
 #include "core/data/CommonDB.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "support/TempDir.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RulesMasterFixture.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "BookingRacePeer.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/rules/DataModuleRulesFurther.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolRechBooking.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 #include "support/WorkstationPeer.h"
 
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
 #include "core/rules/DataModuleRules.h"
-#include "platform/db/Database.h"
+#include "platform/db/store/Database.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataModuleFixture.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 
 #include <QDate>
 #include <QVariantMap>

@@ -7,8 +7,8 @@
 #include "core/documents/DocumentUiHooks.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Database.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Database.h"
 
 #include <QDir>
 #include <QFile>

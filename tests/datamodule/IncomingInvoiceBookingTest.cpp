@@ -1,5 +1,5 @@
 #include "IncomingInvoiceFixture.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "IncomingInvoiceFixture.h"
 #include "core/data/MasterDataLookups.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 namespace
 {

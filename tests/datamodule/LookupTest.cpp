@@ -2,7 +2,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/MasterDataLookups.h"
 #include "core/data/NumberProposals.h"
-#include "platform/db/Database.h"
+#include "platform/db/store/Database.h"
 
 #include <QDate>
 

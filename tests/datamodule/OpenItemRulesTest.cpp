@@ -1,7 +1,7 @@
 #include "BookingFixture.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/rules/MasterRulesHooks.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "BookingFixture.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/PosNr.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "core/documents/DsTools.h"
 #include "core/rules/DataModuleRulesCosts.h"
 #include "core/rules/RulesKunden.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 class RulesCost : public RulesMasterFixture
 {

@@ -4,7 +4,7 @@
 #include "core/data/RechTables.h"
 #include "core/documents/PosNr.h"
 #include "core/rules/DataModuleRulesDocLines.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 #include <QVariantMap>

@@ -1,6 +1,6 @@
 #include "RulesMasterFixture.h"
 #include "core/rules/DataModuleRulesFurther.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 

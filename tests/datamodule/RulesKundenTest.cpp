@@ -2,8 +2,8 @@
 
 #include "RulesMasterFixture.h"
 #include "core/rules/DataModuleRules.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/values/Errors.h"
 
 #include <QCoreApplication>
 

@@ -4,8 +4,8 @@
 #include "core/data/CommonDB.h"
 #include "core/rules/MasterRulesHooks.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Errors.h"
-#include "platform/db/LockManager.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/values/Errors.h"
 
 #include <QVariantList>
 

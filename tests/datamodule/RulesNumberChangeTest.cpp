@@ -1,7 +1,7 @@
 #include "core/rules/RulesNumberChange.h"
 
 #include "RulesMasterFixture.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "RulesMasterFixture.h"
 #include "core/rules/RulesKunden.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 

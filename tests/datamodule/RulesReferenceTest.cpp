@@ -1,7 +1,7 @@
 #include "RulesMasterFixture.h"
 #include "core/base/GermanFormat.h"
 #include "core/rules/DataModuleRulesReference.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 #include <QTime>

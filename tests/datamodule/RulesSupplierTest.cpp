@@ -1,8 +1,8 @@
 #include "RulesMasterFixture.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "core/rules/RulesKunden.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "core/data/ScratchTables.h"
 
 #include "DataModuleFixture.h"
-#include "platform/db/Database.h"
+#include "platform/db/store/Database.h"
 
 class ScratchTablesTest : public DataModuleFixture
 {

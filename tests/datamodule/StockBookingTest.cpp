@@ -5,8 +5,8 @@
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesCosts.h"
 #include "core/rules/StockBookings.h"
-#include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDate>

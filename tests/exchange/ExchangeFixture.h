@@ -4,7 +4,7 @@
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
 #include "exchange/ExecDialog.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QFile>
 #include <QPushButton>

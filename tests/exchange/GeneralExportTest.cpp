@@ -4,8 +4,8 @@
 #include "exchange/general/GeneralExportFormat.h"
 #include "exchange/general/GeneralExportRules.h"
 #include "exchange/general/GeneralExportRun.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 
 #include <QDate>
 #include <QDir>

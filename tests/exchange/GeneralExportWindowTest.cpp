@@ -3,7 +3,7 @@
 #include "ExchangeFixture.h"
 #include "core/data/RowValues.h"
 #include "exchange/general/Export.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ControlRoads.h"

@@ -2,8 +2,8 @@
 
 #include "ExchangeFixture.h"
 #include "exchange/imports/ExecImport.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 #include "support/ModalScript.h"
 #include "support/TwoSessions.h"
 

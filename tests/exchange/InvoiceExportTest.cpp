@@ -1,8 +1,8 @@
 #include "ExchangeFixture.h"
 #include "exchange/commands/ExchangeCommands.h"
 #include "exchange/exports/InvoiceExportTable.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 #include "support/ModalScript.h"
 
 #include <QDate>

@@ -5,8 +5,8 @@
 #include "core/documents/DataToolRechBooking.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "masterdata/partners/RechHead.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbRichEdit.h"
 

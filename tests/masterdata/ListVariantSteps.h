@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/layout/FormLayout.h"

@@ -2,8 +2,8 @@
 
 #include "core/documents/DataToolUmsatz.h"
 #include "datamodule/DataModuleFixture.h"
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

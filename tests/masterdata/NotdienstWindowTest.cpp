@@ -3,7 +3,7 @@
 #include "core/rules/MasterRulesHooks.h"
 #include "masterdata/objects/Notdienst.h"
 #include "masterdata/objects/NotdienstMenu.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"

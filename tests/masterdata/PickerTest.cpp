@@ -2,7 +2,7 @@
 #include "datamodule/DataModuleFixture.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/objects/SelectTour.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "shell/dialogs/DbSelect.h"
 #include "support/ModalScript.h"

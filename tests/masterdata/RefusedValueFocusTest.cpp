@@ -10,7 +10,7 @@
 #include "TaetigWindowFixture.h"
 #include "core/data/RowValues.h"
 #include "masterdata/reference/MwstForm.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masterdata/statistics/UmStatList.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/ReportFormFixture.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "UmStatFixture.h"
 #include "core/base/Money.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtTables.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/ReportFormFixture.h"
 
 #include <QDate>

@@ -7,7 +7,7 @@
 #include "core/data/CommonDB.h"
 #include "core/startup/Globals.h"
 #include "planning/generation/CreateTaglisten.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
 #include "support/TwoSessions.h"

@@ -4,8 +4,8 @@
 
 #include "MonTourFixture.h"
 #include "planning/monplan/MonTourModel.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"

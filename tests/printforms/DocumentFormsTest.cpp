@@ -2,7 +2,7 @@
 
 #include "ReportFormFixture.h"
 #include "core/base/Money.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/registry/DefaultPrintForms.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/startup/Globals.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"

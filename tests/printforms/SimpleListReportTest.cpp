@@ -1,6 +1,6 @@
 #include "ReportFormFixture.h"
 #include "core/data/Datamod1.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/report/ReportMetrics.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/layout/EditedReport.h"

@@ -5,7 +5,7 @@
 #include "core/documents/ReportSource.h"
 #include "core/startup/Rights.h"
 #include "masterdata/partners/FakAdr.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"

@@ -7,7 +7,7 @@
 #include "core/base/DateValue.h"
 #include "core/documents/DataToolRechBooking.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "sales/transfer/RechnungOPTransfer.h"
 
 namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datamodule/DataModuleFixture.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "sales/run/CreateRgEngine.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "core/base/Filecopy.h"
 #include "core/base/JournaledFolderSwap.h"
-#include "platform/db/LockManager.h"
+#include "platform/db/locks/LockManager.h"
 #include "schema/Dbmm.h"
 #include "schema/SwapInFolders.h"
 #include "schema/TableCatalog.h"

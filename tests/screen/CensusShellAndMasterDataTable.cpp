@@ -18,7 +18,7 @@
 #include "masterdata/objects/SelectTour.h"
 #include "masterdata/partners/FakAdr.h"
 #include "masterdata/registers/DocRegister.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/editor/AlignDialog.h"

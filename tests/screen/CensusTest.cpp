@@ -13,7 +13,7 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
 #include "exchange/ExecDialog.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"

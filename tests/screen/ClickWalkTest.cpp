@@ -6,7 +6,7 @@
 #include "MenuSweep.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbMemo.h"

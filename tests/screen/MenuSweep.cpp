@@ -1,7 +1,7 @@
 #include "MenuSweep.h"
 
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "shell/main/Tulomain.h"
 #include "support/LoopIdle.h"
 

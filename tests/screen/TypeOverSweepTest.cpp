@@ -7,8 +7,8 @@
 // value shows one box and leaves the refused text selected, the keyboard in the field.
 #include "MenuSweep.h"
 #include "core/startup/Hooks.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"

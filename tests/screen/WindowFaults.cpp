@@ -1,6 +1,6 @@
 #include "WindowFaults.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/OwnedWindows.h"
 #include "platform/ui/window/WholeFields.h"

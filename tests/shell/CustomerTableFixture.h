@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/data/CommonDBGrid.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"

@@ -1,8 +1,8 @@
 #include "shell/dialogs/DbSelect.h"
 
 #include "CustomerTableFixture.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "shell/dialogs/GridSearch.h"
 #include "support/ModalScript.h"

@@ -1,9 +1,9 @@
 #include "shell/viewers/DocView.h"
 
 #include "core/documents/DMFakturaPrint.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "shell/viewers/DocTypeNames.h"
 #include "support/ModalScript.h"

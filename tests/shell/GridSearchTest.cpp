@@ -1,7 +1,7 @@
 #include "shell/dialogs/GridSearch.h"
 
 #include "CustomerTableFixture.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/MouseRoads.h"

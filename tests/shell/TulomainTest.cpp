@@ -1,6 +1,6 @@
 #include "shell/main/Tulomain.h"
 
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Errors.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/values/Errors.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/LockManager.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/SessionRegistry.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "WorkTimeFixture.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MainMenuTree.h"

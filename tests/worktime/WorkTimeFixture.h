@@ -5,7 +5,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "worktime/entry/ZeiterfRules.h"
 
 #include <QDate>

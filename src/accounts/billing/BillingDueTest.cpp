@@ -1,7 +1,7 @@
 #include "accounts/billing/BillingDueTest.h"
 
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 #include <utility>
 

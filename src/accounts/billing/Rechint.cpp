@@ -5,7 +5,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"

@@ -7,10 +7,10 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/startup/Rights.h"
-#include "platform/db/RunTableLock.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/RunTableLock.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 #include <QDate>
 

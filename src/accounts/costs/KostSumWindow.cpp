@@ -5,7 +5,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DsTools.h"
 #include "core/documents/KostSumFields.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"

@@ -7,7 +7,7 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataTool.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbRichEdit.h"

@@ -7,7 +7,7 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/PosNr.h"
 #include "masterdata/MasterDataPickers.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/window/WindowFrame.h"

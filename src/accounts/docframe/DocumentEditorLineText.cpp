@@ -1,6 +1,6 @@
 // The line's long text in the pop-up editor, reached through the short-text column of the grid.
 #include "accounts/docframe/DocumentEditorWindow.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"

@@ -2,8 +2,8 @@
 
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "core/documents/DMFaktura.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 
 PosArtRowColours::PosArtRowColours(

@@ -5,8 +5,8 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaPrint.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 

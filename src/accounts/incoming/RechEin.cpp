@@ -11,7 +11,7 @@
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesIncomingInvoices.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"

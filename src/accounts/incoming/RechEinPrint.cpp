@@ -2,8 +2,8 @@
 
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaPrint.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 #include "printforms/registry/PrintFormTypes.h"

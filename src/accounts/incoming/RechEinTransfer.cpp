@@ -11,11 +11,11 @@
 #include "core/documents/DataToolRechBooking.h"
 #include "core/documents/DataToolUmsatz.h"
 #include "core/documents/Nummern.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/RecordLockBatch.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/RecordLockBatch.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 #include <QString>

@@ -8,8 +8,8 @@
 #include "core/documents/DMFakturaPrint.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/Nummern.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 #include "printforms/registry/DefaultPrintForms.h"
 
 #include <QCoreApplication>

@@ -7,12 +7,12 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/NamedStatements.h"
-#include "platform/db/Query.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/NamedStatements.h"
+#include "platform/db/store/Query.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
+#include "platform/db/values/FieldTypes.h"
 
 #include <QDate>
 #include <QList>

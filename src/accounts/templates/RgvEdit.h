@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/docframe/DocumentEditorWindow.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 
 #include <memory>

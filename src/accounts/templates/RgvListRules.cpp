@@ -5,9 +5,9 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataTool.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QList>
 #include <QString>

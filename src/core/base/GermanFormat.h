@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/DateValue.h"
-#include "platform/db/DisplayFormat.h"
+#include "platform/db/values/DisplayFormat.h"
 
 #include <QChar>
 #include <QDate>

@@ -4,11 +4,11 @@
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/Errors.h"
-#include "platform/db/RunTableLock.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/RunTableLock.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/BulkRows.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDir>
 #include <QFile>

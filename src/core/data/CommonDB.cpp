@@ -1,12 +1,12 @@
 #include "core/data/CommonDB.h"
 
 #include "core/base/Common.h"
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -2,11 +2,11 @@
 
 #include "core/base/DateValue.h"
 #include "core/startup/ClientSession.h"
-#include "platform/db/Errors.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/NamedStatements.h"
-#include "platform/db/Query.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/NamedStatements.h"
+#include "platform/db/store/Query.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/FieldTypes.h"
 
 #include <QString>
 #include <QStringList>

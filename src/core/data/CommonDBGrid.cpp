@@ -2,9 +2,9 @@
 
 #include "core/base/Common.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/grid/DbGrid.h"
 

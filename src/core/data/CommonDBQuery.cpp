@@ -1,8 +1,8 @@
 #include "core/base/Common.h"
 #include "core/data/CommonDB.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Query.h"
-#include "platform/db/Session.h"
+#include "platform/db/store/Query.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/values/Errors.h"
 
 #include <exception>
 #include <memory>

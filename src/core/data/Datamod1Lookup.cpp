@@ -3,8 +3,8 @@
 // window's table moves that window's row, as its callers expect.
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The components of the data module: tables with their order, data sources, master-detail links,
 // lookup and calculated fields and the field settings beyond the defaults.
 #include "core/data/Datamod1.h"
-#include "platform/db/Field.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
+#include "platform/db/values/FieldTypes.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/NewNamed.h"
 

@@ -1,7 +1,7 @@
 #include "core/data/EditStoredRow.h"
 
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 bool EditStoredRow(Table& table)
 {

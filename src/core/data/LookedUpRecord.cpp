@@ -1,7 +1,7 @@
 #include "core/data/LookedUpRecord.h"
 
 #include "core/data/CommonDB.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 bool LocateOrEmpty(Table& table, const QStringList& keyFields, const QVariantList& values)
 {

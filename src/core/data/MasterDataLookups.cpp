@@ -2,8 +2,8 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QScopeGuard>
 

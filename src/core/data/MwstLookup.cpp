@@ -5,7 +5,7 @@
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QDate>
 #include <QPair>

@@ -2,7 +2,7 @@
 
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRules.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <limits>
 #include <stdexcept>

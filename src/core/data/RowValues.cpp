@@ -2,8 +2,8 @@
 
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

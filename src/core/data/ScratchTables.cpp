@@ -3,10 +3,10 @@
 #include "core/base/Common.h"
 #include "core/base/Syslog.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/values/Errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

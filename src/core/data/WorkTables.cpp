@@ -1,10 +1,10 @@
 #include "core/data/WorkTables.h"
 
 #include "core/base/Syslog.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QList>
 #include <QPointer>

@@ -9,9 +9,9 @@
 #include "core/documents/DataToolUmsatz.h"
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/TableWriteWatch.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/table/TableWriteWatch.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QSet>

@@ -5,7 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QApplication>
 #include <QDate>

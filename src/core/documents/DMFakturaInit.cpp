@@ -2,7 +2,7 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <cmath>
 #include <limits>

@@ -7,9 +7,9 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <memory>
 

@@ -3,11 +3,11 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/rules/ServiceDueTest.h"
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/FieldTypes.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
+#include "platform/db/values/FieldTypes.h"
 
 namespace
 {

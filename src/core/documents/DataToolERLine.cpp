@@ -8,11 +8,11 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QString>

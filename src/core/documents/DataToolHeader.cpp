@@ -7,8 +7,8 @@
 #include "core/data/MasterDataLookups.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QApplication>
 #include <QPoint>

@@ -9,10 +9,10 @@
 #include "core/rules/DataModuleRulesFurther.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QHash>

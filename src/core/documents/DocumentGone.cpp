@@ -3,9 +3,9 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRules.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QClipboard>
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "core/data/RowValues.h"
 #include "core/documents/Nummern.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QDate>
 

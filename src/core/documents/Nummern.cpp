@@ -5,12 +5,12 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DocumentUiHooks.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 

@@ -2,10 +2,10 @@
 
 #include "core/base/Common.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QHash>
 #include <QPointer>

@@ -3,10 +3,10 @@
 #include "core/base/Common.h"
 #include "core/data/MwstLookup.h"
 #include "core/documents/DMFaktura.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/StoredValue.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
+#include "platform/db/values/StoredValue.h"
 
 namespace
 {

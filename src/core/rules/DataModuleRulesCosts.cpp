@@ -11,9 +11,9 @@
 #include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/RulesKunden.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "core/rules/DocHeaderTotals.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/StockBookings.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

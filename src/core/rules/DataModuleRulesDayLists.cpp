@@ -11,11 +11,11 @@
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/RulesCascade.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QTime>
 

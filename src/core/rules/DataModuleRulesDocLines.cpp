@@ -17,7 +17,7 @@
 #include "core/rules/DocHeaderTotals.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/StockBookings.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

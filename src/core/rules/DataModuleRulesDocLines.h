@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/Hook.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QString>
 

@@ -11,8 +11,8 @@
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/RulesCascade.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 

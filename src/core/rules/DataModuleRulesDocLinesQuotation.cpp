@@ -10,9 +10,9 @@
 #include "core/rules/DataModuleRulesDocLines.h"
 #include "core/rules/DocHeaderTotals.h"
 #include "core/rules/DocLineRulesInternal.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <cmath>
 

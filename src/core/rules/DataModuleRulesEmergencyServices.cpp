@@ -10,8 +10,8 @@
 #include "core/rules/RulesKunden.h"
 #include "core/rules/RulesNotdienst.h"
 #include "core/rules/RulesNumberChange.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QPoint>

@@ -9,8 +9,8 @@
 #include "core/rules/RulesKunden.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QDateTime>

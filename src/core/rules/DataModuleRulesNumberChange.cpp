@@ -5,7 +5,7 @@
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/RulesCascade.h"
 #include "core/rules/RulesNumberChange.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 bool StoredRowExists(const QString& tableName, const QStringList& fieldNames, const QVariantList& values)
 {

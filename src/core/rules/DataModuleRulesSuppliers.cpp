@@ -13,9 +13,9 @@
 #include "core/rules/RulesCascade.h"
 #include "core/rules/RulesKunden.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 
 #include <QDate>

@@ -12,8 +12,8 @@
 #include "core/rules/RulesObjekt.h"
 #include "core/rules/TourDates.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QList>

@@ -6,9 +6,9 @@
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DocLineRulesInternal.h"
 #include "core/rules/RulesCascade.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <unordered_map>
 #include <utility>

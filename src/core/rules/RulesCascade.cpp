@@ -6,12 +6,12 @@
 #include "core/rules/DataModuleRules.h"
 #include "core/rules/DataModuleRulesFlagScope.h"
 #include "core/rules/MasterRulesHooks.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/BulkRows.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QPointer>
 #include <QThread>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 
 #include <QString>
 

@@ -4,11 +4,11 @@
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/Session.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "core/base/SmallFiles.h"
 #include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
-#include "platform/db/EngineLog.h"
+#include "platform/db/store/EngineLog.h"
 #include "platform/ui/window/FormPlacement.h"
 
 #include <QCoreApplication>

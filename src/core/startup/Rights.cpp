@@ -5,7 +5,7 @@
 #include "core/base/SmallFiles.h"
 #include "core/startup/Globals.h"
 #include "platform/crypto/PasswordHash.h"
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/Money.h"
 #include "exchange/FormatWidth.h"
-#include "platform/db/DisplayFormat.h"
+#include "platform/db/values/DisplayFormat.h"
 
 #include <QDate>
 #include <QDateTime>

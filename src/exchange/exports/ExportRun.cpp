@@ -7,9 +7,9 @@
 #include "exchange/FormatWidth.h"
 #include "exchange/exports/ExpDefinition.h"
 #include "exchange/exports/ExportFormat.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,11 +3,11 @@
 #include "core/base/Money.h"
 #include "core/data/RowValues.h"
 #include "core/data/ScratchTables.h"
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "core/base/Money.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/FormatWidth.h"
-#include "platform/db/DisplayFormat.h"
+#include "platform/db/values/DisplayFormat.h"
 #include "platform/rtf/RtfReader.h"
 
 #include <QDate>

@@ -7,10 +7,10 @@
 #include "exchange/ExchangeText.h"
 #include "exchange/FormatWidth.h"
 #include "exchange/general/GeneralExportFormat.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QFile>
 

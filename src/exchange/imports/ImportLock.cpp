@@ -1,9 +1,9 @@
 #include "exchange/imports/ImportLock.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/RecordLockBatch.h"
+#include "platform/db/locks/RecordLockBatch.h"
 
 #include <QString>
 

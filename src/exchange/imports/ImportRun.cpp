@@ -9,14 +9,14 @@
 #include "exchange/imports/ImportConvert.h"
 #include "exchange/imports/ImportLine.h"
 #include "exchange/imports/ImportLock.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/RecordLockBatch.h"
-#include "platform/db/StoredValue.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/RecordLockBatch.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/BulkRows.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
+#include "platform/db/values/StoredValue.h"
 
 #include <QElapsedTimer>
 #include <QFile>

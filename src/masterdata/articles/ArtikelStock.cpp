@@ -4,9 +4,9 @@
 #include "core/data/Datamod1.h"
 #include "core/data/NumberProposals.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QSet>
 

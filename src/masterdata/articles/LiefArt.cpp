@@ -10,7 +10,7 @@
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataFields.h"
 #include "masterdata/MasterDataPickers.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"

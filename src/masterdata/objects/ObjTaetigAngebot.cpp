@@ -6,8 +6,8 @@
 #include "core/documents/DsTools.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/objects/ObjTaetigPage.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbAction.h"
 
 #include <QApplication>

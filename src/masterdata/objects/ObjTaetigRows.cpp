@@ -3,8 +3,8 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "masterdata/objects/ObjTaetigPage.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbAction.h"
 
 #include <QVariantList>

@@ -4,7 +4,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"

@@ -4,11 +4,11 @@
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/FilterParser.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/FilterParser.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "schema/TableCatalog.h"
 
 QString AdressPhoneFilter;

@@ -8,7 +8,7 @@
 #include "core/documents/DataToolHeader.h"
 #include "masterdata/TableEditActions.h"
 #include "masterdata/partners/RechHead.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"

@@ -4,7 +4,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "masterdata/reference/ReferenceMenu.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/NamedAction.h"

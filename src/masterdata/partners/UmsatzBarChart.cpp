@@ -1,8 +1,8 @@
 #include "masterdata/partners/UmsatzBarChart.h"
 
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QPainter>
 

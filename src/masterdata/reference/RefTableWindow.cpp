@@ -3,7 +3,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"

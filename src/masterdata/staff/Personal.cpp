@@ -9,7 +9,7 @@
 #include "core/startup/Rights.h"
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/RowDatePicker.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"

@@ -6,7 +6,7 @@
 #include "masterdata/reference/ReferenceMenu.h"
 #include "masterdata/staff/Personal.h"
 #include "masterdata/staff/PersonalChoiceBox.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbEdit.h"

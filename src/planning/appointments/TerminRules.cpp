@@ -3,10 +3,10 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesStoredRows.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QStringList>
 #include <QVariant>

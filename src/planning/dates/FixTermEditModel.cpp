@@ -5,7 +5,7 @@
 #include "core/data/RowValues.h"
 #include "core/rules/FixDateMarks.h"
 #include "planning/dates/FixTermRoll.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include "core/data/RowValues.h"
 #include "core/rules/FixDateMarks.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 QString RollMonthString(int monthIndex, const QString& monthString)
 {

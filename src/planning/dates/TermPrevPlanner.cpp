@@ -7,7 +7,7 @@
 #include "core/rules/DataModuleRulesStoredRows.h"
 #include "core/rules/FixDateMarks.h"
 #include "core/rules/ServiceDueTest.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <set>
 

@@ -10,10 +10,10 @@
 #include "core/rules/TourDates.h"
 #include "planning/generation/TglAppend.h"
 #include "planning/tours/TourRules.h"
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 #include <map>
 #include <set>

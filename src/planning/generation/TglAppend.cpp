@@ -3,7 +3,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesDayLists.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QTime>
 

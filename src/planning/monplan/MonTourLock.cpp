@@ -1,9 +1,9 @@
 #include "planning/monplan/MonTourLock.h"
 
 #include "core/data/RowValues.h"
-#include "platform/db/Database.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/Session.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
 
 namespace
 {

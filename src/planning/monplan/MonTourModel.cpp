@@ -1,7 +1,7 @@
 #include "planning/monplan/MonTourModel.h"
 
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QHash>
 #include <QTime>

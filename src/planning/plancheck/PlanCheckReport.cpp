@@ -2,9 +2,9 @@
 
 #include "core/data/RowValues.h"
 #include "core/documents/DataTool.h"
-#include "platform/db/NamedStatements.h"
-#include "platform/db/Query.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/NamedStatements.h"
+#include "platform/db/store/Query.h"
+#include "platform/db/table/Table.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"

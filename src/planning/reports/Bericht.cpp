@@ -20,7 +20,7 @@
 #include "planning/reports/BerichtMarks.h"
 #include "planning/reports/BerichtPrint.h"
 #include "planning/reports/BerichtTables.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"

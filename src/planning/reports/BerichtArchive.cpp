@@ -6,12 +6,12 @@
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtMarks.h"
 #include "planning/reports/BerichtTables.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/BulkRows.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <memory>
 #include <optional>

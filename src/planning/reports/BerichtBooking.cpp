@@ -3,7 +3,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtTables.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 using RowValue::Date;
 using RowValue::Int;

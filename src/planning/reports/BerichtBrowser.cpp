@@ -8,7 +8,7 @@
 #include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtPrint.h"
 #include "planning/reports/BerichtTables.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"

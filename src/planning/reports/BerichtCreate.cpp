@@ -8,9 +8,9 @@
 #include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtTables.h"
 #include "planning/reports/BerichtTermin.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 #include <map>
 

@@ -4,9 +4,9 @@
 #include "core/data/RowValues.h"
 #include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtTables.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 #include <map>
 

@@ -1,7 +1,7 @@
 #include "planning/reports/BerichtObjekt.h"
 
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 BerichtObjekt ReadBerichtObjekt(int objektNr)
 {

@@ -8,7 +8,7 @@
 #include "planning/reports/BerichtMarks.h"
 #include "planning/reports/BerichtObjekt.h"
 #include "planning/reports/BerichtTables.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 

@@ -5,9 +5,9 @@
 #include "core/documents/DataTool.h"
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtTermin.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 #include <algorithm>
 #include <map>

@@ -1,8 +1,8 @@
 #include "platform/report/ReportFieldText.h"
 
-#include "platform/db/DisplayFormat.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/DisplayFormat.h"
+#include "platform/db/values/Field.h"
 #include "platform/report/ReportDesign.h"
 
 #include <QDateTime>

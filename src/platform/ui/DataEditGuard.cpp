@@ -1,6 +1,6 @@
 #include "platform/ui/DataEditGuard.h"
 
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"

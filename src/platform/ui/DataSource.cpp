@@ -1,6 +1,6 @@
 #include "platform/ui/DataSource.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/LookupChoices.h"
 
 DataSource::DataSource(QObject* parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/window/ScopedConnections.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "platform/ui/DbAction.h"
 
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/MessageBackend.h"
 
 void ShowDbErrorBox(const QString& text)

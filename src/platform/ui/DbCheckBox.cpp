@@ -1,6 +1,6 @@
 #include "platform/ui/DbCheckBox.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"

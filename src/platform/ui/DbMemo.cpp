@@ -1,6 +1,6 @@
 #include "platform/ui/DbMemo.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/FieldLink.h"
 
 DbMemo::DbMemo(QWidget* parent)

@@ -1,7 +1,7 @@
 #include "platform/ui/DbNavigator.h"
 
-#include "platform/db/Errors.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"

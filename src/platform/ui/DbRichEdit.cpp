@@ -1,6 +1,6 @@
 #include "platform/ui/DbRichEdit.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/RichTextCodec.h"
 #include "platform/ui/keys/TextKeys.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/DbText.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/FieldLink.h"
 
 DbText::DbText(QWidget* parent)

@@ -1,7 +1,7 @@
 #include "platform/ui/TypedText.h"
 
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

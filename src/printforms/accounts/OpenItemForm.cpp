@@ -2,7 +2,7 @@
 
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/frame/SimpleListReport.h"
 

@@ -1,6 +1,6 @@
 #include "core/base/DateValue.h"
 #include "core/base/PackedDate.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/ReportFormFrame.h"

@@ -1,7 +1,7 @@
 #include "printforms/frame/AmountListParts.h"
 
 #include "core/base/Money.h"
-#include "platform/db/DisplayFormat.h"
+#include "platform/db/values/DisplayFormat.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportFormDesign.h"
 

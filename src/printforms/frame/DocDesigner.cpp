@@ -1,6 +1,6 @@
 #include "printforms/frame/DocDesigner.h"
 
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
 
 DocDesigner::DocDesigner(FormDesigner& d, DocNames names)

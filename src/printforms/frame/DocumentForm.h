@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/FieldTypes.h"
+#include "platform/db/values/FieldTypes.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/ReportFormFrame.h"

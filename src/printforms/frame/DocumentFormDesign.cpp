@@ -1,4 +1,4 @@
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/DocDesigner.h"
 #include "printforms/frame/DocumentForm.h"
 #include "printforms/frame/ReportFormDesign.h"

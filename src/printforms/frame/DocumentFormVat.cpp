@@ -1,5 +1,5 @@
 #include "core/data/CommonDB.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/DocumentForm.h"
 
 #include <algorithm>

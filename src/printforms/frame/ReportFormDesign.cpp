@@ -1,7 +1,7 @@
 #include "printforms/frame/ReportFormDesign.h"
 
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportMetrics.h"
 
 #include <cmath>

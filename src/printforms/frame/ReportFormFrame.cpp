@@ -1,7 +1,7 @@
 #include "printforms/frame/ReportFormFrame.h"
 
 #include "core/base/Money.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/rtf/RtfReader.h"
 #include "printforms/frame/PrinterChoice.h"

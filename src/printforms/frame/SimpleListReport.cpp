@@ -1,9 +1,9 @@
 #include "printforms/frame/SimpleListReport.h"
 
 #include "core/data/Datamod1.h"
-#include "platform/db/DisplayFormat.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/DisplayFormat.h"
+#include "platform/db/values/Field.h"
 #include "platform/report/ReportMetrics.h"
 #include "printforms/frame/ReportFormFrame.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/layout/FormLayout.h"
 #include "printforms/registry/PrintFormTypes.h"

@@ -1,5 +1,5 @@
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/ListColumnSets.h"
 #include "printforms/frame/SimpleListReport.h"
 #include "printforms/frame/SimpleListReports.h"

@@ -1,4 +1,4 @@
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/SimpleListReports.h"
 

@@ -4,7 +4,7 @@
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/data/CommonDB.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/AmountListParts.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormDesign.h"

@@ -2,7 +2,7 @@
 #include "core/data/LookedUpRecord.h"
 #include "core/data/RowValues.h"
 #include "core/documents/ReportSource.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormDesign.h"

@@ -1,5 +1,5 @@
 #include "core/base/PackedDate.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormDesign.h"

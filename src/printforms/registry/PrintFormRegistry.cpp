@@ -5,7 +5,7 @@
 #include "core/data/CommonDB.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/startup/Globals.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/layout/FormLayoutFile.h"
 #include "printforms/registry/PrintFormTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"

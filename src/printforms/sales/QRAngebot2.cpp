@@ -1,7 +1,7 @@
 #include "printforms/sales/QRAngebot2.h"
 
 #include "core/documents/ReportSource.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/DocDesigner.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/ReportFormFrame.h"

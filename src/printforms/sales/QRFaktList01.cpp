@@ -1,6 +1,6 @@
 #include "core/data/CommonDB.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/AmountListParts.h"
 #include "printforms/frame/ReportEntries.h"

@@ -5,7 +5,7 @@
 #include "core/data/MwstLookup.h"
 #include "core/documents/PosNr.h"
 #include "core/documents/ReportSource.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportFormDesign.h"
 #include "printforms/frame/ReportFormFrame.h"

@@ -1,4 +1,4 @@
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/AmountListParts.h"
 #include "printforms/frame/ReportFormDesign.h"

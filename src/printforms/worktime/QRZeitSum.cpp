@@ -1,7 +1,7 @@
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/report/ReportDesign.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormDesign.h"

@@ -7,9 +7,9 @@
 #include "core/documents/DMFakturaLineCopy.h"
 #include "core/documents/DsTools.h"
 #include "core/documents/PosNr.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 #include "core/data/CommonDB.h"
 #include "core/data/MwstLookup.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 
 namespace
 {

@@ -8,10 +8,10 @@
 #include "core/documents/NewDocumentHeader.h"
 #include "core/documents/Nummern.h"
 #include "core/documents/PosNr.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QDate>
 

@@ -5,7 +5,7 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/registry/PrintFormRegistry.h"
 

@@ -3,7 +3,7 @@
 #include "core/data/RowValues.h"
 #include "core/rules/ServiceDueTest.h"
 #include "core/startup/Hooks.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 namespace
 {

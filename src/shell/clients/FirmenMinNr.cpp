@@ -2,7 +2,7 @@
 
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 #include <QString>
 

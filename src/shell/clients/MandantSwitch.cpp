@@ -13,7 +13,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
 

@@ -1,8 +1,8 @@
 #include "shell/dialogs/GridSearch.h"
 
 #include "core/data/CommonDBGrid.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 
 #include <QKeyEvent>

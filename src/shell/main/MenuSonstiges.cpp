@@ -4,7 +4,7 @@
 #include "core/data/Datamod1.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "schema/CnvAdress.h"
 #include "schema/CnvRgv.h"
 #include "schema/Dbmm.h"

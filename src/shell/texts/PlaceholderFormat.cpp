@@ -1,6 +1,6 @@
 #include "shell/texts/PlaceholderFormat.h"
 
-#include "platform/db/DisplayFormat.h"
+#include "platform/db/values/DisplayFormat.h"
 
 QString FormatPlaceholderInteger(qint64 value, const QString& mask)
 {

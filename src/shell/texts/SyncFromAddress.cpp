@@ -1,8 +1,8 @@
 #include "shell/texts/SyncFromAddress.h"
 
 #include "core/data/Datamod1.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 
 #include <QVariant>
 

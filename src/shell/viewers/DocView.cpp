@@ -2,7 +2,7 @@
 
 #include "core/data/CommonDB.h"
 #include "core/documents/DMFakturaPrint.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"

@@ -8,7 +8,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "core/startup/Rights.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/window/WholeFields.h"

@@ -1,8 +1,8 @@
 #include "worktime/entry/ZeiterfAppend.h"
 
 #include "core/data/CommonDB.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "worktime/entry/RepeatedMoney.h"
 
 ZeitRecordWriter::ZeitRecordWriter(Table& zeiterf)

@@ -1,7 +1,7 @@
 #include "worktime/entry/ZeiterfParts.h"
 
 #include "core/data/Datamod1.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridColumn.h"

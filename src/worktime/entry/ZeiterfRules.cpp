@@ -5,9 +5,9 @@
 #include "core/data/RowValues.h"
 #include "core/documents/DataToolKosten.h"
 #include "core/documents/DsTools.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "worktime/entry/RepeatedMoney.h"
 #include "worktime/entry/ZeitSums.h"
 

@@ -3,7 +3,7 @@
 #include "core/base/Money.h"
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
 
 namespace
 {

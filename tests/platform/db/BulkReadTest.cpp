@@ -1,6 +1,6 @@
 // Reading chosen fields of many view rows at once gives what a scan with the cursor gives.
 #include "EngineFixture.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Transaction.h"
 
 namespace
 {

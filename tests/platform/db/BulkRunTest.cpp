@@ -2,12 +2,12 @@
 // or a batch at a time keep the other one out of exactly those rows, cost a registry commit per
 // batch, and a held row is still refused with the engine's message.
 #include "EngineFixture.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/RunTableLock.h"
-#include "platform/db/ScanLocks.h"
-#include "platform/db/SessionRegistry.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/locks/RunTableLock.h"
+#include "platform/db/locks/ScanLocks.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/BulkRows.h"
 
 #include <QFile>
 #include <QtEndian>

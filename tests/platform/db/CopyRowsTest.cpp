@@ -1,10 +1,10 @@
 // The one-pass row copy against the row-by-row conversion it stands in for.
-#include "platform/db/Database.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Session.h"
-#include "platform/db/SqlBackend.h"
-#include "platform/db/TableStore.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/SqlBackend.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/TableStore.h"
+#include "platform/db/values/Errors.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

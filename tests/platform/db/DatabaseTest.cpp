@@ -1,11 +1,11 @@
 // Database structure, catalogue, transactions and counters.
 #include "EngineFixture.h"
-#include "platform/db/EngineLog.h"
-#include "platform/db/Errors.h"
-#include "platform/db/SqlBackend.h"
-#include "platform/db/SqliteBackend.h"
-#include "platform/db/TableStore.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/EngineLog.h"
+#include "platform/db/store/SqlBackend.h"
+#include "platform/db/store/SqliteBackend.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/TableStore.h"
+#include "platform/db/values/Errors.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

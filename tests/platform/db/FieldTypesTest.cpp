@@ -1,4 +1,4 @@
-#include "platform/db/FieldTypes.h"
+#include "platform/db/values/FieldTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Field types as stored: sizes, ranges, null rules and the stored text forms.
 #include "EngineFixture.h"
-#include "platform/db/DateSerial.h"
-#include "platform/db/SqlBackend.h"
-#include "platform/db/TableStore.h"
+#include "platform/db/store/SqlBackend.h"
+#include "platform/db/table/TableStore.h"
+#include "platform/db/values/DateSerial.h"
 
 #include <ctime>
 #include <functional>

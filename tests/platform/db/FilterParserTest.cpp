@@ -1,11 +1,11 @@
-#include "platform/db/FilterParser.h"
+#include "platform/db/table/FilterParser.h"
 
 #include "EngineFixture.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
-#include "platform/db/GermanCollation.h"
-#include "platform/db/SqliteBackend.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/GermanCollation.h"
+#include "platform/db/store/SqliteBackend.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 
 #include <QSet>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/db/GermanCollation.h"
+#include "platform/db/store/GermanCollation.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 // Cursors on one table see each other's posts and deletions without refresh(): searches, first,
 // last, counts and look-ups catch up; scans and edits keep the rows they began with.
 #include "EngineFixture.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/GermanCollation.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/GermanCollation.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/BulkRows.h"
 
 #include <QDir>
 #include <QRandomGenerator>

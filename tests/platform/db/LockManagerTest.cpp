@@ -1,7 +1,7 @@
-#include "platform/db/LockManager.h"
+#include "platform/db/locks/LockManager.h"
 
-#include "platform/db/Errors.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/values/Errors.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>

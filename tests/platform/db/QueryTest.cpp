@@ -1,11 +1,11 @@
-#include "platform/db/Query.h"
+#include "platform/db/store/Query.h"
 
 #include "EngineFixture.h"
-#include "platform/db/EngineLog.h"
-#include "platform/db/Errors.h"
-#include "platform/db/LockManager.h"
-#include "platform/db/NamedStatements.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/locks/LockManager.h"
+#include "platform/db/store/EngineLog.h"
+#include "platform/db/store/NamedStatements.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/values/Errors.h"
 #include "support/TwoSessions.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Editing through a Table: events, aborts, cursors, signals and grid rows.
 #include "EngineFixture.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/TableWriteWatch.h"
+#include "platform/db/table/BulkRows.h"
+#include "platform/db/table/TableWriteWatch.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // Record and table locks between two programs: the second program is this test binary again.
 #include "EngineFixture.h"
-#include "platform/db/BulkRows.h"
-#include "platform/db/RecordLockBatch.h"
-#include "platform/db/SessionRegistry.h"
+#include "platform/db/locks/RecordLockBatch.h"
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/table/BulkRows.h"
 #include "support/PeerProcess.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 // The formatted-text control on a memo field holding RTF, with the program's RTF layer.
 #include "platform/ui/DbRichEdit.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/rtf/RtfCodec.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/RichTextCodec.h"

@@ -4,7 +4,7 @@
 // follow it, each once; what is no std::exception (the program's own end) passes on.
 #include "platform/ui/EventSafetyNet.h"
 
-#include "platform/db/Errors.h"
+#include "platform/db/values/Errors.h"
 #include "platform/ui/MessageBackend.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TestEnvironment.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/grid/ColumnsByContent.h"
 
 #include "UiFixture.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
 #include "support/MouseRoads.h"

@@ -1,6 +1,6 @@
 // Data-aware edit, check box and memo, and the data source they listen to.
 #include "UiFixture.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbCheckBox.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"

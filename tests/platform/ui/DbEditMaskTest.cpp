@@ -1,7 +1,7 @@
 // Edit masks: the mask language and a masked DbEdit on a date field of a real table.
 #include "UiFixture.h"
-#include "platform/db/Errors.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/EditMask.h"
 

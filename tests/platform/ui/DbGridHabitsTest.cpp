@@ -2,11 +2,11 @@
 // untouched new row goes again, Enter moves on, keys in a cell's editor reach the grid, look-up
 // columns and fields edit through a drop-down that writes the key, and pending rows are posted
 // when the focus moves to another table's control and when the window closes.
-#include "platform/db/Database.h"
-#include "platform/db/Field.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbLookupComboBox.h"

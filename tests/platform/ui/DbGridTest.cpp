@@ -3,7 +3,7 @@
 #include "platform/ui/grid/DbGrid.h"
 
 #include "UiFixture.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/window/FormPlacement.h"
 

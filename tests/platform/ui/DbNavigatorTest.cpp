@@ -2,7 +2,7 @@
 #include "platform/ui/DbNavigator.h"
 
 #include "UiFixture.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbText.h"
 
 #include <QToolButton>

@@ -1,7 +1,7 @@
 // Where the keyboard is after a refusal, a window switch, a refresh under a cell being typed in
 // and a page change by its tab: in the field or cell the user works in, the value as typed.
 #include "UiFixture.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"

@@ -1,7 +1,7 @@
 // Typing over a stored value replaces it, in a data-aware edit and in a grid cell, whatever the
 // switch from the shown text ("5.000,00 €") to the edit text ("5000").
 #include "UiFixture.h"
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ClickPause.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/db/Database.h"
-#include "platform/db/Session.h"
-#include "platform/db/Table.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/store/Database.h"
+#include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
+#include "platform/db/table/Table.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/grid/ColumnsByContent.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/grid/TableFreeRoom.h"

@@ -1,9 +1,9 @@
 #include "platform/ui/grid/DbGrid.h"
 
-#include "platform/db/DisplayFormat.h"
-#include "platform/db/Field.h"
-#include "platform/db/StoredValue.h"
-#include "platform/db/Table.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/DisplayFormat.h"
+#include "platform/db/values/Field.h"
+#include "platform/db/values/StoredValue.h"
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"

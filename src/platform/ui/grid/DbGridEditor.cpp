@@ -1,6 +1,6 @@
 #include "platform/ui/grid/DbGridEditor.h"
 
-#include "platform/db/Field.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/LookupChoices.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"

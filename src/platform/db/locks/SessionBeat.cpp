@@ -1,0 +1,93 @@
+#include "platform/db/locks/SessionBeat.h"
+
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/EngineLog.h"
+#include "platform/db/values/Errors.h"
+
+#include <QDateTime>
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+SessionBeat::SessionBeat(const QString& storeFile, int number, const QString& token, int intervalMs,
+    std::function<void()> onLost, std::function<void(sqlite3*, int)> afterBeat)
+    : storeFile_(storeFile)
+    , number_(number)
+    , token_(token)
+    , intervalMs_(intervalMs)
+    , onLost_(std::move(onLost))
+    , afterBeat_(std::move(afterBeat))
+{
+    thread_ = std::thread([this] { run(); });
+}
+
+SessionBeat::~SessionBeat()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    if (db_)
+        sqlite3_close_v2(db_);
+}
+
+bool SessionBeat::beat(sqlite3* db, int number, const QString& token)
+{
+    SessionRegistry::Query(
+        db, "UPDATE Sessions SET Beat = Beat + 1, BeatTime = ? WHERE SessionNo = ? AND Token = ?")
+        .bind(1, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs))
+        .bind(2, number)
+        .bind(3, token)
+        .exec();
+    return sqlite3_changes(db) > 0;
+}
+
+void SessionBeat::run()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait_for(lock, std::chrono::milliseconds(intervalMs_), [this] { return stopping_; });
+        if (stopping_)
+            return;
+        lock.unlock();
+        const bool alive = beatOnce();
+        lock.lock();
+        if (!alive) {
+            onLost_();
+            return;
+        }
+    }
+}
+
+// A store that is away for a moment is tried again on the next beat.
+bool SessionBeat::beatOnce()
+{
+    try {
+        if (!db_)
+            openStore();
+        if (!beat(db_, number_, token_))
+            return false;
+    } catch (const EDatabaseError& e) {
+        WriteEngineLog(e.message());
+        return true;
+    }
+    if (afterBeat_)
+        afterBeat_(db_, number_);
+    return true;
+}
+
+void SessionBeat::openStore()
+{
+    const int rc = sqlite3_open_v2(storeFile_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK || sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK
+        || sqlite3_exec(db_, SessionsStorePragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw EDatabaseError(
+            QStringLiteral("Die Sitzungsliste kann nicht geöffnet werden: %1").arg(detail), DbErrorCode::Io);
+    }
+}

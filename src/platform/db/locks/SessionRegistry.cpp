@@ -1,0 +1,681 @@
+#include "platform/db/locks/SessionRegistry.h"
+
+#include "platform/db/locks/SessionBeat.h"
+#include "platform/db/store/EngineLog.h"
+#include "platform/db/store/SharedFileMode.h"
+#include "platform/db/values/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutexLocker>
+#include <QSysInfo>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <chrono>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#endif
+
+namespace
+{
+
+// The failed statement goes to the log, the German text to the caller.
+[[noreturn]] void storeError(sqlite3* db, const QString& what, const char* sql)
+{
+    const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    if (sql)
+        WriteEngineLog(QStringLiteral("Sitzungsliste: %1 bei: %2").arg(detail, QString::fromUtf8(sql)));
+    throw EDatabaseError(
+        QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1: %2").arg(what, detail),
+        DbErrorCode::Io);
+}
+
+void execSql(sqlite3* db, const char* sql)
+{
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        storeError(db, QStringLiteral("bearbeitet werden"), sql);
+    }
+}
+
+[[noreturn]] void sessionLost()
+{
+    throw EDatabaseError(QStringLiteral("Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung "
+                                        "wurde von einer anderen Arbeitsstation entfernt). Bitte das "
+                                        "Programm neu starten."),
+        DbErrorCode::SessionLost);
+}
+
+QString utcText(const QDateTime& t)
+{
+    return t.toUTC().toString(Qt::ISODateWithMs);
+}
+
+struct ProcessState {
+    bool readable = false;
+    bool zombie = false;
+    qint64 start = 0;
+};
+
+// Linux tells state and start tick of a process; elsewhere nothing is read.
+ProcessState readProcessState(qint64 pid)
+{
+    ProcessState st;
+#ifdef Q_OS_LINUX
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return st;
+    const QByteArray line = f.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return st;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() < 20)
+        return st;
+    st.readable = true;
+    st.zombie = fields[0] == "Z" || fields[0] == "X";
+    st.start = fields[19].toLongLong();
+#else
+    Q_UNUSED(pid);
+#endif
+    return st;
+}
+
+bool processAlive(qint64 pid, qint64 expectedStart)
+{
+    if (pid <= 0)
+        return false;
+    const ProcessState st = readProcessState(pid);
+    if (st.readable) {
+        if (st.zombie)
+            return false;
+        if (expectedStart != 0 && st.start != 0 && st.start != expectedStart)
+            return false; // the id was given to another program
+        return true;
+    }
+#ifdef Q_OS_WIN
+    HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, DWORD(pid));
+    if (!h)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+    CloseHandle(h);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+} // namespace
+
+// --- Query --------------------------------------------------------------------------------
+
+SessionRegistry::Query::Query(sqlite3* db, const char* sql)
+    : db_(db)
+{
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+        storeError(db, QStringLiteral("gelesen werden"), sql);
+}
+
+SessionRegistry::Query::~Query()
+{
+    sqlite3_finalize(stmt_);
+}
+
+SessionRegistry::Query& SessionRegistry::Query::bind(int index, qint64 value)
+{
+    bound(sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
+SessionRegistry::Query& SessionRegistry::Query::bind(int index, const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    bound(sqlite3_bind_text(stmt_, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+int SessionRegistry::Query::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(stmt_);
+}
+
+void SessionRegistry::Query::bound(int rc)
+{
+    if (rc != SQLITE_OK)
+        storeError(db_, QStringLiteral("bearbeitet werden"), sqlite3_sql(stmt_));
+}
+
+bool SessionRegistry::Query::step()
+{
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    storeError(db_, QStringLiteral("bearbeitet werden"), sqlite3_sql(stmt_));
+}
+
+void SessionRegistry::Query::exec()
+{
+    while (step()) { }
+}
+
+void SessionRegistry::Query::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+qint64 SessionRegistry::Query::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
+
+QString SessionRegistry::Query::text(int column) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column)) : QString();
+}
+
+// --- SessionRegistry ----------------------------------------------------------------------
+
+SessionRegistry::Identity SessionRegistry::currentProcess()
+{
+    Identity id;
+    id.hostName = QSysInfo::machineHostName();
+    // Cloned machines and containers may share a machine id; the name tells them apart.
+    id.hostId = id.hostName + u'/' + QString::fromLatin1(QSysInfo::machineUniqueId());
+#ifdef Q_OS_WIN
+    id.pid = qint64(GetCurrentProcessId());
+#else
+    id.pid = qint64(::getpid());
+#endif
+    id.processStart = readProcessState(id.pid).start;
+    return id;
+}
+
+SessionRegistry::SessionRegistry()
+    : SessionRegistry(Options{})
+{
+}
+
+SessionRegistry::SessionRegistry(Options options)
+    : options_(std::move(options))
+{
+    if (!options_.monotonicMs) {
+        options_.monotonicMs = [] {
+            return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
+        };
+    }
+}
+
+SessionRegistry::~SessionRegistry()
+{
+    try {
+        stop();
+    } catch (const EDatabaseError&) {
+        // the entry goes stale and is dropped by the next program
+    }
+}
+
+SessionRegistry& SessionRegistry::instance()
+{
+    static SessionRegistry registry;
+    return registry;
+}
+
+qint64 SessionRegistry::nowMs() const
+{
+    return options_.monotonicMs();
+}
+
+void SessionRegistry::begin()
+{
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        storeError(db_, QStringLiteral("gesperrt werden"), "BEGIN IMMEDIATE");
+}
+
+void SessionRegistry::commit()
+{
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        rollback();
+        storeError(db_, QStringLiteral("geschrieben werden"), "COMMIT");
+    }
+}
+
+void SessionRegistry::rollback()
+{
+    if (!sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SessionRegistry::openStore(const QString& netDir)
+{
+    if (!QDir().mkpath(netDir))
+        throw EDatabaseError(
+            QStringLiteral("Das Netzverzeichnis „%1“ kann nicht angelegt werden.").arg(netDir),
+            DbErrorCode::Io);
+    const QString file = QDir(netDir).filePath(QStringLiteral("Sessions.sqlite"));
+    CreateDatabaseFileForGroup(file);
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db_,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
+        != SQLITE_OK) {
+        const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        closeStore();
+        throw EDatabaseError(QStringLiteral("Die Sitzungsliste „%1“ kann nicht geöffnet werden: %2")
+                                 .arg(QDir::toNativeSeparators(file), detail),
+            DbErrorCode::Io);
+    }
+    try {
+        if (sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK)
+            storeError(db_, QStringLiteral("geöffnet werden"), nullptr);
+        rebuildIfDamaged();
+        execSql(db_, SessionsStorePragmas);
+    } catch (...) {
+        closeStore();
+        throw;
+    }
+}
+
+bool SessionRegistry::storeDamaged()
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+    bool ok = false;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        ok = rc == SQLITE_ROW
+            && QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == u"ok";
+        if (rc == SQLITE_ROW)
+            rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    const int primary = rc & 0xff;
+    if (rc != SQLITE_OK && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
+        storeError(db_, QStringLiteral("gelesen werden"), "PRAGMA quick_check");
+    return !ok;
+}
+
+// The store holds nothing but locks and sessions of running programs. Once damaged it can tell
+// no one whether a row is held, so it is emptied under its own file lock: programs still listed
+// in it find themselves dropped at their next lock and write nothing more, as after any drop.
+void SessionRegistry::rebuildIfDamaged()
+{
+    if (!storeDamaged())
+        return;
+    WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 war beschädigt und wurde neu angelegt.")
+                       .arg(QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db_, "main")))));
+    int done = 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 1, &done);
+    const int rc = sqlite3_exec(db_, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 0, &done);
+    if (rc != SQLITE_OK)
+        storeError(db_, QStringLiteral("neu angelegt werden"), "VACUUM");
+}
+
+void SessionRegistry::closeStore()
+{
+    if (db_)
+        sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SessionRegistry::createSchema()
+{
+    execSql(db_,
+        "CREATE TABLE IF NOT EXISTS Sessions ("
+        " SessionNo INTEGER PRIMARY KEY, Token TEXT NOT NULL, UserName TEXT, HostId TEXT, HostName TEXT,"
+        " Pid INTEGER, ProcessStart INTEGER, Started TEXT, Beat INTEGER NOT NULL DEFAULT 0, BeatTime TEXT);"
+        "CREATE TABLE IF NOT EXISTS Locks ("
+        " Folder TEXT NOT NULL, TableName TEXT NOT NULL, Kind INTEGER NOT NULL, RowId INTEGER NOT NULL,"
+        " SessionNo INTEGER NOT NULL, Count INTEGER NOT NULL,"
+        " PRIMARY KEY (Folder, TableName, Kind, RowId, SessionNo));"
+        "CREATE INDEX IF NOT EXISTS LocksBySession ON Locks (SessionNo);");
+}
+
+void SessionRegistry::start(const QString& netDir, const QString& userName)
+{
+    QMutexLocker lock(&mutex_);
+    if (db_)
+        stop();
+    openStore(netDir);
+    try {
+        begin();
+        createSchema();
+        netDir_ = netDir;
+        userName_ = userName;
+        dropStaleInTransaction();
+        registerSelf();
+        commit();
+    } catch (...) {
+        rollback();
+        forget();
+        throw;
+    }
+    startBeats(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
+}
+
+void SessionRegistry::startBeats(const QString& storeFile)
+{
+    if (options_.beatIntervalMs > 0)
+        beat_ = std::make_unique<SessionBeat>(
+            storeFile, number_, token_, options_.beatIntervalMs, [this] { markLost(); },
+            [this](sqlite3* db, int number) { runBeatWork(db, number); });
+}
+
+void SessionRegistry::setBeatWork(std::function<void(sqlite3*, int)> work)
+{
+    std::lock_guard<std::mutex> lock(beatWorkMutex_);
+    beatWork_ = std::move(work);
+}
+
+void SessionRegistry::runBeatWork(sqlite3* db, int number)
+{
+    std::lock_guard<std::mutex> lock(beatWorkMutex_);
+    if (!beatWork_)
+        return;
+    try {
+        beatWork_(db, number);
+    } catch (const EDatabaseError& e) {
+        WriteEngineLog(e.message());
+    }
+}
+
+void SessionRegistry::markLost()
+{
+    if (!lost_.exchange(true))
+        WriteEngineLog(QStringLiteral("Sitzung %1 wurde von einem anderen Programm aus der Sitzungsliste "
+                                      "entfernt; ihre Sperren sind verloren.")
+                           .arg(number_));
+}
+
+void SessionRegistry::registerSelf()
+{
+    int number = 1;
+    {
+        Query q(db_, "SELECT SessionNo FROM Sessions ORDER BY SessionNo");
+        while (q.step()) {
+            if (q.integer(0) == number)
+                ++number;
+            else if (q.integer(0) > number)
+                break;
+        }
+    }
+    token_ = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString now = utcText(QDateTime::currentDateTimeUtc());
+    Query(db_, "DELETE FROM Locks WHERE SessionNo = ?").bind(1, number).exec();
+    Query(db_,
+        "INSERT INTO Sessions (SessionNo, Token, UserName, HostId, HostName, Pid, ProcessStart, Started, "
+        "Beat,"
+        " BeatTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?)")
+        .bind(1, number)
+        .bind(2, token_)
+        .bind(3, userName_)
+        .bind(4, options_.identity.hostId)
+        .bind(5, options_.identity.hostName)
+        .bind(6, options_.identity.pid)
+        .bind(7, options_.identity.processStart)
+        .bind(8, now)
+        .bind(9, now)
+        .exec();
+    number_ = number;
+    lost_ = false;
+    ++generation_;
+}
+
+void SessionRegistry::stop()
+{
+    QMutexLocker lock(&mutex_);
+    beat_.reset();
+    if (!db_)
+        return;
+    try {
+        begin();
+        Query(db_, "DELETE FROM Sessions WHERE SessionNo = ? AND Token = ?")
+            .bind(1, number_)
+            .bind(2, token_)
+            .exec();
+        // A dropped session's number may belong to another program by now, with its locks.
+        if (sqlite3_changes(db_) > 0)
+            Query(db_, "DELETE FROM Locks WHERE SessionNo = ?").bind(1, number_).exec();
+        commit();
+    } catch (...) {
+        rollback();
+        forget();
+        throw;
+    }
+    forget();
+}
+
+void SessionRegistry::forget()
+{
+    beat_.reset();
+    closeStore();
+    ++generation_;
+    lost_ = false;
+    number_ = 0;
+    token_.clear();
+    netDir_.clear();
+    seen_.clear();
+}
+
+bool SessionRegistry::isStarted() const
+{
+    QMutexLocker lock(&mutex_);
+    return db_ != nullptr;
+}
+
+int SessionRegistry::sessionNumber() const
+{
+    QMutexLocker lock(&mutex_);
+    return number_;
+}
+
+QString SessionRegistry::netDir() const
+{
+    QMutexLocker lock(&mutex_);
+    return netDir_;
+}
+
+QString SessionRegistry::userName() const
+{
+    QMutexLocker lock(&mutex_);
+    return userName_;
+}
+
+void SessionRegistry::heartbeat()
+{
+    try {
+        runInStore([this](sqlite3* db) {
+            SessionBeat::beat(db, number_, token_);
+            dropStaleInTransaction();
+        });
+    } catch (const EDatabaseError& e) {
+        WriteEngineLog(e.message());
+        return;
+    }
+    QMutexLocker lock(&mutex_);
+    if (db_ && !lost_)
+        runBeatWork(db_, number_);
+}
+
+void SessionRegistry::checkRegistered()
+{
+    if (lost_)
+        sessionLost();
+    Query q(db_, "SELECT 1 FROM Sessions WHERE SessionNo = ? AND Token = ?");
+    q.bind(1, number_).bind(2, token_);
+    if (!q.step()) {
+        markLost();
+        sessionLost();
+    }
+}
+
+void SessionRegistry::ensureAlive()
+{
+    QMutexLocker lock(&mutex_);
+    if (db_)
+        checkRegistered();
+}
+
+QList<SessionRegistry::Row> SessionRegistry::readRows()
+{
+    QList<Row> rows;
+    Query q(db_, "SELECT SessionNo, Token, HostId, Pid, ProcessStart, Beat FROM Sessions ORDER BY SessionNo");
+    while (q.step())
+        rows.append({int(q.integer(0)), q.text(1), q.text(2), q.integer(3), q.integer(4), q.integer(5)});
+    return rows;
+}
+
+bool SessionRegistry::isStale(const Row& row)
+{
+    if (row.token == token_)
+        return false;
+    const Identity& me = options_.identity;
+    if (row.hostId == me.hostId) {
+        if (row.pid == me.pid)
+            return true; // left behind by an earlier program that had this process id
+        return !processAlive(row.pid, row.processStart);
+    }
+    const qint64 now = nowMs();
+    auto it = seen_.find(row.token);
+    if (it == seen_.end() || it->beat != row.beat) {
+        seen_.insert(row.token, {row.beat, now});
+        return false;
+    }
+    return now - it->sinceMs > qint64(options_.staleSeconds) * 1000;
+}
+
+void SessionRegistry::dropSession(int number)
+{
+    Query(db_, "DELETE FROM Locks WHERE SessionNo = ?").bind(1, number).exec();
+    Query(db_, "DELETE FROM Sessions WHERE SessionNo = ?").bind(1, number).exec();
+}
+
+int SessionRegistry::dropStaleInTransaction()
+{
+    int dropped = 0;
+    const QList<Row> rows = readRows();
+    QHash<QString, Seen> stillThere;
+    for (const Row& row : rows) {
+        if (isStale(row)) {
+            dropSession(row.number);
+            ++dropped;
+        } else if (seen_.contains(row.token)) {
+            stillThere.insert(row.token, seen_.value(row.token));
+        }
+    }
+    seen_ = stillThere;
+    Query(db_, "DELETE FROM Locks WHERE SessionNo NOT IN (SELECT SessionNo FROM Sessions)").exec();
+    return dropped;
+}
+
+bool SessionRegistry::dropIfStale(sqlite3*, int number)
+{
+    for (const Row& row : readRows()) {
+        if (row.number == number) {
+            if (!isStale(row))
+                return false;
+            dropSession(number);
+            seen_.remove(row.token);
+            return true;
+        }
+    }
+    return true; // already gone
+}
+
+bool SessionRegistry::runInStore(const std::function<void(sqlite3*)>& work)
+{
+    return inStoreTransaction(work, true);
+}
+
+bool SessionRegistry::readInStore(const std::function<void(sqlite3*)>& work)
+{
+    return inStoreTransaction(work, false);
+}
+
+bool SessionRegistry::inStoreTransaction(const std::function<void(sqlite3*)>& work, bool writing)
+{
+    QMutexLocker lock(&mutex_);
+    if (!db_)
+        return false;
+    if (lost_)
+        sessionLost();
+    if (writing)
+        begin();
+    else if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        storeError(db_, QStringLiteral("gelesen werden"), "BEGIN");
+    try {
+        checkRegistered();
+        work(db_);
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    return true;
+}
+
+int SessionRegistry::dropStaleSessions()
+{
+    int dropped = 0;
+    runInStore([&](sqlite3*) { dropped = dropStaleInTransaction(); });
+    return dropped;
+}
+
+int SessionRegistry::countSessions()
+{
+    int count = 1;
+    runInStore([&](sqlite3* db) {
+        dropStaleInTransaction();
+        Query q(db, "SELECT COUNT(*) FROM Sessions");
+        count = q.step() ? int(q.integer(0)) : 0;
+    });
+    return count;
+}
+
+QList<SessionInfo> SessionRegistry::sessions()
+{
+    QList<SessionInfo> list;
+    runInStore([&](sqlite3* db) {
+        dropStaleInTransaction();
+        Query q(db,
+            "SELECT SessionNo, UserName, HostName, Pid, Started, BeatTime FROM Sessions ORDER BY SessionNo");
+        while (q.step()) {
+            SessionInfo s;
+            s.number = int(q.integer(0));
+            s.userName = q.text(1);
+            s.hostName = q.text(2);
+            s.pid = q.integer(3);
+            s.started = QDateTime::fromString(q.text(4), Qt::ISODateWithMs);
+            s.lastBeat = QDateTime::fromString(q.text(5), Qt::ISODateWithMs);
+            list.append(s);
+        }
+    });
+    return list;
+}
+
+int CountDatabaseUsers()
+{
+    SessionRegistry& r = SessionRegistry::instance();
+    if (!r.isStarted())
+        return 1;
+    try {
+        return r.countSessions();
+    } catch (const EDatabaseError& e) {
+        // Like the old user list: an unreadable list counts no one, so "only user" never holds.
+        WriteEngineLog(e.message());
+        return 0;
+    }
+}
