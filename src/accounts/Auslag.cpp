@@ -9,6 +9,7 @@
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/table/Table.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/NewNamed.h"
 
 #include <QApplication>
@@ -151,6 +152,10 @@ void TF_Auslag::btnStartClick()
 void StartAuslagerung(const QString& sourceHeaders, const QString& sourceLines, const QString& targetHeaders,
     const QString& targetLines)
 {
+    // The move reads the stored marks and deletes what it moved: a mark or a row being typed is
+    // posted first.
+    if (!PostOpenEdits())
+        return;
     AutoRefreshGuard refresh;
     TF_Auslag form({sourceHeaders, sourceLines, targetHeaders, targetLines}, FindMainForm());
     PlaceAtMainForm(&form, 300, 200);

@@ -51,7 +51,8 @@ private:
 QString AuslagEndNotice(const QStringList& left);
 
 // Moves the marked headers of the source header table with their lines into the archive tables
-// through TF_Auslag; the data module's background refresh is off meanwhile.
+// through TF_Auslag; the data module's background refresh is off meanwhile. What the windows hold
+// in edit is posted first; a refused post is shown and the window does not open.
 void StartAuslagerung(const QString& sourceHeaders, const QString& sourceLines, const QString& targetHeaders,
     const QString& targetLines);
 

@@ -12,6 +12,7 @@
 #include "core/startup/Hooks.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/values/Errors.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/TableFreeRoom.h"
 #include "platform/ui/window/FormPlacement.h"
@@ -106,6 +107,9 @@ void RunBackupDialog(int mode, int dataVersion, const QString& prefix, const QSt
     const QString& extension, const QString& twinExtension, const QString& mask)
 {
     LastBackupStatus = 1;
+    // Closing a table drops the record being typed into it.
+    if (!PostOpenEdits())
+        return;
     TBackupJob job;
     job.mode = mode;
     job.dataVersion = dataVersion;

@@ -37,8 +37,9 @@ extern int ConnectedUsers;
 
 int GetLastBackupStatus();
 
-// Runs the window for one job. The data module's refresh is off and the working tables are closed
-// while it is open; both come back afterwards, also after an error.
+// Runs the window for one job. What the windows hold in edit is posted first; a refused post is
+// shown and the job does not start. The data module's refresh is off and the working tables are
+// closed while it is open; both come back afterwards, also after an error.
 void RunBackupDialog(int mode, int dataVersion, const QString& prefix, const QString& backupFolder,
     const QString& dataFolder, const QString& twinDataFolder, const QString& comment,
     const QString& extension, const QString& twinExtension, const QString& mask);

@@ -13,6 +13,7 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
+#include "platform/ui/DataEditGuard.h"
 #include "platform/ui/NewNamed.h"
 #include "schema/DbReorgHooks.h"
 #include "schema/DbReorgProgress.h"
@@ -507,6 +508,9 @@ void TF_DbReorg::GesamtReorg1Click()
 
 void ShowDbReorgForm()
 {
+    // Closing a table drops the record being typed into it.
+    if (!PostOpenEdits())
+        return;
     auto form = std::make_unique<TF_DbReorg>(FindMainForm());
     form->GesamtReorg1->setVisible(CanView(DbReorgRightFunction));
     form->ReorgDatabaseName = QStringLiteral("TuloDB");

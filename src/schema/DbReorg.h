@@ -87,7 +87,8 @@ private:
     bool running_ = false;
 };
 
-// Opens the window modally for the working database: while it is open the data module's timer
+// Opens the window modally for the working database once what the windows hold in edit is posted
+// (a refused post is shown and the window does not open): while it is open the data module's timer
 // work is off and every open table of the working database is closed; afterwards the tables are
 // opened again in their order (one that fails stays closed) and the timer work restored.
 void ShowDbReorgForm();

@@ -1,6 +1,7 @@
 #include "platform/ui/DataEditGuard.h"
 
 #include "platform/db/table/Table.h"
+#include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
@@ -36,6 +37,100 @@ bool PostTable(Table* t)
         if (t->isActive())
             t->checkBrowseMode();
     });
+}
+
+bool IsEditing(const Table* t)
+{
+    return t && t->isActive() && (t->state() == dsEdit || t->state() == dsInsert);
+}
+
+// A detail's row belongs to its master's: the detail goes first.
+void DetailsFirst(QVector<Table*>& tables)
+{
+    std::stable_sort(tables.begin(), tables.end(),
+        [](const Table* a, const Table* b) { return MasterDepth(a) > MasterDepth(b); });
+}
+
+// The first control of a shown window bound to the table (to the field, when one is given).
+QWidget* BoundControl(const Table& t, const Field* field)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        for (FieldLink* link : window->findChildren<FieldLink*>()) {
+            auto* control = qobject_cast<QWidget*>(link->parent());
+            const DataSource* source = link->dataSource();
+            if (control && source && source->dataSet() == &t && (!field || link->field() == field))
+                return control;
+        }
+        if (field)
+            continue;
+        for (DbGrid* grid : window->findChildren<DbGrid*>()) {
+            if (grid->dataSource() && grid->dataSource()->dataSet() == &t)
+                return grid;
+        }
+    }
+    return nullptr;
+}
+
+// Where the keyboard goes after the table's post was refused without a control refusing its value:
+// a required field left empty, else the control the user last worked in for that table, else any
+// control of the table.
+QWidget* RefusedPlace(const Table& t)
+{
+    for (const Field* f : t.fields()) {
+        if (f->isRequired() && f->isNull()) {
+            if (QWidget* control = BoundControl(t, f))
+                return control;
+        }
+    }
+    QWidget* control = BoundControl(t, nullptr);
+    if (!control)
+        return nullptr;
+    QWidget* last = control->window()->focusWidget();
+    const DataSource* lastSource = last ? BoundDataSource(last) : nullptr;
+    return lastSource && lastSource->dataSet() == &t ? last : control;
+}
+
+// Gives the control the keyboard once its window is active, after the window's own activation
+// handler (which may put the keyboard into its list).
+class KeyboardOnActivation : public QObject
+{
+public:
+    explicit KeyboardOnActivation(QWidget* control)
+        : QObject(control)
+        , control_(control)
+    {
+        control->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate) {
+            ReturnFocusAfterRefusal(control_, Qt::OtherFocusReason);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
+// The refused control's window comes to the front with the keyboard in the control.
+void KeyboardToRefused(QWidget* control)
+{
+    QWidget* window = control->window();
+    if (window->isActiveWindow()) {
+        ReturnFocusAfterRefusal(control, Qt::OtherFocusReason);
+        return;
+    }
+    new KeyboardOnActivation(control);
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
 }
 
 // On a window: a close posts first; a refused post keeps the window open.
@@ -157,12 +252,37 @@ bool PostPendingEdits(QWidget* window)
         add(grid->dataSource());
     for (const FieldLink* link : window->findChildren<FieldLink*>())
         add(link->dataSource());
-    // A detail's row belongs to its master's: the detail goes first.
-    std::stable_sort(tables.begin(), tables.end(),
-        [](const Table* a, const Table* b) { return MasterDepth(a) > MasterDepth(b); });
+    DetailsFirst(tables);
     for (Table* t : tables) {
         if (!PostTable(t))
             return false;
+    }
+    return true;
+}
+
+bool PostOpenEdits()
+{
+    QVector<Table*> tables;
+    for (const DataSource* source : DataSource::all()) {
+        Table* t = source->dataSet();
+        if (IsEditing(t) && !tables.contains(t))
+            tables.append(t);
+    }
+    DetailsFirst(tables);
+    // A handler of an earlier post may post, cancel, close or even delete a later one.
+    const QVector<QPointer<Table>> pending(tables.begin(), tables.end());
+    for (const QPointer<Table>& t : pending) {
+        if (!IsEditing(t))
+            continue;
+        const RefusalWatch watch;
+        if (PostTable(t))
+            continue;
+        QWidget* control = watch.refused();
+        if (!control && t)
+            control = RefusedPlace(*t);
+        if (control)
+            KeyboardToRefused(control);
+        return false;
     }
     return true;
 }

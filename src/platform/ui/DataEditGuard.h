@@ -25,3 +25,11 @@ DataSource* BoundDataSource(const QWidget* widget);
 // Posts the pending edits of every table bound to a control in the window, details first; false
 // when a post was refused (its error shown, the rest left as they are).
 bool PostPendingEdits(QWidget* window);
+
+// Before a run closes the open tables (backup, restore, reorganisation, client switch, archive
+// move): posts what every data source holds in edit, details first, so that nothing typed is
+// dropped with the tables. False when a post was refused: its error has been shown, and the
+// window of that record comes to the front with the keyboard in the refused field (a required
+// field left empty, else the control that refused its value, else where the user left that
+// window); the run must not start then.
+bool PostOpenEdits();

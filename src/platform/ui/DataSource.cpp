@@ -3,22 +3,41 @@
 #include "platform/db/values/Field.h"
 #include "platform/ui/LookupChoices.h"
 
+namespace
+{
+
+QList<DataSource*>& Alive()
+{
+    static QList<DataSource*> sources;
+    return sources;
+}
+
+} // namespace
+
 DataSource::DataSource(QObject* parent)
     : QObject(parent)
 {
+    Alive().append(this);
     quietWithOwner();
 }
 
 DataSource::DataSource(Table* table, QObject* parent)
     : QObject(parent)
 {
+    Alive().append(this);
     quietWithOwner();
     setDataSet(table);
 }
 
 DataSource::~DataSource()
 {
+    Alive().removeOne(this);
     disconnectTable();
+}
+
+QList<DataSource*> DataSource::all()
+{
+    return Alive();
 }
 
 void DataSource::setDataSet(Table* table)

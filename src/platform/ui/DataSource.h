@@ -3,6 +3,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/ui/window/ScopedConnections.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -26,6 +27,10 @@ public:
     explicit DataSource(QObject* parent = nullptr);
     explicit DataSource(Table* table, QObject* parent = nullptr);
     ~DataSource() override;
+
+    // Every data source alive, in the order they were made: what the windows hold is found here
+    // before a run closes the tables.
+    static QList<DataSource*> all();
 
     Table* dataSet() const { return table_; }
     void setDataSet(Table* table);

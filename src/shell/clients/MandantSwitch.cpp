@@ -14,6 +14,7 @@
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/locks/SessionRegistry.h"
+#include "platform/ui/DataEditGuard.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
 
@@ -286,6 +287,9 @@ void ReactivateMandant(bool announce)
 
 void SelectMandant(int n, bool announce, bool ensureOnly)
 {
+    // The switch closes every table: a record being typed is posted first, or the switch waits.
+    if (!ensureOnly && !PostOpenEdits())
+        return;
     bool ok = true;
     if (!ClientInstalled(GetMandantDataPath(n))) {
         if (n >= 2 && !AskYesNo(QStringLiteral("Möchten Sie wirklich einen neuen Mandanten anlegen?")))

@@ -8,7 +8,8 @@
 // Changing, opening and installing client companies.
 
 // Installs client n when its data is missing (asking first for clients above 1); with ensureOnly a
-// failed installation ends the program, otherwise the client is activated.
+// failed installation ends the program, otherwise the client is activated. A switch first posts what
+// the windows hold in edit; after a refused post (shown) nothing is switched.
 void SelectMandant(int n, bool announce, bool ensureOnly);
 // Makes n the current client and refreshes the main window.
 void ActivateMandant(int n, bool announce);
