@@ -53,7 +53,10 @@ TF_EditMahnung::TF_EditMahnung(const QString& templateFile, int level, QWidget* 
     source_ = new DataSource(table_.get(), this);
     RichEditMahnung = NewNamed<DbRichEdit>("RichEditMahnung", Panel1);
     RichEditMahnung->bind(source_, QStringLiteral("R_Text"));
-    RichEditMahnung->setEnabled(false);
+    // Read in its own colours; it is changed only in the text editor a click opens.
+    RichEditMahnung->setDataReadOnly(true);
+    RichEditMahnung->setFocusPolicy(Qt::NoFocus);
+    RichEditMahnung->viewport()->installEventFilter(this);
     panel->addWidget(RichEditMahnung);
     root->addWidget(Panel1, 1);
     Panel1->installEventFilter(this);
@@ -77,7 +80,8 @@ TF_EditMahnung::~TF_EditMahnung()
 
 bool TF_EditMahnung::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == Panel1 && e->type() == QEvent::MouseButtonRelease) {
+    if ((watched == Panel1 || watched == RichEditMahnung->viewport())
+        && e->type() == QEvent::MouseButtonRelease) {
         Panel1Click();
         return true;
     }

@@ -193,10 +193,12 @@ TF_Datsich::TF_Datsich(const TBackupJob& job, QWidget* parent)
     ProgressBar1->setTextVisible(false);
     btnStart = NewNamed<QPushButton>("btnStart", QStringLiteral("&Starten"), this);
     btnClose = NewNamed<QPushButton>("btnClose", QStringLiteral("&Abbrechen"), this);
-    // Enter must never press a button by itself: the grid and the comment handle it.
+    // No button is the default, so Enter in the grid or the comment does what they say; on a
+    // button it presses that button (eventFilter).
     for (QPushButton* b : {btnStart, btnClose}) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        b->installEventFilter(this);
     }
     connect(btnStart, &QPushButton::clicked, this, &TF_Datsich::btnStartClick);
     connect(btnClose, &QPushButton::clicked, this, &TF_Datsich::btnCloseClick);
@@ -533,6 +535,14 @@ bool TF_Datsich::eventFilter(QObject* watched, QEvent* event)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (watched == btnStart || watched == btnClose) {
+        if (!enter)
+            return QDialog::eventFilter(watched, event);
+        // A held Enter that moved here from the comment or the grid presses nothing.
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat())
+            static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
     if (watched == edComment) {
         if (enter || key == Qt::Key_Tab) {
             btnStart->setFocus();
@@ -604,8 +614,11 @@ void TF_Datsich::prepareSave(const QString& comment)
     btnStart->setEnabled(true);
 }
 
-bool TF_Datsich::saveOne(const QString& folder, const QString& name, Totals& totals)
+bool TF_Datsich::saveOne(const QString& folder, const QString& name)
 {
+    // The grid shows this container alone, as its restore will.
+    StringGrid1->setRowCount(0);
+    Totals totals;
     int current = 0;
     qint64 currentSize = 0;
     BackupEvents events;
@@ -639,6 +652,7 @@ bool TF_Datsich::saveOne(const QString& folder, const QString& name, Totals& tot
         setCell(current + 1, 0, QStringLiteral("Es wurden %1 Dateien gesichert,").arg(totals.files));
         setCell(current + 1, 1, number12(totals.bytes));
         setCell(current + 1, 2, number12(totals.compressed));
+        StringGrid1->setRowCount(current + 1);
     }
     return ok;
 }
@@ -677,8 +691,7 @@ void TF_Datsich::runSave()
     setContainerName(claimed);
     setGridLayout(GridKind::Save, backupPath(containerName_));
 
-    Totals totals;
-    if (saveOne(job_.dataFolder, containerName_, totals)) {
+    if (saveOne(job_.dataFolder, containerName_)) {
         LastBackupStatus = 0;
         LastBackupFileName = backupPath(containerName_);
     } else {
@@ -688,9 +701,8 @@ void TF_Datsich::runSave()
     }
     if (!job_.twinDataFolder.isEmpty() && LastBackupStatus != 2
         && AskYesNo(QStringLiteral("Ablagedaten sichern?"))) {
-        StringGrid1->clearContents();
-        StringGrid1->scrollToTop();
-        if (!saveOne(job_.twinDataFolder, twinName_, totals))
+        setGridLayout(GridKind::Save, backupPath(twinName_));
+        if (!saveOne(job_.twinDataFolder, twinName_))
             LastBackupStatus = 2;
     }
     busy_ = false;
@@ -782,6 +794,7 @@ bool TF_Datsich::restoreOne(const QString& name, const QString& target, const QS
     events.restored = [&](int files, qint64 total) {
         setCell(files + 1, 0, QStringLiteral("Es wurden %1 Dateien wiederhergestellt.").arg(files));
         setCell(files + 1, 1, number12(total));
+        StringGrid1->setRowCount(files + 1);
     };
     // The reasons are shown once the restore has ended, so that the last box can say what follows.
     QStringList errors;

@@ -121,7 +121,8 @@ private:
     void setContainerName(const QString& name);
     QString containerLabel() const;
     void runSave();
-    bool saveOne(const QString& folder, const QString& name, Totals& totals);
+    // Writes one container; the grid lists its files and a summary of them, nothing else.
+    bool saveOne(const QString& folder, const QString& name);
     bool restoreAllowed();
     void prepareRestore();
     void runRestore();

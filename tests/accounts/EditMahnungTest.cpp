@@ -266,6 +266,46 @@ TEST_F(EditMahnungTest, ShippedLettersFillTheFiguresTheGermanWay)
     EXPECT_EQ(boxes->texts().count(QStringLiteral("Möchten Sie wirklich eine Mahnung schreiben?")), 3);
 }
 
+// The letter reads as a letter: in its own colours, not greyed as a disabled control, and an
+// amount shorter than its format stands without padding blanks. It still takes no key.
+TEST_F(EditMahnungTest, LetterLooksNormalAndItsAmountsStandUnpadded)
+{
+    writeWordFile(QStringLiteral("Mahnung1.rtf"),
+        QStringLiteral(
+            "Bisher sind @ZAHLUNGEN[@.@,@@]\\~\\'80 eingegangen, offen @RESTBETRAG[@.@@@,@@]\\~\\'80."));
+    Table t(MandantDataPath, QStringLiteral("OpKopf.DB"));
+    t.open();
+    t.locate(QStringLiteral("R_Nr"), QStringLiteral("RG-1"));
+    t.edit();
+    t.fieldByName(QStringLiteral("O_ZahlSumme"))->setAsCurrency(0.0);
+    t.fieldByName(QStringLiteral("O_OffenSumme"))->setAsCurrency(19.5);
+    t.post();
+    TF_Oposten& w = window();
+    QString letter;
+    QString afterKeys;
+    bool enabled = false;
+    bool readOnly = false;
+    ModalScript script{[&](QWidget* modal) {
+        auto* m = qobject_cast<TF_EditMahnung*>(modal);
+        ASSERT_NE(m, nullptr);
+        letter = m->RichEditMahnung->document()->toRawText();
+        enabled = m->RichEditMahnung->isEnabled();
+        readOnly = m->RichEditMahnung->isReadOnly();
+        QTest::keyClicks(m->RichEditMahnung, QStringLiteral("xyz"));
+        afterKeys = m->RichEditMahnung->document()->toRawText();
+        QTest::mouseClick(m->btnClose, Qt::LeftButton);
+    }};
+    boxes->enqueue(MessageAnswer::Yes);
+    QTest::mouseClick(w.btnMahnung, Qt::LeftButton);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(
+        letter.contains(QString::fromUtf8("Bisher sind 0,00\u00A0€ eingegangen, offen 19,50\u00A0€.")))
+        << letter.toStdString();
+    EXPECT_EQ(afterKeys, letter);
+}
+
 // Without a template the user learns which file is missing and where it belongs.
 TEST_F(EditMahnungTest, MissingTemplateNamesTheFileAndItsFolder)
 {

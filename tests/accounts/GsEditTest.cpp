@@ -3,12 +3,14 @@
 #include "CreditNoteFixture.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DsTools.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/DbRichEdit.h"
 #include "support/CurrentCellTyping.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPalette>
 #include <QTest>
 
 #include <functional>
@@ -203,4 +205,33 @@ TEST_F(GsEditTest, PressOnTheLineTextOpensItsEditor)
     ASSERT_TRUE(EditGutschrift(QString()));
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(seen, QStringList{QStringLiteral("F_DbRtf")});
+}
+
+// The object is chosen in its picker, never typed: its field and the object's name look read-only
+// beside the fields that take keys, and keys typed into it change nothing.
+TEST_F(GsEditTest, TheObjectFieldLooksAsReadOnlyAsItIs)
+{
+    QColor objectBase;
+    QColor nameBase;
+    QColor typedBase;
+    QColor windowColour;
+    int objectAfterKeys = -1;
+    ModalScript script{inEditor([&](TF_GsEdit* ed) {
+        auto* name = ed->findChild<DbEdit*>(QStringLiteral("EditOMatch"));
+        ASSERT_NE(name, nullptr);
+        objectBase = ed->EditObjektNr->palette().color(QPalette::Base);
+        nameBase = name->palette().color(QPalette::Base);
+        typedBase = ed->EditBeschreibung->palette().color(QPalette::Base);
+        windowColour = ed->EditObjektNr->palette().color(QPalette::Window);
+        ed->EditObjektNr->setFocus();
+        QTest::keyClicks(ed->EditObjektNr, QStringLiteral("47"));
+        objectAfterKeys = ed->header()->fieldByName(QStringLiteral("R_ObjektNr"))->asInteger();
+        ed->close();
+    })};
+    ASSERT_TRUE(EditGutschrift(QString()));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(objectAfterKeys, 0);
+    EXPECT_NE(objectBase, typedBase);
+    EXPECT_EQ(objectBase, windowColour);
+    EXPECT_EQ(nameBase, windowColour);
 }

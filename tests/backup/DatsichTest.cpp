@@ -670,4 +670,79 @@ TEST_F(DatsichTest, AuxiliarySetsGoIntoTheirOwnKind)
     EXPECT_EQ(ReadBytes(MandantQrfdPath + QStringLiteral("ORM10000.QFD")), QByteArray("Layout"));
 }
 
+// A keyboard worker: Enter in the comment goes to "Starten", Enter there saves and Enter on
+// "Schließen" closes. The grid then lists the container written last and nothing else, and its
+// summary counts those files and bytes, as that container's restore will.
+TEST_F(DatsichTest, EnterPressesTheButtonsAndTheSummaryCountsTheListedFiles)
+{
+    makeClientData(3, 2);
+    // The backups listed before the save are more rows than the save writes files.
+    for (int n : {0, 1, 2, 3})
+        writeContainer(containerName(n, QStringLiteral("CCB")));
+    const struct {
+        MessageAnswer archive; // "Ablagedaten sichern?"
+        const char* shown; // the container the grid lists at the end
+    } cases[] = {{MessageAnswer::No, "CCB"}, {MessageAnswer::Yes, "CCA"}};
+    int number = 4;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        boxes->clear();
+        boxes->enqueue(c.archive);
+        const QString container = MandantDtbuPath + containerName(number++, QString::fromLatin1(c.shown));
+        QStringList listed;
+        qint64 listedBytes = 0;
+        QString summary;
+        qint64 summaryBytes = -1;
+        QString label;
+        bool closed = false;
+        {
+            ModalDriver driver;
+            driver.when(
+                [](QWidget* w) { return ModalDriver::find<QAbstractButton>(w, "btnStart")->isEnabled(); },
+                [&](QWidget* w) {
+                    auto* comment = ModalDriver::find<QLineEdit>(w, "edComment");
+                    auto* start = ModalDriver::find<QAbstractButton>(w, "btnStart");
+                    auto* close = ModalDriver::find<QAbstractButton>(w, "btnClose");
+                    EXPECT_EQ(w->focusWidget(), comment);
+                    QTest::keyClick(comment, Qt::Key_Return);
+                    EXPECT_EQ(w->focusWidget(), start);
+                    QTest::keyClick(start, Qt::Key_Return);
+                    EXPECT_EQ(close->text(), closeCaption);
+                    EXPECT_EQ(w->focusWidget(), close);
+                    const int rows = ModalDriver::find<QTableWidget>(w, "StringGrid1")->rowCount();
+                    for (int row = 0; row + 1 < rows; ++row) {
+                        listed << cellText(w, "StringGrid1", row, 0);
+                        listedBytes += cellText(w, "StringGrid1", row, 1).trimmed().toLongLong();
+                    }
+                    summary = cellText(w, "StringGrid1", rows - 1, 0);
+                    summaryBytes = cellText(w, "StringGrid1", rows - 1, 1).trimmed().toLongLong();
+                    label = ModalDriver::find<QLabel>(w, "Label2")->text();
+                    QTest::keyClick(close, Qt::Key_Return);
+                    closed = !w->isVisible();
+                    if (!closed)
+                        close->click();
+                });
+            BackupDatabases(BackupModeSave, QStringLiteral("Tastatur"));
+        }
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(GetLastBackupStatus(), 0);
+        EXPECT_EQ(label, container);
+        QFile file(container);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TheaderArray directory;
+        const int files = ReadBackupDirectory(file, directory);
+        ASSERT_GT(files, 0);
+        QStringList stored;
+        qint64 storedBytes = 0;
+        for (int i = 1; i <= files; ++i) {
+            stored << FromAnsiName(directory[size_t(i)].name);
+            storedBytes += directory[size_t(i)].size;
+        }
+        EXPECT_EQ(listed, stored);
+        EXPECT_EQ(summary, QStringLiteral("Es wurden %1 Dateien gesichert,").arg(files));
+        EXPECT_EQ(summaryBytes, storedBytes);
+        EXPECT_EQ(listedBytes, storedBytes);
+    }
+}
+
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(GenerationDialog, TheBackupOfferedFirstIsNamedAfterTheDateTheWindowShows)
     EXPECT_EQ(boxes->texts().last(), QStringLiteral("Es wurden 1 Tageslisten erzeugt"));
 }
 
-TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridAndKeepsItsCountsAfterTheRun)
+TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridUntilTheRunsBoxIsAnswered)
 {
     // The tour grid is wider than its columns: the panel stands beside the columns, over the
     // grid's empty part, not over the window's buttons.
@@ -193,7 +193,7 @@ TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridAndKeepsItsCount
     const QList<TF_TaglistProgress*> panels = window.findChildren<TF_TaglistProgress*>();
     ASSERT_EQ(panels.size(), 1);
     TF_TaglistProgress* panel = panels.first();
-    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Tageslisten-Erstellung:"));
     EXPECT_EQ(panel->lbCaption->text(), QStringLiteral("Tageslisten-Erstellung:"));
     // The counts of the last tour day written, not those of the empty day after it.
@@ -210,7 +210,7 @@ TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridAndKeepsItsCount
     StartTaglistGeneration(
         &window, kDialogToday, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
     EXPECT_EQ(window.findChildren<TF_TaglistProgress*>().size(), 1);
-    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(panel->lbCounter->text(), QStringLiteral("    0    0"));
     EXPECT_FALSE(panel->btnAbbruch->isEnabled());
 }

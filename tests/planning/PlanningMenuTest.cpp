@@ -149,22 +149,42 @@ TEST_F(PlanningMenuTest, TheObjectWindowsPlanCheckOpensItsWindow)
 }
 
 // The run's progress panel stands over the day-list window whose "Erzeugen" was clicked, also
-// while the window system still names another window the active one (a busy machine).
+// while the window system still names another window the active one (a busy machine), until the
+// box that ends the run is answered.
 TEST_F(PlanningMenuTest, TheProgressPanelBelongsToTheDayListWindowWhateverWindowIsActive)
 {
+    // Notes, for each box, whether the panel stood over the day-list window meanwhile.
+    struct PanelAtBoxes : ScriptedMessageBackend {
+        QWidget* window = nullptr;
+        QList<bool> panelShown;
+        MessageAnswer show(const MessageRequest& request) override
+        {
+            const auto* panel = window->findChild<TF_TaglistProgress*>();
+            panelShown << (panel && panel->isVisible());
+            return ScriptedMessageBackend::show(request);
+        }
+    };
     F_TuloMain->show();
     QApplication::setActiveWindow(F_TuloMain);
     TF_Taglist window;
     window.show();
+    auto boxes = std::make_shared<PanelAtBoxes>();
+    boxes->window = &window;
+    const auto previous = InstallMessageBackend(boxes);
     ModalScript period{[](QWidget* modal) {
         auto* range = qobject_cast<TF_SelDateRange*>(modal);
         ASSERT_NE(range, nullptr);
         QTest::mouseClick(range->btnOK, Qt::LeftButton);
     }};
     QTest::mouseClick(FindChildNamed<QPushButton>(&window, "btnErzeugen"), Qt::LeftButton);
+    InstallMessageBackend(previous);
     EXPECT_EQ(period.remaining(), 0);
     auto* panel = window.findChild<TF_TaglistProgress*>();
     ASSERT_NE(panel, nullptr);
-    EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(F_TuloMain->findChild<TF_TaglistProgress*>(), nullptr);
+    ASSERT_FALSE(boxes->texts().isEmpty());
+    EXPECT_TRUE(boxes->texts().last().startsWith(QStringLiteral("Es wurden ")))
+        << boxes->texts().last().toStdString();
+    EXPECT_TRUE(boxes->panelShown.last());
+    EXPECT_FALSE(panel->isVisible());
 }

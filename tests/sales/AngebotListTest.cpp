@@ -1,10 +1,12 @@
 #include "AngEditFixture.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
+#include "platform/report/ReportDesign.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DeferredClick.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormFrame.h"
 #include "sales/quotations/Angebot.h"
 #include "sales/quotations/AngebotMenu.h"
 #include "shell/main/MenuRegistry.h"
@@ -13,6 +15,7 @@
 #include "support/ModalScript.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -209,6 +212,9 @@ TEST_F(AngebotListTest, PrintRunUsesEachOwnFormOrTheBatchFormAndReportsFailuresP
     mark(2);
     mark(3);
     QStringList printed;
+    // The forms go to a stand-in, so the run is not stopped for want of a printer.
+    const ReportOutputHandler before = SetReportOutputHandler([](Report&, bool) {});
+    const auto restore = qScopeGuard([&before] { SetReportOutputHandler(before); });
     ReportEntries().PrintAngebotReport = [&](int id, bool preview, const QString& layout) {
         if (id == 3)
             throw std::runtime_error("Drucker weg");
@@ -232,6 +238,30 @@ TEST_F(AngebotListTest, PrintRunUsesEachOwnFormOrTheBatchFormAndReportsFailuresP
     EXPECT_EQ(header(3, "R_Drucke").toInt(), 0);
     EXPECT_TRUE(header(3, "R_Selected").toBool());
     EXPECT_FALSE(w.markingMode());
+}
+
+// Without a printer "Drucken" says so, as every document list does, before anything is printed:
+// the quotation keeps its mark and its count of prints.
+TEST_F(AngebotListTest, DruckenWithoutAPrinterSaysSo)
+{
+    if (UnreachablePrinterText().isEmpty())
+        GTEST_SKIP() << "Hier ist ein Drucker eingerichtet.";
+    mark(1);
+    int reports = 0;
+    ReportEntries().PrintAngebotReport = [&](int, bool, const QString&) {
+        ++reports;
+        throw std::runtime_error("Es ist kein Drucker eingerichtet.");
+    };
+    TF_Angebot& w = window();
+    boxes->enqueue(MessageAnswer::Yes);
+    QTest::mouseClick(w.btnDrucken, Qt::LeftButton);
+    EXPECT_EQ(boxes->texts(),
+        (QStringList{
+            QStringLiteral("Es sind 1 Einträge markiert.\rMöchten Sie diese Angebote wirklich drucken?"),
+            QStringLiteral("Es ist kein Drucker eingerichtet.")}));
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(header(1, "R_Drucke").toInt(), 0);
+    EXPECT_TRUE(header(1, "R_Selected").toBool());
 }
 
 TEST_F(AngebotListTest, PreviewShowsTheQuotationOnItsOwnFormOutsideMarkingMode)

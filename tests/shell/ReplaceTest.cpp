@@ -131,6 +131,9 @@ TEST(Replace, DunningFillsItsSetThenThePaymentTerms)
             {"@ZBD1 @RGNO", "@ZBD1 RG-1001"},
             // With it, those of the letter itself are filled too.
             {"@ZBT1 Tage: @ZAHLBED", "14 Tage: bis 15.03.2024 abzgl. 2.0 %"},
+            // A letter is running text: numbers stand without the blanks of a wider mask.
+            {"@TAGE1[$$$$] Tage, @RESTBETRAG[@@.@@@,@@] €.", "14 Tage, 1.034,50 €."},
+            {"@ZAHLBED, @ZBT2[$$$$] Tage", "bis 15.03.2024 abzgl. 2.0 %, 30 Tage"},
         });
     TMahnValues v = mahnValues();
     v.rgNo.clear();

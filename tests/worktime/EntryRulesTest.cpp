@@ -195,5 +195,5 @@ TEST_F(EntryRulesTest, WeekAndDaySumsCountKindsOneToEight)
     const WeekDaySums sums = ComputeWeekDaySums(7, QDate(2008, 1, 6));
     EXPECT_EQ(sums.week, 12.0);
     EXPECT_EQ(sums.day, 10.0);
-    EXPECT_EQ(StundenSummeText(8.5), QStringLiteral("  8.50 Std"));
+    EXPECT_EQ(StundenSummeText(8.5), QStringLiteral("  8,50 Std"));
 }

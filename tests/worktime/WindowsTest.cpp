@@ -130,7 +130,7 @@ TEST_F(WindowsTest, NewRecordTakesTheDayAndTheKindsRate)
     EXPECT_EQ(RowValue::Int(t, "Z_ObjNr"), 0);
     RowValue::SetFloat(t, "Z_Stunden", 10);
     t.post();
-    EXPECT_EQ(form.EditTag->text(), QStringLiteral(" 10.00 Std"));
+    EXPECT_EQ(form.EditTag->text(), QStringLiteral(" 10,00 Std"));
     // 10 hours on a day of 8: the day sum turns red, the week of 40 stays black.
     EXPECT_EQ(form.EditTag->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(form.EditWoche->palette().color(QPalette::Text), QColor(Qt::black));
@@ -140,7 +140,7 @@ TEST_F(WindowsTest, NewRecordTakesTheDayAndTheKindsRate)
     // Another day shows none of it.
     form.setDay(QDate(2008, 3, 4));
     EXPECT_TRUE(t.isEmpty());
-    EXPECT_EQ(form.EditTag->text(), QStringLiteral("  0.00 Std"));
+    EXPECT_EQ(form.EditTag->text(), QStringLiteral("  0,00 Std"));
 }
 
 // The time grid by the mouse: a click into an empty day's grid starts its first record; a double

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -94,8 +95,13 @@ TF_GsEdit::TF_GsEdit(bool isNew, QWidget* parent)
 
     const PartyEdits parties = addPartyEdits(1, 2, QStringLiteral("&Kunde"), QStringLiteral("R_KMatch"));
     EditObjektNr = parties.object;
-    EditObjektNr->setDataReadOnly(true);
-    parties.objectMatch->setDataReadOnly(true);
+    // The object is chosen in its picker (double click, Alt+W), never typed: it looks read-only.
+    for (DbEdit* e : {EditObjektNr, parties.objectMatch}) {
+        e->setDataReadOnly(true);
+        QPalette grey = e->palette();
+        grey.setColor(QPalette::Base, grey.color(QPalette::Window));
+        e->setPalette(grey);
+    }
     EditKundenNr = parties.customer;
     EditKMatch = parties.customerMatch;
     bindCommand(EditKMatch, [this] { pickCustomer(); });

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTableView>
 
 #include <memory>
@@ -161,6 +162,8 @@ void StartTaglistGeneration(
     if (ui.EnableTaglistGrids.isSet())
         ui.EnableTaglistGrids();
     panel->finish();
+    // The panel stands over the tour grid only until the run's box is answered.
+    const auto hidePanel = qScopeGuard([panel] { panel->hide(); });
     // An error is reported as one, never after a notice of success.
     if (!error.isEmpty()) {
         ShowErrorBox(QStringLiteral("Die Tageslisten-Erstellung wurde abgebrochen:\r") + error);

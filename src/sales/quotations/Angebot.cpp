@@ -116,6 +116,8 @@ void TF_Angebot::btnDruckenClick()
     });
     if (!isFormVariant(batch))
         return;
+    if (!printerReachable(batch))
+        return;
     int printed = 0;
     {
         ListWaitCursor busy;

@@ -83,11 +83,14 @@ Suffix readSuffix(const PlaceholderText& t, int pos, int end, bool isDate)
     return s;
 }
 
+// How a number fills its place: right-aligned to its mask's width, or unpadded in running text.
+enum class NumberWidth { Mask, Unpadded };
+
 // Fills the placeholder whose name of nameLength characters starts at p; an empty result leaves
 // that many blanks. Returns the position after the value; end follows the change. usedDate gets
 // a date's value after its offset.
 int fill(PlaceholderText& t, int p, int nameLength, PlaceholderValue value, int& end, int blanks,
-    bool markAsValue, TDateTime* usedDate = nullptr)
+    bool markAsValue, TDateTime* usedDate = nullptr, NumberWidth width = NumberWidth::Mask)
 {
     const bool isDate = value.kind == PlaceholderKind::Date;
     const Suffix s = readSuffix(t, p + nameLength, end, isDate);
@@ -96,6 +99,13 @@ int fill(PlaceholderText& t, int p, int nameLength, PlaceholderValue value, int&
     if (usedDate)
         *usedDate = value.date;
     QString out = FormatPlaceholder(value, s.mask);
+    const bool number = value.kind == PlaceholderKind::Integer || value.kind == PlaceholderKind::Float;
+    if (number && width == NumberWidth::Unpadded) {
+        qsizetype lead = 0;
+        while (lead < out.size() && out.at(lead) == QLatin1Char(' '))
+            ++lead;
+        out.remove(0, lead);
+    }
     if (out.isEmpty())
         out = QString(blanks, QLatin1Char(' '));
     const int removed = s.end - p;
@@ -105,7 +115,8 @@ int fill(PlaceholderText& t, int p, int nameLength, PlaceholderValue value, int&
 }
 
 // The first place of each name, in the set's order. Returns which entries were filled.
-std::vector<bool> fillEach(PlaceholderText& t, const std::vector<Entry>& entries)
+std::vector<bool> fillEach(
+    PlaceholderText& t, const std::vector<Entry>& entries, NumberWidth width = NumberWidth::Mask)
 {
     std::vector<bool> filled(entries.size(), false);
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -114,14 +125,14 @@ std::vector<bool> fillEach(PlaceholderText& t, const std::vector<Entry>& entries
         const int at = t.find(e.name, 0, end);
         if (at < 0)
             continue;
-        fill(t, at, int(e.name.size()), e.value, end, int(e.name.size()), !e.scanValue);
+        fill(t, at, int(e.name.size()), e.value, end, int(e.name.size()), !e.scanValue, nullptr, width);
         filled[i] = true;
     }
     return filled;
 }
 
 void fillZahlBed(PlaceholderText& t, int days1, int days2, TDateTime baseDate, double amount, double percent1,
-    double percent2)
+    double percent2, NumberWidth width = NumberWidth::Mask)
 {
     fillEach(t,
         {
@@ -133,9 +144,11 @@ void fillZahlBed(PlaceholderText& t, int days1, int days2, TDateTime baseDate, d
             {QStringLiteral("@ZBD2"), dateValue(baseDate + days2)},
             {QStringLiteral("@ZBB1"), floatValue(RoundMoney(amount * percent1 / 100))},
             {QStringLiteral("@ZBB2"), floatValue(RoundMoney(amount * percent2 / 100))},
-        });
+        },
+        width);
 }
 
+// A letter is running text: its numbers stand without the blanks that right-align them to a mask.
 void fillMahn(PlaceholderText& t, const TMahnValues& v)
 {
     const std::vector<bool> filled = fillEach(t,
@@ -152,9 +165,10 @@ void fillMahn(PlaceholderText& t, const TMahnValues& v)
             {QStringLiteral("@SKONTO2"), floatValue(v.skonto2)},
             {QStringLiteral("@RGNO"), textValue(v.rgNo)},
             {QStringLiteral("@ZAHLBED"), textValue(v.zahlBed), true},
-        });
+        },
+        NumberWidth::Unpadded);
     if (filled.back())
-        fillZahlBed(t, v.tage1, v.tage2, v.rgDatum, v.rgBetrag, v.skonto1, v.skonto2);
+        fillZahlBed(t, v.tage1, v.tage2, v.rgDatum, v.rgBetrag, v.skonto1, v.skonto2, NumberWidth::Unpadded);
 }
 
 // The state of one line: the weekdays follow the last date placeholder filled.

@@ -50,7 +50,7 @@ struct TTaglistValues {
 QString ExpandZahlBedText(const QString& text, int days1, int days2, TDateTime baseDate, double amount,
     double percent1, double percent2);
 // Dunning letters: the first place of each name of the set; when "@ZAHLBED" was filled, the
-// payment terms are then filled in the whole text.
+// payment terms are then filled in the whole text. Numbers go in without padding blanks.
 void ExpandMahnText(QString& text, const TMahnValues& values);
 // One line of a day-list form: every placeholder from left to right. An unknown name (also a
 // lone "@") is removed and ends the line's filling.

@@ -170,5 +170,5 @@ WeekDaySums ComputeWeekDaySums(int personalNr, const QDate& day)
 
 QString StundenSummeText(double hours)
 {
-    return FloatToStrWidth(6, 2, hours) + QStringLiteral(" Std");
+    return FloatToStrLocal(6, 2, hours) + QStringLiteral(" Std");
 }

@@ -41,5 +41,5 @@ struct WeekDaySums {
 // Hours of kinds 1..8 in the Monday-to-Sunday week of the day and on the day itself.
 WeekDaySums ComputeWeekDaySums(int personalNr, const QDate& day);
 QDate WeekMondayOf(const QDate& day);
-// "  8.50 Std": six places, two decimals, "." as decimal point.
+// "  8,50 Std": six places, two decimals, the German decimal comma like the month sums.
 QString StundenSummeText(double hours);

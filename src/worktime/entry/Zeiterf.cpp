@@ -213,7 +213,7 @@ void TF_Zeiterf::buildUi()
     for (QLineEdit* e : {EditWoche, EditTag}) {
         e->setReadOnly(true);
         e->setFont(QFont(QStringLiteral("Courier New")));
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000.00 Std")) + 12);
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000,00 Std")) + 12);
     }
     sumsLayout->addWidget(new QLabel(QStringLiteral("Woche"), sums));
     sumsLayout->addWidget(EditWoche);
