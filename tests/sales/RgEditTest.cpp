@@ -1106,12 +1106,11 @@ TEST_F(RgEditTest, AnEditorWhoseSessionWasLostClosesAndNamesWhatWasNotStored)
     const struct {
         const char* way;
         std::function<void(TF_RgEdit*)> close;
-    } ways[] = {{"Esc", [](TF_RgEdit* ed) { QTest::keyClick(ed->EditBeschreibung, Qt::Key_Escape); }},
+    } ways[] = {{"Esc", [](TF_RgEdit* ed) { QTest::keyClick(ed, Qt::Key_Escape); }},
         {"Abbrechen", [](TF_RgEdit* ed) { ed->ActionCancel->trigger(); }},
         {"X", [](TF_RgEdit* ed) { ed->close(); }}};
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
-        SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna"));
         boxes->clear();
         bool closed = false;
         ModalScript script{inEditor([&](TF_RgEdit* ed) {
@@ -1133,6 +1132,7 @@ TEST_F(RgEditTest, AnEditorWhoseSessionWasLostClosesAndNamesWhatWasNotStored)
                 ed->reject();
         })};
         ASSERT_TRUE(EditRechnung(nr));
+        SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")); // the program started anew
         EXPECT_TRUE(closed);
         EXPECT_EQ(script.remaining(), 0);
         ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();

@@ -810,6 +810,11 @@ bool DocumentEditorWindow::leaveLostSession()
             f ? title(f) : QString(), DbGridEditor::editorValue(cell).toString());
         DbGridEditor::markWritten(cell);
     }
+    // Texts still in the controls are named too: written into their fields first.
+    for (Table* t : {h, l}) {
+        if (DocEditorIsEditing(t))
+            RunDbAction([t] { emit t->updateRecordRequested(); });
+    }
     const QString document = h && h->isActive() && !h->isEmpty()
         ? windowTitle() + u' ' + RowValue::Str(*h, "R_Nr")
         : windowTitle();
