@@ -6,9 +6,11 @@
 #include "core/documents/DataToolRechBooking.h"
 #include "core/documents/DsTools.h"
 #include "core/rules/DocHeaderTotals.h"
+#include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "datamodule/DataModuleFixture.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
@@ -25,11 +27,14 @@
 #include "support/WorkstationPeer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <exception>
@@ -1087,4 +1092,55 @@ TEST_F(RgEditTest, ExtraAddressPageEditsTheThreeEntriesAndUses)
     ASSERT_TRUE(EditRechnung(QString()));
     EXPECT_EQ(bound,
         QStringList({"R_AnrID0", "R_AdrZweck0", "R_AnrID1", "R_AdrZweck1", "R_AnrID2", "R_AdrZweck2"}));
+}
+
+// Another start rebuilt the lock store and this program's session is gone: the editor of a booked
+// invoice still closes by Esc, "Abbrechen" and its X. What was typed is named as not stored, and
+// nothing of it reaches the files.
+TEST_F(RgEditTest, AnEditorWhoseSessionWasLostClosesAndNamesWhatWasNotStored)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    const QString nr = addBookedInvoice();
+    const Turnover before = booked();
+    const struct {
+        const char* way;
+        std::function<void(TF_RgEdit*)> close;
+    } ways[] = {{"Esc", [](TF_RgEdit* ed) { QTest::keyClick(ed, Qt::Key_Escape); }},
+        {"Abbrechen", [](TF_RgEdit* ed) { ed->ActionCancel->trigger(); }},
+        {"X", [](TF_RgEdit* ed) { ed->close(); }}};
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        boxes->clear();
+        bool closed = false;
+        ModalScript script{inEditor([&](TF_RgEdit* ed) {
+            QApplication::setActiveWindow(ed);
+            ed->EditBeschreibung->setFocus();
+            TypeFocused(QStringLiteral("Glas"));
+            ASSERT_EQ(ed->header()->state(), dsEdit);
+            // Every session is gone from the store, as after its rebuild by another start.
+            sqlite3* store = nullptr;
+            ASSERT_EQ(sqlite3_open(
+                          QDir(NetdirPath).filePath(QStringLiteral("Sessions.sqlite")).toUtf8().constData(),
+                          &store),
+                SQLITE_OK);
+            sqlite3_exec(store, "DELETE FROM Locks; DELETE FROM Sessions", nullptr, nullptr, nullptr);
+            sqlite3_close(store);
+            w.close(ed);
+            closed = QTest::qWaitFor([ed] { return !ed->isVisible(); }, 120000);
+            if (!closed)
+                ed->reject();
+        })};
+        ASSERT_TRUE(EditRechnung(nr));
+        SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")); // the program started anew
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(script.remaining(), 0);
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+        EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("neu starten")))
+            << boxes->texts()[0].toStdString();
+        EXPECT_TRUE(boxes->texts()[0].endsWith(QStringLiteral("„Glas“ wurde nicht gespeichert.")))
+            << boxes->texts()[0].toStdString();
+        EXPECT_EQ(value("Rechkopf.DB", "R_ID", 1, "R_Beschreibung").toString(), QString());
+        expectTurnover(before, booked());
+    }
 }

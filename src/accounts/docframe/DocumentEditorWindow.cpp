@@ -8,6 +8,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
+#include "core/data/LostSessionEdits.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaInit.h"
@@ -127,6 +128,10 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     // The line being edited goes with the header.
     connect(ActionPost, &QAction::triggered, this, [this] { postPending(); });
     connect(ActionCancel, &QAction::triggered, this, [this] {
+        if (leaveLostSession()) {
+            QDialog::reject();
+            return;
+        }
         if (Table* t = header(); DocEditorIsEditing(t))
             RunDbAction([t] { t->cancel(); });
     });
@@ -780,8 +785,44 @@ void DocumentEditorWindow::reject()
 {
     // Esc that reached the window: what is pending is kept, as on closing.
     dropUntouchedLine();
-    if (leaveGoneDocument() || postPending())
+    if (leaveLostSession() || leaveGoneDocument() || postPending())
         QDialog::reject();
+}
+
+bool DocumentEditorWindow::leaveLostSession()
+{
+    if (!SessionLostNow())
+        return false;
+    Table* h = header();
+    Table* l = lines();
+    const auto title = [this](const Field* f) {
+        for (int c = 0; c < Grid->columnCount(); ++c) {
+            if (Grid->columnField(c) == f && !Grid->column(c).title.isEmpty())
+                return Grid->column(c).title;
+        }
+        return f->displayLabel();
+    };
+    QStringList typed;
+    QWidget* cell = Grid->indexWidget(Grid->currentIndex());
+    if (cell && DbGridEditor::isChanged(cell)) {
+        const Field* f = Grid->columnField(Grid->currentIndex().column());
+        typed << QStringLiteral("%1 „%2“").arg(
+            f ? title(f) : QString(), DbGridEditor::editorValue(cell).toString());
+        DbGridEditor::markWritten(cell);
+    }
+    // Texts still in the controls are named too: written into their fields first.
+    for (Table* t : {h, l}) {
+        if (DocEditorIsEditing(t))
+            RunDbAction([t] { emit t->updateRecordRequested(); });
+    }
+    const QString document = h && h->isActive() && !h->isEmpty()
+        ? windowTitle() + u' ' + RowValue::Str(*h, "R_Nr")
+        : windowTitle();
+    const QString text = LostSessionEditsText(document, {l, h}, typed, title);
+    if (!text.isEmpty())
+        ShowErrorBox(text);
+    DropLostSessionEdits({l, h});
+    return true;
 }
 
 bool DocumentEditorWindow::leaveGoneDocument()
@@ -983,8 +1024,9 @@ bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 void DocumentEditorWindow::closeEvent(QCloseEvent* e)
 {
     dropUntouchedLine();
-    // A refused post keeps the editor open with the row.
-    if (!leaveGoneDocument() && !postPending()) {
+    // A refused post keeps the editor open with the row; a lost session stores nothing, so it
+    // closes with what was not stored named.
+    if (!leaveLostSession() && !leaveGoneDocument() && !postPending()) {
         e->ignore();
         return;
     }

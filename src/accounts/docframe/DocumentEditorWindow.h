@@ -395,6 +395,9 @@ private:
     // Esc and closing on a document gone meanwhile: nothing of it can be stored any more, so what
     // is pending is dropped, after the note naming the document. False while it is stored.
     bool leaveGoneDocument();
+    // Esc, "Abbrechen" and closing once the session is lost: nothing can be stored any more, so
+    // what was typed is named and dropped. False while the session holds.
+    bool leaveLostSession();
     void setLineButtonsEnabled(bool enabled);
     void navigatorBeforeAction(int button);
     void dropEmptyNew();

@@ -14,6 +14,7 @@
 #include "platform/db/values/Field.h"
 
 #include <QDate>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
@@ -62,6 +63,19 @@ bool SameHeaderValue(const Table& a, const Table& b, const QString& field)
     return fa->value() == fb->value();
 }
 
+// The row as the write leaves it, in `after`: the stored row with the fields the write sets. What
+// the write books comes from it, not from the writing cursor's copy, whose other fields another
+// cursor or workstation may have stored anew since that copy was read.
+bool OpenWrittenRow(Table& after, const Table& written, const QString& keyField)
+{
+    if (!OpenFirstStoredRow(after, {keyField}, {written.fieldByName(keyField)->value()}))
+        return false;
+    after.edit();
+    for (const Field* f : written.writtenFields())
+        after.fieldByName(f->fieldName())->setValue(f->value());
+    return true;
+}
+
 struct Watch {
     TDataModule1* dm = nullptr;
     QString headersTable;
@@ -76,14 +90,18 @@ struct BookedTurnoverWatches {
 
 // A header written: when it stays booked and its date, object or one of the kind's fields
 // changes, the header's part (and, for a new date or object, every line) moves from the stored
-// values to the written ones.
-void HeaderWritten(const Watch& w, Table& header, bool deleting)
+// values to those the write leaves.
+void HeaderWritten(const Watch& w, Table& written, bool deleting)
 {
-    if (deleting || header.state() != dsEdit)
+    if (deleting || written.state() != dsEdit)
         return;
     Table stored(kTuloDB, w.headersTable);
-    if (!OpenFirstStoredRow(stored, {QStringLiteral("R_ID")}, {Int(header, "R_ID")}))
+    if (!OpenFirstStoredRow(stored, {QStringLiteral("R_ID")}, {Int(written, "R_ID")}))
         return;
+    Table header(kTuloDB, w.headersTable);
+    if (!OpenWrittenRow(header, written, QStringLiteral("R_ID")))
+        return;
+    const auto done = qScopeGuard([&header] { header.cancel(); });
     if (!IsBooked(stored) || !IsBooked(header))
         return;
     const TDateTime oldDate = BookedTurnoverDate(stored, w.kind.dateField);
@@ -105,15 +123,22 @@ void HeaderWritten(const Watch& w, Table& header, bool deleting)
 }
 
 // A line written or deleted in a booked document: what it gave as stored is taken back, what it
-// gives as written is booked.
-void LineWritten(const Watch& w, Table& line, bool deleting)
+// gives as the write leaves it is booked.
+void LineWritten(const Watch& w, Table& written, bool deleting)
 {
+    Table stored(kTuloDB, w.kind.linesTable);
+    const bool hasStored = written.state() != dsInsert
+        && OpenFirstStoredRow(stored, {QStringLiteral("S_ID")}, {Int(written, "S_ID")});
+    Table after(kTuloDB, w.kind.linesTable);
+    const bool edited = hasStored && !deleting && OpenWrittenRow(after, written, QStringLiteral("S_ID"));
+    const auto done = qScopeGuard([&after, edited] {
+        if (edited)
+            after.cancel();
+    });
+    const Table& line = edited ? after : written;
     Table header(kTuloDB, w.headersTable);
     if (!OpenFirstStoredRow(header, {QStringLiteral("R_ID")}, {Int(line, "S_Ref")}) || !IsBooked(header))
         return;
-    Table stored(kTuloDB, w.kind.linesTable);
-    const bool hasStored = line.state() != dsInsert
-        && OpenFirstStoredRow(stored, {QStringLiteral("S_ID")}, {Int(line, "S_ID")});
     if (!deleting && hasStored && SameLineTurnover(stored, line))
         return;
     const TDateTime date = BookedTurnoverDate(header, w.kind.dateField);

@@ -25,10 +25,11 @@ void BookMonthTurnover(const QString& databaseName, const QString& tableName, co
     const TPackedDate packed = DateToPacked(date);
     const int year = PackedYear(packed);
     const int month = PackedMonth(packed);
+    // The month rows as stored inside the transaction: another workstation's booking is counted.
+    Transaction tx(Session::instance().database(databaseName));
     Table rows(databaseName, tableName);
     rows.setIndexName(indexName);
     rows.open();
-    Transaction tx(rows.database());
     if (!rows.findKey({key, year, month})) {
         for (int m = 1; m <= 12; ++m) {
             if (rows.findKey({key, year, m}))
@@ -45,10 +46,10 @@ void BookMonthTurnover(const QString& databaseName, const QString& tableName, co
         }
     }
     if (rows.findKey({key, year, month})) {
+        rows.edit();
         double betrag = RoundMoney(Float(rows, "U_Betrag") + amount);
         if (std::abs(betrag) < 0.005)
             betrag = 0;
-        rows.edit();
         rows.fieldByName(QStringLiteral("U_Betrag"))->setAsCurrency(betrag);
         if (!withoutCost)
             rows.fieldByName(QStringLiteral("U_Kosten"))
@@ -80,9 +81,9 @@ void BookPartnerTurnover(const QString& tableName, int partnerNr, double gross, 
     if (!OpenStoredRows(partner, {QStringLiteral("K_Nr")}, {partnerNr}) || partner.isEmpty())
         return;
     partner.first();
+    partner.edit(); // the row as stored now, under its lock
     const double umsGesamt = RoundMoney(Float(partner, "K_UmsGesamt") + gross);
     const double rechOffen = RoundMoney(Float(partner, "K_Rechoffen") + gross);
-    partner.edit();
     partner.fieldByName(QStringLiteral("K_UmsGesamt"))->setAsCurrency(umsGesamt);
     partner.fieldByName(QStringLiteral("K_Rechoffen"))->setAsCurrency(rechOffen);
     partner.fieldByName(QStringLiteral("K_UmsLetzt"))->setAsCurrency(RoundMoney(gross));

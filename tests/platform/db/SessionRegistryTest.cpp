@@ -5,6 +5,7 @@
 #include "platform/db/store/Database.h"
 #include "platform/db/store/EngineLog.h"
 #include "platform/db/store/Session.h"
+#include "platform/db/store/SyncCounter.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/BulkRows.h"
 #include "platform/db/table/Table.h"
@@ -49,6 +50,7 @@ struct FakeHost {
 };
 
 constexpr const char* SessionPeerEnv = "VERIMO_SESSION_PEER_NETDIR";
+constexpr const char* SessionPeerSyncEnv = "VERIMO_SESSION_PEER_SYNC_MS";
 
 const QString LostMessage = QStringLiteral(
     "Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung wurde von einer anderen "
@@ -195,6 +197,9 @@ TEST(SessionPeer, Serve)
     const QString netDir = qEnvironmentVariable(SessionPeerEnv);
     if (netDir.isEmpty())
         GTEST_SKIP() << "runs only as the peer of SessionProcesses";
+    std::optional<SyncCounter> slowStore;
+    if (const int delay = qEnvironmentVariableIntValue(SessionPeerSyncEnv); delay > 0)
+        slowStore.emplace(0, delay);
     SessionRegistry& registry = SessionRegistry::instance();
     LockManager& locks = LockManager::instance();
     registry.start(netDir, QStringLiteral("Partner"));
@@ -230,10 +235,12 @@ namespace
 class SessionPeer
 {
 public:
-    explicit SessionPeer(const QString& netDir)
+    // storeSyncMs: each sync of the lock store waits this long, as on a slow file server.
+    explicit SessionPeer(const QString& netDir, int storeSyncMs = 0)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(SessionPeerEnv), netDir);
+        env.insert(QString::fromLatin1(SessionPeerSyncEnv), QString::number(storeSyncMs));
         proc_.setProcessEnvironment(env);
         proc_.setProcessChannelMode(QProcess::SeparateChannels);
         proc_.start(
@@ -261,9 +268,10 @@ public:
         }
     }
 
+    void send(const QStringList& command) { proc_.write((command.join(u'\t') + u'\n').toUtf8()); }
     QString ask(const QStringList& command)
     {
-        proc_.write((command.join(u'\t') + u'\n').toUtf8());
+        send(command);
         return answer();
     }
 
@@ -631,5 +639,138 @@ TEST(SessionRegistry, DamagedStoreIsRebuiltAtTheNextStart)
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.message(), QStringLiteral("Datensatz ist gesperrt von Bernd."));
         }
+    }
+}
+
+namespace
+{
+// One row of the store's lock table changed in place, its index left as it was: the quick check
+// sees nothing, every later write of that row fails.
+void PutLockTableOutOfStep(const QString& storeFile)
+{
+    int rootPage = 0;
+    int pageSize = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(storeFile.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_schema WHERE name = 'Locks'", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            rootPage = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(rootPage, 0);
+    QFile file(storeFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(qint64(rootPage - 1) * pageSize));
+    QByteArray page = file.read(pageSize);
+    const qsizetype at = page.indexOf("kunden");
+    ASSERT_GE(at, 0);
+    page[at + 5] = 'm';
+    ASSERT_TRUE(file.seek(qint64(rootPage - 1) * pageSize));
+    ASSERT_EQ(file.write(page), pageSize);
+    // A new change counter, so that programs running on the store read the page again.
+    ASSERT_TRUE(file.seek(24));
+    QByteArray counter = file.read(4);
+    counter[3] = char(counter[3] + 1);
+    ASSERT_TRUE(file.seek(24));
+    ASSERT_EQ(file.write(counter), 4);
+}
+
+QString QuickCheck(const QString& storeFile)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(storeFile.toUtf8().constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    QString result;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return result;
+}
+} // namespace
+
+// A lock row changed in place after a crash, its index not: the quick check passes it, every
+// write of the row fails as "malformed". The next start finds it all the same and rebuilds the
+// store with its line in the log; a program still running on it is told to start anew.
+TEST(SessionRegistry, AnIndexOutOfStepIsRebuiltAtTheNextStartAndLosesTheRunningSession)
+{
+    if (!qEnvironmentVariableIsEmpty(SessionPeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    const QString store = QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite"));
+    FakeHost a(QStringLiteral("host-a"));
+    a.registry.start(net.path(), QStringLiteral("Anna"));
+    LockManager annaLocks(a.registry);
+    for (qint64 row = 1; row <= 20; ++row)
+        annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), row);
+    PutLockTableOutOfStep(store);
+    ASSERT_EQ(QuickCheck(store), QStringLiteral("ok"));
+
+    // The running program meets the damage when it deletes the changed row.
+    try {
+        annaLocks.releaseAll();
+        ADD_FAILURE() << "wrote to a damaged store";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::SessionLost);
+        EXPECT_EQ(e.message(), LostMessage);
+    }
+    EXPECT_TRUE(a.registry.isLost());
+
+    QStringList log;
+    SetEngineLogHook([&log](const QString& line) { log << line; });
+    FakeHost b(QStringLiteral("host-b"));
+    EXPECT_NO_THROW(b.registry.start(net.path(), QStringLiteral("Bernd")));
+    SetEngineLogHook({});
+    ASSERT_TRUE(b.registry.isStarted());
+    EXPECT_TRUE(log.join(u'|').contains(QStringLiteral("beschädigt und wurde neu angelegt")))
+        << log.join(u'|').toStdString();
+    LockManager berndLocks(b.registry);
+    for (qint64 row = 1; row <= 20; ++row)
+        EXPECT_NO_THROW(berndLocks.lockRecord(net.path(), QStringLiteral("Kunden"), row));
+    EXPECT_EQ(b.registry.countSessions(), 1);
+    try {
+        annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 1);
+        ADD_FAILURE() << "a lost session took a lock";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.code(), DbErrorCode::SessionLost);
+    }
+}
+
+// A program killed at any moment of its writes to the store (each held up in its sync, where a
+// file server spends its time) leaves a store the next start uses: the killed program's session is
+// dropped and its locks with it.
+TEST(SessionProcesses, AProgramKilledWhileWritingTheStoreLeavesAStoreTheNextStartUses)
+{
+    if (!qEnvironmentVariableIsEmpty(SessionPeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        {
+            SessionPeer peer(net.path(), 40);
+            ASSERT_TRUE(peer.answer().startsWith(QStringLiteral("READY")));
+            // Locks asked without waiting; the kill comes after `round % 4` of them are answered.
+            for (int row = 1; row <= 12; ++row)
+                peer.send(
+                    {QStringLiteral("lock"), net.path(), QStringLiteral("Kunden"), QString::number(row)});
+            for (int n = 0; n < round % 4; ++n)
+                ASSERT_EQ(peer.answer(), QStringLiteral("OK"));
+            peer.killHard();
+        }
+        FakeHost next(SessionRegistry::currentProcess().hostId); // sees the killed program is gone
+        ASSERT_NO_THROW(next.registry.start(net.path(), QStringLiteral("Dora")));
+        EXPECT_EQ(next.registry.dropStaleSessions(), 0);
+        EXPECT_EQ(next.registry.countSessions(), 1);
+        LockManager locks(next.registry);
+        EXPECT_NO_THROW(locks.lockRecord(net.path(), QStringLiteral("Kunden"), 1));
+        next.registry.stop();
     }
 }

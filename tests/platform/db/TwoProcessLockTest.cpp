@@ -2,12 +2,15 @@
 #include "EngineFixture.h"
 #include "platform/db/locks/RecordLockBatch.h"
 #include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/SyncCounter.h"
+#include "platform/db/store/Transaction.h"
 #include "platform/db/table/BulkRows.h"
 #include "support/PeerProcess.h"
 
 #include <QCoreApplication>
 
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace
@@ -20,8 +23,10 @@ constexpr const char* LockPeerEnv = "VERIMO_ENGINE_PEER";
 class LockPeer : public PeerProcess
 {
 public:
-    LockPeer(const QString& netDir, const QString& dataDir)
-        : PeerProcess(LockPeerEnv, netDir + QLatin1Char('|') + dataDir, QStringLiteral("EnginePeer.Serve"))
+    LockPeer(const QString& netDir, const QString& dataDir, int syncDelayMs = 0)
+        : PeerProcess(LockPeerEnv,
+            netDir + QLatin1Char('|') + dataDir + QLatin1Char('|') + QString::number(syncDelayMs),
+            QStringLiteral("EnginePeer.Serve"))
     {
     }
 };
@@ -43,7 +48,11 @@ TEST(EnginePeer, Serve)
     if (setup.isEmpty())
         GTEST_SKIP() << "runs only as the second program of TwoPrograms";
     const QString netDir = setup.section(QLatin1Char('|'), 0, 0);
-    const QString dataDir = setup.section(QLatin1Char('|'), 1);
+    const QString dataDir = setup.section(QLatin1Char('|'), 1, 1);
+    // A file server slow to flush: each sync of the data waits this long.
+    std::optional<SyncCounter> slowSyncs;
+    if (const int delay = setup.section(QLatin1Char('|'), 2).toInt(); delay > 0)
+        slowSyncs.emplace(delay);
     RegistryGuard guard;
     SessionRegistry::instance().start(netDir, QStringLiteral("Bernd"));
     Table t(dataDir, QStringLiteral("Kunden"));
@@ -72,6 +81,21 @@ TEST(EnginePeer, Serve)
                 t.append();
                 t.fieldByName("K_ID")->setAsString(args.value(1));
                 t.post();
+            } else if (cmd == QLatin1String("store") || cmd == QLatin1String("store-in-tx")) {
+                // "store <K_ID> <K_Match>": the row edited (its lock taken before the write
+                // transaction, or inside it), written inside a transaction that "PEER INSIDE"
+                // announces before its commit.
+                t.refresh();
+                if (!t.locate("K_ID", args.value(1).toInt()))
+                    throw EDatabaseError("nicht gefunden");
+                if (cmd == QLatin1String("store"))
+                    t.edit();
+                Transaction tx(t.database());
+                t.edit();
+                t.fieldByName("K_Match")->setAsString(args.value(2));
+                t.post();
+                std::cout << "PEER INSIDE" << std::endl;
+                tx.commit();
             } else if (cmd == QLatin1String("nextid")) {
                 extra = QLatin1Char(' ') + QString::number(t.database()->nextFreeId("Kunden", "K_ID"));
             }
@@ -223,4 +247,41 @@ TEST_F(EngineTest, BatchLocksOfARunHoldAgainstAnotherProgram)
     EXPECT_EQ(bulk.deleteWhere(QStringLiteral("K_ID"), {2, 3}), 2);
     t.refresh();
     EXPECT_EQ(t.recordCount(), 2);
+}
+
+// A row the other program writes inside a transaction stays locked until that transaction is
+// committed, whether its lock was taken before the transaction or inside it, and however slow the
+// commit: this program's edit waits or is refused meanwhile, and then reads the committed row.
+TEST_F(EngineTest, ARowWrittenInsideATransactionStaysLockedUntilItsCommit)
+{
+    if (!qEnvironmentVariableIsEmpty(LockPeerEnv))
+        GTEST_SKIP();
+    TempDir net;
+    createCustomers();
+    Table t(dir.path(), "Kunden");
+    t.open();
+    addCustomer(t, 1, 1, "Eins");
+    RegistryGuard guard;
+    SessionRegistry::instance().start(net.path(), QStringLiteral("Anna"));
+    LockPeer peer(net.path(), dir.path(), 150);
+    ASSERT_EQ(peer.answer(), "READY");
+    int round = 0;
+    for (const char* store : {"store", "store-in-tx"}) {
+        SCOPED_TRACE(store);
+        const QString written = QStringLiteral("Bernd%1").arg(++round);
+        peer.send(QStringLiteral("%1 1 %2").arg(QLatin1String(store), written));
+        ASSERT_EQ(peer.answer(), "INSIDE");
+        // Refused while the other program holds the row; never the row as it was before.
+        for (;;) {
+            try {
+                t.edit();
+                break;
+            } catch (const EDatabaseError& e) {
+                ASSERT_EQ(e.code(), DbErrorCode::RecordLocked) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(t.fieldByName("K_Match")->asString(), written);
+        t.cancel();
+        EXPECT_EQ(peer.answer(), "OK");
+    }
 }

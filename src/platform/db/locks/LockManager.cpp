@@ -4,6 +4,7 @@
 #include "platform/db/store/Database.h"
 #include "platform/db/store/EngineLog.h"
 #include "platform/db/store/Session.h"
+#include "platform/db/store/Transaction.h"
 #include "platform/db/values/Errors.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,11 @@ struct LockManager::Local {
         QHash<qint64, int> rows; // row -> locks held
     };
     QHash<QString, TxTable> txLocks; // folder|table -> locks inside the database's write transaction
+    struct Ending {
+        QString name;
+        qint64 rowId = 0;
+    };
+    QHash<QString, QList<Ending>> endingAfterTx; // folder -> store locks released once its transaction ends
 };
 
 struct LockManager::Owed {
@@ -247,10 +253,66 @@ void LockManager::lockRecord(const QString& dbFolder, const QString& table, qint
                 return;
             }
         }
-        if (lockInBatch(key, rowId) || lockInTransaction(dbFolder, table, rowId))
+        if (lockInBatch(key, rowId) || lockInTransaction(dbFolder, table, rowId)
+            || lockUnderFileLock(dbFolder, table, rowId))
             return;
     }
     acquire(dbFolder, table, RecordLock, rowId);
+}
+
+bool LockManager::lockUnderFileLock(const QString& dbFolder, const QString& table, qint64 rowId)
+{
+    if (&registry_ != &SessionRegistry::instance())
+        return false;
+    const std::shared_ptr<Database> db = Session::instance().openedDatabase(dbFolder);
+    if (!db || db->inTransaction())
+        return false;
+    // Waits for another program's write transaction: a lock it holds in memory is in the store,
+    // or ended, once it has committed. The commit writes the lock taken here.
+    Transaction tx(db);
+    if (!lockInTransaction(dbFolder, table, rowId))
+        acquire(dbFolder, table, RecordLock, rowId);
+    tx.commit();
+    return true;
+}
+
+bool LockManager::releaseAfterTransaction(const QString& dbFolder, const QString& table, qint64 rowId)
+{
+    if (&registry_ != &SessionRegistry::instance())
+        return false;
+    const std::shared_ptr<Database> db = Session::instance().openedDatabase(dbFolder);
+    if (!db || !db->inTransaction())
+        return false;
+    QMutexLocker lock(&local_->mutex);
+    local_->endingAfterTx[folderKey(dbFolder)].append({tableKey(table), rowId});
+    return true;
+}
+
+void LockManager::writeTransactionEnded(const QString& dbFolder)
+{
+    QList<Local::Ending> ending;
+    const QString folder = folderKey(dbFolder);
+    {
+        QMutexLocker lock(&local_->mutex);
+        if (local_->endingAfterTx.isEmpty())
+            return;
+        ending = local_->endingAfterTx.take(folder);
+    }
+    if (ending.isEmpty())
+        return;
+    try {
+        inStore([&](sqlite3* db, int self) {
+            for (const Local::Ending& e : std::as_const(ending))
+                for (const char* sql :
+                    {"UPDATE Locks SET Count = Count - 1 WHERE Folder = ? AND TableName = ? AND "
+                     "Kind = ? AND RowId = ? AND SessionNo = ?",
+                        "DELETE FROM Locks WHERE Folder = ? AND TableName = ? AND Kind = ? AND RowId = ? AND "
+                        "SessionNo = ? AND Count <= 0"})
+                    ExecOnLock(db, sql, folder, e.name, RecordLock, e.rowId, self);
+        });
+    } catch (const EDatabaseError& e) {
+        WriteEngineLog(e.message());
+    }
 }
 
 void LockManager::unlockRecord(const QString& dbFolder, const QString& table, qint64 rowId)
@@ -267,6 +329,9 @@ void LockManager::unlockRecord(const QString& dbFolder, const QString& table, qi
             return;
         }
         if (unlockInBatch(key, rowId) || unlockInTransaction(key, rowId))
+            return;
+        lock.unlock();
+        if (releaseAfterTransaction(dbFolder, table, rowId))
             return;
     }
     release(dbFolder, table, RecordLock, rowId);
@@ -919,6 +984,7 @@ void LockManager::releaseAll()
         local_->recordLocks.clear();
         local_->batchRows.clear();
         local_->txLocks.clear();
+        local_->endingAfterTx.clear();
         for (auto it = local_->uses.begin(); it != local_->uses.end();) {
             it->written = 0;
             it->owed = false;

@@ -29,6 +29,13 @@ struct sqlite3;
 // only checked against the store and kept in memory: no other program writes that database
 // before the commit, so a lock ended inside the transaction (an edit and post inside one
 // store of a line) never reaches the store; one still held at the commit is written then.
+// Every other record lock is taken under the same file write lock (an empty write transaction of
+// the database, which costs no sync): a program that holds a lock only in memory has committed
+// before another program can take that row, so the row it reads next is the committed one.
+//
+// A record lock of the store that ends while this program's write transaction on the row's
+// database runs is released after that transaction's commit or rollback: what was written under
+// it is committed before another program can take the row.
 //
 // Runs over many rows lock them a batch at a time (lockRecords): one store transaction checks
 // and registers the batch, one releases it (unlockRecords). Meanwhile lockRecord and unlockRecord
@@ -112,6 +119,9 @@ public:
     // inside it and still held are written to the store (refused with the holder's name when
     // another session took the row meanwhile, so the commit fails). A rollback logs that refusal.
     void writeTransactionEnds(const QString& dbFolder, bool committing);
+    // The write transaction has been committed or rolled back: record locks whose end waited for
+    // it are released in one store transaction (a failure is logged; they end with the session).
+    void writeTransactionEnded(const QString& dbFolder);
 
     // Ends every lock and open of this session.
     void releaseAll();
@@ -149,6 +159,11 @@ private:
     // A record lock kept in memory inside the write transaction of the row's database.
     bool lockInTransaction(const QString& dbFolder, const QString& table, qint64 rowId);
     bool unlockInTransaction(const QString& key, qint64 rowId);
+    // A record lock taken under the write lock of the row's database file; false when the database
+    // is not open in this program (the lock is then taken as it is).
+    bool lockUnderFileLock(const QString& dbFolder, const QString& table, qint64 rowId);
+    // A store lock ending while the write transaction on the row's database runs waits for its end.
+    bool releaseAfterTransaction(const QString& dbFolder, const QString& table, qint64 rowId);
     // Runs work in one store transaction that also writes the owed table registrations.
     void inStore(const std::function<void(sqlite3*, int)>& work);
     struct Owed;

@@ -72,7 +72,7 @@ bool SessionBeat::beatOnce()
             return false;
     } catch (const EDatabaseError& e) {
         WriteEngineLog(e.message());
-        return true;
+        return e.code() != DbErrorCode::SessionLost; // a damaged store has lost the session
     }
     if (afterBeat_)
         afterBeat_(db_, number_);

@@ -27,12 +27,29 @@
 namespace
 {
 
-// The failed statement goes to the log, the German text to the caller.
+[[noreturn]] void sessionLost()
+{
+    throw EDatabaseError(QStringLiteral("Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung "
+                                        "wurde von einer anderen Arbeitsstation entfernt). Bitte das "
+                                        "Programm neu starten."),
+        DbErrorCode::SessionLost);
+}
+
+// SQLite found the file damaged: what it held of this program's locks is gone.
+bool damaged(int rc)
+{
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+// The failed statement goes to the log, the German text to the caller. A damaged store is rebuilt
+// by the next start, without this program's session: it is lost, as if another program dropped it.
 [[noreturn]] void storeError(sqlite3* db, const QString& what, const char* sql)
 {
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
     if (sql)
         WriteEngineLog(QStringLiteral("Sitzungsliste: %1 bei: %2").arg(detail, QString::fromUtf8(sql)));
+    if (db && damaged(sqlite3_errcode(db)))
+        sessionLost();
     throw EDatabaseError(
         QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1: %2").arg(what, detail),
         DbErrorCode::Io);
@@ -45,14 +62,6 @@ void execSql(sqlite3* db, const char* sql)
         sqlite3_free(err);
         storeError(db, QStringLiteral("bearbeitet werden"), sql);
     }
-}
-
-[[noreturn]] void sessionLost()
-{
-    throw EDatabaseError(QStringLiteral("Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung "
-                                        "wurde von einer anderen Arbeitsstation entfernt). Bitte das "
-                                        "Programm neu starten."),
-        DbErrorCode::SessionLost);
 }
 
 QString utcText(const QDateTime& t)
@@ -248,9 +257,13 @@ void SessionRegistry::begin()
 
 void SessionRegistry::commit()
 {
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        rollback();
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    try {
         storeError(db_, QStringLiteral("geschrieben werden"), "COMMIT");
+    } catch (...) {
+        rollback();
+        throw;
     }
 }
 
@@ -260,7 +273,7 @@ void SessionRegistry::rollback()
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void SessionRegistry::openStore(const QString& netDir)
+void SessionRegistry::openStore(const QString& netDir, bool rebuild)
 {
     if (!QDir().mkpath(netDir))
         throw EDatabaseError(
@@ -280,7 +293,8 @@ void SessionRegistry::openStore(const QString& netDir)
     try {
         if (sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK)
             storeError(db_, QStringLiteral("geöffnet werden"), nullptr);
-        rebuildIfDamaged();
+        if (rebuild || storeDamaged())
+            rebuildStore();
         execSql(db_, SessionsStorePragmas);
     } catch (...) {
         closeStore();
@@ -288,10 +302,12 @@ void SessionRegistry::openStore(const QString& netDir)
     }
 }
 
+// The whole check: a quick one misses an index out of step with its table, which makes every
+// later write of the row fail. The store is small, so it costs the start a moment and no sync.
 bool SessionRegistry::storeDamaged()
 {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
     bool ok = false;
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(st);
@@ -303,17 +319,15 @@ bool SessionRegistry::storeDamaged()
     sqlite3_finalize(st);
     const int primary = rc & 0xff;
     if (rc != SQLITE_OK && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
-        storeError(db_, QStringLiteral("gelesen werden"), "PRAGMA quick_check");
+        storeError(db_, QStringLiteral("gelesen werden"), "PRAGMA integrity_check");
     return !ok;
 }
 
 // The store holds nothing but locks and sessions of running programs. Once damaged it can tell
 // no one whether a row is held, so it is emptied under its own file lock: programs still listed
 // in it find themselves dropped at their next lock and write nothing more, as after any drop.
-void SessionRegistry::rebuildIfDamaged()
+void SessionRegistry::rebuildStore()
 {
-    if (!storeDamaged())
-        return;
     WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 war beschädigt und wurde neu angelegt.")
                        .arg(QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db_, "main")))));
     int done = 0;
@@ -349,19 +363,28 @@ void SessionRegistry::start(const QString& netDir, const QString& userName)
     QMutexLocker lock(&mutex_);
     if (db_)
         stop();
-    openStore(netDir);
-    try {
-        begin();
-        createSchema();
-        netDir_ = netDir;
-        userName_ = userName;
-        dropStaleInTransaction();
-        registerSelf();
-        commit();
-    } catch (...) {
-        rollback();
-        forget();
-        throw;
+    // Damage the check did not see shows on the first write: the store is rebuilt then.
+    for (bool rebuild = false;; rebuild = true) {
+        openStore(netDir, rebuild);
+        try {
+            begin();
+            createSchema();
+            netDir_ = netDir;
+            userName_ = userName;
+            dropStaleInTransaction();
+            registerSelf();
+            commit();
+            break;
+        } catch (const EDatabaseError& e) {
+            rollback();
+            forget();
+            if (rebuild || e.code() != DbErrorCode::SessionLost)
+                throw;
+        } catch (...) {
+            rollback();
+            forget();
+            throw;
+        }
     }
     startBeats(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
 }
@@ -514,9 +537,17 @@ void SessionRegistry::checkRegistered()
 {
     if (lost_)
         sessionLost();
-    Query q(db_, "SELECT 1 FROM Sessions WHERE SessionNo = ? AND Token = ?");
-    q.bind(1, number_).bind(2, token_);
-    if (!q.step()) {
+    bool listed = false;
+    try {
+        Query q(db_, "SELECT 1 FROM Sessions WHERE SessionNo = ? AND Token = ?");
+        q.bind(1, number_).bind(2, token_);
+        listed = q.step();
+    } catch (const EDatabaseError& e) {
+        if (e.code() == DbErrorCode::SessionLost)
+            markLost();
+        throw;
+    }
+    if (!listed) {
         markLost();
         sessionLost();
     }
@@ -612,14 +643,20 @@ bool SessionRegistry::inStoreTransaction(const std::function<void(sqlite3*)>& wo
         return false;
     if (lost_)
         sessionLost();
-    if (writing)
-        begin();
-    else if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-        storeError(db_, QStringLiteral("gelesen werden"), "BEGIN");
     try {
+        if (writing)
+            begin();
+        else if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            storeError(db_, QStringLiteral("gelesen werden"), "BEGIN");
         checkRegistered();
         work(db_);
         commit();
+    } catch (const EDatabaseError& e) {
+        rollback();
+        // A damaged store: nothing it tells of this session's locks holds any more.
+        if (e.code() == DbErrorCode::SessionLost)
+            markLost();
+        throw;
     } catch (...) {
         rollback();
         throw;

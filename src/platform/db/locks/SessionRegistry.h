@@ -154,9 +154,10 @@ private:
         qint64 beat = 0;
     };
 
-    void openStore(const QString& netDir);
-    // A store a crash or the file server left damaged is emptied and made anew.
-    void rebuildIfDamaged();
+    // Opens the store; one a crash or the file server left damaged (or `rebuild`) is emptied
+    // and made anew.
+    void openStore(const QString& netDir, bool rebuild);
+    void rebuildStore();
     bool storeDamaged();
     void closeStore();
     void forget();

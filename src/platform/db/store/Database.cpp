@@ -791,6 +791,8 @@ void Database::commitTransaction(int level)
         // Rows still locked go to the lock store while the file's write lock keeps others out.
         LockManager::instance().writeTransactionEnds(folder_, true);
         backend().commit();
+        // Locks whose end waited for the commit end now: what they guarded is in the file.
+        LockManager::instance().writeTransactionEnded(folder_);
     } else {
         backend().release(level);
     }
@@ -815,6 +817,7 @@ void Database::rollbackTransaction(int level)
         drawn_.clear();
         backend().rollback();
         LockManager::instance().writeTransactionEnds(folder_, false);
+        LockManager::instance().writeTransactionEnded(folder_);
     } else
         backend().rollbackTo(level);
     txDepth_ = level - 1;

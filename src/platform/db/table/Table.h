@@ -158,6 +158,10 @@ public:
     void appendRecord(const QVariantList& values);
     void checkBrowseMode(); // posts a pending edit or insert
     bool isModified() const;
+    // The data fields a post of the current row would write: of a new row those holding another
+    // value than its defaults, of an edited row those set since edit() to another value than the
+    // one read; none in browse state.
+    QList<Field*> writtenFields() const;
 
     // ---- Searching on the current order ----
     bool findKey(const QVariantList& keyValues); // exact match of the first n order fields

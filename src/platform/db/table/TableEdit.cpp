@@ -19,6 +19,13 @@ namespace
         DbErrorCode::ReadOnly);
 }
 
+bool SameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull() && a.typeId() == b.typeId();
+    return a.typeId() == b.typeId() && a == b;
+}
+
 [[noreturn]] void deletedError()
 {
     throw EDatabaseError(
@@ -98,6 +105,23 @@ bool Table::isModified() const
     if (d->modified && d->state == dsInsert)
         return d->cur.values.mid(0, d->columnCount) != d->started;
     return d->modified;
+}
+
+QList<Field*> Table::writtenFields() const
+{
+    QList<Field*> written;
+    if (d->state != dsEdit && d->state != dsInsert)
+        return written;
+    const auto& defs = d->store->def.fields;
+    for (int i = 0; i < d->columnCount; ++i) {
+        const auto stored
+            = [&](const QVariant& v) { return v.isValid() ? ToStored(defs[i].type, v) : QVariant(); };
+        const QVariant now = stored(d->cur.values.value(i));
+        if (d->state == dsInsert ? !SameStored(now, stored(d->started.value(i)))
+                                 : d->changed.value(i) && !SameStored(now, stored(d->old.value(i))))
+            written << d->dataFields[i];
+    }
+    return written;
 }
 
 void Table::checkBrowseMode()
@@ -227,18 +251,6 @@ void Table::edit()
     d->emitData();
     d->fire(afterEdit);
 }
-
-namespace
-{
-
-bool SameStored(const QVariant& a, const QVariant& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() && b.isNull() && a.typeId() == b.typeId();
-    return a.typeId() == b.typeId() && a == b;
-}
-
-} // namespace
 
 void Table::Private::doPost()
 {

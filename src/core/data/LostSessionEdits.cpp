@@ -1,0 +1,60 @@
+#include "core/data/LostSessionEdits.h"
+
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
+#include "platform/db/values/Field.h"
+
+bool SessionLostNow()
+{
+    SessionRegistry& registry = SessionRegistry::instance();
+    if (!registry.isStarted())
+        return false;
+    if (registry.isLost())
+        return true;
+    try {
+        registry.ensureAlive();
+    } catch (const EDatabaseError& e) {
+        return e.code() == DbErrorCode::SessionLost;
+    }
+    return false;
+}
+
+QString LostSessionEditsText(const QString& document, const QList<const Table*>& tables,
+    const QStringList& typed, const std::function<QString(const Field*)>& label)
+{
+    QStringList parts;
+    for (const Table* t : tables) {
+        if (!t || !t->isActive())
+            continue;
+        for (const Field* f : t->writtenFields())
+            parts << QStringLiteral("%1 „%2“").arg(label ? label(f) : f->displayLabel(), f->displayText());
+    }
+    parts << typed;
+    if (parts.isEmpty())
+        return {};
+    QString what = parts.join(QStringLiteral(", "));
+    if (!document.isEmpty())
+        what = document + QStringLiteral(": ") + what;
+    // The session's own message tells the way back: a new start.
+    QString lost;
+    try {
+        SessionRegistry::instance().ensureAlive();
+    } catch (const EDatabaseError& e) {
+        lost = e.message() + u'\r';
+    }
+    return lost + what + QStringLiteral(" wurde nicht gespeichert.");
+}
+
+void DropLostSessionEdits(const QList<Table*>& tables)
+{
+    for (Table* t : tables) {
+        if (!t || !t->isActive() || (t->state() != dsEdit && t->state() != dsInsert))
+            continue;
+        try {
+            t->cancel();
+        } catch (const EDatabaseError&) {
+            // Nothing of it reaches the files any more.
+        }
+    }
+}
