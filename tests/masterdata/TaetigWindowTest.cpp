@@ -290,10 +290,10 @@ TEST_F(TaetigWindowTest, TheTextEditorsBarLiesOverItsTextOnly)
     }
 }
 
-// The text under "Text für Tageslisten" typed on at its end, a click on "Preis/Einheit" ending the
-// bar and a price typed at once, all before the program takes the first of them, as on a slow
-// machine: the price replaces the stored one, however late the window manager gives the window
-// the keyboard back (here after the click has reached the field).
+// Text typed into the bar under "Text für Tageslisten", a click on "Preis/Einheit" ending the bar
+// and a price typed at once, all before the program takes the first of them, as on a slow machine:
+// the price replaces the stored one and the service keeps its number, however late the window
+// manager gives the window the keyboard back (here after the click has reached the field).
 TEST_F(TaetigWindowTest, APriceTypedAfterTheClickThatEndsTheTextsBarReplacesTheStoredOne)
 {
     addRow(QStringLiteral("Taetig.DB"),
