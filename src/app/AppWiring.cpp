@@ -82,12 +82,7 @@ void WireSubsystems()
     dm.OpenWorkDatabase = OpenWorkDatabase;
     dm.OpenMainTables = [] { OpenMainTables(); };
     dm.CompanyShortName = CompanyShortName;
-    DataModuleUi().ShowSplashStatusLine = [](const QString& text) {
-        if (SplashForm) {
-            SplashForm->Label2->setText(text);
-            QCoreApplication::processEvents();
-        }
-    };
+    DataModuleUi().ShowSplashStatusLine = ShowSplashStatusLine;
     BackupHooks& backup = AppBackupHooks();
     backup.GetAutoRefresh = [] { return DataModule1 && DataModule1->GetAutoRefresh(); };
     backup.CloseWorkTables = CloseWorkTables;

@@ -89,7 +89,10 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
-    BlockedInput::install();
+    if (!BlockedInput::install())
+        QTextStream(stderr) << "Die Tastenweiterleitung ist nicht eingerichtet (Qt " << qVersion()
+                            << ", gebaut mit " << QT_VERSION_STR
+                            << "): Tasten an verdeckte Fenster können verloren gehen.\n";
     WireSubsystems();
     return ProgramStartup();
 }

@@ -1,6 +1,7 @@
 // The start-up window's status line names each module window as it is made; the other windows
 // leave the line as it was.
 #include "ProgramWindowsFixture.h"
+#include "core/data/DataModuleHooks.h"
 #include "masterdata/articles/Artikel.h"
 #include "masterdata/articles/Fremdleist.h"
 #include "masterdata/articles/LiefArt.h"
@@ -18,8 +19,12 @@
 #include "planning/tours/Touren.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/main/SplashForm.h"
+#include "support/WindowSystemInput.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -85,4 +90,27 @@ TEST_F(SplashStatus, EachModuleWindowReportsItsNameWhenMade)
             c.status ? QStringLiteral("Initialisierung: ") + QString::fromUtf8(c.status) : before)
             << c.window;
     }
+}
+
+// The data module names each table it opens on the status line, also while a window opened by a
+// key or a click is being made: the keys typed after that one wait for the finished window.
+TEST_F(SplashStatus, ATableOpenedWhileAWindowIsMadeRunsNoTypedKey)
+{
+    for (const bool starting : {false, true}) {
+        SCOPED_TRACE(starting ? "line shown during the start" : "splash behind the windows");
+        SplashForm->setVisible(starting);
+        QLineEdit field;
+        field.setObjectName(QStringLiteral("Name1"));
+        field.show();
+        QApplication::setActiveWindow(&field);
+        field.setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&field));
+        QueueWindowText(field.windowHandle(), QStringLiteral("Xyz"));
+        DataModuleUi().ShowSplashStatusLine(QStringLiteral("\u00d6ffnen: Angebot"));
+        EXPECT_EQ(SplashForm->Label2->text(), QStringLiteral("\u00d6ffnen: Angebot"));
+        EXPECT_EQ(field.text(), QString());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field.text(), QStringLiteral("Xyz"));
+    }
+    SplashForm->hide();
 }

@@ -14,8 +14,10 @@
 #include "support/ControlRoads.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
+#include "support/WindowSystemInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -24,8 +26,40 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
+#include <functional>
 #include <memory>
+#include <utility>
+
+namespace
+{
+
+// Runs once when the control gets an event of the type, before the control handles it.
+class FilterOnce : public QObject
+{
+public:
+    FilterOnce(QObject* control, QEvent::Type type, std::function<void()> run)
+        : type_(type)
+        , run_(std::move(run))
+    {
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == type_ && run_)
+            std::exchange(run_, nullptr)();
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void()> run_;
+};
+
+} // namespace
 
 TEST_F(TaetigWindowTest, ServiceIsCreatedFoundAndDeleted)
 {
@@ -254,4 +288,38 @@ TEST_F(TaetigWindowTest, TheTextEditorsBarLiesOverItsTextOnly)
         EXPECT_EQ(script.remaining(), 0);
         EXPECT_TRUE(covered.isEmpty()) << covered.join(QStringLiteral(", ")).toStdString();
     }
+}
+
+// Text typed into the bar under "Text für Tageslisten", a click on "Preis/Einheit" ending the bar
+// and a price typed at once, all before the program takes the first of them, as on a slow machine:
+// the price replaces the stored one and the service keeps its number, however late the window
+// manager gives the window the keyboard back (here after the click has reached the field).
+TEST_F(TaetigWindowTest, APriceTypedAfterTheClickThatEndsTheTextsBarReplacesTheStoredOne)
+{
+    addRow(QStringLiteral("Taetig.DB"),
+        {{"T_ID", 1}, {"T_Nr", 2}, {"T_Match", QStringLiteral("UNTERHALT")},
+            {"T_TextTour", QStringLiteral("Unterhaltsreinigung")}, {"T_BasisPreis", 12.5}});
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    w.PageControl1->setCurrentWidget(w.TsDetails);
+    // Wide enough for the bar: the fields stay where the user saw them when it opens.
+    w.resize(1260, w.height());
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWindow* at = w.windowHandle();
+    // The window manager's late return of the keyboard, and the keys typed meanwhile.
+    bool returned = false;
+    FilterOnce late(w.DBEdCalcPrs, QEvent::MouseButtonRelease, [&] {
+        returned = true;
+        QueueWindowActivation(at);
+        QueueWindowText(at, QStringLiteral("25"));
+        QueueWindowKey(at, Qt::Key_Tab);
+    });
+    QueueWindowClick(at, w.DBRETour->mapTo(&w, w.DBRETour->rect().center()));
+    QueueWindowText(at, QStringLiteral("Fensterreinigung"));
+    QueueWindowClick(at, w.DBEdCalcPrs->mapTo(&w, w.DBEdCalcPrs->rect().center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return returned && !w.DBEdCalcPrs->hasFocus(); }));
+    ASSERT_TRUE(RunDbAction([this] { taetig()->checkBrowseMode(); }));
+    EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 2);
+    EXPECT_NEAR(taetig()->fieldByName(QStringLiteral("T_BasisPreis"))->asFloat(), 25.0, 0.001);
 }

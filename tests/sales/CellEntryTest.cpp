@@ -194,6 +194,37 @@ protected:
         EXPECT_EQ(script.remaining(), 0);
     }
 
+    // F3 on a new line and what is typed at once after it, both queued at the invoice's window
+    // before the program handles F3, with the start's window behind all as in the running program;
+    // the line is stored afterwards.
+    static void f3AndAtOnce(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+    {
+        CreateSplashForm(true);
+        HideSplashLoadingElements();
+        ShowSplashImage2();
+        const auto noSplash = qScopeGuard([] { FreeSplashForm(); });
+        inInvoice([&](TF_RgEdit* ed) {
+            backTo(ed);
+            GoToColumn(ed->Grid, QStringLiteral("S_Menge"));
+            PressFocused(Qt::Key_Down);
+            ASSERT_EQ(ed->lines()->state(), dsInsert);
+            QueueWindowKey(ed->windowHandle(), Qt::Key_F3);
+            QueueWindowKey(ed->windowHandle(), key, text, modifiers);
+            const LeftOpen list("F_DbSelect");
+            ASSERT_TRUE(RunUntilIdle());
+            backTo(ed);
+            ed->ActionPost->trigger();
+        });
+    }
+
+    // A second line of the invoice, with the first article's text.
+    static bool firstArticleLine()
+    {
+        return valueOf(QStringLiteral("Rechsatz.db"), QStringLiteral("S_Ref;S_Kurztext"),
+            {2, QStringLiteral("Reiniger")}, QStringLiteral("S_ID"))
+            .isValid();
+    }
+
     // How the input of a road reaches the program.
     struct Input {
         std::function<void(TF_RgEdit*, const char* field)> click;
@@ -329,30 +360,25 @@ TEST_F(CellEntry, InputQueuedAtTheWindowBehindAClickReachesWhatItOpenedInTheirOr
         [](TF_RgEdit* ed, int key) { QueueWindowKey(ed->windowHandle(), key); }});
 }
 
-// F3 on a new line and Return typed at once, both queued at the invoice's window before the
-// program handles F3, with the start's window behind all as in the running program: the list takes
-// the Return and the line its first article.
+// F3 on a new line and Return typed at once: the list takes the Return and the line its first article.
 TEST_F(CellEntry, ReturnRightAfterF3TakesTheListsFirstArticle)
 {
-    CreateSplashForm(true);
-    HideSplashLoadingElements();
-    ShowSplashImage2();
-    const auto noSplash = qScopeGuard([] { FreeSplashForm(); });
-    inInvoice([&](TF_RgEdit* ed) {
-        backTo(ed);
-        GoToColumn(ed->Grid, QStringLiteral("S_Menge"));
-        PressFocused(Qt::Key_Down);
-        ASSERT_EQ(ed->lines()->state(), dsInsert);
-        QueueWindowKey(ed->windowHandle(), Qt::Key_F3);
-        QueueWindowKey(ed->windowHandle(), Qt::Key_Return, QStringLiteral("\r"));
-        const LeftOpen list("F_DbSelect");
-        ASSERT_TRUE(RunUntilIdle());
-        backTo(ed);
-        ed->ActionPost->trigger();
-    });
-    // A second line of the invoice, with the first article's text.
-    EXPECT_TRUE(valueOf(QStringLiteral("Rechsatz.db"), QStringLiteral("S_Ref;S_Kurztext"),
-        {2, QStringLiteral("Reiniger")}, QStringLiteral("S_ID"))
-                    .isValid());
+    f3AndAtOnce(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    EXPECT_TRUE(firstArticleLine());
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+}
+
+// The letters of the list's buttons typed at once after F3 reach them: Alt+O takes the first
+// article, Alt+A leaves the line without one.
+TEST_F(CellEntry, AButtonsLetterRightAfterF3ReachesTheList)
+{
+    f3AndAtOnce(Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
+    EXPECT_TRUE(firstArticleLine()) << "Alt+O";
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+}
+
+TEST_F(CellEntry, AltARightAfterF3CancelsTheList)
+{
+    f3AndAtOnce(Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+    EXPECT_FALSE(firstArticleLine());
 }

@@ -266,6 +266,15 @@ TEST_F(DbRtfDlgTest, EndingTheEditingWritesFieldAndTable)
     EXPECT_EQ(control->toPlainText(), QStringLiteral("Unterhaltsreinigung Treppenhaus und Keller"));
 }
 
+// However the bar was opened, typing goes on at the end of the text.
+TEST_F(DbRtfDlgTest, TypingGoesOnAtTheEndOfTheText)
+{
+    ModalScript script{[&](QWidget* modal) { QTest::keyClicks(editor(modal), " und Keller"); }, finish()};
+    EditDbRichText(&window, control, nullptr);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(control->toPlainText(), QStringLiteral("Unterhaltsreinigung Treppenhaus und Keller"));
+}
+
 TEST_F(DbRtfDlgTest, ClosingAndLeavingTheEditorKeepTheText)
 {
     const Step typeAndClose = [](QWidget* modal) {

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace
 {
 
@@ -57,7 +59,10 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
-    BlockedInput::install();
+    if (!BlockedInput::install()) {
+        std::fputs("The handler of window-system events is not installed.\n", stderr);
+        return 1;
+    }
     ::testing::InitGoogleTest(&argc, argv);
     // A box that a test did not script is a test failure, not an exception in the code under test.
     InstallTestFailureHandler();

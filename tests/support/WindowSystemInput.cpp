@@ -4,11 +4,11 @@
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
 
-void QueueWindowKey(QWindow* window, int key, const QString& text)
+void QueueWindowKey(QWindow* window, int key, const QString& text, Qt::KeyboardModifiers modifiers)
 {
     for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, type, key, Qt::NoModifier, text);
+            window, type, key, modifiers, text);
 }
 
 void QueueWindowText(QWindow* window, const QString& text)
@@ -24,4 +24,10 @@ void QueueWindowClick(QWindow* window, const QPoint& at)
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
         QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(window, at,
             global, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type);
+}
+
+void QueueWindowActivation(QWindow* window)
+{
+    QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
+        window, Qt::ActiveWindowFocusReason);
 }

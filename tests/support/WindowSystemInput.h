@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <Qt>
 
 class QWindow;
 
@@ -10,9 +11,12 @@ class QWindow;
 // event loop, the toolkit deciding then which control gets it. Input queued one after another
 // before the program handles the first stands for input made faster than a slow machine takes it.
 
-// A key pressed and released.
-void QueueWindowKey(QWindow* window, int key, const QString& text = {});
+// A key pressed and released, with the modifier keys held.
+void QueueWindowKey(
+    QWindow* window, int key, const QString& text = {}, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Text typed key by key (letters and digits).
 void QueueWindowText(QWindow* window, const QString& text);
 // A click of the left mouse button at a point of the window.
 void QueueWindowClick(QWindow* window, const QPoint& at);
+// The window manager making the window the active one.
+void QueueWindowActivation(QWindow* window);

@@ -1,4 +1,5 @@
 #include "platform/ui/MessageBackend.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/MessageBoxScope.h"
 #include "platform/ui/window/WindowFrame.h"
 
@@ -64,6 +65,7 @@ public:
             WindowFrame::placeFrame(box, *r.position);
         {
             MessageBoxScope scope;
+            const BlockedInput::Box typedAhead(&box);
             box.exec();
         }
         for (const auto& [button, answer] : buttons)

@@ -196,15 +196,21 @@ void CreateSplashForm(bool show)
     }
 }
 
-void SetSplashStatus(const QString& text)
+void ShowSplashStatusLine(const QString& text)
 {
     if (!SplashForm)
         return;
-    SplashForm->Label2->setText(QStringLiteral("Initialisierung: ") + text);
+    SplashForm->Label2->setText(text);
     // Painted only where it shows: after the start a window reporting its making was opened by a
-    // key or a click, and the keys typed after that must not run while it is half made.
+    // key or a click, and nothing pending may run while it is half made. Input never runs here: it
+    // stays queued, in its order, for the window it was made for.
     if (SplashForm->Label2->isVisible())
-        QApplication::processEvents();
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void SetSplashStatus(const QString& text)
+{
+    ShowSplashStatusLine(QStringLiteral("Initialisierung: ") + text);
 }
 
 void SetSplashVisible(bool visible)

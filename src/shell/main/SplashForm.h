@@ -38,9 +38,11 @@ extern TSplashForm* SplashForm;
 
 // Creates the splash window once; shows and paints it at once when show is set.
 void CreateSplashForm(bool show);
-// Status line "Initialisierung: " + text; while the line shows, pending window messages run. Nothing
+// Status line "Initialisierung: " + text; while the line shows, it is painted at once. Nothing
 // without a splash.
 void SetSplashStatus(const QString& text);
+// The status line as the data module reports the tables it opens, painted at once likewise.
+void ShowSplashStatusLine(const QString& text);
 // Covers the screen, shows or hides the splash and puts it behind all other windows.
 void SetSplashVisible(bool visible);
 // End of start-up: the loading elements go, the background picture comes.

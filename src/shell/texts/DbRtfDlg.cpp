@@ -187,13 +187,14 @@ void TF_DbRtf::escape()
 
 void TF_DbRtf::typeAtEnd(const QString& typed)
 {
-    if (typed.isEmpty() || !enterEditState())
-        return;
+    // Typing goes on at the end of the text, however the bar was opened.
+    const bool typing = !typed.isEmpty() && enterEditState();
     DbRichEdit* editor = dbEditor();
     QTextCursor end = editor->textCursor();
     end.movePosition(QTextCursor::End);
     editor->setTextCursor(end);
-    editor->insertPlainText(typed);
+    if (typing)
+        editor->insertPlainText(typed);
 }
 
 DbRichEdit* TF_DbRtf::dbEditor() const

@@ -28,7 +28,7 @@ public:
     void Berechnen1Click();
     // Puts the table into edit state (an engine error is shown); true when editing afterwards.
     bool enterEditState();
-    // Text typed before the editor opened: it goes in at the end of the text.
+    // The caret goes to the end of the text, and text typed before the editor opened goes in there.
     void typeAtEnd(const QString& typed);
     // Esc: typed text is dropped only after the question; then the editing ends.
     void escape();

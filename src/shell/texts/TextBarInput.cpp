@@ -2,10 +2,12 @@
 
 #include "platform/ui/keys/HandedOnInput.h"
 #include "platform/ui/window/BlockedClicks.h"
+#include "platform/ui/window/MessageBoxScope.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -46,13 +48,15 @@ TextBarInput::TextBarInput(QWidget* bar, QWidget* editor, std::function<void()> 
     , finish_(std::move(finish))
 {
     qApp->installEventFilter(this);
-    if (under_)
-        blocked_ = std::make_unique<BlockedClicks>(under_, [this](QWidget* target, const QMouseEvent& event) {
-            if (leaving_)
-                hold(target, event);
-            else if (IsClick(&event) && bar_ && QApplication::activeModalWidget() == bar_)
-                takeClick(target, event);
-        });
+    if (!under_)
+        return;
+    kept_ = std::make_unique<WindowBelowKept>();
+    blocked_ = std::make_unique<BlockedClicks>(under_, [this](QWidget* target, const QMouseEvent& event) {
+        if (leaving_)
+            hold(target, event);
+        else if (IsClick(&event) && bar_ && QApplication::activeModalWidget() == bar_)
+            takeClick(target, event);
+    });
 }
 
 TextBarInput::~TextBarInput()
@@ -130,6 +134,7 @@ void TextBarInput::replay()
     qApp->removeEventFilter(this);
     blocked_.reset();
     const HandedOnInput handingOn;
+    bool ending = true; // the click that ended the bar
     for (Held& h : held_) {
         if (IsKey(h.event.get())) {
             QWidget* at = under_ ? under_->focusWidget() : nullptr;
@@ -144,6 +149,15 @@ void TextBarInput::replay()
         if (h.event->type() == QEvent::MouseButtonPress)
             GiveClickFocus(h.target);
         QApplication::sendEvent(h.target, h.event.get());
+        if (ending && h.event->type() == QEvent::MouseButtonRelease) {
+            ending = false;
+            // As in a cell, the value is typed over: the caret's place would depend on when the
+            // window got its text ready.
+            if (auto* field = qobject_cast<QLineEdit*>(under_ ? under_->focusWidget() : nullptr);
+                field && field == h.target)
+                field->selectAll();
+        }
     }
     held_.clear();
+    kept_.reset();
 }

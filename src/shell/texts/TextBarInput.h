@@ -8,13 +8,16 @@
 #include <vector>
 
 class BlockedClicks;
+class WindowBelowKept;
 class QEvent;
 class QWidget;
 
 // What the user does at the window under an open text editor bar. Keys that reach that window
 // (typed while the bar was still opening) go into the bar's editor, in their order. A click there
 // ends the bar with its text; the click then lands where it was aimed, once the bar has closed,
-// and the keys typed after it follow it there.
+// and the keys typed after it follow it there. A field or cell that click gives the keyboard has
+// its value selected, so what is typed next replaces it, however late the window is active again.
+// The bar is part of the window below: the window's activation handlers do not run for it.
 class TextBarInput : public QObject
 {
 public:
@@ -49,4 +52,5 @@ private:
     bool leaving_ = false; // a click under the bar ended it
     std::vector<Held> held_;
     std::unique_ptr<BlockedClicks> blocked_; // the clicks the window system keeps from the window
+    std::unique_ptr<WindowBelowKept> kept_;
 };

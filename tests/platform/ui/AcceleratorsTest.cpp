@@ -1,19 +1,23 @@
 // The letters of a window reach what the user means from wherever the keyboard is: a field's
 // label before a page's tab before a button when a letter is given twice, a page chosen by key
 // takes the keyboard into its first input, Shift+F10 opens the context menu, and Alt+K or Alt+W
-// in a grid without a picker for them press the window's button with that letter.
+// in a grid without a picker for them press the window's button with that letter. A button's
+// letter presses it at once, so a Return typed right after it reaches the dialog it opened.
 #include "UiFixture.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/keys/PageFocus.h"
 #include "support/LoopIdle.h"
+#include "support/WindowSystemInput.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -200,4 +204,30 @@ TEST_F(GridLetters, APickerKeyTheGridLeavesPressesTheWindowsButton)
     EXPECT_EQ(calendars, 1);
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+TEST(Accelerators, AReturnTypedRightAfterAButtonsLetterReachesTheDialogItOpened)
+{
+    QWidget preview;
+    auto* print = new QPushButton(QStringLiteral("&Drucken..."), &preview);
+    int accepted = 0;
+    QObject::connect(print, &QPushButton::clicked, [&] {
+        QDialog dialog(&preview);
+        auto* ok = new QPushButton(QStringLiteral("Drucken"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        // A dialog the Return did not reach is closed, and the test fails, instead of waiting forever.
+        QTimer::singleShot(5000, &dialog, &QDialog::reject);
+        if (dialog.exec() == QDialog::Accepted)
+            ++accepted;
+    });
+    preview.show();
+    QApplication::setActiveWindow(&preview);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&preview));
+    // The Return comes as soon as the program goes back to the window system's input after the letter.
+    QTimer::singleShot(
+        0, [&] { QueueWindowKey(preview.windowHandle(), Qt::Key_Return, QStringLiteral("\r")); });
+    QueueWindowKey(preview.windowHandle(), Qt::Key_D, QStringLiteral("d"), Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return accepted > 0; }, 10000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -186,6 +186,18 @@ bool StepPage(QWidget* focus, bool back)
     return true;
 }
 
+// A button's letter presses it at once, not after the toolkit's short press animation: the keys
+// typed after the letter then reach what the button opened (its dialog), whatever the speed.
+bool PressNow(QAbstractButton* button)
+{
+    if (!button->isEnabled() || !button->isVisible())
+        return false;
+    if (button->focusPolicy() != Qt::NoFocus)
+        button->setFocus(Qt::ShortcutFocusReason);
+    button->click();
+    return true;
+}
+
 class AcceleratorFilter : public QObject
 {
 public:
@@ -203,6 +215,8 @@ protected:
                 return true;
             if (auto* bar = qobject_cast<QTabBar*>(widget))
                 return ChooseTab(bar, se->key());
+            if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !se->isAmbiguous())
+                return PressNow(button);
             return false;
         }
         if (event->type() == QEvent::KeyPress && widget == QApplication::focusWidget()) {

@@ -2,13 +2,21 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <utility>
 #include <vector>
+
+using WindowSystem = QWindowSystemInterfacePrivate;
 
 namespace
 {
@@ -21,32 +29,116 @@ QWindow* BlockingWindow(QWindow* window)
     return nullptr;
 }
 
+bool Shown(const QWindow* window)
+{
+    return window && window->isVisible();
+}
+
+bool IsTyped(const WindowSystem::KeyEvent& key)
+{
+    return key.keyType == QEvent::KeyPress || key.keyType == QEvent::KeyRelease;
+}
+
+// The toolkit tries a key's shortcuts when the window system hands the key in, among those of the
+// window it was typed at, before the modal window that opened meanwhile was there or had the
+// keyboard: typed for that window, the key gets that window's shortcuts (its buttons' letters)
+// when its turn comes. The window is active for it, as the window manager will make it.
+bool TakenAsShortcut(const WindowSystem::KeyEvent& key)
+{
+    if (key.keyType != QEvent::KeyPress)
+        return false;
+    QWindow* window = key.window;
+    if (!window->isActive() && (key.modifiers & (Qt::AltModifier | Qt::ControlModifier)))
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            window, Qt::ActiveWindowFocusReason);
+    return QWindowSystemInterface::handleShortcutEvent(window, key.timestamp, key.key, key.modifiers,
+        key.nativeScanCode, key.nativeVirtualKey, key.nativeModifiers, key.unicode, key.repeat,
+        key.repeatCount);
+}
+
 // Sees every event of the window system in its turn, before the toolkit delivers it.
 class BlockedInputHandler : public QWindowSystemEventHandler
 {
 public:
-    bool sendEvent(QWindowSystemInterfacePrivate::WindowSystemEvent* event) override
+    bool sendEvent(WindowSystem::WindowSystemEvent* event) override
     {
-        if (event->type == QWindowSystemInterfacePrivate::Key) {
-            auto* key = static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(event);
-            if (QWindow* blocking = BlockingWindow(key->window))
+        if (event->type == WindowSystem::Key && IsTyped(*static_cast<WindowSystem::KeyEvent*>(event))) {
+            auto* key = static_cast<WindowSystem::KeyEvent*>(event);
+            handOnHeld();
+            readdress(*key);
+            if (boxBlocking(key->window)) {
+                held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
+                return true;
+            }
+            if (QWindow* blocking = BlockingWindow(key->window)) {
                 key->window = blocking;
-        } else if (event->type == QWindowSystemInterfacePrivate::Mouse) {
-            offerMouse(*static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(event));
+                if (TakenAsShortcut(*key))
+                    return true;
+            }
+        } else if (event->type == WindowSystem::Mouse) {
+            handOnHeld();
+            offerMouse(*static_cast<WindowSystem::MouseEvent*>(event));
         }
         return QWindowSystemEventHandler::sendEvent(event);
     }
 
+    // Held keys whose window no box blocks any more go there now, in their order.
+    void handOnHeld()
+    {
+        if (handingOn_)
+            return;
+        handingOn_ = true;
+        while (!held_.empty() && !boxBlocking(held_.front()->window)) {
+            std::unique_ptr<WindowSystem::KeyEvent> key = std::move(held_.front());
+            held_.pop_front();
+            readdress(*key);
+            if (QWindow* blocking = BlockingWindow(key->window)) {
+                key->window = blocking;
+                if (TakenAsShortcut(*key))
+                    continue;
+            }
+            QWindowSystemEventHandler::sendEvent(key.get());
+        }
+        handingOn_ = false;
+    }
+
     std::vector<std::pair<const void*, BlockedInput::MouseWatch>> watches;
+    struct Box {
+        const BlockedInput::Box* scope;
+        QPointer<QWidget> box;
+    };
+    std::vector<Box> boxes;
+    QPointer<QWindow> belowBox; // the window that had the keyboard when the last box came up
 
 private:
+    // The box that blocks the window, if any.
+    bool boxBlocking(QWindow* window) const
+    {
+        QWindow* blocking = BlockingWindow(window);
+        return blocking && std::any_of(boxes.begin(), boxes.end(), [blocking](const Box& b) {
+            return b.box && b.box->windowHandle() == blocking;
+        });
+    }
+
+    // A key addressed to a window that has closed or gone meanwhile goes where the keyboard is now.
+    void readdress(WindowSystem::KeyEvent& key) const
+    {
+        if (key.nullWindow() || Shown(key.window))
+            return;
+        for (QWindow* now : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), belowBox.data()})
+            if (Shown(now)) {
+                key.window = now;
+                return;
+            }
+    }
+
     bool watching(const void* owner) const
     {
         return std::any_of(
             watches.begin(), watches.end(), [owner](const auto& w) { return w.first == owner; });
     }
 
-    void offerMouse(const QWindowSystemInterfacePrivate::MouseEvent& e) const
+    void offerMouse(const WindowSystem::MouseEvent& e) const
     {
         if (watches.empty() || e.nonClientArea || e.button == Qt::NoButton
             || (e.buttonType != QEvent::MouseButtonPress && e.buttonType != QEvent::MouseButtonRelease)
@@ -60,6 +152,9 @@ private:
             if (watching(owner))
                 watch(e.window, event);
     }
+
+    std::deque<std::unique_ptr<WindowSystem::KeyEvent>> held_;
+    bool handingOn_ = false;
 };
 
 BlockedInputHandler& Handler()
@@ -70,10 +165,16 @@ BlockedInputHandler& Handler()
 
 } // namespace
 
-void BlockedInput::install()
+bool BlockedInput::install()
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QWindowSystemInterfacePrivate::installWindowSystemEventHandler(&Handler());
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    // The handler reads the toolkit's private event layouts, which hold only for its own release.
+    if (qstrcmp(qVersion(), QT_VERSION_STR) != 0)
+        return false;
+    WindowSystem::installWindowSystemEventHandler(&Handler());
+    // Qt keeps a handler installed before.
+    return WindowSystem::eventHandler == &Handler();
 }
 
 void BlockedInput::watchMouse(const void* owner, MouseWatch watch)
@@ -86,4 +187,19 @@ void BlockedInput::endMouseWatch(const void* owner)
 {
     auto& watches = Handler().watches;
     std::erase_if(watches, [owner](const auto& w) { return w.first == owner; });
+}
+
+BlockedInput::Box::Box(QWidget* box)
+{
+    BlockedInputHandler& handler = Handler();
+    handler.boxes.push_back({this, box});
+    handler.belowBox = QGuiApplication::focusWindow();
+}
+
+BlockedInput::Box::~Box()
+{
+    auto& boxes = Handler().boxes;
+    std::erase_if(boxes, [this](const auto& b) { return b.scope == this; });
+    // After what the box's caller does with the answer, unless input comes first.
+    QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QMouseEvent;
+class QWidget;
 class QWindow;
 
 // Input that the window system addresses to a window a modal window blocks, which the toolkit
@@ -11,16 +12,33 @@ class QWindow;
 // to the window below: the keyboard had not moved yet when they were typed, or the window manager
 // had not handed it over. Such keys go to the modal window that blocks their window, in their
 // order, as they come in; nothing waits for the window manager. The mouse button events of a
-// blocked window go to its watchers, in their order among the keys. Installed once for every
-// window of the program.
+// blocked window go to its watchers, in their order among the keys. Keys addressed to a window
+// that has closed meanwhile (a box answered by the key before them) go where the keyboard is now.
+// Installed once for every window of the program.
 class BlockedInput
 {
 public:
-    static void install();
+    // False, with nothing installed, where the toolkit runs is not the release the program was
+    // built with, or another handler of window-system events was installed first.
+    static bool install();
 
     using MouseWatch = std::function<void(QWindow* window, const QMouseEvent& event)>;
     // The watch of the owner sees every press and release of a mouse button on a blocked window,
     // until the owner ends it.
     static void watchMouse(const void* owner, MouseWatch watch);
     static void endMouseWatch(const void* owner);
+
+    // While this lives, the message box given takes only the keys pressed while it is shown: a key
+    // the window system still addresses to a window the box blocks was typed before the box was
+    // there, and is no answer. Such keys are held, and once the box has gone they reach the window
+    // they were typed at, in their order, before any later input. Keys typed at the box after the
+    // key that answered it go to the window it lay over.
+    class Box
+    {
+    public:
+        explicit Box(QWidget* box);
+        ~Box();
+        Box(const Box&) = delete;
+        Box& operator=(const Box&) = delete;
+    };
 };

@@ -19,8 +19,9 @@ class ActivationHold : public QObject
 public:
     using QObject::QObject;
 
-    void boxOpened()
+    void boxOpened(bool box)
     {
+        boxes_ += box ? 1 : 0;
         if (depth_++ > 0)
             return;
         QWidget* below = QApplication::activeWindow();
@@ -30,8 +31,9 @@ public:
         }
     }
 
-    void boxClosed()
+    void boxClosed(bool box)
     {
+        boxes_ -= box ? 1 : 0;
         if (--depth_ > 0)
             return;
         // Active already: its return was held back while the box closed.
@@ -39,7 +41,7 @@ public:
             window_ = nullptr;
     }
 
-    bool showing() const { return depth_ > 0; }
+    bool showing() const { return boxes_ > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -80,7 +82,8 @@ protected:
 
 private:
     QPointer<QWidget> window_;
-    int depth_ = 0;
+    int depth_ = 0; // boxes and what lies over the window like one
+    int boxes_ = 0;
     bool returned_ = false;
 };
 
@@ -94,13 +97,25 @@ ActivationHold* Hold()
 MessageBoxScope::MessageBoxScope()
 {
     if (ActivationHold* hold = Hold())
-        hold->boxOpened();
+        hold->boxOpened(true);
 }
 
 MessageBoxScope::~MessageBoxScope()
 {
     if (ActivationHold* hold = Hold())
-        hold->boxClosed();
+        hold->boxClosed(true);
+}
+
+WindowBelowKept::WindowBelowKept()
+{
+    if (ActivationHold* hold = Hold())
+        hold->boxOpened(false);
+}
+
+WindowBelowKept::~WindowBelowKept()
+{
+    if (ActivationHold* hold = Hold())
+        hold->boxClosed(false);
 }
 
 bool MessageBoxScope::isShowing()

@@ -20,6 +20,18 @@ public:
     static bool isShowing();
 };
 
+// What lies over a window as a part of it (the text editor's bar over a control) is no window of
+// its own either: like a message box it neither deactivates the window below nor activates it again
+// when it has gone, so the window's activation handlers do not move the keyboard meanwhile.
+class WindowBelowKept
+{
+public:
+    WindowBelowKept();
+    ~WindowBelowKept();
+    WindowBelowKept(const WindowBelowKept&) = delete;
+    WindowBelowKept& operator=(const WindowBelowKept&) = delete;
+};
+
 // The focus went from the control to another control of the same window: not to a message box,
 // another window (also not by that window's activation handler) or a pop-up menu, and not away
 // from a control a refusing one takes it back from. Only then has the user left a control and
