@@ -243,9 +243,9 @@ void FitColumnsGrowingWindowAlways(QWidget& window, DbGrid& grid)
 void GrowGridToColumnsAlways(DbGrid& grid, int least)
 {
     const auto fit = [&grid, least] { grid.setFixedWidth(std::max(least, grid.allColumnsWidth())); };
-    // After the grid has widened its amounts for the new rows.
-    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &grid, fit);
-    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, &grid, fit);
+    // Whatever widened a column: new rows, a stored layout, another font.
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionResized, &grid, fit);
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionCountChanged, &grid, fit);
     fit();
 }
 

@@ -35,8 +35,8 @@ void FitColumnsToGridAlways(DbGrid& grid);
 // The same, and before the columns share the grid's width the window grows on its screen.
 void FitColumnsGrowingWindowAlways(QWidget& window, DbGrid& grid);
 // A grid beside a control that takes the rest of the row (a chart) is as wide as its columns, never
-// narrower than `least`, whenever its rows are made anew or change: an amount of many digits widens
-// its column and the grid with it instead of a scroll bar.
+// narrower than `least`, whenever a column changes its width: an amount of many digits widens its
+// column and the grid with it instead of a scroll bar.
 void GrowGridToColumnsAlways(DbGrid& grid, int least);
 // FitWindowToColumnsWhenShown, and whenever the grid is resized or its rows change (a line typed,
 // an amount stored): where its columns are wider than the grid, the columns empty in its rows
