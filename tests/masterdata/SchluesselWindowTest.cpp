@@ -228,11 +228,13 @@ TEST_F(PersonalWindowTest, ANewKeysLongNameIsWholeOnceStored)
     w.resize(1200, w.height());
     QApplication::processEvents();
     const QString name = QStringLiteral("HAUPTSCHLUESSEL HAUS 3 AUFGANG B KELLER");
-    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxTexts().toStdString();
     const int column = w.Grid->columnIndexOfField(QStringLiteral("S_Bezeichnung"));
     QApplication::setActiveWindow(&w);
     w.Grid->setFocus();
     w.Grid->setSelectedIndex(column);
+    // Down on the last row appends the new key after it.
+    PressFocused(Qt::Key_Down);
+    ASSERT_EQ(keys()->state(), dsInsert) << boxTexts().toStdString();
     TypeFocused(name);
     w.ActionPost->trigger();
     ASSERT_EQ(keys()->state(), dsBrowse) << boxTexts().toStdString();
