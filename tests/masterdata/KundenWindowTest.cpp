@@ -11,6 +11,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGridModel.h"
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
@@ -22,10 +23,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
@@ -120,6 +123,65 @@ TEST_F(KundenWindowTest, TheTurnoverPageOfANewCustomerShowsItsMonthsAtOnce)
     EXPECT_EQ(w.GridUmsatzK->model()->rowCount(), 12);
     EXPECT_DOUBLE_EQ(w.DBChartUmsatz->revenue(today.month()), 207.5);
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+// Turnover of a million and more: the chart's scale reads the whole figure in German notation, the
+// grid shows every amount whole with its € sign and no sideways bar, and a booking made while the
+// page or the window was hidden is in view as soon as it is shown again.
+TEST_F(KundenWindowTest, TheTurnoverPageShowsMillionsWholeAndCurrent)
+{
+    addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
+    kunden()->refresh();
+    const QDate today = QDate::currentDate();
+    UpdateKundenUmsatz(5, DateValueFromDate(today), 1234567.8, 0.0);
+    TF_Kunden& w = window();
+    w.resize(1024, 700);
+    QTabBar* tabs = w.PageControl1->tabBar();
+    const auto showPage = [&](int page) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        ASSERT_EQ(w.PageControl1->currentIndex(), page);
+        QApplication::processEvents();
+    };
+    const auto scaleWhole = [&](const char* label) {
+        EXPECT_EQ(w.DBChartUmsatz->topLabel(), QString::fromUtf8(label));
+        EXPECT_LE(w.DBChartUmsatz->fontMetrics().horizontalAdvance(w.DBChartUmsatz->topLabel()) + 4,
+            w.DBChartUmsatz->barArea().left())
+            << "the scale's figure stands whole left of the bars";
+    };
+    const auto amountsWhole = [&] {
+        DbGrid* grid = w.GridUmsatzK;
+        const int erloese = grid->columnIndexOfField(QStringLiteral("U_Betrag"));
+        const int row = today.month() - 1;
+        const QString shown
+            = grid->gridModel()->shownText(row, grid->horizontalHeader()->logicalIndex(erloese));
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("€"))) << shown.toStdString();
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(shown) + 4, grid->column(erloese).width)
+            << shown.toStdString();
+        EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "the window has room for the grid";
+        EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
+    };
+
+    showPage(TF_Kunden::PageUmsatz);
+    EXPECT_DOUBLE_EQ(w.DBChartUmsatz->revenue(today.month()), 1234567.8);
+    scaleWhole("1.234.568");
+    amountsWhole();
+
+    // Booked while another page is shown: the page shows it at once.
+    showPage(TF_Kunden::PageGrunddaten);
+    UpdateKundenUmsatz(5, DateValueFromDate(today), 48024689.1, 0.0);
+    showPage(TF_Kunden::PageUmsatz);
+    EXPECT_DOUBLE_EQ(w.DBChartUmsatz->revenue(today.month()), 49259256.9);
+    scaleWhole("49.259.257");
+    amountsWhole();
+
+    // Booked while the window was closed, the page kept.
+    w.hide();
+    UpdateKundenUmsatz(5, DateValueFromDate(today), 10000000.0, 0.0);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(w.DBChartUmsatz->revenue(today.month()), 59259256.9);
+    scaleWhole("59.259.257");
+    amountsWhole();
 }
 
 // A click into "Name 1" while another window still has the keyboard (the window manager has not

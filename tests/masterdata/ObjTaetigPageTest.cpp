@@ -10,13 +10,16 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridModel.h"
 #include "shell/dialogs/DbSelect.h"
 #include "support/ControlRoads.h"
 #include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDropEvent>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -338,4 +341,29 @@ TEST_F(ObjTaetigPageTest, PreviewAndPlanCheckGoToThePlanning)
     planning.CreateTermPrevForm = [] { return false; };
     page->TerminVorschau1->trigger();
     EXPECT_EQ(shown, 1);
+}
+
+// Services that start alike are told apart by their ends: a long name and remark take the room the
+// page has beyond the grid's columns before they are cut.
+TEST_F(ObjTaetigPageTest, LongServiceNamesAndRemarksTakeThePagesFreeRoom)
+{
+    const QString name = QStringLiteral("TREPPENHAUSREINIGUNG NASS UND TROCKEN");
+    const QString remark = QStringLiteral("jeden zweiten Montag, Keller und Dachboden");
+    addRow(QStringLiteral("Taetig.DB"), {{"T_ID", 4}, {"T_Nr", 40}, {"T_Match", name}, {"T_Func", 0}});
+    addRow(QStringLiteral("ObjTaet.db"),
+        {{"TS_ID", 1}, {"TS_Objekt", 100}, {"TS_Taetigkeit", 40}, {"TS_Modus", 1}, {"TS_Param", remark}});
+    dm().TabTaetig->refresh();
+    dm().TabLUTaetig->refresh();
+    rows()->refresh();
+    host->resize(1240, 400);
+    QApplication::processEvents();
+    DbGrid* grid = page->GridOTaetig;
+    for (const QString& field : {QStringLiteral("TsTaetigname"), QStringLiteral("TS_Param")}) {
+        const int column = grid->columnIndexOfField(field);
+        const QString shown = grid->gridModel()->shownText(0, grid->horizontalHeader()->logicalIndex(column));
+        ASSERT_TRUE(shown == name || shown == remark) << shown.toStdString();
+        EXPECT_LE(grid->fontMetrics().horizontalAdvance(shown) + 4, grid->column(column).width)
+            << shown.toStdString();
+    }
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
 }

@@ -4,16 +4,20 @@
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
+#include "support/LoopIdle.h"
+#include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -213,4 +217,31 @@ TEST_F(PersonalWindowTest, KeyListPrintsEveryKey)
     EXPECT_LT(text.indexOf(QString::fromUtf8("Haustür")), text.indexOf(QString::fromUtf8("Kellertür")))
         << "in the window's order: by key number";
     EXPECT_EQ(boxes->count(), 0) << boxTexts().toStdString();
+}
+
+// A new key's long name typed into the list takes the list's free width and the room of its empty
+// columns as soon as the key is stored, not at the next title click.
+TEST_F(PersonalWindowTest, ANewKeysLongNameIsWholeOnceStored)
+{
+    addRow("Schluess.db", {{"S_ID", 1}, {"S_Nr", 1}, {"S_Bezeichnung", "Keller"}});
+    TF_Schluessel& w = keyWindow();
+    w.resize(1200, w.height());
+    QApplication::processEvents();
+    const QString name = QStringLiteral("HAUPTSCHLUESSEL HAUS 3 AUFGANG B KELLER");
+    const int column = w.Grid->columnIndexOfField(QStringLiteral("S_Bezeichnung"));
+    QApplication::setActiveWindow(&w);
+    w.Grid->setFocus();
+    w.Grid->setSelectedIndex(column);
+    // Down on the last row appends the new key after it.
+    PressFocused(Qt::Key_Down);
+    ASSERT_EQ(keys()->state(), dsInsert) << boxTexts().toStdString();
+    TypeFocused(name);
+    w.ActionPost->trigger();
+    ASSERT_EQ(keys()->state(), dsBrowse) << boxTexts().toStdString();
+    ASSERT_EQ(KeyText(keys(), "S_Bezeichnung"), name);
+    const int logical = w.Grid->horizontalHeader()->logicalIndex(column);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return w.Grid->column(column).width >= CellsWidth(*w.Grid, logical, 100); }, kLoopHangMs))
+        << w.Grid->column(column).width << " of " << CellsWidth(*w.Grid, logical, 100);
+    EXPECT_LE(w.Grid->horizontalHeader()->length(), w.Grid->viewport()->width());
 }

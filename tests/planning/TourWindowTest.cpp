@@ -22,6 +22,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 class TourWindowTest : public MasterDataWindowFixture
@@ -236,5 +237,9 @@ TEST_F(TourWindowTest, ServicesReadWholeBeforeALongRemark)
             << "names cut by " << cut << " px beside a remark of " << services->columnWidth(remark) << " px";
         EXPECT_GE(services->allColumnsWidth(), services->width())
             << "names cut by " << cut << " px beside free pixels";
+        // Also where the scroll bar would stand: the rows need none.
+        EXPECT_FALSE(services->verticalScrollBar()->isVisible());
+        EXPECT_GE(services->horizontalHeader()->length(), services->viewport()->width())
+            << "names cut by " << cut << " px beside the scroll bar's free room";
     }
 }

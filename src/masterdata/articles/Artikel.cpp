@@ -30,6 +30,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/texts/DbRtfDlg.h"
 
@@ -303,7 +304,7 @@ void TF_Artikel::buildUmsatz()
         {QStringLiteral("U_Kosten"), QStringLiteral("Kosten"), 90},
         {QStringLiteral("U_Betrag"), QStringLiteral("Erlöse"), 90}});
     GridUmsatzA->setReadOnly(true);
-    GridUmsatzA->setFixedWidth(300);
+    GrowGridToColumnsAlways(*GridUmsatzA, 300);
     left->addWidget(GridUmsatzA, 1);
     row->addLayout(left);
     DBChartUmsatz = NewNamed<UmsatzBarChart>("DBChartUmsatz", QStringLiteral("Umsätze"));

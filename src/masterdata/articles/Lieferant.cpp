@@ -26,6 +26,7 @@
 #include "platform/ui/DbLookupComboBox.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/main/MenuRegistry.h"
@@ -229,7 +230,7 @@ void TF_Lieferant::buildUmsatz()
     GridUmsatzL->setColumns({{QStringLiteral("U_Monatsname"), QStringLiteral("Monat"), 90},
         {QStringLiteral("U_Betrag"), QStringLiteral("Betrag"), 90}});
     GridUmsatzL->setReadOnly(true);
-    GridUmsatzL->setFixedWidth(210);
+    GrowGridToColumnsAlways(*GridUmsatzL, 210);
     connect(
         GridUmsatzL, &DbGrid::entered, this, [this] { SetGridColor(GridUmsatzL, QColor(0xFF, 0xFF, 0xE1)); });
     connect(GridUmsatzL, &DbGrid::exited, this, [this] { SetGridColor(GridUmsatzL, Qt::white); });

@@ -19,6 +19,7 @@
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "shell/dialogs/DbSelect.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/texts/RtfDlg.h"
@@ -78,6 +79,8 @@ ObjTaetigPage::ObjTaetigPage(QWidget* parent)
         {QStringLiteral("TS_Wtag"), QStringLiteral("Wochentage"), 80},
         {QStringLiteral("TS_ServiceID"), QStringLiteral("D"), 24},
         {QStringLiteral("TS_Param"), QStringLiteral("Zusatz"), 200}});
+    // Services that start alike are told apart by their ends: they take the page's free room.
+    GiveFreeRoomToCutTextsAlways(*GridOTaetig);
     GridOTaetig->setToolTip(QStringLiteral(
         "Doppelklick oder ALT+W: Auswahl; Tätigkeiten aus dem Tätigkeitenfenster hierher ziehen"));
     GridOTaetig->viewport()->setAcceptDrops(true);

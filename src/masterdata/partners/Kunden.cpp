@@ -268,7 +268,7 @@ void TF_Kunden::buildUmsatz()
         {QStringLiteral("U_Kosten"), QStringLiteral("Kosten"), 90},
         {QStringLiteral("U_Betrag"), QStringLiteral("Erlöse"), 90}});
     GridUmsatzK->setReadOnly(true);
-    GridUmsatzK->setFixedWidth(300);
+    GrowGridToColumnsAlways(*GridUmsatzK, 300);
     left->addWidget(GridUmsatzK, 1);
     row->addLayout(left);
     DBChartUmsatz = NewNamed<UmsatzBarChart>("DBChartUmsatz", QStringLiteral("Umsätze"));

@@ -1,6 +1,8 @@
 #include "masterdata/partners/UmsatzBarChart.h"
 
+#include "core/data/CommonDB.h"
 #include "platform/db/table/Table.h"
+#include "platform/db/values/DisplayFormat.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 
@@ -50,27 +52,59 @@ void UmsatzBarChart::refresh()
     update();
 }
 
+void UmsatzBarChart::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The rows may have been booked while the page was hidden; read before the first paint.
+    try {
+        RefreshIfBrowsing(table_);
+    } catch (const EDatabaseError&) {
+        // The chart shows what the table still holds.
+    }
+    refresh();
+}
+
+double UmsatzBarChart::top() const
+{
+    double top = 0.0;
+    for (int m = 0; m < 12; ++m)
+        top = std::max({top, revenue_[m], costs_[m]});
+    return top;
+}
+
+QString UmsatzBarChart::topLabel() const
+{
+    return FormatFloat(QStringLiteral("#,##0"), top());
+}
+
+QRect UmsatzBarChart::barArea() const
+{
+    const QFontMetrics fm = fontMetrics();
+    // The scale's figure stands whole left of the bars, however many digits it has.
+    const int left = std::max(36, fm.horizontalAdvance(topLabel()) + 8);
+    return QRect(left, fm.height() + 8, width() - left - 8, height() - 2 * fm.height() - 16);
+}
+
 void UmsatzBarChart::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const QFontMetrics fm = p.fontMetrics();
     p.drawText(QRect(0, 2, width(), fm.height()), Qt::AlignHCenter, title_);
-    const QRect area(36, fm.height() + 8, width() - 44, height() - 2 * fm.height() - 16);
+    const QRect area = barArea();
     if (area.width() < 24 || area.height() < 10)
         return;
-    double top = 0.0, bottom = 0.0;
-    for (int m = 0; m < 12; ++m) {
-        top = std::max({top, revenue_[m], costs_[m]});
+    const double top = this->top();
+    double bottom = 0.0;
+    for (int m = 0; m < 12; ++m)
         bottom = std::min({bottom, revenue_[m], costs_[m]});
-    }
     const double span = top - bottom > 0.0 ? top - bottom : 1.0;
     auto yOf
         = [&](double v) { return area.bottom() - int(std::lround((v - bottom) / span * area.height())); };
     p.setPen(Qt::gray);
     p.drawLine(area.left(), yOf(0.0), area.right(), yOf(0.0));
-    p.drawText(QRect(0, area.top() - fm.height() / 2, area.left() - 4, fm.height()), Qt::AlignRight,
-        QString::number(top, 'f', 0));
+    p.drawText(
+        QRect(0, area.top() - fm.height() / 2, area.left() - 4, fm.height()), Qt::AlignRight, topLabel());
     const double slot = area.width() / 12.0;
     const int bar = std::max(2, int(slot / 3));
     for (int m = 0; m < 12; ++m) {

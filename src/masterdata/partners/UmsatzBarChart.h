@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -8,7 +9,7 @@ class Table;
 
 // The monthly turnover chart of a master window: revenue (green) and costs (red) as two bar
 // series over the month rows of a turnover table, labelled with the month number. It reads the
-// rows again on refresh() only.
+// rows again on refresh() and whenever it is shown: a booking made meanwhile is in view at once.
 class UmsatzBarChart : public QWidget
 {
     Q_OBJECT
@@ -22,11 +23,17 @@ public:
 
     double revenue(int month) const { return revenue_.value(month - 1); }
     double costs(int month) const { return costs_.value(month - 1); }
+    // The figure at the top of the scale, in German notation; the bars' area leaves it room.
+    QString topLabel() const;
+    QRect barArea() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    double top() const;
+
     QString title_;
     Table* table_ = nullptr;
     QString monthField_, revenueField_, costField_;

@@ -185,8 +185,9 @@ TF_EditMonTour::TF_EditMonTour(QWidget* parent)
 
     for (int kind = kGridTour; kind <= kGridTaetig; ++kind) {
         MonthGrid* grid = gridOf(kind);
-        grid->setColumnWidth0(150);
         grid->setDefaultColumnWidth(24);
+        // Names that start alike are told apart by their ends: they take the grid's free width.
+        grid->setNameColumnWidth(150);
         grid->setCellDragEnabled(true);
         grid->canStartDrag = [this, kind](int col, int row) { return CanStartDrag(kind, col, row); };
         grid->canDrop = [this, grid](MonthGrid* source, int srcCol, int srcRow, int col, int row) {
@@ -324,7 +325,6 @@ void TF_EditMonTour::FillGrid(MonthGrid* grid, const QVector<MonTourRow>& rows, 
     const int days = month_->daysInMonth();
     grid->clearCells();
     grid->setGridSize(32, int(rows.size()) + 1);
-    grid->setColumnWidth0(150);
     for (int day = 1; day <= days; ++day)
         grid->setCellText(day, 0, QString::number(day).rightJustified(2, QLatin1Char(' ')));
     for (int r = 0; r < rows.size(); ++r) {

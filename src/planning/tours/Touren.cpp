@@ -27,6 +27,7 @@
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/GridWindowWidth.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "printforms/registry/PrintFormRegistry.h"
@@ -483,7 +484,8 @@ void TF_Tour::shareObjectsPage()
     }
     RemarkGivesWayToName(*GridTourTaetig);
     const int services = servicesRoom();
-    GiveFreeRoomToCutTexts(*GridTourTaetig, services);
+    // While the services need no scroll bar, its room is theirs too.
+    GiveFreeRoomToCutTexts(*GridTourTaetig, services + UnusedBarRoom(*GridTourTaetig));
     QList<int> sizes;
     for (int i = 0; i < split->count(); ++i)
         sizes << (split->widget(i) == GridTourTaetig ? services : least(split->widget(i)));

@@ -7,6 +7,7 @@
 #include "platform/db/values/Field.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "support/LoopIdle.h"
 #include "support/MouseRoads.h"
 
 #include <QApplication>
@@ -323,6 +324,30 @@ TEST_F(ColumnsByContentTest, ANameTakesTheRoomOfAnAbsentScrollBarUntilTheRowsNee
     ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
     EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << "the bar's room given back";
     EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+}
+
+// A name stored in a new row takes the grid's free room and an empty column's as soon as the row
+// is stored, not once the rows are made anew (a title click); while it is typed the columns stay.
+TEST_F(ColumnsByContentTest, ANewRowsNameTakesTheFreeRoomWhenItIsStored)
+{
+    const QString name = QStringLiteral("HAUPTSCHLUESSEL HAUS 3 AUFGANG B KELLER");
+    DbGrid* grid = makeDocumentGrid({{1, QString(), QStringLiteral("KURZ"), 1.0}});
+    GiveFreeRoomToCutTextsAlways(*grid);
+    grid->setColumns({{"B_Name", "Name", 120}, {"B_Nr", "Nr.", 150}, {"B_Betrag", "Brutto", 0}});
+    // The grid has room beyond its columns, but less than the name lacks: the empty column gives.
+    const int lacking = textWidth(*grid, name) - 120;
+    grid->setFixedSize(grid->allColumnsWidth() + lacking - 60, 300);
+    settle();
+    documents->append();
+    documents->fieldByName(QStringLiteral("B_ID"))->setAsInteger(2);
+    documents->fieldByName(QStringLiteral("B_Name"))->setAsString(name);
+    settle();
+    EXPECT_FALSE(Whole(*grid, 0, name)) << "no column moves under a row being typed";
+    documents->post();
+    // The grid measures once the post is handled.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Whole(*grid, 0, name); }, kLoopHangMs))
+        << grid->column(0).width << " of " << textWidth(*grid, name);
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width());
 }
 
 // A window whose grid cuts a name grows until the name is whole, as far as the screen has room.

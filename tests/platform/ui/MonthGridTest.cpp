@@ -173,4 +173,65 @@ TEST(MonthGridTest, TheRightButtonTakesACellUpAndTheNextClickPutsItDown)
     EXPECT_EQ(drops.size(), 1);
 }
 
+// The rightmost column of dark pixels of the cell's text: how high the marks in it stand.
+int LastMarkHeight(const MonthGrid& grid, int column, int row)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(row, column));
+    const QImage image = grid.viewport()->grab().toImage();
+    for (int x = cell.right() - 1; x > cell.left(); --x) {
+        int top = -1, bottom = -1;
+        for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
+            if (QColor(image.pixel(x, y)).lightness() < 100) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        }
+        if (top >= 0)
+            return bottom - top + 1;
+    }
+    return 0;
+}
+
+// The names' column takes the width the day columns leave in the grid before a name is cut, and
+// a name cut all the same ends with "…", never in the middle of a letter.
+TEST(MonthGridTest, NamesTakeTheFreeWidthAndACutNameEndsWithAnEllipsis)
+{
+    QWidget window;
+    auto* grid = new MonthGrid(&window);
+    (new QHBoxLayout(&window))->addWidget(grid);
+    grid->setDefaultColumnWidth(24);
+    grid->setNameColumnWidth(150);
+    window.resize(1000, 300);
+    window.show();
+    QApplication::processEvents();
+    const QString longName = QStringLiteral("1: ") + QString(40, QLatin1Char('H'));
+    const QString name = QStringLiteral("2: TOUR NORDSTADT TREPPENHAUS");
+    grid->setGridSize(32, 3);
+    grid->setCellText(0, 1, name);
+    QApplication::processEvents();
+    QFont font = grid->font();
+    font.setPointSize(grid->styleOf(0, 1).pointSize);
+    const int nameWidth = QFontMetrics(font).horizontalAdvance(name);
+    ASSERT_GT(nameWidth, 150 - 4) << "the name is longer than the column's least";
+    EXPECT_GE(grid->columnWidth(0), nameWidth + 4) << "the name is whole";
+
+    grid->setCellText(0, 2, longName);
+    QApplication::processEvents();
+    const int days = 31 * 24;
+    EXPECT_EQ(grid->columnWidth(0), grid->viewport()->width() - days) << "every free pixel is the names'";
+    EXPECT_GT(grid->columnWidth(0), 150);
+    EXPECT_LE(LastMarkHeight(*grid, 0, 2), 3) << "the cut name ends with dots, not a cut H";
+
+    // A narrower window: the names give their room back down to their least.
+    window.resize(600, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), 150);
+    // Refilled with short names only: the column keeps its least.
+    grid->setGridSize(32, 3);
+    grid->setCellText(0, 1, QStringLiteral("1: A"));
+    window.resize(1000, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->columnWidth(0), 150);
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "platform/ui/grid/GridWindowWidth.h"
 
+#include "platform/db/table/Table.h"
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QAbstractItemModel>
@@ -83,12 +85,11 @@ public:
         grid.installEventFilter(this);
         // After the grid has set its widths anew for the new rows.
         connect(grid.model(), &QAbstractItemModel::modelReset, this, &FreeRoomKeeper::give);
-        if (window) {
-            // An amount stored in a row widens its column: once the program has handled it.
-            pending_.setSingleShot(true);
-            connect(&pending_, &QTimer::timeout, this, &FreeRoomKeeper::give);
-            connect(grid.model(), &QAbstractItemModel::dataChanged, &pending_, qOverload<>(&QTimer::start));
-        }
+        // An amount stored in a row widens its column, a name stored in a new row wants its room:
+        // once the program has handled it.
+        pending_.setSingleShot(true);
+        connect(&pending_, &QTimer::timeout, this, &FreeRoomKeeper::giveWhenStored);
+        connect(grid.model(), &QAbstractItemModel::dataChanged, &pending_, qOverload<>(&QTimer::start));
     }
 
     void give()
@@ -115,6 +116,15 @@ public:
     }
 
 protected:
+    // A grid that keeps its window's width moves its columns while a row is typed; the others
+    // only once the row is stored, so that no column moves under the open cell.
+    void giveWhenStored()
+    {
+        const Table* table = static_cast<DbGrid*>(parent())->gridModel()->table();
+        if (window_ || !table || table->state() == dsBrowse)
+            give();
+    }
+
     bool eventFilter(QObject*, QEvent* e) override
     {
         if (e->type() == QEvent::Resize || e->type() == QEvent::Show)
@@ -128,8 +138,7 @@ private:
         std::vector<int> before;
         for (int i = 0; i < grid.columnCount(); ++i)
             before.push_back(grid.column(i).width);
-        GiveFreeRoomToCutTexts(
-            grid, grid.width() + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid));
+        GiveFreeRoomToCutTexts(grid, grid.width() + UnusedBarRoom(grid));
         for (int i = 0; i < grid.columnCount(); ++i)
             if (const int width = grid.column(i).width; width > before[i])
                 lent_.push_back({i, width, width - before[i]});
@@ -203,6 +212,12 @@ void FitWindowToColumnsWhenShown(QWidget& window, DbGrid& grid)
     new WidenOnShow(window, grid, true);
 }
 
+int UnusedBarRoom(const DbGrid& grid)
+{
+    return RowsFitWithoutBar(grid) ? grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid)
+                                   : 0;
+}
+
 void GiveFreeRoomToCutTextsAlways(DbGrid& grid)
 {
     new FreeRoomKeeper(grid);
@@ -223,6 +238,15 @@ void FitColumnsToGridAlways(DbGrid& grid)
 void FitColumnsGrowingWindowAlways(QWidget& window, DbGrid& grid)
 {
     new FreeRoomKeeper(grid, true, &window);
+}
+
+void GrowGridToColumnsAlways(DbGrid& grid, int least)
+{
+    const auto fit = [&grid, least] { grid.setFixedWidth(std::max(least, grid.allColumnsWidth())); };
+    // Whatever widened a column: new rows, a stored layout, another font.
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionResized, &grid, fit);
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionCountChanged, &grid, fit);
+    fit();
 }
 
 void FitWindowToColumnsAlways(QWidget& window, DbGrid& grid)

@@ -24,6 +24,9 @@ void WidenForColumnsWhenShown(QWidget& window, const DbGrid& grid);
 // Whenever the grid is resized or its rows are made anew, what it has beyond its columns goes to
 // the columns whose texts it cuts (GiveFreeRoomToCutTexts).
 void GiveFreeRoomToCutTextsAlways(DbGrid& grid);
+// The room a grid keeps for a vertical scroll bar while its rows need none (0 while they do): a
+// cut text may have it until the rows need the bar.
+int UnusedBarRoom(const DbGrid& grid);
 // What the keeper of such a grid does on a resize, now: for widths the window set itself.
 void GiveFreeRoomNow(DbGrid& grid);
 // The same, and where the columns are wider than the grid they share its width first
@@ -31,6 +34,10 @@ void GiveFreeRoomNow(DbGrid& grid);
 void FitColumnsToGridAlways(DbGrid& grid);
 // The same, and before the columns share the grid's width the window grows on its screen.
 void FitColumnsGrowingWindowAlways(QWidget& window, DbGrid& grid);
+// A grid beside a control that takes the rest of the row (a chart) is as wide as its columns, never
+// narrower than `least`, whenever a column changes its width: an amount of many digits widens its
+// column and the grid with it instead of a scroll bar.
+void GrowGridToColumnsAlways(DbGrid& grid, int least);
 // FitWindowToColumnsWhenShown, and whenever the grid is resized or its rows change (a line typed,
 // an amount stored): where its columns are wider than the grid, the columns empty in its rows
 // give first, then the window grows on its screen, then the columns share the grid's width; what

@@ -52,6 +52,17 @@ bool DraggedCell(const QMimeData* mime, int& column, int& row)
     return true;
 }
 
+// Room left and right of a cell's text.
+constexpr int kTextMargin = 2;
+
+QFont CellFont(QFont font, const MonthGridCellStyle& style)
+{
+    font.setBold(style.bold);
+    if (style.pointSize > 0)
+        font.setPointSize(style.pointSize);
+    return font;
+}
+
 class MonthGridDelegate : public QStyledItemDelegate
 {
 public:
@@ -64,14 +75,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int column = index.column();
-        const int row = index.row();
-        MonthGridCellStyle style;
-        if (row == 0 || column == 0) {
-            style.background = option.palette.color(QPalette::Button);
-            style.raised = true;
-        }
-        if (grid_->cellStyle)
-            grid_->cellStyle(column, row, style);
+        const MonthGridCellStyle style = grid_->styleOf(column, index.row());
         const QRect r = option.rect;
         painter->save();
         painter->fillRect(r, style.background);
@@ -86,13 +90,15 @@ public:
             painter->drawRect(r.adjusted(1, 1, -2, -2));
             painter->drawRect(r.adjusted(2, 2, -3, -3));
         }
-        QFont font = option.font;
-        font.setBold(style.bold);
-        if (style.pointSize > 0)
-            font.setPointSize(style.pointSize);
+        const QFont font = CellFont(option.font, style);
         painter->setFont(font);
         painter->setPen(style.foreground);
-        painter->drawText(r.adjusted(2, 0, -2, 0), int(style.alignment), index.data().toString());
+        const QRect textRect = r.adjusted(kTextMargin, 0, -kTextMargin, 0);
+        QString text = index.data().toString();
+        // A name cut by its column says so; a day's figure stays as it is.
+        if (column == 0)
+            text = QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width());
+        painter->drawText(textRect, int(style.alignment), text);
         if (grid_->currentIndex() == index && grid_->hasFocus()) {
             painter->setPen(QPen(Qt::black, 1, Qt::DotLine));
             painter->drawRect(r.adjusted(0, 0, -1, -1));
@@ -204,6 +210,7 @@ MonthGrid::~MonthGrid() = default;
 
 void MonthGrid::setGridSize(int columns, int rows)
 {
+    namesWidest_ = 0;
     // A grid refilled by its own click keeps its model: a reset would drop the pressed cell, and
     // the second click of a double click would then count as a first one.
     if (columns == model_->columnCount() && rows == model_->rowCount()) {
@@ -214,6 +221,45 @@ void MonthGrid::setGridSize(int columns, int rows)
     model_->resize(columns, rows);
     if (columns > 0)
         setColumnWidth(0, width0 > 0 ? width0 : horizontalHeader()->defaultSectionSize());
+    fitNameColumn();
+}
+
+MonthGridCellStyle MonthGrid::styleOf(int column, int row) const
+{
+    MonthGridCellStyle style;
+    if (row == 0 || column == 0) {
+        style.background = palette().color(QPalette::Button);
+        style.raised = true;
+    }
+    if (cellStyle)
+        cellStyle(column, row, style);
+    return style;
+}
+
+void MonthGrid::setNameColumnWidth(int least)
+{
+    namesLeast_ = least;
+    fitNameColumn();
+}
+
+void MonthGrid::fitNameColumn()
+{
+    if (namesLeast_ <= 0 || model_->columnCount() == 0)
+        return;
+    int days = 0;
+    for (int c = 1; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            days += columnWidth(c);
+    const int room = viewport()->width() - days;
+    const int width = std::max(namesLeast_, std::min(namesWidest_, room));
+    if (width != columnWidth(0))
+        setColumnWidth(0, width);
+}
+
+void MonthGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitNameColumn();
 }
 
 int MonthGrid::columnCount() const
@@ -229,6 +275,11 @@ int MonthGrid::rowCount() const
 void MonthGrid::setCellText(int column, int row, const QString& text)
 {
     model_->setText(column, row, text);
+    if (column != 0 || namesLeast_ <= 0)
+        return;
+    const QFontMetrics metrics(CellFont(font(), styleOf(column, row)));
+    namesWidest_ = std::max(namesWidest_, metrics.horizontalAdvance(text) + 2 * kTextMargin + 1);
+    fitNameColumn();
 }
 
 QString MonthGrid::cellText(int column, int row) const
@@ -239,6 +290,7 @@ QString MonthGrid::cellText(int column, int row) const
 void MonthGrid::clearCells()
 {
     model_->clear();
+    namesWidest_ = 0;
 }
 
 void MonthGrid::setColumnWidth0(int pixels)

@@ -43,6 +43,10 @@ public:
     void clearCells();
 
     void setColumnWidth0(int pixels);
+    // Column 0 holds names: at least `least` pixels wide, it grows to its widest text as far as the
+    // grid has room beside its other columns, whenever a name is set or the grid resized. A name
+    // cut all the same ends with "…".
+    void setNameColumnWidth(int least);
     void setDefaultColumnWidth(int pixels);
     void setDefaultRowHeight(int pixels);
 
@@ -54,6 +58,9 @@ public:
     // Called for every cell that is painted; header cells come with the button-face colour and
     // the raised edge already set.
     std::function<void(int column, int row, MonthGridCellStyle& style)> cellStyle;
+    // A cell's look as painted: the defaults (header cells raised on the button face) as
+    // cellStyle changes them.
+    MonthGridCellStyle styleOf(int column, int row) const;
 
     // Moving a day cell onto a cell of this or another grid of the same window. The right button
     // takes a cell up (canStartDrag may refuse it; the cell becomes current and is reported as
@@ -86,8 +93,10 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitNameColumn();
     bool dropAllowed(MonthGrid* source, int sourceColumn, int sourceRow, const QModelIndex& at) const;
     void showMoveCursor(const QPoint& pos);
     void takeUp(const QModelIndex& at, const QPoint& pos);
@@ -98,4 +107,6 @@ private:
     QPoint pressPos_;
     QModelIndex pressIndex_;
     QModelIndex hovered_;
+    int namesLeast_ = 0; // 0: column 0 keeps the width it is given
+    int namesWidest_ = 0; // the widest text of column 0, with its margins
 };
