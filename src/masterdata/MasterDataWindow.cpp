@@ -384,10 +384,16 @@ void MasterDataWindow::FormDeactivate()
 
 bool MasterDataWindow::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
+    if (e->type() == QEvent::WindowActivate) {
+        QWidget* from = modalReturn_.take();
         FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
+        // Back from a picker or the calendar: the keyboard is where it was, not in the list.
+        if (from)
+            from->setFocus(Qt::ActiveWindowFocusReason);
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        modalReturn_.deactivated(*this);
         FormDeactivate();
+    }
     return QWidget::event(e);
 }
 

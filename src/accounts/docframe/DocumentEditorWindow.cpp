@@ -350,6 +350,7 @@ QPushButton* DocumentEditorWindow::addLineCommand(
             RunDbAction(command);
     });
     b->setEnabled(Grid->hasFocus());
+    b->installEventFilter(this);
     lineButtons_.append(b);
     if (key)
         keyCommands_.append({key, command, b});
@@ -916,15 +917,22 @@ bool DocumentEditorWindow::event(QEvent* e)
     // The first show counts as the first activation; the platform's activation that follows it
     // is the same one.
     // Gone to another window while the text editor's return was awaited: the return is past.
-    if (e->type() == QEvent::WindowDeactivate)
+    if (e->type() == QEvent::WindowDeactivate) {
         textReturn_ = false;
+        modalReturn_.deactivated(*this);
+    }
     if (e->type() == QEvent::Show && !shown_) {
         shown_ = true;
         skipActivation_ = true;
         activate();
     } else if (e->type() == QEvent::WindowActivate) {
+        // Back from a picker or calendar opened from a header field: the keyboard goes back to it,
+        // and a new document stays one.
+        QWidget* from = modalReturn_.take();
         if (skipActivation_)
             skipActivation_ = false;
+        else if (from && from != Grid && !Grid->isAncestorOf(from))
+            from->setFocus(Qt::ActiveWindowFocusReason);
         else
             activate();
     }
@@ -933,6 +941,12 @@ bool DocumentEditorWindow::event(QEvent* e)
 
 bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // A line button takes no keyboard, so the cell it leaves does not hear of it: a value the
+    // cell cannot take refuses the button as it refuses the button's key.
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        && watched->parent() == LineButtons && qobject_cast<QPushButton*>(watched)
+        && static_cast<QWidget*>(watched)->isEnabled() && !Grid->writeOpenCell())
+        return true;
     // The take-over menu opens on its default item, so one Enter takes it.
     if (watched == VorlageMenu && e->type() == QEvent::Show && VorlageMenu->defaultAction())
         VorlageMenu->setActiveAction(VorlageMenu->defaultAction());

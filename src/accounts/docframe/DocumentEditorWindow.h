@@ -2,6 +2,7 @@
 
 #include "platform/ui/grid/DbGridColumn.h"
 #include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/ModalReturn.h"
 
 #include <QDialog>
 #include <QHash>
@@ -430,6 +431,7 @@ private:
     QString textTyped_; // the keys that opened it
     bool textReturn_ = false; // the next activation comes back from the long text: the column stays
     QPointer<QWidget> focusBeforeText_; // where the keyboard was when the long text opened
+    ModalReturn modalReturn_;
     DbEdit* lockedNumber_ = nullptr;
     QVector<DbEdit*> lockedParties_;
     int objectId_ = 0;
