@@ -384,15 +384,17 @@ void MasterDataWindow::FormDeactivate()
 
 bool MasterDataWindow::event(QEvent* e)
 {
+    // A picker or the calendar over the window leaves it as a box does: its activation handlers
+    // (focus to the list, a new sort, read-only switches) do not run, and the keyboard is back where
+    // it was.
     if (e->type() == QEvent::WindowActivate) {
-        QWidget* from = modalReturn_.take();
-        FormActivate();
-        // Back from a picker or the calendar: the keyboard is where it was, not in the list.
-        if (from)
+        if (QWidget* from = modalReturn_.take())
             from->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            FormActivate();
     } else if (e->type() == QEvent::WindowDeactivate) {
-        modalReturn_.deactivated(*this);
-        FormDeactivate();
+        if (!modalReturn_.deactivated(*this))
+            FormDeactivate();
     }
     return QWidget::event(e);
 }

@@ -48,6 +48,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -63,6 +64,13 @@
 
 namespace
 {
+
+// What a header control shows, to tell whether a picker over it changed it.
+QString ShownText(const QWidget* control)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(control);
+    return edit ? edit->text() : QString();
+}
 
 bool DocEditorIsEditing(const Table* t)
 {
@@ -169,6 +177,8 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     pos->addWidget(LineButtons);
 
     Grid = new DbGrid(TsPositionen);
+    // "Art" and the other look-up cells of a line open their lists on a double click as well.
+    Grid->setChoiceOnDoubleClick(true);
     Grid->setObjectName(spec.gridName);
     Grid->setConfirmDelete(false);
     Grid->setAutoSort(false);
@@ -919,19 +929,20 @@ bool DocumentEditorWindow::event(QEvent* e)
     // Gone to another window while the text editor's return was awaited: the return is past.
     if (e->type() == QEvent::WindowDeactivate) {
         textReturn_ = false;
-        modalReturn_.deactivated(*this);
+        if (modalReturn_.deactivated(*this))
+            modalFromText_ = ShownText(focusWidget());
     }
     if (e->type() == QEvent::Show && !shown_) {
         shown_ = true;
         skipActivation_ = true;
         activate();
     } else if (e->type() == QEvent::WindowActivate) {
-        // Back from a picker or calendar opened from a header field: the keyboard goes back to it,
-        // and a new document stays one.
+        // Back from a picker or calendar that left its header field as it was (cancelled): the
+        // keyboard goes back to it, and a new document stays one. A choice goes on in the lines.
         QWidget* from = modalReturn_.take();
         if (skipActivation_)
             skipActivation_ = false;
-        else if (from && from != Grid && !Grid->isAncestorOf(from))
+        else if (from && from != Grid && !Grid->isAncestorOf(from) && ShownText(from) == modalFromText_)
             from->setFocus(Qt::ActiveWindowFocusReason);
         else
             activate();

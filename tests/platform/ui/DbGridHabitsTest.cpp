@@ -401,12 +401,13 @@ TEST_F(DbGridHabitsTest, LookupColumnsAndFieldsChooseATextAndWriteTheKey)
     EXPECT_TRUE(description->isReadOnly());
 }
 
-// A double click on a look-up cell opens its drop-down as two single clicks do: on the current
-// row and on another one, which the first click makes current. The window hears of it only on other
-// cells; the choice is written.
+// A double click on a look-up cell of a grid that asks so opens its drop-down as two single clicks
+// do: on the current row and on another one, which the first click makes current. The window hears of it only
+// on other cells; the choice is written.
 TEST_F(DbGridHabitsTest, ADoubleClickOnALookupCellOpensItsDropDown)
 {
     const QString column = "TO_WochentagName";
+    tourGrid->setChoiceOnDoubleClick(true);
     QSignalSpy windowCommands(tourGrid, &DbGrid::dblClick);
     struct Case {
         const char* name;

@@ -1068,8 +1068,8 @@ void DbGrid::mousePressEvent(QMouseEvent* event)
 
 bool DbGrid::opensChoice(const QModelIndex& index) const
 {
-    return index.isValid() && isChoiceColumn(index.column()) && (editTriggers() & SelectedClicked)
-        && (model_->flags(index) & Qt::ItemIsEditable);
+    return choiceOnDoubleClick_ && index.isValid() && isChoiceColumn(index.column())
+        && (editTriggers() & SelectedClicked) && (model_->flags(index) & Qt::ItemIsEditable);
 }
 
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)

@@ -29,7 +29,7 @@ class QTimer;
 // consume it by setting the key to 0; keys pressed in a cell's editor reach it as well (see
 // DbGridEditor). Alt+W and Alt+K go to the window first; one it leaves goes on to the window's
 // button or label with that letter. A click into the current cell of a look-up column opens its
-// drop-down, and so does a double click on any cell of it the user may change; a click into the
+// drop-down, and so does a double click on any cell of it where the window asks so; a click into the
 // current cell of another column opens the cell's editor with the cursor before the character it
 // pointed at in the text shown (once no double click follows; a key typed before then goes in
 // there). Any other double click reaches the window (dblClick) on a cell, or anywhere in a grid
@@ -107,6 +107,10 @@ public:
     bool enterMoves() const { return enterMoves_; }
     // Whether Down on the last row may append a row now (grid and table writable, auto edit on).
     bool canAppend() const;
+
+    // A double click on a look-up cell opens its drop-down, as two single clicks do, rather than
+    // reaching the window (off by default: a window may take it as its command there).
+    void setChoiceOnDoubleClick(bool on) { choiceOnDoubleClick_ = on; }
 
     // A command of the window is about to act on the rows (a button that takes no keyboard): the
     // value typed into the open cell is written first, as by a key that leaves the cell. False when
@@ -192,6 +196,7 @@ private:
     QString enterReturnField_;
     bool clickMove_ = false;
     bool popupOnOpen_ = false;
+    bool choiceOnDoubleClick_ = false;
     int keptColumn_ = -1; // logical column of the cursor over a reset of the rows
     bool columnPending_ = false; // keptColumn_ was chosen for a row the grid does not have yet
     bool appending_ = false;

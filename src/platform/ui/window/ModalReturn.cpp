@@ -4,7 +4,7 @@
 
 #include <utility>
 
-void ModalReturn::deactivated(const QWidget& window)
+bool ModalReturn::deactivated(const QWidget& window)
 {
     // The modal window may not be listed yet when its showing deactivates the window; the window
     // system has made it the active one by then.
@@ -12,6 +12,7 @@ void ModalReturn::deactivated(const QWidget& window)
     const QWidget* now = QApplication::activeWindow();
     const bool over = (modal && modal != &window) || (now && now != &window && now->isModal());
     control_ = over ? window.focusWidget() : nullptr;
+    return control_ != nullptr;
 }
 
 QWidget* ModalReturn::take()

@@ -9,8 +9,9 @@
 class ModalReturn
 {
 public:
-    // The window was deactivated: by a modal window over it, the control with the keyboard is kept.
-    void deactivated(const QWidget& window);
+    // The window was deactivated: by a modal window over it, the control with the keyboard is kept
+    // (true).
+    bool deactivated(const QWidget& window);
     // On the window's activation: the kept control when it can still take the keyboard; null after
     // any other deactivation (the user went to another window).
     QWidget* take();
