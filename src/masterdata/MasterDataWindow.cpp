@@ -384,10 +384,18 @@ void MasterDataWindow::FormDeactivate()
 
 bool MasterDataWindow::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate)
-        FormActivate();
-    else if (e->type() == QEvent::WindowDeactivate)
-        FormDeactivate();
+    // A picker or the calendar over the window leaves it as a box does: its activation handlers
+    // (focus to the list, a new sort, read-only switches) do not run, and the keyboard is back where
+    // it was.
+    if (e->type() == QEvent::WindowActivate) {
+        if (QWidget* from = modalReturn_.take())
+            from->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            FormActivate();
+    } else if (e->type() == QEvent::WindowDeactivate) {
+        if (!modalReturn_.deactivated(*this))
+            FormDeactivate();
+    }
     return QWidget::event(e);
 }
 

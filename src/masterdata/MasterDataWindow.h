@@ -2,6 +2,7 @@
 
 #include "core/startup/UserRecord.h"
 #include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/ModalReturn.h"
 #include "platform/ui/window/ScopedConnections.h"
 #include "shell/dialogs/SearchSorted.h"
 
@@ -166,6 +167,7 @@ private:
     QString sortField_;
     bool deleteRemoved_ = false;
     bool activating_ = false;
+    ModalReturn modalReturn_;
     ScopedConnections gridFocus_; // last: ends before QWidget's destructor moves the focus
 };
 

@@ -12,6 +12,7 @@
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
 #include "support/LoopIdle.h"
+#include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -355,6 +356,53 @@ TEST_F(PersonalWindowTest, DateEditsOpenTheCalendarOfTheirDate)
             DoubleClickMiddle(edit);
         EXPECT_EQ(pick.remaining(), 0);
         EXPECT_EQ(staff()->fieldByName(QString::fromLatin1(c.field))->asDate(), chosen);
+    }
+    FreeKalenderForm();
+    w.ActionPost->trigger();
+    EXPECT_EQ(staff()->state(), dsBrowse) << boxTexts().toStdString();
+}
+
+// The calendar is made once over the main window. Opened with Alt+K in "Eintritt" and left with
+// Return or Esc, it gives the keyboard back to "Eintritt" in the staff window, not to the main
+// window's buttons.
+TEST_F(PersonalWindowTest, TheCalendarGivesTheKeyboardBackToItsDateField)
+{
+    addRow("Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "ERSTE"}});
+    staff()->refresh();
+    QWidget mainWindow;
+    mainWindow.setObjectName("F_TuloMain");
+    mainWindow.show();
+    F_Kalender = new TF_Kalender(&mainWindow);
+    TF_Personal& w = staffWindow();
+    staff()->first();
+    auto* edit = FindChildNamed<DbEdit>(&w, "DBEditPEintritt");
+    for (int page = 0; page < w.PageControl1->count(); ++page)
+        if (w.PageControl1->widget(page)->isAncestorOf(edit))
+            w.PageControl1->setCurrentIndex(page);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    edit->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), edit);
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        QDate stored;
+    };
+    const Case cases[]
+        = {{"Return", Qt::Key_Return, QDate(2003, 4, 1)}, {"Esc", Qt::Key_Escape, QDate(2003, 4, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript pick({[&c](QWidget* modal) {
+            ASSERT_EQ(modal, F_Kalender);
+            F_Kalender->SetDate(DateValueFromDate(c.key == Qt::Key_Return ? c.stored : QDate(1999, 1, 1)));
+            QTest::keyClick(F_Kalender, c.key);
+        }});
+        QTest::keyClick(edit, Qt::Key_K, Qt::AltModifier);
+        EXPECT_EQ(pick.remaining(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 10000))
+            << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName())
+                                             : "none");
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        EXPECT_EQ(staff()->fieldByName("P_Eintritt")->asDate(), c.stored);
     }
     FreeKalenderForm();
     w.ActionPost->trigger();

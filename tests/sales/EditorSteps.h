@@ -1,7 +1,10 @@
 #pragma once
 
 #include "accounts/docframe/DocumentEditorWindow.h"
+#include "core/startup/Rights.h"
+#include "platform/rtf/RtfCodec.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "sales/invoices/RgEdit.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
 
@@ -45,4 +48,13 @@ inline void GoToColumn(DbGrid* grid, const QString& field)
     for (int i = 0; i < grid->columnCount() && grid->selectedFieldName() != field; ++i)
         PressFocused(Qt::Key_Right);
     ASSERT_EQ(grid->selectedFieldName(), field);
+}
+
+// The invoice editor as a user with every right opens it, its texts read and written as stored.
+inline void InvoiceEditorReady()
+{
+    InstallRtfCodec();
+    for (TRightFunction f = 1; f < 64; ++f)
+        CurrentUser.rights[f] = AllRightBits;
+    RegisterRgEditHooks();
 }

@@ -6,6 +6,7 @@
 #include "RechnungListFixture.h"
 #include "core/startup/Rights.h"
 #include "platform/rtf/RtfCodec.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/RgEdit.h"

@@ -199,6 +199,7 @@ QPushButton* DocumentEditorWindow::addTakeOverButton(const QString& caption)
 {
     auto* b = NewNamed<QPushButton>("btnVorlage", caption, LineButtons);
     b->setFocusPolicy(Qt::NoFocus);
+    b->installEventFilter(this);
     auto* buttons = static_cast<QHBoxLayout*>(LineButtons->layout());
     buttons->insertWidget(buttons->count() - 1, b);
     return b;

@@ -49,6 +49,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -64,6 +65,13 @@
 
 namespace
 {
+
+// What a header control shows, to tell whether a picker over it changed it.
+QString ShownText(const QWidget* control)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(control);
+    return edit ? edit->text() : QString();
+}
 
 bool DocEditorIsEditing(const Table* t)
 {
@@ -174,6 +182,8 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     pos->addWidget(LineButtons);
 
     Grid = new DbGrid(TsPositionen);
+    // "Art" and the other look-up cells of a line open their lists on a double click as well.
+    Grid->setChoiceOnDoubleClick(true);
     Grid->setObjectName(spec.gridName);
     Grid->setConfirmDelete(false);
     Grid->setAutoSort(false);
@@ -355,6 +365,7 @@ QPushButton* DocumentEditorWindow::addLineCommand(
             RunDbAction(command);
     });
     b->setEnabled(Grid->hasFocus());
+    b->installEventFilter(this);
     lineButtons_.append(b);
     if (key)
         keyCommands_.append({key, command, b});
@@ -957,15 +968,23 @@ bool DocumentEditorWindow::event(QEvent* e)
     // The first show counts as the first activation; the platform's activation that follows it
     // is the same one.
     // Gone to another window while the text editor's return was awaited: the return is past.
-    if (e->type() == QEvent::WindowDeactivate)
+    if (e->type() == QEvent::WindowDeactivate) {
         textReturn_ = false;
+        if (modalReturn_.deactivated(*this))
+            modalFromText_ = ShownText(focusWidget());
+    }
     if (e->type() == QEvent::Show && !shown_) {
         shown_ = true;
         skipActivation_ = true;
         activate();
     } else if (e->type() == QEvent::WindowActivate) {
+        // Back from a picker or calendar that left its header field as it was (cancelled): the
+        // keyboard goes back to it, and a new document stays one. A choice goes on in the lines.
+        QWidget* from = modalReturn_.take();
         if (skipActivation_)
             skipActivation_ = false;
+        else if (from && from != Grid && !Grid->isAncestorOf(from) && ShownText(from) == modalFromText_)
+            from->setFocus(Qt::ActiveWindowFocusReason);
         else
             activate();
     }
@@ -974,6 +993,12 @@ bool DocumentEditorWindow::event(QEvent* e)
 
 bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 {
+    // A line button takes no keyboard, so the cell it leaves does not hear of it: a value the
+    // cell cannot take refuses the button as it refuses the button's key.
+    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+        && watched->parent() == LineButtons && qobject_cast<QPushButton*>(watched)
+        && static_cast<QWidget*>(watched)->isEnabled() && !Grid->writeOpenCell())
+        return true;
     // The take-over menu opens on its default item, so one Enter takes it.
     if (watched == VorlageMenu && e->type() == QEvent::Show && VorlageMenu->defaultAction())
         VorlageMenu->setActiveAction(VorlageMenu->defaultAction());

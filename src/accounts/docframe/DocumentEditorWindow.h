@@ -2,6 +2,7 @@
 
 #include "platform/ui/grid/DbGridColumn.h"
 #include "platform/ui/window/FormPlacement.h"
+#include "platform/ui/window/ModalReturn.h"
 
 #include <QDialog>
 #include <QHash>
@@ -433,6 +434,8 @@ private:
     QString textTyped_; // the keys that opened it
     bool textReturn_ = false; // the next activation comes back from the long text: the column stays
     QPointer<QWidget> focusBeforeText_; // where the keyboard was when the long text opened
+    ModalReturn modalReturn_;
+    QString modalFromText_; // what the control showed when the picker opened over it
     DbEdit* lockedNumber_ = nullptr;
     QVector<DbEdit*> lockedParties_;
     int objectId_ = 0;

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,6 +176,27 @@ void TF_Kalender::SetDate(TDateTime date)
     UpDownMonth->setPosition(5000);
     UpDownYear->setPosition(5000);
     OnCalChange();
+}
+
+int TF_Kalender::ShowModal()
+{
+    // Made once over the main window, it is lent to the window it opens from for this run: the
+    // window system hands the keyboard back to the window a dialog stands over, and the main
+    // window's buttons would take the keys typed next.
+    QWidget* const home = parentWidget();
+    const QPointer<QWidget> from = QApplication::focusWidget();
+    const QPointer<QWidget> over = QApplication::activeWindow();
+    const bool lent = over && over != this && over != home;
+    if (lent)
+        setParent(over, windowFlags());
+    const int result = exec();
+    if (lent)
+        setParent(home, windowFlags());
+    if (over && over->isVisible() && !over->isActiveWindow())
+        over->activateWindow();
+    if (from && from->isVisible() && from->window() == over && over->focusWidget() != from)
+        from->setFocus(Qt::ActiveWindowFocusReason);
+    return result;
 }
 
 void TF_Kalender::SetPos(int left, int top)

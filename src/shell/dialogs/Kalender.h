@@ -51,8 +51,9 @@ public:
     TDateTime GetDate() const { return date_; }
     // Places the window; negative values are taken as 0.
     void SetPos(int left, int top);
-    // 1 when a date was chosen.
-    int ShowModal() { return exec(); }
+    // 1 when a date was chosen. The calendar stands over the window it was opened from, which has
+    // the keyboard back afterwards, in the control that had it.
+    int ShowModal();
 
     QLabel* lbMonth;
     TUpDown* UpDownMonth;

@@ -1,7 +1,7 @@
 // The habits every data grid and field keeps at the keyboard: Down on the last row appends and an
 // untouched new row goes again, Enter moves on, keys in a cell's editor reach the grid, look-up
-// columns and fields edit through a drop-down that writes the key, and pending rows are posted
-// when the focus moves to another table's control and when the window closes.
+// columns and fields edit through a drop-down that writes the key (a double click opens it too), and
+// pending rows are posted when the focus moves to another table's control and when the window closes.
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
@@ -14,6 +14,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ClickPause.h"
 #include "support/LoopIdle.h"
+#include "support/MouseRoads.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"
 
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -142,6 +144,19 @@ protected:
     {
         const int l = g->horizontalHeader()->logicalIndex(g->columnIndexOfField(field));
         return g->visualRect(g->model()->index(row, l));
+    }
+
+    // The tour grid's look-up editor once its list is shown; null when none opens.
+    QComboBox* openedDropDown() const
+    {
+        QComboBox* box = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                box = tourGrid->findChild<QComboBox*>("GridLookupEditor");
+                return box && box->view()->isVisible();
+            },
+            kLoopHangMs);
+        return shown ? box : nullptr;
     }
 
     void clickCell(DbGrid* g, int row, const QString& field)
@@ -362,13 +377,8 @@ TEST_F(DbGridHabitsTest, LookupColumnsAndFieldsChooseATextAndWriteTheKey)
     EXPECT_EQ(tourGrid->currentIndex().row(), 1);
     ASSERT_TRUE(pause.waitOut());
     clickCell(tourGrid, 1, column);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            box = tourGrid->findChild<QComboBox*>("GridLookupEditor");
-            return box && box->view()->isVisible();
-        },
-        kLoopHangMs))
-        << "no drop-down opened";
+    box = openedDropDown();
+    ASSERT_NE(box, nullptr) << "no drop-down opened";
     box->view()->setCurrentIndex(box->model()->index(1, 0));
     QTest::keyClick(box->view(), Qt::Key_Return);
     settle();
@@ -389,6 +399,45 @@ TEST_F(DbGridHabitsTest, LookupColumnsAndFieldsChooseATextAndWriteTheKey)
     // A look-up field is chosen, never typed into.
     description->setDataField(column);
     EXPECT_TRUE(description->isReadOnly());
+}
+
+// A double click on a look-up cell of a grid that asks so opens its drop-down as two single clicks
+// do: on the current row and on another one, which the first click makes current. The window hears of it only
+// on other cells; the choice is written.
+TEST_F(DbGridHabitsTest, ADoubleClickOnALookupCellOpensItsDropDown)
+{
+    const QString column = "TO_WochentagName";
+    tourGrid->setChoiceOnDoubleClick(true);
+    QSignalSpy windowCommands(tourGrid, &DbGrid::dblClick);
+    struct Case {
+        const char* name;
+        int row;
+        int choice; // the weekday chosen in the drop-down
+    };
+    // Up after each choice posts it and makes the row above current.
+    const Case cases[] = {{"another row", 2, 1}, {"the current row", 1, 3}, {"another row again", 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int logical = tourGrid->horizontalHeader()->logicalIndex(tourGrid->columnIndexOfField(column));
+        DoubleClickCell(tourGrid, c.row, logical);
+        QComboBox* box = openedDropDown();
+        ASSERT_NE(box, nullptr) << "no drop-down opened";
+        EXPECT_EQ(tourGrid->currentIndex().row(), c.row);
+        box->view()->setCurrentIndex(box->model()->index(c.choice, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        settle();
+        QTest::keyClick(box, Qt::Key_Up);
+        settle();
+        EXPECT_EQ(stored("Touren.DB", "TO_ID", c.row + 1, "TO_Wochentag").toInt(), c.choice);
+    }
+    EXPECT_EQ(windowCommands.count(), 0);
+
+    // A double click on a text cell is still the window's.
+    DoubleClickCell(
+        tourGrid, 1, tourGrid->horizontalHeader()->logicalIndex(tourGrid->columnIndexOfField("TO_Nr")));
+    settle();
+    EXPECT_EQ(windowCommands.count(), 1);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }
 
 TEST_F(DbGridHabitsTest, PendingRowsArePostedWhenTheFocusOrTheWindowLeaves)

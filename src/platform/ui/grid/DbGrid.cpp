@@ -999,6 +999,11 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
     return true;
 }
 
+bool DbGrid::writeOpenCell()
+{
+    return !ownsEditor(editor_) || writeLeftCell(Qt::OtherFocusReason);
+}
+
 bool DbGrid::writeLeftCell(Qt::FocusReason leftBy)
 {
     QWidget* editor = editor_;
@@ -1061,15 +1066,34 @@ void DbGrid::mousePressEvent(QMouseEvent* event)
     clickMove_ = false;
 }
 
+bool DbGrid::opensChoice(const QModelIndex& index) const
+{
+    return choiceOnDoubleClick_ && index.isValid() && isChoiceColumn(index.column())
+        && (editTriggers() & SelectedClicked) && (model_->flags(index) & Qt::ItemIsEditable);
+}
+
 void DbGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    // A double click is the window's (pickers), never the drop-down's or the editor's.
-    popupOnOpen_ = false;
     clickEdit_->stop();
     doubleClicked_ = true;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // A look-up cell opens its list on a double click as on two single clicks.
+    if (event->button() == Qt::LeftButton && opensChoice(index)) {
+        QTableView::mouseDoubleClickEvent(event);
+        if (index != currentIndex() || ownsEditor(editor_))
+            return;
+        popupOnOpen_ = true;
+        // A click on the cell while it was current is still waiting for a double click: the list
+        // opens when that wait ends.
+        if (!edit(index, EditKeyPressed, nullptr))
+            popupOnOpen_ = pressOnCurrent_;
+        return;
+    }
+    // Elsewhere a double click is the window's (pickers), never the drop-down's or the editor's.
+    popupOnOpen_ = false;
     // Below the last row or beside the last column it points at no row, and the window's command
     // would act on one the user did not point at; an empty grid's command starts its first row.
-    const bool onRow = indexAt(event->position().toPoint()).isValid() || model_->rowCount() == 0;
+    const bool onRow = index.isValid() || model_->rowCount() == 0;
     QTableView::mouseDoubleClickEvent(event);
     if (onRow)
         emit dblClick();

@@ -29,14 +29,14 @@ class QTimer;
 // consume it by setting the key to 0; keys pressed in a cell's editor reach it as well (see
 // DbGridEditor). Alt+W and Alt+K go to the window first; one it leaves goes on to the window's
 // button or label with that letter. A click into the current cell of a look-up column opens its
-// drop-down; into the current cell of another column it opens the cell's editor with the cursor
-// before the character it pointed at in the text shown (once no double click follows; a key
-// typed before then goes in there). A double click reaches the window (dblClick) on a cell, or
-// anywhere in a grid without rows; below the last row or beside the last column it points at no
-// row and does nothing. A click held while a window lay over the grid and handed on
-// after it closed counts as made on the cell that was current then: one the program made current
-// meanwhile is clicked for the first time. Typing on a cell without an editor replaces its value,
-// F2 opens it.
+// drop-down, and so does a double click on any cell of it where the window asks so; a click into the
+// current cell of another column opens the cell's editor with the cursor before the character it
+// pointed at in the text shown (once no double click follows; a key typed before then goes in
+// there). Any other double click reaches the window (dblClick) on a cell, or anywhere in a grid
+// without rows; below the last row or beside the last column it points at no row and does
+// nothing. A click held while a window lay over the grid and handed on after it closed counts as
+// made on the cell that was current then: one the program made current meanwhile is clicked for
+// the first time. Typing on a cell without an editor replaces its value, F2 opens it.
 class DbGrid : public QTableView
 {
     Q_OBJECT
@@ -108,6 +108,15 @@ public:
     // Whether Down on the last row may append a row now (grid and table writable, auto edit on).
     bool canAppend() const;
 
+    // A double click on a look-up cell opens its drop-down, as two single clicks do, rather than
+    // reaching the window (off by default: a window may take it as its command there).
+    void setChoiceOnDoubleClick(bool on) { choiceOnDoubleClick_ = on; }
+
+    // A command of the window is about to act on the rows (a button that takes no keyboard): the
+    // value typed into the open cell is written first, as by a key that leaves the cell. False when
+    // refused: the value stays in the cell, selected, with the keyboard.
+    bool writeOpenCell();
+
     // Every key in the grid, before the grid acts on it; set key to 0 to consume it.
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> onKeyDown;
 
@@ -147,6 +156,8 @@ private:
     int nextVisibleColumn(int index) const;
     int lastVisibleColumn() const;
     bool isChoiceColumn(int logicalColumn) const;
+    // A click or double click on the cell opens its drop-down: a look-up cell the user may change.
+    bool opensChoice(const QModelIndex& index) const;
     void useCellEditor();
     // The editor of the clicked current cell, the cursor where the click pointed; false when the
     // cell no longer takes it.
@@ -185,6 +196,7 @@ private:
     QString enterReturnField_;
     bool clickMove_ = false;
     bool popupOnOpen_ = false;
+    bool choiceOnDoubleClick_ = false;
     int keptColumn_ = -1; // logical column of the cursor over a reset of the rows
     bool columnPending_ = false; // keptColumn_ was chosen for a row the grid does not have yet
     bool appending_ = false;
