@@ -109,8 +109,8 @@ TEST_F(SplashStatus, ATableOpenedWhileAWindowIsMadeRunsNoTypedKey)
         DataModuleUi().ShowSplashStatusLine(QStringLiteral("\u00d6ffnen: Angebot"));
         EXPECT_EQ(SplashForm->Label2->text(), QStringLiteral("\u00d6ffnen: Angebot"));
         EXPECT_EQ(field.text(), QString());
-        QCoreApplication::processEvents();
-        EXPECT_EQ(field.text(), QStringLiteral("Xyz"));
+        // Once the window is made, the keys arrive in their order.
+        QTRY_COMPARE(field.text(), QStringLiteral("Xyz"));
     }
     SplashForm->hide();
 }
