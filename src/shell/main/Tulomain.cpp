@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/Syslog.h"
 #include "core/data/Datamod1.h"
+#include "core/data/LostSessionEdits.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
@@ -10,6 +11,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/OwnedWindows.h"
 #include "platform/ui/window/WindowFrame.h"
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 
@@ -155,6 +158,33 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
     Timer1 = NewNamed<QTimer>("Timer1", this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TF_TuloMain::Timer1Timer);
+
+    // A program that lost its session stores nothing any more: its close box ends it also while
+    // a modal window holds it, which would otherwise drop the close.
+    BlockedInput::watchClose(this, [this](QWindow* window) {
+        if (window != windowHandle() || !SessionLostNow())
+            return false;
+        QTimer::singleShot(0, this, &TF_TuloMain::closeOverModalWindows);
+        return true;
+    });
+}
+
+TF_TuloMain::~TF_TuloMain()
+{
+    BlockedInput::endCloseWatch(this);
+}
+
+void TF_TuloMain::closeOverModalWindows()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+        close();
+        return;
+    }
+    // A window that refuses to close keeps the program; the next one is closed once this one's
+    // loop has returned.
+    if (modal->close())
+        QTimer::singleShot(0, this, &TF_TuloMain::closeOverModalWindows);
 }
 
 void TF_TuloMain::RxLoginDialog1CheckUser(const QString& userName, const QString& password, bool& allow)

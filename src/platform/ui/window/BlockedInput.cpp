@@ -33,11 +33,15 @@ public:
                 key->window = blocking;
         } else if (event->type == QWindowSystemInterfacePrivate::Mouse) {
             offerMouse(*static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(event));
+        } else if (event->type == QWindowSystemInterfacePrivate::Close
+            && offerClose(static_cast<QWindowSystemInterfacePrivate::CloseEvent*>(event)->window)) {
+            return true;
         }
         return QWindowSystemEventHandler::sendEvent(event);
     }
 
     std::vector<std::pair<const void*, BlockedInput::MouseWatch>> watches;
+    std::vector<std::pair<const void*, BlockedInput::CloseWatch>> closeWatches;
 
 private:
     bool watching(const void* owner) const
@@ -59,6 +63,14 @@ private:
         for (const auto& [owner, watch] : now)
             if (watching(owner))
                 watch(e.window, event);
+    }
+
+    bool offerClose(QWindow* window) const
+    {
+        if (!BlockingWindow(window))
+            return false;
+        const auto now = closeWatches;
+        return std::any_of(now.begin(), now.end(), [window](const auto& w) { return w.second(window); });
     }
 };
 
@@ -86,4 +98,15 @@ void BlockedInput::endMouseWatch(const void* owner)
 {
     auto& watches = Handler().watches;
     std::erase_if(watches, [owner](const auto& w) { return w.first == owner; });
+}
+
+void BlockedInput::watchClose(const void* owner, CloseWatch watch)
+{
+    install();
+    Handler().closeWatches.emplace_back(owner, std::move(watch));
+}
+
+void BlockedInput::endCloseWatch(const void* owner)
+{
+    std::erase_if(Handler().closeWatches, [owner](const auto& w) { return w.first == owner; });
 }
