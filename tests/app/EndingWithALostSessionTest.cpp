@@ -7,15 +7,18 @@
 #include "core/documents/DataToolRechBooking.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
+#include "masterdata/partners/Kunden.h"
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
 #include "sales/invoices/RgEdit.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 #include "support/TypeKeys.h"
+#include "support/WidgetFind.h"
 
 #include <QApplication>
 #include <QDir>
@@ -158,4 +161,38 @@ TEST_F(EndingWithALostSession, TheMainWindowsCloseBoxEndsTheProgramOverAnOpenEdi
     Table header(MandantDataPath, QStringLiteral("Rechkopf.DB"));
     header.open();
     EXPECT_EQ(header.fieldByName(QStringLiteral("R_Beschreibung"))->asString(), QString());
+}
+
+// A pre-created window holds an edit: the customers' window with a name typed, when the session is
+// lost. Its close box closes it with the one message naming the name (each close refused with the
+// session's error before), and the main window's close box then ends the program without another.
+TEST_F(EndingWithALostSession, APreCreatedWindowWithAnEditClosesAndTheProgramEnds)
+{
+    bool customersClosed = false;
+    runProgram([&] {
+        AddRow(QStringLiteral("Kunden.DB"),
+            {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster"}});
+        CreateKundenForm();
+        if (DataModule1->TabKunden->isActive())
+            DataModule1->TabKunden->refresh();
+        F_Kunden->show();
+        F_Kunden->FormActivate();
+        QApplication::setActiveWindow(F_Kunden);
+        FindChildNamed<DbEdit>(F_Kunden, "DBEditK_Name1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        TypeFocused(QStringLiteral(" GmbH"));
+        DropAllSessions();
+        QWindowSystemInterface::handleCloseEvent(F_Kunden->windowHandle());
+        customersClosed = QTest::qWaitFor([] { return !F_Kunden->isVisible(); });
+        QWindowSystemInterface::handleCloseEvent(F_TuloMain->windowHandle());
+    });
+    EXPECT_TRUE(customersClosed);
+    ASSERT_EQ(boxTexts.size(), 1) << boxTexts.join(u'|').toStdString();
+    EXPECT_TRUE(boxTexts[0].contains(QStringLiteral("neu starten"))) << boxTexts[0].toStdString();
+    EXPECT_TRUE(boxTexts[0].endsWith(QStringLiteral("Kunden: Name 1 „Muster GmbH“ wurde nicht gespeichert.")))
+        << boxTexts[0].toStdString();
+    SessionRegistry::instance().start(NetdirPath, QStringLiteral("Chef")); // the program started anew
+    Table customers(MandantDataPath, QStringLiteral("Kunden.DB"));
+    customers.open();
+    EXPECT_EQ(customers.fieldByName(QStringLiteral("K_Name1"))->asString(), QStringLiteral("Muster"));
 }

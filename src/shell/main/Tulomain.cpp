@@ -3,11 +3,11 @@
 #include "core/base/Common.h"
 #include "core/base/Syslog.h"
 #include "core/data/Datamod1.h"
-#include "core/data/LostSessionEdits.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/SettingsFiles.h"
+#include "platform/db/locks/LostSessionEdits.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/ui/NewNamed.h"
@@ -230,7 +230,11 @@ void TF_TuloMain::FormActivate()
             // A client without its cost types keeps the rubrics empty.
         }
         InitRubrikKostart(rows);
-        LoadKostenAusZeiterfFlag();
+        try {
+            LoadKostenAusZeiterfFlag();
+        } catch (const EDatabaseError&) {
+            // The flag read last stays; a lost session was told when it was met.
+        }
     }
     // Once per run, as soon as the tour window exists.
     if (!tourDatesDone_ && AppHooks().planning.UpdateAllNextDates.isSet())
