@@ -1,5 +1,6 @@
 #include "platform/ui/DataEditGuard.h"
 
+#include "platform/db/locks/LostSessionEdits.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
@@ -11,6 +12,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QVector>
 #include <QWidget>
@@ -133,6 +136,51 @@ void KeyboardToRefused(QWidget* control)
     window->activateWindow();
 }
 
+// The tables of the window's controls in edit, details before their masters.
+QVector<Table*> EditedTables(const QWidget* window)
+{
+    QVector<Table*> tables;
+    auto add = [&tables](const DataSource* source) {
+        if (source && source->isEditing() && !tables.contains(source->dataSet()))
+            tables.append(source->dataSet());
+    };
+    for (const DbGrid* grid : window->findChildren<DbGrid*>())
+        add(grid->dataSource());
+    for (const FieldLink* link : window->findChildren<FieldLink*>())
+        add(link->dataSource());
+    DetailsFirst(tables);
+    return tables;
+}
+
+// A program that lost its session stores nothing: a window holding an edit names what it held
+// in one message and closes, instead of refusing every close with the session's error.
+bool LeaveLostSession(QWidget* window)
+{
+    const QVector<Table*> tables = EditedTables(window);
+    if (tables.isEmpty() || !SessionLostNow())
+        return false;
+    // Texts still in the controls are named too: written into their fields first.
+    for (Table* t : tables)
+        RunDbAction([t] { emit t->updateRecordRequested(); });
+    // A field is named as the window labels its control.
+    const auto label = [window](const Field* f) {
+        for (const FieldLink* link : window->findChildren<FieldLink*>()) {
+            if (link->field() != f)
+                continue;
+            for (const QLabel* l : window->findChildren<QLabel*>())
+                if (l->buddy() && l->buddy() == link->parent())
+                    return QString(l->text()).remove(u'&');
+        }
+        return f->displayLabel();
+    };
+    const QString text = LostSessionEditsText(
+        window->windowTitle(), QList<const Table*>(tables.begin(), tables.end()), {}, label);
+    if (!text.isEmpty())
+        ShowDbErrorBox(text);
+    DropLostSessionEdits(QList<Table*>(tables.begin(), tables.end()));
+    return true;
+}
+
 // On a window: a close posts first; a refused post keeps the window open.
 class CloseGuard : public QObject
 {
@@ -145,7 +193,8 @@ protected:
         if (event->type() != QEvent::Close || busy_ || watched->property(kOwnClosing).toBool())
             return false;
         busy_ = true;
-        const bool posted = PostPendingEdits(static_cast<QWidget*>(watched));
+        auto* window = static_cast<QWidget*>(watched);
+        const bool posted = LeaveLostSession(window) || PostPendingEdits(window);
         busy_ = false;
         if (posted)
             return false;
@@ -243,17 +292,8 @@ bool PostPendingEdits(QWidget* window)
 {
     if (!window)
         return true;
-    QVector<Table*> tables;
-    auto add = [&tables](const DataSource* source) {
-        if (source && source->isEditing() && !tables.contains(source->dataSet()))
-            tables.append(source->dataSet());
-    };
-    for (const DbGrid* grid : window->findChildren<DbGrid*>())
-        add(grid->dataSource());
-    for (const FieldLink* link : window->findChildren<FieldLink*>())
-        add(link->dataSource());
-    DetailsFirst(tables);
-    for (Table* t : tables) {
+    // A detail's row belongs to its master's: the detail goes first.
+    for (Table* t : EditedTables(window)) {
         if (!PostTable(t))
             return false;
     }

@@ -7,9 +7,11 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/SettingsFiles.h"
+#include "platform/db/locks/LostSessionEdits.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/EscapeClose.h"
 #include "platform/ui/window/OwnedWindows.h"
 #include "platform/ui/window/WindowFrame.h"
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <exception>
 
@@ -155,6 +158,33 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
     Timer1 = NewNamed<QTimer>("Timer1", this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TF_TuloMain::Timer1Timer);
+
+    // A program that lost its session stores nothing any more: its close box ends it also while
+    // a modal window holds it, which would otherwise drop the close.
+    BlockedInput::watchClose(this, [this](QWindow* window) {
+        if (window != windowHandle() || !SessionLostNow())
+            return false;
+        QTimer::singleShot(0, this, &TF_TuloMain::closeOverModalWindows);
+        return true;
+    });
+}
+
+TF_TuloMain::~TF_TuloMain()
+{
+    BlockedInput::endCloseWatch(this);
+}
+
+void TF_TuloMain::closeOverModalWindows()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) {
+        close();
+        return;
+    }
+    // A window that refuses to close keeps the program; the next one is closed once this one's
+    // loop has returned.
+    if (modal->close())
+        QTimer::singleShot(0, this, &TF_TuloMain::closeOverModalWindows);
 }
 
 void TF_TuloMain::RxLoginDialog1CheckUser(const QString& userName, const QString& password, bool& allow)
@@ -200,7 +230,11 @@ void TF_TuloMain::FormActivate()
             // A client without its cost types keeps the rubrics empty.
         }
         InitRubrikKostart(rows);
-        LoadKostenAusZeiterfFlag();
+        try {
+            LoadKostenAusZeiterfFlag();
+        } catch (const EDatabaseError&) {
+            // The flag read last stays; a lost session was told when it was met.
+        }
     }
     // Once per run, as soon as the tour window exists.
     if (!tourDatesDone_ && AppHooks().planning.UpdateAllNextDates.isSet())

@@ -31,6 +31,7 @@ public:
 
     // The login remembers its last user in "VRPlan01.ini" of the per-user settings folder.
     explicit TF_TuloMain(QWidget* parent = nullptr);
+    ~TF_TuloMain() override;
 
     void setUserChecker(UserChecker checker) { userChecker_ = std::move(checker); }
 
@@ -83,6 +84,8 @@ private:
     void settleButtons();
     void settleButtonsLater();
     void fitWidth();
+    // Closes the modal windows from the top, each naming what it held, then this window.
+    void closeOverModalWindows();
 
     QGridLayout* buttonGrid_;
     UserChecker userChecker_;

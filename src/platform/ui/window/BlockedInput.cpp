@@ -78,6 +78,9 @@ public:
         } else if (event->type == WindowSystem::Mouse) {
             handOnHeld();
             offerMouse(*static_cast<WindowSystem::MouseEvent*>(event));
+        } else if (event->type == WindowSystem::Close
+            && offerClose(static_cast<WindowSystem::CloseEvent*>(event)->window)) {
+            return true;
         }
         return QWindowSystemEventHandler::sendEvent(event);
     }
@@ -109,6 +112,7 @@ public:
     };
     std::vector<Box> boxes;
     QPointer<QWindow> belowBox; // the window that had the keyboard when the last box came up
+    std::vector<std::pair<const void*, BlockedInput::CloseWatch>> closeWatches;
 
 private:
     // The box that blocks the window, if any.
@@ -151,6 +155,14 @@ private:
         for (const auto& [owner, watch] : now)
             if (watching(owner))
                 watch(e.window, event);
+    }
+
+    bool offerClose(QWindow* window) const
+    {
+        if (!BlockingWindow(window))
+            return false;
+        const auto now = closeWatches;
+        return std::any_of(now.begin(), now.end(), [window](const auto& w) { return w.second(window); });
     }
 
     std::deque<std::unique_ptr<WindowSystem::KeyEvent>> held_;
@@ -202,4 +214,15 @@ BlockedInput::Box::~Box()
     std::erase_if(boxes, [this](const auto& b) { return b.scope == this; });
     // After what the box's caller does with the answer, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
+}
+
+void BlockedInput::watchClose(const void* owner, CloseWatch watch)
+{
+    install();
+    Handler().closeWatches.emplace_back(owner, std::move(watch));
+}
+
+void BlockedInput::endCloseWatch(const void* owner)
+{
+    std::erase_if(Handler().closeWatches, [owner](const auto& w) { return w.first == owner; });
 }

@@ -41,4 +41,10 @@ public:
         Box(const Box&) = delete;
         Box& operator=(const Box&) = delete;
     };
+
+    // A close the window manager sends to a blocked window (its close box, Alt+F4), which the
+    // toolkit drops. A watch that returns true has taken it; until the owner ends the watch.
+    using CloseWatch = std::function<bool(QWindow* window)>;
+    static void watchClose(const void* owner, CloseWatch watch);
+    static void endCloseWatch(const void* owner);
 };

@@ -1,4 +1,4 @@
-#include "core/data/LostSessionEdits.h"
+#include "platform/db/locks/LostSessionEdits.h"
 
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/table/Table.h"
