@@ -610,8 +610,9 @@ TEST(WindowFramesOnDisplay, BoxesOpenOverTheWindowThatRaisedThem)
 }
 
 // A day-list run at 1024 x 768: the box with its result leaves the progress panel's counts in
-// sight and stands over the panel, the panel over its window; the panel goes with the box.
-TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindowUntilTheRunsBoxIsAnswered)
+// sight and stands over the panel, the panel over its window; the panel stays above "Tageslisten"
+// after a click into that window and after one on the main window's title bar.
+TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
 {
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
@@ -656,10 +657,22 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindowUntilTheRunsBoxIsAns
     ASSERT_TRUE(
         PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(result)); }));
 
-    // The panel goes with the box; the tour grid is free again.
+    // A click into the window's lowest grid, away from the panel, then one on the main window.
+    const QRect daylistFrame = SettledFrame(display, program, daylists);
+    const QPoint inside(daylistFrame.left() + 60, daylistFrame.bottom() - 60);
+    ASSERT_FALSE(panelFrame.contains(inside));
+    Click(display, inside);
+    EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
+        << "the panel went behind its window after a click into it";
+    // A click on the main window's title bar raises the window manager's family of windows; the
+    // panel stays over its window, also after the next click into it.
+    Click(display, QPoint(mainFrame.center().x(), mainFrame.top() + 5));
     EXPECT_TRUE(PollFor(display, program, [&] {
-        return !ShownWindows(display).contains(QString::number(panel));
-    })) << "the panel stayed over its window after the run";
+        return Above(display, daylists, main) && Above(display, panel, daylists);
+    })) << "the panel went behind its window after a click on the main window's title bar";
+    Click(display, inside);
+    EXPECT_TRUE(PollFor(display, program, [&] { return Above(display, panel, daylists); }))
+        << "the panel stayed behind its window";
     ASSERT_TRUE(CloseWindow(display, program, daylists));
     ASSERT_TRUE(SendWindowClose(display.name(), main));
     EXPECT_TRUE(program.waitForFinished(kHangMs));

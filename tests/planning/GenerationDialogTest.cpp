@@ -17,7 +17,6 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -169,10 +168,9 @@ TEST_F(GenerationDialog, TheBackupOfferedFirstIsNamedAfterTheDateTheWindowShows)
     EXPECT_EQ(boxes->texts().last(), QStringLiteral("Es wurden 1 Tageslisten erzeugt"));
 }
 
-TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridUntilTheRunsBoxIsAnswered)
+TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridAndKeepsItsCountsAfterTheRun)
 {
-    // The tour grid is wider than its columns: the panel stands beside the columns, over the
-    // grid's empty part, not over the window's buttons.
+    // Beside the tour grid's right edge, also where the grid is wider than its columns.
     QWidget window;
     window.setObjectName(QStringLiteral("F_Taglist"));
     auto* layout = new QHBoxLayout(&window);
@@ -193,15 +191,12 @@ TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridUntilTheRunsBoxI
     const QList<TF_TaglistProgress*> panels = window.findChildren<TF_TaglistProgress*>();
     ASSERT_EQ(panels.size(), 1);
     TF_TaglistProgress* panel = panels.first();
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("Tageslisten-Erstellung:"));
     EXPECT_EQ(panel->lbCaption->text(), QStringLiteral("Tageslisten-Erstellung:"));
     // The counts of the last tour day written, not those of the empty day after it.
     EXPECT_EQ(panel->lbCounter->text(), QStringLiteral("    1    1"));
-    const QHeaderView* header = tours->horizontalHeader();
-    const int columnsEnd
-        = header->mapTo(&window, QPoint(header->sectionViewportPosition(2) + header->sectionSize(2), 0)).x();
-    EXPECT_NEAR(panel->frameGeometry().left(), window.pos().x() + columnsEnd + 60, 2);
+    EXPECT_NEAR(panel->frameGeometry().left(), window.pos().x() + tours->geometry().right() + 1 + 60, 2);
     EXPECT_EQ(panel->frameGeometry().top(), window.pos().y() + 60);
 
     // A second run of the window uses the same panel; a run that writes nothing shows 0.
@@ -210,7 +205,7 @@ TEST_F(GenerationDialog, TheProgressPanelStandsBesideTheTourGridUntilTheRunsBoxI
     StartTaglistGeneration(
         &window, kDialogToday, periods({{kDialogToday, QDate(2030, 1, 10)}}), kDialogToday);
     EXPECT_EQ(window.findChildren<TF_TaglistProgress*>().size(), 1);
-    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->lbCounter->text(), QStringLiteral("    0    0"));
     EXPECT_FALSE(panel->btnAbbruch->isEnabled());
 }

@@ -148,43 +148,54 @@ TEST_F(PlanningMenuTest, TheObjectWindowsPlanCheckOpensItsWindow)
         QStringLiteral("Nicht planbare Objekttätigkeiten"));
 }
 
-// The run's progress panel stands over the day-list window whose "Erzeugen" was clicked, also
-// while the window system still names another window the active one (a busy machine), until the
-// box that ends the run is answered.
-TEST_F(PlanningMenuTest, TheProgressPanelBelongsToTheDayListWindowWhateverWindowIsActive)
+namespace
 {
-    // Notes, for each box, whether the panel stood over the day-list window meanwhile.
-    struct PanelAtBoxes : ScriptedMessageBackend {
-        QWidget* window = nullptr;
-        QList<bool> panelShown;
-        MessageAnswer show(const MessageRequest& request) override
-        {
-            const auto* panel = window->findChild<TF_TaglistProgress*>();
-            panelShown << (panel && panel->isVisible());
-            return ScriptedMessageBackend::show(request);
-        }
-    };
-    F_TuloMain->show();
-    QApplication::setActiveWindow(F_TuloMain);
-    TF_Taglist window;
-    window.show();
-    auto boxes = std::make_shared<PanelAtBoxes>();
-    boxes->window = &window;
-    const auto previous = InstallMessageBackend(boxes);
+
+// Clicks "Erzeugen" of the window and takes the proposed period; the run's progress panel.
+TF_TaglistProgress* RunFromTheWindow(TF_Taglist& window)
+{
     ModalScript period{[](QWidget* modal) {
         auto* range = qobject_cast<TF_SelDateRange*>(modal);
         ASSERT_NE(range, nullptr);
         QTest::mouseClick(range->btnOK, Qt::LeftButton);
     }};
     QTest::mouseClick(FindChildNamed<QPushButton>(&window, "btnErzeugen"), Qt::LeftButton);
-    InstallMessageBackend(previous);
     EXPECT_EQ(period.remaining(), 0);
-    auto* panel = window.findChild<TF_TaglistProgress*>();
+    return window.findChild<TF_TaglistProgress*>();
+}
+
+} // namespace
+
+// The run's progress panel stands over the day-list window whose "Erzeugen" was clicked, also
+// while the window system still names another window the active one (a busy machine).
+TEST_F(PlanningMenuTest, TheProgressPanelBelongsToTheDayListWindowWhateverWindowIsActive)
+{
+    F_TuloMain->show();
+    QApplication::setActiveWindow(F_TuloMain);
+    TF_Taglist window;
+    window.show();
+    auto* panel = RunFromTheWindow(window);
     ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(F_TuloMain->findChild<TF_TaglistProgress*>(), nullptr);
-    ASSERT_FALSE(boxes->texts().isEmpty());
-    EXPECT_TRUE(boxes->texts().last().startsWith(QStringLiteral("Es wurden ")))
-        << boxes->texts().last().toStdString();
-    EXPECT_TRUE(boxes->panelShown.last());
-    EXPECT_FALSE(panel->isVisible());
+}
+
+// The panel keeps its counts after the run beside the tour days, over none of them, and within
+// its window, at a small and a large window.
+TEST_F(PlanningMenuTest, TheProgressPanelStandsBesideTheTourDaysInsideItsWindow)
+{
+    for (const QSize size : {QSize(1000, 700), QSize(1260, 960)}) {
+        SCOPED_TRACE(size.width());
+        TF_Taglist window;
+        window.setGeometry(QRect(QPoint(0, 30), size));
+        window.show();
+        auto* panel = RunFromTheWindow(window);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->isVisible());
+        const auto* tours = FindChildNamed<QWidget>(&window, "GridTour");
+        const QRect toursOnScreen(tours->mapToGlobal(QPoint(0, 0)), tours->size());
+        EXPECT_FALSE(panel->frameGeometry().intersects(toursOnScreen));
+        EXPECT_LE(panel->frameGeometry().right(), window.frameGeometry().right());
+        EXPECT_GE(tours->width(), 500);
+    }
 }

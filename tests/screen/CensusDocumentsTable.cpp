@@ -24,7 +24,6 @@
 #include <QDate>
 #include <QDebug>
 #include <QDialog>
-#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -306,27 +305,11 @@ Open WithRows(Open open)
     };
 }
 
-// When a window of a run is looked at: after the run, or at the first box it stands beside (a
-// progress window goes with the box that ends the run).
-enum class RunMoment { After, AtItsBox };
-
-// A box backend that looks around before each box it answers.
-struct LookingBoxes : ScriptedMessageBackend {
-    std::function<void()> atBox;
-    MessageAnswer show(const MessageRequest& request) override
-    {
-        if (atBox)
-            atBox();
-        return ScriptedMessageBackend::show(request);
-    }
-};
-
-// What a command of a window shows for its run (a window of this name, or without a name the
-// window itself): the period the run asks is taken as proposed, the backup it offers declined.
-Open AfterRun(
-    Open outer, const char* command, const char* window = nullptr, RunMoment moment = RunMoment::After)
+// What a command of a window leaves shown after its run (a window of this name, or without a name
+// the window itself): the period the run asks is taken as proposed, the backup it offers declined.
+Open AfterRun(Open outer, const char* command, const char* window = nullptr)
 {
-    return [outer, command, window, moment](const Look& look) {
+    return [outer, command, window](const Look& look) {
         outer([&](QWidget& w) {
             QWidget* const host = QApplication::activeModalWidget();
             // The period is taken only from a dialog waiting for its user, never from inside the
@@ -341,32 +324,18 @@ Open AfterRun(
                 period->accept();
             });
             asked.start(20);
-            auto boxes = std::make_shared<LookingBoxes>();
-            boxes->enqueue(MessageAnswer::No);
-            bool found = false;
-            if (moment == RunMoment::AtItsBox)
-                boxes->atBox = [&] {
-                    for (QWidget* shown : ShownWindows())
-                        if (!found && shown->objectName() == QLatin1String(window)) {
-                            found = true;
-                            look(*shown);
-                        }
-                };
-            {
-                const auto previous = InstallMessageBackend(boxes);
-                const auto restore = qScopeGuard([&previous] { InstallMessageBackend(previous); });
-                Trigger(w, command);
-            }
+            ScopedMessageScript boxes({MessageAnswer::No});
+            Trigger(w, command);
             asked.stop();
             QApplication::processEvents();
             if (!window)
                 look(w);
-            else if (moment == RunMoment::After)
-                for (QWidget* shown : ShownWindows())
-                    if (shown->objectName() == QLatin1String(window)) {
-                        found = true;
-                        look(*shown);
-                    }
+            bool found = false;
+            for (QWidget* shown : ShownWindows())
+                if (window && shown->objectName() == QLatin1String(window)) {
+                    found = true;
+                    look(*shown);
+                }
             // The boxes of the run tell why its window is not there.
             if (window && !found)
                 qWarning().noquote() << command << "left no" << window << "; its boxes:" << boxes->texts();
@@ -715,10 +684,9 @@ std::vector<CensusEntry> DocumentsPlanningAndWorkTimeCensus()
                 "Vorschau", "Drucken", "Text Tagesliste", "Text  Kontrollbericht"}},
         {"Terminliste", ByButton(WithRows(ByMenu("Tagesliste1")), "btnTermAnsehen"),
             {"Terminliste für den " + QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), "&OK"}},
-        // The run's progress panel, as it stands over the window while the run's last box is up.
+        // The panel keeping its counts after the run: built on branch openitems.
         {"Tageslisten-Erstellung",
-            AfterRun(
-                WithRows(ByMenu("Tagesliste1")), "btnErzeugen", "TF_TaglistProgress", RunMoment::AtItsBox),
+            AfterRun(WithRows(ByMenu("Tagesliste1")), "btnErzeugen", "TF_TaglistProgress"),
             {"Tageslisten-Erstellung:"}},
         {"Feste Ausführungstermine", WithRows(Direct([] { EditFixTermine(47, kObjekt, 1, 1); })),
             {"Feste Ausführungstermine festlegen für   Tour: 47  Objekt: 47  Tätigkeit: 1  (Montag)",

@@ -15,6 +15,7 @@
 #include "masterdata/objects/SelectTour.h"
 #include "planning/daylist/TaglistAdd.h"
 #include "planning/daylist/TaglistRules.h"
+#include "planning/generation/TaglistProgressPanel.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
@@ -285,8 +286,12 @@ void TF_Taglist::buildControls()
     auto* lower = new QHBoxLayout;
     lower->addWidget(GridTaetig, 5);
     lower->addLayout(texts, 2);
+    // Right of the tour days stays the room where a run's progress panel stands.
+    auto* tourRow = new QHBoxLayout;
+    tourRow->addWidget(GridTour, 1);
+    tourRow->addSpacing(TF_TaglistProgress::roomBesideTourGrid());
     auto* grids = new QVBoxLayout;
-    grids->addWidget(GridTour, 2);
+    grids->addLayout(tourRow, 2);
     grids->addWidget(GridObjekt, 2);
     grids->addLayout(lower, 3);
 

@@ -15,9 +15,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QScopeGuard>
-#include <QTableView>
 
 #include <memory>
 
@@ -71,19 +68,11 @@ public:
     GenerationWaitCursor& operator=(const GenerationWaitCursor&) = delete;
 };
 
-// Where the tour grid ends as the user sees it: after its last column when the grid is wider.
+// The tour grid's right edge in its window.
 int TourGridRight(const QWidget& window)
 {
     const auto* tours = window.findChild<QWidget*>(QStringLiteral("GridTour"));
-    if (!tours)
-        return 0;
-    int width = tours->width();
-    if (const auto* table = qobject_cast<const QTableView*>(tours)) {
-        const int columns = table->frameWidth() * 2 + table->horizontalHeader()->length()
-            + (table->verticalHeader()->isVisible() ? table->verticalHeader()->width() : 0);
-        width = qMin(width, columns);
-    }
-    return tours->mapTo(&window, QPoint(width, 0)).x();
+    return tours ? tours->mapTo(&window, QPoint(tours->width(), 0)).x() : 0;
 }
 
 // Beside the tour grid, 60 pixels right of its right edge and 60 below the window's top.
@@ -162,8 +151,6 @@ void StartTaglistGeneration(
     if (ui.EnableTaglistGrids.isSet())
         ui.EnableTaglistGrids();
     panel->finish();
-    // The panel stands over the tour grid only until the run's box is answered.
-    const auto hidePanel = qScopeGuard([panel] { panel->hide(); });
     // An error is reported as one, never after a notice of success.
     if (!error.isEmpty()) {
         ShowErrorBox(QStringLiteral("Die Tageslisten-Erstellung wurde abgebrochen:\r") + error);

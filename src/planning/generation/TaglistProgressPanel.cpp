@@ -26,6 +26,13 @@ TF_TaglistProgress::TF_TaglistProgress(QWidget* parent)
     showCounts(0, 0);
 }
 
+int TF_TaglistProgress::roomBesideTourGrid()
+{
+    const TF_TaglistProgress probe;
+    // The gap to the grid, the panel and the window manager's border around it.
+    return 60 + qMax(probe.sizeHint().width(), probe.minimumWidth()) + 16;
+}
+
 void TF_TaglistProgress::start()
 {
     cancelled_ = false;

@@ -6,8 +6,8 @@ class QLabel;
 class QPushButton;
 
 // "Tageslisten-Erstellung:": the counts of tour days and activities of the day being generated
-// and an "Abbruch" button that stops the run after the current tour day. It goes once the run's
-// closing box is answered; a later run of the same window shows it again.
+// and an "Abbruch" button that stops the run after the current tour day. After the run it keeps
+// its last counts; a later run of the same window starts it again.
 class TF_TaglistProgress : public QWidget
 {
     Q_OBJECT
@@ -19,6 +19,10 @@ public:
     void finish();
     void showCounts(int tourDays, int activities);
     bool cancelled() const { return cancelled_; }
+
+    // The room a window leaves right of its tour grid so that the panel, placed beside the grid
+    // when a run starts, stands over none of it.
+    static int roomBesideTourGrid();
 
     QLabel* lbCaption;
     QLabel* lbCounter;
