@@ -2,8 +2,7 @@
 // typed into its header brings the object's customer, an unknown one gives a box and the field
 // back; a VAT key typed into the line is the one billed, an unknown one gives a box and the cell
 // back. The stored rows are read while the editor is still open.
-#include "ClientRows.h"
-#include "LoggedInOnDisplay.h"
+#include "NewInvoiceOnDisplay.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
 
@@ -54,22 +53,12 @@ TEST(TypedInvoiceOnDisplay, TypedObjectAndVatKeyAreWhatIsStored)
     if (run.main == 0)
         return;
     const QString home = run.folders.home.path();
-    AddRow(home, QStringLiteral("Kunden.DB"),
-        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
-    AddRow(home, QStringLiteral("Objekte.DB"),
-        {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"},
-            {"O_Name1", "Haus Sieben"}});
-
-    // "Datenbanken" > "Rechnungen" > "Neuanla&ge": the object field has the keyboard.
-    const unsigned long list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
+    // The object field has the keyboard.
+    const NewInvoiceWindows windows = OpenNewInvoice(run);
+    const unsigned long list = windows.list;
+    const unsigned long editor = windows.editor;
     ASSERT_NE(list, 0UL) << run.program.readAllStandardError().toStdString();
-    run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
-    Settle(run);
-    PressKeys(run, {QStringLiteral("alt+g")});
-    const unsigned long editor
-        = run.display.waitForWindow(QStringLiteral("^Rechnung erfassen$"), run.program);
     ASSERT_NE(editor, 0UL);
-    Settle(run);
 
     TypeOnDisplay(run, QStringLiteral("99"));
     PressKeys(run, {QStringLiteral("Tab")});

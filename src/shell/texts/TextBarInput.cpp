@@ -1,5 +1,6 @@
 #include "shell/texts/TextBarInput.h"
 
+#include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/HandedOnInput.h"
 #include "platform/ui/window/BlockedClicks.h"
 #include "platform/ui/window/MessageBoxScope.h"
@@ -133,6 +134,9 @@ void TextBarInput::replay()
 {
     qApp->removeEventFilter(this);
     blocked_.reset();
+    // The click gave the window system's keyboard to the window below while the bar was up. Still
+    // within the kept window, so its activation handlers leave the keyboard where the click puts it.
+    ClosedWindowKeys::takeBack(under_);
     const HandedOnInput handingOn;
     bool ending = true; // the click that ended the bar
     for (Held& h : held_) {

@@ -1,6 +1,7 @@
 #include "platform/ui/window/WindowFrame.h"
 
 #include "platform/ui/AppEventFilter.h"
+#include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/window/OwnedWindows.h"
 
 #include <QApplication>
@@ -469,6 +470,7 @@ void WindowFrame::keepWindowsOnScreen()
 {
     AppEventFilter<OnScreenKeeper>();
     OwnedWindows::followWindowManager();
+    ClosedWindowKeys::install();
 }
 
 void WindowFrame::setAssumedMargins(const QMargins& margins)

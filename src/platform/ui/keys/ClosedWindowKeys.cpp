@@ -1,0 +1,99 @@
+#include "platform/ui/keys/ClosedWindowKeys.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
+namespace
+{
+
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+
+// The window that takes the keyboard now: the top modal one, else the active one.
+QWidget* KeyboardWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+class KeysOfGoneWindows : public QAbstractNativeEventFilter
+{
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+            return false;
+        // Press and release share their layout.
+        auto* key = static_cast<xcb_key_press_event_t*>(message);
+        if (QWidget::find(key->event))
+            return false;
+        const QWidget* to = KeyboardWindow();
+        if (!to || !to->internalWinId())
+            return false;
+        key->event = static_cast<xcb_window_t>(to->internalWinId());
+        key->child = XCB_NONE;
+        return false;
+    }
+};
+
+#endif
+
+} // namespace
+
+void ClosedWindowKeys::takeBack(QWidget* window)
+{
+    if (!window || !window->isVisible())
+        return;
+    window = window->window();
+    if (QApplication::activeWindow() == window)
+        return;
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+        const auto id = static_cast<xcb_window_t>(window->internalWinId());
+        // Only where the window system's keyboard is in the window: the user may have gone on to
+        // another program meanwhile.
+        xcb_get_input_focus_reply_t* focus
+            = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const bool here = id && focus && focus->focus == id;
+        std::free(focus);
+        if (!here)
+            return;
+        QApplication::setActiveWindow(window);
+        // Away and back: the window system reports the keyboard coming into the window.
+        xcb_set_input_focus(
+            connection, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        xcb_flush(connection);
+        return;
+    }
+#endif
+    QApplication::setActiveWindow(window);
+}
+
+void ClosedWindowKeys::install()
+{
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+    static KeysOfGoneWindows* keys = nullptr;
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    // Only under X11: another platform keeps no keys of a window it has let go.
+    if (keys || !gui || !gui->nativeInterface<QNativeInterface::QX11Application>())
+        return;
+    keys = new KeysOfGoneWindows;
+    gui->installNativeEventFilter(keys);
+#endif
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+// The keyboard of the window system and the toolkit's active window after a window of ours that
+// lay over another as a part of it (a text bar) has gone.
+namespace ClosedWindowKeys
+{
+// Keys the window system delivers to a window of ours that has gone meanwhile (a text bar that
+// had the keyboard when they were typed) reach the window that has the keyboard now, in their
+// order: the toolkit drops keys of a window it no longer knows.
+void install();
+
+// The window system's keyboard went to the window while a window over it held the toolkit's
+// attention; that one has gone. The window becomes the active one again, and the window system
+// tells the toolkit so, or the toolkit would soon take every window's activation away and its
+// shortcuts (F10, Alt letters) would not answer.
+void takeBack(QWidget* window);
+} // namespace ClosedWindowKeys
