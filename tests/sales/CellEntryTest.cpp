@@ -158,7 +158,11 @@ protected:
         {
             if (e->type() != QEvent::User)
                 return QObject::event(e);
-            // Twice in a row after all other posted events: what the first round started is done too.
+            // Twice in a row after all other posted events and the input queued: what the first round
+            // started is done too. Input a loop leaves queued (one that takes no user input) counts
+            // as not handled yet.
+            if (shown() && WindowSystemInputQueued())
+                rounds_ = 0;
             if (shown() && ++rounds_ < 2) {
                 post();
                 return true;
@@ -370,17 +374,14 @@ TEST_F(CellEntry, ReturnRightAfterF3TakesTheListsFirstArticle)
 
 // The letters of the list's buttons typed at once after F3 reach them: Alt+O takes the first
 // article, Alt+A leaves the line without one.
-// Off until the order of a button's letter typed at once after F3 is settled: it holds when the
-// program runs these cases alone and under load, and fails in about half of the whole program's
-// runs on a quiet machine, where the picker stays open.
-TEST_F(CellEntry, DISABLED_AButtonsLetterRightAfterF3ReachesTheList)
+TEST_F(CellEntry, AButtonsLetterRightAfterF3ReachesTheList)
 {
     f3AndAtOnce(Qt::Key_O, Qt::AltModifier, QStringLiteral("o"));
     EXPECT_TRUE(firstArticleLine()) << "Alt+O";
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }
 
-TEST_F(CellEntry, DISABLED_AltARightAfterF3CancelsTheList)
+TEST_F(CellEntry, AltARightAfterF3CancelsTheList)
 {
     f3AndAtOnce(Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
     EXPECT_FALSE(firstArticleLine());

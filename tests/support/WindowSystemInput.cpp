@@ -31,3 +31,8 @@ void QueueWindowActivation(QWindow* window)
     QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::AsynchronousDelivery>(
         window, Qt::ActiveWindowFocusReason);
 }
+
+bool WindowSystemInputQueued()
+{
+    return QWindowSystemInterface::windowSystemEventsQueued() > 0;
+}

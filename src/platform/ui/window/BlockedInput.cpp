@@ -48,7 +48,8 @@ bool TakenAsShortcut(const WindowSystem::KeyEvent& key)
     if (key.keyType != QEvent::KeyPress)
         return false;
     QWindow* window = key.window;
-    if (!window->isActive() && (key.modifiers & (Qt::AltModifier | Qt::ControlModifier)))
+    // Not isActive(): that holds for a window shown over the active one as soon as it is shown.
+    if (QGuiApplication::focusWindow() != window && (key.modifiers & (Qt::AltModifier | Qt::ControlModifier)))
         QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
             window, Qt::ActiveWindowFocusReason);
     return QWindowSystemInterface::handleShortcutEvent(window, key.timestamp, key.key, key.modifiers,
