@@ -136,20 +136,26 @@ void KeyboardToRefused(QWidget* control)
     window->activateWindow();
 }
 
+// The tables in edit behind the sources, each once, details before their masters.
+QVector<Table*> TablesInEdit(const QVector<const DataSource*>& sources)
+{
+    QVector<Table*> tables;
+    for (const DataSource* source : sources)
+        if (Table* t = source ? source->dataSet() : nullptr; IsEditing(t) && !tables.contains(t))
+            tables.append(t);
+    DetailsFirst(tables);
+    return tables;
+}
+
 // The tables of the window's controls in edit, details before their masters.
 QVector<Table*> EditedTables(const QWidget* window)
 {
-    QVector<Table*> tables;
-    auto add = [&tables](const DataSource* source) {
-        if (source && source->isEditing() && !tables.contains(source->dataSet()))
-            tables.append(source->dataSet());
-    };
+    QVector<const DataSource*> sources;
     for (const DbGrid* grid : window->findChildren<DbGrid*>())
-        add(grid->dataSource());
+        sources.append(grid->dataSource());
     for (const FieldLink* link : window->findChildren<FieldLink*>())
-        add(link->dataSource());
-    DetailsFirst(tables);
-    return tables;
+        sources.append(link->dataSource());
+    return TablesInEdit(sources);
 }
 
 // A program that lost its session stores nothing: a window holding an edit names what it held
@@ -302,13 +308,8 @@ bool PostPendingEdits(QWidget* window)
 
 bool PostOpenEdits()
 {
-    QVector<Table*> tables;
-    for (const DataSource* source : DataSource::all()) {
-        Table* t = source->dataSet();
-        if (IsEditing(t) && !tables.contains(t))
-            tables.append(t);
-    }
-    DetailsFirst(tables);
+    const QList<DataSource*> all = DataSource::all();
+    const QVector<Table*> tables = TablesInEdit(QVector<const DataSource*>(all.begin(), all.end()));
     // A handler of an earlier post may post, cancel, close or even delete a later one.
     const QVector<QPointer<Table>> pending(tables.begin(), tables.end());
     for (const QPointer<Table>& t : pending) {
