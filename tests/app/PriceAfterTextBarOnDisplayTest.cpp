@@ -30,7 +30,8 @@ public:
     explicit SlowCore(qint64 pid)
         : path_(QStringLiteral("/sys/fs/cgroup/cpu/verimo-test-%1").arg(QCoreApplication::applicationPid()))
     {
-        if (!QDir().mkpath(path_))
+        // Only under a cpu controller of cgroup v1; elsewhere nothing is made.
+        if (!QFile::exists(QStringLiteral("/sys/fs/cgroup/cpu/cpu.cfs_quota_us")) || !QDir().mkdir(path_))
             return;
         if (!write(QStringLiteral("cpu.cfs_period_us"), "100000")
             || !write(QStringLiteral("cpu.cfs_quota_us"), QByteArray::number(quota()))
