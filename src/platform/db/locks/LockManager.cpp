@@ -260,11 +260,16 @@ void LockManager::lockRecord(const QString& dbFolder, const QString& table, qint
     acquire(dbFolder, table, RecordLock, rowId);
 }
 
-bool LockManager::lockUnderFileLock(const QString& dbFolder, const QString& table, qint64 rowId)
+std::shared_ptr<Database> LockManager::ownDatabase(const QString& dbFolder) const
 {
     if (&registry_ != &SessionRegistry::instance())
-        return false;
-    const std::shared_ptr<Database> db = Session::instance().openedDatabase(dbFolder);
+        return nullptr;
+    return Session::instance().openedDatabase(dbFolder);
+}
+
+bool LockManager::lockUnderFileLock(const QString& dbFolder, const QString& table, qint64 rowId)
+{
+    const std::shared_ptr<Database> db = ownDatabase(dbFolder);
     if (!db || db->inTransaction())
         return false;
     // Waits for another program's write transaction: a lock it holds in memory is in the store,
@@ -278,9 +283,7 @@ bool LockManager::lockUnderFileLock(const QString& dbFolder, const QString& tabl
 
 bool LockManager::releaseAfterTransaction(const QString& dbFolder, const QString& table, qint64 rowId)
 {
-    if (&registry_ != &SessionRegistry::instance())
-        return false;
-    const std::shared_ptr<Database> db = Session::instance().openedDatabase(dbFolder);
+    const std::shared_ptr<Database> db = ownDatabase(dbFolder);
     if (!db || !db->inTransaction())
         return false;
     QMutexLocker lock(&local_->mutex);
@@ -348,10 +351,7 @@ bool LockManager::freeOfOthers(const QString& folder, const QString& name, Kind 
 
 bool LockManager::lockInTransaction(const QString& dbFolder, const QString& table, qint64 rowId)
 {
-    // The databases' transactions are those of the program the registry instance stands for.
-    if (&registry_ != &SessionRegistry::instance())
-        return false;
-    const std::shared_ptr<Database> db = Session::instance().openedDatabase(dbFolder);
+    const std::shared_ptr<Database> db = ownDatabase(dbFolder);
     if (!db || !db->inTransaction())
         return false;
     const QString folder = folderKey(dbFolder);

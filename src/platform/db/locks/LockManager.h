@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class Database;
 class SessionRegistry;
 struct sqlite3;
 
@@ -156,6 +157,9 @@ private:
     // No live entry of another session stands against a request of the kind: a look at the
     // store that writes nothing. False also when a stale holder is in the way (acquire drops it).
     bool freeOfOthers(const QString& folder, const QString& name, Kind kind, qint64 rowId);
+    // The database of the folder as this program has it open; none when it is not open or when
+    // the registry stands for another program, whose transactions are not these.
+    std::shared_ptr<Database> ownDatabase(const QString& dbFolder) const;
     // A record lock kept in memory inside the write transaction of the row's database.
     bool lockInTransaction(const QString& dbFolder, const QString& table, qint64 rowId);
     bool unlockInTransaction(const QString& key, qint64 rowId);
