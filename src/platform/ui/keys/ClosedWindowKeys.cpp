@@ -1,11 +1,14 @@
 #include "platform/ui/keys/ClosedWindowKeys.h"
 
+#include "platform/ui/window/BlockedInput.h"
+
 #include <QApplication>
 #include <QWidget>
 
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -16,14 +19,6 @@ namespace
 {
 
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
-
-// The window that takes the keyboard now: the top modal one, else the active one.
-QWidget* KeyboardWindow()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
 
 class KeysOfGoneWindows : public QAbstractNativeEventFilter
 {
@@ -40,14 +35,22 @@ public:
         auto* key = static_cast<xcb_key_press_event_t*>(message);
         if (QWidget::find(key->event))
             return false;
-        const QWidget* to = KeyboardWindow();
-        if (!to || !to->internalWinId())
+        const QWindow* to = BlockedInput::keyboardWindow();
+        if (!to || !to->handle())
             return false;
-        key->event = static_cast<xcb_window_t>(to->internalWinId());
+        key->event = static_cast<xcb_window_t>(to->winId());
         key->child = XCB_NONE;
         return false;
     }
 };
+
+// The program's connection to the X server; none on another platform (offscreen).
+xcb_connection_t* X11Connection()
+{
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
 
 #endif
 
@@ -61,9 +64,7 @@ void ClosedWindowKeys::takeBack(QWidget* window)
     if (QApplication::activeWindow() == window)
         return;
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (xcb_connection_t* connection = x11 ? x11->connection() : nullptr) {
+    if (xcb_connection_t* connection = X11Connection()) {
         const auto id = static_cast<xcb_window_t>(window->internalWinId());
         // Only where the window system's keyboard is in the window: the user may have gone on to
         // another program meanwhile.
@@ -89,11 +90,10 @@ void ClosedWindowKeys::install()
 {
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
     static KeysOfGoneWindows* keys = nullptr;
-    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     // Only under X11: another platform keeps no keys of a window it has let go.
-    if (keys || !gui || !gui->nativeInterface<QNativeInterface::QX11Application>())
+    if (keys || !X11Connection())
         return;
     keys = new KeysOfGoneWindows;
-    gui->installNativeEventFilter(keys);
+    qApp->installNativeEventFilter(keys);
 #endif
 }

@@ -106,6 +106,14 @@ public:
         handingOn_ = false;
     }
 
+    QWindow* keyboardWindow() const
+    {
+        for (QWindow* now : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), belowBox.data()})
+            if (Shown(now))
+                return now;
+        return nullptr;
+    }
+
     std::vector<std::pair<const void*, BlockedInput::MouseWatch>> watches;
     struct Box {
         const BlockedInput::Box* scope;
@@ -130,11 +138,8 @@ private:
     {
         if (key.nullWindow() || Shown(key.window))
             return;
-        for (QWindow* now : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), belowBox.data()})
-            if (Shown(now)) {
-                key.window = now;
-                return;
-            }
+        if (QWindow* now = keyboardWindow())
+            key.window = now;
     }
 
     bool watching(const void* owner) const
@@ -188,6 +193,11 @@ bool BlockedInput::install()
     WindowSystem::installWindowSystemEventHandler(&Handler());
     // Qt keeps a handler installed before.
     return WindowSystem::eventHandler == &Handler();
+}
+
+QWindow* BlockedInput::keyboardWindow()
+{
+    return Handler().keyboardWindow();
 }
 
 void BlockedInput::watchMouse(const void* owner, MouseWatch watch)

@@ -22,6 +22,10 @@ public:
     // built with, or another handler of window-system events was installed first.
     static bool install();
 
+    // Where keys go that were addressed to a window that has closed or gone: the modal window,
+    // else the one with the keyboard, else the one the last box lay over; none when none is shown.
+    static QWindow* keyboardWindow();
+
     using MouseWatch = std::function<void(QWindow* window, const QMouseEvent& event)>;
     // The watch of the owner sees every press and release of a mouse button on a blocked window,
     // until the owner ends it.
