@@ -79,7 +79,8 @@ int TourGridRight(const QWidget& window)
 QPoint ProgressPanelPlace(QWidget& parent)
 {
     QWidget& window = *parent.window();
-    return window.pos() + QPoint(TourGridRight(window) + 60, 60);
+    const int gap = TF_TaglistProgress::kBesideTourGrid;
+    return window.pos() + QPoint(TourGridRight(window) + gap, gap);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ int TF_TaglistProgress::roomBesideTourGrid()
 {
     const TF_TaglistProgress probe;
     // The gap to the grid, the panel and the window manager's border around it.
-    return 60 + qMax(probe.sizeHint().width(), probe.minimumWidth()) + 8;
+    return kBesideTourGrid + qMax(probe.sizeHint().width(), probe.minimumWidth()) + 8;
 }
 
 void TF_TaglistProgress::start()

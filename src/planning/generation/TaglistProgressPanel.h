@@ -20,6 +20,8 @@ public:
     void showCounts(int tourDays, int activities);
     bool cancelled() const { return cancelled_; }
 
+    // How far right of the tour grid's right edge, and below the window's top, a run places it.
+    static constexpr int kBesideTourGrid = 60;
     // The room a window leaves right of its tour grid so that the panel, placed beside the grid
     // when a run starts, stands over none of it.
     static int roomBesideTourGrid();
