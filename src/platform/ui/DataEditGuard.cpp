@@ -137,7 +137,7 @@ void KeyboardToRefused(QWidget* control)
 }
 
 // The tables in edit behind the sources, each once, details before their masters.
-QVector<Table*> TablesInEdit(const QVector<const DataSource*>& sources)
+QVector<Table*> TablesInEdit(const QList<DataSource*>& sources)
 {
     QVector<Table*> tables;
     for (const DataSource* source : sources)
@@ -150,7 +150,7 @@ QVector<Table*> TablesInEdit(const QVector<const DataSource*>& sources)
 // The tables of the window's controls in edit, details before their masters.
 QVector<Table*> EditedTables(const QWidget* window)
 {
-    QVector<const DataSource*> sources;
+    QList<DataSource*> sources;
     for (const DbGrid* grid : window->findChildren<DbGrid*>())
         sources.append(grid->dataSource());
     for (const FieldLink* link : window->findChildren<FieldLink*>())
@@ -308,8 +308,7 @@ bool PostPendingEdits(QWidget* window)
 
 bool PostOpenEdits()
 {
-    const QList<DataSource*> all = DataSource::all();
-    const QVector<Table*> tables = TablesInEdit(QVector<const DataSource*>(all.begin(), all.end()));
+    const QVector<Table*> tables = TablesInEdit(DataSource::all());
     // A handler of an earlier post may post, cancel, close or even delete a later one.
     const QVector<QPointer<Table>> pending(tables.begin(), tables.end());
     for (const QPointer<Table>& t : pending) {
