@@ -18,16 +18,20 @@ inline QString DataFolder(const QString& home)
     return QDir(home).filePath(QStringLiteral("Data0001"));
 }
 
+// One row appended to a table of the database folder through a cursor of its own.
+inline void AppendRow(const QString& folder, const QString& table, const QVariantMap& values)
+{
+    Table t(folder, table);
+    t.open();
+    t.append();
+    for (auto it = values.begin(); it != values.end(); ++it)
+        t.fieldByName(it.key())->setValue(it.value());
+    t.post();
+}
+
 inline void AddRow(const QString& home, const QString& table, const QVariantMap& values)
 {
-    {
-        Table t(DataFolder(home), table);
-        t.open();
-        t.append();
-        for (auto it = values.begin(); it != values.end(); ++it)
-            t.fieldByName(it.key())->setValue(it.value());
-        t.post();
-    }
+    AppendRow(DataFolder(home), table, values);
     Session::instance().closeAll();
 }
 

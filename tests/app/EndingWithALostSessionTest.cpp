@@ -1,6 +1,7 @@
 // The program's session was lost (another start rebuilt the damaged lock store) while a window
 // holds an edit: closing the main window as the window manager does ends the program with the one
 // message naming what was not stored, and nothing of it reaches the files.
+#include "ClientRows.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RechTables.h"
 #include "core/documents/DMFaktura.h"
@@ -39,23 +40,13 @@
 namespace
 {
 
-void AddRow(const QString& tableName, const QVariantMap& values)
-{
-    Table t(MandantDataPath, tableName);
-    t.open();
-    t.append();
-    for (auto it = values.begin(); it != values.end(); ++it)
-        t.fieldByName(it.key())->setValue(it.value());
-    t.post();
-}
-
 // Invoice 1 of customer 12 and object 7 with one line of 100,00, booked; its final number.
 QString AddBookedInvoice()
 {
-    AddRow(QStringLiteral("Rechkopf.DB"),
+    AppendRow(MandantDataPath, QStringLiteral("Rechkopf.DB"),
         {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 12}, {"R_ObjektNr", 7}, {"R_Creator", 1},
             {"R_DatumDruck", QDate::currentDate()}, {"R_PrintFormNo", 10001}, {"R_Buchung", 0}});
-    AddRow(QStringLiteral("Rechsatz.db"),
+    AppendRow(MandantDataPath, QStringLiteral("Rechsatz.db"),
         {{"S_ID", 10}, {"S_Ref", 1}, {"S_PosNr", 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4}, {"S_Menge", 1.0},
             {"S_EPreis", 100.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}, {"S_Netto", 100.0},
             {"S_MwstBetrag", 19.0}, {"S_Brutto", 119.0}, {"S_ErloesKonto", 400}});
@@ -120,8 +111,9 @@ TEST_F(EndingWithALostSession, TheMainWindowsCloseBoxEndsTheProgramOverAnOpenEdi
 {
     bool editorClosed = false;
     runProgram([&] {
-        AddRow(QStringLiteral("Kunden.DB"), {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}});
-        AddRow(QStringLiteral("Objekte.DB"),
+        AppendRow(
+            MandantDataPath, QStringLiteral("Kunden.DB"), {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}});
+        AppendRow(MandantDataPath, QStringLiteral("Objekte.DB"),
             {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"}});
         const QString nr = AddBookedInvoice();
         ModalScript user{[](QWidget* modal) {
@@ -170,7 +162,7 @@ TEST_F(EndingWithALostSession, APreCreatedWindowWithAnEditClosesAndTheProgramEnd
 {
     bool customersClosed = false;
     runProgram([&] {
-        AddRow(QStringLiteral("Kunden.DB"),
+        AppendRow(MandantDataPath, QStringLiteral("Kunden.DB"),
             {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster"}});
         CreateKundenForm();
         if (DataModule1->TabKunden->isActive())

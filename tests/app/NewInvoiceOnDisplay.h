@@ -4,6 +4,9 @@
 // > "Neuanla&ge" taken; the object field has the keyboard.
 #include "ClientRows.h"
 #include "LoggedInOnDisplay.h"
+#include "X11WindowClose.h"
+
+#include <gtest/gtest.h>
 
 #ifdef VERIMO_TEST_X11
 
@@ -31,6 +34,19 @@ inline NewInvoiceWindows OpenNewInvoice(ProgramOnScreen& run)
     windows.editor = run.display.waitForWindow(QStringLiteral("^Rechnung erfassen$"), run.program);
     Settle(run);
     return windows;
+}
+
+// Closes the editor, the list and the main window by their close boxes, each once the one before
+// has gone; the program ends.
+inline void CloseInvoiceAndEnd(ProgramOnScreen& run, const NewInvoiceWindows& windows)
+{
+    for (const unsigned long window : {windows.editor, windows.list}) {
+        ASSERT_TRUE(SendWindowClose(run.display.name(), window));
+        ASSERT_TRUE(
+            PollFor(run, [&] { return !ShownWindows(run.display).contains(QString::number(window)); }));
+    }
+    ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
+    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
 }
 
 #endif

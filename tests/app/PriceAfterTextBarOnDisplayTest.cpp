@@ -4,7 +4,6 @@
 // click is what the line stores, in every line.
 #include "NewInvoiceOnDisplay.h"
 #include "ShownSelection.h"
-#include "X11WindowClose.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -98,10 +97,8 @@ TEST(PriceAfterTextBarOnDisplay, APriceTypedAtOnceAfterTheClickThatEndsTheTextBa
     if (!slow.held())
         std::cout << "[   NOTE   ] the program runs at full speed: no cpu group can be made here\n";
     const NewInvoiceWindows windows = OpenNewInvoice(run);
-    const unsigned long list = windows.list;
-    const unsigned long editor = windows.editor;
-    ASSERT_NE(list, 0UL) << run.program.readAllStandardError().toStdString();
-    ASSERT_NE(editor, 0UL);
+    ASSERT_NE(windows.list, 0UL) << run.program.readAllStandardError().toStdString();
+    ASSERT_NE(windows.editor, 0UL);
     TypeOnDisplay(run, QStringLiteral("7"));
     PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10"), QStringLiteral("ctrl+Next")});
 
@@ -152,12 +149,6 @@ TEST(PriceAfterTextBarOnDisplay, APriceTypedAtOnceAfterTheClickThatEndsTheTextBa
         EXPECT_NEAR(line.at(1).toDouble(), 1.0, 0.001);
         EXPECT_NEAR(line.at(2).toDouble(), 25.0, 0.001) << "a price typed after the click was lost";
     }
-    for (const unsigned long window : {editor, list}) {
-        ASSERT_TRUE(SendWindowClose(run.display.name(), window));
-        ASSERT_TRUE(
-            PollFor(run, [&] { return !ShownWindows(run.display).contains(QString::number(window)); }));
-    }
-    ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
-    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
+    CloseInvoiceAndEnd(run, windows);
 #endif
 }

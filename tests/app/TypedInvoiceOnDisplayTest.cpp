@@ -3,7 +3,6 @@
 // back; a VAT key typed into the line is the one billed, an unknown one gives a box and the cell
 // back. The stored rows are read while the editor is still open.
 #include "NewInvoiceOnDisplay.h"
-#include "X11WindowClose.h"
 #include "X11WindowFrame.h"
 
 #include <QProcess>
@@ -55,10 +54,8 @@ TEST(TypedInvoiceOnDisplay, TypedObjectAndVatKeyAreWhatIsStored)
     const QString home = run.folders.home.path();
     // The object field has the keyboard.
     const NewInvoiceWindows windows = OpenNewInvoice(run);
-    const unsigned long list = windows.list;
-    const unsigned long editor = windows.editor;
-    ASSERT_NE(list, 0UL) << run.program.readAllStandardError().toStdString();
-    ASSERT_NE(editor, 0UL);
+    ASSERT_NE(windows.list, 0UL) << run.program.readAllStandardError().toStdString();
+    ASSERT_NE(windows.editor, 0UL);
 
     TypeOnDisplay(run, QStringLiteral("99"));
     PressKeys(run, {QStringLiteral("Tab")});
@@ -85,12 +82,6 @@ TEST(TypedInvoiceOnDisplay, TypedObjectAndVatKeyAreWhatIsStored)
         LastRow(home, QStringLiteral("Rechsatz.db"), {"S_Menge", "S_EPreis", "S_MwstKz", "S_MwstBetrag"}),
         QStringLiteral("4|30|2|8.4"));
 
-    for (const unsigned long window : {editor, list}) {
-        ASSERT_TRUE(SendWindowClose(run.display.name(), window));
-        ASSERT_TRUE(
-            PollFor(run, [&] { return !ShownWindows(run.display).contains(QString::number(window)); }));
-    }
-    ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
-    ASSERT_TRUE(run.program.waitForFinished(kHangMs));
+    CloseInvoiceAndEnd(run, windows);
 #endif
 }
