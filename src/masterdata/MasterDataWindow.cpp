@@ -74,11 +74,6 @@ void SetEditBackground(QLineEdit* edit, const QColor& color)
     edit->setPalette(p);
 }
 
-bool IsEditing(const Table* t)
-{
-    return t && (t->state() == dsEdit || t->state() == dsInsert);
-}
-
 bool IsCtrlKey(const QKeyEvent* e, int key)
 {
     return e->key() == key && (e->modifiers() & Qt::ControlModifier);

@@ -8,11 +8,6 @@
 #include <QKeySequence>
 #include <QWidget>
 
-bool TableIsEditing(const Table* table)
-{
-    return table && table->isActive() && (table->state() == dsEdit || table->state() == dsInsert);
-}
-
 TableEditActions AddTableEditActions(QWidget* window, DataSource* source)
 {
     TableEditActions actions{new QAction(QStringLiteral("Überneh&men"), window),
@@ -26,15 +21,15 @@ TableEditActions AddTableEditActions(QWidget* window, DataSource* source)
         window->addAction(a);
     }
     QObject::connect(actions.post, &QAction::triggered, window, [source] {
-        if (Table* t = source->dataSet(); TableIsEditing(t))
+        if (Table* t = source->dataSet(); IsEditing(t))
             RunDbAction([t] { t->post(); });
     });
     QObject::connect(actions.cancel, &QAction::triggered, window, [source] {
-        if (Table* t = source->dataSet(); TableIsEditing(t))
+        if (Table* t = source->dataSet(); IsEditing(t))
             RunDbAction([t] { t->cancel(); });
     });
     auto sync = [actions, source] {
-        const bool editing = TableIsEditing(source->dataSet());
+        const bool editing = IsEditing(source->dataSet());
         actions.post->setEnabled(editing);
         actions.cancel->setEnabled(editing);
     };

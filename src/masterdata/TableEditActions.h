@@ -5,9 +5,6 @@ class QAction;
 class QWidget;
 class Table;
 
-// True when the table is open and its row is being edited or inserted.
-bool TableIsEditing(const Table* table);
-
 // The window actions "Überneh&men" (F10) and "&Abbrechen" (Alt+Backspace) on the data source's
 // table: they post or cancel the row being edited (an engine error is shown) and are enabled only
 // while a row is.

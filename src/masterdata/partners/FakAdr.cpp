@@ -355,7 +355,7 @@ void ShowFakAdrDialog(Table& header)
     auto closeAfter = qScopeGuard([&form] {
         Table* t = form->TabEdit;
         if (t->isActive()) {
-            if (TableIsEditing(t))
+            if (IsEditing(t))
                 t->cancel();
             t->close();
         }

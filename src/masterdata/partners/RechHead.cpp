@@ -161,7 +161,7 @@ void TF_RechHead::openTable()
 
 void TF_RechHead::FormActivate()
 {
-    if (TabRgHDef->isActive() && !TableIsEditing(TabRgHDef))
+    if (TabRgHDef->isActive() && !IsEditing(TabRgHDef))
         TabRgHDef->locate(QStringLiteral("RH_ID"), result_);
     GridRg->setFocus();
 }
@@ -172,7 +172,7 @@ void TF_RechHead::btnOKClick()
         return;
     const int id = RowValue::Int(TabRgHDef, "RH_ID");
     // A refused post keeps the window open with the row.
-    if (TableIsEditing(TabRgHDef) && !RunDbAction([this] { TabRgHDef->post(); }))
+    if (IsEditing(TabRgHDef) && !RunDbAction([this] { TabRgHDef->post(); }))
         return;
     result_ = id;
     confirmed_ = true;
@@ -251,7 +251,7 @@ std::optional<int> ChooseKopfFussText(int currentId)
     // Edits not posted when the window goes are dropped with the table.
     auto closeAfter = qScopeGuard([&form] {
         if (form->TabRgHDef->isActive()) {
-            if (TableIsEditing(form->TabRgHDef))
+            if (IsEditing(form->TabRgHDef))
                 form->TabRgHDef->cancel();
             form->TabRgHDef->close();
         }

@@ -42,11 +42,6 @@ bool PostTable(Table* t)
     });
 }
 
-bool IsEditing(const Table* t)
-{
-    return t && t->isActive() && (t->state() == dsEdit || t->state() == dsInsert);
-}
-
 // A detail's row belongs to its master's: the detail goes first.
 void DetailsFirst(QVector<Table*>& tables)
 {

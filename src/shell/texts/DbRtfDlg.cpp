@@ -124,11 +124,6 @@ void WidenWindowForControl(QWidget& control, int wanted)
     }
 }
 
-bool isEditing(const Table* table)
-{
-    return table->state() == dsEdit || table->state() == dsInsert;
-}
-
 } // namespace
 
 TF_DbRtf::TF_DbRtf(QWidget* owner, Field* amountField)
@@ -167,9 +162,9 @@ bool TF_DbRtf::enterEditState()
     Table* table = tableOf(dbEditor());
     if (!table || !table->isActive())
         return false;
-    if (isEditing(table))
+    if (IsEditing(table))
         return true;
-    return RunDbAction([&] { table->edit(); }) && isEditing(table);
+    return RunDbAction([&] { table->edit(); }) && IsEditing(table);
 }
 
 void TF_DbRtf::escape()
@@ -239,7 +234,7 @@ void TF_DbRtf::prepare()
 {
     DbRichEdit* editor = dbEditor();
     Table* table = tableOf(editor);
-    if (table && table->isActive() && isEditing(table))
+    if (table && table->isActive() && IsEditing(table))
         RunDbAction([&] { table->post(); });
     editor->changeQuietly([&] {
         if (DefaultFont)
@@ -287,7 +282,7 @@ void TF_DbRtf::Berechnen1Click()
     if (!table || !table->isActive() || !amountField_)
         return;
     const QTextCursor selection = editor->textCursor();
-    if (editor->document()->isModified() && isEditing(table)) {
+    if (editor->document()->isModified() && IsEditing(table)) {
         if (!RunDbAction([&] { table->post(); }))
             return;
     }

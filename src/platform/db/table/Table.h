@@ -255,3 +255,9 @@ private:
     void rowsRolledBack();
     void rowDeletedElsewhere(qint64 rowId);
 };
+
+// A row of the table is being edited or inserted; false without a table.
+inline bool IsEditing(const Table* table)
+{
+    return table && (table->state() == dsEdit || table->state() == dsInsert);
+}

@@ -44,11 +44,6 @@ bool IsEnterKey(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-bool IsEditing(const Table* t)
-{
-    return t && (t->state() == dsEdit || t->state() == dsInsert);
-}
-
 // The widest text of a date or time column: a late date and time in the field's display format.
 QString WidestDateText(const Field& f)
 {
