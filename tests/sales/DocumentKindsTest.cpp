@@ -23,9 +23,12 @@
 #include "support/ControlRoads.h"
 #include "support/LoopIdle.h"
 #include "support/TempDir.h"
+#include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -213,6 +216,73 @@ TEST_F(DocumentKinds, DescriptionTakesTheEmptyColumnBesideIt)
         const auto* name = ed->findChild<DbEdit*>(QStringLiteral("EditOName1"));
         ASSERT_TRUE(description && name);
         EXPECT_GE(description->width(), name->width());
+        ed->close();
+    }
+}
+
+// Every editor labels each line of its address and lays the lines out in reading order, the
+// keyboard's order: an address typed down the lines, Tab after Tab, is stored field by field.
+TEST_F(DocumentKinds, AddressLinesAreLabelledInReadingOrderAndStoredAsTypedDownThem)
+{
+    const struct {
+        const char* edit;
+        const char* label; // of the line; the town shares the postcode's
+        const char* typed;
+    } lines[] = {{"EditOName1", "Name 1", "Hausverwaltung Berger & Söhne GmbH"},
+        {"EditOName2", "Name 2", "z. Hd. Frau Schmidt-Müller"}, {"EditOName3", "Name 3", "Hinterhaus"},
+        {"EditOStrasse", "Straße", "Marktplatz 3"}, {"EditOPlz", "Plz/Ort", "71032"},
+        {"EditOOrt", nullptr, "Böblingen"}};
+    for (const DocKind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        addDocument(kind, false);
+        const std::unique_ptr<DocumentEditorWindow> ed = kind.editor();
+        ed->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ed.get()));
+        QApplication::setActiveWindow(ed.get());
+        ASSERT_TRUE(RunUntilIdle());
+        QRect before;
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.edit);
+            auto* edit = ed->findChild<DbEdit*>(QLatin1String(line.edit));
+            ASSERT_NE(edit, nullptr);
+            const QRect at(edit->mapTo(ed.get(), QPoint(0, 0)), edit->size());
+            if (line.label) {
+                const QLabel* label = nullptr;
+                for (const QLabel* l : ed->findChildren<QLabel*>())
+                    if (l->buddy() == edit)
+                        label = l;
+                ASSERT_NE(label, nullptr) << "a label of its own";
+                EXPECT_EQ(label->text().remove(QLatin1Char('&')).toStdString(), line.label);
+                const QRect labelAt(label->mapTo(ed.get(), QPoint(0, 0)), label->size());
+                EXPECT_LE(labelAt.right(), at.left()) << "the label before its line";
+                EXPECT_TRUE(labelAt.top() < at.bottom() && at.top() < labelAt.bottom()) << "on its line";
+            }
+            if (!before.isNull()) {
+                const bool below = at.top() > before.bottom();
+                const bool besideOnItsLine
+                    = at.left() > before.right() && at.top() < before.bottom() && before.top() < at.bottom();
+                EXPECT_TRUE(below || besideOnItsLine) << "read after the line before";
+            }
+            before = at;
+        }
+
+        QTest::mouseClick(ed->findChild<DbEdit*>(QStringLiteral("EditOName1")), Qt::LeftButton);
+        ASSERT_TRUE(RunUntilIdle());
+        for (const auto& line : lines) {
+            ASSERT_EQ(Focused(), ed->findChild<DbEdit*>(QLatin1String(line.edit))) << line.edit;
+            TypeFocused(QString::fromUtf8(line.typed));
+            PressFocused(Qt::Key_Tab);
+        }
+        QTest::keyClick(ed.get(), Qt::Key_M, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&ed] { return ed->header()->state() == dsBrowse; }, kLoopHangMs));
+        const QVariant id = ed->header()->fieldByName(QStringLiteral("R_ID"))->value();
+        for (const auto& line : lines)
+            EXPECT_EQ(valueOf(ed->header()->tableName(), QStringLiteral("R_ID"), {id},
+                          QStringLiteral("R_") + QLatin1String(line.edit).mid(4))
+                          .toString()
+                          .toStdString(),
+                line.typed)
+                << line.edit;
         ed->close();
     }
 }

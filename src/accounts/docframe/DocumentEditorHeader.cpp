@@ -56,34 +56,54 @@ DocumentEditorWindow::PartyEdits DocumentEditorWindow::addPartyEdits(
 
 void DocumentEditorWindow::addAddressEdits(int firstRow, AddressLayout layout, bool mnemonics)
 {
+    const auto label = [mnemonics](const char* text) {
+        QString l = QString::fromUtf8(text);
+        if (!mnemonics)
+            l.remove(QLatin1Char('&'));
+        return l;
+    };
+    const auto edit = [this](const char* field) {
+        const QString f = QString::fromLatin1(field);
+        DbEdit* e = newHeaderEdit(QStringLiteral("Edit") + f.mid(2), f);
+        addAddressMenu(e);
+        return e;
+    };
+    // Beside the town a name is as wide as postcode and town together, so that it fits whole.
+    const int span = layout == AddressLayout::Labelled ? 1 : 2;
+    int row = firstRow;
     const struct {
         const char* field;
         const char* label;
-    } address[] = {{"R_OName1", "Name &1"}, {"R_OName2", "Name &2"}, {"R_OName3", "Name &3"},
-        {"R_OStrasse", "&Straße"}, {"R_OPlz", "&Plz/Ort"}, {"R_OOrt", ""}};
-    int row = firstRow;
-    for (const auto& a : address) {
-        const QString field = QString::fromLatin1(a.field);
-        QString label = QString::fromUtf8(a.label);
-        if (!mnemonics)
-            label.remove(QLatin1Char('&'));
-        const bool town = field == QStringLiteral("R_OOrt");
-        int at = row;
-        int column = 0;
-        int span = 1;
-        if (layout == AddressLayout::TwoColumns) {
-            at = row / 2 + 2;
-            column = row % 2;
-            label = row == firstRow ? QStringLiteral("Anschrift") : QString();
-        } else if (layout == AddressLayout::TownBesidePostcode && town) {
-            at = row - 1;
-            column = 1;
-        } else if (layout == AddressLayout::TownBesidePostcode && field != QStringLiteral("R_OPlz")) {
-            // Names and street are as wide as postcode and town together: a name fits whole.
-            span = 2;
-        }
-        addAddressMenu(addHeaderEdit(at, column, label, QStringLiteral("Edit") + field.mid(2), field, span));
-        ++row;
+    } names[] = {{"R_OName1", "Name &1"}, {"R_OName2", "Name &2"}, {"R_OName3", "Name &3"}};
+    for (const auto& n : names) {
+        DbEdit* name = edit(n.field);
+        placeHeaderControl(row++, 0, label(n.label), name, name, span);
+    }
+    DbEdit* street = edit("R_OStrasse");
+    const bool besideStreet = layout == AddressLayout::PostcodeBesideStreet;
+    placeHeaderControl(
+        besideStreet ? row : row++, 0, label("&Straße"), street, street, besideStreet ? 1 : span);
+    DbEdit* postcode = edit("R_OPlz");
+    DbEdit* town = edit("R_OOrt");
+    switch (layout) {
+    case AddressLayout::Labelled:
+        placeHeaderControl(row, 0, label("&Plz/Ort"), postcode, postcode);
+        placeHeaderControl(row + 1, 0, {}, town, town);
+        break;
+    case AddressLayout::TownBesidePostcode:
+        placeHeaderControl(row, 0, label("&Plz/Ort"), postcode, postcode);
+        placeHeaderControl(row, 1, {}, town, town);
+        break;
+    case AddressLayout::PostcodeBesideStreet: {
+        // Postcode and town share the column beside the street: a postcode is short.
+        auto* both = NewNamed<QWidget>("PanelOPlzOrt", HeaderPanel);
+        auto* line = new QHBoxLayout(both);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(postcode, 1);
+        line->addWidget(town, 3);
+        placeHeaderControl(row, 1, label("&Plz/Ort"), both, postcode);
+        break;
+    }
     }
 }
 

@@ -322,21 +322,33 @@ void DocumentEditorWindow::buildTotals()
     addValue(total, t, 2, 1, QStringLiteral("R_Brutto"));
 }
 
-DbEdit* DocumentEditorWindow::addHeaderEdit(
-    int row, int column, const QString& label, const QString& name, const QString& fieldName, int columnSpan)
+DbEdit* DocumentEditorWindow::newHeaderEdit(const QString& name, const QString& fieldName)
 {
-    auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
     auto* edit = new DbEdit(HeaderPanel);
     edit->setObjectName(name);
     edit->bind(spec_.headerSource, fieldName);
     edit->installEventFilter(this);
+    return edit;
+}
+
+void DocumentEditorWindow::placeHeaderControl(
+    int row, int column, const QString& label, QWidget* control, QWidget* buddy, int columnSpan)
+{
+    auto* g = static_cast<QGridLayout*>(HeaderPanel->layout());
     if (!label.isEmpty()) {
         auto* l = new QLabel(label, HeaderPanel);
-        l->setObjectName(QStringLiteral("Label") + name);
-        l->setBuddy(edit);
+        l->setObjectName(QStringLiteral("Label") + buddy->objectName());
+        l->setBuddy(buddy);
         g->addWidget(l, row, column * 2);
     }
-    g->addWidget(edit, row, column * 2 + 1, 1, columnSpan * 2 - 1);
+    g->addWidget(control, row, column * 2 + 1, 1, columnSpan * 2 - 1);
+}
+
+DbEdit* DocumentEditorWindow::addHeaderEdit(
+    int row, int column, const QString& label, const QString& name, const QString& fieldName, int columnSpan)
+{
+    DbEdit* edit = newHeaderEdit(name, fieldName);
+    placeHeaderControl(row, column, label, edit, edit, columnSpan);
     return edit;
 }
 

@@ -153,6 +153,11 @@ public:
     // A header edit with its label in the header panel's grid.
     DbEdit* addHeaderEdit(int row, int column, const QString& label, const QString& name,
         const QString& fieldName, int columnSpan = 1);
+    // A header edit not yet placed.
+    DbEdit* newHeaderEdit(const QString& name, const QString& fieldName);
+    // The control in the header panel's grid, with a label for buddy before it when one is given.
+    void placeHeaderControl(
+        int row, int column, const QString& label, QWidget* control, QWidget* buddy, int columnSpan = 1);
     // A double click on the control, or Alt+W in it, runs the command.
     void bindCommand(QWidget* control, const std::function<void()>& command);
     // A line button with its function key in the grid. Buttons act only on lines of kinds below 3;
@@ -201,10 +206,11 @@ public:
     PartyEdits addPartyEdits(
         int objectRow, int customerRow, const QString& customerLabel, const QString& customerMatchField);
     // The document address R_OName1 .. R_OOrt from firstRow on, each with the address menu.
+    // Every layout labels each line and runs in reading order, as the keyboard does.
     enum class AddressLayout {
-        TwoColumns, // "Anschrift" over two columns beside and below the parties
-        Labelled, // a labelled line each, the town on a line of its own
-        TownBesidePostcode, // a labelled line each, the town beside the postcode
+        Labelled, // a line each, the town on a line of its own
+        TownBesidePostcode, // a line each, the town beside the postcode
+        PostcodeBesideStreet, // a line each name, then the street with postcode and town beside it
     };
     void addAddressEdits(int firstRow, AddressLayout layout, bool mnemonics = true);
     // The payment terms of quotations and orders in column 2 from row 3 on: the terms (a double

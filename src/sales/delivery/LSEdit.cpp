@@ -110,7 +110,7 @@ TF_LSEdit::TF_LSEdit(bool isNew, int objektNr, bool autoLS, int lsTyp, int creat
     bindCommand(EditKundenNr, [this] { chooseCustomer(); });
     for (DbEdit* e : {parties.object, parties.objectMatch, parties.customer, parties.customerMatch})
         e->setDataReadOnly(true);
-    addAddressEdits(3, AddressLayout::TwoColumns);
+    addAddressEdits(3, AddressLayout::TownBesidePostcode);
     const struct {
         const char* label;
         const char* name;

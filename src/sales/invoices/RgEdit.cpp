@@ -158,7 +158,7 @@ TF_RgEdit::TF_RgEdit(bool isNew, QWidget* parent)
     parties.objectMatch->setDataReadOnly(true);
     EditKundenNr = parties.customer;
     EditKname1 = parties.customerMatch;
-    addAddressEdits(3, AddressLayout::TwoColumns);
+    addAddressEdits(3, AddressLayout::PostcodeBesideStreet);
     EditZahlBed = addHeaderEdit(
         1, 2, QStringLiteral("&Zahlbed."), QStringLiteral("EditZahlBed"), QStringLiteral("R_ZahlBed"));
     bindCommand(EditZahlBed, [this] { pickPaymentTerms(); });
