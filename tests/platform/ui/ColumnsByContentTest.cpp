@@ -365,4 +365,55 @@ TEST_F(ColumnsByContentTest, AWindowGrowsForTheTextsOfItsGrid)
     EXPECT_GE(grid->width(), grid->allColumnsWidth()) << "every column in view";
 }
 
+// A window that grows for its grid's columns, as the document editors do: a long name and a large
+// amount typed into a row leave every column where it was until the row is stored, so that the
+// next click lands in the column aimed at; once stored, the amount is whole and the name has the
+// room left, every column in view.
+TEST_F(ColumnsByContentTest, ColumnsStayUnderTheMouseWhileARowIsTypedAndFollowOnceItIsStored)
+{
+    const QString name = QStringLiteral("WOHNANLAGE AM STADTPARK HAUS A BIS HAUS");
+    const QString amount = QStringLiteral("1.336.928,25 €");
+    DbGrid* grid = makeDocumentGrid({{1, QStringLiteral("RE-1"), QStringLiteral("KURZ"), 1.0},
+        {2, QStringLiteral("RE-2"), QString(), 2.0}});
+    grid->setColumns({{"B_Nr", "Nr.", 60}, {"B_Name", "Name", 60}, {"B_Betrag", "Brutto", 0}});
+    FitWindowToColumnsAlways(window, *grid);
+    window.resize(300, 300);
+    ASSERT_TRUE(RunUntilIdle());
+    const auto places = [grid] {
+        QList<int> at;
+        for (int l = 0; l < grid->columnCount(); ++l)
+            at << grid->horizontalHeader()->sectionViewportPosition(l) << grid->columnWidth(l);
+        return at;
+    };
+    const QList<int> before = places();
+    const int windowWidth = window.width();
+
+    ClickCell(grid, 0, 1);
+    QTest::keyClick(grid, 'W');
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, name.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(RunUntilIdle());
+    ClickCell(grid, 0, 2);
+    QTest::keyClick(grid, '1');
+    editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    QTest::keyClicks(editor, "336928,25");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(documents->state(), dsEdit);
+    EXPECT_EQ(places(), before) << "no column moves while the row is typed";
+    EXPECT_EQ(window.width(), windowWidth);
+
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_EQ(documents->state(), dsBrowse);
+    ASSERT_EQ(grid->model()->index(0, 1).data().toString(), name);
+    ASSERT_EQ(grid->model()->index(0, 2).data().toString(), amount);
+    EXPECT_TRUE(Whole(*grid, 2, amount)) << grid->column(2).width;
+    EXPECT_GT(grid->column(1).width, before[3]) << "the name takes the room left";
+    EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width()) << "every column in view";
+}
+
 } // namespace

@@ -525,11 +525,15 @@ void DbGrid::modelWasReset()
     }
 }
 
-// An amount typed, posted or calculated into a row widens its column at once: a cut amount would
-// read as another value. Only the rows changed are measured, and of many the first and the current.
+// An amount posted or calculated into a stored row widens its column at once: a cut amount would
+// read as another value. While a row is edited the columns stay under the mouse; its post changes
+// every row and measures it then. Only the rows changed are measured, and of many the first and
+// the current.
 void DbGrid::rowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
     if (resetting_ || !topLeft.isValid() || !bottomRight.isValid())
+        return;
+    if (const Table* t = model_->table(); t && t->state() != dsBrowse)
         return;
     const int first = topLeft.row();
     const int last = qMin(bottomRight.row(), first + kAmountRowsMeasured - 1);

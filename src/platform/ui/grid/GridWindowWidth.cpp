@@ -116,12 +116,11 @@ public:
     }
 
 protected:
-    // A grid that keeps its window's width moves its columns while a row is typed; the others
-    // only once the row is stored, so that no column moves under the open cell.
+    // Only once the row is stored: no column moves under the mouse between two clicks of a row.
     void giveWhenStored()
     {
         const Table* table = static_cast<DbGrid*>(parent())->gridModel()->table();
-        if (window_ || !table || table->state() == dsBrowse)
+        if (!table || table->state() == dsBrowse)
             give();
     }
 
