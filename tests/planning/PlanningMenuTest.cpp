@@ -10,16 +10,20 @@
 #include "planning/generation/TaglistProgressPanel.h"
 #include "planning/tours/Touren.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/ColumnsByContent.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/SelDaterange.h"
 #include "shell/main/MainMenuTree.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/Tulomain.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -197,5 +201,53 @@ TEST_F(PlanningMenuTest, TheProgressPanelStandsBesideTheTourDaysInsideItsWindow)
         EXPECT_FALSE(panel->frameGeometry().intersects(toursOnScreen));
         EXPECT_LE(panel->frameGeometry().right(), window.frameGeometry().right());
         EXPECT_GE(tours->width(), 500);
+    }
+}
+
+// Long tour descriptions and staff names stand whole in the tour days of a small window, and the
+// run's panel takes the room left beside them, over none of them; a large window has room for
+// both, and the panel stands 60 pixels beside the tour days.
+TEST_F(PlanningMenuTest, TheTourDaysShowLongNamesWholeAndThePanelTakesTheRoomLeftBesideThem)
+{
+    const QDate day = QDate::currentDate().addDays(-1);
+    addRow(QStringLiteral("TglTour.DB"),
+        {{"A_TourID", 1}, {"A_Date", day}, {"A_TourNr", 101}, {"A_Pattern", "MO-FR"}, {"A_PersNr", 4711},
+            {"A_PersName", "Schmidt-Müller, Hannelore"},
+            {"A_Bezeichnung", "Unterhaltsreinigung Wohnanlage Am Stadtp"}});
+    addRow(QStringLiteral("TglTour.DB"),
+        {{"A_TourID", 2}, {"A_Date", day}, {"A_TourNr", 102}, {"A_Pattern", "WOCHE"}, {"A_PersNr", 4712},
+            {"A_PersName", "Wagner-Kowalczyk, Maximilian"},
+            {"A_Bezeichnung", "Glasreinigung Bürohaus Königstraße 12-14"}});
+    const struct {
+        QSize size;
+        bool roomForBoth;
+    } windows[] = {{QSize(1000, 700), false}, {QSize(1260, 960), true}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.size.width());
+        TF_Taglist window;
+        window.SetCurrentDate(day);
+        window.setGeometry(QRect(QPoint(0, 30), w.size));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(RunUntilIdle());
+        DbGrid* tours = window.GridTour;
+        ASSERT_EQ(tours->model()->rowCount(), 2);
+        for (int l = 0; l < tours->model()->columnCount(); ++l) {
+            if (!tours->isColumnHidden(l)) {
+                EXPECT_GE(tours->columnWidth(l), CellsWidth(*tours, l, 2))
+                    << tours->model()->headerData(l, Qt::Horizontal).toString().toStdString();
+            }
+        }
+        EXPECT_FALSE(tours->horizontalScrollBar()->isVisible());
+
+        auto* panel = RunFromTheWindow(window);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(RunUntilIdle());
+        const int toursRight = window.pos().x() + tours->mapTo(&window, QPoint(tours->width(), 0)).x();
+        EXPECT_GE(panel->frameGeometry().left(), toursRight) << "over none of the tour days";
+        EXPECT_LE(panel->frameGeometry().right(), window.frameGeometry().right());
+        if (w.roomForBoth) {
+            EXPECT_NEAR(panel->frameGeometry().left(), toursRight + TF_TaglistProgress::kBesideTourGrid, 2);
+        }
     }
 }

@@ -27,6 +27,7 @@
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "platform/ui/grid/RoomBesideGrid.h"
 #include "sales/delivery/LSEdit.h"
 #include "shell/dialogs/DateRange.h"
 #include "shell/dialogs/Kalender.h"
@@ -286,10 +287,11 @@ void TF_Taglist::buildControls()
     auto* lower = new QHBoxLayout;
     lower->addWidget(GridTaetig, 5);
     lower->addLayout(texts, 2);
-    // Right of the tour days stays the room where a run's progress panel stands.
+    // Right of the tour days stays the room where a run's progress panel stands, as far as the
+    // tour days' columns leave it.
     auto* tourRow = new QHBoxLayout;
     tourRow->addWidget(GridTour, 1);
-    tourRow->addSpacing(TF_TaglistProgress::roomBesideTourGrid());
+    KeepRoomBesideGrid(*GridTour, *tourRow, TF_TaglistProgress::roomBesideTourGrid());
     auto* grids = new QVBoxLayout;
     grids->addLayout(tourRow, 2);
     grids->addWidget(GridObjekt, 2);

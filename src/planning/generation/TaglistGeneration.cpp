@@ -10,11 +10,12 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/ui/MessageBackend.h"
-#include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/SelDaterange.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <memory>
 
@@ -68,20 +69,48 @@ public:
     GenerationWaitCursor& operator=(const GenerationWaitCursor&) = delete;
 };
 
-// The tour grid's right edge in its window.
-int TourGridRight(const QWidget& window)
+// A widget's right edge in its window.
+int RightIn(const QWidget& window, const QWidget* w)
 {
-    const auto* tours = window.findChild<QWidget*>(QStringLiteral("GridTour"));
-    return tours ? tours->mapTo(&window, QPoint(tours->width(), 0)).x() : 0;
+    return w ? w->mapTo(&window, QPoint(w->width(), 0)).x() : 0;
 }
 
-// Beside the tour grid, 60 pixels right of its right edge and 60 below the window's top.
-QPoint ProgressPanelPlace(QWidget& parent)
+// Beside the tour grid, 60 pixels right of its right edge and 60 below the window's top, where
+// the room right of it holds the panel: up to the edge of the object grid below, which the window
+// keeps clear of other controls, else of the window.
+void PlaceProgressPanel(TF_TaglistProgress& panel, QWidget& parent)
 {
     QWidget& window = *parent.window();
-    const int gap = TF_TaglistProgress::kBesideTourGrid;
-    return window.pos() + QPoint(TourGridRight(window) + gap, gap);
+    const int right = RightIn(window, window.findChild<QWidget*>(QStringLiteral("GridTour")));
+    const auto* below = window.findChild<QWidget*>(QStringLiteral("GridObjekt"));
+    const int end = below ? RightIn(window, below) : window.width();
+    panel.placeBeside(window.pos() + QPoint(right, TF_TaglistProgress::kBesideTourGrid), end - right);
 }
+
+// While shown, the panel keeps beside the tour grid as the grid grows or shrinks with its rows.
+class PanelBesideTours : public QObject
+{
+public:
+    PanelBesideTours(TF_TaglistProgress& panel, QWidget& parent)
+        : QObject(&panel)
+        , parent_(&parent)
+    {
+        if (auto* tours = parent.window()->findChild<QWidget*>(QStringLiteral("GridTour")))
+            tours->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        auto* panel = static_cast<TF_TaglistProgress*>(parent());
+        if (e->type() == QEvent::Resize && parent_ && panel->isVisible())
+            PlaceProgressPanel(*panel, *parent_);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> parent_;
+};
 
 } // namespace
 
@@ -125,9 +154,11 @@ void StartTaglistGeneration(
         panel = new TF_TaglistProgress(parent);
         if (!parent)
             ownPanel.reset(panel);
+        else
+            new PanelBesideTours(*panel, *parent);
     }
     if (parent)
-        WindowFrame::placeFrame(*panel, ProgressPanelPlace(*parent));
+        PlaceProgressPanel(*panel, *parent);
     panel->start();
     panel->show();
     TaglistRunResult result;

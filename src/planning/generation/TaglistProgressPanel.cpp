@@ -1,11 +1,14 @@
 #include "planning/generation/TaglistProgressPanel.h"
 
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/WindowFrame.h"
 
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TF_TaglistProgress::TF_TaglistProgress(QWidget* parent)
     : QWidget(parent, Qt::Tool)
@@ -21,16 +24,24 @@ TF_TaglistProgress::TF_TaglistProgress(QWidget* parent)
     layout->addWidget(lbCounter);
     layout->addWidget(btnAbbruch);
     connect(btnAbbruch, &QPushButton::clicked, this, [this] { cancelled_ = true; });
-    // Room for the caption in the title bar beside its buttons.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
     showCounts(0, 0);
+    widest_ = qMax(sizeHint().width(), fontMetrics().horizontalAdvance(windowTitle()) + 120);
+    resize(widest_, sizeHint().height());
 }
 
 int TF_TaglistProgress::roomBesideTourGrid()
 {
     const TF_TaglistProgress probe;
-    // The gap to the grid, the panel and the window manager's border around it.
-    return kBesideTourGrid + qMax(probe.sizeHint().width(), probe.minimumWidth()) + 8;
+    return kBesideTourGrid + probe.widest_ + kFrame;
+}
+
+void TF_TaglistProgress::placeBeside(QPoint besideGrid, int room)
+{
+    const int least = minimumSizeHint().width() + kFrame;
+    const int width = std::clamp(room, least, widest_ + kFrame);
+    const int distance = std::clamp(room - width, 0, int(kBesideTourGrid));
+    resize(width - kFrame, height());
+    WindowFrame::placeFrame(*this, besideGrid + QPoint(distance, 0));
 }
 
 void TF_TaglistProgress::start()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QWidget>
 
 class QLabel;
@@ -22,14 +23,21 @@ public:
 
     // How far right of the tour grid's right edge, and below the window's top, a run places it.
     static constexpr int kBesideTourGrid = 60;
-    // The room a window leaves right of its tour grid so that the panel, placed beside the grid
-    // when a run starts, stands over none of it.
+    // The room a window leaves right of its tour grid, where it has it, so that the panel stands
+    // there at its full width and its distance, over none of the grid.
     static int roomBesideTourGrid();
+    // Places its frame with the top left at `besideGrid` plus the distance, where the `room` from
+    // there (screen pixels) holds both; else nearer and narrower, down to what its contents need,
+    // never left of `besideGrid`.
+    void placeBeside(QPoint besideGrid, int room);
 
     QLabel* lbCaption;
     QLabel* lbCounter;
     QPushButton* btnAbbruch;
 
 private:
+    // The window manager's border around it.
+    static constexpr int kFrame = 8;
     bool cancelled_ = false;
+    int widest_ = 0; // with room for its caption in the title bar beside its buttons
 };

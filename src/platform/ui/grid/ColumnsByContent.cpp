@@ -257,6 +257,19 @@ void WidenToContent(DbGrid& grid, int rows)
     }
 }
 
+int WholeColumnsWidth(const DbGrid& grid, int rows)
+{
+    int width = grid.allColumnsWidth();
+    const QHeaderView* header = grid.horizontalHeader();
+    for (int i = 0; i < grid.columnCount(); ++i) {
+        const DbGridColumn c = grid.column(i);
+        if (c.visible)
+            width += std::max(
+                0, std::min(CellsWidth(grid, header->logicalIndex(i), rows), kWidestText) - c.width);
+    }
+    return width;
+}
+
 void GiveFreeRoomToCutTexts(DbGrid& grid, int gridWidth, int rows)
 {
     std::vector<std::pair<int, int>> cut; // what a column lacks, the column

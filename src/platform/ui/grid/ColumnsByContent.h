@@ -28,6 +28,10 @@ int NarrowEmptyColumns(DbGrid& grid, int wanted, int rows = 100);
 // (NarrowEmptyColumns).
 void WidenToContentEmptyFirst(DbGrid& grid, int rows = 100);
 
+// What the grid takes, counted as allColumnsWidth does, once every text of its first rows (at most
+// `rows`) is whole, within reason; the columns keep their widths.
+int WholeColumnsWidth(const DbGrid& grid, int rows = 100);
+
 // The room of the widest text of the column (logical index) in the grid's first rows, with the
 // cell's margins; 0 for an empty column.
 int CellsWidth(const DbGrid& grid, int logical, int rows);
