@@ -3,8 +3,9 @@
 // disk, with 10 ms per sync (a modest server's flush), and with 10 ms per data sync alone (what the
 // road's own commits cost; the lock store's bookkeeping is the difference). Roads: the client
 // opened with the data module; a booked invoice's editor opened and closed; one line quantity
-// changed and stored in it. Goal: every road with 10 ms per sync within 1.5 times its local time
-// plus its data commits.
+// changed and stored in it. Each road runs warm in each setting: a first run is thrown away, the
+// median of the next five counts. Goal: every road with 10 ms per sync within 1.5 times its local
+// time plus its data commits.
 #include "BenchClient.h"
 #include "core/data/Datamod1.h"
 #include "core/data/RechTables.h"
@@ -24,10 +25,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -102,7 +105,7 @@ void InEditor(const std::function<void(TF_RgEdit*)>& work)
 struct Measure {
     int lockStore = 0;
     int data = 0;
-    qint64 ms = 0;
+    double ms = 0;
 };
 
 struct Road {
@@ -117,7 +120,7 @@ void Measured(SyncCounter& counter, Measure& m, const std::function<void()>& wor
     QElapsedTimer clock;
     clock.start();
     work();
-    m.ms = clock.elapsed();
+    m.ms = double(clock.nsecsElapsed()) / 1e6;
     m.lockStore = counter.lockStore();
     m.data = counter.data();
 }
@@ -139,6 +142,19 @@ Measure RunRoad(const Road& road, int dataDelayMs, int lockStoreDelayMs)
     road.run(counter, m);
     StopProgram();
     return m;
+}
+
+// The road warm: a first run thrown away (files and caches met for the first time), then the run
+// of median time of five.
+Measure WarmRoad(const Road& road, int dataDelayMs, int lockStoreDelayMs)
+{
+    constexpr int kRuns = 5;
+    RunRoad(road, dataDelayMs, lockStoreDelayMs);
+    std::vector<Measure> runs;
+    for (int i = 0; i < kRuns; ++i)
+        runs.push_back(RunRoad(road, dataDelayMs, lockStoreDelayMs));
+    std::sort(runs.begin(), runs.end(), [](const Measure& a, const Measure& b) { return a.ms < b.ms; });
+    return runs[kRuns / 2];
 }
 
 } // namespace
@@ -179,13 +195,12 @@ int main(int argc, char** argv)
     std::printf("%-45s %5s %5s %9s %13s %14s %9s\n", "road", "lock", "data", "local ms", "10ms/sync ms",
         "10ms/data ms", "x local");
     const auto print = [](const char* name, const Measure& local, const Measure& all, const Measure& data) {
-        std::printf("%-45s %5d %5d %9lld %13lld %14lld %9.2f\n", name, all.lockStore, all.data,
-            static_cast<long long>(local.ms), static_cast<long long>(all.ms), static_cast<long long>(data.ms),
-            local.ms > 0 ? double(all.ms) / double(local.ms) : 0.0);
+        std::printf("%-45s %5d %5d %9.1f %13.1f %14.1f %9.2f\n", name, all.lockStore, all.data, local.ms,
+            all.ms, data.ms, local.ms > 0 ? all.ms / local.ms : 0.0);
     };
     Measure local, all, data; // the whole road
     for (const Road& road : roads) {
-        const Measure l = RunRoad(road, 0, 0), a = RunRoad(road, 10, 10), d = RunRoad(road, 10, 0);
+        const Measure l = WarmRoad(road, 0, 0), a = WarmRoad(road, 10, 10), d = WarmRoad(road, 10, 0);
         print(road.name, l, a, d);
         for (auto [sum, part] : {std::pair{&local, &l}, std::pair{&all, &a}, std::pair{&data, &d}}) {
             sum->lockStore += part->lockStore;
