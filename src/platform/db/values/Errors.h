@@ -50,6 +50,14 @@ private:
     throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name), DbErrorCode::FieldNotFound);
 }
 
+// The engine's error for a file another workstation kept locked beyond the wait.
+[[noreturn]] inline void ThrowBusy()
+{
+    throw EDatabaseError(QStringLiteral("Die Datenbank wird gerade von einem anderen Benutzer geändert. "
+                                        "Bitte versuchen Sie es erneut."),
+        DbErrorCode::Busy);
+}
+
 // Cancels the operation in progress silently (no message is shown).
 class EAbort : public std::exception
 {
