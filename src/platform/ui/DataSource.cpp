@@ -1,5 +1,6 @@
 #include "platform/ui/DataSource.h"
 
+#include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/LookupChoices.h"
 
@@ -102,6 +103,13 @@ bool DataSource::edit()
     if (!autoEdit_ || table_->isReadOnly())
         return false;
     table_->edit();
+    if (isEditing() && table_->changedElsewhere()) {
+        // The controls show the row as stored by now; what the user typed was meant for the values
+        // shown before, so it goes nowhere.
+        throw EDatabaseError(QStringLiteral("Der Datensatz wurde von einer anderen Arbeitsstation geändert. "
+                                            "Angezeigt werden jetzt die gespeicherten Werte."),
+            DbErrorCode::ChangedElsewhere);
+    }
     return isEditing();
 }
 

@@ -55,7 +55,9 @@ public:
     Field* findField(const QString& name) const;
 
     // Puts the table into edit state for a control that is about to change a value; true when
-    // it is in edit or insert state afterwards. Engine errors propagate.
+    // it is in edit or insert state afterwards. Engine errors propagate. A row another program
+    // changed since it was shown is put into edit as stored and refused with ChangedElsewhere, so
+    // that the key or click meant for the old values changes nothing.
     bool edit();
 
     // Called with nullptr when the current record changed as a whole (scroll, reload, post,

@@ -14,7 +14,9 @@
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -22,9 +24,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -52,9 +57,9 @@ struct FakeHost {
 constexpr const char* SessionPeerEnv = "VERIMO_SESSION_PEER_NETDIR";
 constexpr const char* SessionPeerSyncEnv = "VERIMO_SESSION_PEER_SYNC_MS";
 
-const QString LostMessage = QStringLiteral(
-    "Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung wurde von einer anderen "
-    "Arbeitsstation entfernt). Bitte das Programm neu starten.");
+const QString LostMessage = QStringLiteral("Dieses Programm steht nicht mehr in der Sitzungsliste im "
+                                           "Netzverzeichnis, seine Sperren gelten nicht mehr. Bitte das "
+                                           "Programm neu starten.");
 
 } // namespace
 
@@ -742,6 +747,99 @@ TEST(SessionRegistry, AnIndexOutOfStepIsRebuiltAtTheNextStartAndLosesTheRunningS
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), DbErrorCode::SessionLost);
     }
+}
+
+namespace
+{
+void CutStore(const QString& storeFile, qint64 size)
+{
+    QFile file(storeFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_GT(file.size(), size);
+    ASSERT_TRUE(file.resize(size));
+}
+
+void RunOnStore(const QString& storeFile, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile.toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+} // namespace
+
+// Every state of the store a running program can no longer read loses its session, as a drop by
+// another program does: its next lock, its heartbeat and its look at itself say so. The next start
+// makes the store anew, and the program that lost its session takes no lock there.
+TEST(SessionRegistry, AStoreARunningProgramCannotReadLosesItsSession)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> spoil;
+    } cases[] = {
+        {"emptied", [](const QString& f) { CutStore(f, 0); }},
+        {"cut after its first page", [](const QString& f) { CutStore(f, 4096); }},
+        {"cut inside its header", [](const QString& f) { CutStore(f, 60); }},
+        {"the lock list dropped", [](const QString& f) { RunOnStore(f, "DROP TABLE Locks"); }},
+        {"the session list dropped", [](const QString& f) { RunOnStore(f, "DROP TABLE Sessions"); }},
+        {"no database",
+            [](const QString& f) {
+                QFile file(f);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                file.write(QByteArray(100, 'x'));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir net;
+        const QString store = QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite"));
+        FakeHost a(QStringLiteral("host-a"));
+        a.registry.start(net.path(), QStringLiteral("Anna"));
+        LockManager annaLocks(a.registry);
+        for (qint64 row = 1; row <= 20; ++row)
+            annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), row);
+        c.spoil(store);
+
+        for (const auto& use : std::initializer_list<std::pair<const char*, std::function<void()>>>{
+                 {"a lock", [&] { annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 500); }},
+                 {"a look at itself", [&] { a.registry.ensureAlive(); }}}) {
+            SCOPED_TRACE(use.first);
+            try {
+                use.second();
+                ADD_FAILURE() << "went on with a store it cannot read";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.code(), DbErrorCode::SessionLost) << e.message().toStdString();
+                EXPECT_EQ(e.message(), LostMessage);
+            }
+        }
+        EXPECT_TRUE(a.registry.isLost());
+
+        FakeHost b(QStringLiteral("host-b"));
+        ASSERT_NO_THROW(b.registry.start(net.path(), QStringLiteral("Bernd")));
+        LockManager berndLocks(b.registry);
+        for (qint64 row = 1; row <= 20; ++row)
+            EXPECT_NO_THROW(berndLocks.lockRecord(net.path(), QStringLiteral("Kunden"), row));
+        EXPECT_EQ(b.registry.countSessions(), 1);
+        EXPECT_THROW(annaLocks.lockRecord(net.path(), QStringLiteral("Kunden"), 1), EDatabaseError);
+    }
+}
+
+// A heartbeat of the program's own beat thread meets the emptied store: the session is lost
+// before the program writes anything.
+TEST(SessionRegistry, TheBeatThreadMeetsAnEmptiedStore)
+{
+    TempDir net;
+    SessionRegistry::Options o;
+    o.identity = {QStringLiteral("host-beat"), QStringLiteral("host-beat"), 4243, 0};
+    o.beatIntervalMs = 20;
+    SessionRegistry r(o);
+    r.start(net.path(), QStringLiteral("Anna"));
+    CutStore(QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite")), 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (!r.isLost() && waited.elapsed() < 60000)
+        QThread::msleep(5);
+    EXPECT_TRUE(r.isLost());
 }
 
 // A program killed at any moment of its writes to the store (each held up in its sync, where a

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -249,22 +250,43 @@ TEST_F(EngineTest, BatchLocksOfARunHoldAgainstAnotherProgram)
     EXPECT_EQ(t.recordCount(), 2);
 }
 
+// Customer 1 in a table this program holds open, its session started, and the other program.
+class OneRowOnTwoPrograms : public EngineTest
+{
+protected:
+    LockPeer& start(const QString& match, int peerSyncDelayMs = 0)
+    {
+        createCustomers();
+        t.open();
+        addCustomer(t, 1, 1, match);
+        SessionRegistry::instance().start(net.path(), QStringLiteral("Anna"));
+        peer.emplace(net.path(), dir.path(), peerSyncDelayMs);
+        EXPECT_EQ(peer->answer(), "READY");
+        return *peer;
+    }
+
+    void TearDown() override
+    {
+        peer.reset();
+        t.close();
+        SessionRegistry::instance().stop();
+        EngineTest::TearDown();
+    }
+
+    TempDir net;
+    Table t{dir.path(), QStringLiteral("Kunden")};
+    RegistryGuard guard;
+    std::optional<LockPeer> peer;
+};
+
 // A row the other program writes inside a transaction stays locked until that transaction is
 // committed, whether its lock was taken before the transaction or inside it, and however slow the
 // commit: this program's edit waits or is refused meanwhile, and then reads the committed row.
-TEST_F(EngineTest, ARowWrittenInsideATransactionStaysLockedUntilItsCommit)
+TEST_F(OneRowOnTwoPrograms, ARowWrittenInsideATransactionStaysLockedUntilItsCommit)
 {
     if (!qEnvironmentVariableIsEmpty(LockPeerEnv))
         GTEST_SKIP();
-    TempDir net;
-    createCustomers();
-    Table t(dir.path(), "Kunden");
-    t.open();
-    addCustomer(t, 1, 1, "Eins");
-    RegistryGuard guard;
-    SessionRegistry::instance().start(net.path(), QStringLiteral("Anna"));
-    LockPeer peer(net.path(), dir.path(), 150);
-    ASSERT_EQ(peer.answer(), "READY");
+    LockPeer& peer = start("Eins", 150);
     int round = 0;
     for (const char* store : {"store", "store-in-tx"}) {
         SCOPED_TRACE(store);
@@ -283,5 +305,58 @@ TEST_F(EngineTest, ARowWrittenInsideATransactionStaysLockedUntilItsCommit)
         EXPECT_EQ(t.fieldByName("K_Match")->asString(), written);
         t.cancel();
         EXPECT_EQ(peer.answer(), "OK");
+    }
+}
+
+// An edit reads the row under its lock and tells whether another program stored other values
+// since this cursor read or wrote it; changes of this program and equal values are no such news.
+TEST_F(OneRowOnTwoPrograms, AnEditTellsWhetherAnotherProgramChangedTheRowSinceItWasShown)
+{
+    if (!qEnvironmentVariableIsEmpty(LockPeerEnv))
+        GTEST_SKIP();
+    LockPeer& peer = start("Alt");
+    const auto peerStores = [&](const QString& match) {
+        ASSERT_EQ(peer.ask("edit 1"), "OK");
+        ASSERT_EQ(peer.ask("set K_Match " + match), "OK");
+        ASSERT_EQ(peer.ask("post"), "OK");
+    };
+    const auto ownCursorStores = [&](const QString& match) {
+        Table other(dir.path(), "Kunden");
+        other.open();
+        other.edit();
+        other.fieldByName("K_Match")->setAsString(match);
+        other.post();
+    };
+    const auto thisCursorStores = [&](const QString& match) {
+        t.edit();
+        t.fieldByName("K_Match")->setAsString(match);
+        t.post();
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> before; // between this cursor's read and its edit
+        const char* stored;
+        bool told;
+    };
+    const Case cases[] = {
+        {"another program stored another value", [&] { peerStores("Bernd"); }, "Bernd", true},
+        {"another program stored the value shown", [&] { peerStores("Bernd"); }, "Bernd", false},
+        {"another cursor of this program", [&] { ownCursorStores("Eigen"); }, "Eigen", false},
+        {"another program after this cursor's own store",
+            [&] {
+                thisCursorStores("Selbst");
+                peerStores("Fremd");
+            },
+            "Fremd", true},
+        {"this cursor's own store only", [&] { thisCursorStores("Nochmal"); }, "Nochmal", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.refresh();
+        c.before();
+        t.edit();
+        EXPECT_EQ(t.fieldByName("K_Match")->asString(), c.stored);
+        EXPECT_EQ(t.changedElsewhere(), c.told);
+        t.cancel();
     }
 }

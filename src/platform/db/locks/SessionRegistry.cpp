@@ -27,29 +27,63 @@
 namespace
 {
 
+// One text for every way a session ends without its program: dropped by another program, or its
+// store emptied or damaged and so rebuilt by the next start.
 [[noreturn]] void sessionLost()
 {
-    throw EDatabaseError(QStringLiteral("Die Verbindung zur Sitzungsliste ist verloren gegangen (Sitzung "
-                                        "wurde von einer anderen Arbeitsstation entfernt). Bitte das "
+    throw EDatabaseError(QStringLiteral("Dieses Programm steht nicht mehr in der Sitzungsliste im "
+                                        "Netzverzeichnis, seine Sperren gelten nicht mehr. Bitte das "
                                         "Programm neu starten."),
         DbErrorCode::SessionLost);
 }
 
-// SQLite found the file damaged: what it held of this program's locks is gone.
-bool damaged(int rc)
+// The store's own tables, which every statement on it needs.
+bool tablesMissing(sqlite3* db)
 {
-    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+            "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name IN ('Sessions', 'Locks')", -1,
+            &st, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    const bool missing = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) < 2;
+    sqlite3_finalize(st);
+    return missing;
 }
 
-// The failed statement goes to the log, the German text to the caller. A damaged store is rebuilt
-// by the next start, without this program's session: it is lost, as if another program dropped it.
+bool storeEmpty(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    const bool empty = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_schema", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return empty;
+}
+
+// The store is in no state to tell this program's locks: SQLite found the file damaged or no
+// database, or it was emptied (cut to nothing, its tables gone). The next start makes it anew.
+bool unreadable(sqlite3* db, int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB
+        || (primary == SQLITE_ERROR && tablesMissing(db));
+}
+
+// The failed statement goes to the log, the German text to the caller. A store this program
+// cannot read any more has lost its session, as if another program dropped it. A store another
+// workstation keeps busy beyond the wait is refused as a busy database is.
 [[noreturn]] void storeError(sqlite3* db, const QString& what, const char* sql)
 {
     const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    const int rc = db ? sqlite3_errcode(db) : SQLITE_OK;
     if (sql)
         WriteEngineLog(QStringLiteral("Sitzungsliste: %1 bei: %2").arg(detail, QString::fromUtf8(sql)));
-    if (db && damaged(sqlite3_errcode(db)))
+    if (db && unreadable(db, rc))
         sessionLost();
+    if ((rc & 0xff) == SQLITE_BUSY)
+        ThrowBusy();
     throw EDatabaseError(
         QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1: %2").arg(what, detail),
         DbErrorCode::Io);
@@ -304,7 +338,14 @@ void SessionRegistry::openStore(const QString& netDir, bool rebuild)
 
 // The whole check: a quick one misses an index out of step with its table, which makes every
 // later write of the row fail. The store is small, so it costs the start a moment and no sync.
+// A store that lost one of its tables is damaged too: the sessions or locks it still lists tell
+// nothing without the other. An empty file is a new store.
 bool SessionRegistry::storeDamaged()
+{
+    return !integrityOk() || (tablesMissing(db_) && !storeEmpty(db_));
+}
+
+bool SessionRegistry::integrityOk()
 {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &st, nullptr);
@@ -320,7 +361,7 @@ bool SessionRegistry::storeDamaged()
     const int primary = rc & 0xff;
     if (rc != SQLITE_OK && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB)
         storeError(db_, QStringLiteral("gelesen werden"), "PRAGMA integrity_check");
-    return !ok;
+    return ok;
 }
 
 // The store holds nothing but locks and sessions of running programs. Once damaged it can tell
@@ -418,8 +459,8 @@ void SessionRegistry::runBeatWork(sqlite3* db, int number)
 void SessionRegistry::markLost()
 {
     if (!lost_.exchange(true))
-        WriteEngineLog(QStringLiteral("Sitzung %1 wurde von einem anderen Programm aus der Sitzungsliste "
-                                      "entfernt; ihre Sperren sind verloren.")
+        WriteEngineLog(QStringLiteral("Sitzung %1 steht nicht mehr in der Sitzungsliste, ihre Sperren "
+                                      "gelten nicht mehr.")
                            .arg(number_));
 }
 

@@ -159,6 +159,7 @@ private:
     void openStore(const QString& netDir, bool rebuild);
     void rebuildStore();
     bool storeDamaged();
+    bool integrityOk();
     void closeStore();
     void forget();
     void createSchema();

@@ -282,9 +282,7 @@ void SqliteBackend::fail(int rc, const QString& sql)
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        throw EDatabaseError(QStringLiteral("Die Datenbank wird gerade von einem anderen Benutzer geändert. "
-                                            "Bitte versuchen Sie es erneut."),
-            DbErrorCode::Busy);
+        ThrowBusy();
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_READONLY:

@@ -2,6 +2,7 @@
 #include "platform/db/locks/LockManager.h"
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/Transaction.h"
+#include "platform/db/table/TableChanges.h"
 #include "platform/db/table/TablePrivate.h"
 #include "platform/db/table/TableWriteWatch.h"
 #include "platform/db/values/Errors.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -77,6 +79,28 @@ bool Table::Private::readInRunningTx(const TableRecord& rec) const
         && rec.readSerial == store->serial();
 }
 
+bool Table::Private::changedByOtherProgram(const TableRecord& shown) const
+{
+    if (shown.rid != cur.rid || shown.missing || cur.missing)
+        return false;
+    const auto& defs = store->def.fields;
+    bool differs = false;
+    for (int i = 0; i < columnCount && !differs; ++i) {
+        const auto stored
+            = [&](const QVariant& v) { return v.isValid() ? ToStored(defs[i].type, v) : QVariant(); };
+        differs = !SameStored(stored(shown.values.value(i)), stored(cur.values.value(i)));
+    }
+    if (!differs)
+        return false;
+    const quint64 knownAt
+        = postedRid == cur.rid ? std::max(shown.readSerial, postedSerial) : shown.readSerial;
+    std::vector<const TableChanges::Change*> since;
+    if (!store->changes->changesSince(knownAt, since))
+        return false;
+    return std::none_of(
+        since.begin(), since.end(), [&](const TableChanges::Change* c) { return c->rid == cur.rid; });
+}
+
 void Table::Private::unlockRecord()
 {
     if (!recordLocked)
@@ -96,6 +120,11 @@ void Table::Private::removeRid(qint64 rid)
     const int i = indexOfRid(rid);
     if (i >= 0)
         rids.erase(rids.begin() + i);
+}
+
+bool Table::changedElsewhere() const
+{
+    return d->changedElsewhere;
 }
 
 bool Table::isModified() const
@@ -222,6 +251,7 @@ void Table::edit()
     }
     d->fire(beforeEdit);
     const qint64 rid = d->cur.rid;
+    d->changedElsewhere = false;
     d->operation(
         [&] {
             LockManager::instance().lockRecord(d->folder(), d->store->key, rid);
@@ -230,8 +260,11 @@ void Table::edit()
             // The row as stored now, not as this cursor read it earlier; unless it was read in the
             // running transaction (whose file lock keeps other programs out) and nothing of this
             // process wrote the table since.
-            if (!d->readInRunningTx(d->cur))
+            if (!d->readInRunningTx(d->cur)) {
+                const TableRecord shown = d->cur;
                 d->readRecord(rid, d->cur);
+                d->changedElsewhere = d->changedByOtherProgram(shown);
+            }
             if (d->cur.missing) {
                 d->unlockRecord();
                 d->removeRid(rid);
@@ -300,6 +333,8 @@ void Table::Private::doPost()
             own->commit();
         cur.rid = rid;
         cur.missing = false;
+        postedRid = rid;
+        postedSerial = store->serial();
         if (numbered) {
             for (int i = 0; i < autoInc.size(); ++i)
                 cur.values[autoInc[i]] = FromStored(defs[autoInc[i]].type, filled[i]);
@@ -338,6 +373,8 @@ void Table::Private::doPost()
         if (lastKeyFresh && rid != lastKeyRid)
             lastKeyStamp = store->serial();
     }
+    postedRid = rid;
+    postedSerial = store->serial();
     if (own)
         own->commit();
     calcRecord(cur);

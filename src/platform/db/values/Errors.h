@@ -24,6 +24,9 @@ enum class DbErrorCode {
     Busy, // the database file stayed locked by another process beyond the wait time
     SessionLost, // another program dropped this one's session and its locks; restart needed
     Replaced, // the database file was replaced under this program (a restore); reopen needed
+    // Another program changed the row since a control showed it: the control shows it as stored,
+    // and the key that found the change is not applied.
+    ChangedElsewhere,
 };
 
 // An engine or rule error with a German text; cancels the operation in progress.
@@ -48,6 +51,14 @@ private:
 [[noreturn]] inline void ThrowFieldNotFound(const QString& name)
 {
     throw EDatabaseError(QStringLiteral("Feld '%1' nicht gefunden").arg(name), DbErrorCode::FieldNotFound);
+}
+
+// The engine's error for a file another workstation kept locked beyond the wait.
+[[noreturn]] inline void ThrowBusy()
+{
+    throw EDatabaseError(QStringLiteral("Die Datenbank wird gerade von einem anderen Benutzer geändert. "
+                                        "Bitte versuchen Sie es erneut."),
+        DbErrorCode::Busy);
 }
 
 // Cancels the operation in progress silently (no message is shown).
