@@ -17,6 +17,7 @@
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/MessageBackend.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/Rechnung.h"
 #include "support/CurrentCellTyping.h"
@@ -1037,6 +1038,59 @@ TEST_F(RgEditTest, AChangeToAnInvoiceDeletedMeanwhileSaysSoAndKeepsWhatWasTyped)
     EXPECT_EQ(rows(QStringLiteral("Rechkopf.DB")), 0);
     EXPECT_EQ(rows(QStringLiteral("Rechsatz.db")), 0);
     expectTurnover({0, 0, 0}, booked());
+}
+
+// A service picked with F4 into the line being worked on stores the line with a long text and a
+// large price, yet every column stays where it was, so that the next click lands in the column it
+// aims at. Once the user leaves the line, the columns follow what the lines show.
+TEST_F(RgEditTest, ColumnsStayUnderTheMouseWhileALineIsWorkedOnAndFollowOnceItIsLeft)
+{
+    addRow(QStringLiteral("Taetig.DB"),
+        {{"T_ID", 4}, {"T_Nr", 40}, {"T_Match", "Unterhaltsreinigung Treppenhaus Keller"},
+            {"T_BasisPreis", 987654.32}, {"T_BasisEinheit", "Std"}});
+    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
+    const auto places = [](TF_RgEdit* ed) {
+        QList<int> at{ed->width()};
+        const QHeaderView* titles = ed->Grid->horizontalHeader();
+        for (int l = 0; l < titles->count(); ++l)
+            at << titles->sectionViewportPosition(l) << titles->sectionSize(l);
+        return at;
+    };
+    // What the keys started, handled; a bare loop, so that the script hands over no step here.
+    const auto handled = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    QList<int> before;
+    QList<int> picked;
+    QList<int> left;
+    bool priceWhole = false;
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+                           QApplication::setActiveWindow(ed);
+                           ed->Grid->setFocus();
+                           QTest::keyClick(ed->Grid, Qt::Key_Down); // a new line after the last
+                           handled();
+                           EXPECT_EQ(ed->lines()->state(), dsInsert);
+                           before = places(ed);
+                           QTest::keyClick(ed->Grid, Qt::Key_F4);
+                           handled();
+                           picked = places(ed);
+                           QTest::keyClick(ed->Grid, Qt::Key_Up);
+                           handled();
+                           left = places(ed);
+                           const int price = ed->Grid->horizontalHeader()->logicalIndex(
+                               ed->Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+                           priceWhole = ed->Grid->columnWidth(price) >= CellsWidth(*ed->Grid, price, 10);
+                           ed->close();
+                       }),
+        pick(QStringLiteral("T_ID"), 4)};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(value("Rechsatz.db", "S_MatID", 4, "S_Kurztext").toString(),
+        QStringLiteral("Unterhaltsreinigung Treppenhaus Keller"));
+    EXPECT_EQ(picked, before) << "no column moves while the user is on the line";
+    EXPECT_NE(left, before) << "the columns follow once the line is left";
+    EXPECT_TRUE(priceWhole);
 }
 
 // "Überneh&men" and "&Abbrechen" stand on tool buttons with their underlined letter, and Alt with

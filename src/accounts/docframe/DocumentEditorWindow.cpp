@@ -187,6 +187,8 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
     Grid->setObjectName(spec.gridName);
     Grid->setConfirmDelete(false);
     Grid->setAutoSort(false);
+    // A line's pickers store it while the user goes on with it: the next click finds its column.
+    Grid->setColumnsStayOnLine(true);
     Grid->setDataSource(spec.lineSource);
     Grid->setColumns(spec.lineColumns);
     Grid->setItemDelegate(new PosArtRowColours(spec.lineSource, &colouring_, true, Grid));

@@ -479,6 +479,10 @@ void DbGrid::modelAboutToReset()
 {
     if (!settingColumns_ && horizontalHeader()->count() > 0)
         lastLayout_ = columnLayout();
+    heldWidths_.clear();
+    if (heldRow_ >= 0)
+        for (int l = 0; l < horizontalHeader()->count(); ++l)
+            heldWidths_ << columnWidth(l);
     // New rows (insert, append, cancel) make the rows anew: the cursor keeps its column.
     if (currentIndex().isValid() && !settingColumns_ && !columnPending_)
         keptColumn_ = currentIndex().column();
@@ -517,6 +521,17 @@ void DbGrid::modelWasReset()
         pendingLayout_.clear();
     }
     resetting_ = false;
+    // Rows made anew with another line current (one appended after the line held): the columns
+    // follow the stored lines. Made anew on the line held, they stay as they were.
+    const Table* t = model_->table();
+    if (heldRow_ >= 0 && t && t->currentRow() == heldRow_ && heldWidths_.size() == titles->count()) {
+        for (int l = 0; l < titles->count(); ++l)
+            if (!isColumnHidden(l))
+                setColumnWidth(l, heldWidths_[l]);
+    } else if (heldRow_ >= 0) {
+        releaseLine();
+    }
+    heldWidths_.clear();
     followTable();
     columnPending_ = false;
     if (refocus_) {
@@ -526,28 +541,48 @@ void DbGrid::modelWasReset()
 }
 
 // An amount posted or calculated into a stored row widens its column at once: a cut amount would
-// read as another value. While a row is edited the columns stay under the mouse; its post changes
-// every row and measures it then. Only the rows changed are measured, and of many the first and
-// the current.
+// read as another value. While a row is edited, or in a grid whose columns stay on the line the
+// user is on, the columns stay under the mouse until the row is stored or left. Only the rows
+// changed are measured, and of many the first and the current.
 void DbGrid::rowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
     if (resetting_ || !topLeft.isValid() || !bottomRight.isValid())
         return;
-    if (const Table* t = model_->table(); t && t->state() != dsBrowse)
+    if (const Table* t = model_->table(); t && t->state() != dsBrowse && stayOnLine_)
+        heldRow_ = t->currentRow();
+    if (columnsHeld())
         return;
-    const int first = topLeft.row();
-    const int last = qMin(bottomRight.row(), first + kAmountRowsMeasured - 1);
+    widenAmounts(topLeft.row(), bottomRight.row(), topLeft.column(), bottomRight.column());
+}
+
+void DbGrid::widenAmounts(int firstRow, int lastRow, int firstColumn, int lastColumn)
+{
+    const int last = qMin(lastRow, firstRow + kAmountRowsMeasured - 1);
     const int current = currentIndex().row();
-    for (int l = topLeft.column(); l <= bottomRight.column(); ++l) {
+    for (int l = firstColumn; l <= lastColumn; ++l) {
         const Field* f = model_->columnField(l);
         if (!f || f->dataType() != ftCurrency || isColumnHidden(l))
             continue;
-        int widest = RowsWidth(*this, l, first, last);
-        if (current > last && current <= bottomRight.row())
+        int widest = RowsWidth(*this, l, firstRow, last);
+        if (current > last && current <= lastRow)
             widest = qMax(widest, RowsWidth(*this, l, current, current));
         if (widest > columnWidth(l))
             setColumnWidth(l, widest);
     }
+}
+
+bool DbGrid::columnsHeld() const
+{
+    const Table* t = model_->table();
+    return (t && t->state() != dsBrowse) || heldRow_ >= 0;
+}
+
+void DbGrid::releaseLine()
+{
+    heldRow_ = -1;
+    if (model_->rowCount() > 0 && model_->columnCount() > 0)
+        widenAmounts(0, model_->rowCount() - 1, 0, model_->columnCount() - 1);
+    emit columnsReleased();
 }
 
 // ---- Current row and cell ----
@@ -594,6 +629,8 @@ void DbGrid::followTable()
 {
     const Table* t = model_->table();
     const int row = t ? t->currentRow() : -1;
+    if (heldRow_ >= 0 && row != heldRow_)
+        releaseLine();
     syncing_ = true;
     if (row < 0 || row >= model_->rowCount() || columnCount() == 0) {
         selectionModel()->clearCurrentIndex();

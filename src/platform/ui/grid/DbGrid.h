@@ -3,6 +3,7 @@
 #include "platform/ui/grid/DbGridColumn.h"
 
 #include <QHash>
+#include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -117,12 +118,21 @@ public:
     // refused: the value stays in the cell, selected, with the keyboard.
     bool writeOpenCell();
 
+    // A grid of document lines: while the user stays on a line its columns keep their places,
+    // also where a command of the line stores it; they follow what the rows show once another row
+    // is current or the rows are made anew. Off, they follow once the row edited is stored.
+    void setColumnsStayOnLine(bool stay) { stayOnLine_ = stay; }
+    // The columns keep their places now: a row is edited, or the user is on the line they stay on.
+    bool columnsHeld() const;
+
     // Every key in the grid, before the grid acts on it; set key to 0 to consume it.
     std::function<void(int& key, Qt::KeyboardModifiers modifiers)> onKeyDown;
 
 signals:
     void titleClicked(int index, const QString& fieldName);
     void dblClick();
+    // The columns held on a line may follow what the rows show again.
+    void columnsReleased();
     void entered();
     void exited();
 
@@ -176,6 +186,8 @@ private:
     void modelAboutToReset();
     void modelWasReset();
     void rowsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void widenAmounts(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    void releaseLine();
     void applyLayout(const QString& layout);
     void hideColumn(int logicalColumn, bool hidden, int width);
     int hiddenWidth(int logicalColumn) const;
@@ -202,6 +214,9 @@ private:
     bool appending_ = false;
     bool columnChosen_ = false; // the new row's rules chose its column
     bool resetting_ = false;
+    bool stayOnLine_ = false;
+    int heldRow_ = -1; // the line the columns stay on, -1 when none
+    QList<int> heldWidths_; // their widths over a reset of the rows, by logical column
     bool refocus_ = false; // the dropped cell editor had the focus
     bool passingKey_ = false; // a picker key no handler took goes on to the window's shortcuts
     DbGridEditor* cellEditor_;

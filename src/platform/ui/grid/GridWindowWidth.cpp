@@ -1,9 +1,7 @@
 #include "platform/ui/grid/GridWindowWidth.h"
 
-#include "platform/db/table/Table.h"
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
-#include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QAbstractItemModel>
@@ -84,12 +82,16 @@ public:
     {
         grid.installEventFilter(this);
         // After the grid has set its widths anew for the new rows.
-        connect(grid.model(), &QAbstractItemModel::modelReset, this, &FreeRoomKeeper::give);
+        connect(grid.model(), &QAbstractItemModel::modelReset, this, &FreeRoomKeeper::giveUnlessHeld);
         // An amount stored in a row widens its column, a name stored in a new row wants its room:
         // once the program has handled it.
         pending_.setSingleShot(true);
-        connect(&pending_, &QTimer::timeout, this, &FreeRoomKeeper::giveWhenStored);
+        connect(&pending_, &QTimer::timeout, this, &FreeRoomKeeper::giveUnlessHeld);
         connect(grid.model(), &QAbstractItemModel::dataChanged, &pending_, qOverload<>(&QTimer::start));
+        // A line left: its columns follow, whatever the line now current is doing.
+        released_.setSingleShot(true);
+        connect(&released_, &QTimer::timeout, this, &FreeRoomKeeper::give);
+        connect(&grid, &DbGrid::columnsReleased, &released_, qOverload<>(&QTimer::start));
     }
 
     void give()
@@ -116,11 +118,10 @@ public:
     }
 
 protected:
-    // Only once the row is stored: no column moves under the mouse between two clicks of a row.
-    void giveWhenStored()
+    // Not while the grid holds its columns: none moves under the mouse between two clicks of a row.
+    void giveUnlessHeld()
     {
-        const Table* table = static_cast<DbGrid*>(parent())->gridModel()->table();
-        if (!table || table->state() == dsBrowse)
+        if (!static_cast<DbGrid*>(parent())->columnsHeld())
             give();
     }
 
@@ -161,6 +162,7 @@ private:
     bool share_;
     QPointer<QWidget> window_;
     QTimer pending_;
+    QTimer released_;
     bool busy_ = false;
 };
 
