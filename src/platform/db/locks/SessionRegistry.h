@@ -11,8 +11,6 @@
 #include <memory>
 #include <mutex>
 
-// How long a connection to Sessions.sqlite waits for another workstation's write.
-inline constexpr int SessionsBusyTimeoutMs = 15000;
 // Journal and sync level of every connection to Sessions.sqlite. A rollback journal: WAL needs
 // memory shared between the programs, which a network share does not give. TRUNCATE keeps the
 // journal file and costs no sync of its own at the end of a commit (PERSIST syncs its cleared
