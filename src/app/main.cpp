@@ -12,6 +12,7 @@
 #include "platform/ui/keys/ClickFocusKeys.h"
 #include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/EscapeClose.h"
+#include "platform/ui/window/WaitCursor.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QCommandLineParser>
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
+    WaitCursor::install();
     if (!BlockedInput::install())
         QTextStream(stderr) << "Die Tastenweiterleitung ist nicht eingerichtet (Qt " << qVersion()
                             << ", gebaut mit " << QT_VERSION_STR

@@ -29,7 +29,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -1196,5 +1198,81 @@ TEST_F(RgEditTest, AnEditorWhoseSessionWasLostClosesAndNamesWhatWasNotStored)
             << boxes->texts()[0].toStdString();
         EXPECT_EQ(value("Rechkopf.DB", "R_ID", 1, "R_Beschreibung").toString(), QString());
         expectTurnover(before, booked());
+    }
+}
+
+// The lock store is emptied, cut short or loses its lock list under the open editor of a booked
+// invoice with a name typed in its address: the program cannot read it, so its session is lost as
+// after a rebuild. The editor closes by its X, Esc or "Abbrechen" with the one box that tells to
+// start anew and names the address line as the window shows it; the next start makes the store anew.
+TEST_F(RgEditTest, AnEditorOverALockStoreItCannotReadClosesAndNamesTheLineAsShown)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    const QString nr = addBookedInvoice();
+    const QString storeFile = QDir(NetdirPath).filePath(QStringLiteral("Sessions.sqlite"));
+    const auto cut = [storeFile](qint64 size) {
+        QFile file(storeFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_GT(file.size(), size);
+        ASSERT_TRUE(file.resize(size));
+    };
+    const struct {
+        const char* store;
+        std::function<void()> spoil;
+        std::function<void(TF_RgEdit*)> close;
+    } cases[] = {
+        {"emptied", [&] { cut(0); }, [](TF_RgEdit* ed) { ed->close(); }},
+        {"cut after its first page", [&] { cut(4096); },
+            [](TF_RgEdit* ed) { QTest::keyClick(ed, Qt::Key_Escape); }},
+        {"its lock list dropped",
+            [&] {
+                sqlite3* store = nullptr;
+                ASSERT_EQ(sqlite3_open(storeFile.toUtf8().constData(), &store), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(store, "DROP TABLE Locks", nullptr, nullptr, nullptr), SQLITE_OK);
+                sqlite3_close(store);
+            },
+            [](TF_RgEdit* ed) {
+                for (QToolButton* b : ed->findChildren<QToolButton*>())
+                    if (b->defaultAction() == ed->ActionCancel)
+                        QTest::mouseClick(b, Qt::LeftButton);
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store);
+        boxes->clear();
+        bool closed = false;
+        QString line;
+        ModalScript script{inEditor([&](TF_RgEdit* ed) {
+            QApplication::setActiveWindow(ed);
+            auto* name2 = FindChildNamed<DbEdit>(ed, "EditOName2");
+            name2->setFocus();
+            QTest::keyClick(name2, Qt::Key_End);
+            TypeFocused(QStringLiteral("Remise"));
+            // The line as the window names it: its own label, else its place in the address.
+            line = QStringLiteral("Anschrift, Zeile 2");
+            for (const QLabel* l : ed->findChildren<QLabel*>())
+                if (l->buddy() == name2)
+                    line = l->text().remove(u'&');
+            c.spoil();
+            c.close(ed);
+            closed = QTest::qWaitFor([ed] { return !ed->isVisible(); }, 120000);
+            if (!closed)
+                ed->reject();
+        })};
+        ASSERT_TRUE(EditRechnung(nr));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(script.remaining(), 0);
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+        const QString box = boxes->texts()[0];
+        EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
+        EXPECT_TRUE(box.endsWith(QStringLiteral(": %1 „Remise“ wurde nicht gespeichert.").arg(line)))
+            << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("R_O"))) << box.toStdString();
+        // The program started anew: the store is made anew and takes this program's locks.
+        ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+        EXPECT_EQ(SessionRegistry::instance().countSessions(), 1);
+        EXPECT_FALSE(
+            value("Rechkopf.DB", "R_ID", 1, "R_OName2").toString().contains(QStringLiteral("Remise")));
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/keys/ClickFocusKeys.h"
 #include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/EscapeClose.h"
+#include "platform/ui/window/WaitCursor.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "support/HookRestore.h"
 #include "support/MessageFailures.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     EscapeClose::install();
     Accelerators::install();
     ClickFocusKeys::install();
+    WaitCursor::install();
     if (!BlockedInput::install()) {
         std::fputs("The handler of window-system events is not installed.\n", stderr);
         return 1;

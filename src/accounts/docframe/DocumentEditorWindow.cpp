@@ -23,6 +23,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/ui/ControlLabel.h"
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
@@ -820,12 +821,14 @@ bool DocumentEditorWindow::leaveLostSession()
         return false;
     Table* h = header();
     Table* l = lines();
+    // A field is named as the window shows it: by its column's title or its control's label.
     const auto title = [this](const Field* f) {
         for (int c = 0; c < Grid->columnCount(); ++c) {
             if (Grid->columnField(c) == f && !Grid->column(c).title.isEmpty())
                 return Grid->column(c).title;
         }
-        return f->displayLabel();
+        const QString shown = FieldLabelIn(this, f);
+        return shown.isEmpty() ? f->displayLabel() : shown;
     };
     QStringList typed;
     QWidget* cell = Grid->indexWidget(Grid->currentIndex());

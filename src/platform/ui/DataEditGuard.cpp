@@ -3,6 +3,7 @@
 #include "platform/db/locks/LostSessionEdits.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
+#include "platform/ui/ControlLabel.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
@@ -12,7 +13,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QVector>
@@ -165,14 +165,8 @@ bool LeaveLostSession(QWidget* window)
         RunDbAction([t] { emit t->updateRecordRequested(); });
     // A field is named as the window labels its control.
     const auto label = [window](const Field* f) {
-        for (const FieldLink* link : window->findChildren<FieldLink*>()) {
-            if (link->field() != f)
-                continue;
-            for (const QLabel* l : window->findChildren<QLabel*>())
-                if (l->buddy() && l->buddy() == link->parent())
-                    return QString(l->text()).remove(u'&');
-        }
-        return f->displayLabel();
+        const QString shown = FieldLabelIn(window, f);
+        return shown.isEmpty() ? f->displayLabel() : shown;
     };
     const QString text = LostSessionEditsText(
         window->windowTitle(), QList<const Table*>(tables.begin(), tables.end()), {}, label);

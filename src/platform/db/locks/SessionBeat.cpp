@@ -2,6 +2,7 @@
 
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/EngineLog.h"
+#include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/values/Errors.h"
 
 #include <QDateTime>
@@ -82,8 +83,9 @@ bool SessionBeat::beatOnce()
 void SessionBeat::openStore()
 {
     const int rc = sqlite3_open_v2(storeFile_.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK || sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK
-        || sqlite3_exec(db_, SessionsStorePragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (db_)
+        BoundOtherWorkstationWaits(db_);
+    if (rc != SQLITE_OK || sqlite3_exec(db_, SessionsStorePragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
         sqlite3_close_v2(db_);
         db_ = nullptr;

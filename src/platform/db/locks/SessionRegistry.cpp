@@ -2,6 +2,7 @@
 
 #include "platform/db/locks/SessionBeat.h"
 #include "platform/db/store/EngineLog.h"
+#include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/store/SharedFileMode.h"
 #include "platform/db/values/Errors.h"
 
@@ -325,8 +326,7 @@ void SessionRegistry::openStore(const QString& netDir, bool rebuild)
             DbErrorCode::Io);
     }
     try {
-        if (sqlite3_busy_timeout(db_, SessionsBusyTimeoutMs) != SQLITE_OK)
-            storeError(db_, QStringLiteral("geöffnet werden"), nullptr);
+        BoundOtherWorkstationWaits(db_);
         if (rebuild || storeDamaged())
             rebuildStore();
         execSql(db_, SessionsStorePragmas);
@@ -514,6 +514,12 @@ void SessionRegistry::stop()
         if (sqlite3_changes(db_) > 0)
             Query(db_, "DELETE FROM Locks WHERE SessionNo = ?").bind(1, number_).exec();
         commit();
+    } catch (const EDatabaseError& e) {
+        rollback();
+        forget();
+        // A store this program cannot read holds nothing of its session any more.
+        if (e.code() != DbErrorCode::SessionLost)
+            throw;
     } catch (...) {
         rollback();
         forget();
@@ -580,7 +586,11 @@ void SessionRegistry::checkRegistered()
         sessionLost();
     bool listed = false;
     try {
-        Query q(db_, "SELECT 1 FROM Sessions WHERE SessionNo = ? AND Token = ?");
+        // The lock list is named too, though no row of it is read: a store without it holds none
+        // of this session's locks.
+        Query q(db_,
+            "SELECT 1 FROM Sessions WHERE SessionNo = ? AND Token = ?"
+            " AND NOT EXISTS (SELECT 1 FROM Locks WHERE 0)");
         q.bind(1, number_).bind(2, token_);
         listed = q.step();
     } catch (const EDatabaseError& e) {

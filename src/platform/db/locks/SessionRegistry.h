@@ -11,8 +11,6 @@
 #include <memory>
 #include <mutex>
 
-// How long a connection to Sessions.sqlite waits for another workstation's write.
-inline constexpr int SessionsBusyTimeoutMs = 15000;
 // Journal and sync level of every connection to Sessions.sqlite. A rollback journal: WAL needs
 // memory shared between the programs, which a network share does not give. TRUNCATE keeps the
 // journal file and costs no sync of its own at the end of a commit (PERSIST syncs its cleared
@@ -49,8 +47,9 @@ struct SessionInfo {
 //    matter; a freshly started program waits that long before it drops a silent session).
 // Heartbeats come from a thread of the registry with a connection of its own (SessionBeat), so
 // a long operation of the program does not stop them. A session that finds itself dropped all
-// the same has lost its locks: from then on every store operation and every commit of a
-// database fails with EDatabaseError(SessionLost) until the program starts anew.
+// the same, or its store in a state it cannot read (damaged, emptied, a table gone), has lost its
+// locks: from then on every store operation and every commit of a database fails with
+// EDatabaseError(SessionLost) until the program starts anew.
 class SessionRegistry
 {
 public:

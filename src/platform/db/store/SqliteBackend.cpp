@@ -2,6 +2,7 @@
 
 #include "platform/db/store/EngineLog.h"
 #include "platform/db/store/GermanCollation.h"
+#include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/store/SharedFileMode.h"
 #include "platform/db/values/Errors.h"
 
@@ -155,7 +156,7 @@ void SqliteBackend::open(const QString& filePath)
             DbErrorCode::Io);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 10000);
+    BoundOtherWorkstationWaits(db_);
     try {
         RegisterGermanCollation(db_);
         registered(

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <functional>
+
+struct sqlite3;
+
+// The longest one action of the worker waits, in all, for other workstations: for their write
+// transactions on the databases and on the lock store together. Past it the action is refused as
+// busy (or the row as locked), so a window never freezes longer.
+inline constexpr int OtherWorkstationWaitMs = 10000;
+
+// Makes the connection wait for another workstation's write under that bound (its busy handler).
+// In a thread whose event loop runs, one action lasts until the loop has control again, and all
+// its waits share the bound; elsewhere (a start, a beat thread) each wait has the whole bound.
+void BoundOtherWorkstationWaits(sqlite3* db);
+
+// Called in the program's main thread when one of the worker's actions begins to wait, once per
+// action: what shows the worker that the program waits. Returns the one set before.
+std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown);
