@@ -21,6 +21,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/Rechnung.h"
 #include "support/CurrentCellTyping.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
 #include "support/TypeKeys.h"
@@ -139,14 +140,20 @@ protected:
                 {"S_MwstBetrag", 19.0}, {"S_Brutto", 119.0}, {"S_ErloesKonto", 400}});
     }
 
-    // Invoice 1 of addInvoiceWithLine, booked; its final number.
-    QString addBookedInvoice()
+    // Invoice 1 of addInvoiceWithLine with its header's totals stored; the invoice tables open on it.
+    void addInvoiceWithTotals()
     {
         addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
         OpenRechTables(dm(), false);
         EXPECT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
         CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
         dm().TabRechKopf->post();
+    }
+
+    // Invoice 1 of addInvoiceWithLine, booked; its final number.
+    QString addBookedInvoice()
+    {
+        addInvoiceWithTotals();
         EXPECT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
         const QString nr = dm().TabRechKopf->fieldByName(QStringLiteral("R_Nr"))->asString();
         CloseRechTables(dm());
@@ -468,11 +475,7 @@ TEST_F(RgEditTest, ALineChangeWhileAnotherEditorHoldsTheHeaderIsRefusedWhole)
 {
     if (WorkstationPeer::isPeer())
         GTEST_SKIP();
-    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
-    OpenRechTables(dm(), false);
-    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
-    CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
-    dm().TabRechKopf->post();
+    addInvoiceWithTotals();
     WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
     ASSERT_EQ(peer.answer(), "READY");
     ASSERT_EQ(peer.ask(QStringLiteral("hold 1")), "OK");
@@ -733,12 +736,8 @@ TEST_F(RgEditTest, TheListAndTheEditorShowTheLinesAnotherWorkstationStored)
 {
     if (WorkstationPeer::isPeer())
         GTEST_SKIP();
-    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
-    OpenRechTables(dm(), false);
+    addInvoiceWithTotals();
     auto close = qScopeGuard([this] { CloseRechTables(dm()); });
-    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
-    CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
-    dm().TabRechKopf->post();
     TF_Rechnung list;
     list.show();
     list.FormActivate();
@@ -781,11 +780,7 @@ TEST_F(RgEditTest, BookedInvoiceEditedCarriesItsNewTurnover)
     firm.edit();
     firm.fieldByName(QStringLiteral("F_NextNrRg"))->setAsInteger(1);
     firm.post();
-    addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
-    OpenRechTables(dm(), false);
-    ASSERT_TRUE(dm().TabRechKopf->locate(QStringLiteral("R_ID"), 1));
-    CalcDocTotalsKeepLines(*dm().TabRechSatz, *dm().TabRechKopf);
-    dm().TabRechKopf->post();
+    addInvoiceWithTotals();
     ASSERT_TRUE(BookRechnung(dm(), *dm().TabRechKopf));
     const QString nr = dm().TabRechKopf->fieldByName(QStringLiteral("R_Nr"))->asString();
     CloseRechTables(dm());
@@ -1275,4 +1270,84 @@ TEST_F(RgEditTest, AnEditorOverALockStoreItCannotReadClosesAndNamesTheLineAsShow
         EXPECT_FALSE(
             value("Rechkopf.DB", "R_ID", 1, "R_OName2").toString().contains(QStringLiteral("Remise")));
     }
+}
+
+// Another workstation stores a new quantity of the line this editor shows. A click at the end of
+// the quantity and a 7 meant for the old one: the cell shows the stored quantity and no 7, the
+// worker is told, and F10 stores the quantity the other workstation stored with its totals. Then
+// the 7 typed after the stored quantity is stored.
+TEST_F(RgEditTest, AQuantityStoredElsewhereIsShownBeforeAKeyMeantForTheOldOneChangesIt)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithTotals();
+    WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    const QString note = QStringLiteral("Der Datensatz wurde von einer anderen Arbeitsstation geändert. "
+                                        "Angezeigt werden jetzt die gespeicherten Werte.");
+    const auto storedQuantity = [] {
+        return value(QStringLiteral("Rechsatz.db"), QStringLiteral("S_ID"), 10, QStringLiteral("S_Menge"))
+            .toDouble();
+    };
+    const auto storedNet = [] {
+        return value(QStringLiteral("Rechkopf.DB"), QStringLiteral("R_ID"), 1, QStringLiteral("R_Netto"))
+            .toDouble();
+    };
+    const int rounds = qMax(3, qEnvironmentVariableIntValue("VERIMO_RACE_ROUNDS"));
+    ModalScript script{inEditor([&](TF_RgEdit* ed) {
+        QApplication::setActiveWindow(ed);
+        DbGrid* grid = ed->Grid;
+        const int column
+            = grid->horizontalHeader()->logicalIndex(grid->columnIndexOfField(QStringLiteral("S_Menge")));
+        // The quantity cell made current, then a click at the end of the quantity shown: the cell's
+        // editor, its caret there.
+        const auto clickQuantity = [&]() -> QLineEdit* {
+            grid->setFocus();
+            grid->setSelectedIndex(grid->columnIndexOfField(QStringLiteral("S_Menge")));
+            QApplication::processEvents();
+            const QRect cell = grid->visualRect(grid->model()->index(0, column));
+            QTest::mouseClick(
+                grid->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+            QLineEdit* editor = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] { return (editor = qobject_cast<QLineEdit*>(Focused())) != nullptr; }, kLoopHangMs))
+                return nullptr;
+            return editor;
+        };
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(round);
+            const double shown = ed->lines()->fieldByName(QStringLiteral("S_Menge"))->asFloat();
+            const double theirs = 3 + round;
+            ASSERT_EQ(peer.ask(QStringLiteral("edit *000001")), "OK");
+            ASSERT_EQ(peer.ask(QStringLiteral("qty %1").arg(theirs)), "OK");
+            ASSERT_EQ(peer.ask(QStringLiteral("key close")), "OK");
+            EXPECT_EQ(ed->lines()->fieldByName(QStringLiteral("S_Menge"))->asFloat(), shown);
+            boxes->clear();
+
+            QLineEdit* cell = clickQuantity();
+            ASSERT_NE(cell, nullptr);
+            TypeFocused(QStringLiteral("7"));
+            EXPECT_FALSE(cell->text().contains(u'7')) << cell->text().toStdString();
+            EXPECT_EQ(ed->lines()->fieldByName(QStringLiteral("S_Menge"))->asFloat(), theirs);
+            EXPECT_EQ(boxes->texts(), QStringList{note});
+            PressFocused(Qt::Key_F10);
+            EXPECT_EQ(storedQuantity(), theirs);
+            EXPECT_NEAR(storedNet(), theirs * 100, 0.001);
+
+            // Typed after the quantity now shown, the 7 is stored with the totals it gives.
+            boxes->clear();
+            cell = clickQuantity();
+            ASSERT_NE(cell, nullptr);
+            TypeFocused(QStringLiteral("7"));
+            PressFocused(Qt::Key_F10);
+            const double typed = theirs * 10 + 7;
+            EXPECT_EQ(storedQuantity(), typed);
+            EXPECT_NEAR(storedNet(), typed * 100, 0.001);
+            EXPECT_EQ(boxes->texts(), QStringList());
+        }
+        ed->close();
+    })};
+    ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+    EXPECT_EQ(script.remaining(), 0);
+    CloseRechTables(dm());
 }

@@ -94,7 +94,7 @@ Field* DataSource::findField(const QString& name) const
     return table_->findField(name);
 }
 
-bool DataSource::edit()
+bool DataSource::edit(const Field* field)
 {
     if (!isActive())
         return false;
@@ -103,14 +103,17 @@ bool DataSource::edit()
     if (!autoEdit_ || table_->isReadOnly())
         return false;
     table_->edit();
-    if (isEditing() && table_->changedElsewhere()) {
-        // The controls show the row as stored by now; what the user typed was meant for the values
-        // shown before, so it goes nowhere.
+    if (!isEditing())
+        return false;
+    // The controls show the row as stored by now. Where the value the key or click was meant for
+    // has changed, the key goes nowhere: the user sees the stored value and types again.
+    const QList<Field*> changed = table_->changedElsewhere();
+    const Field* target = field && field->isLookup() ? LookupKeyField(*field) : field;
+    if (target ? changed.contains(target) : !changed.isEmpty())
         throw EDatabaseError(QStringLiteral("Der Datensatz wurde von einer anderen Arbeitsstation geändert. "
                                             "Angezeigt werden jetzt die gespeicherten Werte."),
             DbErrorCode::ChangedElsewhere);
-    }
-    return isEditing();
+    return true;
 }
 
 void DataSource::connectTable()

@@ -54,11 +54,12 @@ public:
     // The field of the table by name, or nullptr (also while inactive).
     Field* findField(const QString& name) const;
 
-    // Puts the table into edit state for a control that is about to change a value; true when
-    // it is in edit or insert state afterwards. Engine errors propagate. A row another program
-    // changed since it was shown is put into edit as stored and refused with ChangedElsewhere, so
-    // that the key or click meant for the old values changes nothing.
-    bool edit();
+    // Puts the table into edit state for a control that is about to change the field (nullptr: any
+    // field); true when it is in edit or insert state afterwards. Engine errors propagate. When
+    // another program changed the field since it was shown, the row is put into edit as stored and
+    // the change is refused with ChangedElsewhere: the key or click meant for the old value
+    // changes nothing.
+    bool edit(const Field* field = nullptr);
 
     // Called with nullptr when the current record changed as a whole (scroll, reload, post,
     // cancel, open, close), with the field when one field was written.

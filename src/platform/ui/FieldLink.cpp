@@ -62,7 +62,7 @@ bool FieldLink::edit()
     if (source_->isEditing())
         return true;
     bool editing = false;
-    RunDbAction([&] { editing = source_->edit(); });
+    RunDbAction([&] { editing = source_->edit(field()); });
     return editing;
 }
 

@@ -356,7 +356,8 @@ TEST_F(OneRowOnTwoPrograms, AnEditTellsWhetherAnotherProgramChangedTheRowSinceIt
         c.before();
         t.edit();
         EXPECT_EQ(t.fieldByName("K_Match")->asString(), c.stored);
-        EXPECT_EQ(t.changedElsewhere(), c.told);
+        const QList<Field*> told = c.told ? QList<Field*>{t.fieldByName("K_Match")} : QList<Field*>();
+        EXPECT_EQ(t.changedElsewhere(), told);
         t.cancel();
     }
 }

@@ -210,3 +210,31 @@ TEST_F(ChangedElsewhereTest, AKeyMeantForTheOldValueIsNotAppliedAndTheStoredValu
         }
     }
 }
+
+// Another workstation changed another field of the row: the key goes into the value it was meant
+// for, which is as shown, and the other field shows what was stored.
+TEST_F(ChangedElsewhereTest, AKeyInAValueThatStayedIsAppliedAndTheRowShowsTheOtherChange)
+{
+    const Case cases[] = {
+        {"clicked cell", Road::ClickedCell, "K_Nr"},
+        {"edit field", Road::Field, "K_Match"},
+    };
+    int value = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showFirstRow(c);
+        const QString other = c.road == Road::Field ? QStringLiteral("K_Nr") : QStringLiteral("K_Match");
+        const QString mine = table->fieldByName(c.field)->asString() + QLatin1Char('7');
+        const QString theirs = QString::number(++value);
+        ASSERT_EQ(peer->ask(QStringLiteral("store 1 %1 %2").arg(other, theirs)), "OK");
+        boxes->clear();
+        QLineEdit* typedInto = typeSeven(c);
+        ASSERT_NE(typedInto, nullptr);
+        EXPECT_EQ(typedInto->text().toStdString(), mine.toStdString());
+        EXPECT_EQ(table->fieldByName(other)->asString().toStdString(), theirs.toStdString());
+        EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(u'|').toStdString();
+        store(c);
+        EXPECT_EQ(storedText(c.field).toStdString(), mine.toStdString());
+        EXPECT_EQ(storedText(other.toLatin1().constData()).toStdString(), theirs.toStdString());
+    }
+}

@@ -158,9 +158,9 @@ public:
     void appendRecord(const QVariantList& values);
     void checkBrowseMode(); // posts a pending edit or insert
     bool isModified() const;
-    // The last edit() found the row stored by another program with other values than this cursor
-    // had shown: the record holds the stored ones now.
-    bool changedElsewhere() const;
+    // The data fields in which the last edit() found the row stored by another program with other
+    // values than this cursor had shown: the record holds the stored ones now.
+    QList<Field*> changedElsewhere() const;
     // The data fields a post of the current row would write: of a new row those holding another
     // value than its defaults, of an edited row those set since edit() to another value than the
     // one read; none in browse state.

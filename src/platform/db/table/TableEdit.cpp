@@ -79,26 +79,27 @@ bool Table::Private::readInRunningTx(const TableRecord& rec) const
         && rec.readSerial == store->serial();
 }
 
-bool Table::Private::changedByOtherProgram(const TableRecord& shown) const
+QList<Field*> Table::Private::changedByOtherProgram(const TableRecord& shown) const
 {
+    QList<Field*> differ;
     if (shown.rid != cur.rid || shown.missing || cur.missing)
-        return false;
+        return differ;
     const auto& defs = store->def.fields;
-    bool differs = false;
-    for (int i = 0; i < columnCount && !differs; ++i) {
+    for (int i = 0; i < columnCount; ++i) {
         const auto stored
             = [&](const QVariant& v) { return v.isValid() ? ToStored(defs[i].type, v) : QVariant(); };
-        differs = !SameStored(stored(shown.values.value(i)), stored(cur.values.value(i)));
+        if (!SameStored(stored(shown.values.value(i)), stored(cur.values.value(i))))
+            differ << dataFields[i];
     }
-    if (!differs)
-        return false;
+    if (differ.isEmpty())
+        return differ;
     const quint64 knownAt
         = postedRid == cur.rid ? std::max(shown.readSerial, postedSerial) : shown.readSerial;
     std::vector<const TableChanges::Change*> since;
-    if (!store->changes->changesSince(knownAt, since))
-        return false;
-    return std::none_of(
-        since.begin(), since.end(), [&](const TableChanges::Change* c) { return c->rid == cur.rid; });
+    const bool ownWrite = !store->changes->changesSince(knownAt, since)
+        || std::any_of(
+            since.begin(), since.end(), [&](const TableChanges::Change* c) { return c->rid == cur.rid; });
+    return ownWrite ? QList<Field*>() : differ;
 }
 
 void Table::Private::unlockRecord()
@@ -122,7 +123,7 @@ void Table::Private::removeRid(qint64 rid)
         rids.erase(rids.begin() + i);
 }
 
-bool Table::changedElsewhere() const
+QList<Field*> Table::changedElsewhere() const
 {
     return d->changedElsewhere;
 }
@@ -251,7 +252,7 @@ void Table::edit()
     }
     d->fire(beforeEdit);
     const qint64 rid = d->cur.rid;
-    d->changedElsewhere = false;
+    d->changedElsewhere.clear();
     d->operation(
         [&] {
             LockManager::instance().lockRecord(d->folder(), d->store->key, rid);

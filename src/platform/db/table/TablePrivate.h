@@ -93,8 +93,8 @@ struct Table::Private {
     // The row this cursor wrote last and the table's change serial after that write.
     qint64 postedRid = -1;
     quint64 postedSerial = 0;
-    // The last edit() found the row stored by another program with other values than shown.
-    bool changedElsewhere = false;
+    // The data fields the last edit() found stored by another program with other values than shown.
+    QList<Field*> changedElsewhere;
 
     // Range, filter, master.
     bool hasRange = false;
@@ -156,10 +156,10 @@ struct Table::Private {
     bool takeAhead(qint64 rid, TableRecord& rec);
     // The record holds the row as stored now: read in the running transaction, no write since.
     bool readInRunningTx(const TableRecord& rec) const;
-    // Whether the current record, read anew under its lock, holds in a data field another value
-    // than `shown` (what this cursor had read or written of the row), and no cursor of this
-    // program wrote the row since: then another program changed it.
-    bool changedByOtherProgram(const TableRecord& shown) const;
+    // The data fields in which the current record, read anew under its lock, holds another value
+    // than `shown` (what this cursor had read or written of the row); none when a cursor of this
+    // program wrote the row since, for only another program's changes are news.
+    QList<Field*> changedByOtherProgram(const TableRecord& shown) const;
     void calcRecord(TableRecord& rec);
     // Reads the view's rows from r on (a screen's worth) that are not cached into the cache.
     void cacheRowsFrom(int r);

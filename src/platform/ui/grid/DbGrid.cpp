@@ -926,8 +926,11 @@ bool DbGrid::editRow()
     DataSource* source = model_->dataSource();
     if (!source || IsEditing(model_->table()))
         return true;
+    // The open editor's field: a change made elsewhere to another field of the row is no reason
+    // to refuse the key.
+    const Field* field = editorIndex_.isValid() ? model_->columnField(editorIndex_.column()) : nullptr;
     bool editing = false;
-    RunDbAction([&] { editing = source->edit(); });
+    RunDbAction([&] { editing = source->edit(field); });
     return editing;
 }
 

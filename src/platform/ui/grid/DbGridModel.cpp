@@ -328,7 +328,7 @@ bool DbGridModel::writeTyped(const QModelIndex& index, const QVariant& value, QW
     return RunDbAction([&] {
         if (t->currentRow() != index.row())
             t->moveToRow(index.row());
-        if (!source_->edit())
+        if (!source_->edit(f))
             return;
         if (lookup)
             WriteLookupKey(*f, value);
