@@ -191,8 +191,15 @@ TEST(TypedAheadOnDisplay, AQuantityTypedAtOnceAfterAChoiceInTheListIsTheLines)
         PressKeys(run, {QStringLiteral("F3")});
         ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > shown.size(); }))
             << "no list opened";
-        TypeAtOnce(run,
-            {QStringLiteral("Return"), QStringLiteral("3"), QStringLiteral("Tab"), QStringLiteral("F10")});
+        // Every other round the worker sees the list close before typing on.
+        const QStringList after{QStringLiteral("3"), QStringLiteral("Tab"), QStringLiteral("F10")};
+        if (round % 2 == 0) {
+            TypeAtOnce(run, QStringList{QStringLiteral("Return")} << after);
+        } else {
+            TypeAtOnce(run, {QStringLiteral("Return")});
+            ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }));
+            TypeAtOnce(run, after);
+        }
         Settle(run);
         ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
             << "the list stayed";
