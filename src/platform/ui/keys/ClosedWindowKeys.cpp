@@ -1,5 +1,6 @@
 #include "platform/ui/keys/ClosedWindowKeys.h"
 
+#include "platform/ui/keys/TypedAtWindow.h"
 #include "platform/ui/window/BlockedInput.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ public:
             return false;
         // Press and release share their layout.
         auto* key = static_cast<xcb_key_press_event_t*>(message);
+        TypedAtWindow::note(key->time, key->detail, kind == XCB_KEY_PRESS, key->event);
         if (QWidget::find(key->event))
             return false;
         const QWindow* to = BlockedInput::keyboardWindow();

@@ -1,5 +1,7 @@
 #include "platform/ui/window/BlockedInput.h"
 
+#include "platform/ui/keys/TypedAtWindow.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -66,8 +68,9 @@ public:
         if (event->type == WindowSystem::Key && IsTyped(*static_cast<WindowSystem::KeyEvent*>(event))) {
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
+            const bool timed = typedAt(*key);
             readdress(*key);
-            if (boxBlocking(key->window)) {
+            if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key))) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
@@ -118,7 +121,11 @@ public:
     struct Box {
         const BlockedInput::Box* scope;
         QPointer<QWidget> box;
+        unsigned long shownAt; // the window system's time as the box was about to show
+        QPointer<QWindow> below;
     };
+    // Less than the time anyone takes to see a box and answer it.
+    static constexpr unsigned long kReadingMs = 250;
     std::vector<Box> boxes;
     QPointer<QWindow> belowBox; // the window that had the keyboard when the last box came up
     std::vector<std::pair<const void*, BlockedInput::CloseWatch>> closeWatches;
@@ -131,6 +138,30 @@ private:
         return blocking && std::any_of(boxes.begin(), boxes.end(), [blocking](const Box& b) {
             return b.box && b.box->windowHandle() == blocking;
         });
+    }
+
+    // Whether a key was typed before a box came up is the window system's call: it gave the key
+    // to the window that had its keyboard then, though the toolkit may send it to the box.
+    // True where the window system handed the key in, and so stamped it with its own time.
+    static bool typedAt(WindowSystem::KeyEvent& key)
+    {
+        QWindow* at = TypedAtWindow::of(key.timestamp, key.nativeScanCode, key.keyType == QEvent::KeyPress);
+        if (at && at != key.window && Shown(at) && (BlockingWindow(at) || BlockingWindow(key.window)))
+            key.window = at;
+        return at != nullptr;
+    }
+
+    // A key given to a box sooner after it came up than anyone reads it was typed on from before:
+    // it goes where the keys before it went.
+    bool typedBeforeItsBox(WindowSystem::KeyEvent& key) const
+    {
+        const auto box = std::find_if(boxes.begin(), boxes.end(),
+            [&key](const Box& b) { return b.box && b.box->windowHandle() == key.window; });
+        if (box == boxes.end() || box->shownAt == 0 || !Shown(box->below)
+            || !TypedAtWindow::earlier(key.timestamp, box->shownAt + kReadingMs))
+            return false;
+        key.window = box->below;
+        return true;
     }
 
     // A key addressed to a window that has closed or gone meanwhile goes where the keyboard is now.
@@ -215,8 +246,8 @@ void BlockedInput::endMouseWatch(const void* owner)
 BlockedInput::Box::Box(QWidget* box)
 {
     BlockedInputHandler& handler = Handler();
-    handler.boxes.push_back({this, box});
     handler.belowBox = QGuiApplication::focusWindow();
+    handler.boxes.push_back({this, box, TypedAtWindow::serverTime(), handler.belowBox});
 }
 
 BlockedInput::Box::~Box()
