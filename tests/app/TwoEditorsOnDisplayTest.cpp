@@ -109,6 +109,24 @@ unsigned long OpenEditorOnLastLine(ProgramOnScreen& run)
     return editor;
 }
 
+// Both programs on one folder holding the invoice of AddInvoiceWithTwoLines, each with its editor
+// on the last line; the editors stay 0 where that cannot be done here (skipped) or failed.
+void OpenTheInvoiceInTwoPrograms(ProgramOnScreen& first, ProgramOnScreen& second, unsigned long (&editors)[2])
+{
+    StartAndLogIn(first);
+    if (first.main == 0)
+        return;
+    AddInvoiceWithTwoLines(first.folders.home.path());
+    StartSecond(second, first.folders.home.path());
+    if (second.main == 0)
+        return;
+    ProgramOnScreen* runs[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        editors[i] = OpenEditorOnLastLine(*runs[i]);
+        ASSERT_NE(editors[i], 0UL) << runs[i]->program.readAllStandardError().toStdString();
+    }
+}
+
 #endif
 
 } // namespace
@@ -119,22 +137,13 @@ TEST(TwoEditorsOnDisplay, BothAppendALineAtOnceAndBothLinesAreStoredWithTheirTot
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     ProgramOnScreen first;
-    StartAndLogIn(first);
-    if (first.main == 0)
-        return;
-    const QString home = first.folders.home.path();
-    AddInvoiceWithTwoLines(home);
     ProgramOnScreen second;
-    StartSecond(second, home);
-    if (second.main == 0)
-        return;
-
     ProgramOnScreen* runs[2] = {&first, &second};
     unsigned long editors[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        editors[i] = OpenEditorOnLastLine(*runs[i]);
-        ASSERT_NE(editors[i], 0UL) << runs[i]->program.readAllStandardError().toStdString();
-    }
+    OpenTheInvoiceInTwoPrograms(first, second, editors);
+    if (editors[1] == 0)
+        return;
+    const QString home = first.folders.home.path();
     // Each step reaches both programs at once; the next waits until both have handled it.
     const auto both = [&](const std::function<void(ProgramOnScreen&, unsigned long)>& step) {
         std::thread one([&] { step(first, editors[0]); });
@@ -171,7 +180,7 @@ TEST(TwoEditorsOnDisplay, BothAppendALineAtOnceAndBothLinesAreStoredWithTheirTot
 
 // Both programs show the invoice's last line with the quantity 1. The first stores another
 // quantity; the second, still showing 1, opens the quantity's editor with its caret at the end
-// (F2) and types 7 and F10 at once. The 7 is not applied: the second says that another
+// (F2, End) and types 7 and F10 at once. The 7 is not applied: the second says that another
 // workstation changed the line, and what is stored is the first one's quantity, never a number
 // made of the old one or of a value the second did not show. Typed again, the 7 follows the
 // quantity shown.
@@ -181,20 +190,14 @@ TEST(TwoEditorsOnDisplay, AQuantityStoredByTheOtherIsShownBeforeAKeyMeantForTheO
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     ProgramOnScreen first;
-    StartAndLogIn(first);
-    if (first.main == 0)
-        return;
-    const QString home = first.folders.home.path();
-    AddInvoiceWithTwoLines(home);
     ProgramOnScreen second;
-    StartSecond(second, home);
-    if (second.main == 0)
-        return;
     ProgramOnScreen* runs[2] = {&first, &second};
     unsigned long editors[2] = {0, 0};
+    OpenTheInvoiceInTwoPrograms(first, second, editors);
+    if (editors[1] == 0)
+        return;
+    const QString home = first.folders.home.path();
     for (int i = 0; i < 2; ++i) {
-        editors[i] = OpenEditorOnLastLine(*runs[i]);
-        ASSERT_NE(editors[i], 0UL) << runs[i]->program.readAllStandardError().toStdString();
         // The quantity of the last line: the fourth column.
         PressKeys(*runs[i],
             {QStringLiteral("Home"), QStringLiteral("Right"), QStringLiteral("Right"),
@@ -215,15 +218,16 @@ TEST(TwoEditorsOnDisplay, AQuantityStoredByTheOtherIsShownBeforeAKeyMeantForTheO
         first.display.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(editors[0])});
         // The quantity's editor, its text selected and typed over.
-        PressKeys(first,
-            {QStringLiteral("F2"), QStringLiteral("ctrl+a"), QString::number(theirs), QStringLiteral("F10")});
+        PressKeys(first, {QStringLiteral("F2"), QStringLiteral("ctrl+a")});
+        TypeOnDisplay(first, QString::number(theirs));
+        PressKeys(first, {QStringLiteral("F10")});
         ASSERT_EQ(storedQuantity(), theirs) << first.program.readAllStandardError().toStdString();
 
         second.display.xdotool(
             {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(editors[1])});
         Settle(second);
-        second.display.xdotool(
-            {QStringLiteral("key"), QStringLiteral("F2"), QStringLiteral("7"), QStringLiteral("F10")});
+        second.display.xdotool({QStringLiteral("key"), QStringLiteral("F2"), QStringLiteral("End"),
+            QStringLiteral("7"), QStringLiteral("F10")});
         const unsigned long box = second.display.waitForWindow(QStringLiteral("^Fehler$"), second.program);
         ASSERT_NE(box, 0UL) << "no word of the change; " << shown << " shown, " << storedQuantity()
                             << " stored";
