@@ -43,6 +43,27 @@ StoredInvoice Stored(const QString& home)
     return stored;
 }
 
+// Customer 12 with object 7, article A5, and invoice *000001 with two lines of 1 × 100,00.
+void AddInvoiceWithTwoLines(const QString& home)
+{
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+    AddRow(home, QStringLiteral("Objekte.DB"),
+        {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"}});
+    AddRow(home, QStringLiteral("Artikel.DB"),
+        {{"A_ID", 5}, {"A_ArtNo", "A5"}, {"A_ObjID", 0}, {"A_Bezeich1", "Reiniger"}, {"A_Preis1", 10.0},
+            {"A_Mwst", 2}});
+    AddRow(home, QStringLiteral("Rechkopf.DB"),
+        {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 12}, {"R_ObjektNr", 7}, {"R_Creator", 1},
+            {"R_DatumDruck", QDate::currentDate()}, {"R_PrintFormNo", 10001}, {"R_Buchung", 0},
+            {"R_Brutto", 238.0}});
+    for (int i = 1; i <= 2; ++i)
+        AddRow(home, QStringLiteral("Rechsatz.db"),
+            {{"S_ID", 10 + i}, {"S_Ref", 1}, {"S_PosNr", i * 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
+                {"S_Menge", 1.0}, {"S_EPreis", 100.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}, {"S_Netto", 100.0},
+                {"S_MwstBetrag", 19.0}, {"S_Brutto", 119.0}, {"S_SrcNr", QStringLiteral("ALT")}});
+}
+
 // The second program on the folder the first one set up: its own display and folders.
 void StartSecond(ProgramOnScreen& run, const QString& home)
 {
@@ -88,6 +109,24 @@ unsigned long OpenEditorOnLastLine(ProgramOnScreen& run)
     return editor;
 }
 
+// Both programs on one folder holding the invoice of AddInvoiceWithTwoLines, each with its editor
+// on the last line; the editors stay 0 where that cannot be done here (skipped) or failed.
+void OpenTheInvoiceInTwoPrograms(ProgramOnScreen& first, ProgramOnScreen& second, unsigned long (&editors)[2])
+{
+    StartAndLogIn(first);
+    if (first.main == 0)
+        return;
+    AddInvoiceWithTwoLines(first.folders.home.path());
+    StartSecond(second, first.folders.home.path());
+    if (second.main == 0)
+        return;
+    ProgramOnScreen* runs[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        editors[i] = OpenEditorOnLastLine(*runs[i]);
+        ASSERT_NE(editors[i], 0UL) << runs[i]->program.readAllStandardError().toStdString();
+    }
+}
+
 #endif
 
 } // namespace
@@ -98,37 +137,13 @@ TEST(TwoEditorsOnDisplay, BothAppendALineAtOnceAndBothLinesAreStoredWithTheirTot
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     ProgramOnScreen first;
-    StartAndLogIn(first);
-    if (first.main == 0)
-        return;
-    const QString home = first.folders.home.path();
-    AddRow(home, QStringLiteral("Kunden.DB"),
-        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
-    AddRow(home, QStringLiteral("Objekte.DB"),
-        {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"}});
-    AddRow(home, QStringLiteral("Artikel.DB"),
-        {{"A_ID", 5}, {"A_ArtNo", "A5"}, {"A_ObjID", 0}, {"A_Bezeich1", "Reiniger"}, {"A_Preis1", 10.0},
-            {"A_Mwst", 2}});
-    AddRow(home, QStringLiteral("Rechkopf.DB"),
-        {{"R_ID", 1}, {"R_Nr", "*000001"}, {"R_KundenNr", 12}, {"R_ObjektNr", 7}, {"R_Creator", 1},
-            {"R_DatumDruck", QDate::currentDate()}, {"R_PrintFormNo", 10001}, {"R_Buchung", 0},
-            {"R_Brutto", 238.0}});
-    for (int i = 1; i <= 2; ++i)
-        AddRow(home, QStringLiteral("Rechsatz.db"),
-            {{"S_ID", 10 + i}, {"S_Ref", 1}, {"S_PosNr", i * 1000000}, {"S_PosArt", 0}, {"S_PosTyp", 4},
-                {"S_Menge", 1.0}, {"S_EPreis", 100.0}, {"S_MwstKz", 1}, {"S_Mwst", 19.0}, {"S_Netto", 100.0},
-                {"S_MwstBetrag", 19.0}, {"S_Brutto", 119.0}, {"S_SrcNr", QStringLiteral("ALT")}});
     ProgramOnScreen second;
-    StartSecond(second, home);
-    if (second.main == 0)
-        return;
-
     ProgramOnScreen* runs[2] = {&first, &second};
     unsigned long editors[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        editors[i] = OpenEditorOnLastLine(*runs[i]);
-        ASSERT_NE(editors[i], 0UL) << runs[i]->program.readAllStandardError().toStdString();
-    }
+    OpenTheInvoiceInTwoPrograms(first, second, editors);
+    if (editors[1] == 0)
+        return;
+    const QString home = first.folders.home.path();
     // Each step reaches both programs at once; the next waits until both have handled it.
     const auto both = [&](const std::function<void(ProgramOnScreen&, unsigned long)>& step) {
         std::thread one([&] { step(first, editors[0]); });
@@ -158,6 +173,79 @@ TEST(TwoEditorsOnDisplay, BothAppendALineAtOnceAndBothLinesAreStoredWithTheirTot
     EXPECT_EQ(QSet<int>(stored.posNrs.cbegin(), stored.posNrs.cend()).size(), 4) << "a number twice";
     EXPECT_EQ(stored.articles.count(QStringLiteral("A5")), 2);
     EXPECT_EQ(stored.articles.count(QStringLiteral("ALT")), 2);
+    EXPECT_LT(std::abs(stored.headerGross - stored.linesGross), 0.005)
+        << stored.headerGross << " stored, the lines add up to " << stored.linesGross;
+#endif
+}
+
+// Both programs show the invoice's last line with the quantity 1. The first stores another
+// quantity; the second, still showing 1, opens the quantity's editor with its caret at the end
+// (F2, End) and types 7 and F10 at once. The 7 is not applied: the second says that another
+// workstation changed the line, and what is stored is the first one's quantity, never a number
+// made of the old one or of a value the second did not show. Typed again, the 7 follows the
+// quantity shown.
+TEST(TwoEditorsOnDisplay, AQuantityStoredByTheOtherIsShownBeforeAKeyMeantForTheOldOneChangesIt)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen first;
+    ProgramOnScreen second;
+    ProgramOnScreen* runs[2] = {&first, &second};
+    unsigned long editors[2] = {0, 0};
+    OpenTheInvoiceInTwoPrograms(first, second, editors);
+    if (editors[1] == 0)
+        return;
+    const QString home = first.folders.home.path();
+    for (int i = 0; i < 2; ++i) {
+        // The quantity of the last line: the fourth column.
+        PressKeys(*runs[i],
+            {QStringLiteral("Home"), QStringLiteral("Right"), QStringLiteral("Right"),
+                QStringLiteral("Right")});
+    }
+    const auto storedQuantity = [&home] {
+        for (const QVariantList& line : StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_ID", "S_Menge"}))
+            if (line[0].toInt() == 12)
+                return line[1].toDouble();
+        return -1.0;
+    };
+    const int asked = qEnvironmentVariableIntValue("VERIMO_RACE_ROUNDS");
+    const int rounds = asked > 0 ? asked : 2;
+    double shown = 1;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        const double theirs = 2 + round;
+        first.display.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(editors[0])});
+        // The quantity's editor, its text selected and typed over.
+        PressKeys(first, {QStringLiteral("F2"), QStringLiteral("ctrl+a")});
+        TypeOnDisplay(first, QString::number(theirs));
+        PressKeys(first, {QStringLiteral("F10")});
+        ASSERT_EQ(storedQuantity(), theirs) << first.program.readAllStandardError().toStdString();
+
+        second.display.xdotool(
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(editors[1])});
+        Settle(second);
+        second.display.xdotool({QStringLiteral("key"), QStringLiteral("F2"), QStringLiteral("End"),
+            QStringLiteral("7"), QStringLiteral("F10")});
+        const unsigned long box = second.display.waitForWindow(QStringLiteral("^Fehler$"), second.program);
+        ASSERT_NE(box, 0UL) << "no word of the change; " << shown << " shown, " << storedQuantity()
+                            << " stored";
+        PressKeys(second, {QStringLiteral("Return")});
+        Settle(second);
+        EXPECT_EQ(storedQuantity(), theirs) << "the second stored what it did not show";
+        shown = theirs;
+    }
+    // Typed after the end of the quantity now shown, the 7 is stored.
+    PressKeys(
+        second, {QStringLiteral("F2"), QStringLiteral("End"), QStringLiteral("7"), QStringLiteral("F10")});
+    EXPECT_EQ(storedQuantity(), shown * 10 + 7);
+
+    for (int i = 0; i < 2; ++i) {
+        SendWindowClose(runs[i]->display.name(), editors[i]);
+        Settle(*runs[i]);
+    }
+    const StoredInvoice stored = Stored(home);
     EXPECT_LT(std::abs(stored.headerGross - stored.linesGross), 0.005)
         << stored.headerGross << " stored, the lines add up to " << stored.linesGross;
 #endif

@@ -106,13 +106,16 @@ bool DataSource::edit(const Field* field)
     if (!isEditing())
         return false;
     // The controls show the row as stored by now. Where the value the key or click was meant for
-    // has changed, the key goes nowhere: the user sees the stored value and types again.
+    // has changed, the key goes nowhere and the row is let go, as if it had only been read again:
+    // the user sees the stored value and types again.
     const QList<Field*> changed = table_->changedElsewhere();
     const Field* target = field && field->isLookup() ? LookupKeyField(*field) : field;
-    if (target ? changed.contains(target) : !changed.isEmpty())
+    if (target ? changed.contains(target) : !changed.isEmpty()) {
+        table_->cancel();
         throw EDatabaseError(QStringLiteral("Der Datensatz wurde von einer anderen Arbeitsstation geändert. "
                                             "Angezeigt werden jetzt die gespeicherten Werte."),
             DbErrorCode::ChangedElsewhere);
+    }
     return true;
 }
 

@@ -56,9 +56,9 @@ public:
 
     // Puts the table into edit state for a control that is about to change the field (nullptr: any
     // field); true when it is in edit or insert state afterwards. Engine errors propagate. When
-    // another program changed the field since it was shown, the row is put into edit as stored and
-    // the change is refused with ChangedElsewhere: the key or click meant for the old value
-    // changes nothing.
+    // another program changed the field since it was shown, the row is read as stored and left
+    // in browse state, and the change is refused with ChangedElsewhere: the key or click meant for
+    // the old value changes nothing.
     bool edit(const Field* field = nullptr);
 
     // Called with nullptr when the current record changed as a whole (scroll, reload, post,

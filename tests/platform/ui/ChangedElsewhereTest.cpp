@@ -193,6 +193,7 @@ TEST_F(ChangedElsewhereTest, AKeyMeantForTheOldValueIsNotAppliedAndTheStoredValu
                 << "the key changed a value not seen";
             EXPECT_EQ(table->fieldByName(c.field)->asString().toStdString(), theirs.toStdString());
             EXPECT_EQ(boxes->texts().join(u'|').toStdString(), kNote.toStdString());
+            EXPECT_EQ(table->state(), dsBrowse) << "the row is let go: the other workstation may store it";
             store(c);
             EXPECT_EQ(storedText(c.field).toStdString(), theirs.toStdString());
 
