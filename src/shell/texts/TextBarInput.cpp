@@ -141,11 +141,7 @@ void TextBarInput::replay()
     bool ending = true; // the click that ended the bar
     for (Held& h : held_) {
         if (IsKey(h.event.get())) {
-            QWidget* at = under_ ? under_->focusWidget() : nullptr;
-            if (!at)
-                at = under_;
-            if (at)
-                QApplication::sendEvent(at, h.event.get());
+            ClosedWindowKeys::handOn(under_, static_cast<QKeyEvent*>(h.event.get()));
             continue;
         }
         if (!h.target)
