@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,13 @@ inline void PressKeys(const ProgramOnScreen& run, const QStringList& keys)
         run.display.xdotool({QStringLiteral("key"), key});
         Settle(run);
     }
+}
+
+// How many rounds a test on the display makes: a few by default, as many as the variable names.
+inline int DisplayRounds(const char* variable, int byDefault)
+{
+    const int asked = qEnvironmentVariableIntValue(variable);
+    return asked > 0 ? asked : byDefault;
 }
 
 // Types the text as a user does; returns once the program has handled it.

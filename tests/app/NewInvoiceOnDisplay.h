@@ -4,9 +4,12 @@
 // > "Neuanla&ge" taken; the object field has the keyboard.
 #include "ClientRows.h"
 #include "LoggedInOnDisplay.h"
+#include "SlowCore.h"
 #include "X11WindowClose.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #ifdef VERIMO_TEST_X11
 
@@ -34,6 +37,37 @@ inline NewInvoiceWindows OpenNewInvoice(ProgramOnScreen& run)
     windows.editor = run.display.waitForWindow(QStringLiteral("^Rechnung erfassen$"), run.program);
     Settle(run);
     return windows;
+}
+
+// The program logged in on the display, then held to its share of a core, and a new invoice for
+// object 7 whose header F10 has stored; then the key `next`. No editor where that cannot be done
+// here (skipped) or failed.
+inline NewInvoiceWindows StoredInvoiceHeader(
+    ProgramOnScreen& run, std::optional<SlowCore>& slow, const QString& next)
+{
+    StartAndLogIn(run);
+    if (run.main == 0)
+        return {};
+    slow.emplace(run.program.processId());
+    const NewInvoiceWindows windows = OpenNewInvoice(run);
+    if (windows.editor == 0) {
+        ADD_FAILURE() << "no invoice editor: " << run.program.readAllStandardError().toStdString();
+        return {};
+    }
+    TypeOnDisplay(run, QStringLiteral("7"));
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10"), next});
+    return windows;
+}
+
+// Waits for a box, notes that one came and closes it by Return.
+inline bool CloseBox(ProgramOnScreen& run)
+{
+    const unsigned long box = run.display.waitForWindow(QStringLiteral("^(Fehler|Verimo)$"), run.program);
+    if (box == 0)
+        return false;
+    run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
+    PressKeys(run, {QStringLiteral("Return")});
+    return true;
 }
 
 // Closes the editor, the list and the main window by their close boxes, each once the one before

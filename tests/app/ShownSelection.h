@@ -60,4 +60,16 @@ template <class Seen> QImage AfterKey(const ProgramOnScreen& run, const QString&
     return now;
 }
 
+// Where the field stands that the key brings the keyboard: the value it selects then, wider than
+// `least`; empty when none was seen.
+inline QRect SelectedByKey(const ProgramOnScreen& run, const QString& key, int least = 3)
+{
+    const QImage before = SettledScreen(run);
+    if (before.isNull())
+        return {};
+    const QImage selected
+        = AfterKey(run, key, [&](const QImage& now) { return NewSelection(before, now).width() > least; });
+    return selected.isNull() ? QRect() : NewSelection(before, selected);
+}
+
 #endif

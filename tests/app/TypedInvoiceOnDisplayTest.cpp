@@ -27,17 +27,6 @@ QString LastRow(const QString& home, const QString& table, const QStringList& fi
     return values.join(QLatin1Char('|'));
 }
 
-// Waits for a box, notes that one came and closes it by Return.
-bool CloseBox(ProgramOnScreen& run)
-{
-    const unsigned long box = run.display.waitForWindow(QStringLiteral("^(Fehler|Verimo)$"), run.program);
-    if (box == 0)
-        return false;
-    run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
-    PressKeys(run, {QStringLiteral("Return")});
-    return true;
-}
-
 #endif
 
 } // namespace

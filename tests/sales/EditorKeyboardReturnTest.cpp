@@ -3,10 +3,14 @@
 // takes no keyboard, is refused while the open cell holds a value it cannot take, as its key is.
 #include "EditorSteps.h"
 #include "RechnungListFixture.h"
+#include "core/data/RowValues.h"
+#include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/RgEdit.h"
+#include "shell/dialogs/Kalender.h"
 #include "support/ModalScript.h"
+#include "support/ShownTextPoint.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 
@@ -102,6 +106,46 @@ TEST_F(EditorKeyboardReturn, ACancelledCustomerPickerLeavesTheKeyboardInKunde)
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
 }
 
+// New invoice: a date chosen in the calendar opened with Alt+W in "Rg-Datum" (Right, Return). The
+// keyboard is in "Rg-Datum" again, the invoice is still a new one and has no line; the date is the
+// one chosen.
+TEST_F(EditorKeyboardReturn, ADateChosenInTheCalendarLeavesTheKeyboardInItsField)
+{
+    CreateKalenderForm();
+    QStringList calendars;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // Once it is active: its activation sets the date it shows.
+        if (!modal || modal->windowTitle() != QStringLiteral("Kalender") || !modal->isActiveWindow())
+            return;
+        calendars << modal->windowTitle();
+        QWidget* at = modal->focusWidget() ? modal->focusWidget() : modal;
+        QTest::keyClick(at, Qt::Key_Right);
+        QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+    });
+    chooser.start(5);
+    QDate stored;
+    ModalScript script{InEditorStep("F_RgEdit", [&](DocumentEditorWindow* ed) {
+        auto* date = FindChildNamed<DbEdit>(ed, "EditDatum");
+        date->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(Focused(), Qt::Key_W, Qt::AltModifier);
+        EXPECT_EQ(calendars, QStringList{QStringLiteral("Kalender")});
+        backTo(ed);
+        EXPECT_EQ(Focused(), date);
+        EXPECT_EQ(ed->windowTitle(), QStringLiteral("Rechnung erfassen"));
+        EXPECT_EQ(ed->lines()->recordCount(), 0);
+        stored = RowValue::Date(ed->header(), "R_DatumDruck");
+    })};
+    EditRechnung(QString());
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(stored, QDate::currentDate().addDays(1));
+    EXPECT_EQ(lineCount(), 1) << "only the line of invoice 2";
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join('|').toStdString();
+    FreeKalenderForm();
+}
+
 // "Rasen" typed into the price: Tab is refused with the box. The line buttons are refused then as
 // their keys are: no picker opens, the cell keeps the text with the keyboard; Esc drops it and the
 // stored line is as it was.
@@ -138,4 +182,34 @@ TEST_F(EditorKeyboardReturn, ALineButtonIsRefusedWhileTheCellHoldsAValueItCannot
     };
     EXPECT_NEAR(line("S_EPreis").toDouble(), 300.0, 0.001);
     EXPECT_EQ(line("S_ErloesKonto").toInt(), 20);
+}
+
+// "Rasen" typed into the price and refused by "Leistung (F4)"; Esc drops it. The cell kept the
+// keyboard though the user clicked away: a click on it then is a first click, and the digits typed
+// next replace the price, in the line's first and in its second refusal.
+TEST_F(EditorKeyboardReturn, AClickOnTheCellThatRefusedAValueReplacesItsValue)
+{
+    CancelledWindows pickers;
+    ModalScript script{InEditorStep("F_RgEdit", [&](DocumentEditorWindow* ed) {
+        backTo(ed);
+        for (const char* price : {"37", "4"}) {
+            SCOPED_TRACE(price);
+            GoToColumn(ed->Grid, QStringLiteral("S_EPreis"));
+            TypeFocused(QStringLiteral("Rasen"));
+            QTest::mouseClick(FindChildNamed<QPushButton>(ed, "btnLeistung"), Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_EQ(pickers.take(), QStringList());
+            PressFocused(Qt::Key_Escape);
+            const QModelIndex cell = ed->Grid->currentIndex();
+            QTest::mouseClick(ed->Grid->viewport(), Qt::LeftButton, {}, CellPointAt(ed->Grid, cell, 1));
+            TypeFocused(QString::fromLatin1(price));
+            PressFocused(Qt::Key_Tab);
+            ASSERT_TRUE(RunDbAction([ed] { ed->lines()->checkBrowseMode(); }));
+            EXPECT_NEAR(ed->lines()->fieldByName(QStringLiteral("S_EPreis"))->asFloat(),
+                QString::fromLatin1(price).toDouble(), 0.001);
+        }
+        EXPECT_EQ(boxes->count(), 2) << boxes->texts().join('|').toStdString();
+    })};
+    EditRechnung(QStringLiteral("*000002"));
+    EXPECT_EQ(script.remaining(), 0);
 }

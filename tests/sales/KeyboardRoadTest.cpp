@@ -70,9 +70,13 @@ protected:
     static ModalScript::Step objectThenTakeOver(const char* editor, const char* menuEntry)
     {
         return InEditorStep(editor, [menuEntry](DocumentEditorWindow* ed) {
-            FindChildNamed<QWidget>(ed, "EditObjektNr")->setFocus();
+            auto* object = FindChildNamed<QWidget>(ed, "EditObjektNr");
+            object->setFocus();
             PressFocused(Qt::Key_W, Qt::AltModifier);
+            // Back in the object field; Ctrl+PgDn goes on to the lines.
             backTo(ed);
+            ASSERT_EQ(Focused(), object);
+            PressFocused(Qt::Key_PageDown, Qt::ControlModifier);
             ASSERT_EQ(Focused(), ed->Grid);
             PressFocused(Qt::Key_F6);
             chooseFromMenu(ed->findChild<QMenu*>("PopupVorlage"), menuEntry);
@@ -189,9 +193,11 @@ TEST_F(KeyboardRoad, QuotationOrderDeliveryNoteAndInvoiceAtTheKeyboard)
                 auto* object = FindChildNamed<QWidget>(ed, "EditObjektNr");
                 object->setFocus();
                 PressFocused(Qt::Key_W, Qt::AltModifier);
-                // Back in the editor the lines have the focus: the empty grid
+                // Back in the object field; Ctrl+PgDn goes on to the lines, and the empty grid
                 // starts the first line.
                 backTo(ed);
+                ASSERT_EQ(Focused(), object);
+                PressFocused(Qt::Key_PageDown, Qt::ControlModifier);
                 ASSERT_EQ(Focused(), ed->Grid);
                 PressFocused(Qt::Key_F3);
                 backTo(ed);

@@ -50,7 +50,6 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -66,13 +65,6 @@
 
 namespace
 {
-
-// What a header control shows, to tell whether a picker over it changed it.
-QString ShownText(const QWidget* control)
-{
-    const auto* edit = qobject_cast<const QLineEdit*>(control);
-    return edit ? edit->text() : QString();
-}
 
 bool DocEditorIsEditing(const Table* t)
 {
@@ -987,20 +979,19 @@ bool DocumentEditorWindow::event(QEvent* e)
     // Gone to another window while the text editor's return was awaited: the return is past.
     if (e->type() == QEvent::WindowDeactivate) {
         textReturn_ = false;
-        if (modalReturn_.deactivated(*this))
-            modalFromText_ = ShownText(focusWidget());
+        modalReturn_.deactivated(*this);
     }
     if (e->type() == QEvent::Show && !shown_) {
         shown_ = true;
         skipActivation_ = true;
         activate();
     } else if (e->type() == QEvent::WindowActivate) {
-        // Back from a picker or calendar that left its header field as it was (cancelled): the
-        // keyboard goes back to it, and a new document stays one. A choice goes on in the lines.
+        // Back from a picker or calendar opened from a header field, chosen or cancelled: the
+        // keyboard goes back to that field, and a new document stays one.
         QWidget* from = modalReturn_.take();
         if (skipActivation_)
             skipActivation_ = false;
-        else if (from && from != Grid && !Grid->isAncestorOf(from) && ShownText(from) == modalFromText_)
+        else if (from && from != Grid && !Grid->isAncestorOf(from))
             from->setFocus(Qt::ActiveWindowFocusReason);
         else
             activate();

@@ -441,7 +441,6 @@ private:
     bool textReturn_ = false; // the next activation comes back from the long text: the column stays
     QPointer<QWidget> focusBeforeText_; // where the keyboard was when the long text opened
     ModalReturn modalReturn_;
-    QString modalFromText_; // what the control showed when the picker opened over it
     DbEdit* lockedNumber_ = nullptr;
     QVector<DbEdit*> lockedParties_;
     int objectId_ = 0;

@@ -189,6 +189,9 @@ int TF_Kalender::ShowModal()
     const bool lent = over && over != this && over != home;
     if (lent)
         setParent(over, windowFlags());
+    // The days have the keyboard from the start: keys typed before the window manager makes the
+    // calendar active move the day, as those typed after.
+    Calendar->setFocus();
     const int result = exec();
     if (lent)
         setParent(home, windowFlags());

@@ -84,10 +84,13 @@ bool TextBarInput::underBar(const QWidget* w) const
 
 bool TextBarInput::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!watched->isWidgetType()
-        || !(IsKey(event) || IsClick(event) || event->type() == QEvent::MouseButtonRelease))
+    if (!watched->isWidgetType() || event == handing_)
         return false;
     auto* w = static_cast<QWidget*>(watched);
+    if (event->type() == QEvent::ShortcutOverride && leaving_)
+        return keepShortcut(w, static_cast<QKeyEvent*>(event));
+    if (!(IsKey(event) || IsClick(event) || event->type() == QEvent::MouseButtonRelease))
+        return false;
     if (leaving_) {
         // Everything after the click follows it: keys typed at the bar or under it, the mouse under it.
         if (!(underBar(w) || (IsKey(event) && bar_ && w->window() == bar_)))
@@ -108,6 +111,19 @@ bool TextBarInput::eventFilter(QObject* watched, QEvent* event)
     if (!IsClick(event))
         return false;
     takeClick(w, *event);
+    return true;
+}
+
+bool TextBarInput::keepShortcut(QWidget* w, QKeyEvent* key)
+{
+    // The key being handed on is tried as a shortcut in its turn.
+    const auto* handed = handing_ && IsKey(handing_) ? static_cast<const QKeyEvent*>(handing_) : nullptr;
+    if (handed && handed->key() == key->key() && handed->timestamp() == key->timestamp())
+        return false;
+    if (!(underBar(w) || (bar_ && w->window() == bar_)))
+        return false;
+    // A later key is no shortcut yet: taken as typed, it waits behind the keys before it.
+    key->accept();
     return true;
 }
 
@@ -132,36 +148,35 @@ void TextBarInput::takeClick(QWidget* target, const QEvent& event)
 
 void TextBarInput::replay()
 {
-    qApp->removeEventFilter(this);
     blocked_.reset();
     // The click gave the window system's keyboard to the window below while the bar was up. Still
     // within the kept window, so its activation handlers leave the keyboard where the click puts it.
     ClosedWindowKeys::takeBack(under_);
     const HandedOnInput handingOn;
     bool ending = true; // the click that ended the bar
-    for (Held& h : held_) {
+    // Input that comes in while the held input is handed on (a handler may let the toolkit run)
+    // is held behind it: all is handled in the order given.
+    while (!held_.empty()) {
+        Held h = std::move(held_.front());
+        held_.pop_front();
+        handing_ = h.event.get();
         if (IsKey(h.event.get())) {
-            QWidget* at = under_ ? under_->focusWidget() : nullptr;
-            if (!at)
-                at = under_;
-            if (at)
-                QApplication::sendEvent(at, h.event.get());
-            continue;
+            ClosedWindowKeys::handOn(under_, static_cast<QKeyEvent*>(h.event.get()));
+        } else if (h.target) {
+            if (h.event->type() == QEvent::MouseButtonPress)
+                GiveClickFocus(h.target);
+            QApplication::sendEvent(h.target, h.event.get());
+            if (ending && h.event->type() == QEvent::MouseButtonRelease) {
+                ending = false;
+                // As in a cell, the value is typed over: the caret's place would depend on when
+                // the window got its text ready.
+                if (auto* field = qobject_cast<QLineEdit*>(under_ ? under_->focusWidget() : nullptr);
+                    field && field == h.target)
+                    field->selectAll();
+            }
         }
-        if (!h.target)
-            continue;
-        if (h.event->type() == QEvent::MouseButtonPress)
-            GiveClickFocus(h.target);
-        QApplication::sendEvent(h.target, h.event.get());
-        if (ending && h.event->type() == QEvent::MouseButtonRelease) {
-            ending = false;
-            // As in a cell, the value is typed over: the caret's place would depend on when the
-            // window got its text ready.
-            if (auto* field = qobject_cast<QLineEdit*>(under_ ? under_->focusWidget() : nullptr);
-                field && field == h.target)
-                field->selectAll();
-        }
+        handing_ = nullptr;
     }
-    held_.clear();
+    qApp->removeEventFilter(this);
     kept_.reset();
 }

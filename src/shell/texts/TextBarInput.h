@@ -3,19 +3,21 @@
 #include <QObject>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class BlockedClicks;
 class WindowBelowKept;
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 // What the user does at the window under an open text editor bar. Keys that reach that window
 // (typed while the bar was still opening) go into the bar's editor, in their order. A click there
 // ends the bar with its text; the click then lands where it was aimed, once the bar has closed,
-// and the keys typed after it follow it there. A field or cell that click gives the keyboard has
+// and everything typed or clicked after it follows it there in its order, shortcuts (F10) too,
+// also what comes in while the held input is handed on. A field or cell that click gives the keyboard has
 // its value selected, so what is typed next replaces it, however late the window is active again.
 // The bar is part of the window below: the window's activation handlers do not run for it.
 class TextBarInput : public QObject
@@ -39,6 +41,9 @@ private:
         std::unique_ptr<QEvent> event;
     };
     bool underBar(const QWidget* w) const;
+    // A key that comes in after the click is not tried as a shortcut when the window system hands
+    // it in, ahead of the held keys: it is held as typed and tried in its turn.
+    bool keepShortcut(QWidget* w, QKeyEvent* key);
     // A copy of the event, handed on in its turn once the bar has closed.
     void hold(QWidget* target, const QEvent& event);
     // A click under the bar: held with what follows, the bar ended once the keys typed with it are in.
@@ -50,7 +55,8 @@ private:
     QPointer<QWidget> under_; // the window the bar lies over
     std::function<void()> finish_;
     bool leaving_ = false; // a click under the bar ended it
-    std::vector<Held> held_;
+    std::deque<Held> held_;
+    const QEvent* handing_ = nullptr; // the held event being handed on now
     std::unique_ptr<BlockedClicks> blocked_; // the clicks the window system keeps from the window
     std::unique_ptr<WindowBelowKept> kept_;
 };

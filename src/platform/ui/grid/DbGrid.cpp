@@ -658,6 +658,8 @@ void DbGrid::followTable()
 void DbGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (current != QModelIndex(refusedCell_))
+        refusedCell_ = QPersistentModelIndex();
     if (syncing_ || resetting_ || !current.isValid())
         return;
     Table* t = model_->table();
@@ -1056,6 +1058,7 @@ bool DbGrid::writeLeftCell(Qt::FocusReason leftBy)
 // correction, selected.
 void DbGrid::keepRefused(QWidget* editor, Qt::FocusReason leftBy, bool boxFollows)
 {
+    refusedCell_ = editorIndex_;
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->selectAll();
     if (editor->hasFocus())
@@ -1091,8 +1094,12 @@ void DbGrid::mousePressEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(at);
     // A click held while something lay over the grid was aimed at the cell current then, not at
     // one the program made current meanwhile.
+    // The cell that refused a value kept the keyboard against the user's aim: the next click on it
+    // is the first one the user makes there.
+    const bool refusedHere = index.isValid() && index == QModelIndex(refusedCell_);
+    refusedCell_ = QPersistentModelIndex();
     pressOnCurrent_ = event->button() == Qt::LeftButton && index.isValid() && index == currentIndex()
-        && !HandedOnInput::active();
+        && !HandedOnInput::active() && !refusedHere;
     if (pressOnCurrent_) {
         QStyleOptionViewItem option;
         initViewItemOption(&option);

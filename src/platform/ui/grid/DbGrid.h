@@ -225,6 +225,7 @@ private:
     QMetaObject::Connection focusConnection_;
     QTimer* clickEdit_; // a click into the current cell, waiting whether a double click follows
     bool pressOnCurrent_ = false; // the button went down on the cell that was current
+    QPersistentModelIndex refusedCell_; // kept the keyboard after refusing a value; not clicked since
     bool doubleClicked_ = false; // since the last press
     int clickRow_ = -1; // the clicked cell
     int clickColumn_ = -1;

@@ -4,12 +4,14 @@
 #include "platform/ui/window/BlockedInput.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -86,6 +88,20 @@ void ClosedWindowKeys::takeBack(QWidget* window)
     }
 #endif
     QApplication::setActiveWindow(window);
+}
+
+void ClosedWindowKeys::handOn(QWidget* window, QKeyEvent* key)
+{
+    if (!window || !key)
+        return;
+    window = window->window();
+    QWindow* handle = window->windowHandle();
+    if (key->type() == QEvent::KeyPress && handle
+        && QWindowSystemInterface::handleShortcutEvent(handle, key->timestamp(), key->key(), key->modifiers(),
+            key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
+            key->isAutoRepeat(), ushort(key->count())))
+        return;
+    QApplication::sendEvent(window->focusWidget() ? window->focusWidget() : window, key);
 }
 
 void ClosedWindowKeys::install()

@@ -1,5 +1,6 @@
 #pragma once
 
+class QKeyEvent;
 class QWidget;
 
 // The keyboard of the window system and the toolkit's active window after a window of ours that
@@ -16,4 +17,9 @@ void install();
 // tells the toolkit so, or the toolkit would soon take every window's activation away and its
 // shortcuts (F10, Alt letters) would not answer.
 void takeBack(QWidget* window);
+
+// A key typed for the window while a window over it held the input, handed on once that has gone:
+// first among the window's shortcuts (F10, Alt letters), as the window system tries every key when
+// it comes in, else to the control with the keyboard.
+void handOn(QWidget* window, QKeyEvent* key);
 } // namespace ClosedWindowKeys
