@@ -70,7 +70,14 @@ public:
             handOnHeld();
             const bool timed = typedAt(*key);
             readdress(*key);
-            if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key))) {
+            if (boxBlocking(key->window)) {
+                // Keys typed on in the same run right after the box came up go with this one.
+                if (!boxes.empty())
+                    boxes.back().typedAhead = true;
+                held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
+                return true;
+            }
+            if (timed && typedBeforeItsBox(*key)) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
@@ -123,6 +130,7 @@ public:
         QPointer<QWidget> box;
         unsigned long shownAt; // the window system's time as the box was about to show
         QPointer<QWindow> below;
+        bool typedAhead = false; // a key typed before the box came up was held for it
     };
     // Less than the time anyone takes to see a box and answer it.
     static constexpr unsigned long kReadingMs = 250;
@@ -151,13 +159,14 @@ private:
         return at != nullptr;
     }
 
-    // A key given to a box sooner after it came up than anyone reads it was typed on from before:
-    // it goes where the keys before it went.
+    // A key given to a box sooner after it came up than anyone reads it, in a run of keys typed
+    // before the box, was typed on from before: it goes where the keys before it went. A key with
+    // no key typed ahead before it is an answer, however quick.
     bool typedBeforeItsBox(WindowSystem::KeyEvent& key) const
     {
         const auto box = std::find_if(boxes.begin(), boxes.end(),
             [&key](const Box& b) { return b.box && b.box->windowHandle() == key.window; });
-        if (box == boxes.end() || box->shownAt == 0 || !Shown(box->below)
+        if (box == boxes.end() || !box->typedAhead || box->shownAt == 0 || !Shown(box->below)
             || !TypedAtWindow::earlier(key.timestamp, box->shownAt + kReadingMs))
             return false;
         key.window = box->below;
