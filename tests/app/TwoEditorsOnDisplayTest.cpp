@@ -231,6 +231,8 @@ TEST(TwoEditorsOnDisplay, AQuantityStoredByTheOtherIsShownBeforeAKeyMeantForTheO
         const unsigned long box = second.display.waitForWindow(QStringLiteral("^Fehler$"), second.program);
         ASSERT_NE(box, 0UL) << "no word of the change; " << shown << " shown, " << storedQuantity()
                             << " stored";
+        // Answered as a worker does, once the box is there to read.
+        Settle(second);
         PressKeys(second, {QStringLiteral("Return")});
         Settle(second);
         EXPECT_EQ(storedQuantity(), theirs) << "the second stored what it did not show";

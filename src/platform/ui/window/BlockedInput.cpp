@@ -74,10 +74,12 @@ public:
                 // Keys typed on in the same run right after the box came up go with this one.
                 if (!boxes.empty())
                     boxes.back().typedAhead = true;
+                lastHeldAt_ = key->timestamp;
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
             if (timed && typedBeforeItsBox(*key)) {
+                lastHeldAt_ = key->timestamp;
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
@@ -134,6 +136,8 @@ public:
     };
     // Less than the time anyone takes to see a box and answer it.
     static constexpr unsigned long kReadingMs = 250;
+    // Less than anyone's pause between a key and a reaction to what it brought up.
+    static constexpr unsigned long kRunMs = 150;
     std::vector<Box> boxes;
     QPointer<QWindow> belowBox; // the window that had the keyboard when the last box came up
     std::vector<std::pair<const void*, BlockedInput::CloseWatch>> closeWatches;
@@ -160,14 +164,15 @@ private:
     }
 
     // A key given to a box sooner after it came up than anyone reads it, in a run of keys typed
-    // before the box, was typed on from before: it goes where the keys before it went. A key with
-    // no key typed ahead before it is an answer, however quick.
+    // before the box, each a moment after the one before, was typed on from before: it goes where the keys
+    // before it went. A key with no key typed ahead before it is an answer, however quick.
     bool typedBeforeItsBox(WindowSystem::KeyEvent& key) const
     {
         const auto box = std::find_if(boxes.begin(), boxes.end(),
             [&key](const Box& b) { return b.box && b.box->windowHandle() == key.window; });
         if (box == boxes.end() || !box->typedAhead || box->shownAt == 0 || !Shown(box->below)
-            || !TypedAtWindow::earlier(key.timestamp, box->shownAt + kReadingMs))
+            || !TypedAtWindow::earlier(key.timestamp, box->shownAt + kReadingMs)
+            || !TypedAtWindow::earlier(key.timestamp, lastHeldAt_ + kRunMs))
             return false;
         key.window = box->below;
         return true;
@@ -212,6 +217,7 @@ private:
     }
 
     std::deque<std::unique_ptr<WindowSystem::KeyEvent>> held_;
+    unsigned long lastHeldAt_ = 0; // the window system's time of the last key held
     bool handingOn_ = false;
 };
 
