@@ -29,11 +29,11 @@ int Rounds(int byDefault)
     return rounds > 0 ? rounds : byDefault;
 }
 
-// The keys given to xdotool in one go, with no pause between them.
-void TypeAtOnce(const ProgramOnScreen& run, const QStringList& keys)
+// The keys given to xdotool in one go, with no pause between them or the pause given.
+void TypeAtOnce(const ProgramOnScreen& run, const QStringList& keys, int pauseMs = 0)
 {
     run.display.xdotool(
-        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} << keys);
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(pauseMs)} << keys);
 }
 
 QStringList Letters(const QString& text)
@@ -77,14 +77,16 @@ TEST(TypedAheadOnDisplay, KeysTypedBeforeAQuestionBoxReachTheirFieldAndOnlyLater
     TypeOnDisplay(run, QStringLiteral("7"));
     PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10")});
 
-    const int rounds = Rounds(2);
+    const int rounds = Rounds(4);
     for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE(round);
-        // Another customer each round, so that each asks; answered by J and N in turn.
+        // Another customer each round, so that each asks; answered by J and N in turn. Typed with
+        // no pause, then as a quick typist does, whose keys run on while the box comes up.
         const bool yes = round % 2 == 0;
+        const int pauseMs = round / 2 % 2 == 0 ? 0 : 25;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << pauseMs << " ms a key");
         const QString customer = yes ? QStringLiteral("1") : QStringLiteral("12");
         TypeOnDisplay(run, customer);
-        TypeAtOnce(run, QStringList{QStringLiteral("Tab")} << Letters(QStringLiteral("Nordstadt")));
+        TypeAtOnce(run, QStringList{QStringLiteral("Tab")} << Letters(QStringLiteral("Nordstadt")), pauseMs);
         Settle(run);
         ASSERT_TRUE(PollFor(run, [&] { return Shown(run, QStringLiteral("^Bestätigung$")); }))
             << "no question came";

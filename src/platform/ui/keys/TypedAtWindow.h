@@ -19,10 +19,6 @@ void note(unsigned long timestamp, quint32 keyCode, bool press, quintptr nativeW
 // in their order.
 QWindow* of(unsigned long timestamp, quint32 keyCode, bool press);
 
-// The window system's clock now, in the time of its keys; 0 where it tells none (another
-// platform).
-unsigned long serverTime();
-
 // Whether the window system's time a came before b; its clock runs round.
 bool earlier(unsigned long a, unsigned long b);
 } // namespace TypedAtWindow

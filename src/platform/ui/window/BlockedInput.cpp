@@ -69,17 +69,11 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
+            const unsigned long before = lastKeyAt_;
+            if (timed)
+                lastKeyAt_ = key->timestamp;
             readdress(*key);
-            if (boxBlocking(key->window)) {
-                // Keys typed on in the same run right after the box came up go with this one.
-                if (!boxes.empty())
-                    boxes.back().typedAhead = true;
-                lastHeldAt_ = key->timestamp;
-                held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
-                return true;
-            }
-            if (timed && typedBeforeItsBox(*key)) {
-                lastHeldAt_ = key->timestamp;
+            if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key, before))) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
@@ -130,12 +124,9 @@ public:
     struct Box {
         const BlockedInput::Box* scope;
         QPointer<QWidget> box;
-        unsigned long shownAt; // the window system's time as the box was about to show
         QPointer<QWindow> below;
-        bool typedAhead = false; // a key typed before the box came up was held for it
+        bool runOn = true; // the keys given to it so far were typed on from before it came up
     };
-    // Less than the time anyone takes to see a box and answer it.
-    static constexpr unsigned long kReadingMs = 250;
     // Less than anyone's pause between a key and a reaction to what it brought up.
     static constexpr unsigned long kRunMs = 150;
     std::vector<Box> boxes;
@@ -163,16 +154,20 @@ private:
         return at != nullptr;
     }
 
-    // A key given to a box sooner after it came up than anyone reads it, in a run of keys typed
-    // before the box, each a moment after the one before, was typed on from before: it goes where the keys
-    // before it went. A key with no key typed ahead before it is an answer, however quick.
-    bool typedBeforeItsBox(WindowSystem::KeyEvent& key) const
+    // A key given to a box a moment after the key before it, in a run of keys that began before
+    // the box came up (the key that brought it up, at the latest), was typed on from before:
+    // nobody sees a box and answers it that soon after a key. It goes where the keys before it
+    // went, however long the run. Once a pause has ended the run, keys at the box answer it,
+    // however quick.
+    bool typedBeforeItsBox(WindowSystem::KeyEvent& key, unsigned long keyBefore)
     {
         const auto box = std::find_if(boxes.begin(), boxes.end(),
             [&key](const Box& b) { return b.box && b.box->windowHandle() == key.window; });
-        if (box == boxes.end() || !box->typedAhead || box->shownAt == 0 || !Shown(box->below)
-            || !TypedAtWindow::earlier(key.timestamp, box->shownAt + kReadingMs)
-            || !TypedAtWindow::earlier(key.timestamp, lastHeldAt_ + kRunMs))
+        if (box == boxes.end())
+            return false;
+        box->runOn = box->runOn && keyBefore != 0 && Shown(box->below)
+            && TypedAtWindow::earlier(key.timestamp, keyBefore + kRunMs);
+        if (!box->runOn)
             return false;
         key.window = box->below;
         return true;
@@ -217,7 +212,7 @@ private:
     }
 
     std::deque<std::unique_ptr<WindowSystem::KeyEvent>> held_;
-    unsigned long lastHeldAt_ = 0; // the window system's time of the last key held
+    unsigned long lastKeyAt_ = 0; // the window system's time of the last key it handed in
     bool handingOn_ = false;
 };
 
@@ -262,7 +257,7 @@ BlockedInput::Box::Box(QWidget* box)
 {
     BlockedInputHandler& handler = Handler();
     handler.belowBox = QGuiApplication::focusWindow();
-    handler.boxes.push_back({this, box, TypedAtWindow::serverTime(), handler.belowBox});
+    handler.boxes.push_back({this, box, handler.belowBox});
 }
 
 BlockedInput::Box::~Box()

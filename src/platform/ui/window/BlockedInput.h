@@ -34,10 +34,10 @@ public:
 
     // While this lives, the message box given takes only the keys pressed while it is shown: a key
     // the window system gave a window the box blocks was typed before the box was there, and so was
-    // one it gave the box sooner after it came up than anyone reads a box (by the window system's
-    // own clock); neither is an answer. Such keys are held, and once the box has gone they reach the window
-    // they were typed at, in their order, before any later input. Keys typed at the box after the
-    // key that answered it go to the window it lay over.
+    // one it gave the box in the run of those keys, a moment after the key before (by the window
+    // system's own clock); neither is an answer. Such keys are held, and once the box has gone they
+    // reach the window they were typed at, in their order, before any later input. Keys typed at
+    // the box after the key that answered it go to the window it lay over.
     class Box
     {
     public:
