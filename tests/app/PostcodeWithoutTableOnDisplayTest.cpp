@@ -79,6 +79,8 @@ TEST(PostcodeWithoutTableOnDisplay, ADoubleClickOnThePostcodeShowsOneBoxAndThePr
     // The client has no postcode directory: a notice says so in plain words.
     const unsigned long box = run.display.waitForWindow(QStringLiteral("^Information$"), run.program);
     ASSERT_NE(box, 0UL) << "no notice; " << run.program.readAllStandardError().toStdString();
+    // Read first, as a worker does: a key right on the clicks would count as given with them.
+    Settle(run);
     run.display.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(box)});
     PressKeys(run, {QStringLiteral("Return")});
     ASSERT_EQ(ShownWindows(run.display), windows)

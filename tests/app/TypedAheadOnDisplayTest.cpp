@@ -4,10 +4,12 @@
 // it came up, the login window takes the name and password typed as soon as it shows, and a
 // quantity typed at once after a choice in the article list is the line's.
 #include "NewInvoiceOnDisplay.h"
+#include "ShownSelection.h"
 #include "SlowCore.h"
 #include "X11WindowClose.h"
 
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
@@ -112,6 +114,69 @@ TEST(TypedAheadOnDisplay, KeysTypedBeforeAQuestionBoxReachTheirFieldAndOnlyLater
         }
         // Back to "Kunde" for the next round.
         PressKeys(run, {QStringLiteral("shift+Tab")});
+    }
+    CloseInvoiceAndEnd(run, windows);
+#endif
+}
+
+TEST(TypedAheadOnDisplay, AClickMadeBeforeAQuestionBoxTakesTheKeysTypedAfterIt)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen run;
+    StartAndLogIn(run);
+    if (run.main == 0)
+        return;
+    const QString home = run.folders.home.path();
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 2}, {"K_Nr", 1}, {"K_Match", "MUSTERMANN"}, {"K_Name1", "Hausverwaltung Mustermann"}});
+    const SlowCore slow(run.program.processId());
+    const NewInvoiceWindows windows = OpenNewInvoice(run);
+    ASSERT_NE(windows.list, 0UL) << run.program.readAllStandardError().toStdString();
+    ASSERT_NE(windows.editor, 0UL);
+    TypeOnDisplay(run, QStringLiteral("7"));
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10")});
+    // Where the address's first line stands, two fields on from "Kunde": what is typed there is
+    // selected when Tab brings it the keyboard from the field before; emptied again, then back.
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("Tab")});
+    TypeOnDisplay(run, QStringLiteral("x"));
+    PressKeys(run, {QStringLiteral("shift+Tab")});
+    const QRect line = SelectedByKey(run, QStringLiteral("Tab"));
+    ASSERT_GT(line.width(), 3) << "the address's first line was not found";
+    PressKeys(run, {QStringLiteral("BackSpace"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+
+    const int rounds = Rounds(2);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        // Another customer each round, so that each asks.
+        const QString customer = round % 2 == 0 ? QStringLiteral("1") : QStringLiteral("12");
+        TypeOnDisplay(run, customer);
+        run.display.xdotool(
+            QStringList{QStringLiteral("key"), QStringLiteral("Tab"), QStringLiteral("mousemove"),
+                QString::number(line.center().x()), QString::number(line.center().y()),
+                QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"),
+                QStringLiteral("--delay"), QStringLiteral("0")}
+            << Letters(QStringLiteral("Nordstadt")));
+        Settle(run);
+        ASSERT_TRUE(PollFor(run, [&] { return Shown(run, QStringLiteral("^Bestätigung$")); }))
+            << "no question came";
+        Settle(run);
+        // No: the address keeps what was typed into it.
+        PressKeys(run, {QStringLiteral("n")});
+        ASSERT_TRUE(PollFor(run, [&] { return !Shown(run, QStringLiteral("^Bestätigung$")); }));
+        PressKeys(run, {QStringLiteral("F10")});
+        const QList<QVariantList> stored
+            = StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_KundenNr", "R_Kname1", "R_OName1"});
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.first().at(0).toString(), customer);
+        EXPECT_EQ(stored.first().at(2).toString(), QStringLiteral("Nordstadt"))
+            << "the click before the box did not take the keys after it; the customer's name is "
+            << stored.first().at(1).toString().toStdString();
+        // The line emptied and stored, back to "Kunde" for the next round.
+        PressKeys(run,
+            {QStringLiteral("ctrl+a"), QStringLiteral("BackSpace"), QStringLiteral("F10"),
+                QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
     }
     CloseInvoiceAndEnd(run, windows);
 #endif

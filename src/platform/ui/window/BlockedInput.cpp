@@ -36,6 +36,13 @@ bool Shown(const QWindow* window)
     return window && window->isVisible();
 }
 
+// Only the window system stamps input with its own clock, the one of its keys.
+bool OnX11()
+{
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return x11;
+}
+
 bool IsTyped(const WindowSystem::KeyEvent& key)
 {
     return key.keyType == QEvent::KeyPress || key.keyType == QEvent::KeyRelease;
@@ -69,9 +76,9 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
-            const unsigned long before = lastKeyAt_;
+            const unsigned long before = lastInputAt_;
             if (timed)
-                lastKeyAt_ = key->timestamp;
+                lastInputAt_ = key->timestamp;
             readdress(*key);
             if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key, before))) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -83,8 +90,19 @@ public:
                     return true;
             }
         } else if (event->type == WindowSystem::Mouse) {
+            auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
             handOnHeld();
-            offerMouse(*static_cast<WindowSystem::MouseEvent*>(event));
+            const unsigned long before = lastInputAt_;
+            const bool timed = OnX11() && mouse->buttonType == QEvent::MouseButtonPress;
+            if (timed)
+                lastInputAt_ = mouse->timestamp;
+            if (clickedBeforeItsBox(*mouse, timed, before)) {
+                held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
+                return true;
+            }
+            offerMouse(*mouse);
+        } else if (event->type == WindowSystem::Expose) {
+            noteShown(*static_cast<WindowSystem::ExposeEvent*>(event));
         } else if (event->type == WindowSystem::Close
             && offerClose(static_cast<WindowSystem::CloseEvent*>(event)->window)) {
             return true;
@@ -92,22 +110,28 @@ public:
         return QWindowSystemEventHandler::sendEvent(event);
     }
 
-    // Held keys whose window no box blocks any more go there now, in their order.
+    // Held input whose window no box blocks any more goes there now, in its order.
     void handOnHeld()
     {
         if (handingOn_)
             return;
         handingOn_ = true;
         while (!held_.empty() && !boxBlocking(held_.front()->window)) {
-            std::unique_ptr<WindowSystem::KeyEvent> key = std::move(held_.front());
+            std::unique_ptr<WindowSystem::UserEvent> event = std::move(held_.front());
             held_.pop_front();
+            if (event->type == WindowSystem::Mouse) {
+                if (Shown(event->window))
+                    QWindowSystemEventHandler::sendEvent(event.get());
+                continue;
+            }
+            auto* key = static_cast<WindowSystem::KeyEvent*>(event.get());
             readdress(*key);
             if (QWindow* blocking = BlockingWindow(key->window)) {
                 key->window = blocking;
                 if (TakenAsShortcut(*key))
                     continue;
             }
-            QWindowSystemEventHandler::sendEvent(key.get());
+            QWindowSystemEventHandler::sendEvent(key);
         }
         handingOn_ = false;
     }
@@ -125,6 +149,7 @@ public:
         const BlockedInput::Box* scope;
         QPointer<QWidget> box;
         QPointer<QWindow> below;
+        bool shown = false; // the window system has shown it
         bool runOn = true; // the keys given to it so far were typed on from before it came up
     };
     // Less than anyone's pause between a key and a reaction to what it brought up.
@@ -154,22 +179,55 @@ private:
         return at != nullptr;
     }
 
-    // A key given to a box a moment after the key before it, in a run of keys that began before
-    // the box came up (the key that brought it up, at the latest), was typed on from before:
-    // nobody sees a box and answers it that soon after a key. It goes where the keys before it
-    // went, however long the run. Once a pause has ended the run, keys at the box answer it,
-    // however quick.
+    // Input at a box's time t a moment after the input before it, in a run that began before the
+    // box came up (the key that brought it up, at the latest), was given on from before: nobody
+    // sees a box and answers it that soon. Once a pause has ended the run, input at the box
+    // answers it, however quick.
+    static bool runsOn(Box& box, unsigned long t, unsigned long inputBefore)
+    {
+        box.runOn = box.runOn && inputBefore != 0 && TypedAtWindow::earlier(t, inputBefore + kRunMs);
+        return box.runOn;
+    }
+
+    // A key given to a box in the run of keys typed before it goes where the keys before it went,
+    // however long the run.
     bool typedBeforeItsBox(WindowSystem::KeyEvent& key, unsigned long keyBefore)
     {
         const auto box = std::find_if(boxes.begin(), boxes.end(),
             [&key](const Box& b) { return b.box && b.box->windowHandle() == key.window; });
-        if (box == boxes.end())
-            return false;
-        box->runOn = box->runOn && keyBefore != 0 && Shown(box->below)
-            && TypedAtWindow::earlier(key.timestamp, keyBefore + kRunMs);
-        if (!box->runOn)
+        if (box == boxes.end() || !runsOn(*box, key.timestamp, keyBefore) || !Shown(box->below))
             return false;
         key.window = box->below;
+        return true;
+    }
+
+    // The window system tells a window's showing in its turn among the input: input it told before
+    // was given before the window was there.
+    void noteShown(const WindowSystem::ExposeEvent& e)
+    {
+        for (Box& b : boxes)
+            if (e.isExposed && b.box && e.window && b.box->windowHandle() == e.window)
+                b.shown = true;
+    }
+
+    // A click on a window a box blocks that the window system told before the box was shown, or
+    // in the run of input from before it, was made for that window: it goes there after the box, in
+    // its order among the keys, with the rest of its mouse events up to the button's release.
+    bool clickedBeforeItsBox(const WindowSystem::MouseEvent& e, bool timed, unsigned long inputBefore)
+    {
+        if (e.window && e.window == pressHeldOn_) {
+            if (e.buttonType == QEvent::MouseButtonRelease && !e.buttons)
+                pressHeldOn_ = nullptr;
+            return true;
+        }
+        if (!timed || e.nonClientArea)
+            return false;
+        QWindow* blocking = BlockingWindow(e.window);
+        const auto box = std::find_if(boxes.begin(), boxes.end(),
+            [blocking](const Box& b) { return b.box && b.box->windowHandle() == blocking; });
+        if (box == boxes.end() || (box->shown && !runsOn(*box, e.timestamp, inputBefore)))
+            return false;
+        pressHeldOn_ = e.window;
         return true;
     }
 
@@ -211,8 +269,9 @@ private:
         return std::any_of(now.begin(), now.end(), [window](const auto& w) { return w.second(window); });
     }
 
-    std::deque<std::unique_ptr<WindowSystem::KeyEvent>> held_;
-    unsigned long lastKeyAt_ = 0; // the window system's time of the last key it handed in
+    std::deque<std::unique_ptr<WindowSystem::UserEvent>> held_;
+    QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
+    unsigned long lastInputAt_ = 0; // the window system's time of the last key or click it handed in
     bool handingOn_ = false;
 };
 

@@ -32,12 +32,13 @@ public:
     static void watchMouse(const void* owner, MouseWatch watch);
     static void endMouseWatch(const void* owner);
 
-    // While this lives, the message box given takes only the keys pressed while it is shown: a key
+    // While this lives, the message box given takes only the input given while it is shown: a key
     // the window system gave a window the box blocks was typed before the box was there, and so was
     // one it gave the box in the run of those keys, a moment after the key before (by the window
-    // system's own clock); neither is an answer. Such keys are held, and once the box has gone they
-    // reach the window they were typed at, in their order, before any later input. Keys typed at
-    // the box after the key that answered it go to the window it lay over.
+    // system's own clock); so was a click on a blocked window that the window system told before
+    // the box's showing, or in that run. None is an answer. Such input is held, and once the box
+    // has gone it reaches the window it was given at, in its order, before any later input. Keys
+    // typed at the box after the key that answered it go to the window it lay over.
     class Box
     {
     public:
