@@ -40,7 +40,7 @@ inline NewInvoiceWindows OpenNewInvoice(ProgramOnScreen& run)
 }
 
 // The program logged in on the display, then held to its share of a core, and a new invoice for
-// object 7 whose header F10 has stored; then the key `next`. No editor where that cannot be done
+// object 7 whose header F10 has stored; then the key `next`, if any. No editor where that cannot be done
 // here (skipped) or failed.
 inline NewInvoiceWindows StoredInvoiceHeader(
     ProgramOnScreen& run, std::optional<SlowCore>& slow, const QString& next)
@@ -55,7 +55,9 @@ inline NewInvoiceWindows StoredInvoiceHeader(
         return {};
     }
     TypeOnDisplay(run, QStringLiteral("7"));
-    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10"), next});
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10")});
+    if (!next.isEmpty())
+        PressKeys(run, {next});
     return windows;
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -54,6 +55,18 @@ bool Shown(const ProgramOnScreen& run, const QString& titlePattern)
                 .isEmpty();
 }
 
+// A new invoice for object 7 whose header F10 has stored, the keyboard in "Kunde", and customer 1
+// beside the object's customer 12; no editor where that cannot be done here.
+NewInvoiceWindows InvoiceWithASecondCustomer(ProgramOnScreen& run, std::optional<SlowCore>& slow)
+{
+    const NewInvoiceWindows windows = StoredInvoiceHeader(run, slow, QString());
+    if (windows.editor != 0)
+        AddRow(run.folders.home.path(), QStringLiteral("Kunden.DB"),
+            {{"K_ID", 2}, {"K_Nr", 1}, {"K_Match", "MUSTERMANN"}, {"K_Name1", "Hausverwaltung Mustermann"},
+                {"K_Strasse", "Lindenweg 4"}});
+    return windows;
+}
+
 #endif
 
 } // namespace
@@ -64,20 +77,11 @@ TEST(TypedAheadOnDisplay, KeysTypedBeforeAQuestionBoxReachTheirFieldAndOnlyLater
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     ProgramOnScreen run;
-    StartAndLogIn(run);
-    if (run.main == 0)
+    std::optional<SlowCore> slow;
+    const NewInvoiceWindows windows = InvoiceWithASecondCustomer(run, slow);
+    if (windows.editor == 0)
         return;
     const QString home = run.folders.home.path();
-    AddRow(home, QStringLiteral("Kunden.DB"),
-        {{"K_ID", 2}, {"K_Nr", 1}, {"K_Match", "MUSTERMANN"}, {"K_Name1", "Hausverwaltung Mustermann"},
-            {"K_Strasse", "Lindenweg 4"}});
-    const SlowCore slow(run.program.processId());
-    const NewInvoiceWindows windows = OpenNewInvoice(run);
-    ASSERT_NE(windows.list, 0UL) << run.program.readAllStandardError().toStdString();
-    ASSERT_NE(windows.editor, 0UL);
-    // The object brings its customer; the keyboard goes on to "Kunde".
-    TypeOnDisplay(run, QStringLiteral("7"));
-    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10")});
 
     const int rounds = Rounds(4);
     for (int round = 0; round < rounds; ++round) {
@@ -125,18 +129,11 @@ TEST(TypedAheadOnDisplay, AClickMadeBeforeAQuestionBoxTakesTheKeysTypedAfterIt)
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
 #else
     ProgramOnScreen run;
-    StartAndLogIn(run);
-    if (run.main == 0)
+    std::optional<SlowCore> slow;
+    const NewInvoiceWindows windows = InvoiceWithASecondCustomer(run, slow);
+    if (windows.editor == 0)
         return;
     const QString home = run.folders.home.path();
-    AddRow(home, QStringLiteral("Kunden.DB"),
-        {{"K_ID", 2}, {"K_Nr", 1}, {"K_Match", "MUSTERMANN"}, {"K_Name1", "Hausverwaltung Mustermann"}});
-    const SlowCore slow(run.program.processId());
-    const NewInvoiceWindows windows = OpenNewInvoice(run);
-    ASSERT_NE(windows.list, 0UL) << run.program.readAllStandardError().toStdString();
-    ASSERT_NE(windows.editor, 0UL);
-    TypeOnDisplay(run, QStringLiteral("7"));
-    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10")});
     // Where the address's first line stands, two fields on from "Kunde": what is typed there is
     // selected when Tab brings it the keyboard from the field before; emptied again, then back.
     PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("Tab")});
