@@ -1,7 +1,8 @@
 // The program under a real window manager, held to a fifth of a core where the machine lets a test
 // do that: in "Tätigkeiten" a click on the box under "Text für Tageslisten" opens the text bar,
 // "Fenster" is typed, and at once a click on "Preis/Einheit", a price and Tab. Once the window is
-// closed the service holds that price and the text, every round.
+// closed the service holds that price and the text, every round, also where the button is let go
+// only after the bar has gone.
 #include "ShownSelection.h"
 #include "SlowCore.h"
 #include "X11WindowClose.h"
@@ -15,10 +16,7 @@
 
 #include <optional>
 
-// Switched off: at a fifth of a core on a loaded machine the click on the price at times still
-// lands as a plain click (1 round of about 20): the typed price stands behind the old one,
-// "53,7546,75", and its box comes. Run it by hand with --gtest_also_run_disabled_tests.
-TEST(ServicePriceAfterTextBarOnDisplay, DISABLED_APriceTypedAtOnceAfterTheClickThatEndsTheTextBarIsStored)
+TEST(ServicePriceAfterTextBarOnDisplay, APriceTypedAtOnceAfterTheClickThatEndsTheTextBarIsStored)
 {
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
@@ -62,6 +60,9 @@ TEST(ServicePriceAfterTextBarOnDisplay, DISABLED_APriceTypedAtOnceAfterTheClickT
 
     const int rounds = DisplayRounds("VERIMO_DISPLAY_ROUNDS", 3);
     for (int round = 0; round < rounds; ++round) {
+        // Every other click is held down until the bar has gone, as a worker's click on a fast PC.
+        const bool held = round % 2 == 1;
+        SCOPED_TRACE(held ? "the button let go after the bar has gone" : "a click");
         SCOPED_TRACE(round);
         const QString typed = QStringLiteral("%1,75").arg(41 + round * 7 % 19);
         window = openServices();
@@ -75,8 +76,16 @@ TEST(ServicePriceAfterTextBarOnDisplay, DISABLED_APriceTypedAtOnceAfterTheClickT
         for (const QChar c : QStringLiteral("Fenster"))
             stroke << QString(c);
         stroke << QStringLiteral("mousemove") << QString::number(price.center().x())
-               << QString::number(price.center().y()) << QStringLiteral("click") << QStringLiteral("1")
-               << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("0");
+               << QString::number(price.center().y());
+        if (held) {
+            run.display.xdotool(stroke << QStringLiteral("mousedown") << QStringLiteral("1"));
+            ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
+                << "the press did not end the text bar";
+            stroke = QStringList{QStringLiteral("mouseup"), QStringLiteral("1")};
+        } else {
+            stroke << QStringLiteral("click") << QStringLiteral("1");
+        }
+        stroke << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("0");
         for (const QChar c : typed)
             stroke << (c == QLatin1Char(',') ? QStringLiteral("comma") : QString(c));
         stroke << QStringLiteral("Tab");

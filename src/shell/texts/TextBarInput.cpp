@@ -72,8 +72,12 @@ void TextBarInput::barClosed(std::unique_ptr<TextBarInput> input)
     // After the caller has written the text and put its window in order.
     TextBarInput* kept = input.release();
     QTimer::singleShot(0, kept, [kept] {
-        kept->replay();
-        kept->deleteLater();
+        const bool over = kept->replay();
+        kept->replayed_ = true;
+        if (over) {
+            qApp->removeEventFilter(kept);
+            kept->deleteLater();
+        }
     });
 }
 
@@ -87,6 +91,8 @@ bool TextBarInput::eventFilter(QObject* watched, QEvent* event)
     if (!watched->isWidgetType() || event == handing_)
         return false;
     auto* w = static_cast<QWidget*>(watched);
+    if (replayed_)
+        return awaitRelease(w, event);
     if (event->type() == QEvent::ShortcutOverride && leaving_)
         return keepShortcut(w, static_cast<QKeyEvent*>(event));
     if (!(IsKey(event) || IsClick(event) || event->type() == QEvent::MouseButtonRelease))
@@ -135,18 +141,21 @@ void TextBarInput::hold(QWidget* target, const QEvent& event)
 void TextBarInput::takeClick(QWidget* target, const QEvent& event)
 {
     leaving_ = true;
+    keysBelow_ = std::make_unique<ClosedWindowKeys::KeysWhileNoneActive>(under_);
     hold(target, event);
     QMetaObject::invokeMethod(
         this,
         [this] {
             // The bar may have closed and gone meanwhile.
-            if (finish_ && bar_)
+            if (finish_ && bar_) {
+                ClosedWindowKeys::giveKeyboard(under_);
                 finish_();
+            }
         },
         Qt::QueuedConnection);
 }
 
-void TextBarInput::replay()
+bool TextBarInput::replay()
 {
     blocked_.reset();
     // The click gave the window system's keyboard to the window below while the bar was up. Still
@@ -161,22 +170,54 @@ void TextBarInput::replay()
         held_.pop_front();
         handing_ = h.event.get();
         if (IsKey(h.event.get())) {
+            clickOver();
             ClosedWindowKeys::handOn(under_, static_cast<QKeyEvent*>(h.event.get()));
         } else if (h.target) {
-            if (h.event->type() == QEvent::MouseButtonPress)
+            const bool press = h.event->type() == QEvent::MouseButtonPress;
+            if (press) {
+                clickOver();
                 GiveClickFocus(h.target);
-            QApplication::sendEvent(h.target, h.event.get());
-            if (ending && h.event->type() == QEvent::MouseButtonRelease) {
-                ending = false;
-                // As in a cell, the value is typed over: the caret's place would depend on when
-                // the window got its text ready.
-                if (auto* field = qobject_cast<QLineEdit*>(under_ ? under_->focusWidget() : nullptr);
-                    field && field == h.target)
-                    field->selectAll();
             }
+            QApplication::sendEvent(h.target, h.event.get());
+            if (press && ending)
+                clicked_ = h.target;
+            ending = false;
+            // Its own release, not one the toolkit sends the control that opened the bar.
+            if (h.event->type() == QEvent::MouseButtonRelease && h.target == clicked_)
+                clickOver();
         }
         handing_ = nullptr;
     }
-    qApp->removeEventFilter(this);
     kept_.reset();
+    keysBelow_.reset();
+    // The ending click's release is still to come: the watch ends with it.
+    return !clicked_;
+}
+
+void TextBarInput::clickOver()
+{
+    // As in a cell, the value is typed over: the caret's place would depend on when the window
+    // got its text ready.
+    if (auto* field = qobject_cast<QLineEdit*>(clicked_.data());
+        field && under_ && under_->focusWidget() == field)
+        field->selectAll();
+    clicked_ = nullptr;
+}
+
+bool TextBarInput::awaitRelease(QWidget* w, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && underBar(w)) {
+        // Its own handling first: the line edit's release would undo the selection.
+        handing_ = event;
+        QApplication::sendEvent(w, event);
+        handing_ = nullptr;
+        clickOver();
+    } else if (IsKey(event) || event->type() == QEvent::ShortcutOverride || IsClick(event)) {
+        clickOver();
+    }
+    if (clicked_)
+        return false;
+    qApp->removeEventFilter(this);
+    deleteLater();
+    return event->type() == QEvent::MouseButtonRelease && underBar(w);
 }

@@ -9,6 +9,10 @@
 
 class BlockedClicks;
 class WindowBelowKept;
+namespace ClosedWindowKeys
+{
+class KeysWhileNoneActive;
+}
 class QEvent;
 class QKeyEvent;
 class QWidget;
@@ -18,7 +22,9 @@ class QWidget;
 // ends the bar with its text; the click then lands where it was aimed, once the bar has closed,
 // and everything typed or clicked after it follows it there in its order, shortcuts (F10) too,
 // also what comes in while the held input is handed on. A field or cell that click gives the keyboard has
-// its value selected, so what is typed next replaces it, however late the window is active again.
+// its value selected once the click is over, so what is typed next replaces it, however late the
+// window is active again or the button is let go. Keys typed at the bar after the click reach the
+// window below, also where the bar has gone before they come in.
 // The bar is part of the window below: the window's activation handlers do not run for it.
 class TextBarInput : public QObject
 {
@@ -48,15 +54,27 @@ private:
     void hold(QWidget* target, const QEvent& event);
     // A click under the bar: held with what follows, the bar ended once the keys typed with it are in.
     void takeClick(QWidget* target, const QEvent& event);
-    void replay();
+    // Hands on what was held; false while the release of the click that ended the bar is still to
+    // come.
+    bool replay();
+    // The click that ended the bar is over: the field it gave the keyboard has its value selected.
+    void clickOver();
+    // After the held input: the ending click's release, however late it comes, selects the value;
+    // a key or click before it does so first.
+    bool awaitRelease(QWidget* w, QEvent* event);
 
     QPointer<QWidget> bar_;
     QPointer<QWidget> editor_;
     QPointer<QWidget> under_; // the window the bar lies over
     std::function<void()> finish_;
     bool leaving_ = false; // a click under the bar ended it
+    bool replayed_ = false; // the held input has been handed on
+    QPointer<QWidget> clicked_; // where the ending click went, until it is over
     std::deque<Held> held_;
     const QEvent* handing_ = nullptr; // the held event being handed on now
     std::unique_ptr<BlockedClicks> blocked_; // the clicks the window system keeps from the window
     std::unique_ptr<WindowBelowKept> kept_;
+    // Keys typed at the bar after the click that ended it reach the window below, though the bar
+    // is gone when they come in and no window is active yet.
+    std::unique_ptr<ClosedWindowKeys::KeysWhileNoneActive> keysBelow_;
 };

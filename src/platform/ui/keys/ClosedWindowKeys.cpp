@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <qpa/qwindowsysteminterface.h>
+
+#include <utility>
+#include <vector>
 
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
 #include <QAbstractNativeEventFilter>
@@ -21,7 +25,28 @@
 namespace
 {
 
+using NamedWindows = std::vector<std::pair<const void*, QPointer<QWidget>>>;
+
+// The windows named by a KeysWhileNoneActive, the last one first.
+NamedWindows& KeysWhileNoneActiveTo()
+{
+    static NamedWindows windows;
+    return windows;
+}
+
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+
+// Where keys of a gone window go: where the keyboard is, else a named window still shown.
+const QWindow* KeyboardWindow()
+{
+    if (const QWindow* now = BlockedInput::keyboardWindow())
+        return now;
+    const NamedWindows& named = KeysWhileNoneActiveTo();
+    for (auto it = named.rbegin(); it != named.rend(); ++it)
+        if (it->second && it->second->isVisible())
+            return it->second->window()->windowHandle();
+    return nullptr;
+}
 
 class KeysOfGoneWindows : public QAbstractNativeEventFilter
 {
@@ -39,7 +64,7 @@ public:
         TypedAtWindow::note(key->time, key->detail, kind == XCB_KEY_PRESS, key->event);
         if (QWidget::find(key->event))
             return false;
-        const QWindow* to = BlockedInput::keyboardWindow();
+        const QWindow* to = KeyboardWindow();
         if (!to || !to->handle())
             return false;
         key->event = static_cast<xcb_window_t>(to->winId());
@@ -54,6 +79,12 @@ xcb_connection_t* X11Connection()
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     const auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+void SetKeyboard(xcb_connection_t* connection, xcb_window_t id)
+{
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+    xcb_flush(connection);
 }
 
 #endif
@@ -82,12 +113,34 @@ void ClosedWindowKeys::takeBack(QWidget* window)
         // Away and back: the window system reports the keyboard coming into the window.
         xcb_set_input_focus(
             connection, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
-        xcb_flush(connection);
+        SetKeyboard(connection, id);
         return;
     }
 #endif
     QApplication::setActiveWindow(window);
+}
+
+void ClosedWindowKeys::giveKeyboard(QWidget* window)
+{
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+    xcb_connection_t* connection = X11Connection();
+    const auto id
+        = window && window->isVisible() ? static_cast<xcb_window_t>(window->window()->internalWinId()) : 0;
+    if (connection && id)
+        SetKeyboard(connection, id);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+ClosedWindowKeys::KeysWhileNoneActive::KeysWhileNoneActive(QWidget* window)
+{
+    KeysWhileNoneActiveTo().emplace_back(this, window);
+}
+
+ClosedWindowKeys::KeysWhileNoneActive::~KeysWhileNoneActive()
+{
+    std::erase_if(KeysWhileNoneActiveTo(), [this](const auto& named) { return named.first == this; });
 }
 
 void ClosedWindowKeys::handOn(QWidget* window, QKeyEvent* key)

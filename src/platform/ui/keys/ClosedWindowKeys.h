@@ -18,6 +18,23 @@ void install();
 // shortcuts (F10, Alt letters) would not answer.
 void takeBack(QWidget* window);
 
+// A click on the window ended a window of ours that lay over it (a text bar): the window system's
+// keyboard goes to the window before that one goes. Else the window manager takes the keyboard
+// while it picks the next window, and keys typed meanwhile reach no window of the program.
+void giveKeyboard(QWidget* window);
+
+// While this lives, keys the window system gave a window of ours that has gone reach the window
+// given where none of ours has the keyboard: once a text bar has gone, the window it lay over is
+// active only when the window system says so, and the keys typed at the bar meanwhile are for it.
+class KeysWhileNoneActive
+{
+public:
+    explicit KeysWhileNoneActive(QWidget* window);
+    ~KeysWhileNoneActive();
+    KeysWhileNoneActive(const KeysWhileNoneActive&) = delete;
+    KeysWhileNoneActive& operator=(const KeysWhileNoneActive&) = delete;
+};
+
 // A key typed for the window while a window over it held the input, handed on once that has gone:
 // first among the window's shortcuts (F10, Alt letters), as the window system tries every key when
 // it comes in, else to the control with the keyboard.
