@@ -2,7 +2,7 @@
 // test do that, typed at with no pause: every key reaches the window it was typed for, in the
 // order it was typed, however late the program takes it. A question box takes no key typed before
 // it came up, the login window takes the name and password typed as soon as it shows, and a
-// quantity typed at once after a choice in the article list is the line's.
+// quantity typed at once after a choice in the article list is the line's, stored by the F10 after it.
 #include "NewInvoiceOnDisplay.h"
 #include "ShownSelection.h"
 #include "SlowCore.h"
@@ -226,9 +226,7 @@ TEST(TypedAheadOnDisplay, TheLoginTakesTheNameAndPasswordTypedAsSoonAsItShows)
 #endif
 }
 
-// Off until the keys typed as the list closes are settled: held to a tenth of a core, about one line
-// in ten loses its quantity, before and after the held keys of a box were set by the window system.
-TEST(TypedAheadOnDisplay, DISABLED_AQuantityTypedAtOnceAfterAChoiceInTheListIsTheLines)
+TEST(TypedAheadOnDisplay, AQuantityTypedAtOnceAfterAChoiceInTheListIsTheLines)
 {
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
@@ -269,15 +267,16 @@ TEST(TypedAheadOnDisplay, DISABLED_AQuantityTypedAtOnceAfterAChoiceInTheListIsTh
         Settle(run);
         ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
             << "the list stayed";
-    }
-    const QList<QVariantList> lines
-        = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Kurztext", "S_Menge", "S_EPreis"});
-    ASSERT_EQ(lines.size(), rounds);
-    for (int i = 0; i < lines.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(lines.at(i).at(0).toString(), QStringLiteral("Reiniger"));
-        EXPECT_NEAR(lines.at(i).at(1).toDouble(), 3.0, 0.001)
-            << "the quantity typed after the choice was lost";
+        // The F10 typed after the quantity has stored the line.
+        const QList<QVariantList> lines
+            = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Kurztext", "S_Menge", "S_EPreis"});
+        ASSERT_EQ(lines.size(), round + 1) << "the line was not stored by the F10 typed after it";
+        for (int i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(lines.at(i).at(0).toString(), QStringLiteral("Reiniger"));
+            EXPECT_NEAR(lines.at(i).at(1).toDouble(), 3.0, 0.001)
+                << "the quantity typed after the choice was lost";
+        }
     }
     CloseInvoiceAndEnd(run, windows);
 #endif

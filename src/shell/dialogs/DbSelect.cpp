@@ -11,6 +11,7 @@
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/GridSearch.h"
 #include "shell/main/SplashForm.h"
@@ -332,7 +333,11 @@ bool DbSelectRun::run() const
     // Keys typed right after the key that opened the list reach it before it has the keyboard:
     // they go where its activation puts the keyboard (Return for its first row).
     dlg->EditSearch->setFocus();
-    dlg->exec();
+    {
+        // Keys typed on after the choice are the window's below, once the choice is taken.
+        const BlockedInput::Choice choice(dlg.get());
+        dlg->exec();
+    }
     const bool result = dlg->Selected;
     if (result)
         *keyValue = table->fieldByName(keyField)->value();

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/GridSearch.h"
 
@@ -42,6 +43,12 @@ TPickerDialog::TPickerDialog(QWidget* parent, const char* name, const QString& t
     top->addStretch();
     layout->addWidget(Panel1);
     Search = new GridSearch(EditSearch, GridSearch::PickerKeys, this);
+}
+
+void TPickerDialog::done(int result)
+{
+    BlockedInput::Choice::closing(this);
+    QDialog::done(result);
 }
 
 void TPickerDialog::addButtonStrip(int height)

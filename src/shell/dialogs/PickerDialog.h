@@ -28,6 +28,9 @@ public:
     QPushButton* btnCancel;
     GridSearch* Search;
 
+    // The keyboard goes back to the window below before the picker leaves the screen.
+    void done(int result) override;
+
 protected:
     // Builds the search strip; the picker adds its grid to the layout, then the button strip.
     TPickerDialog(QWidget* parent, const char* name, const QString& title, int searchHeight);

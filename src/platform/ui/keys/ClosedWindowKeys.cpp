@@ -87,6 +87,16 @@ void SetKeyboard(xcb_connection_t* connection, xcb_window_t id)
     xcb_flush(connection);
 }
 
+// Whether the window system's keyboard is in the native window.
+bool KeyboardIn(xcb_connection_t* connection, xcb_window_t id)
+{
+    xcb_get_input_focus_reply_t* focus
+        = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    const bool here = id && focus && focus->focus == id;
+    std::free(focus);
+    return here;
+}
+
 #endif
 
 } // namespace
@@ -103,11 +113,7 @@ void ClosedWindowKeys::takeBack(QWidget* window)
         const auto id = static_cast<xcb_window_t>(window->internalWinId());
         // Only where the window system's keyboard is in the window: the user may have gone on to
         // another program meanwhile.
-        xcb_get_input_focus_reply_t* focus
-            = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
-        const bool here = id && focus && focus->focus == id;
-        std::free(focus);
-        if (!here)
+        if (!KeyboardIn(connection, id))
             return;
         QApplication::setActiveWindow(window);
         // Away and back: the window system reports the keyboard coming into the window.
@@ -141,6 +147,24 @@ ClosedWindowKeys::KeysWhileNoneActive::KeysWhileNoneActive(QWidget* window)
 ClosedWindowKeys::KeysWhileNoneActive::~KeysWhileNoneActive()
 {
     std::erase_if(KeysWhileNoneActiveTo(), [this](const auto& named) { return named.first == this; });
+}
+
+bool ClosedWindowKeys::handBack(const QWidget* going, const QWindow* to)
+{
+#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !going || !to || !to->isVisible() || !to->handle())
+        return false;
+    // Only from the going window: the user may have gone on to another program meanwhile.
+    if (!KeyboardIn(connection, static_cast<xcb_window_t>(going->window()->internalWinId())))
+        return false;
+    SetKeyboard(connection, static_cast<xcb_window_t>(to->winId()));
+    return true;
+#else
+    Q_UNUSED(going);
+    Q_UNUSED(to);
+    return false;
+#endif
 }
 
 void ClosedWindowKeys::handOn(QWidget* window, QKeyEvent* key)

@@ -2,6 +2,7 @@
 
 class QKeyEvent;
 class QWidget;
+class QWindow;
 
 // The keyboard of the window system and the toolkit's active window after a window of ours that
 // lay over another as a part of it (a text bar) has gone.
@@ -34,6 +35,11 @@ public:
     KeysWhileNoneActive(const KeysWhileNoneActive&) = delete;
     KeysWhileNoneActive& operator=(const KeysWhileNoneActive&) = delete;
 };
+
+// A window of ours that has the window system's keyboard is about to go: the keyboard moves to the
+// window it lay over first, or keys typed meanwhile would be given to the window manager's own
+// window until it has chosen the next one, and be lost. True where the keyboard was moved.
+bool handBack(const QWidget* going, const QWindow* to);
 
 // A key typed for the window while a window over it held the input, handed on once that has gone:
 // first among the window's shortcuts (F10, Alt letters), as the window system tries every key when

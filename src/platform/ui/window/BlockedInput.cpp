@@ -1,5 +1,6 @@
 #include "platform/ui/window/BlockedInput.h"
 
+#include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
 
 #include <QGuiApplication>
@@ -80,6 +81,11 @@ public:
             if (timed)
                 lastInputAt_ = key->timestamp;
             readdress(*key);
+            if (QWindow* below = choiceTypedFor()) {
+                key->window = below;
+                held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
+                return true;
+            }
             if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key, before))) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
@@ -103,6 +109,10 @@ public:
             offerMouse(*mouse);
         } else if (event->type == WindowSystem::Expose) {
             noteShown(*static_cast<WindowSystem::ExposeEvent*>(event));
+        } else if (event->type == WindowSystem::ActivatedWindow && afterChoice) {
+            const bool sent = QWindowSystemEventHandler::sendEvent(event);
+            handOnHeld();
+            return sent;
         } else if (event->type == WindowSystem::Close
             && offerClose(static_cast<WindowSystem::CloseEvent*>(event)->window)) {
             return true;
@@ -113,8 +123,9 @@ public:
     // Held input whose window no box blocks any more goes there now, in its order.
     void handOnHeld()
     {
-        if (handingOn_)
+        if (handingOn_ || choiceTypedFor())
             return;
+        afterChoice.clear();
         handingOn_ = true;
         while (!held_.empty() && !boxBlocking(held_.front()->window)) {
             std::unique_ptr<WindowSystem::UserEvent> event = std::move(held_.front());
@@ -126,11 +137,11 @@ public:
             }
             auto* key = static_cast<WindowSystem::KeyEvent*>(event.get());
             readdress(*key);
-            if (QWindow* blocking = BlockingWindow(key->window)) {
+            if (QWindow* blocking = BlockingWindow(key->window))
                 key->window = blocking;
-                if (TakenAsShortcut(*key))
-                    continue;
-            }
+            // First among the shortcuts of its window, as a key is tried when it comes in.
+            if (TakenAsShortcut(*key))
+                continue;
             QWindowSystemEventHandler::sendEvent(key);
         }
         handingOn_ = false;
@@ -157,8 +168,31 @@ public:
     std::vector<Box> boxes;
     QPointer<QWindow> belowBox; // the window that had the keyboard when the last box came up
     std::vector<std::pair<const void*, BlockedInput::CloseWatch>> closeWatches;
+    struct Choice {
+        const BlockedInput::Choice* scope;
+        QPointer<QWidget> list;
+        QPointer<QWindow> below; // the window that had the keyboard when the list came up
+        bool closed = false;
+        bool handedBack = false; // the window system's keyboard went back to it as the list closed
+    };
+    std::vector<Choice> choices;
+    // The window keys wait for after a choice until the window system's keyboard, handed back to it,
+    // has reached the toolkit.
+    QPointer<QWindow> afterChoice;
 
 private:
+    // The window a key coming in now was typed for, where it has to wait: a list of a choice has
+    // closed and the choice is not yet taken, or the keyboard has not yet come back.
+    QWindow* choiceTypedFor() const
+    {
+        for (const Choice& c : choices)
+            if (c.closed && Shown(c.below))
+                return c.below;
+        if (Shown(afterChoice) && !Shown(QGuiApplication::focusWindow()))
+            return afterChoice;
+        return nullptr;
+    }
+
     // The box that blocks the window, if any.
     bool boxBlocking(QWindow* window) const
     {
@@ -325,6 +359,34 @@ BlockedInput::Box::~Box()
     std::erase_if(boxes, [this](const auto& b) { return b.scope == this; });
     // After what the box's caller does with the answer, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
+}
+
+BlockedInput::Choice::Choice(QWidget* list)
+{
+    QWindow* below = QGuiApplication::focusWindow();
+    if (below && list && below == list->windowHandle())
+        below = nullptr;
+    Handler().choices.push_back({this, list, below});
+}
+
+BlockedInput::Choice::~Choice()
+{
+    BlockedInputHandler& handler = Handler();
+    for (const auto& c : handler.choices)
+        if (c.scope == this && c.handedBack)
+            handler.afterChoice = c.below;
+    std::erase_if(handler.choices, [this](const auto& c) { return c.scope == this; });
+    // After the caller has taken the choice, unless input comes first.
+    QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
+}
+
+void BlockedInput::Choice::closing(const QWidget* list)
+{
+    for (auto& c : Handler().choices)
+        if (c.list == list && !c.closed) {
+            c.closed = true;
+            c.handedBack = ClosedWindowKeys::handBack(list, c.below);
+        }
 }
 
 void BlockedInput::watchClose(const void* owner, CloseWatch watch)

@@ -48,6 +48,24 @@ public:
         Box& operator=(const Box&) = delete;
     };
 
+    // While this lives, the list given is a choice opened over the window that has the keyboard.
+    // Keys that come in once the list has closed were typed on for that window: they wait, with
+    // every key after them, until the caller has taken the choice and the window has the keyboard
+    // again, then reach it in their order, its shortcuts (F10, Alt letters) first.
+    class Choice
+    {
+    public:
+        explicit Choice(QWidget* list);
+        ~Choice();
+        Choice(const Choice&) = delete;
+        Choice& operator=(const Choice&) = delete;
+
+        // The list is closing and still on the screen: keys coming in from now on wait, and the
+        // window system's keyboard goes back to the window below now, so that no key typed
+        // meanwhile goes astray.
+        static void closing(const QWidget* list);
+    };
+
     // A close the window manager sends to a blocked window (its close box, Alt+F4), which the
     // toolkit drops. A watch that returns true has taken it; until the owner ends the watch.
     using CloseWatch = std::function<bool(QWindow* window)>;
