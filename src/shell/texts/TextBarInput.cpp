@@ -148,7 +148,7 @@ void TextBarInput::takeClick(QWidget* target, const QEvent& event)
         [this] {
             // The bar may have closed and gone meanwhile.
             if (finish_ && bar_) {
-                ClosedWindowKeys::giveKeyboard(under_);
+                ClosedWindowKeys::handBack(bar_, under_ ? under_->windowHandle() : nullptr);
                 finish_();
             }
         },

@@ -126,19 +126,6 @@ void ClosedWindowKeys::takeBack(QWidget* window)
     QApplication::setActiveWindow(window);
 }
 
-void ClosedWindowKeys::giveKeyboard(QWidget* window)
-{
-#if defined(VERIMO_XCB) && QT_CONFIG(xcb)
-    xcb_connection_t* connection = X11Connection();
-    const auto id
-        = window && window->isVisible() ? static_cast<xcb_window_t>(window->window()->internalWinId()) : 0;
-    if (connection && id)
-        SetKeyboard(connection, id);
-#else
-    Q_UNUSED(window);
-#endif
-}
-
 ClosedWindowKeys::KeysWhileNoneActive::KeysWhileNoneActive(QWidget* window)
 {
     KeysWhileNoneActiveTo().emplace_back(this, window);

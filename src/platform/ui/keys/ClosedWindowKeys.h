@@ -19,11 +19,6 @@ void install();
 // shortcuts (F10, Alt letters) would not answer.
 void takeBack(QWidget* window);
 
-// A click on the window ended a window of ours that lay over it (a text bar): the window system's
-// keyboard goes to the window before that one goes. Else the window manager takes the keyboard
-// while it picks the next window, and keys typed meanwhile reach no window of the program.
-void giveKeyboard(QWidget* window);
-
 // While this lives, keys the window system gave a window of ours that has gone reach the window
 // given where none of ours has the keyboard: once a text bar has gone, the window it lay over is
 // active only when the window system says so, and the keys typed at the bar meanwhile are for it.
@@ -36,9 +31,10 @@ public:
     KeysWhileNoneActive& operator=(const KeysWhileNoneActive&) = delete;
 };
 
-// A window of ours that has the window system's keyboard is about to go: the keyboard moves to the
-// window it lay over first, or keys typed meanwhile would be given to the window manager's own
-// window until it has chosen the next one, and be lost. True where the keyboard was moved.
+// A window of ours that has the window system's keyboard is about to go (a text bar a click
+// below ended, a list whose choice is made): the keyboard moves to the window it lay over first,
+// or keys typed meanwhile would be given to the window manager's own window until it has chosen
+// the next one, and be lost. True where the keyboard was moved.
 bool handBack(const QWidget* going, const QWindow* to);
 
 // A key typed for the window while a window over it held the input, handed on once that has gone:

@@ -193,14 +193,16 @@ private:
         return nullptr;
     }
 
-    // The box that blocks the window, if any.
-    bool boxBlocking(QWindow* window) const
+    // The box whose window is the one given, if any.
+    Box* boxOf(const QWindow* handle)
     {
-        QWindow* blocking = BlockingWindow(window);
-        return blocking && std::any_of(boxes.begin(), boxes.end(), [blocking](const Box& b) {
-            return b.box && b.box->windowHandle() == blocking;
-        });
+        const auto box = std::find_if(boxes.begin(), boxes.end(),
+            [handle](const Box& b) { return b.box && b.box->windowHandle() == handle; });
+        return handle && box != boxes.end() ? &*box : nullptr;
     }
+
+    // The box that blocks the window, if any.
+    Box* boxBlocking(QWindow* window) { return boxOf(BlockingWindow(window)); }
 
     // Whether a key was typed before a box came up is the window system's call: it gave the key
     // to the window that had its keyboard then, though the toolkit may send it to the box.
@@ -227,9 +229,8 @@ private:
     // however long the run.
     bool typedBeforeItsBox(WindowSystem::KeyEvent& key, unsigned long keyBefore)
     {
-        const auto box = std::find_if(boxes.begin(), boxes.end(),
-            [&key](const Box& b) { return b.box && b.box->windowHandle() == key.window; });
-        if (box == boxes.end() || !runsOn(*box, key.timestamp, keyBefore) || !Shown(box->below))
+        Box* box = boxOf(key.window);
+        if (!box || !runsOn(*box, key.timestamp, keyBefore) || !Shown(box->below))
             return false;
         key.window = box->below;
         return true;
@@ -239,9 +240,8 @@ private:
     // was given before the window was there.
     void noteShown(const WindowSystem::ExposeEvent& e)
     {
-        for (Box& b : boxes)
-            if (e.isExposed && b.box && e.window && b.box->windowHandle() == e.window)
-                b.shown = true;
+        if (Box* box = e.isExposed ? boxOf(e.window) : nullptr)
+            box->shown = true;
     }
 
     // A click on a window a box blocks that the window system told before the box was shown, or
@@ -256,10 +256,8 @@ private:
         }
         if (!timed || e.nonClientArea)
             return false;
-        QWindow* blocking = BlockingWindow(e.window);
-        const auto box = std::find_if(boxes.begin(), boxes.end(),
-            [blocking](const Box& b) { return b.box && b.box->windowHandle() == blocking; });
-        if (box == boxes.end() || (box->shown && !runsOn(*box, e.timestamp, inputBefore)))
+        Box* box = boxBlocking(e.window);
+        if (!box || (box->shown && !runsOn(*box, e.timestamp, inputBefore)))
             return false;
         pressHeldOn_ = e.window;
         return true;
