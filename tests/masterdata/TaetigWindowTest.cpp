@@ -323,3 +323,49 @@ TEST_F(TaetigWindowTest, APriceTypedAfterTheClickThatEndsTheTextsBarReplacesTheS
     EXPECT_EQ(RowValue::Int(taetig(), "T_Nr"), 2);
     EXPECT_NEAR(taetig()->fieldByName(QStringLiteral("T_BasisPreis"))->asFloat(), 25.0, 0.001);
 }
+
+// A row chosen by its search key (another row's, or the current one, whose cell a click opens), the
+// text for day lists opened from its label and closed with the bar's check, then "+" and a search
+// key typed once the window manager has given the window the keyboard back: the key lands in the
+// new row's cell and the service is stored with it.
+TEST_F(TaetigWindowTest, ASearchKeyTypedAfterTheTextBarAndPlusIsStored)
+{
+    addTaetig(1, 10, "FENSTER", "A");
+    addTaetig(2, 20, "TREPPE", "B");
+    taetig()->refresh();
+    TF_Taetig& w = window();
+    w.PageControl1->setCurrentWidget(w.TsDetails);
+    ClickFieldTitle(w.Grid, QStringLiteral("T_Nr"));
+    struct RowChoice {
+        const char* how;
+        int row;
+        bool opensCell;
+        const char* term;
+    };
+    for (const RowChoice& choice : {RowChoice{"another row", 1, false, "GLASREINIGUNG"},
+             RowChoice{"the current cell", 0, true, "GLASREINIGUNGINNEN"}}) {
+        SCOPED_TRACE(choice.how);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ClickField(w.Grid, QStringLiteral("T_Match"), choice.row);
+        if (choice.opensCell) {
+            ClickField(w.Grid, QStringLiteral("T_Match"), choice.row);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
+        }
+        ModalScript close{[](QWidget* modal) {
+            QTest::mouseClick(modal->findChild<QToolButton*>("btnClose"), Qt::LeftButton);
+        }};
+        QTest::mouseClick(w.Label3, Qt::LeftButton, {}, QPoint(8, w.Label3->height() / 2));
+        ASSERT_EQ(close.remaining(), 0) << "no text bar opened";
+        QueueWindowActivation(w.windowHandle());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.DBNavigator->button(DbNavigator::Insert), Qt::LeftButton);
+        for (const char* c = choice.term; *c; ++c)
+            QTest::keyClick(w.windowHandle(), *c);
+        ASSERT_TRUE(RunDbAction([this] { taetig()->checkBrowseMode(); }))
+            << boxes->texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(taetig()->locate(QStringLiteral("T_Match"), QString::fromLatin1(choice.term)))
+            << "the search key was lost";
+    }
+}

@@ -487,9 +487,11 @@ void DbGrid::modelAboutToReset()
     if (currentIndex().isValid() && !settingColumns_ && !columnPending_)
         keptColumn_ = currentIndex().column();
     // The reset drops an open cell editor; Qt would pass its focus on with a Tab through the
-    // rows, which would move the table to the first row.
+    // rows, which would move the table to the first row. One that holds its window's keyboard
+    // while another window lies over it (a text bar) would leave the window with none: the first
+    // control would get it when the window is back.
     resetting_ = true;
-    const QWidget* focus = QApplication::focusWidget();
+    const QWidget* focus = window()->focusWidget();
     refocus_ = editor_ && focus && (focus == editor_ || editor_->isAncestorOf(focus));
     // Closed while its cell is still known: Qt would drop it after the reset without its cell,
     // leaving it hooked to this grid's editors, and its last focus-out would commit and close

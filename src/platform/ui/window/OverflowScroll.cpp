@@ -34,6 +34,9 @@ QScrollArea* OverflowScroll(QWidget* content, Qt::Orientation direction, QWidget
     auto* area = new QScrollArea(parent);
     area->setObjectName(content->objectName() + QStringLiteral("Scroll"));
     area->setFrameShape(QFrame::NoFrame);
+    // Only room around the content: a click on a label or empty room of it leaves the keyboard
+    // where it was, and Tab passes it by.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
