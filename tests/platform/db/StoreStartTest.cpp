@@ -140,21 +140,22 @@ TEST(ManyStarts, OnADamagedStoreEverySessionStaysAndTheStoreIsMadeAnewOnce)
         for (auto& s : starters)
             ASSERT_EQ(s->answer(), QStringLiteral("UP"));
         if (paused) {
-            ASSERT_EQ(starters[0]->ask(QStringLiteral("start")), QStringLiteral("PAUSED"));
+            ASSERT_EQ(starters[0]->ask(QStringLiteral("start")).toStdString(), "PAUSED");
             for (int i = 1; i < count; ++i)
                 starters[i]->send(QStringLiteral("start"));
             for (int i = 1; i < count; ++i)
-                ASSERT_EQ(starters[i]->answer(), QStringLiteral("STARTED")) << i;
-            ASSERT_EQ(starters[0]->ask(QStringLiteral("go")), QStringLiteral("STARTED"));
+                ASSERT_EQ(starters[i]->answer().toStdString(), "STARTED") << i;
+            ASSERT_EQ(starters[0]->ask(QStringLiteral("go")).toStdString(), "STARTED");
         } else {
             for (auto& s : starters)
                 s->send(QStringLiteral("start"));
             for (int i = 0; i < count; ++i)
-                ASSERT_EQ(starters[i]->answer(), QStringLiteral("STARTED")) << i;
+                ASSERT_EQ(starters[i]->answer().toStdString(), "STARTED") << i;
         }
         int rebuilds = 0;
         for (int i = 0; i < count; ++i) {
-            EXPECT_EQ(starters[i]->ask(QStringLiteral("check")), QStringLiteral("ALIVE %1").arg(count))
+            EXPECT_EQ(starters[i]->ask(QStringLiteral("check")).toStdString(),
+                QStringLiteral("ALIVE %1").arg(count).toStdString())
                 << "start " << i;
             const QStringList notes = starters[i]->ask(QStringLiteral("notes")).split(u' ');
             ASSERT_EQ(notes.size(), 3);
@@ -177,10 +178,11 @@ TEST(ManyStarts, AStoreThatCannotBeOpenedIsToldInGerman)
         FAIL() << "started on a folder";
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), DbErrorCode::Io);
-        EXPECT_EQ(e.message(),
+        EXPECT_EQ(e.message().toStdString(),
             QStringLiteral(
                 "Die Sitzungsliste „%1“ kann nicht geöffnet werden: Die Datei ist nicht erreichbar.")
-                .arg(QDir::toNativeSeparators(StoreFile(net.path()))));
+                .arg(QDir::toNativeSeparators(StoreFile(net.path())))
+                .toStdString());
     }
     EXPECT_FALSE(registry.isStarted());
 }

@@ -460,7 +460,11 @@ void SessionRegistry::registerInTransaction()
 // makes it anew, the later ones find it sound and register beside the sessions made meanwhile.
 void SessionRegistry::registerAlone()
 {
-    execSql(db_, "PRAGMA locking_mode=EXCLUSIVE");
+    // A connection that read the damaged store may keep what it read after another start made it
+    // anew: the second look takes a fresh one.
+    const QString netDir = netDir_;
+    closeStore();
+    openStore(netDir);
     holdAlone();
     bool rebuilt = false;
     if (storeDamaged()) {
@@ -485,16 +489,20 @@ void SessionRegistry::registerAlone()
     execSql(db_, "PRAGMA locking_mode=NORMAL; SELECT 1 FROM sqlite_schema LIMIT 1");
 }
 
-// Takes the store's exclusive lock and keeps it (the connection is in the exclusive locking mode).
-// A transaction that writes nothing takes it; the reset flag lets it do so on a file that is no
-// database at all.
+// Takes the store's exclusive lock and keeps it past the end of the transaction that took it (the
+// exclusive locking mode), until the mode is normal again. The transaction writes nothing; the
+// reset flag lets it begin on a file that is no database at all. The mode changes only once the
+// lock is held: waiting in it, a start would keep its shared lock, and two such starts would wait
+// for each other.
 void SessionRegistry::holdAlone()
 {
     int done = 0;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 1, &done);
     const int rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 0, &done);
     if (rc != SQLITE_OK)
         storeError(db_, QStringLiteral("gesperrt werden"), "BEGIN EXCLUSIVE");
