@@ -9,6 +9,7 @@
 #include "core/base/Money.h"
 #include "core/base/PrivateWorkFolder.h"
 #include "core/base/Syslog.h"
+#include "core/startup/BusyLockStore.h"
 #include "core/startup/ClientSession.h"
 #include "core/startup/Globals.h"
 #include "core/startup/Hooks.h"
@@ -136,8 +137,12 @@ int RunStartup(SingleInstanceGuard& guard)
         return StartupNoRights;
     LoadDefaultFont();
     LoadDefaultMwstSatz();
-    // Not on data another workstation is replacing right now.
-    if (!EnterClient(MandantDataPath))
+    // Not on data another workstation is replacing right now; a lock store another workstation
+    // keeps busy is waited for as long as the worker wants.
+    bool entered = false;
+    if (!RetryWhileLockStoreBusy([&entered] { entered = EnterClient(MandantDataPath); }))
+        return StartupLockStoreBusy;
+    if (!entered)
         return StartupClientRestoring;
     // 18. The data module first: the windows bind to its tables.
     if (AppHooks().dataModule.CreateDataModule.isSet())

@@ -20,6 +20,8 @@ enum StartupExit {
     StartupNoDisplay = 8,
     // Another workstation was restoring the client's data.
     StartupClientRestoring = 9,
+    // The worker ended the start while another workstation kept the lock store busy.
+    StartupLockStoreBusy = 10,
 };
 
 // Ends the program at once from anywhere (a failed client switch that cannot go back): during the

@@ -10,11 +10,11 @@
 // QMessageBox one, tests install a scripted one that records texts and answers from a queue.
 enum class MessageKind { Error, Notice, Info, Question, Warning };
 
-enum class MessageAnswer { Ok, Yes, No, Cancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel, Retry, Quit };
 
-// Buttons a box offers; the German captions are the backend's ("OK", "&Ja", "&Nein", "Abbrechen"):
-// J and N answer a question.
-enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel };
+// Buttons a box offers; the German captions are the backend's ("OK", "&Ja", "&Nein", "Abbrechen",
+// "Erneut versuchen", "Beenden"): J and N answer a question.
+enum class MessageButtons { Ok, YesNo, YesNoCancel, OkCancel, RetryQuit };
 
 struct MessageRequest {
     MessageKind kind = MessageKind::Info;

@@ -59,6 +59,10 @@ public:
             buttons.push_back(add("&Nein", MessageAnswer::No, QMessageBox::NoRole));
             buttons.push_back(add("Abbrechen", MessageAnswer::Cancel, QMessageBox::RejectRole));
             break;
+        case MessageButtons::RetryQuit:
+            buttons.push_back(add("Erneut versuchen", MessageAnswer::Retry, QMessageBox::AcceptRole));
+            buttons.push_back(add("Beenden", MessageAnswer::Quit, QMessageBox::RejectRole));
+            break;
         }
         // Without a place of its own the box opens centred on the window that raised it.
         if (r.position)
@@ -72,9 +76,16 @@ public:
             if (box.clickedButton() == button)
                 return answer;
         // Closed with Escape: the safe answer.
-        return r.buttons == MessageButtons::Ok   ? MessageAnswer::Ok
-            : r.buttons == MessageButtons::YesNo ? MessageAnswer::No
-                                                 : MessageAnswer::Cancel;
+        switch (r.buttons) {
+        case MessageButtons::Ok:
+            return MessageAnswer::Ok;
+        case MessageButtons::YesNo:
+            return MessageAnswer::No;
+        case MessageButtons::RetryQuit:
+            return MessageAnswer::Quit;
+        default:
+            return MessageAnswer::Cancel;
+        }
     }
 };
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 
@@ -57,6 +59,25 @@ void CloseUnanswered(QTimer& timer)
     timer.start(5000);
 }
 
+// The program's box for the request, answered by `answer` once it is up; the answer the program
+// got. The box's button captions go to `captions`.
+MessageAnswer AnsweredBox(
+    const MessageRequest& request, const std::function<void(QMessageBox*)>& answer, QStringList& captions)
+{
+    ModalScript script{[&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            captions << b->text();
+        answer(box);
+    }};
+    QTimer unanswered;
+    CloseUnanswered(unanswered);
+    const MessageAnswer given = CurrentMessageBackend().show(request);
+    EXPECT_EQ(script.remaining(), 0);
+    return given;
+}
+
 } // namespace
 
 TEST(QuestionBoxKeys, JAndNAnswerTheWidgetBox)
@@ -82,25 +103,18 @@ TEST(QuestionBoxKeys, JAndNAnswerTheWidgetBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList captions;
-        ModalScript script{[&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            ASSERT_NE(box, nullptr);
-            for (QAbstractButton* b : box->buttons())
-                captions << b->text();
-            // Typed where the keyboard is in the box, as a user does.
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, c.key);
-        }};
-        QTimer unanswered;
-        CloseUnanswered(unanswered);
         MessageRequest request;
         request.kind = MessageKind::Question;
         request.title = QStringLiteral("Bestätigung");
         request.text = QStringLiteral("Möchten Sie den Datensatz löschen?");
         request.buttons = c.buttons;
         request.defaultAnswer = c.defaultAnswer;
-        EXPECT_EQ(CurrentMessageBackend().show(request), c.expected);
-        EXPECT_EQ(script.remaining(), 0);
+        const auto typed = [&c](QMessageBox* box) {
+            // Typed where the keyboard is in the box, as a user does.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, c.key);
+        };
+        EXPECT_EQ(AnsweredBox(request, typed, captions), c.expected);
         EXPECT_TRUE(captions.contains(QStringLiteral("&Ja")) && captions.contains(QStringLiteral("&Nein")))
             << captions.join(QLatin1Char('|')).toStdString();
     }
@@ -157,5 +171,41 @@ TEST(QuestionBoxKeys, KeysTypedAtOnceAfterTheAnswerReachTheWindowBelow)
         << form.next->text().toStdString();
     EXPECT_EQ(form.answers, std::vector<MessageAnswer>{MessageAnswer::Yes});
     EXPECT_EQ(form.next->text(), QStringLiteral("30159"));
+    InstallMessageBackend(scripted);
+}
+
+// The box that asks whether to try again or to end: Enter tries again, Escape and "Beenden" end.
+TEST(QuestionBoxKeys, EnterTriesAgainEscapeAndBeendenEnd)
+{
+    // The box the program shows, not the tests' scripted one.
+    const auto scripted = InstallMessageBackend(nullptr);
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        MessageAnswer expected;
+    } cases[] = {
+        {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, MessageAnswer::Retry},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, MessageAnswer::Quit},
+        {"a click on Beenden",
+            [](QMessageBox* box) {
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QStringLiteral("Beenden"))
+                        QTest::mouseClick(b, Qt::LeftButton);
+            },
+            MessageAnswer::Quit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList captions;
+        MessageRequest request;
+        request.kind = MessageKind::Warning;
+        request.title = QStringLiteral("Verimo");
+        request.text = QStringLiteral("Die Sitzungsliste ist belegt.");
+        request.buttons = MessageButtons::RetryQuit;
+        request.defaultAnswer = MessageAnswer::Retry;
+        EXPECT_EQ(AnsweredBox(request, c.answer, captions), c.expected);
+        EXPECT_EQ(captions, QStringList({QStringLiteral("Erneut versuchen"), QStringLiteral("Beenden")}))
+            << captions.join(u'|').toStdString();
+    }
     InstallMessageBackend(scripted);
 }

@@ -3,6 +3,7 @@
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/EngineLog.h"
 #include "platform/db/store/OtherWorkstationWait.h"
+#include "platform/db/store/SqliteReason.h"
 #include "platform/db/values/Errors.h"
 
 #include <QDateTime>
@@ -86,10 +87,13 @@ void SessionBeat::openStore()
     if (db_)
         BoundOtherWorkstationWaits(db_);
     if (rc != SQLITE_OK || sqlite3_exec(db_, SessionsStorePragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const QString detail = QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        const int code = db_ ? sqlite3_errcode(db_) : rc;
+        WriteEngineLog(QStringLiteral("Sitzungsliste: %1 beim Öffnen für den Herzschlag")
+                           .arg(QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))));
         sqlite3_close_v2(db_);
         db_ = nullptr;
         throw EDatabaseError(
-            QStringLiteral("Die Sitzungsliste kann nicht geöffnet werden: %1").arg(detail), DbErrorCode::Io);
+            QStringLiteral("Die Sitzungsliste kann nicht geöffnet werden: %1").arg(SqliteReasonText(code)),
+            DbErrorCode::Io);
     }
 }

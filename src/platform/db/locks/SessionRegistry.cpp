@@ -4,6 +4,7 @@
 #include "platform/db/store/EngineLog.h"
 #include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/store/SharedFileMode.h"
+#include "platform/db/store/SqliteReason.h"
 #include "platform/db/values/Errors.h"
 
 #include <QDir>
@@ -85,8 +86,8 @@ bool unreadable(sqlite3* db, int rc)
         sessionLost();
     if ((rc & 0xff) == SQLITE_BUSY)
         ThrowBusy();
-    throw EDatabaseError(
-        QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1: %2").arg(what, detail),
+    throw EDatabaseError(QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht %1: %2")
+                             .arg(what, SqliteReasonText(rc)),
         DbErrorCode::Io);
 }
 
@@ -308,7 +309,7 @@ void SessionRegistry::rollback()
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-void SessionRegistry::openStore(const QString& netDir, bool rebuild)
+void SessionRegistry::openStore(const QString& netDir)
 {
     if (!QDir().mkpath(netDir))
         throw EDatabaseError(
@@ -316,24 +317,17 @@ void SessionRegistry::openStore(const QString& netDir, bool rebuild)
             DbErrorCode::Io);
     const QString file = QDir(netDir).filePath(QStringLiteral("Sessions.sqlite"));
     CreateDatabaseFileForGroup(file);
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db_,
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
-        != SQLITE_OK) {
-        const QString detail = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        WriteEngineLog(QStringLiteral("Sitzungsliste: %1 beim Öffnen")
+                           .arg(QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))));
         closeStore();
         throw EDatabaseError(QStringLiteral("Die Sitzungsliste „%1“ kann nicht geöffnet werden: %2")
-                                 .arg(QDir::toNativeSeparators(file), detail),
+                                 .arg(QDir::toNativeSeparators(file), SqliteReasonText(rc)),
             DbErrorCode::Io);
     }
-    try {
-        BoundOtherWorkstationWaits(db_);
-        if (rebuild || storeDamaged())
-            rebuildStore();
-        execSql(db_, SessionsStorePragmas);
-    } catch (...) {
-        closeStore();
-        throw;
-    }
+    BoundOtherWorkstationWaits(db_);
 }
 
 // The whole check: a quick one misses an index out of step with its table, which makes every
@@ -364,13 +358,16 @@ bool SessionRegistry::integrityOk()
     return ok;
 }
 
+QString SessionRegistry::storeName() const
+{
+    return QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db_, "main")));
+}
+
 // The store holds nothing but locks and sessions of running programs. Once damaged it can tell
-// no one whether a row is held, so it is emptied under its own file lock: programs still listed
-// in it find themselves dropped at their next lock and write nothing more, as after any drop.
+// no one whether a row is held, so it is emptied while this start holds it alone: programs still
+// listed in it find themselves dropped at their next lock and write nothing more, as after any drop.
 void SessionRegistry::rebuildStore()
 {
-    WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 war beschädigt und wurde neu angelegt.")
-                       .arg(QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db_, "main")))));
     int done = 0;
     sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 1, &done);
     const int rc = sqlite3_exec(db_, "VACUUM", nullptr, nullptr, nullptr);
@@ -404,30 +401,111 @@ void SessionRegistry::start(const QString& netDir, const QString& userName)
     QMutexLocker lock(&mutex_);
     if (db_)
         stop();
-    // Damage the check did not see shows on the first write: the store is rebuilt then.
-    for (bool rebuild = false;; rebuild = true) {
-        openStore(netDir, rebuild);
-        try {
-            begin();
-            createSchema();
-            netDir_ = netDir;
-            userName_ = userName;
-            dropStaleInTransaction();
-            registerSelf();
-            commit();
-            break;
-        } catch (const EDatabaseError& e) {
-            rollback();
-            forget();
-            if (rebuild || e.code() != DbErrorCode::SessionLost)
-                throw;
-        } catch (...) {
-            rollback();
-            forget();
-            throw;
+    openStore(netDir);
+    netDir_ = netDir;
+    userName_ = userName;
+    try {
+        if (storeDamaged()) {
+            noteDamage();
+            registerAlone();
+        } else if (!registerAsFound()) {
+            // Damage the check did not see shows on the first write.
+            noteDamage();
+            registerAlone();
         }
+    } catch (...) {
+        forget();
+        throw;
     }
     startBeats(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
+}
+
+void SessionRegistry::noteDamage()
+{
+    WriteEngineLog(
+        QStringLiteral("Die Sitzungsliste %1 war beschädigt und wurde neu angelegt.").arg(storeName()));
+}
+
+// The usual start, on the store as the check found it; false when its first write finds it
+// unreadable all the same.
+bool SessionRegistry::registerAsFound()
+{
+    execSql(db_, SessionsStorePragmas);
+    try {
+        registerInTransaction();
+    } catch (const EDatabaseError& e) {
+        if (e.code() != DbErrorCode::SessionLost)
+            throw;
+        return false;
+    }
+    return true;
+}
+
+void SessionRegistry::registerInTransaction()
+{
+    try {
+        begin();
+        createSchema();
+        dropStaleInTransaction();
+        registerSelf();
+        commit();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
+// Several programs may start at once on a damaged store. Each looks at it again once it holds the
+// store alone (its exclusive file lock, kept from the look to the commit of its session): the first
+// makes it anew, the later ones find it sound and register beside the sessions made meanwhile.
+void SessionRegistry::registerAlone()
+{
+    // A connection that read the damaged store may keep what it read after another start made it
+    // anew: the second look takes a fresh one.
+    const QString netDir = netDir_;
+    closeStore();
+    openStore(netDir);
+    holdAlone();
+    bool rebuilt = false;
+    if (storeDamaged()) {
+        rebuildStore();
+        rebuilt = true;
+    } else {
+        WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 wurde inzwischen an einem anderen Arbeitsplatz "
+                                      "neu angelegt.")
+                           .arg(storeName()));
+    }
+    execSql(db_, SessionsStorePragmas);
+    try {
+        registerInTransaction();
+    } catch (const EDatabaseError& e) {
+        // Damage no check sees shows on the first write; still alone, no one registered meanwhile.
+        if (rebuilt || e.code() != DbErrorCode::SessionLost)
+            throw;
+        rebuildStore();
+        registerInTransaction();
+    }
+    // The lock goes with the next read in the normal mode.
+    execSql(db_, "PRAGMA locking_mode=NORMAL; SELECT 1 FROM sqlite_schema LIMIT 1");
+}
+
+// Takes the store's exclusive lock and keeps it past the end of the transaction that took it (the
+// exclusive locking mode), until the mode is normal again. The transaction writes nothing; the
+// reset flag lets it begin on a file that is no database at all. The mode changes only once the
+// lock is held: waiting in it, a start would keep its shared lock, and two such starts would wait
+// for each other.
+void SessionRegistry::holdAlone()
+{
+    int done = 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 1, &done);
+    const int rc = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_RESET_DATABASE, 0, &done);
+    if (rc != SQLITE_OK)
+        storeError(db_, QStringLiteral("gesperrt werden"), "BEGIN EXCLUSIVE");
 }
 
 void SessionRegistry::startBeats(const QString& storeFile)

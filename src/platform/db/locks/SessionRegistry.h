@@ -153,9 +153,14 @@ private:
         qint64 beat = 0;
     };
 
-    // Opens the store; one a crash or the file server left damaged (or `rebuild`) is emptied
-    // and made anew.
-    void openStore(const QString& netDir, bool rebuild);
+    void openStore(const QString& netDir);
+    // A store a crash or the file server left damaged is emptied and made anew, once.
+    bool registerAsFound();
+    void registerAlone();
+    void registerInTransaction();
+    void holdAlone();
+    void noteDamage();
+    QString storeName() const;
     void rebuildStore();
     bool storeDamaged();
     bool integrityOk();

@@ -1,0 +1,29 @@
+#include "platform/db/store/SqliteReason.h"
+
+#include <sqlite3.h>
+
+QString SqliteReasonText(int resultCode)
+{
+    switch (resultCode & 0xff) {
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Die Datei ist nicht erreichbar.");
+    case SQLITE_PERM:
+    case SQLITE_READONLY:
+    case SQLITE_AUTH:
+        return QStringLiteral("Es fehlt das Recht, die Datei zu ändern.");
+    case SQLITE_FULL:
+        return QStringLiteral("Auf dem Laufwerk ist kein Platz mehr frei.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Das Laufwerk meldet einen Lese- oder Schreibfehler.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Ein anderer Arbeitsplatz ändert sie gerade.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Die Datei ist beschädigt.");
+    default:
+        return QStringLiteral("Unerwarteter Fehler Nr. %1.").arg(resultCode);
+    }
+}
