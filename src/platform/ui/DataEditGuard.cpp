@@ -168,6 +168,9 @@ bool LeaveLostSession(QWidget* window)
     const auto label = [window](const Field* f) {
         if (QString shown = FieldLabelIn(window, f); !shown.isEmpty())
             return shown;
+        for (const FieldLink* link : window->findChildren<FieldLink*>())
+            if (link->field() == f)
+                return f->displayLabel();
         for (const DbGrid* grid : window->findChildren<DbGrid*>()) {
             for (int c = 0; c < grid->columnCount(); ++c) {
                 if (grid->columnField(c) == f && grid->column(c).visible) {
