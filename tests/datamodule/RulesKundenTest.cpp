@@ -259,7 +259,7 @@ TEST_F(RulesKunden, APostRefusedForAnotherSessionsLockReportsTheLockAndKeepsTheN
     EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({77}));
 }
 
-TEST_F(RulesKunden, AnyOtherEngineRefusalBecomesTheTakenTextAndRestoresTheRememberedNumber)
+TEST_F(RulesKunden, AnEngineRefusalOfAnotherKindIsToldAsItIsAndKeepsTheTypedNumber)
 {
     addRow("Kunden.DB", {{"K_ID", 3}, {"K_Nr", 30}});
     moveTo(kunden(), "K_Nr", 30);
@@ -267,12 +267,14 @@ TEST_F(RulesKunden, AnyOtherEngineRefusalBecomesTheTakenTextAndRestoresTheRememb
     match->setRequired(true); // the engine refuses the post for a reason of its own
     kunden()->edit();
     kunden()->fieldByName("K_Nr")->setAsInteger(31);
-    EXPECT_EQ(Refusal([&] { kunden()->post(); }), PostErrorText);
+    const QString refusal = Refusal([&] { kunden()->post(); });
+    EXPECT_FALSE(refusal.isEmpty());
+    EXPECT_NE(refusal, PostErrorText);
     match->setRequired(false);
     EXPECT_EQ(kunden()->state(), dsEdit);
-    EXPECT_EQ(kunden()->fieldByName("K_Nr")->asInteger(), 30);
-    kunden()->cancel();
-    EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({30}));
+    EXPECT_EQ(kunden()->fieldByName("K_Nr")->asInteger(), 31);
+    kunden()->post();
+    EXPECT_EQ(column("Kunden.DB", "K_Nr"), QVariantList({31}));
 }
 
 TEST_F(RulesKunden, ScrollingBringsTheStatisticsYearIntoViewOnlyWhereTheUserMayWrite)

@@ -5,6 +5,7 @@
 #include "core/startup/Globals.h"
 #include "masterdata/MasterDataMenu.h"
 #include "masterdata/partners/UmsatzBarChart.h"
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
@@ -23,6 +24,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -437,4 +440,48 @@ TEST_F(KundenWindowTest, ADoubleClickBelowTheLastRowLeavesTheRowAndTheFirstClose
     EXPECT_EQ(stored.recordCount(), 1);
     ASSERT_TRUE(stored.locate(QStringLiteral("K_ID"), 1));
     EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Nr"))->asInteger(), 5);
+}
+
+// Another start emptied the lock store under the open window: F10 tells the worker to start anew,
+// not that the number is taken, and the typed number stays; X then closes the window, naming what
+// was not stored, and nothing of it reaches the file.
+TEST_F(KundenWindowTest, F10AfterTheSessionWasLostTellsItAndTheWindowClosesByItsX)
+{
+    addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(w.DBEditKNr, Qt::LeftButton);
+    QTest::keyClick(w.DBEditKNr, Qt::Key_A, Qt::ControlModifier);
+    TypeFocused(QStringLiteral("77"));
+    auto* name = FindChildNamed<DbEdit>(&w, "DBEditK_Name1");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClick(name, Qt::Key_End);
+    TypeFocused(QStringLiteral(" AG"));
+    QFile store(QDir(NetdirPath).filePath(QStringLiteral("Sessions.sqlite")));
+    ASSERT_TRUE(store.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(store.resize(0));
+    store.close();
+    boxes->clear();
+
+    QTest::keyClick(&w, Qt::Key_F10);
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("neu starten"))) << boxes->texts()[0].toStdString();
+    EXPECT_EQ(w.DBEditKNr->text(), QStringLiteral("77"));
+    EXPECT_EQ(current("K_Nr"), QStringLiteral("77"));
+
+    boxes->clear();
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("„77“"))) << boxes->texts()[0].toStdString();
+    EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("„Anton GmbH AG“ wurde nicht gespeichert.")))
+        << boxes->texts()[0].toStdString();
+    SessionRegistry::instance().stop();
+    SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")); // the program started anew
+    Table stored(MandantDataPath, QStringLiteral("Kunden.DB"));
+    stored.open();
+    ASSERT_TRUE(stored.locate(QStringLiteral("K_ID"), 1));
+    EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Nr"))->asInteger(), 5);
+    EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Name1"))->asString(), QStringLiteral("Anton GmbH"));
 }

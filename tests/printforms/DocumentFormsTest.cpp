@@ -592,3 +592,63 @@ TEST_F(DocumentFormsTest, ALongSenderAndAddressLinePrintWholeOnEveryDocumentForm
         }
     }
 }
+
+// An object's name of 40 characters prints whole on the invoice and the delivery note: beside
+// "Objekt:" on page 1 (smaller where it needs it) and in the continuation header of page 2. A
+// variant whose field is too narrow for it, right-aligned as older layouts have it, prints the
+// name's start and cuts its end.
+TEST_F(DocumentFormsTest, ALongObjectNamePrintsWholeAndAFieldTooNarrowCutsItsEndNotItsStart)
+{
+    const QString name = QStringLiteral("WOHNANLAGE LINDENHOF BOEBLINGEN HAUS 1-1");
+    ASSERT_EQ(name.size(), 40);
+    QList<DocLine> lines;
+    for (int i = 0; i < 40; ++i)
+        lines << DocLine{0, 10.0 + i, 1, QStringLiteral("Leistung %1").arg(i)};
+    int id = 90;
+    for (const DocumentFormCase& form : documentForms()) {
+        const QString kind = QString::fromLatin1(form.name);
+        if (kind != QLatin1String("Rechnung") && kind != QLatin1String("Lieferschein"))
+            continue;
+        SCOPED_TRACE(form.name);
+        addDocument(form.header, form.lines, ++id, lines, {{"R_OMatch", name}});
+        const std::unique_ptr<Report> design = form.design();
+        bool whole = false;
+        onOutput = [&](Report& r) { whole = drawnWhole(r, name); };
+        form.run(id, writeLayout(*design, form.variant), false);
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_TRUE(whole) << "the name drawn no wider than its place";
+        EXPECT_TRUE(LineWith(pages[0], "Objekt:").simplified().endsWith("Objekt: " + name))
+            << pages[0].toStdString();
+        EXPECT_TRUE(LineWith(pages[1], "Objekt:").simplified().contains("Objekt: " + name + " Seite 2"))
+            << pages[1].toStdString();
+        const QString number = kind == QLatin1String("Rechnung") ? "RgNo." : "Lieferschein-Nr.:";
+        EXPECT_TRUE(pages[1].simplified().startsWith(number + QStringLiteral(" 2024-77%1").arg(id)))
+            << pages[1].toStdString();
+
+        // The field as a variant written before keeps it: 42 mm, right-aligned.
+        const QString narrow = writeLayout(*form.design(), form.variant, [](Report& r) {
+            ReportElement* e = r.element(QStringLiteral("R_Suchbegriff1"));
+            e->left = Mm(138, 0, 0, 0).left();
+            e->width = Mm(0, 0, 42, 0).width();
+            e->alignment = ReportAlignment::taRightJustify;
+        });
+        QString drawn;
+        bool fits = false;
+        onOutput = [&](Report& r) {
+            r.prepare(true);
+            for (const ReportDrawItem& item : r.pages().front().items)
+                if (!item.text.isEmpty() && name.startsWith(item.text.left(10))) {
+                    drawn = item.text;
+                    fits = ReportMetrics::textWidth(item.text, item.font) <= item.rect.width();
+                }
+        };
+        form.run(id, narrow, false);
+        onOutput = nullptr;
+        EXPECT_TRUE(name.startsWith(drawn)) << drawn.toStdString();
+        EXPECT_GE(drawn.size(), 10);
+        EXPECT_LT(drawn.size(), name.size());
+        EXPECT_TRUE(fits);
+        EXPECT_TRUE(LineWith(pages[0], "Objekt:").simplified().endsWith("Objekt: " + drawn.trimmed()))
+            << pages[0].toStdString();
+    }
+}

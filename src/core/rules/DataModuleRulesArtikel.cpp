@@ -145,8 +145,8 @@ void TabArtikelA_KostartChange(TDataModule1& dm, Field& sender)
 
 void TabArtikelPostError(TDataModule1& dm, Table& t, const EDatabaseError& error, TDataAction&)
 {
-    // Another user's lock is reported as such; the number stays as typed.
-    if (IsLockError(error))
+    // Any refusal but a taken number is reported as it is; the number stays as typed.
+    if (!IsNumberTaken(error))
         return;
     {
         RuleFlagScope running(ArtikelPersonalStateOf(dm).artNoRunning);
@@ -184,7 +184,7 @@ void TabPersonalBeforePost(Table& t)
 
 void TabPersonalPostError(TDataModule1& dm, Table& t, const EDatabaseError& error, TDataAction&)
 {
-    if (IsLockError(error))
+    if (!IsNumberTaken(error))
         return;
     EnsureEditState(&t);
     t.fieldByName(QStringLiteral("P_Nr"))->setAsInteger(dm.OldPersonalNr);

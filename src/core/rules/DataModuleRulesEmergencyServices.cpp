@@ -65,8 +65,8 @@ void TabNotdienstBeforePost(TDataModule1& dm)
 void TabNotdienstPostError(TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
 {
     action = daFail;
-    // Another session's lock is reported as such and the user's number stays.
-    if (IsLockError(error))
+    // Any refusal but a taken number is reported as it is and the user's number stays.
+    if (!IsNumberTaken(error))
         return;
     try {
         EnsureEditState(dm.TabNotdienst);
@@ -141,7 +141,7 @@ void TabObjNDBeforePost(TDataModule1& dm)
 
 void TabObjNDPostError(TDataModule1&, const EDatabaseError& error, TDataAction& action)
 {
-    ShowErrorBox(IsLockError(error) ? error.message() : QStringLiteral("Notdienste: ") + kAlreadyThere);
+    ShowErrorBox(IsNumberTaken(error) ? QStringLiteral("Notdienste: ") + kAlreadyThere : error.message());
     action = daAbort;
 }
 

@@ -29,6 +29,16 @@ extern const QString ChangeQuestion = QStringLiteral(
     "Änderung\rder Datensatznummer dort manuell nachtragen, um Fehler beim\rDatenaustausch zu "
     "vermeiden!\r\rSoll der Eintrag trotzdem geändert werden?");
 
+bool IsNumberTaken(const EDatabaseError& error)
+{
+    return error.code() == DbErrorCode::KeyViolation;
+}
+
+QString PostRefusalText(const EDatabaseError& error)
+{
+    return IsNumberTaken(error) ? PostErrorText : error.message();
+}
+
 namespace
 {
 
@@ -149,8 +159,8 @@ void TabKundenPostError(TDataModule1& dm, const EDatabaseError& error, TDataActi
 {
     Table* t = dm.TabKunden;
     RollbackMasterCascade(dm, *t);
-    // Another session's lock is no taken number: report it as it is and keep the user's number.
-    if (IsLockError(error)) {
+    // Only a taken number is told as one; any other refusal is reported as it is.
+    if (!IsNumberTaken(error)) {
         action = daFail;
         return;
     }

@@ -179,8 +179,8 @@ void TabObjektBeforePost(TDataModule1& dm)
 void TabObjektPostError(TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
 {
     RollbackMasterCascade(dm, *dm.TabObjekt);
-    // Another session's lock is reported as such; the record keeps the user's input.
-    const QString text = IsLockError(error) ? error.message() : PostErrorText;
+    // Each refusal is told as what it is; the record keeps the user's input.
+    const QString text = PostRefusalText(error);
     // An import counts its refused rows and tells them once at its end.
     if (dm.ImportModeFlag)
         throw EDatabaseError(text, error.code());

@@ -110,8 +110,8 @@ void TabLieferantBeforePost(Table& t)
 
 void TabLieferantPostError(TDataModule1& dm, Table& t, const EDatabaseError& error, TDataAction&)
 {
-    // Another user's lock is reported as such; the number stays as typed.
-    if (IsLockError(error))
+    // Any refusal but a taken number is reported as it is; the number stays as typed.
+    if (!IsNumberTaken(error))
         return;
     {
         RuleFlagScope restoring(SupplierStateOf(dm).restoringNr);
@@ -192,8 +192,8 @@ void TabAdressPostError(const TDataModule1& dm, const EDatabaseError& error, TDa
         return;
     // An import counts its refused rows and tells them once at its end.
     if (dm.ImportModeFlag)
-        throw EDatabaseError(PostErrorText, error.code());
-    ShowErrorBox(PostErrorText);
+        throw EDatabaseError(PostRefusalText(error), error.code());
+    ShowErrorBox(PostRefusalText(error));
     action = daAbort;
 }
 

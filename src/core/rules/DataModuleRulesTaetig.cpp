@@ -137,7 +137,7 @@ void TabTaetigPostError(TDataModule1& dm, Table& dataSet, const EDatabaseError& 
 {
     Table* t = dm.TabTaetig;
     RollbackMasterCascade(dm, *t);
-    if (IsLockError(error)) {
+    if (!IsNumberTaken(error)) {
         action = daFail;
         return;
     }

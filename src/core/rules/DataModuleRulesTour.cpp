@@ -209,7 +209,7 @@ void TabTourBeforePost(TDataModule1& dm)
 void TabTourPostError(TDataModule1& dm, const EDatabaseError& error, TDataAction& action)
 {
     RollbackMasterCascade(dm, *dm.TabTour);
-    if (IsLockError(error)) {
+    if (!IsNumberTaken(error)) {
         action = daFail;
         return;
     }

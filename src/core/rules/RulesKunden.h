@@ -10,9 +10,16 @@ class TDataModule1;
 
 // Texts shared by the master-table rules.
 extern const QString NumberTakenText; // a number that is taken, empty or 0
-extern const QString PostErrorText; // the engine refused the post
+extern const QString PostErrorText; // the engine found the number taken
 extern const QString DeleteQuestion;
 extern const QString ChangeQuestion;
+
+// A post the engine refused for a key another row holds: the typed number is taken. Any other
+// refusal (another user's lock, a busy file, a lost session, a disk or share error) is told with
+// its own text and leaves the typed number as it is.
+bool IsNumberTaken(const EDatabaseError& error);
+// The text a refused post of a master row is told with.
+QString PostRefusalText(const EDatabaseError& error);
 
 // Puts the table into edit state and writes now and CurrentUserName into the two fields.
 void StampLastAccess(Table* table, const QString& timeStampField, const QString& userField);

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QList>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 
 namespace ReportMetrics
@@ -51,6 +53,30 @@ double textHeight(const QString& text, const QFont& font, double width, bool wra
 double textWidth(const QString& text, const QFont& font)
 {
     return QFontMetricsF(font, referenceDevice()).horizontalAdvance(text) / referenceScale();
+}
+
+QString fittingStart(const QString& text, const QFont& font, double width)
+{
+    if (textWidth(text, font) <= width)
+        return text;
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary())
+        ends << at;
+    // The widths of the starts grow with their length: the last end that fits, by halving.
+    qsizetype fits = 0;
+    qsizetype low = 0;
+    qsizetype high = ends.size() - 1;
+    while (low <= high) {
+        const qsizetype mid = (low + high) / 2;
+        if (textWidth(text.left(ends[mid]), font) <= width) {
+            fits = ends[mid];
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return text.left(fits);
 }
 
 std::shared_ptr<QTextDocument> makeDocument(double width, const std::function<void(QTextDocument&)>& fill)

@@ -25,6 +25,8 @@ double referenceScale();
 double textHeight(const QString& text, const QFont& font, double width, bool wrap);
 // The width of a single-line text, in report pixels.
 double textWidth(const QString& text, const QFont& font);
+// The longest start of a single-line text that fits the width, cut between two characters.
+QString fittingStart(const QString& text, const QFont& font, double width);
 // A document for the width in report pixels, laid out once: after `fill` gave it its content
 // and formats.
 std::shared_ptr<QTextDocument> makeDocument(double width, const std::function<void(QTextDocument&)>& fill);

@@ -531,8 +531,16 @@ void ReportRun::emitElement(ReportElement* e, const Content& c, const QRectF& re
             item.text = c.text;
             item.font = e->font.toQFont();
             item.color = ColorToQColor(e->font.color);
-            item.flags = AlignmentFlags(e->alignment) | Qt::AlignTop
-                | (e->wordWrap || e->componentClass() == ComponentClass::Memo ? Qt::TextWordWrap : 0);
+            const bool wrap = e->wordWrap || e->componentClass() == ComponentClass::Memo;
+            int align = AlignmentFlags(e->alignment);
+            // A line longer than its place keeps its start, whatever its alignment: a name or a
+            // number is read from its start, so it is cut at its end.
+            if (!wrap && !c.text.contains(u'\n')) {
+                item.text = ReportMetrics::fittingStart(c.text, item.font, rect.width());
+                if (item.text.size() < c.text.size())
+                    align = Qt::AlignLeft;
+            }
+            item.flags = align | Qt::AlignTop | (wrap ? Qt::TextWordWrap : 0);
             items.push_back(std::move(item));
         }
         break;

@@ -163,10 +163,23 @@ bool LeaveLostSession(QWidget* window)
     // Texts still in the controls are named too: written into their fields first.
     for (Table* t : tables)
         RunDbAction([t] { emit t->updateRecordRequested(); });
-    // A field is named as the window labels its control.
+    // A field is named as the window labels its control or titles its column; one the window does
+    // not show (a rule's stamp of a refused post) is none of the worker's typing.
     const auto label = [window](const Field* f) {
-        const QString shown = FieldLabelIn(window, f);
-        return shown.isEmpty() ? f->displayLabel() : shown;
+        if (QString shown = FieldLabelIn(window, f); !shown.isEmpty())
+            return shown;
+        for (const FieldLink* link : window->findChildren<FieldLink*>())
+            if (link->field() == f)
+                return f->displayLabel();
+        for (const DbGrid* grid : window->findChildren<DbGrid*>()) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (grid->columnField(c) == f && grid->column(c).visible) {
+                    const QString title = grid->column(c).title;
+                    return title.isEmpty() ? f->displayLabel() : title;
+                }
+            }
+        }
+        return QString();
     };
     const QString text = LostSessionEditsText(
         window->windowTitle(), QList<const Table*>(tables.begin(), tables.end()), {}, label);

@@ -93,12 +93,20 @@ void PlaceDocumentHead(DocDesigner& d, Table* kopf, const QString& docTitle)
         {"L_DruckDatum", "Datum:", "R_Druckdatum", "R_DatumDruck", false},
     };
     for (int i = 0; i < 5; ++i) {
+        const QString element = QString::fromLatin1(info[i].element);
+        // The object's name (a supplier's on the incoming invoice) takes the line's room beside its
+        // short label, from its start; smaller where it needs it, rather than cut.
+        const bool name = element == QLatin1String("R_Suchbegriff1");
         ReportElement* l = d.label(QString::fromLatin1(info[i].label), QString::fromUtf8(info[i].caption),
-            Mm(110, 41 + 5 * i, 28, 4));
+            Mm(110, 41 + 5 * i, name ? 16 : 28, 4));
         if (info[i].bold)
             Bold(l);
-        Right(d.text(QString::fromLatin1(info[i].element), kopf, QString::fromLatin1(info[i].field),
-            Mm(138, 41 + 5 * i, 42, 4)));
+        ReportElement* value = d.text(element, kopf, QString::fromLatin1(info[i].field),
+            name ? Mm(126, 41 + 5 * i, 54, 4) : Mm(138, 41 + 5 * i, 42, 4));
+        if (name)
+            ShrinkToFit(value);
+        else
+            Right(value);
     }
     Masked(d.el("R_Druckdatum"), QStringLiteral("dd.mm.yyyy"));
     Bold(d.label(QStringLiteral("L_Zeitraum"), QStringLiteral("Zeitraum:"), Mm(0, 88, 18, 4)));

@@ -154,8 +154,9 @@ void DocumentForm::design()
         terms->autoStretch = true;
     }
     Size(d.rich(QStringLiteral("R_Fusszeile"), kopf, QStringLiteral("R_FussText"), Mm(0, 38, 180, 5)), 10);
-    Off(d.label(QStringLiteral("L_Mwst8Summe"), QStringLiteral("Mwst 8 Summe"), Mm(52, 12, 16, 4)));
-    Off(d.label(QStringLiteral("L_Mwst16Summe"), QStringLiteral("Mwst 16 Summe"), Mm(52, 7, 16, 4)));
+    // Room up to the rate lines for a caption with its rate ("Summe Mwst 19,0%").
+    Off(d.label(QStringLiteral("L_Mwst8Summe"), QStringLiteral("Mwst 8 Summe"), Mm(46, 12, 33, 4)));
+    Off(d.label(QStringLiteral("L_Mwst16Summe"), QStringLiteral("Mwst 16 Summe"), Mm(46, 7, 33, 4)));
     Off(d.label(QStringLiteral("L_Mwst8_2"), QStringLiteral("Mwst 8%"), Mm(0, 12, 20, 4)));
     Off(d.label(QStringLiteral("L_Mwst16_2"), QStringLiteral("Mwst 16%"), Mm(0, 7, 20, 4)));
     const char* const terms2[][2] = {{"R_SkontoTage1", "R_ZahlBedTage"}, {"R_SkontoProz1", "R_ZahlBedSkonto"},

@@ -236,8 +236,9 @@ void PlaceFormItems(FormDesigner& d, Table* table, std::span<const FormItem> ite
             e = d.text(name, table, text, r);
         else
             e = d.label(name, text, r);
+        // A title the caller gives may be longer than the design's.
         if (i.flags & fiTitle)
-            Size(Bold(e), 12);
+            ShrinkToFit(Size(Bold(e), 12));
         if (i.flags & fiBold)
             Bold(e);
         if (i.flags & fiRight)

@@ -236,8 +236,9 @@ void TQRKalk::design()
             top = 6;
         ++i;
         d.setCurrent(header);
-        ReportElement* l = Bold(
-            d.label(QString::fromLatin1(c.label), QString::fromUtf8(c.caption), Mm(left, 1 + top, width, 4)));
+        // A caption wider than the bill's narrower column prints smaller rather than cut.
+        ReportElement* l = ShrinkToFit(Bold(d.label(
+            QString::fromLatin1(c.label), QString::fromUtf8(c.caption), Mm(left, 1 + top, width, 4))));
         d.setCurrent(detail);
         ReportElement* e = QByteArray(c.text) == "K_AngebotText"
             ? d.rich(QString::fromLatin1(c.text), list, QString::fromLatin1(c.field), Mm(left, top, width, 4))

@@ -31,6 +31,10 @@ DocumentFormSpec LieferscheinSpec()
     spec.hidden = {QStringLiteral("L_Titel")};
     spec.captions = {{QStringLiteral("L_RechNr2"), QStringLiteral("Lieferschein-Nr.:")},
         {QStringLiteral("L_RechNr1"), QStringLiteral("Lieferschein-Nr.")}};
+    // The longer number caption of the continuation header moves the number and the object along.
+    spec.geometry = {{QStringLiteral("L_RechNr2"), Mm(0, 2, 28, 4)},
+        {QStringLiteral("R_RgNr2"), Mm(28, 2, 24, 4)}, {QStringLiteral("L_ObjektSuch2"), Mm(56, 2, 14, 4)},
+        {QStringLiteral("R_Suchbegriff2"), Mm(70, 2, 78, 4)}};
     spec.masks = {{QStringLiteral("S_Menge"), QStringLiteral("###0.00")},
         {QStringLiteral("S_MwstSatz"), QStringLiteral("#0.00")}};
     spec.vatSumCaption = QStringLiteral("zzgl. gesetzl. Mwst");

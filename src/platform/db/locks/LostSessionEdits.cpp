@@ -27,8 +27,11 @@ QString LostSessionEditsText(const QString& document, const QList<const Table*>&
     for (const Table* t : tables) {
         if (!t || !t->isActive())
             continue;
-        for (const Field* f : t->writtenFields())
-            parts << QStringLiteral("%1 „%2“").arg(label ? label(f) : f->displayLabel(), f->displayText());
+        for (const Field* f : t->writtenFields()) {
+            const QString name = label ? label(f) : f->displayLabel();
+            if (!name.isEmpty())
+                parts << QStringLiteral("%1 „%2“").arg(name, f->displayText());
+        }
     }
     parts << typed;
     if (parts.isEmpty())
