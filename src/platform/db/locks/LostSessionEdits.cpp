@@ -27,7 +27,8 @@ QString LostSessionEditsText(const QString& document, const QList<const Table*>&
     for (const Table* t : tables) {
         if (!t || !t->isActive())
             continue;
-        for (const Field* f : t->writtenFields())
+        // What the worker typed or chose, not what a pick, look-up or calculation filled in.
+        for (const Field* f : t->enteredFields())
             parts << QStringLiteral("%1 „%2“").arg(label ? label(f) : f->displayLabel(), f->displayText());
     }
     parts << typed;
