@@ -26,7 +26,8 @@ protected:
     static void leave(int id)
     {
         addRow(QStringLiteral("Rechkopf.DB"),
-            {{"R_ID", id}, {"R_Nr", QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0'))}, {"R_RgState", 2}});
+            {{"R_ID", id}, {"R_Nr", QStringLiteral("*%1").arg(id, 6, 10, QLatin1Char('0'))},
+                {"R_RgState", 2}});
         Table header(MandantDataPath, QStringLiteral("Rechkopf.DB"));
         header.open();
         ASSERT_TRUE(header.locate(QStringLiteral("R_ID"), id));

@@ -1281,7 +1281,8 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
         object->setFocus();
         TypeFocused(QStringLiteral("7"));
         PressFocused(Qt::Key_Tab);
-        EXPECT_EQ(ed->header()->fieldByName(QStringLiteral("R_KMatch"))->asString(), QStringLiteral("MUSTER"));
+        EXPECT_EQ(
+            ed->header()->fieldByName(QStringLiteral("R_KMatch"))->asString(), QStringLiteral("MUSTER"));
         ed->EditBeschreibung->setFocus();
         TypeFocused(QStringLiteral("Glas"));
         EXPECT_EQ(ed->header()->state(), dsEdit);
@@ -1301,7 +1302,8 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
             = grid->horizontalHeader()->logicalIndex(grid->columnIndexOfField(QStringLiteral("S_Menge")));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
             grid->visualRect(grid->model()->index(grid->currentIndex().row(), column)).center());
-        ASSERT_TRUE(QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(Focused()) != nullptr; }, kLoopHangMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(Focused()) != nullptr; }, kLoopHangMs));
         PressFocused(Qt::Key_A, Qt::ControlModifier);
         TypeFocused(QStringLiteral("3"));
         PressFocused(Qt::Key_Tab);
@@ -1315,16 +1317,19 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
         QStringList named;
     } cases[] = {
         {"object number and description", headerTyped, {}, {"Beschreibung „Glas“", "Objekt „7“"}},
-        {"quantity of a picked article", lineTyped, {pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5)},
-            {"Menge „3“"}},
+        {"quantity of a picked article", lineTyped,
+            {pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5)}, {"Menge „3“"}},
     };
     const struct {
         const char* name;
         std::function<void(TF_RgEdit*)> close;
-    } ways[] = {{"F10", [](TF_RgEdit*) { PressFocused(Qt::Key_F10); }}, {"X", [](TF_RgEdit* ed) { ed->close(); }}};
+    } ways[]
+        = {{"F10", [](TF_RgEdit*) { PressFocused(Qt::Key_F10); }}, {"X", [](TF_RgEdit* ed) { ed->close(); }}};
     for (const auto& c : cases) {
         for (const auto& w : ways) {
-            SCOPED_TRACE(QStringLiteral("%1, %2").arg(QString::fromUtf8(c.name), QString::fromUtf8(w.name)).toStdString());
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QString::fromUtf8(c.name), QString::fromUtf8(w.name))
+                             .toStdString());
             boxes->clear();
             bool closed = false;
             std::vector<ModalScript::Step> steps{inEditor([&](TF_RgEdit* ed) {
@@ -1346,7 +1351,8 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
             EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
             const QString tail = QStringLiteral(" wurde nicht gespeichert.");
             ASSERT_TRUE(box.endsWith(tail)) << box.toStdString();
-            QStringList named = box.chopped(tail.size()).section(QStringLiteral(": "), -1).split(QStringLiteral(", "));
+            QStringList named
+                = box.chopped(tail.size()).section(QStringLiteral(": "), -1).split(QStringLiteral(", "));
             named.sort();
             EXPECT_EQ(named, c.named) << box.toStdString();
 
@@ -1359,7 +1365,8 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
             for (invoices.first(); !invoices.eof(); invoices.next()) {
                 Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
                 lines.open();
-                EXPECT_TRUE(lines.locate(QStringLiteral("S_Ref"), invoices.fieldByName(QStringLiteral("R_ID"))->value()))
+                EXPECT_TRUE(lines.locate(
+                    QStringLiteral("S_Ref"), invoices.fieldByName(QStringLiteral("R_ID"))->value()))
                     << invoices.fieldByName(QStringLiteral("R_Nr"))->asString().toStdString();
             }
         }

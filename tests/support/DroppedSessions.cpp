@@ -11,6 +11,7 @@ void DropAllSessions(const QString& netDir)
     ASSERT_EQ(
         sqlite3_open(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")).toUtf8().constData(), &store),
         SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(store, "DELETE FROM Locks; DELETE FROM Sessions", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(store, "DELETE FROM Locks; DELETE FROM Sessions", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(store);
 }

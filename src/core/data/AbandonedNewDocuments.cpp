@@ -62,8 +62,9 @@ QList<Note> ReadNotes(QSettings& notes)
     for (const QString& group : notes.childGroups()) {
         notes.beginGroup(group);
         read.append({group, notes.value(QStringLiteral("Datenbank")).toString(),
-            notes.value(QStringLiteral("Kopf")).toString(), notes.value(QStringLiteral("Positionen")).toString(),
-            notes.value(QStringLiteral("ID")).toInt(), notes.value(QStringLiteral("Felder")).toStringList(),
+            notes.value(QStringLiteral("Kopf")).toString(),
+            notes.value(QStringLiteral("Positionen")).toString(), notes.value(QStringLiteral("ID")).toInt(),
+            notes.value(QStringLiteral("Felder")).toStringList(),
             notes.value(QStringLiteral("Stand")).toByteArray()});
         notes.endGroup();
     }
