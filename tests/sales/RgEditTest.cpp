@@ -1346,8 +1346,9 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
             ASSERT_TRUE(EditRechnung(QString()));
             EXPECT_TRUE(closed);
             EXPECT_EQ(script.remaining(), 0);
-            ASSERT_FALSE(boxes->texts().isEmpty());
-            const QString box = boxes->texts().last();
+            // One box, nothing after it about the invoice left behind.
+            ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+            const QString box = boxes->texts()[0];
             EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
             const QString tail = QStringLiteral(" wurde nicht gespeichert.");
             ASSERT_TRUE(box.endsWith(tail)) << box.toStdString();
