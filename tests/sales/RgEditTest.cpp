@@ -1270,19 +1270,25 @@ TEST_F(RgEditTest, AnEditorOverALockStoreItCannotReadClosesAndNamesTheLineAsShow
 // A new invoice is worked on when every session goes from the lock store. F10, as the editor's X,
 // names in one box only what the worker typed, by the labels the window shows: the object number
 // typed and a description, or a quantity typed into the line of a picked article; not what the
-// object's look-up, the article or the line's calculation filled in. The editor closes, and the
-// next start of the data module leaves no invoice without lines in the list.
+// object's look-up (also over a name typed before), the article or the line's calculation filled in. The
+// editor closes, and the next start of the data module leaves no invoice without lines in the list.
 TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeavesNoEmptyInvoice)
 {
     if (WorkstationPeer::isPeer())
         GTEST_SKIP();
+    // A name typed beside the customer, then the object number, which brings its customer's.
     const auto headerTyped = [](TF_RgEdit* ed) {
+        ed->EditKname1->setFocus();
+        TypeFocused(QStringLiteral("Remise"));
         auto* object = FindChildNamed<DbEdit>(ed, "EditObjektNr");
         object->setFocus();
+        PressFocused(Qt::Key_A, Qt::ControlModifier);
         TypeFocused(QStringLiteral("7"));
         PressFocused(Qt::Key_Tab);
         EXPECT_EQ(
             ed->header()->fieldByName(QStringLiteral("R_KMatch"))->asString(), QStringLiteral("MUSTER"));
+        EXPECT_EQ(
+            ed->header()->fieldByName(QStringLiteral("R_Kname1"))->asString(), QStringLiteral("Muster GmbH"));
         ed->EditBeschreibung->setFocus();
         TypeFocused(QStringLiteral("Glas"));
         EXPECT_EQ(ed->header()->state(), dsEdit);

@@ -856,7 +856,7 @@ bool DocumentEditorWindow::leaveLostSession()
     // The new document's header stored at the start cannot be deleted now: the next start drops it
     // while it has no lines.
     if (new_ && headerCreated_ && !spec_.keepEmptyNew && h && h->isActive() && !h->isEmpty()
-        && h->state() != dsInsert && l)
+        && h->state() != dsInsert && RowValue::Int(*h, "R_ID") == newId_ && l)
         NoteAbandonedNewDocument(*h, l->tableName());
     headerCreated_ = false;
     DropLostSessionEdits({l, h});
