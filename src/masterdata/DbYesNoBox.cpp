@@ -1,5 +1,6 @@
 #include "masterdata/DbYesNoBox.h"
 
+#include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
@@ -30,7 +31,9 @@ void DbYesNoBox::choose(int index)
     const bool ok = RunDbAction([&] {
         if (!link_->canModify() || !link_->edit())
             return;
-        link_->field()->setAsBoolean(index == 0);
+        Field* f = link_->field();
+        f->setAsBoolean(index == 0);
+        f->dataSet()->noteEntered(f);
     });
     if (!ok)
         showField();

@@ -16,6 +16,7 @@
 #include "printforms/registry/SelForm.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
+#include "support/DroppedSessions.h"
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"
 #include "support/TypeKeys.h"
@@ -483,5 +484,38 @@ TEST_F(KundenWindowTest, F10AfterTheSessionWasLostTellsItAndTheWindowClosesByIts
     stored.open();
     ASSERT_TRUE(stored.locate(QStringLiteral("K_ID"), 1));
     EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Nr"))->asInteger(), 5);
+    EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Name1"))->asString(), QStringLiteral("Anton GmbH"));
+}
+
+// Every session goes from the lock store while a name is typed into a customer, and the post the
+// worker asks for cannot store it. The window's close names the name by its label, not the time and
+// user of the last access that the post stamped into the row.
+TEST_F(KundenWindowTest, AWindowOfALostSessionNamesTheTypedNameAndNotTheAccessStamp)
+{
+    addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
+    kunden()->refresh();
+    TF_Kunden& w = window();
+    QApplication::setActiveWindow(&w);
+    auto* name = FindChildNamed<DbEdit>(&w, "DBEditK_Name1");
+    name->setFocus();
+    PressFocused(Qt::Key_End);
+    TypeFocused(QStringLiteral(" & Söhne"));
+    DropAllSessions(NetdirPath);
+    QTest::keyClick(&w, Qt::Key_F10);
+    EXPECT_EQ(kunden()->state(), dsEdit);
+
+    boxes->clear();
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+    const QString box = boxes->texts()[0];
+    EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
+    EXPECT_TRUE(box.endsWith(QStringLiteral(": Name 1 „Anton GmbH & Söhne“ wurde nicht gespeichert.")))
+        << box.toStdString();
+    // The program started anew.
+    ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    Table stored(MandantDataPath, QStringLiteral("Kunden.DB"));
+    stored.open();
+    ASSERT_TRUE(stored.locate(QStringLiteral("K_ID"), 1));
     EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Name1"))->asString(), QStringLiteral("Anton GmbH"));
 }

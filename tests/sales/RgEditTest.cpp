@@ -21,6 +21,7 @@
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/invoices/Rechnung.h"
 #include "support/CurrentCellTyping.h"
+#include "support/DroppedSessions.h"
 #include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"
@@ -46,6 +47,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -1169,14 +1171,7 @@ TEST_F(RgEditTest, AnEditorWhoseSessionWasLostClosesAndNamesWhatWasNotStored)
             ed->EditBeschreibung->setFocus();
             TypeFocused(QStringLiteral("Glas"));
             ASSERT_EQ(ed->header()->state(), dsEdit);
-            // Every session is gone from the store, as after its rebuild by another start.
-            sqlite3* store = nullptr;
-            ASSERT_EQ(sqlite3_open(
-                          QDir(NetdirPath).filePath(QStringLiteral("Sessions.sqlite")).toUtf8().constData(),
-                          &store),
-                SQLITE_OK);
-            sqlite3_exec(store, "DELETE FROM Locks; DELETE FROM Sessions", nullptr, nullptr, nullptr);
-            sqlite3_close(store);
+            DropAllSessions(NetdirPath);
             w.close(ed);
             closed = QTest::qWaitFor([ed] { return !ed->isVisible(); }, 120000);
             if (!closed)
@@ -1269,6 +1264,119 @@ TEST_F(RgEditTest, AnEditorOverALockStoreItCannotReadClosesAndNamesTheLineAsShow
         EXPECT_EQ(SessionRegistry::instance().countSessions(), 1);
         EXPECT_FALSE(
             value("Rechkopf.DB", "R_ID", 1, "R_OName2").toString().contains(QStringLiteral("Remise")));
+    }
+}
+
+// A new invoice is worked on when every session goes from the lock store. F10, as the editor's X,
+// names in one box only what the worker typed, by the labels the window shows: the object number
+// typed and a description, or a quantity typed into the line of a picked article; not what the
+// object's look-up (also over a name typed before), the article or the line's calculation filled in. The
+// editor closes, and the next start of the data module leaves no invoice without lines in the list.
+TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeavesNoEmptyInvoice)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    // A name typed beside the customer, then the object number, which brings its customer's.
+    const auto headerTyped = [](TF_RgEdit* ed) {
+        ed->EditKname1->setFocus();
+        TypeFocused(QStringLiteral("Remise"));
+        auto* object = FindChildNamed<DbEdit>(ed, "EditObjektNr");
+        object->setFocus();
+        PressFocused(Qt::Key_A, Qt::ControlModifier);
+        TypeFocused(QStringLiteral("7"));
+        PressFocused(Qt::Key_Tab);
+        EXPECT_EQ(
+            ed->header()->fieldByName(QStringLiteral("R_KMatch"))->asString(), QStringLiteral("MUSTER"));
+        EXPECT_EQ(
+            ed->header()->fieldByName(QStringLiteral("R_Kname1"))->asString(), QStringLiteral("Muster GmbH"));
+        ed->EditBeschreibung->setFocus();
+        TypeFocused(QStringLiteral("Glas"));
+        EXPECT_EQ(ed->header()->state(), dsEdit);
+    };
+    // The object picked with Alt+W, an article with F3 in the lines, its quantity typed over.
+    const auto lineTyped = [](TF_RgEdit* ed) {
+        auto* object = FindChildNamed<DbEdit>(ed, "EditObjektNr");
+        object->setFocus();
+        PressFocused(Qt::Key_W, Qt::AltModifier);
+        QApplication::setActiveWindow(ed);
+        PressFocused(Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_EQ(Focused(), ed->Grid);
+        PressFocused(Qt::Key_F3);
+        QApplication::setActiveWindow(ed);
+        DbGrid* grid = ed->Grid;
+        const int column
+            = grid->horizontalHeader()->logicalIndex(grid->columnIndexOfField(QStringLiteral("S_Menge")));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+            grid->visualRect(grid->model()->index(grid->currentIndex().row(), column)).center());
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return qobject_cast<QLineEdit*>(Focused()) != nullptr; }, kLoopHangMs));
+        PressFocused(Qt::Key_A, Qt::ControlModifier);
+        TypeFocused(QStringLiteral("3"));
+        PressFocused(Qt::Key_Tab);
+        EXPECT_EQ(ed->lines()->fieldByName(QStringLiteral("S_Menge"))->asFloat(), 3.0);
+        EXPECT_GT(ed->lines()->fieldByName(QStringLiteral("S_MwstBetrag"))->asFloat(), 0.0);
+    };
+    const struct {
+        const char* name;
+        std::function<void(TF_RgEdit*)> type;
+        std::vector<ModalScript::Step> pickers;
+        QStringList named;
+    } cases[] = {
+        {"object number and description", headerTyped, {}, {"Beschreibung „Glas“", "Objekt „7“"}},
+        {"quantity of a picked article", lineTyped,
+            {pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5)}, {"Menge „3“"}},
+    };
+    const struct {
+        const char* name;
+        std::function<void(TF_RgEdit*)> close;
+    } ways[]
+        = {{"F10", [](TF_RgEdit*) { PressFocused(Qt::Key_F10); }}, {"X", [](TF_RgEdit* ed) { ed->close(); }}};
+    for (const auto& c : cases) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QString::fromUtf8(c.name), QString::fromUtf8(w.name))
+                             .toStdString());
+            boxes->clear();
+            bool closed = false;
+            std::vector<ModalScript::Step> steps{inEditor([&](TF_RgEdit* ed) {
+                QApplication::setActiveWindow(ed);
+                c.type(ed);
+                DropAllSessions(NetdirPath);
+                w.close(ed);
+                closed = QTest::qWaitFor([ed] { return !ed->isVisible(); }, 120000);
+                if (!closed)
+                    ed->reject();
+            })};
+            steps.insert(steps.end(), c.pickers.begin(), c.pickers.end());
+            ModalScript script{steps};
+            ASSERT_TRUE(EditRechnung(QString()));
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(script.remaining(), 0);
+            // One box, nothing after it about the invoice left behind.
+            ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+            const QString box = boxes->texts()[0];
+            EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
+            const QString tail = QStringLiteral(" wurde nicht gespeichert.");
+            ASSERT_TRUE(box.endsWith(tail)) << box.toStdString();
+            QStringList named
+                = box.chopped(tail.size()).section(QStringLiteral(": "), -1).split(QStringLiteral(", "));
+            named.sort();
+            EXPECT_EQ(named, c.named) << box.toStdString();
+
+            // The program started anew, its data module with it.
+            ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+            freeModule();
+            createModule();
+            Table invoices(MandantDataPath, QStringLiteral("Rechkopf.DB"));
+            invoices.open();
+            for (invoices.first(); !invoices.eof(); invoices.next()) {
+                Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+                lines.open();
+                EXPECT_TRUE(lines.locate(
+                    QStringLiteral("S_Ref"), invoices.fieldByName(QStringLiteral("R_ID"))->value()))
+                    << invoices.fieldByName(QStringLiteral("R_Nr"))->asString().toStdString();
+            }
+        }
     }
 }
 

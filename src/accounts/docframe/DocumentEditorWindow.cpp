@@ -5,6 +5,7 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/base/WindowToolBar.h"
+#include "core/data/AbandonedNewDocuments.h"
 #include "core/data/CommonDB.h"
 #include "core/data/CommonDBGrid.h"
 #include "core/data/Datamod1.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
+#include "platform/ui/LookupChoices.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
@@ -127,7 +129,14 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
         AddToolBarAction(frame, a);
     }
     // The line being edited goes with the header.
-    connect(ActionPost, &QAction::triggered, this, [this] { postPending(); });
+    connect(ActionPost, &QAction::triggered, this, [this] {
+        // Nothing can be stored any more: what was typed is named, and the editor closes.
+        if (leaveLostSession()) {
+            QDialog::reject();
+            return;
+        }
+        postPending();
+    });
     connect(ActionCancel, &QAction::triggered, this, [this] {
         if (leaveLostSession()) {
             QDialog::reject();
@@ -813,10 +822,13 @@ bool DocumentEditorWindow::leaveLostSession()
         return false;
     Table* h = header();
     Table* l = lines();
-    // A field is named as the window shows it: by its column's title or its control's label.
+    // A field is named as the window shows it: by its column's title (a look-up column's for its
+    // key) or its control's label.
     const auto title = [this](const Field* f) {
         for (int c = 0; c < Grid->columnCount(); ++c) {
-            if (Grid->columnField(c) == f && !Grid->column(c).title.isEmpty())
+            const Field* shown = Grid->columnField(c);
+            if (shown && (shown == f || (shown->isLookup() && LookupKeyField(*shown) == f))
+                && !Grid->column(c).title.isEmpty())
                 return Grid->column(c).title;
         }
         const QString shown = FieldLabelIn(this, f);
@@ -841,6 +853,12 @@ bool DocumentEditorWindow::leaveLostSession()
     const QString text = LostSessionEditsText(document, {l, h}, typed, title);
     if (!text.isEmpty())
         ShowErrorBox(text);
+    // The new document's header stored at the start cannot be deleted now: the next start drops it
+    // while it has no lines.
+    if (new_ && headerCreated_ && !spec_.keepEmptyNew && h && h->isActive() && !h->isEmpty()
+        && h->state() != dsInsert && RowValue::Int(*h, "R_ID") == newId_ && l)
+        NoteAbandonedNewDocument(*h, l->tableName());
+    headerCreated_ = false;
     DropLostSessionEdits({l, h});
     return true;
 }

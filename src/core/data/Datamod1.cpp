@@ -4,6 +4,7 @@
 #include "core/base/Money.h"
 #include "core/base/PackedDate.h"
 #include "core/base/Syslog.h"
+#include "core/data/AbandonedNewDocuments.h"
 #include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
@@ -15,6 +16,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "platform/db/locks/LockManager.h"
 #include "platform/db/locks/SessionRegistry.h"
+#include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
@@ -154,8 +156,11 @@ void TDataModule1::OpenWorkDatabase(const QString& folder)
     if (!FinishInterruptedArchiveMove(folder, MandantAblgPath))
         ShowErrorBox(InterruptedArchiveMoveText());
     // Scratch tables of runs that were killed hold copies of their input (whole import files).
-    if (auto db = Session::instance().openedDatabase(kTuloDB))
+    if (auto db = Session::instance().openedDatabase(kTuloDB)) {
         DropOrphanedScratchTables(*db);
+        // New documents whose editor lost its session before it could drop them.
+        DropAbandonedNewDocuments(db->folder());
+    }
 }
 
 void TDataModule1::OpenArchiveDatabase(const QString& folder)

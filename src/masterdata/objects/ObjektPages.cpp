@@ -87,6 +87,7 @@ QComboBox* ObjektHeatingBox(QWidget* owner)
         if (!f || f->asString() == box->currentText() || !link->canModify() || !link->edit())
             return;
         f->setAsString(box->currentText());
+        f->dataSet()->noteEntered(f);
     };
     QObject::connect(box, &QComboBox::textActivated, owner, write);
     QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, owner, write);

@@ -1,5 +1,6 @@
 #include "masterdata/staff/PersonalChoiceBox.h"
 
+#include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/FieldLink.h"
@@ -99,6 +100,7 @@ void PersonalChoiceBox::write(const QString& text)
             f->setAsFloat(PersonalChoiceNumber(text));
         else
             f->setAsString(text);
+        f->dataSet()->noteEntered(f);
     });
     if (!ok)
         showField();

@@ -1,6 +1,8 @@
 #include "platform/ui/ControlLabel.h"
 
+#include "platform/db/values/Field.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/LookupChoices.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -129,7 +131,9 @@ QString ControlLabel(const QWidget* control)
 QString FieldLabelIn(const QWidget* window, const Field* field)
 {
     for (const FieldLink* link : window->findChildren<FieldLink*>()) {
-        if (link->field() != field)
+        const Field* shown = link->field();
+        // A look-up control writes the key field it stands for.
+        if (!shown || (shown != field && !(shown->isLookup() && LookupKeyField(*shown) == field)))
             continue;
         if (const QString label = ControlLabel(qobject_cast<const QWidget*>(link->parent()));
             !label.isEmpty())

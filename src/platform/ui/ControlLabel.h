@@ -12,5 +12,6 @@ class QWidget;
 // "Anschrift, Zeile 2". "" when the window shows no label for it.
 QString ControlLabel(const QWidget* control);
 
-// The label of the control in the window that shows the field; "" when no control shows it.
+// The label of the control in the window that shows the field (or a look-up over it); "" when no
+// control shows it.
 QString FieldLabelIn(const QWidget* window, const Field* field);

@@ -1,5 +1,6 @@
 #include "platform/ui/DbCheckBox.h"
 
+#include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
@@ -71,6 +72,7 @@ void DbCheckBox::nextCheckState()
             f->setAsBoolean(checked);
         else
             f->setAsString((checked ? valueChecked_ : valueUnchecked_).section(QLatin1Char(';'), 0, 0));
+        f->dataSet()->noteEntered(f);
     });
     showField();
 }

@@ -138,8 +138,10 @@ void DbLookupComboBox::choose(int index)
         if (Field* f = link_->field()) {
             if (f->isLookup())
                 WriteLookupKey(*f, key);
-            else
+            else {
                 f->setValue(key);
+                f->dataSet()->noteEntered(f);
+            }
         }
     });
     showField();

@@ -1,5 +1,6 @@
 #include "platform/ui/DbMemo.h"
 
+#include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/FieldLink.h"
 
@@ -23,8 +24,10 @@ void DbMemo::showField()
 
 void DbMemo::writeField()
 {
-    if (Field* f = link_->field())
+    if (Field* f = link_->field()) {
         f->setAsString(toPlainText());
+        f->dataSet()->noteEntered(f);
+    }
 }
 
 void DbMemo::textChangedByUser()

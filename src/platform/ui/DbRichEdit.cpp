@@ -1,5 +1,6 @@
 #include "platform/ui/DbRichEdit.h"
 
+#include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/FieldLink.h"
 #include "platform/ui/RichTextCodec.h"
@@ -79,6 +80,7 @@ void DbRichEdit::writeField()
     dirty_ = false;
     try {
         f->setAsString(value);
+        f->dataSet()->noteEntered(f);
     } catch (...) {
         shown_ = previous;
         dirty_ = true;

@@ -56,4 +56,5 @@ void WriteLookupKey(const Field& lookup, const QVariant& key)
             QStringLiteral("Das Feld %1 kann nicht geändert werden.").arg(lookup.displayLabel()),
             DbErrorCode::ReadOnly);
     target->setValue(key);
+    target->dataSet()->noteEntered(target);
 }

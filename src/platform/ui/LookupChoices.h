@@ -20,5 +20,5 @@ Field* LookupKeyField(const Field& lookup);
 QVector<LookupChoice> LookupChoices(const Field& lookup);
 // The choice that shows the key; -1 when none does.
 int LookupChoiceIndex(const QVector<LookupChoice>& choices, const QVariant& key);
-// Writes a chosen key into the key field (the table is in edit or insert state).
+// Writes a key the worker chose into the key field (the table is in edit or insert state).
 void WriteLookupKey(const Field& lookup, const QVariant& key);

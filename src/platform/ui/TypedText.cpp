@@ -1,5 +1,6 @@
 #include "platform/ui/TypedText.h"
 
+#include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 
@@ -77,6 +78,7 @@ void WriteTypedText(Field& field, const QString& text, QWidget* control)
 {
     try {
         field.setText(text);
+        field.dataSet()->noteEntered(&field);
     } catch (const EDatabaseError& e) {
         if (e.code() != DbErrorCode::Conversion && e.code() != DbErrorCode::OutOfRange)
             throw;

@@ -27,7 +27,9 @@ QString LostSessionEditsText(const QString& document, const QList<const Table*>&
     for (const Table* t : tables) {
         if (!t || !t->isActive())
             continue;
-        for (const Field* f : t->writtenFields()) {
+        // What the worker typed or chose, not what a pick, look-up or calculation filled in; a
+        // field the window does not show is left out.
+        for (const Field* f : t->enteredFields()) {
             const QString name = label ? label(f) : f->displayLabel();
             if (!name.isEmpty())
                 parts << QStringLiteral("%1 „%2“").arg(name, f->displayText());

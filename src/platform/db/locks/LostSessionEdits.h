@@ -16,10 +16,10 @@ class Table;
 // session (single user) or when the store cannot be reached (that is no loss of the session).
 bool SessionLostNow();
 
-// The lost session's message with what the tables hold in edit and the typed texts not stored
-// (each "name „text“"), e.g. "…neu starten.\rRechnung 4711: Menge „5“ wurde nicht gespeichert.";
-// "" when nothing is. `label` names a field as the window shows it (default: its display label); a
-// field it gives no name is left out.
+// The lost session's message with what the worker typed or chose into the tables' edits and the
+// typed texts not stored (each "name „text“"), e.g. "…neu starten.\rRechnung 4711: Menge „5“ wurde
+// nicht gespeichert."; "" when nothing is. `label` names a field as the window shows it (default:
+// its display label); a field it gives no name is left out.
 QString LostSessionEditsText(const QString& document, const QList<const Table*>& tables,
     const QStringList& typed = {}, const std::function<QString(const Field*)>& label = {});
 

@@ -575,6 +575,9 @@ void Table::setFieldValue(Field* field, const QVariant& value)
     if (field->kind_ == fkData && &rec == &d->cur) {
         d->changed[field->slot_] = true;
         d->modified = true;
+        // What the worker typed is the worker's until the program writes over it.
+        if (field->slot_ < d->entered.size())
+            d->entered[field->slot_] = false;
     }
     if (field->onChange)
         field->onChange(*field);

@@ -165,6 +165,11 @@ public:
     // value than its defaults, of an edited row those set since edit() to another value than the
     // one read; none in browse state.
     QList<Field*> writtenFields() const;
+    // A control wrote the field with what the worker typed or chose, not a pick, look-up,
+    // calculation or rule of the program; forgotten with the edit or a later write of the field.
+    void noteEntered(const Field* field);
+    // The written fields a control wrote (see noteEntered): what the worker would lose.
+    QList<Field*> enteredFields() const;
 
     // ---- Searching on the current order ----
     bool findKey(const QVariantList& keyValues); // exact match of the first n order fields

@@ -154,6 +154,27 @@ QList<Field*> Table::writtenFields() const
     return written;
 }
 
+void Table::noteEntered(const Field* field)
+{
+    if ((d->state != dsEdit && d->state != dsInsert) || !field || field->dataSet() != this
+        || field->fieldKind() != fkData)
+        return;
+    const int i = int(d->dataFields.indexOf(const_cast<Field*>(field)));
+    if (i >= 0 && i < d->entered.size())
+        d->entered[i] = true;
+}
+
+QList<Field*> Table::enteredFields() const
+{
+    QList<Field*> entered;
+    for (Field* f : writtenFields()) {
+        const int i = int(d->dataFields.indexOf(f));
+        if (d->entered.value(i))
+            entered << f;
+    }
+    return entered;
+}
+
 void Table::checkBrowseMode()
 {
     d->checkActive();
@@ -195,6 +216,7 @@ void Table::Private::startNewRecord(int row, bool atEnd)
     emptyRecord(cur);
     old.clear();
     changed.fill(false, columnCount);
+    entered.fill(false, columnCount);
     modified = false;
     eof = atEnd;
     bof = false;
@@ -280,6 +302,7 @@ void Table::edit()
         onEditError);
     d->old = d->cur.values;
     d->changed.fill(false, d->columnCount);
+    d->entered.fill(false, d->columnCount);
     d->modified = false;
     d->setState(dsEdit);
     d->emitData();

@@ -83,6 +83,7 @@ struct Table::Private {
     TableRecord cur;
     QVector<QVariant> old;
     QVector<bool> changed;
+    QVector<bool> entered; // written by a control with what the worker typed or chose
     bool modified = false;
     QVector<QVariant> started; // a new row's values once its defaults are set
     TableRecord* active = &cur;
