@@ -81,6 +81,10 @@ public:
             if (timed)
                 lastInputAt_ = key->timestamp;
             readdress(*key);
+            if (answerPending()) {
+                held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
+                return true;
+            }
             if (QWindow* below = choiceTypedFor()) {
                 key->window = below;
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -102,7 +106,7 @@ public:
             const bool timed = OnX11() && mouse->buttonType == QEvent::MouseButtonPress;
             if (timed)
                 lastInputAt_ = mouse->timestamp;
-            if (clickedBeforeItsBox(*mouse, timed, before)) {
+            if (answerPending() || clickedBeforeItsBox(*mouse, timed, before)) {
                 held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
                 return true;
             }
@@ -123,7 +127,7 @@ public:
     // Held input whose window no box blocks any more goes there now, in its order.
     void handOnHeld()
     {
-        if (handingOn_ || choiceTypedFor())
+        if (handingOn_ || choiceTypedFor() || answerPending())
             return;
         afterChoice.clear();
         handingOn_ = true;
@@ -191,6 +195,14 @@ private:
         if (Shown(afterChoice) && !Shown(QGuiApplication::focusWindow()))
             return afterChoice;
         return nullptr;
+    }
+
+    // A box has been answered and its caller has not yet done what the answer asks (moved on by the
+    // Tab that brought the box up, say): input waits for it, the input held before the box first.
+    bool answerPending() const
+    {
+        return std::any_of(boxes.begin(), boxes.end(),
+            [](const Box& b) { return b.shown && (!b.box || !b.box->isVisible()); });
     }
 
     // The box whose window is the one given, if any.
@@ -354,7 +366,16 @@ BlockedInput::Box::Box(QWidget* box)
 BlockedInput::Box::~Box()
 {
     auto& boxes = Handler().boxes;
+    const auto own
+        = std::find_if(boxes.begin(), boxes.end(), [this](const auto& b) { return b.scope == this; });
+    QPointer<QWindow> below = own != boxes.end() && own->shown ? own->below : nullptr;
     std::erase_if(boxes, [this](const auto& b) { return b.scope == this; });
+    // The window the box lay over has the keyboard again for what its caller does with the answer,
+    // as the window manager will make it: the Tab that brought the box up goes on to the next field
+    // as Tab does, selecting its value for the keys typed there.
+    if (Shown(below) && !QGuiApplication::modalWindow() && QGuiApplication::focusWindow() != below)
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            below, Qt::ActiveWindowFocusReason);
     // After what the box's caller does with the answer, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
