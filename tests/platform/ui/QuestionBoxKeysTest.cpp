@@ -69,6 +69,8 @@ struct AskingForm {
             };
         else
             QObject::connect(kunde, &QLineEdit::editingFinished, ask);
+        // Modal, as the document editor is.
+        window.setWindowModality(Qt::ApplicationModal);
         window.show();
         QApplication::setActiveWindow(&window);
         kunde->setFocus();
@@ -80,8 +82,8 @@ void CloseUnanswered(QTimer& timer)
 {
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->close();
     });
     timer.start(5000);
 }
@@ -183,7 +185,7 @@ TEST(QuestionBoxKeys, KeysTypedBeforeTheBoxCameUpReachTheirFieldWhateverAnswersI
             // Until the word has reached a field, whichever.
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
-                    return !form.answers.empty() && !QApplication::activeModalWidget()
+                    return !form.answers.empty() && QApplication::activeModalWidget() == &form.window
                         && !WindowSystemInputQueued()
                         && (form.next->text() + form.kunde->text()).contains(QLatin1String("Nordstadt"));
                 },

@@ -373,7 +373,7 @@ BlockedInput::Box::~Box()
     // The window the box lay over has the keyboard again for what its caller does with the answer,
     // as the window manager will make it: the Tab that brought the box up goes on to the next field
     // as Tab does, selecting its value for the keys typed there.
-    if (Shown(below) && !QGuiApplication::modalWindow() && QGuiApplication::focusWindow() != below)
+    if (Shown(below) && !BlockingWindow(below) && QGuiApplication::focusWindow() != below)
         QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
             below, Qt::ActiveWindowFocusReason);
     // After what the box's caller does with the answer, unless input comes first.
