@@ -1,7 +1,8 @@
 // The program under a real window manager, held to a fifth of a core where the machine lets a
 // test do that, typed at with no pause: every key reaches the window it was typed for, in the
 // order it was typed, however late the program takes it. A question box takes no key typed before
-// it came up, the login window takes the name and password typed as soon as it shows, and a
+// it came up, and those keys reach the field after it the same way whatever key or click answers
+// the box; the login window takes the name and password typed as soon as it shows, and a
 // quantity typed at once after a choice in the article list is the line's, stored by the F10 after it.
 #include "NewInvoiceOnDisplay.h"
 #include "ShownSelection.h"
