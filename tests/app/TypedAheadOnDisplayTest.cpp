@@ -72,8 +72,8 @@ NewInvoiceWindows InvoiceWithASecondCustomer(ProgramOnScreen& run, std::optional
     return windows;
 }
 
-// A new quotation, the keyboard taken to its "Kunde"; customers 1 and 12 stored. No editor where that
-// cannot be done here.
+// A new quotation, the keyboard taken to its "Kunde"; customers 1 and 12 stored. Its list and
+// editor; no editor where that cannot be done here.
 NewInvoiceWindows NewQuotation(ProgramOnScreen& run, std::optional<SlowCore>& slow)
 {
     StartAndLogIn(run);
@@ -127,7 +127,7 @@ struct CustomerRoad {
     const char* document;
     const char* table;
     const char* nextField;
-    // The field after "Kunde" as the customer fills it; its address's first line.
+    // What customers 1 and 12 put into the field after "Kunde".
     const char* filledFor1;
     const char* filledFor12;
 };
@@ -161,7 +161,7 @@ void TypeAheadOfTheCustomersBox(ProgramOnScreen& run, const CustomerRoad& road)
         // Another customer each round, so that each asks. Typed with no pause, then as a quick
         // typist does, whose keys run on while the box comes up.
         const bool first = round % 2 == 0;
-        const int pauseMs = round / cases % 2 == 0 ? 0 : 25;
+        const int pauseMs = round / 2 % 2 == 0 ? 0 : 25;
         SCOPED_TRACE(testing::Message() << road.document << ", round " << round << ", answered by "
                                         << answer.name << ", " << pauseMs << " ms a key");
         const QString customer = first ? QStringLiteral("1") : QStringLiteral("12");
