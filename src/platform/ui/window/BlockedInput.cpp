@@ -111,6 +111,9 @@ public:
                 return true;
             }
             offerMouse(*mouse);
+        } else if (event->type == WindowSystem::ActivatedWindow
+            && awaitsReturn(static_cast<WindowSystem::ActivatedWindowEvent*>(event)->activated)) {
+            return true;
         } else if (event->type == WindowSystem::Expose) {
             noteShown(*static_cast<WindowSystem::ExposeEvent*>(event));
         } else if (event->type == WindowSystem::ActivatedWindow && afterChoice) {
@@ -183,6 +186,8 @@ public:
     // The window keys wait for after a choice until the window system's keyboard, handed back to it,
     // has reached the toolkit.
     QPointer<QWindow> afterChoice;
+    // The window a box lay over, given the keyboard as the box went, ahead of the window manager.
+    QPointer<QWindow> aheadOfManager;
 
 private:
     // The window a key coming in now was typed for, where it has to wait: a list of a choice has
@@ -195,6 +200,21 @@ private:
         if (Shown(afterChoice) && !Shown(QGuiApplication::focusWindow()))
             return afterChoice;
         return nullptr;
+    }
+
+    // On its way back to the window it was given ahead of it, the window manager takes the keyboard
+    // from the box to no window for a moment: the window keeps it, or its activation handlers would
+    // run as if the user came back to it (the document editor's puts the keyboard into its lines).
+    // Another window of the program taking the keyboard ends the wait.
+    bool awaitsReturn(QWindow* activated)
+    {
+        if (!aheadOfManager)
+            return false;
+        if (activated == aheadOfManager || Shown(activated)) {
+            aheadOfManager = nullptr;
+            return false;
+        }
+        return true;
     }
 
     // A box has been answered and its caller has not yet done what the answer asks (moved on by the
@@ -373,9 +393,11 @@ BlockedInput::Box::~Box()
     // The window the box lay over has the keyboard again for what its caller does with the answer,
     // as the window manager will make it: the Tab that brought the box up goes on to the next field
     // as Tab does, selecting its value for the keys typed there.
-    if (Shown(below) && !BlockingWindow(below) && QGuiApplication::focusWindow() != below)
+    if (Shown(below) && !BlockingWindow(below) && QGuiApplication::focusWindow() != below) {
         QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
             below, Qt::ActiveWindowFocusReason);
+        Handler().aheadOfManager = below;
+    }
     // After what the box's caller does with the answer, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
