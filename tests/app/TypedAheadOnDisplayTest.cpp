@@ -1,13 +1,17 @@
 // The program under a real window manager, held to a fifth of a core where the machine lets a
 // test do that, typed at with no pause: every key reaches the window it was typed for, in the
 // order it was typed, however late the program takes it. A question box takes no key typed before
-// it came up, the login window takes the name and password typed as soon as it shows, and a
+// it came up, and those keys reach the field after it the same way whatever key or click answers
+// the box; the login window takes the name and password typed as soon as it shows, and a
 // quantity typed at once after a choice in the article list is the line's, stored by the F10 after it.
 #include "NewInvoiceOnDisplay.h"
 #include "ShownSelection.h"
 #include "SlowCore.h"
 #include "X11WindowClose.h"
+#include "X11WindowFrame.h"
 
+#include <QColor>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -67,11 +72,142 @@ NewInvoiceWindows InvoiceWithASecondCustomer(ProgramOnScreen& run, std::optional
     return windows;
 }
 
+// A new quotation, the keyboard taken to its "Kunde"; customers 1 and 12 stored. Its list and
+// editor; no editor where that cannot be done here.
+NewInvoiceWindows NewQuotation(ProgramOnScreen& run, std::optional<SlowCore>& slow)
+{
+    StartAndLogIn(run);
+    if (run.main == 0)
+        return {};
+    const QString home = run.folders.home.path();
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 2}, {"K_Nr", 1}, {"K_Match", "MUSTERMANN"}, {"K_Name1", "Hausverwaltung Mustermann"}});
+    slow.emplace(run.program.processId());
+    NewInvoiceWindows windows;
+    windows.list = OpenFromMenu(run, 2, QStringLiteral("^Angebote"));
+    if (windows.list == 0) {
+        ADD_FAILURE() << "no quotation list: " << run.program.readAllStandardError().toStdString();
+        return {};
+    }
+    run.display.xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(windows.list)});
+    Settle(run);
+    PressKeys(run, {QStringLiteral("alt+g")});
+    windows.editor = run.display.waitForWindow(QStringLiteral("^Angebot erfassen$"), run.program);
+    if (windows.editor == 0) {
+        ADD_FAILURE() << "no quotation editor: " << run.program.readAllStandardError().toStdString();
+        return windows;
+    }
+    Settle(run);
+    PressKeys(run, {QStringLiteral("alt+u")});
+    return windows;
+}
+
+// Where the box's "Ja" stands on the screen: the default button, drawn in the colour that marks
+// it, below the text; empty when it is not seen.
+QRect JaOnScreen(const ProgramOnScreen& run, unsigned long box)
+{
+    const QRect inside = InsideOnScreen(run.display.name(), box);
+    const QImage screen = ScreenImage(run.display.name());
+    if (inside.isEmpty() || screen.isNull())
+        return {};
+    // The buttons stand below the text, right of the question's icon.
+    QRect ja;
+    for (int y = inside.top() + inside.height() / 2; y <= inside.bottom(); ++y)
+        for (int x = inside.left() + inside.width() / 4; x <= inside.right(); ++x)
+            if (QColor(screen.pixel(x, y)).saturation() >= 60)
+                ja |= QRect(x, y, 1, 1);
+    return ja.width() > 10 && ja.height() > 10 ? ja : QRect();
+}
+
+// A document editor's customer number and the field after it, as they are stored.
+struct CustomerRoad {
+    const char* document;
+    const char* table;
+    const char* nextField;
+    // What customers 1 and 12 put into the field after "Kunde".
+    const char* filledFor1;
+    const char* filledFor12;
+};
+
+// How the worker answers the box once it is there to read: a key, or a click on its "Ja".
+struct BoxAnswer {
+    const char* name;
+    const char* key; // none: a click on "Ja"
+    bool yes;
+};
+
+constexpr BoxAnswer kAnswers[] = {{"Return", "Return", true}, {"j", "j", true},
+    {"click on Ja", nullptr, true}, {"n", "n", false}, {"Space", "space", true}, {"Escape", "Escape", false}};
+
+// Rounds of customer numbers, each typed with Tab and a word for the field after it at once, so
+// that the word is typed before the question box comes up; the box answered in turn by each way.
+// The word replaces what the field after "Kunde" holds, as typed into a field Tab brings the
+// keyboard, whatever answers the box; on yes the customer's address is the document's.
+void TypeAheadOfTheCustomersBox(ProgramOnScreen& run, const CustomerRoad& road)
+{
+    const QString home = run.folders.home.path();
+    const QString table = QString::fromLatin1(road.table);
+    const QStringList fields{
+        QStringLiteral("R_KundenNr"), QString::fromLatin1(road.nextField), QStringLiteral("R_OName1")};
+    const QString box = QStringLiteral("^Bestätigung$");
+    const int cases = int(std::size(kAnswers));
+    const int rounds = Rounds(cases);
+    QString address;
+    for (int round = 0; round < rounds; ++round) {
+        const BoxAnswer& answer = kAnswers[round % cases];
+        // Another customer each round, so that each asks. Typed with no pause, then as a quick
+        // typist does, whose keys run on while the box comes up.
+        const bool first = round % 2 == 0;
+        const int pauseMs = round / 2 % 2 == 0 ? 0 : 25;
+        SCOPED_TRACE(testing::Message() << road.document << ", round " << round << ", answered by "
+                                        << answer.name << ", " << pauseMs << " ms a key");
+        const QString customer = first ? QStringLiteral("1") : QStringLiteral("12");
+        TypeOnDisplay(run, customer);
+        TypeAtOnce(run, QStringList{QStringLiteral("Tab")} << Letters(QStringLiteral("Nordstadt")), pauseMs);
+        Settle(run);
+        ASSERT_TRUE(PollFor(run, [&] { return Shown(run, box); })) << "no question came";
+        Settle(run);
+        ASSERT_TRUE(Shown(run, box)) << "a key typed before the box answered it";
+        // Answered at the box, as the worker reads it.
+        if (answer.key) {
+            PressKeys(run, {QString::fromLatin1(answer.key)});
+        } else {
+            const unsigned long id = run.display.waitForWindow(box, run.program);
+            const QRect ja = JaOnScreen(run, id);
+            ASSERT_FALSE(ja.isEmpty()) << "the box's Ja was not found";
+            run.display.xdotool({QStringLiteral("mousemove"), QString::number(ja.center().x()),
+                QString::number(ja.center().y()), QStringLiteral("click"), QStringLiteral("1")});
+        }
+        ASSERT_TRUE(PollFor(run, [&] { return !Shown(run, box); }));
+        Settle(run);
+        PressKeys(run, {QStringLiteral("F10")});
+        const QList<QVariantList> stored = StoredRows(home, table, fields);
+        ASSERT_EQ(stored.size(), 1);
+        const QVariantList& head = stored.first();
+        EXPECT_EQ(head.at(0).toString(), customer);
+        EXPECT_EQ(head.at(1).toString().toStdString(), "Nordstadt")
+            << "the word typed before the box did not replace what the customer put into the field "
+               "after it ("
+            << (first ? road.filledFor1 : road.filledFor12) << ")";
+        if (answer.yes)
+            address = first ? QStringLiteral("Hausverwaltung Mustermann") : QStringLiteral("Muster GmbH");
+        if (round > 0 || answer.yes) {
+            EXPECT_EQ(head.at(2).toString().toStdString(), address.toStdString()) << "the answer";
+        }
+        address = head.at(2).toString();
+        // Back to "Kunde" for the next round.
+        PressKeys(run, {QStringLiteral("shift+Tab")});
+    }
+}
+
 #endif
 
 } // namespace
 
-TEST(TypedAheadOnDisplay, KeysTypedBeforeAQuestionBoxReachTheirFieldAndOnlyLaterKeysAnswerIt)
+TEST(TypedAheadOnDisplay, KeysTypedBeforeAQuestionBoxReachTheFieldAfterItWhateverAnswersIt)
 {
 #ifndef VERIMO_TEST_X11
     GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
@@ -81,44 +217,23 @@ TEST(TypedAheadOnDisplay, KeysTypedBeforeAQuestionBoxReachTheirFieldAndOnlyLater
     const NewInvoiceWindows windows = InvoiceWithASecondCustomer(run, slow);
     if (windows.editor == 0)
         return;
-    const QString home = run.folders.home.path();
+    TypeAheadOfTheCustomersBox(
+        run, {"invoice", "Rechkopf.DB", "R_Kname1", "Hausverwaltung Mustermann", "Muster GmbH"});
+    CloseInvoiceAndEnd(run, windows);
+#endif
+}
 
-    const int rounds = Rounds(4);
-    for (int round = 0; round < rounds; ++round) {
-        // Another customer each round, so that each asks; answered by J and N in turn. Typed with
-        // no pause, then as a quick typist does, whose keys run on while the box comes up.
-        const bool yes = round % 2 == 0;
-        const int pauseMs = round / 2 % 2 == 0 ? 0 : 25;
-        SCOPED_TRACE(testing::Message() << "round " << round << ", " << pauseMs << " ms a key");
-        const QString customer = yes ? QStringLiteral("1") : QStringLiteral("12");
-        TypeOnDisplay(run, customer);
-        TypeAtOnce(run, QStringList{QStringLiteral("Tab")} << Letters(QStringLiteral("Nordstadt")), pauseMs);
-        Settle(run);
-        ASSERT_TRUE(PollFor(run, [&] { return Shown(run, QStringLiteral("^Bestätigung$")); }))
-            << "no question came";
-        Settle(run);
-        ASSERT_TRUE(Shown(run, QStringLiteral("^Bestätigung$"))) << "a key typed before the box answered it";
-        // Answered at the box, as the worker reads it.
-        PressKeys(run, {yes ? QStringLiteral("j") : QStringLiteral("n")});
-        ASSERT_TRUE(PollFor(run, [&] { return !Shown(run, QStringLiteral("^Bestätigung$")); }));
-        PressKeys(run, {QStringLiteral("F10")});
-        const QList<QVariantList> stored
-            = StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_KundenNr", "R_Kname1", "R_OName1"});
-        ASSERT_EQ(stored.size(), 1);
-        const QVariantList& head = stored.first();
-        EXPECT_EQ(head.at(0).toString(), customer);
-        // The name field after the box takes the text at its start, as when typed after the answer.
-        const QString name
-            = yes ? QStringLiteral("Hausverwaltung Mustermann") : QStringLiteral("Muster GmbH");
-        EXPECT_EQ(head.at(1).toString(), QStringLiteral("Nordstadt") + name)
-            << "the keys typed before the box did not reach the field after the customer whole: "
-            << head.at(1).toString().toStdString();
-        if (yes) {
-            EXPECT_EQ(head.at(2).toString(), QStringLiteral("Hausverwaltung Mustermann")) << "the answer";
-        }
-        // Back to "Kunde" for the next round.
-        PressKeys(run, {QStringLiteral("shift+Tab")});
-    }
+TEST(TypedAheadOnDisplay, KeysTypedBeforeTheQuotationsQuestionBoxReachTheFieldAfterItWhateverAnswersIt)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen run;
+    std::optional<SlowCore> slow;
+    const NewInvoiceWindows windows = NewQuotation(run, slow);
+    if (windows.editor == 0)
+        return;
+    TypeAheadOfTheCustomersBox(run, {"quotation", "Angkopf.DB", "R_KMatch", "MUSTERMANN", "MUSTER"});
     CloseInvoiceAndEnd(run, windows);
 #endif
 }

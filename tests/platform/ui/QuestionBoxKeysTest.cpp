@@ -1,13 +1,15 @@
 // A question of the program's own box is answered at the keyboard: J chooses "Ja", N "Nein",
 // whichever button is the default. Only keys pressed while the box is shown answer it: those typed
-// before it came up reach the field they were typed for once it is answered, and those typed at
-// once after the answer reach the window below it.
+// before it came up reach the field they were typed for once it is answered, whatever key or click
+// answers it, and those typed at once after the answer reach the window below it.
 #include "platform/ui/MessageBackend.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/WindowSystemInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
@@ -21,19 +23,37 @@
 namespace
 {
 
-// A customer number whose leaving asks a question, and the field after it.
+// A customer number whose leaving asks a question, and the field after it. Asked as Tab leaves it,
+// before the keyboard moves on, the customer's name is put into the field after it first, as a data
+// field writes its value and the document editor fills in the customer; asked once the keyboard has
+// moved on, nothing is put there.
+class TabAskingEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> beforeTab;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab && beforeTab)
+            beforeTab();
+        return QLineEdit::event(e);
+    }
+};
+
 struct AskingForm {
     QWidget window;
-    QLineEdit* kunde = new QLineEdit(&window);
+    TabAskingEdit* kunde = new TabAskingEdit(&window);
     QLineEdit* next = new QLineEdit(&window);
     std::vector<MessageAnswer> answers;
 
-    AskingForm()
+    explicit AskingForm(bool beforeTheKeyboardMoves = false)
     {
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(kunde);
         layout->addWidget(next);
-        QObject::connect(kunde, &QLineEdit::editingFinished, [this] {
+        const auto ask = [this] {
             MessageRequest request;
             request.kind = MessageKind::Question;
             request.title = QStringLiteral("Frage");
@@ -41,7 +61,16 @@ struct AskingForm {
             request.buttons = MessageButtons::YesNo;
             request.defaultAnswer = MessageAnswer::Yes;
             answers.push_back(CurrentMessageBackend().show(request));
-        });
+        };
+        if (beforeTheKeyboardMoves)
+            kunde->beforeTab = [this, ask] {
+                next->setText(QStringLiteral("Hausverwaltung Mustermann"));
+                ask();
+            };
+        else
+            QObject::connect(kunde, &QLineEdit::editingFinished, ask);
+        // Modal, as the document editor is.
+        window.setWindowModality(Qt::ApplicationModal);
         window.show();
         QApplication::setActiveWindow(&window);
         kunde->setFocus();
@@ -53,8 +82,8 @@ void CloseUnanswered(QTimer& timer)
 {
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->close();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->close();
     });
     timer.start(5000);
 }
@@ -121,56 +150,98 @@ TEST(QuestionBoxKeys, JAndNAnswerTheWidgetBox)
     InstallMessageBackend(scripted);
 }
 
-TEST(QuestionBoxKeys, KeysTypedBeforeTheBoxCameUpAreNoAnswerAndReachTheirField)
+TEST(QuestionBoxKeys, KeysTypedBeforeTheBoxCameUpReachTheirFieldWhateverAnswersIt)
 {
     const auto scripted = InstallMessageBackend(nullptr);
-    for (const Qt::Key answer : {Qt::Key_J, Qt::Key_N}) {
-        SCOPED_TRACE(answer == Qt::Key_J ? "Ja" : "Nein");
-        AskingForm form;
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
-        ModalScript script{[&](QWidget* modal) {
-            ASSERT_NE(qobject_cast<QMessageBox*>(modal), nullptr);
-            // The worker reads the box and answers it; the window system addresses the key to it.
-            QueueWindowKey(modal->windowHandle(), answer, answer == Qt::Key_J ? "j" : "n");
-        }};
-        QTimer unanswered;
-        CloseUnanswered(unanswered);
-        // All typed before the program took the first key, as on a slow machine.
-        QWindow* at = form.window.windowHandle();
-        QueueWindowText(at, QStringLiteral("1"));
-        QueueWindowKey(at, Qt::Key_Tab);
-        QueueWindowText(at, QStringLiteral("Nordstadt"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !form.answers.empty() && form.next->text().size() >= 9; }))
-            << form.answers.size() << " answers, field: " << form.next->text().toStdString();
-        EXPECT_EQ(script.remaining(), 0);
-        EXPECT_EQ(form.answers,
-            std::vector<MessageAnswer>{answer == Qt::Key_J ? MessageAnswer::Yes : MessageAnswer::No});
-        EXPECT_EQ(form.kunde->text(), QStringLiteral("1"));
-        EXPECT_EQ(form.next->text(), QStringLiteral("Nordstadt"));
-    }
+    // The worker reads the box and answers it: a key the window system addresses to it, or a click
+    // on its "Ja".
+    struct Answer {
+        const char* name;
+        Qt::Key key;
+        const char* text;
+        MessageAnswer expected;
+    };
+    const Answer answers[] = {
+        {"J", Qt::Key_J, "j", MessageAnswer::Yes},
+        {"N", Qt::Key_N, "n", MessageAnswer::No},
+        {"Return", Qt::Key_Return, "\r", MessageAnswer::Yes},
+        {"Space", Qt::Key_Space, " ", MessageAnswer::Yes},
+        {"Escape", Qt::Key_Escape, "\x1b", MessageAnswer::No},
+        {"click on Ja", Qt::Key_unknown, "", MessageAnswer::Yes},
+    };
+    for (const bool beforeTheMove : {true, false})
+        for (const Answer& answer : answers) {
+            SCOPED_TRACE(testing::Message() << answer.name
+                                            << (beforeTheMove ? ", asked before Tab moves the keyboard"
+                                                              : ", asked as the keyboard leaves"));
+            AskingForm form(beforeTheMove);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
+            ModalScript script{[&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                ASSERT_NE(box, nullptr);
+                if (answer.key != Qt::Key_unknown) {
+                    QueueWindowKey(modal->windowHandle(), answer.key, QString::fromLatin1(answer.text));
+                    return;
+                }
+                for (QAbstractButton* b : box->buttons())
+                    if (b->text() == QLatin1String("&Ja"))
+                        QueueWindowClick(modal->windowHandle(), b->mapTo(box, b->rect().center()));
+            }};
+            QTimer unanswered;
+            CloseUnanswered(unanswered);
+            // All typed before the program took the first key, as on a slow machine.
+            QWindow* at = form.window.windowHandle();
+            QueueWindowText(at, QStringLiteral("1"));
+            QueueWindowKey(at, Qt::Key_Tab);
+            QueueWindowText(at, QStringLiteral("Nordstadt"));
+            // Until the word has reached a field, whichever.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return !form.answers.empty() && QApplication::activeModalWidget() == &form.window
+                        && !WindowSystemInputQueued()
+                        && (form.next->text() + form.kunde->text()).contains(QLatin1String("Nordstadt"));
+                },
+                kLoopHangMs))
+                << form.answers.size() << " answers, customer: " << form.kunde->text().toStdString()
+                << ", field: " << form.next->text().toStdString();
+            EXPECT_EQ(script.remaining(), 0);
+            EXPECT_EQ(form.answers, std::vector<MessageAnswer>{answer.expected});
+            EXPECT_EQ(form.kunde->text().toStdString(), "1");
+            // Tab selects what the field after it holds: the word typed there replaces it.
+            EXPECT_EQ(form.next->text().toStdString(), "Nordstadt");
+        }
     InstallMessageBackend(scripted);
 }
 
 TEST(QuestionBoxKeys, KeysTypedAtOnceAfterTheAnswerReachTheWindowBelow)
 {
     const auto scripted = InstallMessageBackend(nullptr);
-    AskingForm form;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
-    form.kunde->setText(QStringLiteral("1"));
-    ModalScript script{[&](QWidget* modal) {
-        // The answer and the text after it, typed before the box has gone: the window system
-        // addresses them all to the box.
-        QWindow* box = modal->windowHandle();
-        QueueWindowKey(box, Qt::Key_Return, QStringLiteral("\r"));
-        QueueWindowText(box, QStringLiteral("30159"));
-    }};
-    QTimer unanswered;
-    CloseUnanswered(unanswered);
-    QueueWindowKey(form.window.windowHandle(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.next->text().size() >= 5; }))
-        << form.next->text().toStdString();
-    EXPECT_EQ(form.answers, std::vector<MessageAnswer>{MessageAnswer::Yes});
-    EXPECT_EQ(form.next->text(), QStringLiteral("30159"));
+    for (const bool beforeTheMove : {true, false}) {
+        SCOPED_TRACE(beforeTheMove ? "asked before Tab moves the keyboard" : "asked as the keyboard leaves");
+        AskingForm form(beforeTheMove);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form.window));
+        form.kunde->setText(QStringLiteral("1"));
+        ModalScript script{[&](QWidget* modal) {
+            // The answer and the text after it, typed before the box has gone: the window system
+            // addresses them all to the box.
+            QWindow* box = modal->windowHandle();
+            QueueWindowKey(box, Qt::Key_Return, QStringLiteral("\r"));
+            QueueWindowText(box, QStringLiteral("30159"));
+        }};
+        QTimer unanswered;
+        CloseUnanswered(unanswered);
+        QueueWindowKey(form.window.windowHandle(), Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !form.answers.empty() && !WindowSystemInputQueued()
+                    && (form.next->text() + form.kunde->text()).contains(QLatin1Char('5'));
+            },
+            kLoopHangMs))
+            << form.next->text().toStdString();
+        EXPECT_EQ(form.answers, std::vector<MessageAnswer>{MessageAnswer::Yes});
+        EXPECT_EQ(form.kunde->text().toStdString(), "1");
+        EXPECT_EQ(form.next->text().toStdString(), "30159");
+    }
     InstallMessageBackend(scripted);
 }
 

@@ -81,6 +81,10 @@ public:
             if (timed)
                 lastInputAt_ = key->timestamp;
             readdress(*key);
+            if (answerPending()) {
+                held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
+                return true;
+            }
             if (QWindow* below = choiceTypedFor()) {
                 key->window = below;
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -102,11 +106,14 @@ public:
             const bool timed = OnX11() && mouse->buttonType == QEvent::MouseButtonPress;
             if (timed)
                 lastInputAt_ = mouse->timestamp;
-            if (clickedBeforeItsBox(*mouse, timed, before)) {
+            if (answerPending() || clickedBeforeItsBox(*mouse, timed, before)) {
                 held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
                 return true;
             }
             offerMouse(*mouse);
+        } else if (event->type == WindowSystem::ActivatedWindow
+            && awaitsReturn(static_cast<WindowSystem::ActivatedWindowEvent*>(event)->activated)) {
+            return true;
         } else if (event->type == WindowSystem::Expose) {
             noteShown(*static_cast<WindowSystem::ExposeEvent*>(event));
         } else if (event->type == WindowSystem::ActivatedWindow && afterChoice) {
@@ -123,7 +130,7 @@ public:
     // Held input whose window no box blocks any more goes there now, in its order.
     void handOnHeld()
     {
-        if (handingOn_ || choiceTypedFor())
+        if (handingOn_ || choiceTypedFor() || answerPending())
             return;
         afterChoice.clear();
         handingOn_ = true;
@@ -179,6 +186,8 @@ public:
     // The window keys wait for after a choice until the window system's keyboard, handed back to it,
     // has reached the toolkit.
     QPointer<QWindow> afterChoice;
+    // The window a box lay over, given the keyboard as the box went, ahead of the window manager.
+    QPointer<QWindow> aheadOfManager;
 
 private:
     // The window a key coming in now was typed for, where it has to wait: a list of a choice has
@@ -191,6 +200,29 @@ private:
         if (Shown(afterChoice) && !Shown(QGuiApplication::focusWindow()))
             return afterChoice;
         return nullptr;
+    }
+
+    // On its way back to the window it was given ahead of it, the window manager takes the keyboard
+    // from the box to no window for a moment: the window keeps it, or its activation handlers would
+    // run as if the user came back to it (the document editor's puts the keyboard into its lines).
+    // Another window of the program taking the keyboard ends the wait.
+    bool awaitsReturn(QWindow* activated)
+    {
+        if (!aheadOfManager)
+            return false;
+        if (activated == aheadOfManager || Shown(activated)) {
+            aheadOfManager = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    // A box has been answered and its caller has not yet done what the answer asks (moved on by the
+    // Tab that brought the box up, say): input waits for it, the input held before the box first.
+    bool answerPending() const
+    {
+        return std::any_of(boxes.begin(), boxes.end(),
+            [](const Box& b) { return b.shown && (!b.box || !b.box->isVisible()); });
     }
 
     // The box whose window is the one given, if any.
@@ -354,7 +386,18 @@ BlockedInput::Box::Box(QWidget* box)
 BlockedInput::Box::~Box()
 {
     auto& boxes = Handler().boxes;
+    const auto own
+        = std::find_if(boxes.begin(), boxes.end(), [this](const auto& b) { return b.scope == this; });
+    QPointer<QWindow> below = own != boxes.end() && own->shown ? own->below : nullptr;
     std::erase_if(boxes, [this](const auto& b) { return b.scope == this; });
+    // The window the box lay over has the keyboard again for what its caller does with the answer,
+    // as the window manager will make it: the Tab that brought the box up goes on to the next field
+    // as Tab does, selecting its value for the keys typed there.
+    if (Shown(below) && !BlockingWindow(below) && QGuiApplication::focusWindow() != below) {
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            below, Qt::ActiveWindowFocusReason);
+        Handler().aheadOfManager = below;
+    }
     // After what the box's caller does with the answer, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }

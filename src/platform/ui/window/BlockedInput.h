@@ -37,8 +37,11 @@ public:
     // one it gave the box in the run of those keys, a moment after the key before (by the window
     // system's own clock); so was a click on a blocked window that the window system told before
     // the box's showing, or in that run. None is an answer. Such input is held, and once the box
-    // has gone it reaches the window it was given at, in its order, before any later input. Keys
-    // typed at the box after the key that answered it go to the window it lay over.
+    // has gone and its caller has done what the answer asks (the Tab that brought it up has moved
+    // on), it reaches the window it was given at, in its order, before any later input. Keys typed
+    // at the box after the key that answered it go to the window it lay over, after those. That
+    // window has the keyboard again as the box goes, before its caller goes on, so whatever key or
+    // click answers the box, its caller and the held input meet the same window.
     class Box
     {
     public:
