@@ -7,6 +7,8 @@
 #include "X11WindowClose.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QSet>
 #include <QVariant>
 #include <QVariantMap>
@@ -93,8 +95,8 @@ void StartSecond(ProgramOnScreen& run, const QString& home)
     ASSERT_NE(run.main, 0UL) << run.program.readAllStandardError().toStdString();
 }
 
-// The invoice's editor from the list, on its last line.
-unsigned long OpenEditorOnLastLine(ProgramOnScreen& run)
+// The invoice's editor from the list.
+unsigned long OpenEditor(ProgramOnScreen& run)
 {
     const unsigned long list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
     if (list == 0)
@@ -102,11 +104,27 @@ unsigned long OpenEditorOnLastLine(ProgramOnScreen& run)
     run.display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(list)});
     Settle(run);
     PressKeys(run, {QStringLiteral("alt+e")});
-    const unsigned long editor
-        = run.display.waitForWindow(QStringLiteral("^Rechnung bearbeiten$"), run.program);
+    return run.display.waitForWindow(QStringLiteral("^Rechnung bearbeiten$"), run.program);
+}
+
+// The invoice's editor from the list, on its last line.
+unsigned long OpenEditorOnLastLine(ProgramOnScreen& run)
+{
+    const unsigned long editor = OpenEditor(run);
     if (editor != 0)
         PressKeys(run, {QStringLiteral("Down")});
     return editor;
+}
+
+// No editor of the program is shown any more.
+bool EditorGone(const ProgramOnScreen& run)
+{
+    return PollFor(run, [&run] {
+        return run.display
+            .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                QStringLiteral("^Rechnung bearbeiten$")})
+            .isEmpty();
+    });
 }
 
 // Both programs on one folder holding the invoice of AddInvoiceWithTwoLines, each with its editor
@@ -158,15 +176,9 @@ TEST(TwoEditorsOnDisplay, BothAppendALineAtOnceAndBothLinesAreStoredWithTheirTot
             run.display.xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
         });
     both([](ProgramOnScreen& run, unsigned long editor) { SendWindowClose(run.display.name(), editor); });
-    for (ProgramOnScreen* run : runs) {
-        const bool closed = PollFor(*run, [run] {
-            return run->display
-                .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                    QStringLiteral("^Rechnung bearbeiten$")})
-                .isEmpty();
-        });
-        ASSERT_TRUE(closed) << "an editor stayed open; " << run->program.readAllStandardError().toStdString();
-    }
+    for (ProgramOnScreen* run : runs)
+        ASSERT_TRUE(EditorGone(*run))
+            << "an editor stayed open; " << run->program.readAllStandardError().toStdString();
 
     const StoredInvoice stored = Stored(home);
     ASSERT_EQ(stored.posNrs.size(), 4) << stored.articles.join(QLatin1Char(' ')).toStdString();
@@ -250,5 +262,53 @@ TEST(TwoEditorsOnDisplay, AQuantityStoredByTheOtherIsShownBeforeAKeyMeantForTheO
     const StoredInvoice stored = Stored(home);
     EXPECT_LT(std::abs(stored.headerGross - stored.linesGross), 0.005)
         << stored.headerGross << " stored, the lines add up to " << stored.linesGross;
+#endif
+}
+
+// The lock store is deleted while the first program's editor holds the invoice's header with a
+// name typed into its address. The second program, started after that, makes a new store, where
+// the first one's lock is not, and stores another name in the same line. The first program's X
+// stores nothing over it: a box tells to start anew, and once it is answered the editor closes.
+TEST(TwoEditorsOnDisplay, AfterTheLockStoreIsDeletedTheFirstEditorStoresNothingOverTheSecond)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen first;
+    ProgramOnScreen second;
+    StartAndLogIn(first);
+    if (first.main == 0)
+        return;
+    const QString home = first.folders.home.path();
+    AddInvoiceWithTwoLines(home);
+    const auto storedName = [&home] {
+        return StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_OName2"}).value(0).value(0).toString();
+    };
+    const unsigned long held = OpenEditor(first);
+    ASSERT_NE(held, 0UL) << first.program.readAllStandardError().toStdString();
+    // "Name 2" of the address, by its label's key.
+    PressKeys(first, {QStringLiteral("alt+2")});
+    TypeOnDisplay(first, QStringLiteral("Remise"));
+    ASSERT_TRUE(QFile::remove(QDir(home).filePath(QStringLiteral("Netdir/Sessions.sqlite"))));
+
+    StartSecond(second, home);
+    ASSERT_NE(second.main, 0UL);
+    const unsigned long theirs = OpenEditor(second);
+    ASSERT_NE(theirs, 0UL) << second.program.readAllStandardError().toStdString();
+    PressKeys(second, {QStringLiteral("alt+2")});
+    TypeOnDisplay(second, QStringLiteral("Keller"));
+    SendWindowClose(second.display.name(), theirs);
+    ASSERT_TRUE(EditorGone(second)) << second.program.readAllStandardError().toStdString();
+    ASSERT_EQ(storedName(), QStringLiteral("Keller"));
+
+    first.display.xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(held)});
+    SendWindowClose(first.display.name(), held);
+    const unsigned long box = first.display.waitForWindow(QStringLiteral("^Fehler$"), first.program);
+    ASSERT_NE(box, 0UL) << "no word of the lost session; " << storedName().toStdString() << " stored";
+    Settle(first);
+    PressKeys(first, {QStringLiteral("Return")});
+    EXPECT_TRUE(EditorGone(first)) << first.program.readAllStandardError().toStdString();
+    EXPECT_EQ(storedName(), QStringLiteral("Keller"));
 #endif
 }

@@ -42,6 +42,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <map>
@@ -128,6 +129,39 @@ protected:
             QMetaObject::invokeMethod(
                 ed, [ed, work] { work(ed); }, Qt::QueuedConnection);
         };
+    }
+
+    // Types "Remise" over what the editor's second address line holds; the line as the window names
+    // it: its own label, else its place in the address.
+    static QString typeRemiseIntoSecondAddressLine(TF_RgEdit* ed)
+    {
+        QApplication::setActiveWindow(ed);
+        auto* name2 = FindChildNamed<DbEdit>(ed, "EditOName2");
+        name2->setFocus();
+        QTest::keyClick(name2, Qt::Key_A, Qt::ControlModifier);
+        TypeFocused(QStringLiteral("Remise"));
+        QString line = QStringLiteral("Anschrift, Zeile 2");
+        for (const QLabel* l : ed->findChildren<QLabel*>())
+            if (l->buddy() == name2)
+                line = l->text().remove(u'&');
+        return line;
+    }
+
+    // Closes the editor as `close` does; false when it stays open (it is then made to go).
+    static bool closedBy(TF_RgEdit* ed, const std::function<void(TF_RgEdit*)>& close)
+    {
+        close(ed);
+        if (QTest::qWaitFor([ed] { return !ed->isVisible(); }, 120000))
+            return true;
+        ed->reject();
+        return false;
+    }
+
+    static void clickCancel(TF_RgEdit* ed)
+    {
+        for (QToolButton* b : ed->findChildren<QToolButton*>())
+            if (b->defaultAction() == ed->ActionCancel)
+                QTest::mouseClick(b, Qt::LeftButton);
     }
 
     // An invoice of object 7 with one line of 100.00 at key 1 (19 %), entered in the editor.
@@ -347,6 +381,7 @@ TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 // "key close" closes the editor and answers the texts of the boxes shown there, if any.
 // "qty <n>" gives the open editor's first line the quantity n and posts it there.
 // "delete <Rechkopf R_ID>" deletes the invoice as the list's "&Löschen" does.
+// "set <Rechkopf R_ID> <field> <text>" stores the text in that field of the invoice's header.
 TEST(RgEditPeer, Serve)
 {
     if (!WorkstationPeer::isPeer())
@@ -417,6 +452,12 @@ TEST(RgEditPeer, Serve)
             throw EDatabaseError(QStringLiteral("nicht gefunden"));
         if (args.value(0) == QLatin1String("hold")) {
             dm.TabRechKopf->edit();
+            return QString();
+        }
+        if (args.value(0) == QLatin1String("set")) {
+            dm.TabRechKopf->edit();
+            dm.TabRechKopf->fieldByName(args.value(2))->setAsString(args.value(3));
+            PostHeaderWithStoredTotals(lines, *dm.TabRechKopf);
             return QString();
         }
         if (args.value(0) == QLatin1String("line")) {
@@ -1222,11 +1263,7 @@ TEST_F(RgEditTest, AnEditorOverALockStoreItCannotReadClosesAndNamesTheLineAsShow
                 EXPECT_EQ(sqlite3_exec(store, "DROP TABLE Locks", nullptr, nullptr, nullptr), SQLITE_OK);
                 sqlite3_close(store);
             },
-            [](TF_RgEdit* ed) {
-                for (QToolButton* b : ed->findChildren<QToolButton*>())
-                    if (b->defaultAction() == ed->ActionCancel)
-                        QTest::mouseClick(b, Qt::LeftButton);
-            }},
+            clickCancel},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.store);
@@ -1234,21 +1271,9 @@ TEST_F(RgEditTest, AnEditorOverALockStoreItCannotReadClosesAndNamesTheLineAsShow
         bool closed = false;
         QString line;
         ModalScript script{inEditor([&](TF_RgEdit* ed) {
-            QApplication::setActiveWindow(ed);
-            auto* name2 = FindChildNamed<DbEdit>(ed, "EditOName2");
-            name2->setFocus();
-            QTest::keyClick(name2, Qt::Key_End);
-            TypeFocused(QStringLiteral("Remise"));
-            // The line as the window names it: its own label, else its place in the address.
-            line = QStringLiteral("Anschrift, Zeile 2");
-            for (const QLabel* l : ed->findChildren<QLabel*>())
-                if (l->buddy() == name2)
-                    line = l->text().remove(u'&');
+            line = typeRemiseIntoSecondAddressLine(ed);
             c.spoil();
-            c.close(ed);
-            closed = QTest::qWaitFor([ed] { return !ed->isVisible(); }, 120000);
-            if (!closed)
-                ed->reject();
+            closed = closedBy(ed, c.close);
         })};
         ASSERT_TRUE(EditRechnung(nr));
         EXPECT_TRUE(closed);
@@ -1376,6 +1401,83 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
                     QStringLiteral("S_Ref"), invoices.fieldByName(QStringLiteral("R_ID"))->value()))
                     << invoices.fieldByName(QStringLiteral("R_Nr"))->asString().toStdString();
             }
+        }
+    }
+}
+
+// The lock store is deleted under the open editor of an invoice with a name typed in its address,
+// or another store is moved over it (a copy from before the editor opened, which still lists this
+// program). Another workstation starting meanwhile uses the store at the path, where this
+// editor's lock is not, and stores the same line. This program's session is lost: F10 and its X,
+// Esc or "Abbrechen" store nothing; the editor closes with the box that tells to start anew and
+// names the typed line, and the other workstation's line stays stored.
+TEST_F(RgEditTest, AnEditorOverALockStoreDeletedOrReplacedStoresNothingOverAnotherWorkstation)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    addInvoiceWithTotals();
+    const QString nr = QStringLiteral("*000001");
+    const QString storeFile = QDir(NetdirPath).filePath(QStringLiteral("Sessions.sqlite"));
+    const QString copy = QDir(NetdirPath).filePath(QStringLiteral("Sessions.Kopie"));
+    const struct {
+        const char* store;
+        bool replaced;
+        bool otherStarts;
+        bool f10First;
+        std::function<void(TF_RgEdit*)> close;
+    } cases[] = {
+        {"deleted", false, false, true, [](TF_RgEdit* ed) { ed->close(); }},
+        {"deleted, another workstation starts", false, true, false, [](TF_RgEdit* ed) { ed->close(); }},
+        {"replaced, another workstation starts", true, true, false,
+            [](TF_RgEdit* ed) { QTest::keyClick(ed, Qt::Key_Escape); }},
+        {"replaced, F10 first", true, true, true, clickCancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.store);
+        boxes->clear();
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(storeFile, copy));
+        bool closed = false;
+        QString line;
+        QString theirs;
+        ModalScript script{inEditor([&](TF_RgEdit* ed) {
+            line = typeRemiseIntoSecondAddressLine(ed);
+            if (c.replaced) {
+                ASSERT_EQ(std::rename(
+                              QFile::encodeName(copy).constData(), QFile::encodeName(storeFile).constData()),
+                    0);
+            } else {
+                ASSERT_TRUE(QFile::remove(storeFile));
+            }
+            if (c.otherStarts) {
+                WorkstationPeer peer(home.path(), QStringLiteral("RgEditPeer.Serve"));
+                ASSERT_EQ(peer.answer(), "READY");
+                theirs = QStringLiteral("Keller%1").arg(int(&c - cases));
+                ASSERT_EQ(peer.ask(QStringLiteral("set 1 R_OName2 %1").arg(theirs)), "OK");
+            }
+            if (c.f10First)
+                PressFocused(Qt::Key_F10);
+            closed = closedBy(ed, c.close);
+        })};
+        ASSERT_TRUE(EditRechnung(nr));
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(script.remaining(), 0);
+        const QStringList shown = boxes->texts();
+        EXPECT_EQ(shown.size(), c.f10First ? 2 : 1) << shown.join(u'|').toStdString();
+        for (const QString& box : shown) {
+            EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
+            EXPECT_FALSE(box.contains(QStringLiteral("readonly"))) << box.toStdString();
+        }
+        const QString last = shown.isEmpty() ? QString() : shown.last();
+        EXPECT_TRUE(last.endsWith(QStringLiteral(": %1 „Remise“ wurde nicht gespeichert.").arg(line)))
+            << last.toStdString();
+        // The program started anew takes its locks in the store at the path.
+        ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+        EXPECT_EQ(SessionRegistry::instance().countSessions(), 1);
+        const QString stored = value("Rechkopf.DB", "R_ID", 1, "R_OName2").toString();
+        EXPECT_FALSE(stored.contains(QStringLiteral("Remise"))) << stored.toStdString();
+        if (c.otherStarts) {
+            EXPECT_EQ(stored, theirs);
         }
     }
 }

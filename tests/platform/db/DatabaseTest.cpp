@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <limits>
 
 namespace
@@ -345,6 +346,45 @@ TEST_F(EngineTest, DatabasesUseTheRollbackJournal)
     EXPECT_FALSE(QFile::exists(file + "-journal"));
     EXPECT_FALSE(QFile::exists(file + "-wal"));
     EXPECT_EQ(column(t, "K_Match"), QStringList({"Alt", "Neu"}));
+}
+
+// The database file is deleted, or another moved over it, while a write transaction runs: SQLite
+// writes no more to the file it has open, and the worker reads why in German, not SQLite's words.
+TEST_F(EngineTest, AFileGoneInsideAWriteTransactionRefusesTheWriteInGerman)
+{
+    createCustomers();
+    const QString file = QDir(dir.path()).filePath("Tables.sqlite");
+    const QString copy = dir.file("Kopie.sqlite");
+    for (const bool deleted : {true, false}) {
+        SCOPED_TRACE(deleted ? "deleted" : "replaced");
+        db = Session::instance().database(dir.path());
+        Table t(dir.path(), "Kunden");
+        t.open();
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(file, copy));
+        Transaction tx(db);
+        const auto moveCopyOver = [&] {
+            ASSERT_EQ(
+                std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+        };
+        if (deleted) {
+            ASSERT_TRUE(QFile::remove(file));
+        } else {
+            moveCopyOver();
+        }
+        try {
+            addCustomer(t, 1, 1, "Neu");
+            ADD_FAILURE() << "written to a file no longer at its path";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.code(), DbErrorCode::Replaced) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains("gelöscht oder ersetzt")) << e.message().toStdString();
+        }
+        tx.rollback();
+        t.close();
+        Session::instance().closeAll();
+        if (deleted)
+            moveCopyOver();
+    }
 }
 
 // A value the store does not know is an error instead of a number, and a statement that fails

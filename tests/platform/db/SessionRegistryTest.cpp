@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -766,18 +768,38 @@ void RunOnStore(const QString& storeFile, const char* sql)
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
+
+// Another store, made and left by a program on a folder beside, moved over the store's path.
+void MoveOtherStoreOver(const QString& storeFile)
+{
+    const QString beside = QFileInfo(storeFile).dir().filePath(QStringLiteral("Anderer"));
+    {
+        FakeHost c(QStringLiteral("host-c"));
+        c.registry.start(beside, QStringLiteral("Clara"));
+        c.registry.stop();
+    }
+    const QString other = QDir(beside).filePath(QStringLiteral("Sessions.sqlite"));
+    ASSERT_EQ(std::rename(QFile::encodeName(other).constData(), QFile::encodeName(storeFile).constData()), 0);
+}
+
+// What happens to the store file under a running program.
+struct StoreSpoil {
+    const char* what;
+    std::function<void(const QString&)> spoil;
+};
+const StoreSpoil StoreEmptied{"emptied", [](const QString& f) { CutStore(f, 0); }};
+const StoreSpoil StoreDeleted{"deleted", [](const QString& f) { ASSERT_TRUE(QFile::remove(f)); }};
+const StoreSpoil StoreReplaced{"replaced by another store", [](const QString& f) { MoveOtherStoreOver(f); }};
 } // namespace
 
 // Every state of the store a running program can no longer read loses its session, as a drop by
-// another program does: its next lock, its heartbeat and its look at itself say so. The next start
+// another program does: its next lock, its heartbeat and its look at itself say so. So does a
+// store deleted or replaced under its open connection, which it could still read. The next start
 // makes the store anew, and the program that lost its session takes no lock there.
 TEST(SessionRegistry, AStoreARunningProgramCannotReadLosesItsSession)
 {
-    const struct {
-        const char* what;
-        std::function<void(const QString&)> spoil;
-    } cases[] = {
-        {"emptied", [](const QString& f) { CutStore(f, 0); }},
+    const StoreSpoil cases[] = {
+        StoreEmptied,
         {"cut after its first page", [](const QString& f) { CutStore(f, 4096); }},
         {"cut inside its header", [](const QString& f) { CutStore(f, 60); }},
         {"the lock list dropped", [](const QString& f) { RunOnStore(f, "DROP TABLE Locks"); }},
@@ -788,6 +810,8 @@ TEST(SessionRegistry, AStoreARunningProgramCannotReadLosesItsSession)
                 ASSERT_TRUE(file.open(QIODevice::ReadWrite));
                 file.write(QByteArray(100, 'x'));
             }},
+        StoreDeleted,
+        StoreReplaced,
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -824,22 +848,44 @@ TEST(SessionRegistry, AStoreARunningProgramCannotReadLosesItsSession)
     }
 }
 
-// A heartbeat of the program's own beat thread meets the emptied store: the session is lost
-// before the program writes anything.
-TEST(SessionRegistry, TheBeatThreadMeetsAnEmptiedStore)
+// A heartbeat of the program's own beat thread meets the emptied store, or the store deleted or
+// replaced under its connection, which SQLite then no longer writes: the session is lost before
+// the program writes anything.
+TEST(SessionRegistry, TheBeatThreadMeetsAStoreItCannotUse)
 {
-    TempDir net;
-    SessionRegistry::Options o;
-    o.identity = {QStringLiteral("host-beat"), QStringLiteral("host-beat"), 4243, 0};
-    o.beatIntervalMs = 20;
-    SessionRegistry r(o);
-    r.start(net.path(), QStringLiteral("Anna"));
-    CutStore(QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite")), 0);
-    QElapsedTimer waited;
-    waited.start();
-    while (!r.isLost() && waited.elapsed() < 60000)
-        QThread::msleep(5);
-    EXPECT_TRUE(r.isLost());
+    for (const StoreSpoil& c : {StoreEmptied, StoreDeleted, StoreReplaced}) {
+        SCOPED_TRACE(c.what);
+        TempDir net;
+        const QString store = QDir(net.path()).filePath(QStringLiteral("Sessions.sqlite"));
+        SessionRegistry::Options o;
+        o.identity = {QStringLiteral("host-beat"), QStringLiteral("host-beat"), 4243, 0};
+        o.beatIntervalMs = 20;
+        SessionRegistry r(o);
+        r.start(net.path(), QStringLiteral("Anna"));
+        // The beat thread has its connection once its first beat is in the store.
+        const auto beats = [&store] {
+            sqlite3* db = nullptr;
+            sqlite3_stmt* st = nullptr;
+            qint64 beat = 0;
+            if (sqlite3_open_v2(store.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                && sqlite3_prepare_v2(db, "SELECT MAX(Beat) FROM Sessions", -1, &st, nullptr) == SQLITE_OK
+                && sqlite3_step(st) == SQLITE_ROW)
+                beat = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            sqlite3_close(db);
+            return beat;
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (beats() < 2 && waited.elapsed() < 60000)
+            QThread::msleep(5);
+        ASSERT_GE(beats(), 2);
+        c.spoil(store);
+        waited.restart();
+        while (!r.isLost() && waited.elapsed() < 60000)
+            QThread::msleep(5);
+        EXPECT_TRUE(r.isLost());
+    }
 }
 
 // A program killed at any moment of its writes to the store (each held up in its sync, where a

@@ -74,7 +74,8 @@ bool unreadable(sqlite3* db, int rc)
 }
 
 // The failed statement goes to the log, the German text to the caller. A store this program
-// cannot read any more has lost its session, as if another program dropped it. A store another
+// cannot read any more has lost its session, as if another program dropped it; so has one SQLite
+// no longer writes because its file was deleted or replaced under the connection. A store another
 // workstation keeps busy beyond the wait is refused as a busy database is.
 [[noreturn]] void storeError(sqlite3* db, const QString& what, const char* sql)
 {
@@ -82,7 +83,7 @@ bool unreadable(sqlite3* db, int rc)
     const int rc = db ? sqlite3_errcode(db) : SQLITE_OK;
     if (sql)
         WriteEngineLog(QStringLiteral("Sitzungsliste: %1 bei: %2").arg(detail, QString::fromUtf8(sql)));
-    if (db && unreadable(db, rc))
+    if (db && (unreadable(db, rc) || sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED))
         sessionLost();
     if ((rc & 0xff) == SQLITE_BUSY)
         ThrowBusy();
@@ -327,6 +328,7 @@ void SessionRegistry::openStore(const QString& netDir)
                                  .arg(QDir::toNativeSeparators(file), SqliteReasonText(rc)),
             DbErrorCode::Io);
     }
+    storeFile_ = StoreFileIdentity::at(file);
     BoundOtherWorkstationWaits(db_);
 }
 
@@ -381,6 +383,7 @@ void SessionRegistry::closeStore()
     if (db_)
         sqlite3_close_v2(db_);
     db_ = nullptr;
+    storeFile_ = {};
 }
 
 void SessionRegistry::createSchema()
@@ -662,6 +665,14 @@ void SessionRegistry::checkRegistered()
 {
     if (lost_)
         sessionLost();
+    // The connection would go on reading a store deleted or replaced under it, where this session
+    // still stands, while programs started since use the new one.
+    if (!storeFile_.stillAtPath()) {
+        WriteEngineLog(QStringLiteral("Die Sitzungsliste im Netzverzeichnis %1 wurde gelöscht oder ersetzt.")
+                           .arg(QDir::toNativeSeparators(netDir_)));
+        markLost();
+        sessionLost();
+    }
     bool listed = false;
     try {
         // The lock list is named too, though no row of it is read: a store without it holds none

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/locks/StoreFileIdentity.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -47,9 +49,9 @@ struct SessionInfo {
 //    matter; a freshly started program waits that long before it drops a silent session).
 // Heartbeats come from a thread of the registry with a connection of its own (SessionBeat), so
 // a long operation of the program does not stop them. A session that finds itself dropped all
-// the same, or its store in a state it cannot read (damaged, emptied, a table gone), has lost its
-// locks: from then on every store operation and every commit of a database fails with
-// EDatabaseError(SessionLost) until the program starts anew.
+// the same, or its store in a state it cannot read (damaged, emptied, a table gone) or deleted or
+// replaced under its open connection, has lost its locks: from then on every store operation and
+// every commit of a database fails with EDatabaseError(SessionLost) until the program starts anew.
 class SessionRegistry
 {
 public:
@@ -185,6 +187,7 @@ private:
     Options options_;
     mutable QRecursiveMutex mutex_;
     sqlite3* db_ = nullptr;
+    StoreFileIdentity storeFile_; // the store db_ opened, checked at each use
     QString netDir_;
     QString userName_;
     QString token_;

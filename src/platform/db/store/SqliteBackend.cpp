@@ -284,9 +284,17 @@ void SqliteBackend::fail(int rc, const QString& sql)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         ThrowBusy();
+    case SQLITE_READONLY:
+        // SQLite's own words would reach the worker. It stops writing a file that was deleted or
+        // replaced under the connection, or that may not be written.
+        throw EDatabaseError(rc == SQLITE_READONLY_DBMOVED
+                ? QStringLiteral("Die Datenbankdatei %1 wurde gelöscht oder ersetzt. Änderungen werden "
+                                 "nicht mehr gespeichert.")
+                      .arg(path_)
+                : QStringLiteral("Die Datenbankdatei %1 ist schreibgeschützt.").arg(path_),
+            rc == SQLITE_READONLY_DBMOVED ? DbErrorCode::Replaced : DbErrorCode::Io);
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
-    case SQLITE_READONLY:
     case SQLITE_FULL:
     case SQLITE_PERM:
         throw EDatabaseError(
