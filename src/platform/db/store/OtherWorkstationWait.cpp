@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QObject>
 #include <QThread>
 #include <QTimer>
 
@@ -17,10 +18,13 @@ namespace
 
 struct ActionWait {
     qint64 deadlineMs = 0; // 0: no wait begun in this action
-    bool endQueued = false;
+    int loopLevel = -1; // the loop the action runs in; -1: no action waits
+    bool over = false; // its end was seen inside a loop of its own (a box's)
 };
 
 thread_local ActionWait t_action;
+thread_local int t_withoutWaitLevel = -1;
+thread_local bool t_watchingLoop = false;
 
 std::function<void()>& waitShown()
 {
@@ -35,6 +39,12 @@ qint64 nowMs()
                       .count());
 }
 
+int loopLevel()
+{
+    const QThread* thread = QThread::currentThread();
+    return thread ? thread->loopLevel() : 0;
+}
+
 bool inAction()
 {
     QThread* thread = QThread::currentThread();
@@ -47,12 +57,37 @@ bool inMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// The action ends when its event loop has control again: the next one has the whole bound.
+// The action is over once the loop it runs in has control again; work queued before its first
+// wait still belongs to it. A box it shows runs a loop inside it: what runs there (a timer's
+// refresh) does not end the action, nor does its bound begin anew when the action goes on.
+void endActionIfBack()
+{
+    if (t_action.loopLevel >= 0 && loopLevel() <= t_action.loopLevel)
+        t_action = {};
+}
+
+void watchLoop()
+{
+    if (t_watchingLoop)
+        return;
+    t_watchingLoop = true;
+    QObject::connect(QAbstractEventDispatcher::instance(QThread::currentThread()),
+        &QAbstractEventDispatcher::aboutToBlock, [] {
+            if (t_action.over)
+                endActionIfBack();
+        });
+}
+
 void beginActionWait(qint64 now)
 {
     t_action.deadlineMs = now + OtherWorkstationWaitMs;
-    t_action.endQueued = true;
-    QTimer::singleShot(0, [] { t_action = {}; });
+    t_action.loopLevel = loopLevel();
+    t_action.over = false;
+    watchLoop();
+    QTimer::singleShot(0, [] {
+        t_action.over = true;
+        endActionIfBack();
+    });
     if (inMainThread() && waitShown())
         waitShown()();
 }
@@ -66,9 +101,11 @@ int sleepBefore(int count)
 
 int busyHandler(void*, int count)
 {
+    if (t_withoutWaitLevel >= 0 && t_withoutWaitLevel == loopLevel())
+        return 0;
     const qint64 now = nowMs();
     if (inAction()) {
-        if (!t_action.endQueued)
+        if (t_action.loopLevel < 0)
             beginActionWait(now);
     } else if (count == 0) {
         t_action.deadlineMs = now + OtherWorkstationWaitMs;
@@ -90,4 +127,14 @@ void BoundOtherWorkstationWaits(sqlite3* db)
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown)
 {
     return std::exchange(waitShown(), std::move(shown));
+}
+
+WithoutOtherWorkstationWait::WithoutOtherWorkstationWait()
+    : outerLevel_(std::exchange(t_withoutWaitLevel, loopLevel()))
+{
+}
+
+WithoutOtherWorkstationWait::~WithoutOtherWorkstationWait()
+{
+    t_withoutWaitLevel = outerLevel_;
 }
