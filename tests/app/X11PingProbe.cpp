@@ -47,8 +47,8 @@ void X11PingProbe::run(QByteArray display, unsigned long window)
     const Window root = DefaultRootWindow(x);
     const Atom protocols = XInternAtom(x, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(x, "_NET_WM_PING", False);
-    // The answer goes to the root window, to whoever listens for its children's changes.
-    XSelectInput(x, root, SubstructureNotifyMask);
+    // The answer goes to the root window, to whoever listens for changes of its own structure.
+    XSelectInput(x, root, StructureNotifyMask);
     long serial = 0;
     while (!stop_) {
         XEvent event{};
