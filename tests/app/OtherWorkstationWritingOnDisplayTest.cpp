@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -35,6 +36,23 @@ QList<std::pair<QString, int>> Rounds(const QString& byDefault)
     for (const QString& round : (given.isEmpty() ? byDefault : given).split(u',', Qt::SkipEmptyParts))
         rounds.append({round.section(u':', 0, 0), round.section(u':', 1, 1).toInt()});
     return rounds;
+}
+
+// Each round: the program started and logged in on a display of its own, held to its share of a
+// core, then `round` with how the other workstation keeps the file.
+void EachRound(const QString& byDefault,
+    const std::function<void(ProgramOnScreen& run, const SlowCore& slow, const QString& mode, int seconds)>&
+        round)
+{
+    for (const auto& [mode, seconds] : Rounds(byDefault)) {
+        SCOPED_TRACE(mode.toStdString());
+        ProgramOnScreen run;
+        StartAndLogIn(run);
+        if (run.main == 0)
+            return;
+        const SlowCore slow(run.program.processId());
+        round(run, slow, mode, seconds);
+    }
 }
 
 // The other workstation keeps the client's file as `mode` says, and commits after `seconds`.
@@ -84,46 +102,42 @@ TEST(OtherWorkstationWritingOnDisplay, ALineStoredWhileAnotherWorkstationWritesI
 #else
     if (FileWriterPeer::isPeer())
         GTEST_SKIP();
-    for (const auto& [mode, seconds] : Rounds(QStringLiteral("hold:20"))) {
-        SCOPED_TRACE(mode.toStdString());
-        ProgramOnScreen run;
-        StartAndLogIn(run);
-        if (run.main == 0)
-            return;
-        const SlowCore slow(run.program.processId());
-        ASSERT_NE(OpenFromMenu(run, 9, QStringLiteral("^Kunden$")), 0UL);
-        const NewInvoiceWindows windows = OpenNewInvoice(run);
-        ASSERT_NE(windows.editor, 0UL) << run.program.readAllStandardError().toStdString();
-        TypeOnDisplay(run, QStringLiteral("7"));
-        PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10"), QStringLiteral("ctrl+Next")});
-        const QString home = run.folders.home.path();
-        ASSERT_EQ(StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_ID"}).size(), 1);
-        TypeOnDisplay(run, QStringLiteral("4"));
-        PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("Tab")});
-        TypeOnDisplay(run, QStringLiteral("30"));
-        PressKeys(run, {QStringLiteral("Tab")});
-        TypeOnDisplay(run, QStringLiteral("2"));
-        PressKeys(run, {QStringLiteral("Tab")});
+    EachRound(QStringLiteral("hold:20"),
+        [](ProgramOnScreen& run, const SlowCore& slow, const QString& mode, int seconds) {
+            ASSERT_NE(OpenFromMenu(run, 9, QStringLiteral("^Kunden$")), 0UL);
+            const NewInvoiceWindows windows = OpenNewInvoice(run);
+            ASSERT_NE(windows.editor, 0UL) << run.program.readAllStandardError().toStdString();
+            TypeOnDisplay(run, QStringLiteral("7"));
+            PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10"), QStringLiteral("ctrl+Next")});
+            const QString home = run.folders.home.path();
+            ASSERT_EQ(StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_ID"}).size(), 1);
+            TypeOnDisplay(run, QStringLiteral("4"));
+            PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("Tab")});
+            TypeOnDisplay(run, QStringLiteral("30"));
+            PressKeys(run, {QStringLiteral("Tab")});
+            TypeOnDisplay(run, QStringLiteral("2"));
+            PressKeys(run, {QStringLiteral("Tab")});
 
-        FileWriterPeer peer(QStringLiteral("OtherWorkstationWritingOnDisplayPeer.Serve"));
-        KeepsTheFile(peer, home, mode, seconds);
-        std::optional<X11PingProbe> probe(std::in_place, run.display.name(), windows.editor);
-        run.display.xdotool({QStringLiteral("key"), QStringLiteral("F10")});
-        // The box stays open while the other workstation writes on, as its reader looks at it.
-        const unsigned long box = run.display.waitForWindow(QStringLiteral("^(Fehler|Verimo)$"), run.program);
-        ASSERT_NE(box, 0UL) << "no busy box";
-        EXPECT_EQ(peer.answer(), "OK");
-        EXPECT_EQ(peer.answer(), "OK") << "the other workstation did not commit";
-        Settle(run);
-        EXPECT_EQ(Boxes(run), 1);
-        WriteFigures("the editor", mode, seconds, *probe, slow);
-        probe.reset();
+            FileWriterPeer peer(QStringLiteral("OtherWorkstationWritingOnDisplayPeer.Serve"));
+            KeepsTheFile(peer, home, mode, seconds);
+            std::optional<X11PingProbe> probe(std::in_place, run.display.name(), windows.editor);
+            run.display.xdotool({QStringLiteral("key"), QStringLiteral("F10")});
+            // The box stays open while the other workstation writes on, as its reader looks at it.
+            const unsigned long box
+                = run.display.waitForWindow(QStringLiteral("^(Fehler|Verimo)$"), run.program);
+            ASSERT_NE(box, 0UL) << "no busy box";
+            EXPECT_EQ(peer.answer(), "OK");
+            EXPECT_EQ(peer.answer(), "OK") << "the other workstation did not commit";
+            Settle(run);
+            EXPECT_EQ(Boxes(run), 1);
+            WriteFigures("the editor", mode, seconds, *probe, slow);
+            probe.reset();
 
-        run.display.xdotool(
-            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
-        PressKeys(run, {QStringLiteral("Return"), QStringLiteral("F10")});
-        EXPECT_EQ(StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Menge"}).size(), 1);
-    }
+            run.display.xdotool(
+                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
+            PressKeys(run, {QStringLiteral("Return"), QStringLiteral("F10")});
+            EXPECT_EQ(StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Menge"}).size(), 1);
+        });
 #endif
 }
 
@@ -136,27 +150,22 @@ TEST(OtherWorkstationWritingOnDisplay, AnIdleProgramShowsNoBoxWhileAnotherWorkst
 #else
     if (FileWriterPeer::isPeer())
         GTEST_SKIP();
-    for (const auto& [mode, seconds] : Rounds(QStringLiteral("lock:20"))) {
-        SCOPED_TRACE(mode.toStdString());
-        ProgramOnScreen run;
-        StartAndLogIn(run);
-        if (run.main == 0)
-            return;
-        const SlowCore slow(run.program.processId());
-        const QString home = run.folders.home.path();
-        AddRow(home, QStringLiteral("Kunden.DB"), {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}});
-        const unsigned long customers = OpenFromMenu(run, 9, QStringLiteral("^Kunden$"));
-        ASSERT_NE(customers, 0UL) << run.program.readAllStandardError().toStdString();
-        Settle(run);
+    EachRound(QStringLiteral("lock:20"),
+        [](ProgramOnScreen& run, const SlowCore& slow, const QString& mode, int seconds) {
+            const QString home = run.folders.home.path();
+            AddRow(home, QStringLiteral("Kunden.DB"), {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}});
+            const unsigned long customers = OpenFromMenu(run, 9, QStringLiteral("^Kunden$"));
+            ASSERT_NE(customers, 0UL) << run.program.readAllStandardError().toStdString();
+            Settle(run);
 
-        FileWriterPeer peer(QStringLiteral("OtherWorkstationWritingOnDisplayPeer.Serve"));
-        KeepsTheFile(peer, home, mode, seconds);
-        const X11PingProbe probe(run.display.name(), customers);
-        EXPECT_EQ(peer.answer(), "OK");
-        EXPECT_EQ(peer.answer(), "OK") << "the other workstation did not commit";
-        Settle(run);
-        EXPECT_EQ(Boxes(run), 0);
-        WriteFigures("the idle program", mode, seconds, probe, slow);
-    }
+            FileWriterPeer peer(QStringLiteral("OtherWorkstationWritingOnDisplayPeer.Serve"));
+            KeepsTheFile(peer, home, mode, seconds);
+            const X11PingProbe probe(run.display.name(), customers);
+            EXPECT_EQ(peer.answer(), "OK");
+            EXPECT_EQ(peer.answer(), "OK") << "the other workstation did not commit";
+            Settle(run);
+            EXPECT_EQ(Boxes(run), 0);
+            WriteFigures("the idle program", mode, seconds, probe, slow);
+        });
 #endif
 }
