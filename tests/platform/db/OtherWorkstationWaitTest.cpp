@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -126,10 +127,12 @@ TEST_F(OtherWorkstationWait, OneActionWaitsNoLongerThanTheBoundInAll)
     t.cancel();
 }
 
-// The action is refused and shows its box, whose loop runs what was queued; then it goes on and
-// tries the row again. The box did not end the action: the second try is refused without a wait
-// of its own. The next action, once the other workstation has committed, takes the row.
-TEST_F(OtherWorkstationWait, ABoxOfTheActionDoesNotBeginItsBoundAnew)
+// The action is refused, opens a dialog whose own action tries the row, shows its box, whose loop
+// runs what was queued, and then tries the row again itself. The box did not end
+// the action: its second try is refused without a wait of its own; the dialog's action is another
+// one, with a bound of its own. The next action, once the other workstation has committed, takes
+// the row.
+TEST_F(OtherWorkstationWait, ABoxOfTheActionDoesNotBeginItsBoundAnewADialogsActionHasItsOwn)
 {
     if (FileWriterPeer::isPeer())
         GTEST_SKIP();
@@ -139,25 +142,38 @@ TEST_F(OtherWorkstationWait, ABoxOfTheActionDoesNotBeginItsBoundAnew)
     ASSERT_EQ(peer.answer(), "READY");
     ASSERT_EQ(peer.ask(QStringLiteral("hold ") + data), "OK");
 
-    int shown = 0;
-    const std::function<void()> cursor = SetOtherWorkstationWaitShown([&] { ++shown; });
-    QList<DbErrorCode> refusals;
-    AsAnAction([&] {
-        for (int i = 0; i < 2; ++i) {
-            try {
-                t.edit();
-                t.cancel();
-            } catch (const EDatabaseError& e) {
-                refusals.append(e.code());
-            }
-            QEventLoop box;
-            QTimer::singleShot(0, &box, &QEventLoop::quit);
-            box.exec();
+    QStringList waits;
+    QString now;
+    const std::function<void()> cursor = SetOtherWorkstationWaitShown([&] { waits.append(now); });
+    QStringList refused;
+    const auto tryRow = [&](const QString& who) {
+        now = who;
+        try {
+            t.edit();
+            t.cancel();
+        } catch (const EDatabaseError& e) {
+            if (e.code() == DbErrorCode::Busy)
+                refused.append(who);
         }
+    };
+    const auto loopRunning = [](const std::function<void()>& work) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (work)
+                work();
+            loop.quit();
+        });
+        loop.exec();
+    };
+    AsAnAction([&] {
+        tryRow(QStringLiteral("Aktion"));
+        loopRunning([&] { tryRow(QStringLiteral("Dialog")); });
+        loopRunning(nullptr); // the box
+        tryRow(QStringLiteral("Aktion"));
     });
     SetOtherWorkstationWaitShown(cursor);
-    EXPECT_EQ(refusals, QList<DbErrorCode>({DbErrorCode::Busy, DbErrorCode::Busy}));
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(refused.join(u' ').toStdString(), "Aktion Dialog Aktion");
+    EXPECT_EQ(waits.join(u' ').toStdString(), "Aktion Dialog");
 
     ASSERT_EQ(peer.ask(QStringLiteral("commit ") + data), "OK");
     AsAnAction([&] { EXPECT_NO_THROW(t.edit()); });

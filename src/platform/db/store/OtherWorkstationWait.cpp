@@ -11,18 +11,22 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <map>
 #include <utility>
 
 namespace
 {
 
+// An action's waits, by the loop it runs in: one shown by a box or dialog of another action runs
+// in a loop of its own inside that one, and has a bound of its own.
 struct ActionWait {
-    qint64 deadlineMs = 0; // 0: no wait begun in this action
-    int loopLevel = -1; // the loop the action runs in; -1: no action waits
+    qint64 deadlineMs = 0;
+    quint64 serial = 0;
     bool over = false; // its end was seen inside a loop of its own (a box's)
 };
 
-thread_local ActionWait t_action;
+thread_local std::map<int, ActionWait> t_actions;
+thread_local quint64 t_actionSerial = 0;
 thread_local int t_withoutWaitLevel = -1;
 thread_local bool t_watchingLoop = false;
 
@@ -57,13 +61,14 @@ bool inMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// The action is over once the loop it runs in has control again; work queued before its first
-// wait still belongs to it. A box it shows runs a loop inside it: what runs there (a timer's
-// refresh) does not end the action, nor does its bound begin anew when the action goes on.
-void endActionIfBack()
+// Actions of loops that have ended are over, and so is one of this loop whose end was seen.
+void endActionsBack()
 {
-    if (t_action.loopLevel >= 0 && loopLevel() <= t_action.loopLevel)
-        t_action = {};
+    const int level = loopLevel();
+    t_actions.erase(t_actions.upper_bound(level), t_actions.end());
+    const auto here = t_actions.find(level);
+    if (here != t_actions.end() && here->second.over)
+        t_actions.erase(here);
 }
 
 void watchLoop()
@@ -72,24 +77,27 @@ void watchLoop()
         return;
     t_watchingLoop = true;
     QObject::connect(QAbstractEventDispatcher::instance(QThread::currentThread()),
-        &QAbstractEventDispatcher::aboutToBlock, [] {
-            if (t_action.over)
-                endActionIfBack();
-        });
+        &QAbstractEventDispatcher::aboutToBlock, [] { endActionsBack(); });
 }
 
-void beginActionWait(qint64 now)
+// The action is over once the loop it runs in has control again; work queued before its first
+// wait still belongs to it. A box it shows runs a loop inside it: that does not end the action,
+// nor does its bound begin anew when the action goes on after the box.
+ActionWait& beginActionWait(int level, qint64 now)
 {
-    t_action.deadlineMs = now + OtherWorkstationWaitMs;
-    t_action.loopLevel = loopLevel();
-    t_action.over = false;
+    ActionWait& action = t_actions[level];
+    action = {now + OtherWorkstationWaitMs, ++t_actionSerial, false};
     watchLoop();
-    QTimer::singleShot(0, [] {
-        t_action.over = true;
-        endActionIfBack();
+    QTimer::singleShot(0, [level, serial = action.serial] {
+        const auto it = t_actions.find(level);
+        if (it == t_actions.end() || it->second.serial != serial)
+            return;
+        it->second.over = true;
+        endActionsBack();
     });
     if (inMainThread() && waitShown())
         waitShown()();
+    return action;
 }
 
 // As SQLite's own waits: short at first, for a commit about to end, then at most 100 ms apart.
@@ -104,13 +112,19 @@ int busyHandler(void*, int count)
     if (t_withoutWaitLevel >= 0 && t_withoutWaitLevel == loopLevel())
         return 0;
     const qint64 now = nowMs();
+    qint64 deadline = 0;
     if (inAction()) {
-        if (t_action.loopLevel < 0)
-            beginActionWait(now);
-    } else if (count == 0) {
-        t_action.deadlineMs = now + OtherWorkstationWaitMs;
+        const int level = loopLevel();
+        const auto it = t_actions.find(level);
+        deadline = it != t_actions.end() ? it->second.deadlineMs : beginActionWait(level, now).deadlineMs;
+    } else {
+        // Outside an event loop each wait has the whole bound.
+        ActionWait& wait = t_actions[0];
+        if (count == 0)
+            wait.deadlineMs = now + OtherWorkstationWaitMs;
+        deadline = wait.deadlineMs;
     }
-    const qint64 left = t_action.deadlineMs - now;
+    const qint64 left = deadline - now;
     if (left <= 0)
         return 0;
     sqlite3_sleep(int(std::min<qint64>(sleepBefore(count), left)));
