@@ -11,8 +11,9 @@ inline constexpr int OtherWorkstationWaitMs = 10000;
 
 // Makes the connection wait for another workstation's write under that bound (its busy handler).
 // In a thread whose event loop runs, one action lasts until the loop it runs in has control again
-// (a box it shows runs a loop of its own inside it), and all its waits share the bound; elsewhere
-// (a start, a beat thread) each wait has the whole bound.
+// (a box it shows runs a loop of its own inside it), and all its waits share the bound; an action
+// in a loop inside it (a dialog's) has a bound of its own. Elsewhere (a start, a beat thread) each
+// wait has the whole bound.
 void BoundOtherWorkstationWaits(sqlite3* db);
 
 // Called in the program's main thread when one of the worker's actions begins to wait, once per
