@@ -17,6 +17,7 @@
 #include "platform/db/locks/LockManager.h"
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/Database.h"
+#include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
@@ -336,17 +337,28 @@ void TDataModule1::Timer1Timer()
     } catch (const std::exception& e) {
         ShowErrorBox(ExceptionText(e));
     }
+    // Nobody asked for this work just now: it never waits for another workstation's write and
+    // tells nobody of it, it is tried again on a later tick.
     if (++alarmCounter_ > 4) {
         alarmCounter_ = 0;
         try {
+            const WithoutOtherWorkstationWait background;
             if (CheckTerminAlarms.isSet())
                 CheckTerminAlarms();
         } catch (const EAbort&) {
+        } catch (const EDatabaseError& e) {
+            if (e.code() == DbErrorCode::Busy)
+                WriteSyslog(QStringLiteral("Terminerinnerung: ") + e.message());
+            else
+                ShowErrorBox(ExceptionText(e));
         } catch (const std::exception& e) {
             ShowErrorBox(ExceptionText(e));
         }
     }
-    RefreshVisibleWindows();
+    {
+        const WithoutOtherWorkstationWait background;
+        RefreshVisibleWindows();
+    }
     inTimer_ = false;
 }
 

@@ -4,38 +4,31 @@
 
 #include "EngineFixture.h"
 #include "platform/db/locks/SessionRegistry.h"
-#include "platform/db/store/SyncCounter.h"
-#include "support/PeerProcess.h"
+#include "support/AsAnAction.h"
+#include "support/FileWriterPeer.h"
 
 #include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
-#include <iostream>
-#include <map>
 #include <optional>
-#include <string>
 
 namespace
 {
 
-constexpr const char* WaitPeerEnv = "VERIMO_WAIT_PEER";
-
-// The other workstation, on a file server slow to flush (each sync of a database waits 1.5 s):
-// "hold <file>" begins a write transaction on the file that changes it and keeps it, "commit
-// <file>" commits it; each answers "PEER OK".
-class WaitPeer : public PeerProcess
+// The other workstation, on a file server slow to flush (each sync of a database waits 1.5 s).
+class WaitPeer : public FileWriterPeer
 {
 public:
     WaitPeer()
-        : PeerProcess(WaitPeerEnv, QStringLiteral("1500"), QStringLiteral("OtherWorkstationPeer.Serve"))
+        : FileWriterPeer(QStringLiteral("OtherWorkstationPeer.Serve"), 1500)
     {
     }
 };
@@ -64,48 +57,13 @@ protected:
     std::optional<Table> customers;
 };
 
-// Runs work as an action of the program: inside its event loop, until the loop has control again.
-void AsAnAction(const std::function<void()>& work)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        work();
-        loop.quit();
-    });
-    loop.exec();
-}
-
 } // namespace
 
 TEST(OtherWorkstationPeer, Serve)
 {
-    if (qEnvironmentVariableIsEmpty(WaitPeerEnv))
+    if (!FileWriterPeer::isPeer())
         GTEST_SKIP() << "runs only as the second workstation of OtherWorkstationWait";
-    SyncCounter slowSyncs(qEnvironmentVariableIntValue(WaitPeerEnv));
-    std::map<std::string, sqlite3*> held;
-    std::cout << "PEER READY" << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const std::string cmd = line.substr(0, line.find(' '));
-        const std::string file = line.substr(line.find(' ') + 1);
-        if (cmd == "quit")
-            break;
-        int rc = SQLITE_OK;
-        if (cmd == "hold") {
-            sqlite3* db = nullptr;
-            rc = sqlite3_open(file.c_str(), &db);
-            if (rc == SQLITE_OK)
-                rc = sqlite3_exec(db, "BEGIN IMMEDIATE; PRAGMA user_version = 7", nullptr, nullptr, nullptr);
-            held[file] = db;
-        } else if (cmd == "commit" && held.count(file)) {
-            rc = sqlite3_exec(held[file], "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(held[file]);
-            held.erase(file);
-        }
-        std::cout << (rc == SQLITE_OK ? "PEER OK" : "PEER ERR") << std::endl;
-    }
-    for (auto& [file, db] : held)
-        sqlite3_close(db);
+    ServeFileWriter();
 }
 
 // The other workstation begins its slow commit of the database once this program waits for it,
@@ -113,7 +71,7 @@ TEST(OtherWorkstationPeer, Serve)
 // wait cursor, and is then refused as busy. The cursor goes when the program takes input again.
 TEST_F(OtherWorkstationWait, OneActionWaitsNoLongerThanTheBoundInAll)
 {
-    if (!qEnvironmentVariableIsEmpty(WaitPeerEnv))
+    if (FileWriterPeer::isPeer())
         GTEST_SKIP();
     Table& t = *customers;
     const QString data = QDir(dir.path()).filePath(QString::fromLatin1(Database::kFileName));
@@ -165,6 +123,59 @@ TEST_F(OtherWorkstationWait, OneActionWaitsNoLongerThanTheBoundInAll)
 
     // Once the other workstation has committed, the edit takes the row at once.
     ASSERT_EQ(peer.ask(QStringLiteral("commit ") + store), "OK");
+    AsAnAction([&] { EXPECT_NO_THROW(t.edit()); });
+    t.cancel();
+}
+
+// The action is refused, opens a dialog whose own action tries the row, shows its box, whose loop
+// runs what was queued, and then tries the row again itself. The box did not end
+// the action: its second try is refused without a wait of its own; the dialog's action is another
+// one, with a bound of its own. The next action, once the other workstation has committed, takes
+// the row.
+TEST_F(OtherWorkstationWait, ABoxOfTheActionDoesNotBeginItsBoundAnewADialogsActionHasItsOwn)
+{
+    if (FileWriterPeer::isPeer())
+        GTEST_SKIP();
+    Table& t = *customers;
+    const QString data = QDir(dir.path()).filePath(QString::fromLatin1(Database::kFileName));
+    WaitPeer peer;
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("hold ") + data), "OK");
+
+    QStringList waits;
+    QString now;
+    const std::function<void()> cursor = SetOtherWorkstationWaitShown([&] { waits.append(now); });
+    QStringList refused;
+    const auto tryRow = [&](const QString& who) {
+        now = who;
+        try {
+            t.edit();
+            t.cancel();
+        } catch (const EDatabaseError& e) {
+            if (e.code() == DbErrorCode::Busy)
+                refused.append(who);
+        }
+    };
+    const auto loopRunning = [](const std::function<void()>& work) {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (work)
+                work();
+            loop.quit();
+        });
+        loop.exec();
+    };
+    AsAnAction([&] {
+        tryRow(QStringLiteral("Aktion"));
+        loopRunning([&] { tryRow(QStringLiteral("Dialog")); });
+        loopRunning(nullptr); // the box
+        tryRow(QStringLiteral("Aktion"));
+    });
+    SetOtherWorkstationWaitShown(cursor);
+    EXPECT_EQ(refused.join(u' ').toStdString(), "Aktion Dialog Aktion");
+    EXPECT_EQ(waits.join(u' ').toStdString(), "Aktion Dialog");
+
+    ASSERT_EQ(peer.ask(QStringLiteral("commit ") + data), "OK");
     AsAnAction([&] { EXPECT_NO_THROW(t.edit()); });
     t.cancel();
 }

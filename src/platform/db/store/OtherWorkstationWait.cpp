@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QObject>
 #include <QThread>
 #include <QTimer>
 
@@ -10,17 +11,24 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <map>
 #include <utility>
 
 namespace
 {
 
+// An action's waits, by the loop it runs in: one shown by a box or dialog of another action runs
+// in a loop of its own inside that one, and has a bound of its own.
 struct ActionWait {
-    qint64 deadlineMs = 0; // 0: no wait begun in this action
-    bool endQueued = false;
+    qint64 deadlineMs = 0;
+    quint64 serial = 0;
+    bool over = false; // its end was seen inside a loop of its own (a box's)
 };
 
-thread_local ActionWait t_action;
+thread_local std::map<int, ActionWait> t_actions;
+thread_local quint64 t_actionSerial = 0;
+thread_local int t_withoutWaitLevel = -1;
+thread_local bool t_watchingLoop = false;
 
 std::function<void()>& waitShown()
 {
@@ -35,6 +43,12 @@ qint64 nowMs()
                       .count());
 }
 
+int loopLevel()
+{
+    const QThread* thread = QThread::currentThread();
+    return thread ? thread->loopLevel() : 0;
+}
+
 bool inAction()
 {
     QThread* thread = QThread::currentThread();
@@ -47,14 +61,43 @@ bool inMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
-// The action ends when its event loop has control again: the next one has the whole bound.
-void beginActionWait(qint64 now)
+// Actions of loops that have ended are over, and so is one of this loop whose end was seen.
+void endActionsBack()
 {
-    t_action.deadlineMs = now + OtherWorkstationWaitMs;
-    t_action.endQueued = true;
-    QTimer::singleShot(0, [] { t_action = {}; });
+    const int level = loopLevel();
+    t_actions.erase(t_actions.upper_bound(level), t_actions.end());
+    const auto here = t_actions.find(level);
+    if (here != t_actions.end() && here->second.over)
+        t_actions.erase(here);
+}
+
+void watchLoop()
+{
+    if (t_watchingLoop)
+        return;
+    t_watchingLoop = true;
+    QObject::connect(QAbstractEventDispatcher::instance(QThread::currentThread()),
+        &QAbstractEventDispatcher::aboutToBlock, [] { endActionsBack(); });
+}
+
+// The action is over once the loop it runs in has control again; work queued before its first
+// wait still belongs to it. A box it shows runs a loop inside it: that does not end the action,
+// nor does its bound begin anew when the action goes on after the box.
+ActionWait& beginActionWait(int level, qint64 now)
+{
+    ActionWait& action = t_actions[level];
+    action = {now + OtherWorkstationWaitMs, ++t_actionSerial, false};
+    watchLoop();
+    QTimer::singleShot(0, [level, serial = action.serial] {
+        const auto it = t_actions.find(level);
+        if (it == t_actions.end() || it->second.serial != serial)
+            return;
+        it->second.over = true;
+        endActionsBack();
+    });
     if (inMainThread() && waitShown())
         waitShown()();
+    return action;
 }
 
 // As SQLite's own waits: short at first, for a commit about to end, then at most 100 ms apart.
@@ -66,14 +109,22 @@ int sleepBefore(int count)
 
 int busyHandler(void*, int count)
 {
+    if (t_withoutWaitLevel >= 0 && t_withoutWaitLevel == loopLevel())
+        return 0;
     const qint64 now = nowMs();
+    qint64 deadline = 0;
     if (inAction()) {
-        if (!t_action.endQueued)
-            beginActionWait(now);
-    } else if (count == 0) {
-        t_action.deadlineMs = now + OtherWorkstationWaitMs;
+        const int level = loopLevel();
+        const auto it = t_actions.find(level);
+        deadline = it != t_actions.end() ? it->second.deadlineMs : beginActionWait(level, now).deadlineMs;
+    } else {
+        // Outside an event loop each wait has the whole bound.
+        ActionWait& wait = t_actions[0];
+        if (count == 0)
+            wait.deadlineMs = now + OtherWorkstationWaitMs;
+        deadline = wait.deadlineMs;
     }
-    const qint64 left = t_action.deadlineMs - now;
+    const qint64 left = deadline - now;
     if (left <= 0)
         return 0;
     sqlite3_sleep(int(std::min<qint64>(sleepBefore(count), left)));
@@ -90,4 +141,14 @@ void BoundOtherWorkstationWaits(sqlite3* db)
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown)
 {
     return std::exchange(waitShown(), std::move(shown));
+}
+
+WithoutOtherWorkstationWait::WithoutOtherWorkstationWait()
+    : outerLevel_(std::exchange(t_withoutWaitLevel, loopLevel()))
+{
+}
+
+WithoutOtherWorkstationWait::~WithoutOtherWorkstationWait()
+{
+    t_withoutWaitLevel = outerLevel_;
 }

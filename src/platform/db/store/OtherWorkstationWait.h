@@ -10,10 +10,28 @@ struct sqlite3;
 inline constexpr int OtherWorkstationWaitMs = 10000;
 
 // Makes the connection wait for another workstation's write under that bound (its busy handler).
-// In a thread whose event loop runs, one action lasts until the loop has control again, and all
-// its waits share the bound; elsewhere (a start, a beat thread) each wait has the whole bound.
+// In a thread whose event loop runs, one action lasts until the loop it runs in has control again
+// (a box it shows runs a loop of its own inside it), and all its waits share the bound; an action
+// in a loop inside it (a dialog's) has a bound of its own. Elsewhere (a start, a beat thread) each
+// wait has the whole bound.
 void BoundOtherWorkstationWaits(sqlite3* db);
 
 // Called in the program's main thread when one of the worker's actions begins to wait, once per
 // action: what shows the worker that the program waits. Returns the one set before.
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown);
+
+// Work nobody asked for just now (a timer's refresh or check): while it runs, a file another
+// workstation is writing is not waited for at all. The work is refused as busy at once and tried
+// again later; the worker sees neither a frozen window nor a box for it. An action of the worker
+// inside it (in a box's loop) waits as any action does.
+class WithoutOtherWorkstationWait
+{
+public:
+    WithoutOtherWorkstationWait();
+    ~WithoutOtherWorkstationWait();
+    WithoutOtherWorkstationWait(const WithoutOtherWorkstationWait&) = delete;
+    WithoutOtherWorkstationWait& operator=(const WithoutOtherWorkstationWait&) = delete;
+
+private:
+    int outerLevel_;
+};
