@@ -62,6 +62,7 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
 
     const int rounds = DisplayRounds("VERIMO_SLOW_CLICK_ROUNDS", 3);
     const int kinds = int(std::size(kClicks));
+    int astray = 0; // keys of a price that went into the text in a round before
     for (int round = 0; round < rounds; ++round) {
         const SlowClick& onText = kClicks[round % kinds];
         const SlowClick& onPrice = kClicks[round * (kinds - 1) % kinds];
@@ -89,8 +90,9 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
             << "typed " << typed.toStdString();
         const QString text = service.at(2).toString();
         EXPECT_EQ(text.count(QStringLiteral("Fenster")), round + 1) << text.toStdString();
-        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Fenster[0-9,]"))))
+        EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("Fenster[0-9,]"))), astray)
             << "a key of the price went into the text: " << text.toStdString();
+        astray = int(text.count(QRegularExpression(QStringLiteral("Fenster[0-9,]"))));
     }
     ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
     ASSERT_TRUE(run.program.waitForFinished(kHangMs));

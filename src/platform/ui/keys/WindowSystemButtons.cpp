@@ -23,16 +23,23 @@ std::optional<Qt::MouseButtons> WindowSystemButtons()
         = xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
     if (!pointer)
         return std::nullopt;
-    Qt::MouseButtons held;
-    if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1)
-        held |= Qt::LeftButton;
-    if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_2)
-        held |= Qt::MiddleButton;
-    if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_3)
-        held |= Qt::RightButton;
+    const Qt::MouseButtons held = ButtonsOfState(pointer->mask);
     std::free(pointer);
     return held;
 #else
     return std::nullopt;
 #endif
+}
+
+Qt::MouseButtons ButtonsOfState(quint32 state)
+{
+    // The X11 masks of buttons 1, 2 and 3.
+    Qt::MouseButtons held;
+    if (state & (1U << 8))
+        held |= Qt::LeftButton;
+    if (state & (1U << 9))
+        held |= Qt::MiddleButton;
+    if (state & (1U << 10))
+        held |= Qt::RightButton;
+    return held;
 }

@@ -9,3 +9,6 @@
 // program has not had it yet, and so does a release it keeps behind that press: the keys typed
 // after the click reach the program before the click itself. None known on another platform.
 std::optional<Qt::MouseButtons> WindowSystemButtons();
+
+// The buttons an X11 state mask holds down (a key's state: the buttons down as it was typed).
+Qt::MouseButtons ButtonsOfState(quint32 state);

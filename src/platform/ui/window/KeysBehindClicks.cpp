@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <vector>
+#include <optional>
 
 using WindowSystem = QWindowSystemInterfacePrivate;
 
@@ -17,8 +17,11 @@ namespace
 {
 
 constexpr Qt::MouseButtons kButtons = Qt::LeftButton | Qt::MiddleButton | Qt::RightButton;
-// While a key waits for a click the window manager holds: soon handed on.
+// While a key waits for a click, the window system is asked again this soon.
 constexpr int kRetryMs = 15;
+// A click the window system has let go of reaches the program within this time, however slow it
+// is; one that has not came to another window (the frame).
+constexpr qint64 kOnItsWayMs = 500;
 
 bool IsTyped(const KeysBehindClicks::Event* event)
 {
@@ -26,34 +29,6 @@ bool IsTyped(const KeysBehindClicks::Event* event)
         return false;
     const auto type = static_cast<const WindowSystem::KeyEvent*>(event)->keyType;
     return type == QEvent::KeyPress || type == QEvent::KeyRelease;
-}
-
-bool IsButton(const KeysBehindClicks::Event* event)
-{
-    if (event->type != WindowSystem::Mouse)
-        return false;
-    const auto type = static_cast<const WindowSystem::MouseEvent*>(event)->buttonType;
-    return type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease;
-}
-
-unsigned long TimeOf(const KeysBehindClicks::Event* event)
-{
-    return static_cast<const WindowSystem::InputEvent*>(event)->timestamp;
-}
-
-// A press or release in the toolkit's queue, not yet handed in, made before the time t.
-bool ClickQueuedBefore(unsigned long t)
-{
-    auto& queue = WindowSystem::windowSystemEventQueue;
-    std::vector<KeysBehindClicks::Event*> queued;
-    while (KeysBehindClicks::Event* e = queue.takeFirstOrReturnNull())
-        queued.push_back(e);
-    const bool found = std::any_of(queued.begin(), queued.end(), [t](const KeysBehindClicks::Event* e) {
-        return IsButton(e) && TypedAtWindow::earlier(TimeOf(e), t);
-    });
-    for (auto it = queued.rbegin(); it != queued.rend(); ++it)
-        queue.prepend(*it);
-    return found;
 }
 
 bool OnX11()
@@ -76,48 +51,60 @@ bool KeysBehindClicks::holds(Event* event)
     if (event->type == WindowSystem::Mouse) {
         auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
         seen_ = mouse->buttons;
+        letGo_.invalidate();
         if (waiting_.empty())
             return false;
-        // Before the keys typed after it.
-        const auto later = std::find_if(waiting_.begin(), waiting_.end(), [mouse](const auto& w) {
-            return IsTyped(w.get()) && TypedAtWindow::earlier(mouse->timestamp, TimeOf(w.get()));
+        // Before the keys typed after it: those that wait for a click, and those typed later.
+        const auto after = std::find_if(waiting_.begin(), waiting_.end(), [mouse](const Waiting& w) {
+            const auto* key = static_cast<const WindowSystem::InputEvent*>(w.event.get());
+            return IsTyped(key) && (w.awaits || TypedAtWindow::earlier(mouse->timestamp, key->timestamp));
         });
-        waiting_.insert(later, std::make_unique<WindowSystem::MouseEvent>(*mouse));
+        // Once its button is let go, the click is over for the keys behind it.
+        if (mouse->buttonType == QEvent::MouseButtonRelease)
+            std::for_each(after, waiting_.end(), [mouse](Waiting& w) { w.awaits &= ~mouse->button; });
+        waiting_.insert(after, {std::make_unique<WindowSystem::MouseEvent>(*mouse), {}});
         settle();
         return true;
     }
     if (!IsTyped(event))
         return false;
     auto* key = static_cast<WindowSystem::KeyEvent*>(event);
-    if (waiting_.empty()) {
-        if (keyDue(key->timestamp))
-            return false;
-        waiting_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
-        retryLater();
-        return true;
-    }
-    waiting_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
+    const Qt::MouseButtons awaits = ButtonsOfState(key->nativeModifiers) & kButtons & ~seen_;
+    if (waiting_.empty() && !awaits)
+        return false;
+    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits});
     settle();
     return true;
 }
 
-bool KeysBehindClicks::keyDue(unsigned long t) const
+bool KeysBehindClicks::due(const Waiting& key)
 {
-    if (ClickQueuedBefore(t))
-        return false;
+    if (!key.awaits)
+        return true;
     const std::optional<Qt::MouseButtons> held = WindowSystemButtons();
-    return !held || (*held & kButtons) == (seen_ & kButtons);
+    if (!held)
+        return true;
+    // The window manager holds the click, or the user the button.
+    if (*held & key.awaits) {
+        letGo_.invalidate();
+        return false;
+    }
+    if (!letGo_.isValid())
+        letGo_.start();
+    return letGo_.elapsed() >= kOnItsWayMs;
 }
 
 void KeysBehindClicks::settle()
 {
-    // Each event leaves the queue before it is delivered: input handled while it is (a window's
-    // own event loop) goes on from the next one.
+    // Each event leaves the queue before it is delivered, and the rest is tried again soon: input
+    // whose delivery runs a window's own event loop (a text bar opened by a click) does not hold
+    // up the input after it.
     while (!waiting_.empty()) {
-        if (IsTyped(waiting_.front().get()) && !keyDue(TimeOf(waiting_.front().get())))
+        if (IsTyped(waiting_.front().event.get()) && !due(waiting_.front()))
             break;
-        const std::unique_ptr<Event> next = std::move(waiting_.front());
+        const std::unique_ptr<Event> next = std::move(waiting_.front().event);
         waiting_.pop_front();
+        retryLater();
         deliver_(next.get());
     }
     retryLater();

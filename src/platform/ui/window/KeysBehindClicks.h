@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 #include <qpa/qwindowsysteminterface_p.h>
 
@@ -9,12 +10,12 @@
 
 // Keys and clicks reach the program in the order the user gave them. A window manager may take a
 // click first (to raise or activate the window it was made on) and hand it on only then, while the
-// keys typed after the click reach the program at once: the control that had the keyboard before
-// the click would take them. A key waits while a click made before it, by the window system's
-// clock, has not reached the program: the window system holds a button the program has not had
-// pressed or let go, or such a click waits in the toolkit's queue. The input that comes in after
-// a waiting key waits behind it; a click goes before the keys typed after it. Only under X11, whose
-// keys and clicks share one clock.
+// keys typed meanwhile reach the program at once: the control that had the keyboard before the
+// click would take them. The window system tells with each key which buttons it held down as the
+// key was typed: a key typed while it held a button whose press the program has not had waits until
+// that click, press and release, has come in, and the input after it waits behind it. A click that
+// never comes (made on the window's frame) is waited for only while the window system holds its
+// button, and a moment after. Only under X11.
 class KeysBehindClicks
 {
 public:
@@ -29,14 +30,19 @@ public:
     bool holds(Event* event);
 
 private:
-    // Whether a key of the window system's time t may go now.
-    bool keyDue(unsigned long t) const;
+    struct Waiting {
+        std::unique_ptr<Event> event;
+        Qt::MouseButtons awaits; // a key's: the buttons whose click comes before it
+    };
+    // Whether the key waiting first may go now.
+    bool due(const Waiting& key);
     // Delivers what may go, in its order; tries again soon while a key waits.
     void settle();
     void retryLater();
 
     Deliver deliver_;
-    std::deque<std::unique_ptr<Event>> waiting_;
+    std::deque<Waiting> waiting_;
     Qt::MouseButtons seen_; // the buttons held as the last mouse event came in
+    QElapsedTimer letGo_; // since the window system let go of a button whose click has not come
     bool retrying_ = false;
 };
