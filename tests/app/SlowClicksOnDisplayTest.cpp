@@ -4,10 +4,12 @@
 // on "Preis/Einheit", a price and Tab, each click's press, release and the keys after it apart. Each click's
 // control takes the keys after it: the text holds "Fenster", the price is the one typed, the service's number
 // is what it was.
+#include "NewInvoiceOnDisplay.h"
 #include "ServicesOnDisplay.h"
 
 #include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVariant>
@@ -96,5 +98,60 @@ TEST(SlowClicksOnDisplay, TheKeysAfterAClickReachItsControlThoughItsReleaseAndTh
     }
     ASSERT_TRUE(SendWindowClose(run.display.name(), run.main));
     ASSERT_TRUE(run.program.waitForFinished(kHangMs));
+#endif
+}
+
+// In an invoice's lines: the short text typed into the text bar, a click on the line's "E-Preis",
+// the price and Tab, the click's press, release and the keys after it apart. The price takes the
+// keys after the click, the text keeps none of them, and F10 stores every line.
+TEST(SlowClicksOnDisplay, APriceTypedAfterAClickOnTheLinesPriceIsStoredThoughItsReleaseAndTheKeysComeLate)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen run;
+    std::optional<SlowCore> slow;
+    const NewInvoiceWindows windows = StoredInvoiceHeader(run, slow, QStringLiteral("ctrl+Next"), 10);
+    if (windows.editor == 0)
+        return;
+    const QString home = run.folders.home.path();
+    const int rounds = DisplayRounds("VERIMO_SLOW_CLICK_ROUNDS", 3);
+    const int kinds = int(std::size(kClicks));
+    for (int round = 0; round < rounds; ++round) {
+        const SlowClick& onPrice = kClicks[round % kinds];
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << onPrice.toRelease
+                                        << " s to the release, " << onPrice.toKeys << " s to the keys");
+        if (round > 0)
+            PressKeys(run, {QStringLiteral("Down")});
+        // Where this line's price stands: its value selected once Tab brings it the keyboard.
+        TypeOnDisplay(run, QStringLiteral("1"));
+        PressKeys(run, {QStringLiteral("Tab")});
+        const QRect price = SelectedByKey(run, QStringLiteral("Tab"));
+        ASSERT_GT(price.width(), 3) << "the price cell was not found";
+        // Back to the short text: the text bar opens over it.
+        const QStringList shown = ShownWindows(run.display);
+        PressKeys(
+            run, {QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab"), QStringLiteral("shift+Tab")});
+        ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > shown.size(); }))
+            << "no text bar opened";
+        run.display.xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")}
+            << KeysOf(QStringLiteral("Rasen"))
+            << ClickThenKeys(price.center(), onPrice, KeysOf(QStringLiteral("25")) << QStringLiteral("Tab")));
+        Settle(run);
+        ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() == shown.size(); }))
+            << "the text bar stayed";
+    }
+    PressKeys(run, {QStringLiteral("F10")});
+    const QList<QVariantList> lines = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Text", "S_EPreis"});
+    ASSERT_EQ(lines.size(), rounds);
+    for (int i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QString text = lines.at(i).at(0).toString();
+        EXPECT_EQ(text.count(QStringLiteral("Rasen")), 1) << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Rasen[0-9,]"))))
+            << "a key of the price went into the text: " << text.toStdString();
+        EXPECT_NEAR(lines.at(i).at(1).toDouble(), 25.0, 0.001) << "the price typed after the click was lost";
+    }
+    CloseInvoiceAndEnd(run, windows);
 #endif
 }
