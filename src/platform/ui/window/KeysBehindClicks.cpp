@@ -62,7 +62,7 @@ bool KeysBehindClicks::holds(Event* event)
         // Once its button is let go, the click is over for the keys behind it.
         if (mouse->buttonType == QEvent::MouseButtonRelease)
             std::for_each(after, waiting_.end(), [mouse](Waiting& w) { w.awaits &= ~mouse->button; });
-        waiting_.insert(after, {std::make_unique<WindowSystem::MouseEvent>(*mouse), {}});
+        waiting_.insert(after, {std::make_unique<WindowSystem::MouseEvent>(*mouse), {}, false});
         settle();
         return true;
     }
@@ -72,23 +72,26 @@ bool KeysBehindClicks::holds(Event* event)
     const Qt::MouseButtons awaits = ButtonsOfState(key->nativeModifiers) & kButtons & ~seen_;
     if (waiting_.empty() && !awaits)
         return false;
-    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits});
+    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits)});
     settle();
     return true;
 }
 
 bool KeysBehindClicks::due(const Waiting& key)
 {
-    if (!key.awaits)
+    if (!key.overtook)
         return true;
     const std::optional<Qt::MouseButtons> held = WindowSystemButtons();
     if (!held)
         return true;
-    // The window manager holds the click, or the user the button.
-    if (*held & key.awaits) {
+    // The window manager holds a click, or the user the button: one made after the click the key
+    // waited for may hold keys typed before it.
+    if (*held & key.awaits || *held & kButtons & ~seen_) {
         letGo_.invalidate();
         return false;
     }
+    if (!key.awaits)
+        return true;
     if (!letGo_.isValid())
         letGo_.start();
     return letGo_.elapsed() >= kOnItsWayMs;

@@ -13,7 +13,8 @@
 // keys typed meanwhile reach the program at once: the control that had the keyboard before the
 // click would take them. The window system tells with each key which buttons it held down as the
 // key was typed: a key typed while it held a button whose press the program has not had waits until
-// that click, press and release, has come in, and the input after it waits behind it. A click that
+// that click, press and release, has come in, and while the window manager holds a later click
+// (whose place among the keys their clock tells); the input after it waits behind it. A click that
 // never comes (made on the window's frame) is waited for only while the window system holds its
 // button, and a moment after. Only under X11.
 class KeysBehindClicks
@@ -33,6 +34,7 @@ private:
     struct Waiting {
         std::unique_ptr<Event> event;
         Qt::MouseButtons awaits; // a key's: the buttons whose click comes before it
+        bool overtook; // typed while the window system held a press the program had not had
     };
     // Whether the key waiting first may go now.
     bool due(const Waiting& key);
