@@ -39,16 +39,16 @@ inline NewInvoiceWindows OpenNewInvoice(ProgramOnScreen& run)
     return windows;
 }
 
-// The program logged in on the display, then held to its share of a core, and a new invoice for
-// object 7 whose header F10 has stored; then the key `next`, if any. No editor where that cannot be done
-// here (skipped) or failed.
+// The program logged in on the display, then held to its share of a core (a fifth unless given),
+// and a new invoice for object 7 whose header F10 has stored; then the key `next`, if any. No editor
+// where that cannot be done here (skipped) or failed.
 inline NewInvoiceWindows StoredInvoiceHeader(
-    ProgramOnScreen& run, std::optional<SlowCore>& slow, const QString& next)
+    ProgramOnScreen& run, std::optional<SlowCore>& slow, const QString& next, int percent = 20)
 {
     StartAndLogIn(run);
     if (run.main == 0)
         return {};
-    slow.emplace(run.program.processId());
+    slow.emplace(run.program.processId(), percent);
     const NewInvoiceWindows windows = OpenNewInvoice(run);
     if (windows.editor == 0) {
         ADD_FAILURE() << "no invoice editor: " << run.program.readAllStandardError().toStdString();

@@ -10,19 +10,19 @@
 
 #include <iostream>
 
-// A cpu group of its own that holds the program to a fifth of one core, where the machine lets
-// the test make one (cgroup v1, as root); gone at the end.
+// A cpu group of its own that holds the program to a share of one core, a fifth unless the test
+// names another, where the machine lets the test make one (cgroup v1, as root); gone at the end.
 class SlowCore
 {
 public:
-    explicit SlowCore(qint64 pid)
+    explicit SlowCore(qint64 pid, int percent = 20)
         : path_(QStringLiteral("/sys/fs/cgroup/cpu/verimo-test-%1").arg(QCoreApplication::applicationPid()))
     {
         // Only under a cpu controller of cgroup v1; elsewhere nothing is made.
         held_ = QFile::exists(QStringLiteral("/sys/fs/cgroup/cpu/cpu.cfs_quota_us")) && QDir().mkdir(path_);
         if (held_
             && (!write(QStringLiteral("cpu.cfs_period_us"), "100000")
-                || !write(QStringLiteral("cpu.cfs_quota_us"), QByteArray::number(quota()))
+                || !write(QStringLiteral("cpu.cfs_quota_us"), QByteArray::number(quota(percent)))
                 || !write(QStringLiteral("cgroup.procs"), QByteArray::number(pid)))) {
             QDir().rmdir(path_);
             held_ = false;
@@ -52,11 +52,11 @@ public:
     bool held() const { return held_; }
 
 private:
-    // A fifth of a core, or the share VERIMO_TEST_CORE_PERCENT names (10 for an old PC).
-    static int quota()
+    // The share given, or the one VERIMO_TEST_CORE_PERCENT names (10 for an old PC).
+    static int quota(int percent)
     {
-        const int percent = qEnvironmentVariableIntValue("VERIMO_TEST_CORE_PERCENT");
-        return 1000 * (percent > 0 && percent <= 100 ? percent : 20);
+        const int asked = qEnvironmentVariableIntValue("VERIMO_TEST_CORE_PERCENT");
+        return 1000 * (asked > 0 && asked <= 100 ? asked : percent);
     }
 
     bool write(const QString& name, const QByteArray& value) const

@@ -2,6 +2,7 @@
 
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
+#include "platform/ui/window/KeysBehindClicks.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -72,6 +73,11 @@ class BlockedInputHandler : public QWindowSystemEventHandler
 {
 public:
     bool sendEvent(WindowSystem::WindowSystemEvent* event) override
+    {
+        return order_.holds(event) || handle(event);
+    }
+
+    bool handle(WindowSystem::WindowSystemEvent* event)
     {
         if (event->type == WindowSystem::Key && IsTyped(*static_cast<WindowSystem::KeyEvent*>(event))) {
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
@@ -333,6 +339,7 @@ private:
         return std::any_of(now.begin(), now.end(), [window](const auto& w) { return w.second(window); });
     }
 
+    KeysBehindClicks order_{[this](WindowSystem::WindowSystemEvent* event) { handle(event); }};
     std::deque<std::unique_ptr<WindowSystem::UserEvent>> held_;
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
     unsigned long lastInputAt_ = 0; // the window system's time of the last key or click it handed in

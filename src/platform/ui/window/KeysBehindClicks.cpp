@@ -1,0 +1,125 @@
+#include "platform/ui/window/KeysBehindClicks.h"
+
+#include "platform/ui/keys/TypedAtWindow.h"
+#include "platform/ui/keys/WindowSystemButtons.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+using WindowSystem = QWindowSystemInterfacePrivate;
+
+namespace
+{
+
+constexpr Qt::MouseButtons kButtons = Qt::LeftButton | Qt::MiddleButton | Qt::RightButton;
+// While a key waits for a click, the window system is asked again this soon.
+constexpr int kRetryMs = 15;
+// A click the window system has let go of reaches the program within this time, however slow it
+// is; one that has not came to another window (the frame).
+constexpr qint64 kOnItsWayMs = 500;
+
+bool IsTyped(const KeysBehindClicks::Event* event)
+{
+    if (event->type != WindowSystem::Key)
+        return false;
+    const auto type = static_cast<const WindowSystem::KeyEvent*>(event)->keyType;
+    return type == QEvent::KeyPress || type == QEvent::KeyRelease;
+}
+
+bool OnX11()
+{
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return x11;
+}
+
+} // namespace
+
+KeysBehindClicks::KeysBehindClicks(Deliver deliver)
+    : deliver_(std::move(deliver))
+{
+}
+
+bool KeysBehindClicks::holds(Event* event)
+{
+    if (!OnX11())
+        return false;
+    if (event->type == WindowSystem::Mouse) {
+        auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
+        seen_ = mouse->buttons;
+        letGo_.invalidate();
+        if (waiting_.empty())
+            return false;
+        // Before the keys typed after it: those that wait for a click, and those typed later.
+        const auto after = std::find_if(waiting_.begin(), waiting_.end(), [mouse](const Waiting& w) {
+            const auto* key = static_cast<const WindowSystem::InputEvent*>(w.event.get());
+            return IsTyped(key) && (w.awaits || TypedAtWindow::earlier(mouse->timestamp, key->timestamp));
+        });
+        // Once its button is let go, the click is over for the keys behind it.
+        if (mouse->buttonType == QEvent::MouseButtonRelease)
+            std::for_each(after, waiting_.end(), [mouse](Waiting& w) { w.awaits &= ~mouse->button; });
+        waiting_.insert(after, {std::make_unique<WindowSystem::MouseEvent>(*mouse), {}, false});
+        settle();
+        return true;
+    }
+    if (!IsTyped(event))
+        return false;
+    auto* key = static_cast<WindowSystem::KeyEvent*>(event);
+    const Qt::MouseButtons awaits = ButtonsOfState(key->nativeModifiers) & kButtons & ~seen_;
+    if (waiting_.empty() && !awaits)
+        return false;
+    waiting_.push_back({std::make_unique<WindowSystem::KeyEvent>(*key), awaits, bool(awaits)});
+    settle();
+    return true;
+}
+
+bool KeysBehindClicks::due(const Waiting& key)
+{
+    if (!key.overtook)
+        return true;
+    const std::optional<Qt::MouseButtons> held = WindowSystemButtons();
+    if (!held)
+        return true;
+    // The window manager holds a click, or the user the button: one made after the click the key
+    // waited for may hold keys typed before it.
+    if (*held & key.awaits || *held & kButtons & ~seen_) {
+        letGo_.invalidate();
+        return false;
+    }
+    if (!key.awaits)
+        return true;
+    if (!letGo_.isValid())
+        letGo_.start();
+    return letGo_.elapsed() >= kOnItsWayMs;
+}
+
+void KeysBehindClicks::settle()
+{
+    // Each event leaves the queue before it is delivered, and the rest is tried again soon: input
+    // whose delivery runs a window's own event loop (a text bar opened by a click) does not hold
+    // up the input after it.
+    while (!waiting_.empty()) {
+        if (IsTyped(waiting_.front().event.get()) && !due(waiting_.front()))
+            break;
+        const std::unique_ptr<Event> next = std::move(waiting_.front().event);
+        waiting_.pop_front();
+        retryLater();
+        deliver_(next.get());
+    }
+    retryLater();
+}
+
+void KeysBehindClicks::retryLater()
+{
+    if (waiting_.empty() || retrying_)
+        return;
+    retrying_ = true;
+    QTimer::singleShot(kRetryMs, QCoreApplication::instance(), [this] {
+        retrying_ = false;
+        settle();
+    });
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+#include <qpa/qwindowsysteminterface_p.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+// Keys and clicks reach the program in the order the user gave them. A window manager may take a
+// click first (to raise or activate the window it was made on) and hand it on only then, while the
+// keys typed meanwhile reach the program at once: the control that had the keyboard before the
+// click would take them. The window system tells with each key which buttons it held down as the
+// key was typed: a key typed while it held a button whose press the program has not had waits until
+// that click, press and release, has come in, and while the window manager holds a later click
+// (whose place among the keys their clock tells); the input after it waits behind it. A click that
+// never comes (made on the window's frame) is waited for only while the window system holds its
+// button, and a moment after. Only under X11.
+class KeysBehindClicks
+{
+public:
+    using Event = QWindowSystemInterfacePrivate::WindowSystemEvent;
+    // Delivers input in its turn.
+    using Deliver = std::function<void(Event*)>;
+    explicit KeysBehindClicks(Deliver deliver);
+    KeysBehindClicks(const KeysBehindClicks&) = delete;
+    KeysBehindClicks& operator=(const KeysBehindClicks&) = delete;
+
+    // True where the key or mouse event is kept, to be delivered in its turn.
+    bool holds(Event* event);
+
+private:
+    struct Waiting {
+        std::unique_ptr<Event> event;
+        Qt::MouseButtons awaits; // a key's: the buttons whose click comes before it
+        bool overtook; // typed while the window system held a press the program had not had
+    };
+    // Whether the key waiting first may go now.
+    bool due(const Waiting& key);
+    // Delivers what may go, in its order; tries again soon while a key waits.
+    void settle();
+    void retryLater();
+
+    Deliver deliver_;
+    std::deque<Waiting> waiting_;
+    Qt::MouseButtons seen_; // the buttons held as the last mouse event came in
+    QElapsedTimer letGo_; // since the window system let go of a button whose click has not come
+    bool retrying_ = false;
+};
