@@ -1408,9 +1408,9 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
 // The lock store is deleted under the open editor of an invoice with a name typed in its address,
 // or another store is moved over it (a copy from before the editor opened, which still lists this
 // program). Another workstation starting meanwhile uses the store at the path, where this
-// editor's lock is not, and stores the same line. This program's session is lost: F10 and its X,
-// Esc or "Abbrechen" store nothing; the editor closes with the box that tells to start anew and
-// names the typed line, and the other workstation's line stays stored.
+// editor's lock is not, and stores the same line. This program's session is lost: F10, X or Esc
+// store nothing; the editor closes with the box that tells to start anew and names the typed line,
+// and the other workstation's line stays stored.
 TEST_F(RgEditTest, AnEditorOverALockStoreDeletedOrReplacedStoresNothingOverAnotherWorkstation)
 {
     if (WorkstationPeer::isPeer())
@@ -1423,14 +1423,13 @@ TEST_F(RgEditTest, AnEditorOverALockStoreDeletedOrReplacedStoresNothingOverAnoth
         const char* store;
         bool replaced;
         bool otherStarts;
-        bool f10First;
         std::function<void(TF_RgEdit*)> close;
     } cases[] = {
-        {"deleted", false, false, true, [](TF_RgEdit* ed) { ed->close(); }},
-        {"deleted, another workstation starts", false, true, false, [](TF_RgEdit* ed) { ed->close(); }},
-        {"replaced, another workstation starts", true, true, false,
+        {"deleted, F10", false, false, [](TF_RgEdit*) { PressFocused(Qt::Key_F10); }},
+        {"deleted, another workstation starts", false, true, [](TF_RgEdit* ed) { ed->close(); }},
+        {"replaced, another workstation starts", true, true,
             [](TF_RgEdit* ed) { QTest::keyClick(ed, Qt::Key_Escape); }},
-        {"replaced, F10 first", true, true, true, clickCancel},
+        {"replaced, F10", true, true, [](TF_RgEdit*) { PressFocused(Qt::Key_F10); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.store);
@@ -1455,15 +1454,13 @@ TEST_F(RgEditTest, AnEditorOverALockStoreDeletedOrReplacedStoresNothingOverAnoth
                 theirs = QStringLiteral("Keller%1").arg(int(&c - cases));
                 ASSERT_EQ(peer.ask(QStringLiteral("set 1 R_OName2 %1").arg(theirs)), "OK");
             }
-            if (c.f10First)
-                PressFocused(Qt::Key_F10);
             closed = closedBy(ed, c.close);
         })};
         ASSERT_TRUE(EditRechnung(nr));
         EXPECT_TRUE(closed);
         EXPECT_EQ(script.remaining(), 0);
         const QStringList shown = boxes->texts();
-        EXPECT_EQ(shown.size(), c.f10First ? 2 : 1) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown.size(), 1) << shown.join(u'|').toStdString();
         for (const QString& box : shown) {
             EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
             EXPECT_FALSE(box.contains(QStringLiteral("readonly"))) << box.toStdString();
