@@ -827,8 +827,7 @@ bool DocumentEditorWindow::leaveLostSession()
     const auto title = [this](const Field* f) {
         for (int c = 0; c < Grid->columnCount(); ++c) {
             const Field* shown = Grid->columnField(c);
-            if (shown && (shown == f || (shown->isLookup() && LookupKeyField(*shown) == f))
-                && !Grid->column(c).title.isEmpty())
+            if (shown && (shown == f || WrittenField(*shown) == f) && !Grid->column(c).title.isEmpty())
                 return Grid->column(c).title;
         }
         const QString shown = FieldLabelIn(this, f);

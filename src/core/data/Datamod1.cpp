@@ -339,10 +339,10 @@ void TDataModule1::Timer1Timer()
     }
     // Nobody asked for this work just now: it never waits for another workstation's write and
     // tells nobody of it, it is tried again on a later tick.
+    const WithoutOtherWorkstationWait background;
     if (++alarmCounter_ > 4) {
         alarmCounter_ = 0;
         try {
-            const WithoutOtherWorkstationWait background;
             if (CheckTerminAlarms.isSet())
                 CheckTerminAlarms();
         } catch (const EAbort&) {
@@ -355,10 +355,7 @@ void TDataModule1::Timer1Timer()
             ShowErrorBox(ExceptionText(e));
         }
     }
-    {
-        const WithoutOtherWorkstationWait background;
-        RefreshVisibleWindows();
-    }
+    RefreshVisibleWindows();
     inTimer_ = false;
 }
 

@@ -133,7 +133,7 @@ QString FieldLabelIn(const QWidget* window, const Field* field)
     for (const FieldLink* link : window->findChildren<FieldLink*>()) {
         const Field* shown = link->field();
         // A look-up control writes the key field it stands for.
-        if (!shown || (shown != field && !(shown->isLookup() && LookupKeyField(*shown) == field)))
+        if (!shown || (shown != field && WrittenField(*shown) != field))
             continue;
         if (const QString label = ControlLabel(qobject_cast<const QWidget*>(link->parent()));
             !label.isEmpty())

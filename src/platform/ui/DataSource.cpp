@@ -109,7 +109,7 @@ bool DataSource::edit(const Field* field)
     // has changed, the key goes nowhere and the row is let go, as if it had only been read again:
     // the user sees the stored value and types again.
     const QList<Field*> changed = table_->changedElsewhere();
-    const Field* target = field && field->isLookup() ? LookupKeyField(*field) : field;
+    const Field* target = field ? WrittenField(*field) : nullptr;
     if (target ? changed.contains(target) : !changed.isEmpty()) {
         table_->cancel();
         throw EDatabaseError(QStringLiteral("Der Datensatz wurde von einer anderen Arbeitsstation geändert. "

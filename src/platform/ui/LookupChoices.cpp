@@ -14,6 +14,11 @@ Field* LookupKeyField(const Field& lookup)
     return f && f->fieldKind() == fkData ? f : nullptr;
 }
 
+const Field* WrittenField(const Field& shown)
+{
+    return shown.isLookup() ? LookupKeyField(shown) : &shown;
+}
+
 QVector<LookupChoice> LookupChoices(const Field& lookup)
 {
     QVector<LookupChoice> choices;

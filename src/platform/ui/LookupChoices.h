@@ -15,6 +15,9 @@ struct LookupChoice {
 
 // The look-up field's own key field when there is exactly one data field; nullptr otherwise.
 Field* LookupKeyField(const Field& lookup);
+// The field a control or column that shows `shown` writes: a look-up's key field (nullptr as
+// above), any other field itself.
+const Field* WrittenField(const Field& shown);
 // The rows of the look-up table in its order, also those another cursor of the program wrote since
 // the table read its rows; empty while it is closed.
 QVector<LookupChoice> LookupChoices(const Field& lookup);

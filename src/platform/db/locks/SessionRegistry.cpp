@@ -408,11 +408,8 @@ void SessionRegistry::start(const QString& netDir, const QString& userName)
     netDir_ = netDir;
     userName_ = userName;
     try {
-        if (storeDamaged()) {
-            noteDamage();
-            registerAlone();
-        } else if (!registerAsFound()) {
-            // Damage the check did not see shows on the first write.
+        // Damage the check did not see shows on the first write.
+        if (storeDamaged() || !registerAsFound()) {
             noteDamage();
             registerAlone();
         }

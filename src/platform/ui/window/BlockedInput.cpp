@@ -2,6 +2,7 @@
 
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
+#include "platform/ui/keys/WindowSystemInput.h"
 #include "platform/ui/window/KeysBehindClicks.h"
 
 #include <QGuiApplication>
@@ -38,18 +39,6 @@ bool Shown(const QWindow* window)
     return window && window->isVisible();
 }
 
-// Only the window system stamps input with its own clock, the one of its keys.
-bool OnX11()
-{
-    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    return x11;
-}
-
-bool IsTyped(const WindowSystem::KeyEvent& key)
-{
-    return key.keyType == QEvent::KeyPress || key.keyType == QEvent::KeyRelease;
-}
-
 // The toolkit tries a key's shortcuts when the window system hands the key in, among those of the
 // window it was typed at, before the modal window that opened meanwhile was there or had the
 // keyboard: typed for that window, the key gets that window's shortcuts (its buttons' letters)
@@ -79,7 +68,7 @@ public:
 
     bool handle(WindowSystem::WindowSystemEvent* event)
     {
-        if (event->type == WindowSystem::Key && IsTyped(*static_cast<WindowSystem::KeyEvent*>(event))) {
+        if (IsTypedKey(*event)) {
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
@@ -109,7 +98,7 @@ public:
             auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
             handOnHeld();
             const unsigned long before = lastInputAt_;
-            const bool timed = OnX11() && mouse->buttonType == QEvent::MouseButtonPress;
+            const bool timed = InputOnX11() && mouse->buttonType == QEvent::MouseButtonPress;
             if (timed)
                 lastInputAt_ = mouse->timestamp;
             if (answerPending() || clickedBeforeItsBox(*mouse, timed, before)) {

@@ -2,10 +2,10 @@
 
 #include "platform/ui/keys/TypedAtWindow.h"
 #include "platform/ui/keys/WindowSystemButtons.h"
+#include "platform/ui/keys/WindowSystemInput.h"
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -23,20 +23,6 @@ constexpr int kRetryMs = 15;
 // is; one that has not came to another window (the frame).
 constexpr qint64 kOnItsWayMs = 500;
 
-bool IsTyped(const KeysBehindClicks::Event* event)
-{
-    if (event->type != WindowSystem::Key)
-        return false;
-    const auto type = static_cast<const WindowSystem::KeyEvent*>(event)->keyType;
-    return type == QEvent::KeyPress || type == QEvent::KeyRelease;
-}
-
-bool OnX11()
-{
-    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
-    return x11;
-}
-
 } // namespace
 
 KeysBehindClicks::KeysBehindClicks(Deliver deliver)
@@ -46,7 +32,7 @@ KeysBehindClicks::KeysBehindClicks(Deliver deliver)
 
 bool KeysBehindClicks::holds(Event* event)
 {
-    if (!OnX11())
+    if (!InputOnX11())
         return false;
     if (event->type == WindowSystem::Mouse) {
         auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
@@ -57,7 +43,7 @@ bool KeysBehindClicks::holds(Event* event)
         // Before the keys typed after it: those that wait for a click, and those typed later.
         const auto after = std::find_if(waiting_.begin(), waiting_.end(), [mouse](const Waiting& w) {
             const auto* key = static_cast<const WindowSystem::InputEvent*>(w.event.get());
-            return IsTyped(key) && (w.awaits || TypedAtWindow::earlier(mouse->timestamp, key->timestamp));
+            return IsTypedKey(*key) && (w.awaits || TypedAtWindow::earlier(mouse->timestamp, key->timestamp));
         });
         // Once its button is let go, the click is over for the keys behind it.
         if (mouse->buttonType == QEvent::MouseButtonRelease)
@@ -66,7 +52,7 @@ bool KeysBehindClicks::holds(Event* event)
         settle();
         return true;
     }
-    if (!IsTyped(event))
+    if (!IsTypedKey(*event))
         return false;
     auto* key = static_cast<WindowSystem::KeyEvent*>(event);
     const Qt::MouseButtons awaits = ButtonsOfState(key->nativeModifiers) & kButtons & ~seen_;
@@ -103,7 +89,7 @@ void KeysBehindClicks::settle()
     // whose delivery runs a window's own event loop (a text bar opened by a click) does not hold
     // up the input after it.
     while (!waiting_.empty()) {
-        if (IsTyped(waiting_.front().event.get()) && !due(waiting_.front()))
+        if (IsTypedKey(*waiting_.front().event) && !due(waiting_.front()))
             break;
         const std::unique_ptr<Event> next = std::move(waiting_.front().event);
         waiting_.pop_front();
