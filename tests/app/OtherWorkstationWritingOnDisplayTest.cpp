@@ -4,7 +4,7 @@
 // workstation has committed; an idle program shows no box. How long a window took no input at the
 // longest is written out (the window manager's ping, answered from the program's event loop).
 #include "NewInvoiceOnDisplay.h"
-#include "support/FileWriterPeer.h"
+#include "OtherWorkstationOnDisplay.h"
 
 #ifdef VERIMO_TEST_X11
 #include "X11PingProbe.h"
@@ -27,24 +27,13 @@
 namespace
 {
 
-// The rounds VERIMO_TEST_WRITER_HOLDS names ("hold:20,lock:30"): how the other workstation keeps
-// the file ("hold": it writes, "lock": it commits, so that reads wait too), for how many seconds.
-QList<std::pair<QString, int>> Rounds(const QString& byDefault)
-{
-    QList<std::pair<QString, int>> rounds;
-    const QString given = qEnvironmentVariable("VERIMO_TEST_WRITER_HOLDS");
-    for (const QString& round : (given.isEmpty() ? byDefault : given).split(u',', Qt::SkipEmptyParts))
-        rounds.append({round.section(u':', 0, 0), round.section(u':', 1, 1).toInt()});
-    return rounds;
-}
-
 // Each round: the program started and logged in on a display of its own, held to its share of a
 // core, then `round` with how the other workstation keeps the file.
 void EachRound(const QString& byDefault,
     const std::function<void(ProgramOnScreen& run, const SlowCore& slow, const QString& mode, int seconds)>&
         round)
 {
-    for (const auto& [mode, seconds] : Rounds(byDefault)) {
+    for (const auto& [mode, seconds] : WriterRounds(byDefault)) {
         SCOPED_TRACE(mode.toStdString());
         ProgramOnScreen run;
         StartAndLogIn(run);
@@ -55,24 +44,10 @@ void EachRound(const QString& byDefault,
     }
 }
 
-// The other workstation keeps the client's file as `mode` says, and commits after `seconds`.
-void KeepsTheFile(FileWriterPeer& peer, const QString& home, const QString& mode, int seconds)
-{
-    const QString file = QDir(DataFolder(home)).filePath(QStringLiteral("Tables.sqlite"));
-    ASSERT_EQ(peer.answer(), "READY");
-    ASSERT_EQ(peer.ask(mode + u' ' + file), "OK");
-    peer.send(QStringLiteral("wait %1").arg(seconds * 1000));
-    peer.send(QStringLiteral("commit ") + file);
-}
-
 // The boxes shown now.
 qsizetype Boxes(const ProgramOnScreen& run)
 {
-    return run.display
-        .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-            QStringLiteral("^(Fehler|Verimo)$")})
-        .split(u'\n', Qt::SkipEmptyParts)
-        .size();
+    return ShownBoxes(run).size();
 }
 
 void WriteFigures(
@@ -94,7 +69,7 @@ TEST(OtherWorkstationWritingOnDisplayPeer, Serve)
     ServeFileWriter();
 }
 
-// Each round as Rounds names it; the customers' window stays open beside the invoice.
+// Each round as WriterRounds names it; the customers' window stays open beside the invoice.
 TEST(OtherWorkstationWritingOnDisplay, ALineStoredWhileAnotherWorkstationWritesIsRefusedOnceThenStored)
 {
 #ifndef VERIMO_TEST_X11

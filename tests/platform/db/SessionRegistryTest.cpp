@@ -602,7 +602,7 @@ TEST(SessionRegistry, RecordLocksInsideAWriteTransactionCostNoStoreWrite)
 }
 
 // A store a crash or the file server left damaged is made anew at the next start, with a line in
-// the log; it works as before for every program that starts on it.
+// the log of what it found and what it did; it works as before for every program that starts on it.
 TEST(SessionRegistry, DamagedStoreIsRebuiltAtTheNextStart)
 {
     const struct {
@@ -633,8 +633,12 @@ TEST(SessionRegistry, DamagedStoreIsRebuiltAtTheNextStart)
         EXPECT_NO_THROW(b.registry.start(net.path(), QStringLiteral("Bernd")));
         SetEngineLogHook({});
         ASSERT_TRUE(b.registry.isStarted());
-        EXPECT_EQ(log.size(), 1) << log.join(u'|').toStdString();
-        EXPECT_TRUE(log.value(0).contains(QStringLiteral("beschädigt"))) << log.join(u'|').toStdString();
+        // What it found, then what it did.
+        ASSERT_EQ(log.size(), 2) << log.join(u'|').toStdString();
+        EXPECT_TRUE(log.value(0).contains(QStringLiteral("scheint beschädigt")))
+            << log.join(u'|').toStdString();
+        EXPECT_TRUE(log.value(1).contains(QStringLiteral("war beschädigt und wurde neu angelegt")))
+            << log.join(u'|').toStdString();
         d.registry.start(net.path(), QStringLiteral("Dora"));
         EXPECT_EQ(b.registry.countSessions(), 2);
         LockManager berndLocks(b.registry);

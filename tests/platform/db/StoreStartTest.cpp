@@ -24,6 +24,7 @@ namespace
 // "<1 when it pauses at its first note of damage, else 0> <net folder>"
 constexpr const char* StarterEnv = "VERIMO_STORE_STARTER";
 
+const QString FoundNote = QStringLiteral("scheint beschädigt");
 const QString DamagedNote = QStringLiteral("war beschädigt und wurde neu angelegt");
 const QString MeanwhileNote = QStringLiteral("wurde inzwischen an einem anderen Arbeitsplatz neu angelegt");
 
@@ -86,7 +87,7 @@ TEST(StoreStarter, Serve)
     SetEngineLogHook([&](const QString& line) {
         damaged += line.contains(DamagedNote) ? 1 : 0;
         meanwhile += line.contains(MeanwhileNote) ? 1 : 0;
-        if (pause && damaged == 1 && line.contains(DamagedNote)) {
+        if (pause && line.contains(FoundNote)) {
             std::cout << "PEER PAUSED" << std::endl;
             std::string go;
             std::getline(std::cin, go);
@@ -159,7 +160,9 @@ TEST(ManyStarts, OnADamagedStoreEverySessionStaysAndTheStoreIsMadeAnewOnce)
                 << "start " << i;
             const QStringList notes = starters[i]->ask(QStringLiteral("notes")).split(u' ');
             ASSERT_EQ(notes.size(), 3);
-            rebuilds += notes[1].toInt() - notes[2].toInt();
+            // Each start that made it anew says so, and only that.
+            EXPECT_LE(notes[1].toInt() + notes[2].toInt(), 1) << "start " << i;
+            rebuilds += notes[1].toInt();
         }
         EXPECT_EQ(rebuilds, 1);
     }

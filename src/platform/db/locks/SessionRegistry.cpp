@@ -410,7 +410,9 @@ void SessionRegistry::start(const QString& netDir, const QString& userName)
     try {
         // Damage the check did not see shows on the first write.
         if (storeDamaged() || !registerAsFound()) {
-            noteDamage();
+            WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 scheint beschädigt; sie wird erneut geprüft, "
+                                          "sobald dieser Start sie allein hält.")
+                               .arg(storeName()));
             registerAlone();
         }
     } catch (...) {
@@ -420,7 +422,7 @@ void SessionRegistry::start(const QString& netDir, const QString& userName)
     startBeats(QDir(netDir).filePath(QStringLiteral("Sessions.sqlite")));
 }
 
-void SessionRegistry::noteDamage()
+void SessionRegistry::noteRebuilt()
 {
     WriteEngineLog(
         QStringLiteral("Die Sitzungsliste %1 war beschädigt und wurde neu angelegt.").arg(storeName()));
@@ -470,6 +472,7 @@ void SessionRegistry::registerAlone()
     if (storeDamaged()) {
         rebuildStore();
         rebuilt = true;
+        noteRebuilt();
     } else {
         WriteEngineLog(QStringLiteral("Die Sitzungsliste %1 wurde inzwischen an einem anderen Arbeitsplatz "
                                       "neu angelegt.")
@@ -483,6 +486,7 @@ void SessionRegistry::registerAlone()
         if (rebuilt || e.code() != DbErrorCode::SessionLost)
             throw;
         rebuildStore();
+        noteRebuilt();
         registerInTransaction();
     }
     // The lock goes with the next read in the normal mode.

@@ -161,7 +161,7 @@ private:
     void registerAlone();
     void registerInTransaction();
     void holdAlone();
-    void noteDamage();
+    void noteRebuilt();
     QString storeName() const;
     void rebuildStore();
     bool storeDamaged();

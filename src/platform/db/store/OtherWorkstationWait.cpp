@@ -23,6 +23,7 @@ struct ActionWait {
     qint64 deadlineMs = 0;
     quint64 serial = 0;
     bool over = false; // its end was seen inside a loop of its own (a box's)
+    bool refused = false;
 };
 
 thread_local std::map<int, ActionWait> t_actions;
@@ -34,6 +35,12 @@ std::function<void()>& waitShown()
 {
     static std::function<void()> shown;
     return shown;
+}
+
+std::function<void()>& waitRefused()
+{
+    static std::function<void()> refused;
+    return refused;
 }
 
 qint64 nowMs()
@@ -113,10 +120,12 @@ int busyHandler(void*, int count)
         return 0;
     const qint64 now = nowMs();
     qint64 deadline = 0;
+    ActionWait* action = nullptr;
     if (inAction()) {
         const int level = loopLevel();
         const auto it = t_actions.find(level);
-        deadline = it != t_actions.end() ? it->second.deadlineMs : beginActionWait(level, now).deadlineMs;
+        action = it != t_actions.end() ? &it->second : &beginActionWait(level, now);
+        deadline = action->deadlineMs;
     } else {
         // Outside an event loop each wait has the whole bound.
         ActionWait& wait = t_actions[0];
@@ -125,8 +134,11 @@ int busyHandler(void*, int count)
         deadline = wait.deadlineMs;
     }
     const qint64 left = deadline - now;
-    if (left <= 0)
+    if (left <= 0) {
+        if (action && !std::exchange(action->refused, true) && inMainThread() && waitRefused())
+            waitRefused()();
         return 0;
+    }
     sqlite3_sleep(int(std::min<qint64>(sleepBefore(count), left)));
     return 1;
 }
@@ -141,6 +153,11 @@ void BoundOtherWorkstationWaits(sqlite3* db)
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown)
 {
     return std::exchange(waitShown(), std::move(shown));
+}
+
+std::function<void()> SetOtherWorkstationWaitRefused(std::function<void()> refused)
+{
+    return std::exchange(waitRefused(), std::move(refused));
 }
 
 WithoutOtherWorkstationWait::WithoutOtherWorkstationWait()

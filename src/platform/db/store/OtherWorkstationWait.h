@@ -20,6 +20,11 @@ void BoundOtherWorkstationWaits(sqlite3* db);
 // action: what shows the worker that the program waits. Returns the one set before.
 std::function<void()> SetOtherWorkstationWaitShown(std::function<void()> shown);
 
+// Called in the program's main thread when one of the worker's actions has waited its whole bound
+// and is refused as busy, once per action: what was given behind it is dropped. Returns the one
+// set before.
+std::function<void()> SetOtherWorkstationWaitRefused(std::function<void()> refused);
+
 // Work nobody asked for just now (a timer's refresh or check): while it runs, a file another
 // workstation is writing is not waited for at all. The work is refused as busy at once and tried
 // again later; the worker sees neither a frozen window nor a box for it. An action of the worker

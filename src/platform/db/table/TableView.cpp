@@ -351,8 +351,18 @@ int Table::Private::indexOfRid(qint64 rid) const
 void Table::Private::scrollTo(int row, bool atBof, bool atEof)
 {
     fire(q->beforeScroll);
+    const int oldPos = pos;
+    TableRecord shown = cur;
     pos = row;
-    loadCurrent();
+    try {
+        loadCurrent();
+    } catch (...) {
+        // A row that cannot be read (another workstation keeps the file) is not moved to: the
+        // current row stays, with what was read of it.
+        pos = oldPos;
+        cur = std::move(shown);
+        throw;
+    }
     bof = atBof;
     eof = atEof;
     emitCurrent();

@@ -1,6 +1,8 @@
 #include "platform/ui/grid/DbGridModel.h"
 
+#include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/table/Table.h"
+#include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/TypedText.h"
 
 #include <QBrush>
+#include <QTimer>
 
 DbGridModel::DbGridModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -195,8 +198,21 @@ const QStringList& DbGridModel::rowTexts(int row) const
         return it.value();
     QStringList texts;
     texts.reserve(columns_.size());
-    for (int i = 0; i < columns_.size(); ++i)
-        texts << cellText(row, fieldIndexes_.value(i, -1));
+    {
+        // The rows in view are read as they are painted, also under a box: that waits for no
+        // other workstation. A row it keeps shows blank until it has done, and is not kept so.
+        const WithoutOtherWorkstationWait painting;
+        try {
+            for (int i = 0; i < columns_.size(); ++i)
+                texts << cellText(row, fieldIndexes_.value(i, -1));
+        } catch (const EDatabaseError& e) {
+            if (e.code() != DbErrorCode::Busy)
+                throw;
+            paintAgainLater();
+            static const QStringList none;
+            return none;
+        }
+    }
     ++fetchCount_;
     while (int(cacheOrder_.size()) >= capacity_) {
         cache_.remove(cacheOrder_.front());
@@ -204,6 +220,19 @@ const QStringList& DbGridModel::rowTexts(int row) const
     }
     cacheOrder_.push_back(row);
     return cache_.insert(row, texts).value();
+}
+
+void DbGridModel::paintAgainLater() const
+{
+    if (paintPending_)
+        return;
+    paintPending_ = true;
+    QTimer::singleShot(kPaintAgainMs, this, [this] {
+        paintPending_ = false;
+        if (rows_ > 0 && !columns_.isEmpty())
+            emit const_cast<DbGridModel*>(this)->dataChanged(
+                index(0, 0), index(rows_ - 1, int(columns_.size()) - 1));
+    });
 }
 
 QString DbGridModel::shownText(int row, int column) const

@@ -68,6 +68,8 @@ signals:
 private:
     QString cellText(int row, int fieldIndex) const;
     const QStringList& rowTexts(int row) const;
+    // Rows another workstation kept from being read are painted again a moment later.
+    void paintAgainLater() const;
     void resolveFields();
     void buildDefaultColumns();
     void reset();
@@ -87,4 +89,6 @@ private:
     mutable QHash<int, QStringList> cache_;
     mutable std::deque<int> cacheOrder_;
     mutable qint64 fetchCount_ = 0;
+    mutable bool paintPending_ = false;
+    static constexpr int kPaintAgainMs = 500;
 };

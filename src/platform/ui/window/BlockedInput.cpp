@@ -1,5 +1,6 @@
 #include "platform/ui/window/BlockedInput.h"
 
+#include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
 #include "platform/ui/keys/WindowSystemInput.h"
@@ -85,8 +86,12 @@ public:
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
-            if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key, before))) {
-                held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
+            if (refusedPending)
+                return true;
+            Box* box = boxBlocking(key->window);
+            if (box || (timed && (box = typedBeforeItsBox(*key, before)))) {
+                if (!box->drops)
+                    held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
             if (QWindow* blocking = BlockingWindow(key->window)) {
@@ -101,8 +106,10 @@ public:
             const bool timed = InputOnX11() && mouse->buttonType == QEvent::MouseButtonPress;
             if (timed)
                 lastInputAt_ = mouse->timestamp;
-            if (answerPending() || clickedBeforeItsBox(*mouse, timed, before)) {
-                held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
+            bool drop = refusedPending;
+            if (drop || answerPending() || clickedBeforeItsBox(*mouse, timed, before, drop)) {
+                if (!drop)
+                    held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
                 return true;
             }
             offerMouse(*mouse);
@@ -164,6 +171,7 @@ public:
         QPointer<QWindow> below;
         bool shown = false; // the window system has shown it
         bool runOn = true; // the keys given to it so far were typed on from before it came up
+        bool drops = false; // it tells of a refused input: what was given behind that is dropped
     };
     // Less than anyone's pause between a key and a reaction to what it brought up.
     static constexpr unsigned long kRunMs = 150;
@@ -183,6 +191,8 @@ public:
     QPointer<QWindow> afterChoice;
     // The window a box lay over, given the keyboard as the box went, ahead of the window manager.
     QPointer<QWindow> aheadOfManager;
+    // An input was refused and the box telling it has not come yet: input given now is dropped.
+    bool refusedPending = false;
 
 private:
     // The window a key coming in now was typed for, where it has to wait: a list of a choice has
@@ -253,14 +263,14 @@ private:
     }
 
     // A key given to a box in the run of keys typed before it goes where the keys before it went,
-    // however long the run.
-    bool typedBeforeItsBox(WindowSystem::KeyEvent& key, unsigned long keyBefore)
+    // however long the run: that box, if so.
+    Box* typedBeforeItsBox(WindowSystem::KeyEvent& key, unsigned long keyBefore)
     {
         Box* box = boxOf(key.window);
         if (!box || !runsOn(*box, key.timestamp, keyBefore) || !Shown(box->below))
-            return false;
+            return nullptr;
         key.window = box->below;
-        return true;
+        return box;
     }
 
     // The window system tells a window's showing in its turn among the input: input it told before
@@ -274,9 +284,12 @@ private:
     // A click on a window a box blocks that the window system told before the box was shown, or
     // in the run of input from before it, was made for that window: it goes there after the box, in
     // its order among the keys, with the rest of its mouse events up to the button's release.
-    bool clickedBeforeItsBox(const WindowSystem::MouseEvent& e, bool timed, unsigned long inputBefore)
+    // `drop` tells that the box tells of a refused input.
+    bool clickedBeforeItsBox(
+        const WindowSystem::MouseEvent& e, bool timed, unsigned long inputBefore, bool& drop)
     {
         if (e.window && e.window == pressHeldOn_) {
+            drop = pressDropped_;
             if (e.buttonType == QEvent::MouseButtonRelease && !e.buttons)
                 pressHeldOn_ = nullptr;
             return true;
@@ -287,6 +300,7 @@ private:
         if (!box || (box->shown && !runsOn(*box, e.timestamp, inputBefore)))
             return false;
         pressHeldOn_ = e.window;
+        pressDropped_ = drop = box->drops;
         return true;
     }
 
@@ -331,6 +345,7 @@ private:
     KeysBehindClicks order_{[this](WindowSystem::WindowSystemEvent* event) { handle(event); }};
     std::deque<std::unique_ptr<WindowSystem::UserEvent>> held_;
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
+    bool pressDropped_ = false; // that press is dropped, and the rest of its click with it
     unsigned long lastInputAt_ = 0; // the window system's time of the last key or click it handed in
     bool handingOn_ = false;
 };
@@ -352,7 +367,10 @@ bool BlockedInput::install()
         return false;
     WindowSystem::installWindowSystemEventHandler(&Handler());
     // Qt keeps a handler installed before.
-    return WindowSystem::eventHandler == &Handler();
+    if (WindowSystem::eventHandler != &Handler())
+        return false;
+    SetOtherWorkstationWaitRefused(&BlockedInput::refused);
+    return true;
 }
 
 QWindow* BlockedInput::keyboardWindow()
@@ -377,6 +395,7 @@ BlockedInput::Box::Box(QWidget* box)
     BlockedInputHandler& handler = Handler();
     handler.belowBox = QGuiApplication::focusWindow();
     handler.boxes.push_back({this, box, handler.belowBox});
+    handler.boxes.back().drops = std::exchange(handler.refusedPending, false);
 }
 
 BlockedInput::Box::~Box()
@@ -424,6 +443,13 @@ void BlockedInput::Choice::closing(const QWidget* list)
             c.closed = true;
             c.handedBack = ClosedWindowKeys::handBack(list, c.below);
         }
+}
+
+void BlockedInput::refused()
+{
+    Handler().refusedPending = true;
+    // A refusal no box tells of drops what was given until the program takes input again.
+    QTimer::singleShot(0, qApp, [] { Handler().refusedPending = false; });
 }
 
 void BlockedInput::watchClose(const void* owner, CloseWatch watch)

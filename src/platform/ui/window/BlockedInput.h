@@ -69,6 +69,12 @@ public:
         static void closing(const QWidget* list);
     };
 
+    // The input being worked on was refused (another workstation kept the data past the bound):
+    // what was given behind it, queued while it waited, is dropped as a whole, never applied in
+    // part. So is what is given to the box that tells the refusal in the run of it, up to the
+    // box's answer.
+    static void refused();
+
     // A close the window manager sends to a blocked window (its close box, Alt+F4), which the
     // toolkit drops. A watch that returns true has taken it; until the owner ends the watch.
     using CloseWatch = std::function<bool(QWindow* window)>;

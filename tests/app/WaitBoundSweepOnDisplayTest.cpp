@@ -1,0 +1,370 @@
+// The program under a real window manager, held to its share of a core, while another workstation
+// keeps the client's database file for longer than the program waits: in each kind of main window
+// (a list, a master window, a document editor, a grid window, the monthly plan) each kind of input
+// (a click on a row, an arrow or page key, a word typed, a button, a window opened) freezes the
+// window no longer than the bound, shows one box, the program rests while the box is up, and
+// nothing of a refused word is stored. What each input did is written out.
+#include "NewInvoiceOnDisplay.h"
+#include "OtherWorkstationOnDisplay.h"
+#include "QuietProcesses.h"
+
+#ifdef VERIMO_TEST_X11
+#include "X11PingProbe.h"
+#endif
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#ifdef VERIMO_TEST_X11
+
+// Named apart from the other display tests compiled in one batch with it.
+namespace wait_sweep
+{
+namespace
+{
+
+// Longer than the bound (10 s) by what a window manager and a slow machine add to a freeze.
+constexpr long long kLongestFreezeMs = 10500;
+// A box waits in its own loop: a tenth of a core at most while it is up (a loop that spins takes
+// all the share the program has).
+constexpr qint64 kBoxTicksPer2s = 20;
+
+// What one input did while the other workstation kept the file.
+struct Figures {
+    long long longestMs = -1; // the longest the window took no input
+    qsizetype atOnce = 0; // the most boxes shown at one time
+    qsizetype inAll = 0; // the boxes shown in all
+    qint64 boxTicks = 0; // the most processor ticks the program used in 2 s while a box was up
+};
+
+struct Input {
+    const char* name;
+    // Gives the input at the display, without waiting for the program to handle it.
+    std::function<void(ProgramOnScreen&)> give;
+    // What is stored once the other workstation has committed and the boxes are answered.
+    std::function<void(ProgramOnScreen&)> check;
+    bool everyRun; // in every run; the others when VERIMO_TEST_SWEEP_ALL is set
+};
+
+struct WindowKind {
+    const char* name;
+    // Stores its rows, opens it and brings it to where the inputs begin; its X id, 0 when it did
+    // not open.
+    std::function<unsigned long(ProgramOnScreen&)> open;
+    std::vector<Input> inputs;
+};
+
+void Key(const ProgramOnScreen& run, const QString& key)
+{
+    run.display.xdotool({QStringLiteral("key"), key});
+}
+
+void Type(const ProgramOnScreen& run, const QString& text)
+{
+    run.display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("60"), text});
+}
+
+// A click at a place inside the window.
+void ClickAt(const ProgramOnScreen& run, unsigned long window, int x, int y)
+{
+    run.display.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+        QString::number(x), QString::number(y), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void Activate(const ProgramOnScreen& run, unsigned long window)
+{
+    run.display.xdotool(
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window)});
+    Settle(run);
+}
+
+// The window whose title matches, shown now; 0 when none is.
+unsigned long ShownNow(const ProgramOnScreen& run, const QString& titlePattern)
+{
+    return run.display
+        .xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+            titlePattern})
+        .section(u'\n', 0, 0)
+        .toULong();
+}
+
+// The input given while the other workstation keeps the file `seconds` long; the boxes are
+// answered by Return once it has committed.
+Figures Measure(
+    ProgramOnScreen& run, unsigned long window, const Input& input, const QString& mode, int seconds)
+{
+    Figures figures;
+    FileWriterPeer peer(QStringLiteral("WaitBoundSweepOnDisplayPeer.Serve"));
+    KeepsTheFile(peer, run.folders.home.path(), mode, seconds);
+    QElapsedTimer held;
+    held.start();
+    std::optional<X11PingProbe> probe(std::in_place, run.display.name(), window);
+    input.give(run);
+    QSet<QString> seen;
+    QElapsedTimer boxUp;
+    qint64 ticksBefore = 0;
+    // The boxes and the processor time while the file is kept; a look every 200 ms.
+    while (held.elapsed() < seconds * 1000LL + 500) {
+        const QStringList boxes = ShownBoxes(run);
+        figures.atOnce = std::max(figures.atOnce, boxes.size());
+        for (const QString& box : boxes)
+            seen.insert(box);
+        if (boxes.isEmpty()) {
+            boxUp.invalidate();
+        } else if (!boxUp.isValid()) {
+            boxUp.start();
+            ticksBefore = ProcessorTicks(run.program.processId());
+        } else if (boxUp.elapsed() >= 2000) {
+            const qint64 now = ProcessorTicks(run.program.processId());
+            figures.boxTicks = std::max(figures.boxTicks, now - ticksBefore);
+            ticksBefore = now;
+            boxUp.start();
+        }
+        QThread::msleep(200);
+    }
+    EXPECT_EQ(peer.answer(), "OK");
+    EXPECT_EQ(peer.answer(), "OK") << "the other workstation did not commit";
+    Settle(run);
+    // Each box answered once the one before has gone; a box coming after another is counted too.
+    for (int answered = 0; answered < 5; ++answered) {
+        const QStringList boxes = ShownBoxes(run);
+        if (boxes.isEmpty())
+            break;
+        for (const QString& box : boxes)
+            seen.insert(box);
+        figures.atOnce = std::max(figures.atOnce, boxes.size());
+        Activate(run, boxes.last().toULong());
+        PressKeys(run, {QStringLiteral("Return")});
+    }
+    figures.inAll = seen.size();
+    figures.longestMs = probe->longestMs();
+    probe.reset();
+    return figures;
+}
+
+void WriteFigures(const char* window, const Input& input, const QString& mode, int seconds, const Figures& f)
+{
+    std::cout << "[ FIGURES  ] " << mode.toStdString() << ' ' << seconds << " s, " << window << ", "
+              << input.name << ": frozen " << f.longestMs << " ms at the longest, " << f.inAll
+              << " box(es) in all, " << f.atOnce << " at once, " << f.boxTicks
+              << " ticks per 2 s while a box was up" << std::endl;
+}
+
+// Three invoices of customer 12.
+void AddInvoices(const QString& home)
+{
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+    AddRow(home, QStringLiteral("Objekte.DB"),
+        {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"}});
+    for (int i = 1; i <= 3; ++i)
+        AddRow(home, QStringLiteral("Rechkopf.DB"),
+            {{"R_ID", i}, {"R_Nr", QStringLiteral("*00000%1").arg(i)}, {"R_KundenNr", 12}, {"R_ObjektNr", 7},
+                {"R_Creator", 1}, {"R_DatumDruck", QDate::currentDate()}, {"R_PrintFormNo", 10001},
+                {"R_Buchung", 0}, {"R_Brutto", 119.0 * i}});
+}
+
+// "Rechnungen" after its editor was opened and closed again, the first invoice current.
+unsigned long OpenInvoiceList(ProgramOnScreen& run)
+{
+    AddInvoices(run.folders.home.path());
+    const unsigned long list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
+    if (list == 0)
+        return 0;
+    Activate(run, list);
+    PressKeys(run, {QStringLiteral("alt+e")});
+    // A question before the editor is answered "Ja".
+    if (const unsigned long question = ShownNow(run, QStringLiteral("^(Bestätigung|Frage|Verimo)$"))) {
+        Activate(run, question);
+        PressKeys(run, {QStringLiteral("Return")});
+    }
+    if (const unsigned long editor = run.display.waitForWindow(QStringLiteral("^Rechnung "), run.program)) {
+        SendWindowClose(run.display.name(), editor);
+        PollFor(run, [&] { return ShownNow(run, QStringLiteral("^Rechnung ")) == 0; });
+    }
+    Activate(run, list);
+    return list;
+}
+
+// "Kunden" on customer 12, its "Name 1" with the keyboard.
+unsigned long OpenCustomers(ProgramOnScreen& run)
+{
+    const QString home = run.folders.home.path();
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 1}, {"K_Nr", 12}, {"K_Match", "MUSTER"}, {"K_Name1", "Muster GmbH"}});
+    AddRow(home, QStringLiteral("Kunden.DB"),
+        {{"K_ID", 2}, {"K_Nr", 13}, {"K_Match", "ZWEI"}, {"K_Name1", "Zweite KG"}});
+    const unsigned long window = OpenFromMenu(run, 9, QStringLiteral("^Kunden$"));
+    if (window != 0) {
+        Activate(run, window);
+        PressKeys(run, {QStringLiteral("alt+1")});
+    }
+    return window;
+}
+
+// Nothing of the word typed during the wait is stored, and no customer took its name: F10 once
+// the boxes are answered stores only what the window holds.
+void NoPartOfTheWordStored(ProgramOnScreen& run)
+{
+    PressKeys(run, {QStringLiteral("F10")});
+    for (const QVariantList& row :
+        StoredRows(run.folders.home.path(), QStringLiteral("Kunden.DB"), {"K_Name1"}))
+        EXPECT_FALSE(row.value(0).toString().contains(QStringLiteral("umann")))
+            << row.value(0).toString().toStdString();
+    PressKeys(run, {QStringLiteral("Escape")});
+}
+
+// The invoice editor with a stored header, a new line begun.
+unsigned long OpenInvoiceEditor(ProgramOnScreen& run)
+{
+    const NewInvoiceWindows windows = OpenNewInvoice(run);
+    if (windows.editor == 0)
+        return 0;
+    TypeOnDisplay(run, QStringLiteral("7"));
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10"), QStringLiteral("ctrl+Next")});
+    return windows.editor;
+}
+
+// "Tätigkeiten" with three services, its grid with the keyboard.
+unsigned long OpenServiceGrid(ProgramOnScreen& run)
+{
+    for (int i = 1; i <= 3; ++i)
+        AddRow(run.folders.home.path(), QStringLiteral("Taetig.DB"),
+            {{"T_ID", i}, {"T_Nr", 10 * i}, {"T_Match", QStringLiteral("DIENST%1").arg(i)},
+                {"T_BasisPreis", 10.0 * i}});
+    const unsigned long window = OpenFromMenu(run, 10, QStringLiteral("^Tätigkeiten$"));
+    if (window != 0)
+        Activate(run, window);
+    return window;
+}
+
+// "Tageslisten", from which the monthly plan opens ("Übersicht").
+unsigned long OpenDayLists(ProgramOnScreen& run)
+{
+    const unsigned long window = OpenFromMenu(run, 21, QStringLiteral("^Tageslisten$"));
+    if (window != 0)
+        Activate(run, window);
+    return window;
+}
+
+std::vector<WindowKind> Kinds()
+{
+    const auto none = [](ProgramOnScreen&) {};
+    return {
+        {"Rechnungen", OpenInvoiceList,
+            {
+                {"Klick auf eine andere Zeile",
+                    [](ProgramOnScreen& run) {
+                        ClickAt(run, ShownNow(run, QStringLiteral("^Rechnungen")), 120, 76);
+                        Key(run, QStringLiteral("Down"));
+                    },
+                    none, true},
+                {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, false},
+                {"Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Next")); }, none, false},
+                {"Editor (Knopf, Fenster)", [](ProgramOnScreen& run) { Key(run, QStringLiteral("alt+e")); },
+                    [](ProgramOnScreen& run) {
+                        if (const unsigned long editor = ShownNow(run, QStringLiteral("^Rechnung ")))
+                            SendWindowClose(run.display.name(), editor);
+                        Settle(run);
+                    },
+                    false},
+            }},
+        {"Kunden", OpenCustomers,
+            {
+                {"Wort in \"Name 1\"", [](ProgramOnScreen& run) { Type(run, QStringLiteral("Neumann")); },
+                    NoPartOfTheWordStored, true},
+                {"Strg+Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("ctrl+Next")); }, none,
+                    false},
+                {"Einfg (neuer Datensatz)", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Insert")); },
+                    [](ProgramOnScreen& run) { PressKeys(run, {QStringLiteral("Escape")}); }, false},
+            }},
+        {"Rechnung erfassen", OpenInvoiceEditor,
+            {
+                {"Wort in der Zeile", [](ProgramOnScreen& run) { Type(run, QStringLiteral("4321")); }, none,
+                    true},
+                {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, false},
+            }},
+        {"Tätigkeiten", OpenServiceGrid,
+            {
+                {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, true},
+                {"Wort", [](ProgramOnScreen& run) { Type(run, QStringLiteral("Neumann")); }, none, false},
+            }},
+        {"Tageslisten", OpenDayLists,
+            {
+                {"Monatsübersicht (Fenster)",
+                    [](ProgramOnScreen& run) {
+                        ClickAt(run, ShownNow(run, QStringLiteral("^Tageslisten$")), 60, 60);
+                    },
+                    [](ProgramOnScreen& run) {
+                        if (const unsigned long plan = ShownNow(run, QStringLiteral("^Touren")))
+                            SendWindowClose(run.display.name(), plan);
+                        Settle(run);
+                    },
+                    true},
+            }},
+    };
+}
+
+} // namespace
+} // namespace wait_sweep
+
+#endif
+
+TEST(WaitBoundSweepOnDisplayPeer, Serve)
+{
+    if (!FileWriterPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of WaitBoundSweepOnDisplay";
+    ServeFileWriter();
+}
+
+// Each window kind in a program of its own; each input in each round VERIMO_TEST_WRITER_HOLDS
+// names (by default the other workstation keeps the file as a commit does, 20 s).
+TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShowsOneBox)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    if (FileWriterPeer::isPeer())
+        GTEST_SKIP();
+    using namespace wait_sweep;
+    const bool all = qEnvironmentVariableIsSet("VERIMO_TEST_SWEEP_ALL");
+    for (const WindowKind& kind : Kinds()) {
+        SCOPED_TRACE(kind.name);
+        ProgramOnScreen run;
+        StartAndLogIn(run);
+        if (run.main == 0)
+            return;
+        const SlowCore slow(run.program.processId());
+        const unsigned long window = kind.open(run);
+        ASSERT_NE(window, 0UL) << run.program.readAllStandardError().toStdString();
+        for (const Input& input : kind.inputs) {
+            if (!input.everyRun && !all)
+                continue;
+            SCOPED_TRACE(input.name);
+            for (const auto& [mode, seconds] : WriterRounds(QStringLiteral("lock:20"))) {
+                Activate(run, window);
+                const Figures f = Measure(run, window, input, mode, seconds);
+                WriteFigures(kind.name, input, mode, seconds, f);
+                EXPECT_GE(f.longestMs, 0) << "no ping";
+                EXPECT_LE(f.longestMs, kLongestFreezeMs);
+                EXPECT_LE(f.inAll, 1);
+                EXPECT_LE(f.boxTicks, kBoxTicksPer2s);
+                input.check(run);
+                ASSERT_EQ(run.program.state(), QProcess::Running);
+            }
+        }
+    }
+#endif
+}
