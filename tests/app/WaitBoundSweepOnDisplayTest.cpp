@@ -223,7 +223,6 @@ void NoPartOfTheWordStored(ProgramOnScreen& run)
         StoredRows(run.folders.home.path(), QStringLiteral("Kunden.DB"), {"K_Name1"}))
         EXPECT_FALSE(row.value(0).toString().contains(QStringLiteral("umann")))
             << row.value(0).toString().toStdString();
-    PressKeys(run, {QStringLiteral("Escape")});
 }
 
 // The invoice editor with a stored header, a new line begun.
@@ -250,7 +249,7 @@ unsigned long OpenServiceGrid(ProgramOnScreen& run)
     return window;
 }
 
-// "Tageslisten", from which the monthly plan opens ("Übersicht").
+// "Tageslisten", from which the monthly plan opens ("Übersicht"); its date has the keyboard.
 unsigned long OpenDayLists(ProgramOnScreen& run)
 {
     const unsigned long window = OpenFromMenu(run, 21, QStringLiteral("^Tageslisten$"));
@@ -288,7 +287,7 @@ std::vector<WindowKind> Kinds()
                 {"Strg+Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("ctrl+Next")); }, none,
                     false},
                 {"Einfg (neuer Datensatz)", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Insert")); },
-                    [](ProgramOnScreen& run) { PressKeys(run, {QStringLiteral("Escape")}); }, false},
+                    none, false},
             }},
         {"Rechnung erfassen", OpenInvoiceEditor,
             {
@@ -303,9 +302,12 @@ std::vector<WindowKind> Kinds()
             }},
         {"Tageslisten", OpenDayLists,
             {
-                {"Monatsübersicht (Fenster)",
+                {"Pfeil auf im Datum", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Up")); }, none,
+                    false},
+                // "Übersicht", at 1280×1024.
+                {"Übersicht (Fenster)",
                     [](ProgramOnScreen& run) {
-                        ClickAt(run, ShownNow(run, QStringLiteral("^Tageslisten$")), 60, 60);
+                        ClickAt(run, ShownNow(run, QStringLiteral("^Tageslisten$")), 1136, 184);
                     },
                     [](ProgramOnScreen& run) {
                         if (const unsigned long plan = ShownNow(run, QStringLiteral("^Touren")))
@@ -330,7 +332,8 @@ TEST(WaitBoundSweepOnDisplayPeer, Serve)
 }
 
 // Each window kind in a program of its own; each input in each round VERIMO_TEST_WRITER_HOLDS
-// names (by default the other workstation keeps the file as a commit does, 20 s).
+// names (by default the other workstation keeps the file as a commit does, 20 s). One input of each
+// window by default, each kind of input once at least; all with VERIMO_TEST_SWEEP_ALL.
 TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShowsOneBox)
 {
 #ifndef VERIMO_TEST_X11
@@ -340,7 +343,12 @@ TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShows
         GTEST_SKIP();
     using namespace wait_sweep;
     const bool all = qEnvironmentVariableIsSet("VERIMO_TEST_SWEEP_ALL");
+    // VERIMO_TEST_SWEEP_WINDOWS names the windows to try ("Kunden,Tätigkeiten"), by default all.
+    const QStringList windows
+        = qEnvironmentVariable("VERIMO_TEST_SWEEP_WINDOWS").split(u',', Qt::SkipEmptyParts);
     for (const WindowKind& kind : Kinds()) {
+        if (!windows.isEmpty() && !windows.contains(QString::fromUtf8(kind.name)))
+            continue;
         SCOPED_TRACE(kind.name);
         ProgramOnScreen run;
         StartAndLogIn(run);
@@ -354,6 +362,7 @@ TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShows
                 continue;
             SCOPED_TRACE(input.name);
             for (const auto& [mode, seconds] : WriterRounds(QStringLiteral("lock:20"))) {
+                ASSERT_TRUE(ShownWindows(run.display).contains(QString::number(window)));
                 Activate(run, window);
                 const Figures f = Measure(run, window, input, mode, seconds);
                 WriteFigures(kind.name, input, mode, seconds, f);

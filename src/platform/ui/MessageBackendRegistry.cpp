@@ -6,9 +6,22 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 namespace
 {
+
+// The box takes its size as it is shown, after the window system was told where it goes: it is
+// centred once it has it.
+void CentreOnScreenWhenSized(QWidget& box)
+{
+    QTimer::singleShot(0, &box, [&box] {
+        if (const QScreen* screen = box.screen())
+            WindowFrame::placeFrame(
+                box, WindowFrame::centredIn(screen->geometry(), WindowFrame::frame(box).size()));
+    });
+}
 
 // Shows a QMessageBox with German button captions.
 class WidgetMessageBackend : public MessageBackend
@@ -64,9 +77,12 @@ public:
             buttons.push_back(add("Beenden", MessageAnswer::Quit, QMessageBox::RejectRole));
             break;
         }
-        // Without a place of its own the box opens centred on the window that raised it.
+        // Without a place of its own the box opens centred on the window that raised it; with no
+        // such window (a start, over its backdrop) on the screen, by its frame as it is shown.
         if (r.position)
             WindowFrame::placeFrame(box, *r.position);
+        else if (!QApplication::activeWindow())
+            WindowFrame::placeWhenShown(box, CentreOnScreenWhenSized);
         {
             MessageBoxScope scope;
             const BlockedInput::Box typedAhead(&box);
