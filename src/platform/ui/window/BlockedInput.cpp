@@ -2,6 +2,7 @@
 
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
+#include "platform/ui/keys/TypingRun.h"
 #include "platform/ui/keys/WindowSystemInput.h"
 #include "platform/ui/window/KeysBehindClicks.h"
 
@@ -72,9 +73,7 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
-            const unsigned long before = lastInputAt_;
-            if (timed)
-                lastInputAt_ = key->timestamp;
+            const bool onRun = timed && run_.next(key->timestamp);
             readdress(*key);
             if (answerPending()) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -85,7 +84,7 @@ public:
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
-            if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key, before))) {
+            if (boxBlocking(key->window) || (timed && typedBeforeItsBox(*key, onRun))) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
             }
@@ -97,11 +96,9 @@ public:
         } else if (event->type == WindowSystem::Mouse) {
             auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
             handOnHeld();
-            const unsigned long before = lastInputAt_;
             const bool timed = InputOnX11() && mouse->buttonType == QEvent::MouseButtonPress;
-            if (timed)
-                lastInputAt_ = mouse->timestamp;
-            if (answerPending() || clickedBeforeItsBox(*mouse, timed, before)) {
+            const bool onRun = timed && run_.next(mouse->timestamp);
+            if (answerPending() || clickedBeforeItsBox(*mouse, timed, onRun)) {
                 held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
                 return true;
             }
@@ -165,8 +162,6 @@ public:
         bool shown = false; // the window system has shown it
         bool runOn = true; // the keys given to it so far were typed on from before it came up
     };
-    // Less than anyone's pause between a key and a reaction to what it brought up.
-    static constexpr unsigned long kRunMs = 150;
     std::vector<Box> boxes;
     QPointer<QWindow> belowBox; // the window that had the keyboard when the last box came up
     std::vector<std::pair<const void*, BlockedInput::CloseWatch>> closeWatches;
@@ -242,22 +237,22 @@ private:
         return at != nullptr;
     }
 
-    // Input at a box's time t a moment after the input before it, in a run that began before the
-    // box came up (the key that brought it up, at the latest), was given on from before: nobody
-    // sees a box and answers it that soon. Once a pause has ended the run, input at the box
-    // answers it, however quick.
-    static bool runsOn(Box& box, unsigned long t, unsigned long inputBefore)
+    // Input at a box that goes on the run of input begun before the box came up (the key that
+    // brought it up, at the latest) was given on from before: nobody reads a box and answers it
+    // within a typist's rhythm. Once a pause has ended the run, input at the box answers it,
+    // however quick.
+    static bool runsOn(Box& box, bool onRun)
     {
-        box.runOn = box.runOn && inputBefore != 0 && TypedAtWindow::earlier(t, inputBefore + kRunMs);
+        box.runOn = box.runOn && onRun;
         return box.runOn;
     }
 
     // A key given to a box in the run of keys typed before it goes where the keys before it went,
     // however long the run.
-    bool typedBeforeItsBox(WindowSystem::KeyEvent& key, unsigned long keyBefore)
+    bool typedBeforeItsBox(WindowSystem::KeyEvent& key, bool onRun)
     {
         Box* box = boxOf(key.window);
-        if (!box || !runsOn(*box, key.timestamp, keyBefore) || !Shown(box->below))
+        if (!box || !runsOn(*box, onRun) || !Shown(box->below))
             return false;
         key.window = box->below;
         return true;
@@ -274,7 +269,7 @@ private:
     // A click on a window a box blocks that the window system told before the box was shown, or
     // in the run of input from before it, was made for that window: it goes there after the box, in
     // its order among the keys, with the rest of its mouse events up to the button's release.
-    bool clickedBeforeItsBox(const WindowSystem::MouseEvent& e, bool timed, unsigned long inputBefore)
+    bool clickedBeforeItsBox(const WindowSystem::MouseEvent& e, bool timed, bool onRun)
     {
         if (e.window && e.window == pressHeldOn_) {
             if (e.buttonType == QEvent::MouseButtonRelease && !e.buttons)
@@ -284,7 +279,7 @@ private:
         if (!timed || e.nonClientArea)
             return false;
         Box* box = boxBlocking(e.window);
-        if (!box || (box->shown && !runsOn(*box, e.timestamp, inputBefore)))
+        if (!box || (box->shown && !runsOn(*box, onRun)))
             return false;
         pressHeldOn_ = e.window;
         return true;
@@ -331,7 +326,7 @@ private:
     KeysBehindClicks order_{[this](WindowSystem::WindowSystemEvent* event) { handle(event); }};
     std::deque<std::unique_ptr<WindowSystem::UserEvent>> held_;
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
-    unsigned long lastInputAt_ = 0; // the window system's time of the last key or click it handed in
+    TypingRun run_; // of the keys and clicks the window system handed in
     bool handingOn_ = false;
 };
 
