@@ -252,16 +252,25 @@ TEST(TypedAheadOnDisplay, AWordTypedAtATypistsSpeedWhileTheBoxComesUpReachesTheF
     const QString home = run.folders.home.path();
     const QString box = QStringLiteral("^Bestätigung$");
     // The customer number, Tab and the word in one go, at a typist's pace: the window system's
-    // own time between the keys; the box comes up while the word is typed.
+    // own time between the keys, each held for half of it ("type") or let go at once ("key"); the
+    // box comes up while the word is typed. Each pace once by default, both ways with more rounds.
     const int paces[] = {150, 200, 250, 300};
-    const int rounds = Rounds(1) * int(std::size(paces));
+    const int ways = 2 * int(std::size(paces));
+    const int asked = qEnvironmentVariableIntValue("VERIMO_TYPED_AHEAD_ROUNDS");
+    const int rounds = asked > 0 ? asked * ways : int(std::size(paces));
     for (int round = 0; round < rounds; ++round) {
-        const int pace = paces[round % std::size(paces)];
-        SCOPED_TRACE(testing::Message() << "round " << round << ", " << pace << " ms a key");
+        const QString pace = QString::number(paces[round % std::size(paces)]);
+        const bool held = (round + round / int(std::size(paces))) % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << pace.toStdString() << " ms a key, "
+                                        << (held ? "held" : "let go at once"));
         // Another customer each round, so that each asks.
         const QString customer = round % 2 == 0 ? QStringLiteral("1") : QStringLiteral("12");
-        run.display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QString::number(pace),
-            customer + QStringLiteral("\tNordstadt")});
+        if (held)
+            run.display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), pace,
+                customer + QStringLiteral("\tNordstadt")});
+        else
+            run.display.xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), pace}
+                << Letters(customer) << QStringLiteral("Tab") << Letters(QStringLiteral("Nordstadt")));
         Settle(run);
         ASSERT_TRUE(PollFor(run, [&] { return Shown(run, box); })) << "no question came";
         Settle(run);

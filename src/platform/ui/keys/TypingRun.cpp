@@ -7,28 +7,28 @@
 
 unsigned long TypingRun::allowed() const
 {
-    // The second input of a run has no rhythm to go by: what is no reading pause is typing.
-    if (longestGap_ == 0)
+    // The second press of a run has no rhythm to go by: what is no reading pause is typing.
+    if (longestStep_ == 0)
         return kLongestGapMs;
-    return std::clamp(3 * longestGap_, kShortestPauseMs, kLongestGapMs);
+    return std::clamp(longestStep_ * 3 / 2, kShortestPauseMs, kLongestGapMs);
 }
 
-bool TypingRun::next(unsigned long t)
+bool TypingRun::press(unsigned long t)
 {
     if (!started_) {
         started_ = true;
         last_ = t;
-        return false;
+        goingOn_ = false;
+        return goingOn_;
     }
-    if (TypedAtWindow::earlier(t, last_))
-        return true;
+    if (TypedAtWindow::earlier(t, last_)) {
+        goingOn_ = true;
+        return goingOn_;
+    }
     // The window system's clock runs round.
-    const unsigned long gap = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(last_);
+    const unsigned long step = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(last_);
     last_ = t;
-    if (gap > allowed()) {
-        longestGap_ = 0;
-        return false;
-    }
-    longestGap_ = std::max(longestGap_, std::max(gap, 1UL));
-    return true;
+    goingOn_ = step <= allowed();
+    longestStep_ = goingOn_ ? std::max({longestStep_, step, 1UL}) : 0;
+    return goingOn_;
 }

@@ -73,7 +73,8 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
-            const bool onRun = timed && run_.next(key->timestamp);
+            const bool onRun = timed
+                && (key->keyType == QEvent::KeyPress ? run_.press(key->timestamp) : run_.goingOn());
             readdress(*key);
             if (answerPending()) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -97,7 +98,7 @@ public:
             auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
             handOnHeld();
             const bool timed = InputOnX11() && mouse->buttonType == QEvent::MouseButtonPress;
-            const bool onRun = timed && run_.next(mouse->timestamp);
+            const bool onRun = timed && run_.press(mouse->timestamp);
             if (answerPending() || clickedBeforeItsBox(*mouse, timed, onRun)) {
                 held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
                 return true;
