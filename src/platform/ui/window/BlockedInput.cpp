@@ -147,6 +147,18 @@ public:
         handingOn_ = false;
     }
 
+    // The window a box or list lay over has the keyboard again as it goes, as the window manager
+    // will make it; the manager's brief "no window active" on its way there is ignored, or the
+    // window's activation handlers would run as if the user came back to it.
+    void giveBack(QWindow* below)
+    {
+        if (!Shown(below) || BlockingWindow(below) || QGuiApplication::focusWindow() == below)
+            return;
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            below, Qt::ActiveWindowFocusReason);
+        aheadOfManager = below;
+    }
+
     QWindow* keyboardWindow() const
     {
         for (QWindow* now : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), belowBox.data()})
@@ -382,14 +394,10 @@ BlockedInput::Box::~Box()
         = std::find_if(boxes.begin(), boxes.end(), [this](const auto& b) { return b.scope == this; });
     QPointer<QWindow> below = own != boxes.end() && own->shown ? own->below : nullptr;
     std::erase_if(boxes, [this](const auto& b) { return b.scope == this; });
-    // The window the box lay over has the keyboard again for what its caller does with the answer,
-    // as the window manager will make it: the Tab that brought the box up goes on to the next field
-    // as Tab does, selecting its value for the keys typed there.
-    if (Shown(below) && !BlockingWindow(below) && QGuiApplication::focusWindow() != below) {
-        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-            below, Qt::ActiveWindowFocusReason);
-        Handler().aheadOfManager = below;
-    }
+    // The window the box lay over has the keyboard again for what its caller does with the answer:
+    // the Tab that brought the box up goes on to the next field as Tab does, selecting its value for
+    // the keys typed there.
+    Handler().giveBack(below);
     // After what the box's caller does with the answer, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
@@ -405,10 +413,16 @@ BlockedInput::Choice::Choice(QWidget* list)
 BlockedInput::Choice::~Choice()
 {
     BlockedInputHandler& handler = Handler();
+    QPointer<QWindow> below;
     for (const auto& c : handler.choices)
-        if (c.scope == this && c.handedBack)
-            handler.afterChoice = c.below;
+        if (c.scope == this && c.closed) {
+            below = c.below;
+            if (c.handedBack)
+                handler.afterChoice = c.below;
+        }
     std::erase_if(handler.choices, [this](const auto& c) { return c.scope == this; });
+    // The control that opened the list has the keyboard again before the caller takes the choice.
+    handler.giveBack(below);
     // After the caller has taken the choice, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }

@@ -51,10 +51,12 @@ public:
         Box& operator=(const Box&) = delete;
     };
 
-    // While this lives, the list given is a choice opened over the window that has the keyboard.
-    // Keys that come in once the list has closed were typed on for that window: they wait, with
-    // every key after them, until the caller has taken the choice and the window has the keyboard
-    // again, then reach it in their order, its shortcuts (F10, Alt letters) first.
+    // While this lives, the list given is a choice opened over the window that has the keyboard
+    // (a picker, the calendar). Keys that come in once the list has closed were typed on for that
+    // window: they wait, with every key after them, until the caller has taken the choice and the
+    // window has the keyboard again, then reach it in their order, its shortcuts (F10, Alt
+    // letters) first. The window has the keyboard again as the list goes, in the control that had
+    // it, whatever the window manager does on its way back to it.
     class Choice
     {
     public:
