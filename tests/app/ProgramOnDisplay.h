@@ -49,7 +49,9 @@ public:
     {
         server_.start(QStringLiteral("Xvfb"),
             {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                // No key repeats itself while the driver holds it between its press and release.
+                QStringLiteral("-r")});
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired() && !server_.canReadLine() && server_.state() != QProcess::NotRunning)
             server_.waitForReadyRead(200);

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVariant>
@@ -238,6 +239,59 @@ TEST(TypedAheadOnDisplay, KeysTypedBeforeTheQuotationsQuestionBoxReachTheFieldAf
 #endif
 }
 
+TEST(TypedAheadOnDisplay, AWordTypedAtATypistsSpeedWhileTheBoxComesUpReachesTheFieldWhole)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen run;
+    std::optional<SlowCore> slow;
+    const NewInvoiceWindows windows = InvoiceWithASecondCustomer(run, slow);
+    if (windows.editor == 0)
+        return;
+    const QString home = run.folders.home.path();
+    const QString box = QStringLiteral("^Bestätigung$");
+    // The customer number, Tab and the word in one go, at a typist's pace: the window system's
+    // own time between the keys, each held for half of it ("type") or let go at once ("key"); the
+    // box comes up while the word is typed. Each pace once by default, both ways with more rounds.
+    const int paces[] = {150, 200, 250, 300};
+    const int ways = 2 * int(std::size(paces));
+    const int asked = qEnvironmentVariableIntValue("VERIMO_TYPED_AHEAD_ROUNDS");
+    const int rounds = asked > 0 ? asked * ways : int(std::size(paces));
+    for (int round = 0; round < rounds; ++round) {
+        const QString pace = QString::number(paces[round % std::size(paces)]);
+        const bool held = (round + round / int(std::size(paces))) % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << pace.toStdString() << " ms a key, "
+                                        << (held ? "held" : "let go at once"));
+        // Another customer each round, so that each asks.
+        const QString customer = round % 2 == 0 ? QStringLiteral("1") : QStringLiteral("12");
+        if (held)
+            run.display.xdotool({QStringLiteral("type"), QStringLiteral("--delay"), pace,
+                customer + QStringLiteral("\tNordstadt")});
+        else
+            run.display.xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), pace}
+                << Letters(customer) << QStringLiteral("Tab") << Letters(QStringLiteral("Nordstadt")));
+        Settle(run);
+        ASSERT_TRUE(PollFor(run, [&] { return Shown(run, box); })) << "no question came";
+        Settle(run);
+        ASSERT_TRUE(Shown(run, box)) << "a key typed before the box answered it";
+        PressKeys(run, {QStringLiteral("Return")});
+        ASSERT_TRUE(PollFor(run, [&] { return !Shown(run, box); }));
+        Settle(run);
+        PressKeys(run, {QStringLiteral("F10")});
+        const QList<QVariantList> stored
+            = StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_KundenNr", "R_Kname1"});
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_EQ(stored.first().at(0).toString(), customer);
+        EXPECT_EQ(stored.first().at(1).toString().toStdString(), "Nordstadt")
+            << "the word was split between the field and the box";
+        // Back to "Kunde" for the next round.
+        PressKeys(run, {QStringLiteral("shift+Tab")});
+    }
+    CloseInvoiceAndEnd(run, windows);
+#endif
+}
+
 TEST(TypedAheadOnDisplay, AClickMadeBeforeAQuestionBoxTakesTheKeysTypedAfterIt)
 {
 #ifndef VERIMO_TEST_X11
@@ -392,6 +446,66 @@ TEST(TypedAheadOnDisplay, AQuantityTypedAtOnceAfterAChoiceInTheListIsTheLines)
             EXPECT_NEAR(lines.at(i).at(1).toDouble(), 3.0, 0.001)
                 << "the quantity typed after the choice was lost";
         }
+    }
+    CloseInvoiceAndEnd(run, windows);
+#endif
+}
+
+TEST(TypedAheadOnDisplay, ASearchTypedInTheArticlePickerMovesTheChoiceBeforeReturnTakesIt)
+{
+#ifndef VERIMO_TEST_X11
+    GTEST_SKIP() << "Die X11-Bibliothek fehlt.";
+#else
+    ProgramOnScreen run;
+    StartAndLogIn(run);
+    if (run.main == 0)
+        return;
+    const QString home = run.folders.home.path();
+    const char* const names[] = {"ALLZWECKREINIGER", "FACHBUCH", "GLASREINIGER", "ZEITUNG"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        AddRow(home, QStringLiteral("Artikel.DB"),
+            {{"A_ID", i + 1}, {"A_ArtNo", QStringLiteral("A%1").arg(i + 1)}, {"A_ObjID", 0},
+                {"A_Bezeich1", names[i]}, {"A_Preis1", 10.0}, {"A_EkPreis", 6.0}, {"A_Mwst", 2}});
+    // The invoice's article picker sorted by the description, as the worker left it.
+    {
+        QSettings placement(
+            run.folders.windir.path() + QStringLiteral("/VRPlan01.ini"), QSettings::IniFormat);
+        placement.setValue(QStringLiteral("RgEdit/lbSortArtikel.Caption"), QStringLiteral("A_Bezeich1"));
+    }
+    const SlowCore slow(run.program.processId());
+    const NewInvoiceWindows windows = OpenNewInvoice(run);
+    ASSERT_NE(windows.list, 0UL) << run.program.readAllStandardError().toStdString();
+    ASSERT_NE(windows.editor, 0UL);
+    TypeOnDisplay(run, QStringLiteral("7"));
+    PressKeys(run, {QStringLiteral("Tab"), QStringLiteral("F10"), QStringLiteral("ctrl+Next")});
+
+    // Each round a new line whose picker starts on the first row; the search typed with F3 at
+    // once, or at once once the picker is there, then Return.
+    const char* const searches[][2] = {{"FACH", "FACHBUCH"}, {"GLAS", "GLASREINIGER"}, {"ZEIT", "ZEITUNG"}};
+    const int rounds = Rounds(4);
+    for (int round = 0; round < rounds; ++round) {
+        const auto& [search, chosen] = searches[round % std::size(searches)];
+        const bool withF3 = round % 2 == 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << ", " << search << (withF3 ? " with F3" : ""));
+        if (round > 0)
+            PressKeys(run, {QStringLiteral("Down")});
+        const QStringList shown = ShownWindows(run.display);
+        const QStringList keys = Letters(QString::fromLatin1(search)) << QStringLiteral("Return");
+        if (withF3) {
+            TypeAtOnce(run, QStringList{QStringLiteral("F3")} << keys);
+        } else {
+            PressKeys(run, {QStringLiteral("F3")});
+            ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > shown.size(); }))
+                << "no list opened";
+            TypeAtOnce(run, keys);
+        }
+        Settle(run);
+        ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display) == shown; })) << "the picker stayed";
+        PressKeys(run, {QStringLiteral("F10")});
+        const QList<QVariantList> lines = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Kurztext"});
+        ASSERT_EQ(lines.size(), round + 1) << "the line was not stored";
+        EXPECT_EQ(lines.last().at(0).toString().toStdString(), chosen)
+            << "Return took the row the picker started on";
     }
     CloseInvoiceAndEnd(run, windows);
 #endif

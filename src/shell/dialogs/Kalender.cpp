@@ -8,6 +8,7 @@
 #include "platform/db/values/Field.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/NewNamed.h"
+#include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
@@ -192,7 +193,13 @@ int TF_Kalender::ShowModal()
     // The days have the keyboard from the start: keys typed before the window manager makes the
     // calendar active move the day, as those typed after.
     Calendar->setFocus();
-    const int result = exec();
+    int result = 0;
+    {
+        // Keys typed on once it has closed (Escape, then Alt+W at once) are the window's below,
+        // after the caller has taken the date: the toolkit hands them in before exec() returns.
+        const BlockedInput::Choice choice(this);
+        result = exec();
+    }
     if (lent)
         setParent(home, windowFlags());
     if (over && over->isVisible() && !over->isActiveWindow())
@@ -200,6 +207,12 @@ int TF_Kalender::ShowModal()
     if (from && from->isVisible() && from->window() == over && over->focusWidget() != from)
         from->setFocus(Qt::ActiveWindowFocusReason);
     return result;
+}
+
+void TF_Kalender::done(int result)
+{
+    BlockedInput::Choice::closing(this);
+    QDialog::done(result);
 }
 
 void TF_Kalender::SetPos(int left, int top)

@@ -54,6 +54,8 @@ public:
     // 1 when a date was chosen. The calendar stands over the window it was opened from, which has
     // the keyboard back afterwards, in the control that had it.
     int ShowModal();
+    // The keyboard goes back to the window below before the calendar leaves the screen.
+    void done(int result) override;
 
     QLabel* lbMonth;
     TUpDown* UpDownMonth;

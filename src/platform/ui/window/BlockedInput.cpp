@@ -3,6 +3,7 @@
 #include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/keys/TypedAtWindow.h"
+#include "platform/ui/keys/TypingRun.h"
 #include "platform/ui/keys/WindowSystemInput.h"
 #include "platform/ui/window/KeysBehindClicks.h"
 
@@ -73,9 +74,8 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
-            const unsigned long before = lastInputAt_;
-            if (timed)
-                lastInputAt_ = key->timestamp;
+            const bool onRun = timed
+                && (key->keyType == QEvent::KeyPress ? run_.press(key->timestamp) : run_.goingOn());
             readdress(*key);
             if (answerPending()) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -89,7 +89,7 @@ public:
             if (refusedPending)
                 return true;
             Box* box = boxBlocking(key->window);
-            if (box || (timed && (box = typedBeforeItsBox(*key, before)))) {
+            if (box || (timed && (box = typedBeforeItsBox(*key, onRun)))) {
                 if (!box->drops)
                     held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
                 return true;
@@ -102,12 +102,10 @@ public:
         } else if (event->type == WindowSystem::Mouse) {
             auto* mouse = static_cast<WindowSystem::MouseEvent*>(event);
             handOnHeld();
-            const unsigned long before = lastInputAt_;
             const bool timed = InputOnX11() && mouse->buttonType == QEvent::MouseButtonPress;
-            if (timed)
-                lastInputAt_ = mouse->timestamp;
+            const bool onRun = timed && run_.press(mouse->timestamp);
             bool drop = refusedPending;
-            if (drop || answerPending() || clickedBeforeItsBox(*mouse, timed, before, drop)) {
+            if (drop || answerPending() || clickedBeforeItsBox(*mouse, timed, onRun, drop)) {
                 if (!drop)
                     held_.push_back(std::make_unique<WindowSystem::MouseEvent>(*mouse));
                 return true;
@@ -156,6 +154,18 @@ public:
         handingOn_ = false;
     }
 
+    // The window a box or list lay over has the keyboard again as it goes, as the window manager
+    // will make it; the manager's brief "no window active" on its way there is ignored, or the
+    // window's activation handlers would run as if the user came back to it.
+    void giveBack(QWindow* below)
+    {
+        if (!Shown(below) || BlockingWindow(below) || QGuiApplication::focusWindow() == below)
+            return;
+        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+            below, Qt::ActiveWindowFocusReason);
+        aheadOfManager = below;
+    }
+
     QWindow* keyboardWindow() const
     {
         for (QWindow* now : {QGuiApplication::modalWindow(), QGuiApplication::focusWindow(), belowBox.data()})
@@ -173,8 +183,6 @@ public:
         bool runOn = true; // the keys given to it so far were typed on from before it came up
         bool drops = false; // it tells of a refused input: what was given behind that is dropped
     };
-    // Less than anyone's pause between a key and a reaction to what it brought up.
-    static constexpr unsigned long kRunMs = 150;
     std::vector<Box> boxes;
     QPointer<QWindow> belowBox; // the window that had the keyboard when the last box came up
     std::vector<std::pair<const void*, BlockedInput::CloseWatch>> closeWatches;
@@ -252,22 +260,22 @@ private:
         return at != nullptr;
     }
 
-    // Input at a box's time t a moment after the input before it, in a run that began before the
-    // box came up (the key that brought it up, at the latest), was given on from before: nobody
-    // sees a box and answers it that soon. Once a pause has ended the run, input at the box
-    // answers it, however quick.
-    static bool runsOn(Box& box, unsigned long t, unsigned long inputBefore)
+    // Input at a box that goes on the run of input begun before the box came up (the key that
+    // brought it up, at the latest) was given on from before: nobody reads a box and answers it
+    // within a typist's rhythm. Once a pause has ended the run, input at the box answers it,
+    // however quick.
+    static bool runsOn(Box& box, bool onRun)
     {
-        box.runOn = box.runOn && inputBefore != 0 && TypedAtWindow::earlier(t, inputBefore + kRunMs);
+        box.runOn = box.runOn && onRun;
         return box.runOn;
     }
 
     // A key given to a box in the run of keys typed before it goes where the keys before it went,
     // however long the run: that box, if so.
-    Box* typedBeforeItsBox(WindowSystem::KeyEvent& key, unsigned long keyBefore)
+    Box* typedBeforeItsBox(WindowSystem::KeyEvent& key, bool onRun)
     {
         Box* box = boxOf(key.window);
-        if (!box || !runsOn(*box, key.timestamp, keyBefore) || !Shown(box->below))
+        if (!box || !runsOn(*box, onRun) || !Shown(box->below))
             return nullptr;
         key.window = box->below;
         return box;
@@ -285,8 +293,7 @@ private:
     // in the run of input from before it, was made for that window: it goes there after the box, in
     // its order among the keys, with the rest of its mouse events up to the button's release.
     // `drop` tells that the box tells of a refused input.
-    bool clickedBeforeItsBox(
-        const WindowSystem::MouseEvent& e, bool timed, unsigned long inputBefore, bool& drop)
+    bool clickedBeforeItsBox(const WindowSystem::MouseEvent& e, bool timed, bool onRun, bool& drop)
     {
         if (e.window && e.window == pressHeldOn_) {
             drop = pressDropped_;
@@ -297,7 +304,7 @@ private:
         if (!timed || e.nonClientArea)
             return false;
         Box* box = boxBlocking(e.window);
-        if (!box || (box->shown && !runsOn(*box, e.timestamp, inputBefore)))
+        if (!box || (box->shown && !runsOn(*box, onRun)))
             return false;
         pressHeldOn_ = e.window;
         pressDropped_ = drop = box->drops;
@@ -346,7 +353,7 @@ private:
     std::deque<std::unique_ptr<WindowSystem::UserEvent>> held_;
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
     bool pressDropped_ = false; // that press is dropped, and the rest of its click with it
-    unsigned long lastInputAt_ = 0; // the window system's time of the last key or click it handed in
+    TypingRun run_; // of the keys and clicks the window system handed in
     bool handingOn_ = false;
 };
 
@@ -405,14 +412,10 @@ BlockedInput::Box::~Box()
         = std::find_if(boxes.begin(), boxes.end(), [this](const auto& b) { return b.scope == this; });
     QPointer<QWindow> below = own != boxes.end() && own->shown ? own->below : nullptr;
     std::erase_if(boxes, [this](const auto& b) { return b.scope == this; });
-    // The window the box lay over has the keyboard again for what its caller does with the answer,
-    // as the window manager will make it: the Tab that brought the box up goes on to the next field
-    // as Tab does, selecting its value for the keys typed there.
-    if (Shown(below) && !BlockingWindow(below) && QGuiApplication::focusWindow() != below) {
-        QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
-            below, Qt::ActiveWindowFocusReason);
-        Handler().aheadOfManager = below;
-    }
+    // The window the box lay over has the keyboard again for what its caller does with the answer:
+    // the Tab that brought the box up goes on to the next field as Tab does, selecting its value for
+    // the keys typed there.
+    Handler().giveBack(below);
     // After what the box's caller does with the answer, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
@@ -428,10 +431,16 @@ BlockedInput::Choice::Choice(QWidget* list)
 BlockedInput::Choice::~Choice()
 {
     BlockedInputHandler& handler = Handler();
+    QPointer<QWindow> below;
     for (const auto& c : handler.choices)
-        if (c.scope == this && c.handedBack)
-            handler.afterChoice = c.below;
+        if (c.scope == this && c.closed) {
+            below = c.below;
+            if (c.handedBack)
+                handler.afterChoice = c.below;
+        }
     std::erase_if(handler.choices, [this](const auto& c) { return c.scope == this; });
+    // The control that opened the list has the keyboard again before the caller takes the choice.
+    handler.giveBack(below);
     // After the caller has taken the choice, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }

@@ -34,9 +34,9 @@ public:
 
     // While this lives, the message box given takes only the input given while it is shown: a key
     // the window system gave a window the box blocks was typed before the box was there, and so was
-    // one it gave the box in the run of those keys, a moment after the key before (by the window
-    // system's own clock); so was a click on a blocked window that the window system told before
-    // the box's showing, or in that run. None is an answer. Such input is held, and once the box
+    // one it gave the box in the run of those keys (TypingRun: with no pause a person needs to read
+    // the box, by the window system's own clock); so was a click on a blocked window that the window system
+    // told before the box's showing, or in that run. None is an answer. Such input is held, and once the box
     // has gone and its caller has done what the answer asks (the Tab that brought it up has moved
     // on), it reaches the window it was given at, in its order, before any later input. Keys typed
     // at the box after the key that answered it go to the window it lay over, after those. That
@@ -51,10 +51,12 @@ public:
         Box& operator=(const Box&) = delete;
     };
 
-    // While this lives, the list given is a choice opened over the window that has the keyboard.
-    // Keys that come in once the list has closed were typed on for that window: they wait, with
-    // every key after them, until the caller has taken the choice and the window has the keyboard
-    // again, then reach it in their order, its shortcuts (F10, Alt letters) first.
+    // While this lives, the list given is a choice opened over the window that has the keyboard
+    // (a picker, the calendar). Keys that come in once the list has closed were typed on for that
+    // window: they wait, with every key after them, until the caller has taken the choice and the
+    // window has the keyboard again, then reach it in their order, its shortcuts (F10, Alt
+    // letters) first. The window has the keyboard again as the list goes, in the control that had
+    // it, whatever the window manager does on its way back to it.
     class Choice
     {
     public:

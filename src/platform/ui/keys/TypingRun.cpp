@@ -1,0 +1,34 @@
+#include "platform/ui/keys/TypingRun.h"
+
+#include "platform/ui/keys/TypedAtWindow.h"
+
+#include <algorithm>
+#include <cstdint>
+
+unsigned long TypingRun::allowed() const
+{
+    // The second press of a run has no rhythm to go by: what is no reading pause is typing.
+    if (longestStep_ == 0)
+        return kLongestGapMs;
+    return std::clamp(longestStep_ * 3 / 2, kShortestPauseMs, kLongestGapMs);
+}
+
+bool TypingRun::press(unsigned long t)
+{
+    if (!started_) {
+        started_ = true;
+        last_ = t;
+        goingOn_ = false;
+        return goingOn_;
+    }
+    if (TypedAtWindow::earlier(t, last_)) {
+        goingOn_ = true;
+        return goingOn_;
+    }
+    // The window system's clock runs round.
+    const unsigned long step = static_cast<std::uint32_t>(t) - static_cast<std::uint32_t>(last_);
+    last_ = t;
+    goingOn_ = step <= allowed();
+    longestStep_ = goingOn_ ? std::max({longestStep_, step, 1UL}) : 0;
+    return goingOn_;
+}
