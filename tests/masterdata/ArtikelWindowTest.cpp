@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <tuple>
 
 namespace
 {
@@ -398,4 +399,87 @@ TEST_F(ArtikelWindowTest, ListPrintsTheShownStockInArticleOrder)
     EXPECT_LT(text.indexOf("ANKER"), text.indexOf("BOLZEN"));
     EXPECT_LT(text.indexOf("BOLZEN"), text.indexOf("CEMENT"));
     EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
+
+// The first article of the stock typed as a worker types it, Tab from field to field: the window
+// keeps its size and every control its place while typed into; Tab from the sales price, past the
+// description's editor closed with Esc, reaches the VAT box, and the rate typed there is stored.
+TEST_F(ArtikelWindowTest, FirstArticleTypedWithTabKeepsTheWindowStillAndStoresTheTypedVat)
+{
+    {
+        Table rates(QStringLiteral("TuloDB"), QStringLiteral("MwstSatz.DB"));
+        rates.open();
+        rates.emptyTable();
+    }
+    for (const auto& [id, rate, shown] : {std::tuple{1, 19.0, "19%"}, std::tuple{2, 7.0, "7%"}})
+        addRow(QStringLiteral("MwstSatz.DB"),
+            {{"Mwst_ID", id}, {"Mwst_Nr", id}, {"Mwst_Satz", rate}, {"Mwst_Kurz", shown},
+                {"Mwst_GueltigVon", QDate(2000, 1, 1)}, {"Mwst_GueltigBis", QDate(2099, 12, 31)}});
+    TF_Artikel& w = window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    // The worker closes the description's editor with Esc.
+    QStringList opened;
+    QTimer esc;
+    QObject::connect(&esc, &QTimer::timeout, [&opened] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened << modal->metaObject()->className();
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : modal, Qt::Key_Escape);
+        }
+    });
+    esc.start(5);
+    const auto places = [&w] {
+        QStringList all;
+        for (QWidget* c : w.TsGrunddaten->findChildren<QWidget*>())
+            if (c->isVisible() && !c->objectName().isEmpty())
+                all << c->objectName() + u'@' + QString::number(c->mapTo(&w, QPoint()).x()) + u','
+                        + QString::number(c->mapTo(&w, QPoint()).y()) + u' ' + QString::number(c->width());
+        return all;
+    };
+    const QSize size = w.size();
+    const QStringList before = places();
+    const auto still = [&](const char* after) {
+        EXPECT_EQ(w.size(), size) << after;
+        EXPECT_EQ(places().join(u'|').toStdString(), before.join(u'|').toStdString()) << after;
+    };
+
+    ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
+    QTest::mouseClick(w.DBEditArtNo, Qt::LeftButton);
+    ASSERT_EQ(Focused(), w.DBEditArtNo);
+    struct Step {
+        const char* typed; // then Tab
+        QWidget* field; // where the keys go
+    };
+    const Step steps[] = {{"", w.DBEditArtNo}, {"R", FindChildNamed<DbEdit>(&w, "DBEditA_Gruppe")},
+        {"GLASREINIGER KONZENTRAT EXTRA", FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich1")},
+        {"Putzmeister Chemiewerke Nordost", FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich2")},
+        {"Reiniger fuer Glas und Rahmen", FindChildNamed<DbEdit>(&w, "DBEditA_Bezeich3")}, {"", w.DBLuCbVE},
+        {"12", FindChildNamed<DbEdit>(&w, "DBEditA_VerpackMenge")}, {"3,50", w.DBEditEkPreis},
+        {"40", w.DBEditAufschlag}, {"4,90", w.DBEditVk1}, {"7", w.DBLuCbMwst}};
+    for (const Step& s : steps) {
+        ASSERT_EQ(Focused(), s.field) << s.typed << ": the keyboard in "
+                                      << (Focused() ? Focused()->objectName().toStdString() : "nothing");
+        TypeFocused(QString::fromLatin1(s.typed));
+        still(s.typed);
+        PressFocused(Qt::Key_Tab);
+        // The description's editor comes after the sales price and goes with Esc; the window is
+        // active again as the window manager gives it back.
+        if (s.field == w.DBEditVk1) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return opened.size() == 1 && !QApplication::activeModalWidget(); }, kLoopHangMs));
+            w.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        }
+        still(s.typed);
+    }
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TF_DbRtf")});
+    PressFocused(Qt::Key_F10);
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+    Table stored(QStringLiteral("TuloDB"), QStringLiteral("Artikel.DB"));
+    stored.open();
+    ASSERT_TRUE(stored.locate(QStringLiteral("A_Bezeich1"), QStringLiteral("GLASREINIGER KONZENTRAT EXTRA")));
+    EXPECT_EQ(stored.fieldByName(QStringLiteral("A_Mwst"))->asInteger(), 2) << "7 %";
+    EXPECT_NEAR(stored.fieldByName(QStringLiteral("A_Preis1"))->asFloat(), 4.90, 0.001);
+    still("F10");
 }

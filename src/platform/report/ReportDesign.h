@@ -181,6 +181,9 @@ public:
     bool wordWrap = false;
     // The element grows downwards to show all its text (and its band with it).
     bool autoStretch = false;
+    // A one-line text longer than its place prints whole: smaller down to six points, then
+    // narrower, instead of cut at its end. For numbers, which are no use in part.
+    bool keepWhole = false;
 
     // Label: its text. Memo: its lines, separated by '\n'. Rich text: the stored text (RTF or
     // plain), read through the rich-text loader.

@@ -55,7 +55,16 @@ void PaintReportPage(QPainter& painter, const ReportPage& page)
                 haveFont = true;
             }
             painter.setPen(item.color);
-            painter.drawText(item.rect, item.flags, item.text);
+            if (item.narrowed < 1) {
+                painter.save();
+                painter.translate(item.rect.topLeft());
+                painter.scale(item.narrowed, 1);
+                painter.drawText(QRectF(0, 0, item.rect.width() / item.narrowed, item.rect.height()),
+                    item.flags, item.text);
+                painter.restore();
+            } else {
+                painter.drawText(item.rect, item.flags, item.text);
+            }
             break;
         case ReportDrawItem::Kind::RichText: {
             painter.save();

@@ -25,6 +25,7 @@ struct ReportDrawItem {
     QColor color; // text or pen colour
     QColor brush; // fill of Fill, Rect and Ellipse; transparent for none
     int flags = 0; // Qt alignment and wrap flags of a text
+    double narrowed = 1; // a text's width drawn at this share of its own, to fit its place
     double penWidth = 1; // report pixels
     Qt::PenStyle penStyle = Qt::SolidLine;
     std::shared_ptr<QTextDocument> document; // laid out on the reference device (ReportMetrics)

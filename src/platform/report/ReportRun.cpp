@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
+
 struct ReportRun::Content {
     enum class Kind { None, Text, Rich, Picture, Shape };
     Kind kind = Kind::None;
@@ -93,6 +95,20 @@ QString SysDataText(const ReportElement* e, const Report& report)
             report.dataSet && report.dataSet->isActive() ? report.dataSet->recordCount() : 0);
     }
     return {};
+}
+
+// The text of the item whole in its width: a point smaller at a time down to six points, then
+// drawn narrower.
+void FitWhole(ReportDrawItem& item, double width)
+{
+    constexpr double kSmallestPoints = 6;
+    double wide = ReportMetrics::textWidth(item.text, item.font);
+    while (wide > width && item.font.pointSizeF() > kSmallestPoints) {
+        item.font.setPointSizeF(std::max(kSmallestPoints, item.font.pointSizeF() - 1));
+        wide = ReportMetrics::textWidth(item.text, item.font);
+    }
+    if (wide > width && width > 0)
+        item.narrowed = width / wide;
 }
 
 } // namespace
@@ -533,9 +549,12 @@ void ReportRun::emitElement(ReportElement* e, const Content& c, const QRectF& re
             item.color = ColorToQColor(e->font.color);
             const bool wrap = e->wordWrap || e->componentClass() == ComponentClass::Memo;
             int align = AlignmentFlags(e->alignment);
-            // A line longer than its place keeps its start, whatever its alignment: a name or a
-            // number is read from its start, so it is cut at its end.
-            if (!wrap && !c.text.contains(u'\n')) {
+            // A line longer than its place keeps its start, whatever its alignment: a name is
+            // read from its start, so it is cut at its end. A number is no use in part: it
+            // prints whole, smaller and then narrower.
+            if (!wrap && e->keepWhole && !c.text.contains(u'\n')) {
+                FitWhole(item, rect.width());
+            } else if (!wrap && !c.text.contains(u'\n')) {
                 item.text = ReportMetrics::fittingStart(c.text, item.font, rect.width());
                 if (item.text.size() < c.text.size())
                     align = Qt::AlignLeft;

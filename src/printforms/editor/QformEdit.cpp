@@ -78,7 +78,7 @@ TF_QformEdit::TF_QformEdit(QWidget* parent)
     auto* fileLabel = new QLabel(QStringLiteral("Dateiname"), this);
     DBEditFilename = NewNamed<DbEdit>("DBEditFilename", this);
     DBEditFilename->bind(DsFDUser, QStringLiteral("Q_Filename"));
-    DBEditFilename->setReadOnly(true);
+    DBEditFilename->setDataReadOnly(true);
     DBEditFilename->setFocusPolicy(Qt::ClickFocus);
     fileLabel->setBuddy(DBEditFilename);
     BtnBackup = NewNamed<QPushButton>("BtnBackup", QStringLiteral("Formular-Layouts sichern"), this);

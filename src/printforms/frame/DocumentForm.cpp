@@ -139,8 +139,10 @@ void DocumentForm::applySpecOverrides()
         element(it.key())->caption = it.value();
     for (auto it = spec_.masks.begin(); it != spec_.masks.end(); ++it)
         element(it.key())->mask = it.value();
-    for (auto it = spec_.fields.begin(); it != spec_.fields.end(); ++it)
+    for (auto it = spec_.fields.begin(); it != spec_.fields.end(); ++it) {
         element(it.key())->dataField = it.value();
+        element(it.key())->keepWhole = IsNumberField(it.value());
+    }
     for (const QString& n : spec_.rightAligned)
         Right(element(n));
     for (auto it = spec_.geometry.begin(); it != spec_.geometry.end(); ++it)

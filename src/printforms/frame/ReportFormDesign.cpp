@@ -47,11 +47,17 @@ ReportElement* FormDesigner::label(const QString& name, const QString& caption, 
     return e;
 }
 
+bool IsNumberField(const QString& field)
+{
+    return field.endsWith(QLatin1String("Nr")) || field.endsWith(QLatin1String("No"));
+}
+
 ReportElement* FormDesigner::text(const QString& name, Table* table, const QString& field, const QRect& r)
 {
     ReportElement* e = add(ComponentClass::DBText, name, r);
     e->dataSet = table;
     e->dataField = field;
+    e->keepWhole = IsNumberField(field);
     return e;
 }
 

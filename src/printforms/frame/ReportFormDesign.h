@@ -90,6 +90,9 @@ ReportElement* Masked(ReportElement* e, const QString& mask);
 ReportElement* ShrinkToFit(ReportElement* e);
 // A line under the band.
 ReportBand* LineBelow(ReportBand* band);
+// A field of a number (a document's, a customer's, an article's: "R_Nr", "K_KundenNr", "A_ArtNo"),
+// which a data text prints whole (keepWhole).
+bool IsNumberField(const QString& field);
 
 // One element of a design given as data: a label, a data text of the band's table, the company's
 // text or the page number, placed in millimetres, with its style.

@@ -10,7 +10,6 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/NewNamed.h"
-#include "platform/ui/window/WindowFrame.h"
 #include "shell/texts/TextAmountMarkers.h"
 
 #include <QAbstractScrollArea>
@@ -19,7 +18,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
@@ -92,36 +90,6 @@ bool WindowPartsWithin(const QWidget& control, const QRect& area)
         const QRect rect = OnScreen(*w);
         return rect.intersects(area) && !under.contains(rect);
     });
-}
-
-// Widens the control's window, as far as its screen has room, until the control is `wanted`
-// wide; a control that does not grow with its window leaves the window as it was.
-void WidenWindowForControl(QWidget& control, int wanted)
-{
-    QWidget* window = control.window();
-    if (!WindowFrame::isNormal(*window))
-        return;
-    // What the window grows by for each pixel the control gains, as its layout shares it.
-    int perPixel = 1;
-    for (int round = 0; round < 3 && control.width() < wanted; ++round) {
-        const QScreen* screen = window->screen();
-        const int room
-            = screen ? screen->availableGeometry().width() - WindowFrame::frame(*window).width() : 0;
-        if (room <= 0)
-            return;
-        const int before = control.width();
-        const int width = window->width();
-        window->resize(width + std::min((wanted - before) * perPixel, room), window->height());
-        if (window->layout())
-            window->layout()->activate();
-        const int gained = control.width() - before;
-        if (gained <= 0) {
-            window->resize(width, window->height());
-            return;
-        }
-        perPixel = std::max(1, (window->width() - width + gained - 1) / gained);
-        WindowFrame::fitOnScreen(*window);
-    }
 }
 
 } // namespace
@@ -203,15 +171,16 @@ void TF_DbRtf::attachTo(DbRichEdit* control)
     // something there (its buttons, a heading, a tab), the bar lies over the control's top
     // instead: the user sees what the text is, and a click meant for a button never reaches the
     // editor. The bar lies over nothing of the window but the control: a control narrower than
-    // the bar first widens with its window, then the bar reaches into the window's free room
-    // beside it, else it keeps to the control and its last buttons wait behind its arrow.
+    // the bar reaches into the free room beside it, in the window or beyond it on the screen,
+    // else it keeps to the control and its last buttons wait behind its arrow. The window never
+    // grows for the bar: a worker typing on in it finds every control where it was.
     const int barHint = EditToolBar->sizeHint().width();
-    if (control->width() - 3 < barHint)
-        WidenWindowForControl(*control, barHint + 3);
     const QPoint p = control->mapToGlobal(QPoint(0, 0));
     const int width = control->width() - 3;
     const QWidget* window = control->window();
-    const QRect room(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QScreen* screen = control->screen();
+    const QRect room
+        = screen ? screen->availableGeometry() : QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
     int barWidth = std::max(width, std::min(barHint, room.width()));
     int barLeft = std::max(room.left(), std::min(p.x(), room.right() + 1 - barWidth));
     const QRect above(barLeft, p.y() - kToolBarHeight + 1, barWidth, kToolBarHeight - 1);

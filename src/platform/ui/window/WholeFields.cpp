@@ -100,9 +100,14 @@ public:
             if (window_ && window_->isVisible())
                 WidenWindowForCutFields(*window_);
         });
+        // A text the worker types into a field never widens the window: its controls would move
+        // under the mouse while they type.
         for (QLineEdit* edit : window.findChildren<QLineEdit*>())
             if (OwnField(*edit, window))
-                connect(edit, &QLineEdit::textChanged, &pending_, qOverload<>(&QTimer::start));
+                connect(edit, &QLineEdit::textChanged, &pending_, [this, edit] {
+                    if (!edit->hasFocus())
+                        pending_.start();
+                });
     }
 
 protected:

@@ -14,7 +14,8 @@ int FieldTextRoom(const QLineEdit& edit);
 // give way to the cut ones, numbers and codes staying whole.
 void WidenWindowForCutFields(QWidget& window);
 // The same whenever the window is shown and, once the program has handled the change, whenever
-// the text of one of its fields changes (a record read, a customer picked).
+// the text of one of its fields changes (a record read, a customer picked), but not by what is
+// typed into the field that holds the keyboard.
 void WidenWindowForCutFieldsAlways(QWidget& window);
 
 // Shows the text of a one-line label whole, a path say: its shown window grows as far as its
