@@ -198,6 +198,17 @@ unsigned long OpenInvoiceList(ProgramOnScreen& run)
     return list;
 }
 
+// "Datenbanken" > "Kunden" in the main window's menu, the keys given once the menu is shown.
+void OpenCustomersFromTheMenu(ProgramOnScreen& run)
+{
+    Activate(run, run.main);
+    const qsizetype before = ShownWindows(run.display).size();
+    ClickAt(run, run.main, 30, 8);
+    ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > before; }));
+    run.display.xdotool(QStringList{QStringLiteral("key")} << QStringList(9, QStringLiteral("Down"))
+                                                           << QStringLiteral("Return"));
+}
+
 // "Kunden" on customer 12, its "Name 1" with the keyboard.
 unsigned long OpenCustomers(ProgramOnScreen& run)
 {
@@ -271,11 +282,18 @@ std::vector<WindowKind> Kinds()
                     },
                     none, true},
                 {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, false},
-                {"Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Next")); }, none, false},
+                {"Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Next")); }, none, true},
                 {"Editor (Knopf, Fenster)", [](ProgramOnScreen& run) { Key(run, QStringLiteral("alt+e")); },
                     [](ProgramOnScreen& run) {
                         if (const unsigned long editor = ShownNow(run, QStringLiteral("^Rechnung ")))
                             SendWindowClose(run.display.name(), editor);
+                        Settle(run);
+                    },
+                    false},
+                {"Menü Datenbanken > Kunden (Fenster)", OpenCustomersFromTheMenu,
+                    [](ProgramOnScreen& run) {
+                        if (const unsigned long customers = ShownNow(run, QStringLiteral("^Kunden$")))
+                            SendWindowClose(run.display.name(), customers);
                         Settle(run);
                     },
                     false},
@@ -292,8 +310,8 @@ std::vector<WindowKind> Kinds()
         {"Rechnung erfassen", OpenInvoiceEditor,
             {
                 {"Wort in der Zeile", [](ProgramOnScreen& run) { Type(run, QStringLiteral("4321")); }, none,
-                    true},
-                {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, false},
+                    false},
+                {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, true},
             }},
         {"Tätigkeiten", OpenServiceGrid,
             {
