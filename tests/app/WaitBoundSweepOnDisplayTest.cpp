@@ -198,7 +198,18 @@ unsigned long OpenInvoiceList(ProgramOnScreen& run)
     return list;
 }
 
-// "Kunden" on customer 12, its "Name 1" with the keyboard.
+// "Datenbanken" > "Artikel" in the main window's menu, the keys given once the menu is shown.
+void OpenArticlesFromTheMenu(ProgramOnScreen& run)
+{
+    Activate(run, run.main);
+    const qsizetype before = ShownWindows(run.display).size();
+    ClickAt(run, run.main, 30, 8);
+    ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > before; }));
+    run.display.xdotool(QStringList{QStringLiteral("key")} << QStringList(3, QStringLiteral("Down"))
+                                                           << QStringLiteral("Return"));
+}
+
+// "Kunden" on customer 12, beside the main window.
 unsigned long OpenCustomers(ProgramOnScreen& run)
 {
     const QString home = run.folders.home.path();
@@ -207,10 +218,8 @@ unsigned long OpenCustomers(ProgramOnScreen& run)
     AddRow(home, QStringLiteral("Kunden.DB"),
         {{"K_ID", 2}, {"K_Nr", 13}, {"K_Match", "ZWEI"}, {"K_Name1", "Zweite KG"}});
     const unsigned long window = OpenFromMenu(run, 9, QStringLiteral("^Kunden$"));
-    if (window != 0) {
+    if (window != 0)
         Activate(run, window);
-        PressKeys(run, {QStringLiteral("alt+1")});
-    }
     return window;
 }
 
@@ -271,7 +280,7 @@ std::vector<WindowKind> Kinds()
                     },
                     none, true},
                 {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, false},
-                {"Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Next")); }, none, false},
+                {"Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Next")); }, none, true},
                 {"Editor (Knopf, Fenster)", [](ProgramOnScreen& run) { Key(run, QStringLiteral("alt+e")); },
                     [](ProgramOnScreen& run) {
                         if (const unsigned long editor = ShownNow(run, QStringLiteral("^Rechnung ")))
@@ -282,7 +291,18 @@ std::vector<WindowKind> Kinds()
             }},
         {"Kunden", OpenCustomers,
             {
-                {"Wort in \"Name 1\"", [](ProgramOnScreen& run) { Type(run, QStringLiteral("Neumann")); },
+                {"Menü Datenbanken > Artikel (Fenster)", OpenArticlesFromTheMenu,
+                    [](ProgramOnScreen& run) {
+                        if (const unsigned long articles = ShownNow(run, QStringLiteral("^Warenlager")))
+                            SendWindowClose(run.display.name(), articles);
+                        Settle(run);
+                    },
+                    false},
+                {"Wort in \"Name 1\"",
+                    [](ProgramOnScreen& run) {
+                        Key(run, QStringLiteral("alt+1"));
+                        Type(run, QStringLiteral("Neumann"));
+                    },
                     NoPartOfTheWordStored, true},
                 {"Strg+Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("ctrl+Next")); }, none,
                     false},
@@ -292,8 +312,8 @@ std::vector<WindowKind> Kinds()
         {"Rechnung erfassen", OpenInvoiceEditor,
             {
                 {"Wort in der Zeile", [](ProgramOnScreen& run) { Type(run, QStringLiteral("4321")); }, none,
-                    true},
-                {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, false},
+                    false},
+                {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, true},
             }},
         {"Tätigkeiten", OpenServiceGrid,
             {
