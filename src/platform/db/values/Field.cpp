@@ -202,6 +202,9 @@ QDateTime Field::asDateTime() const
 
 QDate Field::asDate() const
 {
+    // A day needs no trip through the clock of its midnight.
+    if (const QVariant v = value(); v.typeId() == QMetaType::QDate)
+        return v.toDate();
     return asDateTime().date();
 }
 

@@ -68,6 +68,25 @@ bool isFloatVariant(const QVariant& v)
     return typeOf(v) == QMetaType::Double || typeOf(v) == QMetaType::Float;
 }
 
+// The kinds every row carries are read directly: QVariant's own conversion goes through the meta
+// type system, once per value of every row written.
+qint64 integerOf(const QVariant& v)
+{
+    switch (typeOf(v)) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(v.constData());
+    default:
+        return v.toLongLong();
+    }
+}
+
+double floatOf(const QVariant& v)
+{
+    return typeOf(v) == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
+}
+
 // What a field of the type takes, asked for as a user would be asked.
 QString valueAskedFor(TFieldType type)
 {
@@ -245,7 +264,7 @@ QVariant storedInteger(const QVariant& s)
             return s.toDouble();
         i = qint64(d);
     } else {
-        i = s.toLongLong();
+        i = integerOf(s);
     }
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
         return qlonglong(i);
@@ -420,7 +439,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
         double d = 0;
         qint64 i = 0;
         if (isIntegerVariant(value)) {
-            i = value.toLongLong();
+            i = integerOf(value);
             d = double(i);
         } else if (typeOf(value) == QMetaType::Bool) {
             i = value.toBool() ? 1 : 0;
@@ -450,7 +469,9 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
     }
     case ftFloat:
     case ftCurrency: {
-        if (isIntegerVariant(value) || isFloatVariant(value))
+        if (isFloatVariant(value))
+            return floatOf(value);
+        if (isIntegerVariant(value))
             return value.toDouble();
         switch (typeOf(value)) {
         case QMetaType::Bool:
@@ -496,6 +517,9 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
                 conversionError(value.toString(), type);
             return d;
         }
+        // A day is a day whatever the clocks do at its midnight.
+        if (typeOf(value) == QMetaType::QDate)
+            return value.toDate().isValid() ? value : QVariant();
         const QDate d = toDateTime(value, fieldName).date();
         return d.isValid() ? QVariant(d) : QVariant();
     }
@@ -542,10 +566,10 @@ QVariant ToStored(TFieldType type, const QVariant& v)
     case ftSmallint:
     case ftInteger:
     case ftAutoInc:
-        return qlonglong(v.toLongLong());
+        return qlonglong(integerOf(v));
     case ftFloat:
     case ftCurrency:
-        return v.toDouble();
+        return floatOf(v);
     case ftBoolean:
         return qlonglong(v.toBool() ? 1 : 0);
     case ftDate:
@@ -585,7 +609,7 @@ QVariant FromStored(TFieldType type, const QVariant& s)
             double d = 0;
             return ParseGermanNumber(s.toString(), d) ? QVariant(d) : QVariant();
         }
-        return s.toDouble();
+        return floatOf(s);
     case ftBoolean:
         if (typeOf(s) == QMetaType::QString) {
             const QString t = s.toString().toLower();
