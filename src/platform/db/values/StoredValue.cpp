@@ -68,25 +68,6 @@ bool isFloatVariant(const QVariant& v)
     return typeOf(v) == QMetaType::Double || typeOf(v) == QMetaType::Float;
 }
 
-// The kinds every row carries are read directly: QVariant's own conversion goes through the meta
-// type system, once per value of every row written.
-qint64 integerOf(const QVariant& v)
-{
-    switch (typeOf(v)) {
-    case QMetaType::Int:
-        return *static_cast<const int*>(v.constData());
-    case QMetaType::LongLong:
-        return *static_cast<const qlonglong*>(v.constData());
-    default:
-        return v.toLongLong();
-    }
-}
-
-double floatOf(const QVariant& v)
-{
-    return typeOf(v) == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
-}
-
 // What a field of the type takes, asked for as a user would be asked.
 QString valueAskedFor(TFieldType type)
 {
@@ -264,7 +245,7 @@ QVariant storedInteger(const QVariant& s)
             return s.toDouble();
         i = qint64(d);
     } else {
-        i = integerOf(s);
+        i = VariantInteger(s);
     }
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
         return qlonglong(i);
@@ -439,7 +420,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
         double d = 0;
         qint64 i = 0;
         if (isIntegerVariant(value)) {
-            i = integerOf(value);
+            i = VariantInteger(value);
             d = double(i);
         } else if (typeOf(value) == QMetaType::Bool) {
             i = value.toBool() ? 1 : 0;
@@ -470,7 +451,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
     case ftFloat:
     case ftCurrency: {
         if (isFloatVariant(value))
-            return floatOf(value);
+            return VariantFloat(value);
         if (isIntegerVariant(value))
             return value.toDouble();
         switch (typeOf(value)) {
@@ -566,10 +547,10 @@ QVariant ToStored(TFieldType type, const QVariant& v)
     case ftSmallint:
     case ftInteger:
     case ftAutoInc:
-        return qlonglong(integerOf(v));
+        return qlonglong(VariantInteger(v));
     case ftFloat:
     case ftCurrency:
-        return floatOf(v);
+        return VariantFloat(v);
     case ftBoolean:
         return qlonglong(v.toBool() ? 1 : 0);
     case ftDate:
@@ -609,7 +590,7 @@ QVariant FromStored(TFieldType type, const QVariant& s)
             double d = 0;
             return ParseGermanNumber(s.toString(), d) ? QVariant(d) : QVariant();
         }
-        return floatOf(s);
+        return VariantFloat(s);
     case ftBoolean:
         if (typeOf(s) == QMetaType::QString) {
             const QString t = s.toString().toLower();
@@ -727,4 +708,21 @@ int CompareStored(const QVariant& a, const QVariant& b, bool german, bool ignore
         return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
     }
     }
+}
+
+qint64 VariantInteger(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(v.constData());
+    default:
+        return v.toLongLong();
+    }
+}
+
+double VariantFloat(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
 }
