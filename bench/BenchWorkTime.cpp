@@ -249,7 +249,7 @@ int main(int argc, char** argv)
     // A first run meets files and caches for the first time and is thrown away; the ratio is the
     // median of the next runs, each import paired with the raw inserts right after it, so one
     // noisy run neither passes nor fails the goal.
-    constexpr int kRuns = 5;
+    constexpr int kRuns = 7;
     RunPair();
     std::vector<double> engine;
     std::vector<double> baseline;
