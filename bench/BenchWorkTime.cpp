@@ -4,7 +4,8 @@
 // Baseline: every row the import results in (time records, cost-journal rows, monthly totals and
 // cost sums) inserted as raw sqlite3 prepared statements into a copy of the database before the
 // import, in one transaction, with the engine's durability and collation. The session list is
-// started as the program starts it. Goal: ratio at most 3.
+// started as the program starts it. Goal: the median ratio of the runs at most 3.
+#include "BenchStats.h"
 #include "RawSqlite.h"
 #include "core/data/Datamod1.h"
 #include "core/documents/DsTools.h"
@@ -187,13 +188,19 @@ double RawInsert(const QString& file, const std::vector<TableRows>& tables, qint
     return ms;
 }
 
-} // namespace
+// One run from a fresh client: the import timed, then the raw inserts of the rows it left into a
+// copy of the client as it was before.
+struct Pair {
+    double engine = 0;
+    double baseline = 0;
+    int written = 0;
+    qint64 rows = 0;
+    qint64 inserted = 0;
+    int boxes = 0;
+};
 
-int main(int argc, char** argv)
+Pair RunPair()
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     ScopedMessageScript boxes;
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
@@ -207,35 +214,62 @@ int main(int argc, char** argv)
     QFile::copy(data + QStringLiteral("/Tables.sqlite"), raw + QStringLiteral("/Tables.sqlite"));
     Session::instance().addAlias(QStringLiteral("TuloDB"), data);
     SessionRegistry::instance().start(dir.filePath(QStringLiteral("Netdir")), QStringLiteral("Bench"));
-    KostenAusZeiterf = true;
-    double engine = 0;
-    int written = 0;
+    Pair pair;
     {
         TDataModule1 dm;
         ChipdriveImport import(dm, chip + QLatin1Char('/'), {}, [](const QString&) {});
         QElapsedTimer timer;
         timer.start();
         import.run(kYear, kMonth);
-        engine = timer.nsecsElapsed() / 1e6;
-        written = import.recordsWritten();
+        pair.engine = timer.nsecsElapsed() / 1e6;
+        pair.written = import.recordsWritten();
     }
     // Every row the import left: records, cost journal, monthly totals and cost sums (the tables
     // were empty before).
     std::vector<TableRows> tables;
     for (const char* key : {"zeiterf", "kosten", "zeitsum", "kostsumh", "kostsumd"})
         tables.push_back(ReadRows(data, key));
-    qint64 rows = 0;
     for (const TableRows& t : tables)
-        rows += qint64(t.rows.size());
+        pair.rows += qint64(t.rows.size());
     Session::instance().closeAll();
     SessionRegistry::instance().stop();
-    qint64 inserted = 0;
-    const double baseline = RawInsert(raw + QStringLiteral("/Tables.sqlite"), tables, inserted);
+    pair.baseline = RawInsert(raw + QStringLiteral("/Tables.sqlite"), tables, pair.inserted);
+    pair.boxes = boxes->count();
+    return pair;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    KostenAusZeiterf = true;
+    // A first run meets files and caches for the first time and is thrown away; the ratio is the
+    // median of the next runs, each import paired with the raw inserts right after it, so one
+    // noisy run neither passes nor fails the goal.
+    constexpr int kRuns = 7;
+    RunPair();
+    std::vector<double> engine;
+    std::vector<double> baseline;
+    bool sound = true;
+    Pair last;
+    for (int i = 0; i < kRuns; ++i) {
+        last = RunPair();
+        engine.push_back(last.engine);
+        baseline.push_back(last.baseline);
+        // The only box is the notice at the end.
+        sound = sound && last.written > 0 && last.inserted == last.rows && last.boxes == 1;
+        std::printf("  run %d: import %7.1f ms, raw %7.1f ms, ratio %5.2f\n", i + 1, last.engine,
+            last.baseline, last.baseline > 0 ? last.engine / last.baseline : 0.0);
+    }
     std::printf("Chip-card import of %d employees, one month: %d time records, %lld rows in all\n", kStaff,
-        written, rows);
-    std::printf("  raw sqlite3 inserts of the rows : %9.1f ms  (%lld rows)\n", baseline, inserted);
-    std::printf(
-        "  ChipdriveImport                 : %9.1f ms  ratio %5.2f (goal <= 3)\n", engine, engine / baseline);
-    // The only box is the notice at the end.
-    return written > 0 && inserted == rows && boxes->count() == 1 ? 0 : 1;
+        last.written, last.rows);
+    std::printf("  raw sqlite3 inserts of the rows : %9.1f ms  (%lld rows, median of %d runs)\n",
+        BenchStats::Median(baseline), last.inserted, kRuns);
+    std::printf("  ChipdriveImport                 : %9.1f ms  ratio %5.2f (median of the runs' ratios; "
+                "goal <= 3)\n",
+        BenchStats::Median(engine), BenchStats::PairedRatio(engine, baseline));
+    return sound ? 0 : 1;
 }

@@ -150,6 +150,52 @@ TEST_F(BookingKostenTest, NestedOpenKeepsSumTablesAndSeesOtherCursorsRows)
     EXPECT_NEAR(sum("KostSumD.db", 0, 0, kMaterial, 70).value(0).toDouble(), 20.0, 1e-9);
 }
 
+// The rows of the table in the order of their ids, each without its id (the first field); the
+// table is emptied.
+QList<QVariantList> TakeRows(const QString& table)
+{
+    Table t(MandantDataPath, table);
+    t.open();
+    const QString id = t.fieldDefs().first().name;
+    t.setIndexFieldNames(id);
+    QList<QVariantList> rows;
+    for (t.first(); !t.eof(); t.next()) {
+        QVariantList row;
+        for (int i = 1; i < t.fieldCount(); ++i)
+            row << t.field(i)->value();
+        rows << row;
+    }
+    t.emptyTable();
+    return rows;
+}
+
+TEST_F(BookingKostenTest, BatchLeavesTheRowsOfTheSingleBookingsInTheirOrder)
+{
+    // Stock and no stock into the same rows, an object with and one without customer, two months,
+    // a key met again after others, cents that add up.
+    const QVector<KostSumBooking> bookings{
+        {70, kMaterial, on(15, 3, 2006), 100, 40, 0},
+        {70, kPersonal, on(15, 3, 2006), 80.25, 80.25, 0},
+        {0, kLohn, on(2, 3, 2006), 12.5, 12.5, 0},
+        {70, kMaterial, on(2, 4, 2006), 0.1, 0.1, 5},
+        {0, kMaterial, on(2, 4, 2006), 0.2, 0.2, 0},
+        {70, kMaterial, on(9, 3, 2006), 0.7, 0.7, 0},
+    };
+    const QStringList tables{
+        QStringLiteral("KostSumH.db"), QStringLiteral("KostSumD.db"), QStringLiteral("KUmsatz.DB")};
+    for (const KostSumBooking& b : bookings)
+        BookKostSum(dm(), b.objektId, b.kostart, b.date, b.incurred, b.stocked, b.revenue);
+    QList<QList<QVariantList>> single;
+    for (const QString& table : tables)
+        single << TakeRows(table);
+    BookKostSums(dm(), bookings);
+    for (int i = 0; i < tables.size(); ++i) {
+        SCOPED_TRACE(tables[i].toStdString());
+        EXPECT_FALSE(single[i].isEmpty());
+        EXPECT_EQ(TakeRows(tables[i]), single[i]);
+    }
+}
+
 TEST_F(BookingKostenTest, CostRowBookedAndCancelled)
 {
     addRow(QStringLiteral("Artikel.DB"), {{"A_ID", 5}, {"A_ArtNo", "000005"}, {"A_ObjID", 70}});

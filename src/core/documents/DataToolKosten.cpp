@@ -17,7 +17,9 @@
 #include <QDate>
 #include <QHash>
 
+#include <map>
 #include <memory>
+#include <tuple>
 
 namespace
 {
@@ -105,16 +107,36 @@ bool LocateSum(Table& sums, const SumKey& key, bool refreshOnMiss)
     return sums.locate(kSumKey, values);
 }
 
-void AddToSum(Table& sums, int periode, const SumKey& key, int objektNr, double incurred, double stocked,
-    double revenue, bool withoutStock, bool refreshOnMiss)
+// What a run of bookings adds to one sum row: the amounts, the object number of the last booking,
+// and whether any booking puts something into stock.
+struct SumAddition {
+    int objektNr = 0;
+    double incurred = 0;
+    double stocked = 0;
+    double revenue = 0;
+    bool withStock = false;
+
+    void add(int nr, double in, double stock, double rev, bool withoutStock)
+    {
+        objektNr = nr;
+        incurred += in;
+        revenue += rev;
+        if (!withoutStock) {
+            stocked += stock;
+            withStock = true;
+        }
+    }
+};
+
+void AddToSum(Table& sums, int periode, const SumKey& key, const SumAddition& add, bool refreshOnMiss)
 {
     if (LocateSum(sums, key, refreshOnMiss)) {
         sums.edit();
-        sums.fieldByName(QStringLiteral("K_ObjektNr"))->setAsInteger(objektNr);
-        SetMoney(sums, "K_Zugang", Float(sums, "K_Zugang") + incurred);
-        if (!withoutStock)
-            SetMoney(sums, "K_Bestand", Float(sums, "K_Bestand") + stocked);
-        SetMoney(sums, "K_Erloes", Float(sums, "K_Erloes") + revenue);
+        sums.fieldByName(QStringLiteral("K_ObjektNr"))->setAsInteger(add.objektNr);
+        SetMoney(sums, "K_Zugang", Float(sums, "K_Zugang") + add.incurred);
+        if (add.withStock)
+            SetMoney(sums, "K_Bestand", Float(sums, "K_Bestand") + add.stocked);
+        SetMoney(sums, "K_Erloes", Float(sums, "K_Erloes") + add.revenue);
     } else {
         sums.append();
         SetNextFreeID(sums, QStringLiteral("K_ID"));
@@ -123,10 +145,10 @@ void AddToSum(Table& sums, int periode, const SumKey& key, int objektNr, double 
         sums.fieldByName(QStringLiteral("K_Monat"))->setAsInteger(key.monat);
         sums.fieldByName(QStringLiteral("K_Kostart"))->setAsInteger(key.kostart);
         sums.fieldByName(QStringLiteral("K_ObjektID"))->setAsInteger(key.objektId);
-        sums.fieldByName(QStringLiteral("K_ObjektNr"))->setAsInteger(objektNr);
-        SetMoney(sums, "K_Zugang", incurred);
-        SetMoney(sums, "K_Bestand", withoutStock ? 0.0 : stocked);
-        SetMoney(sums, "K_Erloes", revenue);
+        sums.fieldByName(QStringLiteral("K_ObjektNr"))->setAsInteger(add.objektNr);
+        SetMoney(sums, "K_Zugang", add.incurred);
+        SetMoney(sums, "K_Bestand", add.stocked);
+        SetMoney(sums, "K_Erloes", add.revenue);
     }
     sums.post();
 }
@@ -205,32 +227,59 @@ void CloseKostSumTables(TDataModule1& dm)
 void BookKostSum(TDataModule1& dm, int objektId, int kostart, TDateTime date, double incurred, double stocked,
     double revenue)
 {
-    KostSumState& state = dm.ruleState<KostSumState>();
-    const bool keptOpen = state.openCount > 0;
-    const KostartFlags flags = Cached(state.kostarten, keptOpen, kostart, ReadKostart);
-    const bool withoutStock = flags.personal || flags.lohn;
-    const ObjektInfo objekt = Cached(state.objekte, keptOpen, objektId, ReadObjekt);
-    const TPackedDate packed = DateToPacked(date);
-    const int jahr = PackedYear(packed);
-    const int monat = PackedMonth(packed);
+    BookKostSums(dm, {KostSumBooking{objektId, kostart, date, incurred, stocked, revenue}});
+}
 
+void BookKostSums(TDataModule1& dm, const QVector<KostSumBooking>& bookings)
+{
+    KostSumState& state = dm.ruleState<KostSumState>();
+    // Cursors a caller keeps open see rows other cursors added only after a refresh.
+    const bool keptOpen = state.openCount > 0;
     KostSumUse use(dm);
     Transaction tx(Session::instance().database(kTuloDB));
-    const int periods[3][2] = {{0, 0}, {jahr, 0}, {jahr, monat}};
-    for (int periode = 0; periode < 3; ++periode) {
-        const int j = periods[periode][0];
-        const int m = periods[periode][1];
-        for (const SumKey& key :
-            {SumKey{j, m, -1, -1}, SumKey{j, m, kostart, -1}, SumKey{j, m, -1, objektId}})
-            AddToSum(
-                *state.head, periode, key, objekt.nr, incurred, stocked, revenue, withoutStock, keptOpen);
-        AddToSum(*state.detail, periode, SumKey{j, m, kostart, objektId}, objekt.nr, incurred, stocked,
-            revenue, withoutStock, keptOpen);
+    // What each sum row gets, in the order the rows are first met (so new rows take their ids in
+    // the order single bookings would give them).
+    struct SumRow {
+        bool detail = false;
+        int periode = 0;
+        SumKey key;
+        SumAddition add;
+    };
+    QVector<SumRow> rows;
+    std::map<std::tuple<bool, int, int, int, int>, qsizetype> rowOf;
+    const auto addTo = [&](bool detail, int periode, const SumKey& key, int objektNr, double incurred,
+                           double stocked, double revenue, bool withoutStock) {
+        const auto id = std::tuple{detail, key.jahr, key.monat, key.kostart, key.objektId};
+        const auto [it, added] = rowOf.try_emplace(id, rows.size());
+        if (added)
+            rows.append({detail, periode, key, {}});
+        rows[it->second].add.add(objektNr, incurred, stocked, revenue, withoutStock);
+    };
+    for (const KostSumBooking& b : bookings) {
+        // Cost types and objects do not change while the transaction runs.
+        const KostartFlags flags = Cached(state.kostarten, true, b.kostart, ReadKostart);
+        const bool withoutStock = flags.personal || flags.lohn;
+        const ObjektInfo objekt = Cached(state.objekte, true, b.objektId, ReadObjekt);
+        const TPackedDate packed = DateToPacked(b.date);
+        const int jahr = PackedYear(packed);
+        const int monat = PackedMonth(packed);
+        const int periods[3][2] = {{0, 0}, {jahr, 0}, {jahr, monat}};
+        for (int periode = 0; periode < 3; ++periode) {
+            const int j = periods[periode][0];
+            const int m = periods[periode][1];
+            for (const SumKey& key :
+                {SumKey{j, m, -1, -1}, SumKey{j, m, b.kostart, -1}, SumKey{j, m, -1, b.objektId}})
+                addTo(false, periode, key, objekt.nr, b.incurred, b.stocked, b.revenue, withoutStock);
+            addTo(true, periode, SumKey{j, m, b.kostart, b.objektId}, objekt.nr, b.incurred, b.stocked,
+                b.revenue, withoutStock);
+        }
+        // Booked also when nothing was consumed: the customer's month rows of the year exist then.
+        const double consumed = RoundMoney(withoutStock ? b.incurred : b.incurred - b.stocked);
+        if (objekt.kunde != 0)
+            BookKundenUmsatzKosten(objekt.kunde, 0, consumed, b.date);
     }
-    // Booked also when nothing was consumed: the customer's month rows of the year exist then.
-    const double consumed = RoundMoney(withoutStock ? incurred : incurred - stocked);
-    if (objekt.kunde != 0)
-        BookKundenUmsatzKosten(objekt.kunde, 0, consumed, date);
+    for (const SumRow& row : std::as_const(rows))
+        AddToSum(row.detail ? *state.detail : *state.head, row.periode, row.key, row.add, keptOpen);
     tx.commit();
 }
 

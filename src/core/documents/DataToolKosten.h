@@ -3,6 +3,7 @@
 #include "core/base/DateValue.h"
 
 #include <QString>
+#include <QVector>
 
 class TDataModule1;
 class Table;
@@ -39,6 +40,17 @@ private:
 // (incurred for personnel and wage types, else incurred - stocked; nothing when that is 0).
 void BookKostSum(TDataModule1& dm, int objektId, int kostart, TDateTime date, double incurred, double stocked,
     double revenue);
+struct KostSumBooking {
+    int objektId = 0;
+    int kostart = 0;
+    TDateTime date = 0;
+    double incurred = 0;
+    double stocked = 0;
+    double revenue = 0;
+};
+// The bookings in one transaction with the rows BookKostSum leaves for them one after the other,
+// each sum row found and written once (a run books many objects into the same rows).
+void BookKostSums(TDataModule1& dm, const QVector<KostSumBooking>& bookings);
 
 // Opens a table of TuloDB as the data module opens its tables (splash status, error box and log
 // line on failure); true when open.

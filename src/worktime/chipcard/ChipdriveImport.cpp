@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <array>
+#include <charconv>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -26,23 +27,37 @@
 namespace
 {
 
-QString MinutesText(int minutes)
+// Appends the number right-justified in width with fill, as IntToStrWidth and IntToStrZero write it.
+void PutNumber(QString& text, qint64 value, int width, char fill)
 {
-    return IntToStrZero(minutes / 60, 2) + QLatin1Char(':') + IntToStrZero(minutes % 60, 2);
+    std::array<char, 24> digits{};
+    const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const int size = int(end - digits.data());
+    for (int i = size; i < width; ++i)
+        text += QLatin1Char(fill);
+    text += QLatin1StringView(digits.data(), size);
 }
 
-// "dd.mm.yyyy" digit by digit: the log gets a line per record, and the locale's formatter costs
-// more than the record it logs.
-QString ChipLogDay(const QDate& day)
+// "dd.mm.yyyy" with the personnel number in 5, the object number in 7, " hh:mm " and the kind's
+// text, written into one string: the log gets a line per record, and a line built of pieces (or
+// the locale's formatter) costs more than the record it logs.
+QString ChipLogLine(const QDate& day, int personalNr, int objektNr, int minutes, const QString& kind)
 {
-    QString text(10, QLatin1Char('.'));
-    const auto put = [&text](int at, int value, int digits) {
-        for (int i = digits - 1; i >= 0; --i, value /= 10)
-            text[at + i] = QLatin1Char(char('0' + value % 10));
-    };
-    put(0, day.day(), 2);
-    put(3, day.month(), 2);
-    put(6, day.year(), 4);
+    QString text;
+    text.reserve(32 + kind.size());
+    PutNumber(text, day.day(), 2, '0');
+    text += QLatin1Char('.');
+    PutNumber(text, day.month(), 2, '0');
+    text += QLatin1Char('.');
+    PutNumber(text, day.year(), 4, '0');
+    PutNumber(text, personalNr, 5, ' ');
+    PutNumber(text, objektNr, 7, ' ');
+    text += QLatin1Char(' ');
+    PutNumber(text, minutes / 60, 2, '0');
+    text += QLatin1Char(':');
+    PutNumber(text, minutes % 60, 2, '0');
+    text += QLatin1Char(' ');
+    text += kind;
     return text;
 }
 
@@ -223,8 +238,7 @@ void ChipdriveImport::importPerson(RunState& run, const ChipPerson& person, int 
     const auto book = [&](const QDate& day, int minutes, int kind, int objektNr) {
         if (minutes < 1)
             return;
-        run.log << ChipLogDay(day) + IntToStrWidth(person.personalNr, 5) + IntToStrWidth(objektNr, 7)
-                + QLatin1Char(' ') + MinutesText(minutes) + QLatin1Char(' ') + kinds.langtext(kind);
+        run.log << ChipLogLine(day, person.personalNr, objektNr, minutes, kinds.langtext(kind));
         ZeitRecord record;
         record.date = day;
         record.personalNr = person.personalNr;

@@ -253,14 +253,14 @@ void ZeiterfRules::afterDelete(Table& t)
 
 void ZeiterfRules::flushTotals()
 {
-    const auto costs = std::exchange(pendingCosts_, {});
-    if (!costs.empty()) {
-        for (const auto& [key, amount] : costs) {
-            const auto& [objektId, kostart, monthIndex] = key;
-            const TDateTime date = DateValueFromDate(QDate(monthIndex / 12, monthIndex % 12 + 1, 1));
-            BookKostSum(dm_, objektId, kostart, date, amount, amount, 0);
-        }
+    QVector<KostSumBooking> bookings;
+    for (const auto& [key, amount] : std::exchange(pendingCosts_, {})) {
+        const auto& [objektId, kostart, monthIndex] = key;
+        const TDateTime date = DateValueFromDate(QDate(monthIndex / 12, monthIndex % 12 + 1, 1));
+        bookings.append({objektId, kostart, date, amount, amount, 0});
     }
+    if (!bookings.isEmpty())
+        BookKostSums(dm_, bookings);
     // Each month in one pass over its records.
     QHash<int, QSet<int>> byMonth;
     for (const auto& [personalNr, monthIndex] : std::exchange(pending_, {}))

@@ -5,6 +5,7 @@
 #include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/store/SharedFileMode.h"
 #include "platform/db/values/Errors.h"
+#include "platform/db/values/StoredValue.h"
 
 #include <QFile>
 #include <QVarLengthArray>
@@ -315,7 +316,7 @@ void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)
         switch (v.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
-            rc = sqlite3_bind_double(st, index, v.toDouble());
+            rc = sqlite3_bind_double(st, index, VariantFloat(v));
             break;
         case QMetaType::QString: {
             const QByteArray u = v.toString().toUtf8();
@@ -339,7 +340,7 @@ void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar:
-            rc = sqlite3_bind_int64(st, index, v.toLongLong());
+            rc = sqlite3_bind_int64(st, index, VariantInteger(v));
             break;
         case QMetaType::ULong:
         case QMetaType::ULongLong:

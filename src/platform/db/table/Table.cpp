@@ -83,18 +83,25 @@ std::shared_ptr<Database> Table::database() const
     return d->db;
 }
 
+// Unopened, the definition an open would take: a lookup by key values asks for it per row.
+TTableDef Table::Private::definition() const
+{
+    if (store)
+        return store->def;
+    const std::shared_ptr<Database> database = Session::instance().database(databaseName);
+    if (const auto known = database->store(tableName))
+        return known->def;
+    return database->tableDef(tableName);
+}
+
 QVector<TFieldDef> Table::fieldDefs() const
 {
-    if (d->store)
-        return d->store->def.fields;
-    return Session::instance().database(d->databaseName)->tableDef(d->tableName).fields;
+    return d->definition().fields;
 }
 
 QVector<TIndexDef> Table::indexDefs() const
 {
-    if (d->store)
-        return d->store->def.indexes;
-    return Session::instance().database(d->databaseName)->tableDef(d->tableName).indexes;
+    return d->definition().indexes;
 }
 
 bool Table::exists() const

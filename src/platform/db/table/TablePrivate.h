@@ -202,6 +202,7 @@ struct Table::Private {
     void removeRid(qint64 rid);
 
     // ---- helpers (Table.cpp) ----
+    TTableDef definition() const;
     void bindFields();
     Field* makeField(const QString& name, TFieldType type, int size, TFieldKind kind);
     const TableRecord& rowRecord(int row) const;

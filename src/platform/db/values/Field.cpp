@@ -103,7 +103,7 @@ qint64 Field::asLargeInt() const
         // An integer column holding more than 64 bits reads as a double.
         if (v.typeId() == QMetaType::Double)
             return wholeNumber(v.toDouble());
-        return v.toLongLong();
+        return VariantInteger(v);
     }
 }
 
@@ -145,7 +145,7 @@ double Field::asFloat() const
     case ftDateTime:
         return DateTimeToSerial(v.toDateTime());
     default:
-        return v.toDouble();
+        return VariantFloat(v);
     }
 }
 
@@ -202,6 +202,9 @@ QDateTime Field::asDateTime() const
 
 QDate Field::asDate() const
 {
+    // A day needs no trip through the clock of its midnight.
+    if (const QVariant v = value(); v.typeId() == QMetaType::QDate)
+        return v.toDate();
     return asDateTime().date();
 }
 

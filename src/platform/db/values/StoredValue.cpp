@@ -245,7 +245,7 @@ QVariant storedInteger(const QVariant& s)
             return s.toDouble();
         i = qint64(d);
     } else {
-        i = s.toLongLong();
+        i = VariantInteger(s);
     }
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
         return qlonglong(i);
@@ -420,7 +420,7 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
         double d = 0;
         qint64 i = 0;
         if (isIntegerVariant(value)) {
-            i = value.toLongLong();
+            i = VariantInteger(value);
             d = double(i);
         } else if (typeOf(value) == QMetaType::Bool) {
             i = value.toBool() ? 1 : 0;
@@ -450,7 +450,9 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
     }
     case ftFloat:
     case ftCurrency: {
-        if (isIntegerVariant(value) || isFloatVariant(value))
+        if (isFloatVariant(value))
+            return VariantFloat(value);
+        if (isIntegerVariant(value))
             return value.toDouble();
         switch (typeOf(value)) {
         case QMetaType::Bool:
@@ -496,6 +498,9 @@ QVariant ToFieldValue(TFieldType type, int size, const QVariant& value, const QS
                 conversionError(value.toString(), type);
             return d;
         }
+        // A day is a day whatever the clocks do at its midnight.
+        if (typeOf(value) == QMetaType::QDate)
+            return value.toDate().isValid() ? value : QVariant();
         const QDate d = toDateTime(value, fieldName).date();
         return d.isValid() ? QVariant(d) : QVariant();
     }
@@ -542,10 +547,10 @@ QVariant ToStored(TFieldType type, const QVariant& v)
     case ftSmallint:
     case ftInteger:
     case ftAutoInc:
-        return qlonglong(v.toLongLong());
+        return qlonglong(VariantInteger(v));
     case ftFloat:
     case ftCurrency:
-        return v.toDouble();
+        return VariantFloat(v);
     case ftBoolean:
         return qlonglong(v.toBool() ? 1 : 0);
     case ftDate:
@@ -585,7 +590,7 @@ QVariant FromStored(TFieldType type, const QVariant& s)
             double d = 0;
             return ParseGermanNumber(s.toString(), d) ? QVariant(d) : QVariant();
         }
-        return s.toDouble();
+        return VariantFloat(s);
     case ftBoolean:
         if (typeOf(s) == QMetaType::QString) {
             const QString t = s.toString().toLower();
@@ -703,4 +708,21 @@ int CompareStored(const QVariant& a, const QVariant& b, bool german, bool ignore
         return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
     }
     }
+}
+
+qint64 VariantInteger(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(v.constData());
+    default:
+        return v.toLongLong();
+    }
+}
+
+double VariantFloat(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
 }

@@ -34,3 +34,8 @@ bool IntegerLimits(TFieldType type, qint64& min, qint64& max);
 bool ParseGermanNumber(const QString& text, double& value);
 bool ParseGermanDate(const QString& text, QDate& date);
 bool ParseTimeText(const QString& text, QTime& time);
+
+// QVariant::toLongLong and toDouble, with the kinds every row carries (int, long long, double)
+// read directly instead of through the meta type system, once per value of every row.
+qint64 VariantInteger(const QVariant& v);
+double VariantFloat(const QVariant& v);
