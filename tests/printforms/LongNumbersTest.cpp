@@ -2,8 +2,14 @@
 #include "core/data/Datamod1.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "printforms/frame/ReportEntries.h"
+#include "printforms/frame/ReportFormDesign.h"
+#include "printforms/layout/EditedReport.h"
+#include "printforms/registry/PrintFormTypes.h"
 #include "printforms/registry/ReportFormClasses.h"
 #include "support/HookRestore.h"
+
+#include <algorithm>
+#include <iostream>
 
 // A number prints whole in the columns and headings of the open-item and payable forms, however
 // long it is for its place: a document number of twenty characters, a text number, a customer's,
@@ -97,4 +103,46 @@ TEST_F(LongNumbersTest, EveryNumberPrintsWholeInTheOpenItemAndPayableForms)
         PrintOerListe02Report(false, QString());
         EXPECT_TRUE(allText().contains(QLatin1String(kNumbers[i]))) << allText().toStdString();
     }
+}
+
+// Every data text of a number in every print form, at its place, in its font and alignment, with
+// a number of twenty characters: the number prints whole, a PDF per form.
+TEST_F(LongNumbersTest, EveryNumberOfEveryFormPrintsTwentyCharactersWhole)
+{
+    QStringList reached;
+    for (const PrintFormTypeDef& def : PrintFormTypeDefs()) {
+        const std::unique_ptr<Report> form = CreateReportOfType(def.type);
+        if (!form)
+            continue;
+        SCOPED_TRACE(def.reportClass);
+        Report sheet(QStringLiteral("Nummern"));
+        ReportBand* band = sheet.addBand(QStringLiteral("TitleBand1"), BandType::Title, 10);
+        QStringList numbers;
+        for (ReportComponent* c : form->components()) {
+            auto* e = dynamic_cast<ReportElement*>(c);
+            if (!e || e->componentClass() != ComponentClass::DBText || !IsNumberField(e->dataField))
+                continue;
+            // One under the other, each a number of its own.
+            const QString number = QStringLiteral("NR-%1-").arg(numbers.size() + 1).leftJustified(20, u'7');
+            ReportElement* copy = sheet.addLabel(
+                band, e->name(), number, QRect(e->left, band->height, e->width, std::max(e->height, 10)));
+            copy->font = e->font;
+            copy->alignment = e->alignment;
+            copy->keepWhole = e->keepWhole;
+            band->height += copy->height + 4;
+            numbers << number;
+            reached << QString::fromLatin1(def.reportClass) + u'/' + e->name();
+        }
+        if (numbers.isEmpty())
+            continue;
+        const QString file = home.file(QStringLiteral("%1.pdf").arg(def.type));
+        ASSERT_GT(sheet.exportToPdf(file), 0);
+        const QString text = PdfPages(file).join(QString());
+        for (const QString& number : numbers)
+            EXPECT_TRUE(text.contains(number)) << number.toStdString() << "\n" << text.toStdString();
+    }
+    std::cout << "numbers printed whole: " << reached.size() << std::endl;
+    // The columns of the lists the numbers were cut in are among them.
+    for (const char* column : {"TQR_OpListe01/R_RgNr", "TQR_OpListe3/R_RgNr", "TQR_OerListe1/R_RgNr"})
+        EXPECT_TRUE(reached.contains(QLatin1String(column))) << column;
 }

@@ -1,8 +1,10 @@
 // Every document editor, opened for a new document in the program as it starts, on a screen of
 // 1280 x 1024 pixels (and 1024 x 768, run a second time with VERIMO_TEST_SCREEN): inside the
-// available screen, its line grid showing at least four whole rows; once a line of a seven-digit
-// price is typed into it, its line columns still side by side in the grid's view.
+// available screen, its line grid showing at least four whole rows; typed into field by field it
+// stands still; once a line of a seven-digit price is typed into it, its line columns still side by
+// side in the grid's view.
 #include "MenuSweep.h"
+#include "TypingFaults.h"
 #include "accounts/credit/GsEdit.h"
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "accounts/incoming/RecheinED.h"
@@ -96,6 +98,10 @@ TEST_F(EditorsOnScreen, EveryDocumentEditorShowsFourLineRowsInsideTheScreen)
                     EXPECT_GE(ed->Grid->viewport()->height(), kLineRows * row)
                         << "rows in view: " << double(ed->Grid->viewport()->height()) / row << " of a window "
                         << ed->height() << " high";
+                    // Typed into field by field, the editor keeps its size and its controls their
+                    // places.
+                    const QStringList moved = TypingFaults(*ed, TypingStandStill);
+                    EXPECT_TRUE(moved.isEmpty()) << moved.join(QLatin1Char('\n')).toStdString();
                     if (editor.priceField) {
                         TypePrice(*ed, QString::fromLatin1(editor.priceField));
                         const int columns = ed->Grid->horizontalHeader()->length();

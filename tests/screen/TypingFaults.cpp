@@ -222,10 +222,12 @@ void TypeIntoFields(QWidget& window, QStringList& faults)
     }
 }
 
-void CheckTypingPage(QWidget& window, QStringList& faults)
+void CheckTypingPage(QWidget& window, int checks, QStringList& faults)
 {
-    CheckTabOrder(window, faults);
-    TypeIntoFields(window, faults);
+    if (checks & TypingTabOrder)
+        CheckTabOrder(window, faults);
+    if (checks & TypingStandStill)
+        TypeIntoFields(window, faults);
 }
 
 } // namespace
@@ -240,7 +242,7 @@ QStringList TypedFields()
     return typedFields;
 }
 
-QStringList TypingFaults(QWidget& window)
+QStringList TypingFaults(QWidget& window, int checks)
 {
     // A window the typing opened (a leave handler's) goes unchanged.
     if (typingNow) {
@@ -265,7 +267,7 @@ QStringList TypingFaults(QWidget& window)
     closer.start(20);
     QStringList faults;
     QPointer<QWidget> alive = &window;
-    CheckTypingPage(window, faults);
+    CheckTypingPage(window, checks, faults);
     for (QTabWidget* tabs : window.findChildren<QTabWidget*>()) {
         QPointer<QTabWidget> pages = tabs;
         const int checked = tabs->currentIndex();
@@ -275,7 +277,7 @@ QStringList TypingFaults(QWidget& window)
             pages->setCurrentIndex(i);
             RunUntilIdle();
             if (alive)
-                CheckTypingPage(window, faults);
+                CheckTypingPage(window, checks, faults);
         }
     }
     typingNow = false;

@@ -9,7 +9,8 @@
 
 class QWidget;
 
-QStringList TypingFaults(QWidget& window);
+enum TypingCheck { TypingTabOrder = 1, TypingStandStill = 2, TypingAll = 3 };
+QStringList TypingFaults(QWidget& window, int checks = TypingAll);
 
 // True while TypingFaults types into a window: a window the typing opens (a leave handler's) is
 // closed unchanged by the sweep.

@@ -9,6 +9,7 @@
 #include "platform/report/ReportMetrics.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QSet>
 #include <QTextDocument>
 #include <QTextOption>
@@ -97,16 +98,22 @@ QString SysDataText(const ReportElement* e, const Report& report)
     return {};
 }
 
-// The text of the item whole in its width: a point smaller at a time down to six points, then
-// drawn narrower.
+// The text of the item whole in its width: a point smaller at a time down to six points, on the
+// baseline of its neighbours, then drawn narrower.
 void FitWhole(ReportDrawItem& item, double width)
 {
     constexpr double kSmallestPoints = 6;
+    const auto ascent = [&item] {
+        return QFontMetricsF(item.font, ReportMetrics::referenceDevice()).ascent()
+            / ReportMetrics::referenceScale();
+    };
+    const double baseline = ascent();
     double wide = ReportMetrics::textWidth(item.text, item.font);
     while (wide > width && item.font.pointSizeF() > kSmallestPoints) {
         item.font.setPointSizeF(std::max(kSmallestPoints, item.font.pointSizeF() - 1));
         wide = ReportMetrics::textWidth(item.text, item.font);
     }
+    item.rect.translate(0, baseline - ascent());
     if (wide > width && width > 0)
         item.narrowed = width / wide;
 }

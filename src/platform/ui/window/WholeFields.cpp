@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -100,12 +101,12 @@ public:
             if (window_ && window_->isVisible())
                 WidenWindowForCutFields(*window_);
         });
-        // A text the worker types into a field never widens the window: its controls would move
-        // under the mouse while they type.
+        // While the worker types into a field of the window no text widens it, neither the typed
+        // one nor one the program writes meanwhile: its controls would move under the mouse.
         for (QLineEdit* edit : window.findChildren<QLineEdit*>())
             if (OwnField(*edit, window))
-                connect(edit, &QLineEdit::textChanged, &pending_, [this, edit] {
-                    if (!edit->hasFocus())
+                connect(edit, &QLineEdit::textChanged, &pending_, [this] {
+                    if (window_ && !KeyboardInFieldOf(*window_))
                         pending_.start();
                 });
     }
@@ -148,6 +149,14 @@ template <class Lacking> bool WidenOnScreen(QWidget& window, Lacking lacking)
 }
 
 } // namespace
+
+bool KeyboardInFieldOf(const QWidget& window)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && window.isAncestorOf(focus)
+        && (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus)
+            || qobject_cast<const QComboBox*>(focus));
+}
 
 int FieldTextRoom(const QLineEdit& edit)
 {
