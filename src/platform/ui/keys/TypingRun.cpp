@@ -10,7 +10,7 @@ unsigned long TypingRun::allowed() const
     // The second press of a run has no rhythm to go by: what is no reading pause is typing.
     if (longestStep_ == 0)
         return kLongestGapMs;
-    return std::clamp(longestStep_ * 3 / 2, kShortestPauseMs, kLongestGapMs);
+    return std::clamp(3 * longestStep_, kShortestPauseMs, kLongestGapMs);
 }
 
 bool TypingRun::press(unsigned long t)
