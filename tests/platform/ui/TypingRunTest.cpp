@@ -42,7 +42,6 @@ TEST(TypingRun, PressesWithinTheTypistsRhythmGoOnAndAPauseEndsTheRun)
             SCOPED_TRACE(i);
             t = (t + c.steps[i]) & 0xFFFFFFFFUL;
             EXPECT_EQ(run.press(t), c.onRun[i]);
-            EXPECT_EQ(run.goingOn(), c.onRun[i]) << "a release goes with its press";
         }
     }
 }

@@ -17,14 +17,11 @@ public:
     // Notes a press at the window system's time t; true when it went on the run of the presses
     // before it. A press handed in out of its order (a click put before later keys) goes on it.
     bool press(unsigned long t);
-    // Whether the last press went on the run: a release goes with its press.
-    bool goingOn() const { return goingOn_; }
 
 private:
     unsigned long allowed() const;
 
     unsigned long last_ = 0;
     bool started_ = false;
-    bool goingOn_ = false;
     unsigned long longestStep_ = 0; // 0: only one press in the run so far
 };

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -73,8 +74,9 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
-            const bool onRun = timed
-                && (key->keyType == QEvent::KeyPress ? run_.press(key->timestamp) : run_.goingOn());
+            // A release goes where its press went: the release of the key that brought a box up
+            // comes to the box, but answers nothing.
+            const bool onRun = timed && (key->keyType != QEvent::KeyPress || run_.press(key->timestamp));
             readdress(*key);
             if (answerPending()) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -120,14 +122,18 @@ public:
         return QWindowSystemEventHandler::sendEvent(event);
     }
 
-    // Held input whose window no box blocks any more goes there now, in its order.
+    // Held input whose window no box blocks any more goes there now, in its order. A held key
+    // that opens a modal window (Alt+W the calendar) hands the keys after it on to that window from
+    // its own loop: they were typed for it.
     void handOnHeld()
     {
-        if (handingOn_ || choiceTypedFor() || answerPending())
+        const int level = QThread::currentThread()->loopLevel();
+        if ((handingOnAt_ >= 0 && level <= handingOnAt_) || choiceTypedFor() || answerPending())
             return;
         afterChoice.clear();
-        handingOn_ = true;
-        while (!held_.empty() && !boxBlocking(held_.front()->window)) {
+        const int outer = std::exchange(handingOnAt_, level);
+        while (
+            !held_.empty() && !boxBlocking(held_.front()->window) && !choiceTypedFor() && !answerPending()) {
             std::unique_ptr<WindowSystem::UserEvent> event = std::move(held_.front());
             held_.pop_front();
             if (event->type == WindowSystem::Mouse) {
@@ -144,7 +150,7 @@ public:
                 continue;
             QWindowSystemEventHandler::sendEvent(key);
         }
-        handingOn_ = false;
+        handingOnAt_ = outer;
     }
 
     // The window a box or list lay over has the keyboard again as it goes, as the window manager
@@ -340,7 +346,7 @@ private:
     std::deque<std::unique_ptr<WindowSystem::UserEvent>> held_;
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
     TypingRun run_; // of the keys and clicks the window system handed in
-    bool handingOn_ = false;
+    int handingOnAt_ = -1; // the event loop level handing held input on, -1 for none
 };
 
 BlockedInputHandler& Handler()
