@@ -414,6 +414,9 @@ BlockedInput::Choice::Choice(QWidget* list)
     if (below && list && below == list->windowHandle())
         below = nullptr;
     Handler().choices.push_back({this, list, below});
+    // Keys held for the window below that were typed after the key that opened the list are the
+    // list's: they reach it once it is there, from its own loop.
+    QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
 
 BlockedInput::Choice::~Choice()
