@@ -430,8 +430,10 @@ BlockedInput::Choice::~Choice()
                 handler.afterChoice = c.below;
         }
     std::erase_if(handler.choices, [this](const auto& c) { return c.scope == this; });
-    // The control that opened the list has the keyboard again before the caller takes the choice.
-    handler.giveBack(below);
+    // The control that opened the list has the keyboard again before the caller takes the choice,
+    // whatever the window manager does on its way back to the window.
+    if (InputOnX11())
+        handler.giveBack(below);
     // After the caller has taken the choice, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
