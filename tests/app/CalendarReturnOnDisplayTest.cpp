@@ -58,6 +58,7 @@ TEST(CalendarReturnOnDisplay, ADateChosenInTheCalendarGivesTheKeyboardBackToItsF
         Settle(run);
         ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display) == shown; }))
             << "the calendar stayed";
+        PollFor(run, [&] { return StoredDate(home) != before; });
         EXPECT_EQ(StoredDate(home), before.addDays(1)) << "the day after the one stored was not chosen";
         EXPECT_TRUE(StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_ID"}).isEmpty())
             << "a line was started";

@@ -279,8 +279,11 @@ TEST(TypedAheadOnDisplay, AWordTypedAtATypistsSpeedWhileTheBoxComesUpReachesTheF
         ASSERT_TRUE(PollFor(run, [&] { return !Shown(run, box); }));
         Settle(run);
         PressKeys(run, {QStringLiteral("F10")});
-        const QList<QVariantList> stored
-            = StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_KundenNr", "R_Kname1"});
+        QList<QVariantList> stored;
+        PollFor(run, [&] {
+            stored = StoredRows(home, QStringLiteral("Rechkopf.DB"), {"R_KundenNr", "R_Kname1"});
+            return stored.size() == 1 && stored.first().at(0).toString() == customer;
+        });
         ASSERT_EQ(stored.size(), 1);
         EXPECT_EQ(stored.first().at(0).toString(), customer);
         EXPECT_EQ(stored.first().at(1).toString().toStdString(), "Nordstadt")
@@ -502,7 +505,11 @@ TEST(TypedAheadOnDisplay, ASearchTypedInTheArticlePickerMovesTheChoiceBeforeRetu
         Settle(run);
         ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display) == shown; })) << "the picker stayed";
         PressKeys(run, {QStringLiteral("F10")});
-        const QList<QVariantList> lines = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Kurztext"});
+        QList<QVariantList> lines;
+        PollFor(run, [&] {
+            lines = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Kurztext"});
+            return lines.size() == round + 1;
+        });
         ASSERT_EQ(lines.size(), round + 1) << "the line was not stored";
         EXPECT_EQ(lines.last().at(0).toString().toStdString(), chosen)
             << "Return took the row the picker started on";

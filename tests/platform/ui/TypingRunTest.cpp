@@ -24,12 +24,13 @@ TEST(TypingRun, PressesWithinTheTypistsRhythmGoOnAndAPauseEndsTheRun)
     // The machine hands a typist's keys in unevenly.
     const RunCase cases[] = {
         {"no pause", 1000, {0, 1, 0, 2, 149, 0}, {true, true, true, true, true, true}},
-        {"150 ms a key", 1000, {150, 150, 220, 150, 225}, {true, true, true, true, true}},
-        {"300 ms a key", 1000, {300, 270, 380, 300, 400, 330}, {true, true, true, true, true, true}},
-        {"the second press of a run has no rhythm yet", 1000, {400, 401}, {true, false}},
-        {"a reading pause after slow keys", 1000, {300, 300, 401, 300}, {true, true, false, true}},
+        {"150 ms a key", 1000, {150, 150, 300, 150, 440}, {true, true, true, true, true}},
+        {"300 ms a key", 1000, {300, 270, 440, 300, 450, 330}, {true, true, true, true, true, true}},
+        {"the second press of a run has no rhythm yet", 1000, {450, 451}, {true, false}},
+        {"a reading pause after slow keys", 1000, {300, 300, 451, 300}, {true, true, false, true}},
         {"a quick typist's pause", 1000, {20, 25, 20, 151, 20}, {true, true, true, false, true}},
-        {"a new run starts without rhythm", 1000, {20, 500, 380, 20, 400}, {true, false, true, true, true}},
+        {"a new typist's rhythm", 1000, {20, 60, 170, 151}, {true, true, true, true}},
+        {"a new run starts without rhythm", 1000, {20, 500, 440, 20, 450}, {true, false, true, true, true}},
         {"the clock runs round", 0xFFFFFF00UL, {200, 200, 200}, {true, true, true}},
     };
     for (const RunCase& c : cases) {
@@ -41,7 +42,6 @@ TEST(TypingRun, PressesWithinTheTypistsRhythmGoOnAndAPauseEndsTheRun)
             SCOPED_TRACE(i);
             t = (t + c.steps[i]) & 0xFFFFFFFFUL;
             EXPECT_EQ(run.press(t), c.onRun[i]);
-            EXPECT_EQ(run.goingOn(), c.onRun[i]) << "a release goes with its press";
         }
     }
 }

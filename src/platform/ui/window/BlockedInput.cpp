@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -74,8 +75,9 @@ public:
             auto* key = static_cast<WindowSystem::KeyEvent*>(event);
             handOnHeld();
             const bool timed = typedAt(*key);
-            const bool onRun = timed
-                && (key->keyType == QEvent::KeyPress ? run_.press(key->timestamp) : run_.goingOn());
+            // A release goes where its press went: the release of the key that brought a box up
+            // comes to the box, but answers nothing.
+            const bool onRun = timed && (key->keyType != QEvent::KeyPress || run_.press(key->timestamp));
             readdress(*key);
             if (answerPending()) {
                 held_.push_back(std::make_unique<WindowSystem::KeyEvent>(*key));
@@ -127,14 +129,18 @@ public:
         return QWindowSystemEventHandler::sendEvent(event);
     }
 
-    // Held input whose window no box blocks any more goes there now, in its order.
+    // Held input whose window no box blocks any more goes there now, in its order. A held key
+    // that opens a modal window (Alt+W the calendar) hands the keys after it on to that window from
+    // its own loop: they were typed for it.
     void handOnHeld()
     {
-        if (handingOn_ || choiceTypedFor() || answerPending())
+        const int level = QThread::currentThread()->loopLevel();
+        if ((handingOnAt_ >= 0 && level <= handingOnAt_) || choiceTypedFor() || answerPending())
             return;
         afterChoice.clear();
-        handingOn_ = true;
-        while (!held_.empty() && !boxBlocking(held_.front()->window)) {
+        const int outer = std::exchange(handingOnAt_, level);
+        while (
+            !held_.empty() && !boxBlocking(held_.front()->window) && !choiceTypedFor() && !answerPending()) {
             std::unique_ptr<WindowSystem::UserEvent> event = std::move(held_.front());
             held_.pop_front();
             if (event->type == WindowSystem::Mouse) {
@@ -151,7 +157,7 @@ public:
                 continue;
             QWindowSystemEventHandler::sendEvent(key);
         }
-        handingOn_ = false;
+        handingOnAt_ = outer;
     }
 
     // The window a box or list lay over has the keyboard again as it goes, as the window manager
@@ -354,7 +360,7 @@ private:
     QPointer<QWindow> pressHeldOn_; // the window of a held press, until its release
     bool pressDropped_ = false; // that press is dropped, and the rest of its click with it
     TypingRun run_; // of the keys and clicks the window system handed in
-    bool handingOn_ = false;
+    int handingOnAt_ = -1; // the event loop level handing held input on, -1 for none
 };
 
 BlockedInputHandler& Handler()
@@ -426,6 +432,9 @@ BlockedInput::Choice::Choice(QWidget* list)
     if (below && list && below == list->windowHandle())
         below = nullptr;
     Handler().choices.push_back({this, list, below});
+    // Keys held for the window below that were typed after the key that opened the list are the
+    // list's: they reach it once it is there, from its own loop.
+    QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
 
 BlockedInput::Choice::~Choice()
@@ -439,8 +448,10 @@ BlockedInput::Choice::~Choice()
                 handler.afterChoice = c.below;
         }
     std::erase_if(handler.choices, [this](const auto& c) { return c.scope == this; });
-    // The control that opened the list has the keyboard again before the caller takes the choice.
-    handler.giveBack(below);
+    // The control that opened the list has the keyboard again before the caller takes the choice,
+    // whatever the window manager does on its way back to the window.
+    if (InputOnX11())
+        handler.giveBack(below);
     // After the caller has taken the choice, unless input comes first.
     QTimer::singleShot(0, qApp, [] { Handler().handOnHeld(); });
 }
