@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -149,9 +150,16 @@ TEST_F(LostSessionSweep, EveryWindowNamesWhatWasTypedInOneBoxAtF10AndAtItsX)
                 SCOPED_TRACE(name.toStdString());
                 QAction* item = MainMenuItem(name);
                 EXPECT_NE(item, nullptr);
-                if (item)
-                    SweepItemWindows(
-                        item, [&](QWidget* w) { lostsession::LoseWhatWasTyped(w, byF10, sweep, boxes); });
+                if (!item)
+                    continue;
+                const auto lose = [&](QWidget* w) { lostsession::LoseWhatWasTyped(w, byF10, sweep, boxes); };
+                SweepItemWindows(item, [&](QWidget* w) {
+                    // A list's new document in its editor, then the list itself.
+                    if (auto* add = w->findChild<QPushButton*>(QStringLiteral("btnNeu"));
+                        add && add->isEnabled())
+                        SweepOpenedWindows([add] { add->click(); }, lose);
+                    lose(w);
+                });
             }
         }
         return 0;

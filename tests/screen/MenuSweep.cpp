@@ -257,6 +257,12 @@ QAction* MainMenuItem(const QString& name)
 
 void SweepItemWindows(QAction* item, const std::function<void(QWidget* window)>& perWindow)
 {
+    SweepOpenedWindows([item] { item->trigger(); }, perWindow);
+}
+
+void SweepOpenedWindows(
+    const std::function<void()>& open, const std::function<void(QWidget* window)>& perWindow)
+{
     const std::set<QWidget*> before = ShownWindows();
     std::set<QWidget*> swept;
     // A window that runs its own loop is swept inside it, the others after the trigger.
@@ -292,7 +298,7 @@ void SweepItemWindows(QAction* item, const std::function<void(QWidget* window)>&
         loop.clear();
     });
     inside.start(20);
-    item->trigger();
+    open();
     inside.stop();
     QApplication::processEvents();
     sweepNew();

@@ -58,6 +58,9 @@ QAction* MainMenuItem(const QString& name);
 // Triggers the item and hands each window it opens to `perWindow` once it is shown (a modal one
 // inside its own loop, once that waits for input), then closes it for good.
 void SweepItemWindows(QAction* item, const std::function<void(QWidget* window)>& perWindow);
+// The same for the windows that `open` opens (a list's button that opens its editor).
+void SweepOpenedWindows(
+    const std::function<void()>& open, const std::function<void(QWidget* window)>& perWindow);
 
 // Logs in as the user of the fresh program folder.
 void Login(QWidget* dialog);

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTest>
 
@@ -159,8 +160,15 @@ TEST_F(RefusalTextSweep, EveryRefusalOfATypedRecordIsToldInPlainGerman)
             SCOPED_TRACE(name.toStdString());
             QAction* item = MainMenuItem(name);
             EXPECT_NE(item, nullptr);
-            if (item)
-                SweepItemWindows(item, [&](QWidget* w) { refusals::StoreRefused(w, sweep, boxes); });
+            if (!item)
+                continue;
+            const auto store = [&](QWidget* w) { refusals::StoreRefused(w, sweep, boxes); };
+            SweepItemWindows(item, [&](QWidget* w) {
+                // A list's new document in its editor, then the list itself.
+                if (auto* add = w->findChild<QPushButton*>(QStringLiteral("btnNeu")); add && add->isEnabled())
+                    SweepOpenedWindows([add] { add->click(); }, store);
+                store(w);
+            });
         }
         return 0;
     };

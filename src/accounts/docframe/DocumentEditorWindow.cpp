@@ -853,6 +853,7 @@ bool DocumentEditorWindow::leaveLostSession()
         if (DocEditorIsEditing(t))
             RunDbAction([t] { emit t->updateRecordRequested(); });
     }
+    typed << TypedNotTaken(this, {h, l});
     const QString document = h && h->isActive() && !h->isEmpty()
         ? windowTitle() + u' ' + RowValue::Str(*h, "R_Nr")
         : windowTitle();

@@ -290,14 +290,7 @@ bool LeaveLostSession(QWidget* window)
     // Texts still in the controls are named too: written into their fields first.
     for (Table* t : tables)
         RunDbAction([t] { emit t->updateRecordRequested(); });
-    // A text its field did not take (a number whose check meets the lost session) by the control.
-    for (const DbEdit* edit : window->findChildren<DbEdit*>()) {
-        if (edit->holdsTypedValue() && edit->field() && tables.contains(edit->field()->dataSet())) {
-            const QString shown = ControlLabel(edit);
-            typed << QStringLiteral("%1 „%2“").arg(
-                shown.isEmpty() ? edit->field()->displayLabel() : shown, edit->text());
-        }
-    }
+    typed << TypedNotTaken(window, QList<const Table*>(tables.cbegin(), tables.cend()));
     // A field is named as the window labels its control or titles its column; one the window does
     // not show (a rule's stamp of a refused post) is none of the worker's typing.
     const auto label = [window, &columnTitle, inGrid](const Field* f) {

@@ -4,8 +4,10 @@
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/AppEventFilter.h"
+#include "platform/ui/ControlLabel.h"
 #include "platform/ui/DataEditGuard.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/RichTextCodec.h"
 
 #include <QApplication>
@@ -179,6 +181,19 @@ void SetLostSessionLeave(QWidget* window, std::function<bool()> leave)
     auto* held = new std::function<bool()>(std::move(leave));
     window->setProperty(kLeave, QVariant::fromValue(static_cast<void*>(held)));
     QObject::connect(window, &QObject::destroyed, [held] { delete held; });
+}
+
+QStringList TypedNotTaken(const QWidget* window, const QList<const Table*>& tables)
+{
+    QStringList typed;
+    for (const DbEdit* edit : window->findChildren<DbEdit*>()) {
+        if (edit->holdsTypedValue() && edit->field() && tables.contains(edit->field()->dataSet())) {
+            const QString shown = ControlLabel(edit);
+            typed << QStringLiteral("%1 „%2“").arg(
+                shown.isEmpty() ? edit->field()->displayLabel() : shown, edit->text());
+        }
+    }
+    return typed;
 }
 
 QString NamedValueText(const Field& field)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class Field;
 class QWidget;
+class Table;
 
 // A program that lost its session stores nothing more. Whatever meets the loss first (F10, a
 // close, a post on leaving a field) tells it once: the window the worker works in names what it
@@ -41,6 +44,10 @@ public:
     LostSessionLeaving& operator=(const LostSessionLeaving&) = delete;
     static bool active();
 };
+
+// The texts the window's edits of those tables hold typed and their fields did not take (a
+// number whose check met the lost session), each "label „text“".
+QStringList TypedNotTaken(const QWidget* window, const QList<const Table*>& tables);
 
 // A typed value as a box names it: a memo by its first words.
 QString NamedValueText(const Field& field);
