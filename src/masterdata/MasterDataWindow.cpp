@@ -47,6 +47,7 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -150,6 +151,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
     // Details being entered go with the window's row. A new row nobody typed into is posted as
     // asked (its defaults are a record of their own), not dropped as on leaving it.
     connect(ActionPost, &QAction::triggered, this, [this] {
+        if (leaveLostSession())
+            return;
         Table* t = table();
         if (t && t->state() == dsInsert && !t->isModified())
             RunDbAction([t] { t->post(); });
@@ -157,6 +160,8 @@ MasterDataWindow::MasterDataWindow(const MasterDataSpec& spec, QWidget* parent)
             PostPendingEdits(this);
     });
     connect(ActionCancel, &QAction::triggered, this, [this] {
+        if (leaveLostSession())
+            return;
         if (Table* t = table(); IsEditing(t))
             RunDbAction([t] { t->cancel(); });
     });
@@ -392,6 +397,15 @@ bool MasterDataWindow::event(QEvent* e)
             FormDeactivate();
     }
     return QWidget::event(e);
+}
+
+bool MasterDataWindow::leaveLostSession()
+{
+    // Nothing can be stored any more: what was typed is named once, and the window closes.
+    if (!LeaveLostSession(this))
+        return false;
+    QTimer::singleShot(0, this, &QWidget::close);
+    return true;
 }
 
 void MasterDataWindow::closeEvent(QCloseEvent* e)

@@ -155,6 +155,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A lost session: what was typed named, the window closes; false when the session holds.
+    bool leaveLostSession();
     void gridKeyDown(int& key, Qt::KeyboardModifiers modifiers);
     void navigatorBeforeAction(int button);
     void rememberNumber();

@@ -220,7 +220,8 @@ TEST_F(RulesKunden, ALockedObjectStopsTheRenumberingAndNothingIsRewritten)
         renumber(12);
     } catch (const EDatabaseError& e) {
         lockReported = IsLockError(e);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Objekte.DB : Fehler!")))
+        // The engine's own text, without the table's file name.
+        EXPECT_FALSE(e.message().contains(QStringLiteral(".DB"), Qt::CaseInsensitive))
             << e.message().toStdString();
     }
     EXPECT_TRUE(lockReported);

@@ -4,6 +4,7 @@
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "support/PlainGermanText.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,7 +157,7 @@ private:
 // - another start emptied the lock store: the session is lost, the worker is told to start anew and
 //   the typed number stays for the box that names what was not stored;
 // - the database file cannot be written (its folder refuses the journal): the worker reads the
-//   file's error, the typed number stays, and the next post once the file is back stores it.
+//   file's error in plain German, the typed number stays, and the next post once the file is back stores it.
 TEST_F(RulesPostRefusal, EachRefusalIsToldAsWhatItIsAndOnlyATakenNumberGivesTheRememberedOneBack)
 {
     const QString journal = QDir(MandantDataPath).filePath(QStringLiteral("Tables.sqlite-journal"));
@@ -210,8 +211,10 @@ TEST_F(RulesPostRefusal, EachRefusalIsToldAsWhatItIsAndOnlyATakenNumberGivesTheR
             Table* t = editing(h, 13, 21);
             asWritten = [&] { ASSERT_TRUE(QDir().mkdir(journal)); };
             const Told told = enter(t, h, 33);
-            EXPECT_TRUE(told.text.startsWith(QStringLiteral("Fehler beim Zugriff auf die Datenbankdatei")))
+            // In the worker's words: no path, no file name, no English word of the engine.
+            EXPECT_TRUE(told.text.startsWith(QStringLiteral("Die Datenbankdatei ")))
                 << told.text.toStdString();
+            EXPECT_EQ(UnplainPart(told.text), QString()) << told.text.toStdString();
             EXPECT_EQ(told.silent, h.ownBox);
             if (!told.silent) {
                 EXPECT_EQ(told.code, DbErrorCode::Io);

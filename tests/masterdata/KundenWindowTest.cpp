@@ -17,6 +17,7 @@
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"
 #include "support/DroppedSessions.h"
+#include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"
 #include "support/TypeKeys.h"
@@ -444,9 +445,9 @@ TEST_F(KundenWindowTest, ADoubleClickBelowTheLastRowLeavesTheRowAndTheFirstClose
 }
 
 // Another start emptied the lock store under the open window: F10 tells the worker to start anew,
-// not that the number is taken, and the typed number stays; X then closes the window, naming what
-// was not stored, and nothing of it reaches the file.
-TEST_F(KundenWindowTest, F10AfterTheSessionWasLostTellsItAndTheWindowClosesByItsX)
+// not that the number is taken, in the one box that names what was not stored, the typed number
+// included, and the window closes; nothing of it reaches the file.
+TEST_F(KundenWindowTest, F10AfterTheSessionWasLostNamesWhatWasTypedAndClosesTheWindow)
 {
     addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
     kunden()->refresh();
@@ -466,15 +467,9 @@ TEST_F(KundenWindowTest, F10AfterTheSessionWasLostTellsItAndTheWindowClosesByIts
     boxes->clear();
 
     QTest::keyClick(&w, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, kLoopHangMs));
     ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("neu starten"))) << boxes->texts()[0].toStdString();
-    EXPECT_EQ(w.DBEditKNr->text(), QStringLiteral("77"));
-    EXPECT_EQ(current("K_Nr"), QStringLiteral("77"));
-
-    boxes->clear();
-    EXPECT_TRUE(w.close());
-    EXPECT_FALSE(w.isVisible());
-    ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("„77“"))) << boxes->texts()[0].toStdString();
     EXPECT_TRUE(boxes->texts()[0].contains(QStringLiteral("„Anton GmbH AG“ wurde nicht gespeichert.")))
         << boxes->texts()[0].toStdString();
@@ -488,8 +483,8 @@ TEST_F(KundenWindowTest, F10AfterTheSessionWasLostTellsItAndTheWindowClosesByIts
 }
 
 // Every session goes from the lock store while a name is typed into a customer, and the post the
-// worker asks for cannot store it. The window's close names the name by its label, not the time and
-// user of the last access that the post stamped into the row.
+// worker asks for cannot store it. The window names the name by its label, not the time and user of
+// the last access that the post stamped into the row, and closes.
 TEST_F(KundenWindowTest, AWindowOfALostSessionNamesTheTypedNameAndNotTheAccessStamp)
 {
     addKunde(1, 5, "ALPHA", "Anton GmbH", "Zentrale", "10115", "Berlin");
@@ -501,12 +496,9 @@ TEST_F(KundenWindowTest, AWindowOfALostSessionNamesTheTypedNameAndNotTheAccessSt
     PressFocused(Qt::Key_End);
     TypeFocused(QStringLiteral(" & Söhne"));
     DropAllSessions(NetdirPath);
-    QTest::keyClick(&w, Qt::Key_F10);
-    EXPECT_EQ(kunden()->state(), dsEdit);
-
     boxes->clear();
-    EXPECT_TRUE(w.close());
-    EXPECT_FALSE(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, kLoopHangMs));
     ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
     const QString box = boxes->texts()[0];
     EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();

@@ -1,8 +1,16 @@
 // The delivery-note editor on a real client: notes by hand and for planning entries, the number
 // given back by an empty note, the stock booked by its lines and the pasted line.
+#include "EditorSteps.h"
 #include "LieferscheinFixture.h"
 #include "core/documents/Nummern.h"
+#include "platform/rtf/RtfCodec.h"
+#include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "support/TypeKeys.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QToolButton>
 
 namespace
 {
@@ -232,4 +240,45 @@ TEST_F(LieferscheinEdit, LineDeletedOnlyAfterTheQuestionGivesItsStockBack)
     EXPECT_EQ(rows(QStringLiteral("LSsatz.DB")), 0);
     EXPECT_DOUBLE_EQ(stockA5(), 20.0);
     EXPECT_NEAR(value("LSkopf.DB", "R_ID", id, "R_Netto").toDouble(), 0.0, 0.005);
+}
+
+// A line's text typed into its bar and ended with the green check, then "Mge" 2, Tab and F10: the note stores
+// the quantity as typed, with no box.
+TEST_F(LieferscheinEdit, AQuantityTypedAfterTheLineTextIsStoredAsTyped)
+{
+    InstallRtfCodec();
+    const int id = noteWithArticleLine(1.0);
+    ASSERT_GT(id, 0);
+    const QString nr = value("LSkopf.DB", "R_ID", id, "R_Nr").toString();
+    ScopedMessageScript boxes;
+    ModalScript script{inEditor([](TF_LSEdit* ed) {
+                           QApplication::setActiveWindow(ed);
+                           GoToColumn(ed->Grid, QStringLiteral("S_Kurztext"));
+                           QTest::keyClicks(ed->Grid, QStringLiteral("G"));
+                       }),
+        [](QWidget* bar) {
+            ASSERT_EQ(bar->objectName(), QStringLiteral("F_DbRtf"));
+            TypeFocused(QStringLiteral("lasreinigung Eingang"));
+            auto* ed = qobject_cast<TF_LSEdit*>(bar->parentWidget()->window());
+            bar->findChild<QToolButton*>(QStringLiteral("btnClose"))->click();
+            QMetaObject::invokeMethod(
+                ed,
+                [ed] {
+                    QApplication::setActiveWindow(ed);
+                    GoToColumn(ed->Grid, QStringLiteral("S_Menge"));
+                    TypeFocused(QStringLiteral("2"));
+                    PressFocused(Qt::Key_Tab);
+                    PressFocused(Qt::Key_F10);
+                    ed->close();
+                },
+                Qt::QueuedConnection);
+        }};
+    EXPECT_EQ(EditLieferschein(nr, 0, false, 0, 0), id);
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(u'|').toStdString();
+    Table lines(MandantDataPath, QStringLiteral("LSsatz.DB"));
+    lines.open();
+    ASSERT_TRUE(lines.locate(QStringLiteral("S_Ref"), id));
+    EXPECT_DOUBLE_EQ(lines.fieldByName(QStringLiteral("S_Menge"))->asFloat(), 2.0);
+    EXPECT_TRUE(lines.fieldByName(QStringLiteral("S_Text"))->asString().contains(QStringLiteral("Eingang")));
 }

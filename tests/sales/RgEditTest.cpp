@@ -13,6 +13,7 @@
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
+#include "platform/rtf/RtfCodec.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/MessageBackend.h"
@@ -1557,4 +1558,52 @@ TEST_F(RgEditTest, AQuantityStoredElsewhereIsShownBeforeAKeyMeantForTheOldOneCha
     ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
     EXPECT_EQ(script.remaining(), 0);
     CloseRechTables(dm());
+}
+
+// The line's text typed into its bar of an invoice whose session is lost meanwhile: the green check,
+// as F10 while the bar is still open, names the text by the column it was typed through, with its
+// first words, in one box; the bar and the editor close.
+TEST_F(RgEditTest, ALineTextOfALostSessionIsNamedByItsColumnAndItsFirstWords)
+{
+    if (WorkstationPeer::isPeer())
+        GTEST_SKIP();
+    InstallRtfCodec();
+    addInvoiceWithTotals();
+    CloseRechTables(dm());
+    for (const bool barOpen : {false, true}) {
+        SCOPED_TRACE(barOpen ? "bar open" : "after the green check");
+        boxes->clear();
+        ModalScript script{inEditor([](TF_RgEdit* ed) {
+                               QApplication::setActiveWindow(ed);
+                               ed->Grid->setFocus();
+                               PressFocused(Qt::Key_Home);
+                               for (int i = 0; i < ed->Grid->columnCount()
+                                    && ed->Grid->selectedFieldName() != QStringLiteral("S_Kurztext");
+                                    ++i)
+                                   PressFocused(Qt::Key_Right);
+                               QTest::keyClicks(ed->Grid, QStringLiteral("G"));
+                           }),
+            [&](QWidget* bar) {
+                ASSERT_EQ(bar->objectName(), QStringLiteral("F_DbRtf"));
+                TypeFocused(QStringLiteral("lasreinigung Eingang und Treppenhaus bis zum Dachboden"));
+                DropAllSessions(NetdirPath);
+                // The bar's post comes once its loop has ended: the editor closes after the step.
+                if (barOpen)
+                    PressFocused(Qt::Key_F10);
+                else
+                    bar->findChild<QToolButton*>(QStringLiteral("btnClose"))->click();
+            }};
+        ASSERT_TRUE(EditRechnung(QStringLiteral("*000001")));
+        SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")); // the program started anew
+        EXPECT_EQ(script.remaining(), 0);
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+        const QString box = boxes->texts()[0];
+        EXPECT_TRUE(box.contains(QStringLiteral("neu starten"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(QStringLiteral("Kurztext „Glasreinigung Eingang und Treppenhaus …“")))
+            << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("S_Text")) || box.contains(QStringLiteral("(MEMO)")))
+            << box.toStdString();
+        EXPECT_FALSE(
+            value("Rechsatz.db", "S_ID", 10, "S_Text").toString().contains(QStringLiteral("Eingang")));
+    }
 }

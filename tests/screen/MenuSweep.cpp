@@ -217,3 +217,89 @@ void Login(QWidget* dialog)
     dialog->findChild<QLineEdit*>("edPassword")->setText("geheim");
     dialog->findChild<QAbstractButton*>("btnOk")->click();
 }
+
+const QStringList& DataStoringItems()
+{
+    static const QStringList items = {"Adressen1", "Artikel1", "Fremdleistungen1", "Kunden3", "Leistungen",
+        "Lieferanten1", "Mitarbeiter1", "Notdienste", "Objekte1", "sbtnSchluessel", "Touren1", "Termine1",
+        "Zeiterfassung1", "Banken1", "Zahlungsintervalle1", "Firmendaten1", "KopfFusstexte1", "Kostenarten1",
+        "Krankenkassen1", "Mengeneinheiten1", "MwstSaetze", "Rechnungstermine1", "Zahlungsarten1",
+        "Zahlungsbedingungen1", "Zeitarten1", "Angebote2", "Auftrge2", "Rechnungen1", "Gutschriften1",
+        "Lieferscheine1", "Rechnungsvorlagen1", "Wareneingang", "OffeneAusgangsrechnungen1", "OPER1"};
+    return items;
+}
+
+namespace
+{
+
+QAction* FindItem(QMenu* menu, const QString& name)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->objectName() == name)
+            return a;
+        if (a->menu())
+            if (QAction* found = FindItem(a->menu(), name))
+                return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QAction* MainMenuItem(const QString& name)
+{
+    for (QAction* a : F_TuloMain->menuBar()->actions())
+        if (a->menu())
+            if (QAction* found = FindItem(a->menu(), name))
+                return found;
+    return nullptr;
+}
+
+void SweepItemWindows(QAction* item, const std::function<void(QWidget* window)>& perWindow)
+{
+    SweepOpenedWindows([item] { item->trigger(); }, perWindow);
+}
+
+void SweepOpenedWindows(
+    const std::function<void()>& open, const std::function<void(QWidget* window)>& perWindow)
+{
+    const std::set<QWidget*> before = ShownWindows();
+    std::set<QWidget*> swept;
+    // A window that runs its own loop is swept inside it, the others after the trigger.
+    auto sweepNew = [&] {
+        for (QWidget* w : ShownWindows()) {
+            if (before.count(w) || w->objectName() == QLatin1String("ScriptedMessageBox")
+                || !swept.insert(w).second)
+                continue;
+            QPointer<QWidget> window = w;
+            QApplication::setActiveWindow(w);
+            perWindow(w);
+            // Gone for good: a window kept over the program's end would follow the data module of
+            // the next start.
+            if (window) {
+                window->close();
+                // A window that refuses to close (the fault a sweep finds) must not hold the rest.
+                if (window && window->isVisible())
+                    window->hide();
+                window->deleteLater();
+            }
+            QApplication::processEvents();
+        }
+    };
+    // Inside its loop once that waits for input: the window has been built and shown, however long
+    // that took.
+    LoopWaiting loop;
+    QTimer inside;
+    QObject::connect(&inside, &QTimer::timeout, [&] {
+        if (!loop.waiting() || !QApplication::activeModalWidget())
+            return;
+        loop.clear();
+        sweepNew();
+        loop.clear();
+    });
+    inside.start(20);
+    open();
+    inside.stop();
+    QApplication::processEvents();
+    sweepNew();
+}

@@ -49,5 +49,18 @@ void AddFirstRows();
 enum class Seen { Inside, Outside, Missing };
 Seen ColumnSeen(const QWidget& window, const QString& title);
 
+// The menu items whose windows hold the data of the firm, its partners and its work.
+const QStringList& DataStoringItems();
+
+// The main menu's item of that objectName, in any submenu; nullptr when there is none.
+QAction* MainMenuItem(const QString& name);
+
+// Triggers the item and hands each window it opens to `perWindow` once it is shown (a modal one
+// inside its own loop, once that waits for input), then closes it for good.
+void SweepItemWindows(QAction* item, const std::function<void(QWidget* window)>& perWindow);
+// The same for the windows that `open` opens (a list's button that opens its editor).
+void SweepOpenedWindows(
+    const std::function<void()>& open, const std::function<void(QWidget* window)>& perWindow);
+
 // Logs in as the user of the fresh program folder.
 void Login(QWidget* dialog);

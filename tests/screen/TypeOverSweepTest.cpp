@@ -591,26 +591,6 @@ void TypeOverWindow(QWidget* window, Sweep& sweep, ScopedMessageScript& boxes)
     }
 }
 
-// The menu items whose windows hold the data of the firm, its partners and its work.
-const char* const kItems[] = {"Adressen1", "Artikel1", "Fremdleistungen1", "Kunden3", "Leistungen",
-    "Lieferanten1", "Mitarbeiter1", "Notdienste", "Objekte1", "sbtnSchluessel", "Touren1", "Termine1",
-    "Zeiterfassung1", "Banken1", "Zahlungsintervalle1", "Firmendaten1", "KopfFusstexte1", "Kostenarten1",
-    "Krankenkassen1", "Mengeneinheiten1", "MwstSaetze", "Rechnungstermine1", "Zahlungsarten1",
-    "Zahlungsbedingungen1", "Zeitarten1", "Angebote2", "Auftrge2", "Rechnungen1", "Gutschriften1",
-    "Lieferscheine1", "Rechnungsvorlagen1", "Wareneingang", "OffeneAusgangsrechnungen1", "OPER1"};
-
-QAction* FindItem(QMenu* menu, const QString& name)
-{
-    for (QAction* a : menu->actions()) {
-        if (a->objectName() == name)
-            return a;
-        if (a->menu())
-            if (QAction* found = FindItem(a->menu(), name))
-                return found;
-    }
-    return nullptr;
-}
-
 using TypeOverSweep = FreshProgramFolder;
 
 } // namespace
@@ -637,51 +617,12 @@ TEST_F(TypeOverSweep, TypingOverEveryStoredValueStoresWhatWasTyped)
             }
         });
         closer.start(20);
-        for (const char* name : kItems) {
-            SCOPED_TRACE(name);
-            QAction* item = nullptr;
-            for (QAction* a : F_TuloMain->menuBar()->actions())
-                if (!item && a->menu())
-                    item = FindItem(a->menu(), QString::fromLatin1(name));
+        for (const QString& name : DataStoringItems()) {
+            SCOPED_TRACE(name.toStdString());
+            QAction* item = MainMenuItem(name);
             EXPECT_NE(item, nullptr);
-            if (!item)
-                continue;
-            const std::set<QWidget*> before = ShownWindows();
-            std::set<QWidget*> swept;
-            // A window that runs its own loop is swept inside it, the others after the trigger.
-            auto sweepNew = [&] {
-                for (QWidget* w : ShownWindows()) {
-                    if (before.count(w) || w->objectName() == QLatin1String("ScriptedMessageBox")
-                        || !swept.insert(w).second)
-                        continue;
-                    QPointer<QWidget> window = w;
-                    QApplication::setActiveWindow(w);
-                    TypeOverWindow(w, sweep, boxes);
-                    // Gone for good: a window kept over the program's end would follow the
-                    // data module of the next start.
-                    if (window) {
-                        window->close();
-                        window->deleteLater();
-                    }
-                    QApplication::processEvents();
-                }
-            };
-            // Inside its loop once that waits for input: the window has been built and shown, however
-            // long that took.
-            LoopWaiting loop;
-            QTimer inside;
-            QObject::connect(&inside, &QTimer::timeout, [&] {
-                if (!loop.waiting() || !QApplication::activeModalWidget())
-                    return;
-                loop.clear();
-                sweepNew();
-                loop.clear();
-            });
-            inside.start(20);
-            item->trigger();
-            inside.stop();
-            QApplication::processEvents();
-            sweepNew();
+            if (item)
+                SweepItemWindows(item, [&](QWidget* w) { TypeOverWindow(w, sweep, boxes); });
         }
         return 0;
     };

@@ -34,6 +34,7 @@
 #include "platform/ui/DbRichEdit.h"
 #include "platform/ui/DbText.h"
 #include "platform/ui/LookupChoices.h"
+#include "platform/ui/LostSessionBox.h"
 #include "platform/ui/NamedAction.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
@@ -129,6 +130,7 @@ DocumentEditorWindow::DocumentEditorWindow(const DocumentEditorSpec& spec, bool 
         AddToolBarAction(frame, a);
     }
     // The line being edited goes with the header.
+    SetLostSessionLeave(this, [this] { return leaveLostSession(); });
     connect(ActionPost, &QAction::triggered, this, [this] {
         // Nothing can be stored any more: what was typed is named, and the editor closes.
         if (leaveLostSession()) {
@@ -820,14 +822,19 @@ bool DocumentEditorWindow::leaveLostSession()
 {
     if (!SessionLostNow())
         return false;
+    const LostSessionLeaving leaving;
     Table* h = header();
     Table* l = lines();
     // A field is named as the window shows it: by its column's title (a look-up column's for its
-    // key) or its control's label.
-    const auto title = [this](const Field* f) {
+    // key) or its control's label; the line's long text by the column it is typed through.
+    const auto title = [this, l](const Field* f) {
+        const Field* through = l && l->isActive() && f == l->findField(QStringLiteral("S_Text"))
+            ? l->findField(QStringLiteral("S_Kurztext"))
+            : nullptr;
         for (int c = 0; c < Grid->columnCount(); ++c) {
             const Field* shown = Grid->columnField(c);
-            if (shown && (shown == f || WrittenField(*shown) == f) && !Grid->column(c).title.isEmpty())
+            if (shown && (shown == f || shown == through || WrittenField(*shown) == f)
+                && !Grid->column(c).title.isEmpty())
                 return Grid->column(c).title;
         }
         const QString shown = FieldLabelIn(this, f);
@@ -846,12 +853,13 @@ bool DocumentEditorWindow::leaveLostSession()
         if (DocEditorIsEditing(t))
             RunDbAction([t] { emit t->updateRecordRequested(); });
     }
+    typed << TypedNotTaken(this, {h, l});
     const QString document = h && h->isActive() && !h->isEmpty()
         ? windowTitle() + u' ' + RowValue::Str(*h, "R_Nr")
         : windowTitle();
-    const QString text = LostSessionEditsText(document, {l, h}, typed, title);
-    if (!text.isEmpty())
-        ShowErrorBox(text);
+    const QString text = LostSessionEditsText(
+        document, {l, h}, typed, title, [](const Field* f) { return NamedValueText(*f); });
+    ShowLostSessionBox(text);
     // The new document's header stored at the start cannot be deleted now: the next start drops it
     // while it has no lines.
     if (new_ && headerCreated_ && !spec_.keepEmptyNew && h && h->isActive() && !h->isEmpty()

@@ -295,7 +295,9 @@ Table* TF_OpER::payables() const
 
 Table* TF_OpER::focusedTable() const
 {
-    return GridZahlung->hasFocus() ? payments_.get() : payables();
+    // A cell's editor counts as its grid.
+    const QWidget* focus = focusWidget();
+    return focus && (focus == GridZahlung || GridZahlung->isAncestorOf(focus)) ? payments_.get() : payables();
 }
 
 void TF_OpER::applyRights()
@@ -514,6 +516,9 @@ void TF_OpER::PickPaymentDate()
 void TF_OpER::btnPostClick()
 {
     Table* t = focusedTable();
+    // What a cell's editor holds typed is stored too: F10 comes before the editor writes it.
+    if (t->isActive())
+        RunDbAction([t] { emit t->updateRecordRequested(); });
     if (t->isActive() && (t->state() == dsEdit || t->state() == dsInsert))
         RunDbAction([t] { t->post(); });
 }

@@ -1,5 +1,7 @@
 #include "core/base/Common.h"
 
+#include "platform/db/locks/SessionRegistry.h"
+#include "platform/ui/LostSessionBox.h"
 #include "platform/ui/MessageBackend.h"
 
 #include <limits>
@@ -54,6 +56,11 @@ void ShowInfoBox(const QString& text)
 
 void ShowErrorBox(const QString& text)
 {
+    // The session's loss is told once, by the window that holds what was not stored.
+    if (text == SessionLostText()) {
+        TellLostSession(text);
+        return;
+    }
     showBox(MessageKind::Error, captionError, text, MessageButtons::Ok, MessageAnswer::Ok, true);
 }
 

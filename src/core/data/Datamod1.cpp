@@ -474,6 +474,22 @@ bool OpenTableLogged(Table* table)
         }
     } catch (const EAbort&) {
         // A rule refused the opening silently.
+    } catch (const EDatabaseError& e) {
+        status += QStringLiteral(" : Fehler!\rMessage: ") + e.message();
+        // A refusal of the files (a full or lost drive, another workstation, a lost session) is no
+        // fault of the table: the worker reads it in plain words, without the file's name.
+        switch (e.code()) {
+        case DbErrorCode::Io:
+        case DbErrorCode::Busy:
+        case DbErrorCode::SessionLost:
+        case DbErrorCode::Replaced:
+            ShowErrorBox(e.message());
+            break;
+        default:
+            ShowErrorBox(status);
+            break;
+        }
+        WriteSyslog(table->tableName() + QStringLiteral(": ERROR OPEN"));
     } catch (const std::exception& e) {
         status += QStringLiteral(" : Fehler!\rMessage: ") + ExceptionText(e);
         ShowErrorBox(status);

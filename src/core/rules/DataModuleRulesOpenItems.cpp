@@ -39,20 +39,17 @@ void DeletePayments(const QString& paymentsTable, const QString& itemNr)
     const QString filter = FilterEquals(QStringLiteral("OZ_RgNo"), ftString, itemNr);
     if (filter == FilterNoRow(QStringLiteral("OZ_RgNo")))
         return; // an item without number has no payments
-    try {
-        Table payments(kTuloDB, paymentsTable);
-        payments.setFilter(filter);
-        payments.setFiltered(true);
-        payments.open();
-        if (payments.isEmpty())
-            return;
-        CascadeProgress progress(QStringLiteral("Lösche Einträge"));
-        while (!payments.isEmpty()) {
-            payments.first();
-            payments.deleteRecord();
-        }
-    } catch (const EDatabaseError& e) {
-        throw EDatabaseError(paymentsTable + QStringLiteral(" : Fehler!\rMessage: ") + e.message(), e.code());
+    // The engine's error passes as it is: its text is the worker's, without the table's name.
+    Table payments(kTuloDB, paymentsTable);
+    payments.setFilter(filter);
+    payments.setFiltered(true);
+    payments.open();
+    if (payments.isEmpty())
+        return;
+    CascadeProgress progress(QStringLiteral("Lösche Einträge"));
+    while (!payments.isEmpty()) {
+        payments.first();
+        payments.deleteRecord();
     }
 }
 

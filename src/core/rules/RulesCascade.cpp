@@ -115,30 +115,22 @@ private:
     Table& table_;
 };
 
-[[noreturn]] void RethrowNamed(const QString& tableName, const EDatabaseError& error)
-{
-    throw EDatabaseError(tableName + QStringLiteral(" : Fehler!\rMessage: ") + error.message(), error.code());
-}
-
 // A cascade step's write over the stored rows whose field holds the value, under the table's write
-// lock and in one transaction; the number of rows written.
+// lock and in one transaction; the number of rows written. The engine's error passes as it is:
+// its text is the worker's, without the table's name.
 int WriteRowsWhere(const QString& tableName, const QString& fieldName, int value,
     const std::function<int(Table&, const QVector<qint64>&)>& write)
 {
-    try {
-        const std::unique_ptr<Table> rows = OpenRowsWhere(tableName, fieldName, value);
-        if (rows->isEmpty())
-            return 0;
-        TableWriteLock lock(*rows);
-        Transaction tx(rows->database());
-        // Under the table's write lock the rows are this session's: written in one statement run.
-        const std::vector<qint64> ids = rows->rowIdsAt(0, rows->recordCount());
-        const int written = write(*rows, QVector<qint64>(ids.cbegin(), ids.cend()));
-        tx.commit();
-        return written;
-    } catch (const EDatabaseError& e) {
-        RethrowNamed(tableName, e);
-    }
+    const std::unique_ptr<Table> rows = OpenRowsWhere(tableName, fieldName, value);
+    if (rows->isEmpty())
+        return 0;
+    TableWriteLock lock(*rows);
+    Transaction tx(rows->database());
+    // Under the table's write lock the rows are this session's: written in one statement run.
+    const std::vector<qint64> ids = rows->rowIdsAt(0, rows->recordCount());
+    const int written = write(*rows, QVector<qint64>(ids.cbegin(), ids.cend()));
+    tx.commit();
+    return written;
 }
 
 } // namespace
@@ -234,11 +226,7 @@ void CascadeProgress::add(const QString& line)
 
 int CascadeCount(const QString& tableName, const QString& fieldName, int value)
 {
-    try {
-        return OpenRowsWhere(tableName, fieldName, value)->recordCount();
-    } catch (const EDatabaseError& e) {
-        RethrowNamed(tableName, e);
-    }
+    return OpenRowsWhere(tableName, fieldName, value)->recordCount();
 }
 
 int CascadeReplace(const QString& tableName, const QString& fieldName, int oldValue, int newValue)

@@ -6,8 +6,11 @@
 #include "platform/ui/ControlLabel.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
+#include "platform/ui/DbEdit.h"
 #include "platform/ui/FieldLink.h"
+#include "platform/ui/LostSessionBox.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/grid/DbGridEditor.h"
 #include "platform/ui/keys/RefusalFocus.h"
 
 #include <QApplication>
@@ -153,42 +156,6 @@ QVector<Table*> EditedTables(const QWidget* window)
     return TablesInEdit(sources);
 }
 
-// A program that lost its session stores nothing: a window holding an edit names what it held
-// in one message and closes, instead of refusing every close with the session's error.
-bool LeaveLostSession(QWidget* window)
-{
-    const QVector<Table*> tables = EditedTables(window);
-    if (tables.isEmpty() || !SessionLostNow())
-        return false;
-    // Texts still in the controls are named too: written into their fields first.
-    for (Table* t : tables)
-        RunDbAction([t] { emit t->updateRecordRequested(); });
-    // A field is named as the window labels its control or titles its column; one the window does
-    // not show (a rule's stamp of a refused post) is none of the worker's typing.
-    const auto label = [window](const Field* f) {
-        if (QString shown = FieldLabelIn(window, f); !shown.isEmpty())
-            return shown;
-        for (const FieldLink* link : window->findChildren<FieldLink*>())
-            if (link->field() == f)
-                return f->displayLabel();
-        for (const DbGrid* grid : window->findChildren<DbGrid*>()) {
-            for (int c = 0; c < grid->columnCount(); ++c) {
-                if (grid->columnField(c) == f && grid->column(c).visible) {
-                    const QString title = grid->column(c).title;
-                    return title.isEmpty() ? f->displayLabel() : title;
-                }
-            }
-        }
-        return QString();
-    };
-    const QString text = LostSessionEditsText(
-        window->windowTitle(), QList<const Table*>(tables.begin(), tables.end()), {}, label);
-    if (!text.isEmpty())
-        ShowDbErrorBox(text);
-    DropLostSessionEdits(QList<Table*>(tables.begin(), tables.end()));
-    return true;
-}
-
 // On a window: a close posts first; a refused post keeps the window open.
 class CloseGuard : public QObject
 {
@@ -202,7 +169,7 @@ protected:
             return false;
         busy_ = true;
         auto* window = static_cast<QWidget*>(watched);
-        const bool posted = LeaveLostSession(window) || PostPendingEdits(window);
+        const bool posted = LeaveLostSessionWithOwners(window) || PostPendingEdits(window);
         busy_ = false;
         if (posted)
             return false;
@@ -276,11 +243,73 @@ void DataEditGuard::install()
     if (guard || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     guard = new Guard(qApp);
+    WatchLostSessionKeys();
 }
 
 void DataEditGuard::leaveClosingToWindow(QWidget* window)
 {
     window->setProperty(kOwnClosing, true);
+}
+
+bool LeaveLostSession(QWidget* window)
+{
+    const QList<DbGrid*> grids = window->findChildren<DbGrid*>();
+    // While the worker is in a grid, its column titles name the fields first.
+    const QWidget* focus = window->focusWidget();
+    const bool inGrid = std::any_of(grids.cbegin(), grids.cend(),
+        [focus](const DbGrid* g) { return focus && (focus == g || g->isAncestorOf(focus)); });
+    const auto columnTitle = [&grids](const Field* f) {
+        for (const DbGrid* grid : grids) {
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (grid->columnField(c) == f && grid->column(c).visible) {
+                    const QString title = grid->column(c).title;
+                    return title.isEmpty() ? f->displayLabel() : title;
+                }
+            }
+        }
+        return QString();
+    };
+    // What a grid's cell holds typed and not yet written.
+    QStringList typed;
+    QList<QWidget*> cells;
+    for (DbGrid* grid : grids) {
+        QWidget* cell = grid->indexWidget(grid->currentIndex());
+        const Field* f = grid->columnField(grid->currentIndex().column());
+        if (cell && f && DbGridEditor::isChanged(cell)) {
+            typed << QStringLiteral("%1 „%2“").arg(
+                columnTitle(f), DbGridEditor::editorValue(cell).toString());
+            cells << cell;
+        }
+    }
+    const QVector<Table*> tables = EditedTables(window);
+    if ((tables.isEmpty() && typed.isEmpty()) || !SessionLostNow())
+        return false;
+    const LostSessionLeaving leaving;
+    for (QWidget* cell : cells)
+        DbGridEditor::markWritten(cell);
+    // Texts still in the controls are named too: written into their fields first.
+    for (Table* t : tables)
+        RunDbAction([t] { emit t->updateRecordRequested(); });
+    typed << TypedNotTaken(window, QList<const Table*>(tables.cbegin(), tables.cend()));
+    // A field is named as the window labels its control or titles its column; one the window does
+    // not show (a rule's stamp of a refused post) is none of the worker's typing.
+    const auto label = [window, &columnTitle, inGrid](const Field* f) {
+        if (inGrid)
+            if (QString title = columnTitle(f); !title.isEmpty())
+                return title;
+        if (QString shown = FieldLabelIn(window, f); !shown.isEmpty())
+            return shown;
+        for (const FieldLink* link : window->findChildren<FieldLink*>())
+            if (link->field() == f)
+                return f->displayLabel();
+        return columnTitle(f);
+    };
+    const QString text
+        = LostSessionEditsText(window->windowTitle(), QList<const Table*>(tables.begin(), tables.end()),
+            typed, label, [](const Field* f) { return NamedValueText(*f); });
+    ShowLostSessionBox(text);
+    DropLostSessionEdits(QList<Table*>(tables.begin(), tables.end()));
+    return true;
 }
 
 DataSource* BoundDataSource(const QWidget* widget)

@@ -26,6 +26,11 @@ DataSource* BoundDataSource(const QWidget* widget);
 // when a post was refused (its error shown, the rest left as they are).
 bool PostPendingEdits(QWidget* window);
 
+// A program that lost its session stores nothing: a window holding an edit names what it held in
+// one box and drops it, instead of refusing every close with the session's error. False when the
+// window holds no edit or the session is not lost.
+bool LeaveLostSession(QWidget* window);
+
 // Before a run closes the open tables (backup, restore, reorganisation, client switch, archive
 // move): posts what every data source holds in edit, details first, so that nothing typed is
 // dropped with the tables. False when a post was refused: its error has been shown, and the

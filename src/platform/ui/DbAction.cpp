@@ -1,9 +1,20 @@
 #include "platform/ui/DbAction.h"
 
+#include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/values/Errors.h"
+#include "platform/ui/LostSessionBox.h"
 #include "platform/ui/MessageBackend.h"
 
 void ShowDbErrorBox(const QString& text)
+{
+    if (text == SessionLostText()) {
+        TellLostSession(text);
+        return;
+    }
+    ShowErrorRequest(text);
+}
+
+void ShowErrorRequest(const QString& text)
 {
     MessageRequest request;
     request.kind = MessageKind::Error;
@@ -19,7 +30,11 @@ void ShowCurrentError(const std::function<void(const QString&)>& show)
         throw;
     } catch (const EAbort&) {
     } catch (const EDatabaseError& e) {
-        show(e.message());
+        // Nothing can be stored any more: the worker's window names what it held, once.
+        if (e.code() == DbErrorCode::SessionLost)
+            TellLostSession(e.message());
+        else
+            show(e.message());
     } catch (const std::exception& e) {
         show(QString::fromLocal8Bit(e.what()));
     }

@@ -9,8 +9,11 @@
 // Exceptions must not leave a Qt event handler, so every control wraps its work in this.
 bool RunDbAction(const std::function<void()>& action);
 
-// The error box of an engine operation: "Fehler", the German text, a beep.
+// The error box of an engine operation: "Fehler", the German text, a beep. The session's loss is
+// told as TellLostSession tells it.
 void ShowDbErrorBox(const QString& text);
+// The same box, whatever the text.
+void ShowErrorRequest(const QString& text);
 
 // Inside a catch block: shows the error in flight as RunDbAction does, through show; EAbort stays
 // silent.

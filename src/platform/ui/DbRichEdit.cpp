@@ -9,26 +9,6 @@
 #include <QKeyEvent>
 #include <QTextDocument>
 
-namespace
-{
-
-// Stored text as RTF bytes: characters of the first 256 stand for their code page byte (RTF is
-// 8-bit text); any other character as RTF's own \uN escape.
-QByteArray storedBytes(const QString& stored)
-{
-    QByteArray bytes;
-    bytes.reserve(stored.size());
-    for (const QChar c : stored) {
-        if (c.unicode() < 0x100)
-            bytes += char(c.unicode());
-        else
-            bytes += "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
-    }
-    return bytes;
-}
-
-} // namespace
-
 DbRichEdit::DbRichEdit(QWidget* parent)
     : DbMemoBase(parent)
 {
@@ -48,7 +28,7 @@ void DbRichEdit::showField()
     changeQuietly([&] {
         // A memo written before it held formatting is plain text.
         if (value.trimmed().startsWith(QLatin1String("{\\rtf")))
-            setRtf(storedBytes(value));
+            setRtf(StoredRtfBytes(value));
         else
             setPlainText(value);
         document()->setModified(false);
@@ -98,7 +78,7 @@ bool DbRichEdit::changesText(const QKeyEvent* event) const
 void ShowStoredRichText(QTextEdit* view, const QString& stored)
 {
     if (stored.trimmed().startsWith(QLatin1String("{\\rtf")))
-        GetRichTextCodec().read(storedBytes(stored), *view->document());
+        GetRichTextCodec().read(StoredRtfBytes(stored), *view->document());
     else
         view->setPlainText(stored);
     view->document()->setModified(false);

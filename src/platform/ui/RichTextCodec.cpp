@@ -1,5 +1,7 @@
 #include "platform/ui/RichTextCodec.h"
 
+#include <QString>
+
 #include <stdexcept>
 
 namespace
@@ -24,4 +26,17 @@ const RichTextCodec& GetRichTextCodec()
     if (!codec.read || !codec.write)
         throw std::logic_error("Funktion nicht verfügbar: RichTextCodec");
     return codec;
+}
+
+QByteArray StoredRtfBytes(const QString& stored)
+{
+    QByteArray bytes;
+    bytes.reserve(stored.size());
+    for (const QChar c : stored) {
+        if (c.unicode() < 0x100)
+            bytes += char(c.unicode());
+        else
+            bytes += "\\u" + QByteArray::number(qint16(c.unicode())) + '?';
+    }
+    return bytes;
 }

@@ -14,6 +14,10 @@ struct RichTextCodec {
 };
 
 void SetRichTextCodec(RichTextCodec codec);
+
+// Stored text as RTF bytes: characters of the first 256 stand for their code page byte (RTF is
+// 8-bit text); any other character as RTF's own \uN escape.
+QByteArray StoredRtfBytes(const QString& stored);
 // Throws std::logic_error "Funktion nicht verfügbar: RichTextCodec" when none is installed.
 const RichTextCodec& GetRichTextCodec();
 

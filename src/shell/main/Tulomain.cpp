@@ -10,6 +10,7 @@
 #include "platform/db/locks/LostSessionEdits.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
+#include "platform/ui/LostSessionBox.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/window/BlockedInput.h"
 #include "platform/ui/window/EscapeClose.h"
@@ -87,6 +88,8 @@ TF_TuloMain::TF_TuloMain(QWidget* parent)
     setObjectName(QStringLiteral("F_TuloMain"));
     // Esc would end the program.
     EscapeClose::keepOpen(*this);
+    // A lost session ends the work in the windows above it, not the program.
+    SetLostSessionLeave(this, [] { return false; });
     setMinimumSize(960, 100);
     setMaximumHeight(116);
     resize(960, 100);

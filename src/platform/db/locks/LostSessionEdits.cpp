@@ -21,7 +21,8 @@ bool SessionLostNow()
 }
 
 QString LostSessionEditsText(const QString& document, const QList<const Table*>& tables,
-    const QStringList& typed, const std::function<QString(const Field*)>& label)
+    const QStringList& typed, const std::function<QString(const Field*)>& label,
+    const std::function<QString(const Field*)>& text)
 {
     QStringList parts;
     for (const Table* t : tables) {
@@ -32,7 +33,7 @@ QString LostSessionEditsText(const QString& document, const QList<const Table*>&
         for (const Field* f : t->enteredFields()) {
             const QString name = label ? label(f) : f->displayLabel();
             if (!name.isEmpty())
-                parts << QStringLiteral("%1 „%2“").arg(name, f->displayText());
+                parts << QStringLiteral("%1 „%2“").arg(name, text ? text(f) : f->displayText());
         }
     }
     parts << typed;

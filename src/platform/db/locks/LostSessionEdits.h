@@ -19,9 +19,11 @@ bool SessionLostNow();
 // The lost session's message with what the worker typed or chose into the tables' edits and the
 // typed texts not stored (each "name „text“"), e.g. "…neu starten.\rRechnung 4711: Menge „5“ wurde
 // nicht gespeichert."; "" when nothing is. `label` names a field as the window shows it (default:
-// its display label); a field it gives no name is left out.
+// its display label); a field it gives no name is left out. `text` gives the value as named
+// (default: its display text).
 QString LostSessionEditsText(const QString& document, const QList<const Table*>& tables,
-    const QStringList& typed = {}, const std::function<QString(const Field*)>& label = {});
+    const QStringList& typed = {}, const std::function<QString(const Field*)>& label = {},
+    const std::function<QString(const Field*)>& text = {});
 
 // Cancels the tables' edits (lines before their header); errors of the lost session are swallowed.
 void DropLostSessionEdits(const QList<Table*>& tables);

@@ -26,6 +26,12 @@
 #include <csignal>
 #endif
 
+QString SessionLostText()
+{
+    return QStringLiteral("Dieses Programm steht nicht mehr in der Sitzungsliste im Netzverzeichnis, "
+                          "seine Sperren gelten nicht mehr. Bitte das Programm neu starten.");
+}
+
 namespace
 {
 
@@ -33,10 +39,7 @@ namespace
 // store emptied or damaged and so rebuilt by the next start.
 [[noreturn]] void sessionLost()
 {
-    throw EDatabaseError(QStringLiteral("Dieses Programm steht nicht mehr in der Sitzungsliste im "
-                                        "Netzverzeichnis, seine Sperren gelten nicht mehr. Bitte das "
-                                        "Programm neu starten."),
-        DbErrorCode::SessionLost);
+    throw EDatabaseError(SessionLostText(), DbErrorCode::SessionLost);
 }
 
 // The store's own tables, which every statement on it needs.

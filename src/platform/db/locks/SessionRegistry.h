@@ -22,6 +22,9 @@
 // cost the last commit, which only ever holds locks and sessions of programs gone with it.
 inline constexpr const char* SessionsStorePragmas = "PRAGMA journal_mode=TRUNCATE; PRAGMA synchronous=NORMAL";
 
+// The session's own text of its loss: start anew.
+QString SessionLostText();
+
 class SessionBeat;
 struct sqlite3;
 struct sqlite3_stmt;

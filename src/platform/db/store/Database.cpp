@@ -109,10 +109,9 @@ bool Database::fileReplaced() const
 void Database::refuseReplacedFile() const
 {
     if (fileReplaced())
-        throw EDatabaseError(QStringLiteral("Die Datenbank %1 wurde an einem anderen Arbeitsplatz durch "
+        throw EDatabaseError(QStringLiteral("Die Datenbank wurde an einem anderen Arbeitsplatz durch "
                                             "wiederhergestellte Daten ersetzt.\nÄnderungen werden nicht "
-                                            "mehr gespeichert.")
-                                 .arg(QDir::toNativeSeparators(folder_)),
+                                            "mehr gespeichert."),
             DbErrorCode::Replaced);
 }
 
@@ -133,8 +132,7 @@ void Database::close()
 SqlBackend& Database::backend() const
 {
     if (!backend_->isOpen())
-        throw EDatabaseError(
-            QStringLiteral("Die Datenbank %1 ist geschlossen.").arg(folder_), DbErrorCode::General);
+        throw EDatabaseError(QStringLiteral("Die Datenbank ist geschlossen."), DbErrorCode::General);
     return *backend_;
 }
 

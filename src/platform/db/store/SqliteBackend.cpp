@@ -4,6 +4,7 @@
 #include "platform/db/store/GermanCollation.h"
 #include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/store/SharedFileMode.h"
+#include "platform/db/store/SqliteReason.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/StoredValue.h"
 
@@ -148,13 +149,13 @@ void SqliteBackend::open(const QString& filePath)
     const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &db_,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        const QString msg
+            = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
         if (db_)
             sqlite3_close(db_);
         db_ = nullptr;
-        throw EDatabaseError(
-            QStringLiteral("Die Datenbank %1 kann nicht geöffnet werden: %2").arg(filePath, msg),
-            DbErrorCode::Io);
+        WriteEngineLog(QStringLiteral("SQLite-Fehler %1 (%2) beim Öffnen von %3").arg(rc).arg(msg, filePath));
+        throw EDatabaseError(DatabaseFileErrorText(rc), DbErrorCode::Io);
     }
     sqlite3_extended_result_codes(db_, 1);
     BoundOtherWorkstationWaits(db_);
@@ -204,9 +205,8 @@ void SqliteBackend::useRollbackJournal()
     clearStatements();
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
         WriteEngineLog(QStringLiteral("%1 bleibt im Journalmodus %2 bei: %3").arg(path_, mode, sql));
-        throw EDatabaseError(QStringLiteral("Die Datenbank %1 ist noch von einem anderen Programm geöffnet. "
-                                            "Bitte versuchen Sie es erneut.")
-                                 .arg(path_),
+        throw EDatabaseError(QStringLiteral("Die Datenbank ist noch von einem anderen Programm geöffnet. "
+                                            "Bitte versuchen Sie es erneut."),
             DbErrorCode::Busy);
     }
 }
@@ -286,25 +286,18 @@ void SqliteBackend::fail(int rc, const QString& sql)
     case SQLITE_LOCKED:
         ThrowBusy();
     case SQLITE_READONLY:
-        // SQLite's own words would reach the worker. It stops writing a file that was deleted or
-        // replaced under the connection, or that may not be written.
-        throw EDatabaseError(rc == SQLITE_READONLY_DBMOVED
-                ? QStringLiteral("Die Datenbankdatei %1 wurde gelöscht oder ersetzt. Änderungen werden "
-                                 "nicht mehr gespeichert.")
-                      .arg(path_)
-                : QStringLiteral("Die Datenbankdatei %1 ist schreibgeschützt.").arg(path_),
-            rc == SQLITE_READONLY_DBMOVED ? DbErrorCode::Replaced : DbErrorCode::Io);
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_FULL:
     case SQLITE_PERM:
-        throw EDatabaseError(
-            QStringLiteral("Fehler beim Zugriff auf die Datenbankdatei %1: %2").arg(path_, msg),
-            DbErrorCode::Io);
+        // SQLite's own words and the file's path stay in the log. It stops writing a file that was
+        // deleted or replaced under the connection.
+        throw EDatabaseError(DatabaseFileErrorText(rc),
+            rc == SQLITE_READONLY_DBMOVED ? DbErrorCode::Replaced : DbErrorCode::Io);
     default:
         break;
     }
-    throw EDatabaseError(QStringLiteral("Datenbankfehler: %1").arg(msg), DbErrorCode::General);
+    throw EDatabaseError(QStringLiteral("Datenbankfehler: ") + SqliteReasonText(rc), DbErrorCode::General);
 }
 
 void SqliteBackend::bind(sqlite3_stmt* st, int index, const QVariant& v)

@@ -27,3 +27,26 @@ QString SqliteReasonText(int resultCode)
         return QStringLiteral("Unerwarteter Fehler Nr. %1.").arg(resultCode);
     }
 }
+
+QString DatabaseFileErrorText(int extendedCode)
+{
+    switch (extendedCode & 0xff) {
+    case SQLITE_READONLY:
+        if (extendedCode == SQLITE_READONLY_DBMOVED)
+            return QStringLiteral("Die Datenbankdatei wurde gelöscht oder ersetzt. Änderungen werden nicht "
+                                  "mehr gespeichert.");
+        return QStringLiteral("Die Datenbankdatei ist schreibgeschützt.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Die Datenbankdatei ist schreibgeschützt.");
+    case SQLITE_FULL:
+        return QStringLiteral("Die Änderung kann nicht gespeichert werden: ")
+            + SqliteReasonText(extendedCode);
+    case SQLITE_CANTOPEN:
+        // A share gone, a folder removed or one that may not be written.
+        return QStringLiteral("Die Datenbankdatei ist nicht erreichbar oder darf nicht geändert werden.");
+    default:
+        return QStringLiteral("Die Datenbankdatei kann nicht gelesen oder geschrieben werden: ")
+            + SqliteReasonText(extendedCode);
+    }
+}

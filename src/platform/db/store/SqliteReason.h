@@ -2,6 +2,12 @@
 
 #include <QString>
 
-// A plain German sentence for what an SQLite result code means to the worker; SQLite's own
-// English message belongs in the log only.
+// The one place where SQLite's result codes become what the worker reads: plain German, without
+// path, file, table or field name; SQLite's own English message belongs in the log only.
+
+// Why a file refused (the end of a sentence naming the file), e.g. for the lock store.
 QString SqliteReasonText(int resultCode);
+
+// The whole sentence for the client's database file refusing a read or write; `extendedCode` is
+// SQLite's extended result code (a file deleted under the connection is told apart).
+QString DatabaseFileErrorText(int extendedCode);
