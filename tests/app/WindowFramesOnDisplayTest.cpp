@@ -8,11 +8,13 @@
 #include "QuietProcesses.h"
 #include "X11WindowClose.h"
 #include "X11WindowFrame.h"
+#include "platform/ui/keys/TypingRun.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QRect>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -472,6 +474,12 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     EXPECT_TRUE(listFrame.contains(boxFrame.center()))
         << boxFrame.x() << "," << boxFrame.y() << " " << boxFrame.width() << "x" << boxFrame.height();
     EXPECT_TRUE(screen.contains(boxFrame));
+    // The worker answers once the box is active, after reading it: a Return within a typist's
+    // step of the keys before is typed on for the list, not an answer.
+    EXPECT_TRUE(PollFor(display, program, [&] {
+        return display.xdotool({QStringLiteral("getactivewindow")}).toULong() == box;
+    })) << "the box did not become active";
+    QThread::msleep(TypingRun::kLongestGapMs + 150);
     display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
     ASSERT_TRUE(
         PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(box)); }));
