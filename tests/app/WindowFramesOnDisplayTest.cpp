@@ -171,8 +171,11 @@ const MenuItem kMenuItems[] = {
     {"Verimo Hilfesystem", 8, 4},
 };
 
+// The worker reads what the keys before brought up, then types on: a pause longer than a typist's
+// step, so that a box that came up meanwhile is answered, not typed ahead of.
 void Keys(const VirtualDisplay& display, const char* key, int times)
 {
+    QThread::msleep(TypingRun::kLongestGapMs + 150);
     QStringList arguments{QStringLiteral("key")};
     for (int i = 0; i < times; ++i)
         arguments << QString::fromLatin1(key);
