@@ -171,16 +171,21 @@ const MenuItem kMenuItems[] = {
     {"Verimo Hilfesystem", 8, 4},
 };
 
-// The worker reads what the keys before brought up, then types on: a pause longer than a typist's
-// step, so that a box that came up meanwhile is answered, not typed ahead of.
 void Keys(const VirtualDisplay& display, const char* key, int times)
 {
-    QThread::msleep(TypingRun::kLongestGapMs + 150);
     QStringList arguments{QStringLiteral("key")};
     for (int i = 0; i < times; ++i)
         arguments << QString::fromLatin1(key);
     if (times > 0)
         display.xdotool(arguments);
+}
+
+// The worker reads the box the keys before brought up, then answers it: a pause longer than a
+// typist's step, so that the answer is not taken as typed on ahead of the box.
+void AnswerBox(const VirtualDisplay& display, const char* key)
+{
+    QThread::msleep(TypingRun::kLongestGapMs + 150);
+    Keys(display, key, 1);
 }
 
 // Opens the first menu with a click on its title, then takes the item with the keyboard once the
@@ -370,7 +375,7 @@ void ExpectBoxOver(const VirtualDisplay& display, const QProcess& program, unsig
     EXPECT_TRUE(frame.contains(boxFrame.center()))
         << Place(boxFrame).toStdString() << " over " << Place(frame).toStdString();
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(box)});
-    Keys(display, answer, 1);
+    AnswerBox(display, answer);
     ASSERT_TRUE(
         PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(box)); }));
 }
@@ -482,8 +487,7 @@ TEST(WindowFramesOnDisplay, WindowsStayInSightAboveTheBackdrop)
     EXPECT_TRUE(PollFor(display, program, [&] {
         return display.xdotool({QStringLiteral("getactivewindow")}).toULong() == box;
     })) << "the box did not become active";
-    QThread::msleep(TypingRun::kLongestGapMs + 150);
-    display.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    AnswerBox(display, "Return");
     ASSERT_TRUE(
         PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(box)); }));
 
@@ -650,7 +654,7 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
     const unsigned long backup = display.waitForWindow(QStringLiteral("^Bestätigung$"), program);
     ASSERT_NE(backup, 0UL);
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(backup)});
-    Keys(display, "n", 1);
+    AnswerBox(display, "n");
 
     const unsigned long result = display.waitForWindow(QStringLiteral("^Information$"), program);
     ASSERT_NE(result, 0UL);
@@ -664,7 +668,7 @@ TEST(WindowFramesOnDisplay, ProgressPanelStaysAboveItsWindow)
         return Above(display, result, panel) && Above(display, panel, daylists);
     })) << "while the result box is shown, the panel is not between its window and the box";
     display.xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(result)});
-    Keys(display, "Return", 1);
+    AnswerBox(display, "Return");
     ASSERT_TRUE(
         PollFor(display, program, [&] { return !ShownWindows(display).contains(QString::number(result)); }));
 
