@@ -1,8 +1,8 @@
 // Every window of the menus that stores data: a typed record stored by F10 (by the window's X
 // where it has no F10) while the client's database is busy at another workstation, its drive full,
-// its folder read-only, its share gone, and after the session was lost. Each refusal is told as
-// what it is, in plain German: no path, no file, table or field name, no English word of the
-// engine.
+// its folder read-only, its share gone, after the session was lost, and with the number of another
+// record. Each refusal is told once, as what it is, in plain German: no path, no file, table or
+// field name, no English word of the engine.
 #include "MenuSweep.h"
 #include "SweepTyping.h"
 #include "core/startup/Globals.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/DroppedSessions.h"
 #include "support/FaultyDisk.h"
 #include "support/FreshProgramFolder.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QTest>
 
@@ -73,6 +75,42 @@ bool StoresByF10(QWidget* window)
     return false;
 }
 
+// Stores what the window holds: by F10 where it has it, else by its X.
+void Store(QWidget* window, bool byF10)
+{
+    if (byF10) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window, Qt::Key_F10);
+    } else {
+        window->close();
+    }
+    QApplication::processEvents();
+}
+
+// What one refusal showed: one box, telling what `told` matches, in plain German.
+void CheckTold(const QString& where, const QStringList& texts, const QRegularExpression& told, Sweep& sweep)
+{
+    ++sweep.refusals;
+    if (texts.size() != 1)
+        sweep.wrong << where + QStringLiteral(": %1 boxes: ").arg(texts.size())
+                + texts.join(QLatin1Char('|'));
+    else if (!told.match(texts.first()).hasMatch())
+        sweep.wrong << where + QStringLiteral(" not told as such: ") + texts.first();
+    for (const QString& text : texts) {
+        sweep.told << where + QStringLiteral(": ") + text;
+        if (const QString part = UnplainPart(text); !part.isEmpty())
+            sweep.wrong << where + QStringLiteral(" names \"") + part + QStringLiteral("\": ") + text;
+    }
+}
+
+// The typed value left in the focused field and every row in edit are dropped.
+void DropTyped()
+{
+    if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()); line && line->isModified())
+        QTest::keyClick(line, Qt::Key_Escape);
+    DropAllEdits();
+}
+
 // Types a value into the window's first text field, else into a text cell of its grid; the place
 // typed into, "" when the window has none.
 QString TypeRefused(QWidget* window)
@@ -113,34 +151,69 @@ void StoreRefused(QWidget* w, Sweep& sweep, ScopedMessageScript& boxes)
                 noWait.emplace();
             if (r.fault == DiskFault::None)
                 DropAllSessions(NetdirPath);
-            if (byF10) {
-                QWidget* focus = QApplication::focusWidget();
-                QTest::keyClick(focus ? focus : window.data(), Qt::Key_F10);
-            } else {
-                window->close();
-            }
-            QApplication::processEvents();
+            Store(window, byF10);
         }
-        ++sweep.refusals;
-        const QStringList texts = boxes->texts();
-        if (texts.isEmpty())
-            sweep.wrong << where + QStringLiteral(": no box");
-        else if (!texts.first().contains(QString::fromUtf8(r.told)))
-            sweep.wrong << where + QStringLiteral(" not told as such: ") + texts.first();
-        for (const QString& text : texts) {
-            sweep.told << where + QStringLiteral(": ") + text;
-            if (const QString part = UnplainPart(text); !part.isEmpty())
-                sweep.wrong << where + QStringLiteral(" names \"") + part + QStringLiteral("\": ") + text;
-        }
-        if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget()); line && line->isModified())
-            QTest::keyClick(line, Qt::Key_Escape);
-        DropAllEdits();
+        CheckTold(where, boxes->texts(),
+            QRegularExpression(QRegularExpression::escape(QString::fromUtf8(r.told))), sweep);
+        DropTyped();
         if (r.fault == DiskFault::None) {
             SessionRegistry::instance().stop();
             SessionRegistry::instance().start(NetdirPath, QStringLiteral("Chef"));
         }
         boxes->clear();
     }
+}
+
+// The table whose own number the window lets the worker type, with that number's field.
+std::pair<Table*, QString> NumberedTable(QWidget* window)
+{
+    if (DbEdit* edit = EditOf(window, nullptr, OwnNumberField))
+        return {edit->field()->dataSet(), edit->field()->fieldName()};
+    for (DbGrid* grid : window->findChildren<DbGrid*>()) {
+        if (!grid->isVisible() || grid->isReadOnly() || !grid->dataSource())
+            continue;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const Field* f = grid->columnField(c);
+            if (f && grid->column(c).visible && !grid->column(c).readOnly && OwnNumberField(*f))
+                return {grid->dataSource()->dataSet(), f->fieldName()};
+        }
+    }
+    return {nullptr, QString()};
+}
+
+// The number of the record shown, typed into a new record and stored: the window tells, once, that
+// the number is taken, in its own words.
+void StoreTakenNumber(QWidget* w, Sweep& sweep, ScopedMessageScript& boxes)
+{
+    QPointer<QWidget> window = w;
+    if (!window || !window->isVisible())
+        return;
+    QApplication::setActiveWindow(window);
+    const auto [t, name] = NumberedTable(window);
+    if (!t || !t->isActive() || t->isReadOnly() || t->isEmpty() || EditingRow(t))
+        return;
+    const QString taken = t->fieldByName(name)->asString();
+    if (taken.isEmpty() || taken == QLatin1String("0") || !RunDbAction([t] { t->append(); })
+        || !EditingRow(t))
+        return;
+    QString place;
+    if (DbEdit* edit = EditOf(window, t, OwnNumberField); edit && TypeInto(edit, taken))
+        place = edit->objectName();
+    else if (const std::optional<TypedValue> cell = TypeIntoGridCell(window, taken, OwnNumberField))
+        place = cell->label;
+    if (place.isEmpty()) {
+        DropAllEdits();
+        return;
+    }
+    const bool byF10 = StoresByF10(window);
+    const QString where = window->objectName() + QLatin1Char('/') + place + QStringLiteral(" taken number")
+        + (byF10 ? QStringLiteral(" F10") : QStringLiteral(" X"));
+    boxes->clear();
+    Store(window, byF10);
+    CheckTold(
+        where, boxes->texts(), QRegularExpression(QStringLiteral("vergeben|vorhanden|unzulässig")), sweep);
+    DropTyped();
+    boxes->clear();
 }
 
 } // namespace refusals
@@ -156,13 +229,25 @@ TEST_F(RefusalTextSweep, EveryRefusalOfATypedRecordIsToldInPlainGerman)
         AddFirstRows();
         // A cost type to type into: a new one needs its heading first.
         AddRows({{"Kostart.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_RubrikNr", 1}, {"A_Text", "Material"}}}});
+        // A stored record whose number a new one can be given.
+        AddRows({{"Adress.DB", {{"A_ID", 1}, {"A_Nr", 1}, {"A_Match", "BERTA"}}},
+            {"Liefrnt.DB", {{"K_ID", 1}, {"K_Nr", 1}, {"K_Match", "CÄSAR"}}},
+            {"Notdnst.DB", {{"ND_ID", 1}, {"ND_Nr", 1}, {"ND_Match", "DORA"}}},
+            {"Objekte.DB", {{"O_ID", 1}, {"O_Nr", 1}, {"O_Aktiv", true}, {"O_Match", "EMIL"}}},
+            {"Personal.DB", {{"P_ID", 1}, {"P_Nr", 1}, {"P_Match", "FRIEDA"}}},
+            {"Taetig.DB", {{"T_ID", 1}, {"T_Nr", 1}, {"T_Match", "GLASREINIGUNG"}}},
+            {"Touren.DB", {{"TO_ID", 1}, {"TO_Nr", 1}, {"TO_Beschreibung", "Nord"}}}});
         for (const QString& name : DataStoringItems()) {
             SCOPED_TRACE(name.toStdString());
             QAction* item = MainMenuItem(name);
             EXPECT_NE(item, nullptr);
             if (!item)
                 continue;
-            const auto store = [&](QWidget* w) { refusals::StoreRefused(w, sweep, boxes); };
+            const auto store = [&](QWidget* w) {
+                // The lost session closes the window: the taken number first.
+                refusals::StoreTakenNumber(w, sweep, boxes);
+                refusals::StoreRefused(w, sweep, boxes);
+            };
             SweepItemWindows(item, [&](QWidget* w) {
                 // A list's new document in its editor, then the list itself.
                 if (auto* add = w->findChild<QPushButton*>(QStringLiteral("btnNeu")); add && add->isEnabled())

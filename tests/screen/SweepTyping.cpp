@@ -41,6 +41,11 @@ bool NumberField(const Field& f)
         && f.editMask().isEmpty() && f.fieldKind() == fkData && !f.isLookup() && !f.isReadOnly();
 }
 
+bool OwnNumberField(const Field& f)
+{
+    return NumberField(f) && f.fieldName().endsWith(QLatin1String("_Nr"), Qt::CaseInsensitive);
+}
+
 void DropAllEdits()
 {
     for (DataSource* source : DataSource::all())
@@ -94,7 +99,7 @@ bool TypeInto(QWidget* control, const QString& text)
     return true;
 }
 
-std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text)
+std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text, bool (*kind)(const Field&))
 {
     for (DbGrid* grid : window->findChildren<DbGrid*>()) {
         if (!Usable(*grid, window) || grid->isReadOnly() || !grid->dataSource())
@@ -102,7 +107,7 @@ std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text)
         Table* t = grid->dataSource()->dataSet();
         for (int c = 0; c < grid->columnCount(); ++c) {
             const Field* f = grid->columnField(c);
-            if (!f || !grid->column(c).visible || grid->column(c).readOnly || !TextField(*f))
+            if (!f || !grid->column(c).visible || grid->column(c).readOnly || !kind(*f))
                 continue;
             if (!RowToTypeInto(t))
                 return std::nullopt;

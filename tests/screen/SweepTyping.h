@@ -23,6 +23,8 @@ struct TypedValue {
 bool EditingRow(const Table* t);
 bool TextField(const Field& f);
 bool NumberField(const Field& f);
+// A record's own number, the one a worker types and another record may hold ("Kd-Nr.").
+bool OwnNumberField(const Field& f);
 
 // Every data source's row in edit is dropped.
 void DropAllEdits();
@@ -40,6 +42,7 @@ bool RowToTypeInto(Table* t);
 // Types the text over what the control holds, the keyboard given as by Tab.
 bool TypeInto(QWidget* control, const QString& text);
 
-// Types the text into a text cell of the window's first writable grid (F2, then the text); the
-// cell's editor keeps it.
-std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text);
+// Types the text into a cell of the kind (a text cell unless told) of the window's first writable
+// grid (F2, then the text); the cell's editor keeps it.
+std::optional<TypedValue> TypeIntoGridCell(
+    QWidget* window, const QString& text, bool (*kind)(const Field&) = TextField);

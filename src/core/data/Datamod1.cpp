@@ -24,6 +24,7 @@
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 #include "platform/ui/DataSource.h"
+#include "platform/ui/RefusalOnce.h"
 
 #include <QApplication>
 #include <QDir>
@@ -478,17 +479,13 @@ bool OpenTableLogged(Table* table)
         status += QStringLiteral(" : Fehler!\rMessage: ") + e.message();
         // A refusal of the files (a full or lost drive, another workstation, a lost session) is no
         // fault of the table: the worker reads it in plain words, without the file's name.
-        switch (e.code()) {
-        case DbErrorCode::Io:
-        case DbErrorCode::Busy:
-        case DbErrorCode::SessionLost:
-        case DbErrorCode::Replaced:
+        // Told once: the action that opened it meets the same refusal again.
+        if (e.code() == DbErrorCode::SessionLost)
             ShowErrorBox(e.message());
-            break;
-        default:
+        else if (!IsFileRefusal(e.code()))
             ShowErrorBox(status);
-            break;
-        }
+        else if (!RefusalToldInAction(e.message()))
+            ShowErrorBox(e.message());
         WriteSyslog(table->tableName() + QStringLiteral(": ERROR OPEN"));
     } catch (const std::exception& e) {
         status += QStringLiteral(" : Fehler!\rMessage: ") + ExceptionText(e);

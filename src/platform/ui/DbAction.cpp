@@ -4,6 +4,7 @@
 #include "platform/db/values/Errors.h"
 #include "platform/ui/LostSessionBox.h"
 #include "platform/ui/MessageBackend.h"
+#include "platform/ui/RefusalOnce.h"
 
 void ShowDbErrorBox(const QString& text)
 {
@@ -33,7 +34,7 @@ void ShowCurrentError(const std::function<void(const QString&)>& show)
         // Nothing can be stored any more: the worker's window names what it held, once.
         if (e.code() == DbErrorCode::SessionLost)
             TellLostSession(e.message());
-        else
+        else if (!IsFileRefusal(e.code()) || !RefusalToldInAction(e.message()))
             show(e.message());
     } catch (const std::exception& e) {
         show(QString::fromLocal8Bit(e.what()));
@@ -42,6 +43,7 @@ void ShowCurrentError(const std::function<void(const QString&)>& show)
 
 bool RunDbAction(const std::function<void()>& action)
 {
+    const RefusalAction once;
     try {
         action();
         return true;

@@ -120,6 +120,11 @@ void WatchLostSessionKeys()
     Inputs();
 }
 
+quint64 InputSerial()
+{
+    return Inputs().serial;
+}
+
 void ShowLostSessionBox(const QString& text)
 {
     InputCount& inputs = Inputs();

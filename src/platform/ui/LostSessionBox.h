@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
 
@@ -44,6 +45,10 @@ public:
     LostSessionLeaving& operator=(const LostSessionLeaving&) = delete;
     static bool active();
 };
+
+// The worker's inputs so far (keys, clicks, a window's close box); the key that closes a box is
+// none.
+quint64 InputSerial();
 
 // The texts the window's edits of those tables hold typed and their fields did not take (a
 // number whose check met the lost session), each "label „text“".
