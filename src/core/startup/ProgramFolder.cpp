@@ -199,7 +199,9 @@ int ReadDbVersion()
     case SmallFileRead::Missing:
         return 0;
     case SmallFileRead::Unreadable:
-        throw EFileError(FileNotReadableText(path));
+        // The worker reads what is wrong; where, the log tells whoever mends it.
+        WriteSyslog(QStringLiteral("Nicht lesbar: ") + DisplayPath(path));
+        throw EFileError(QStringLiteral("Die Versionsangabe der Mandantendaten kann nicht gelesen werden."));
     case SmallFileRead::Ok:
         break;
     }

@@ -3,6 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
 #include "core/base/SmallFiles.h"
+#include "core/base/Syslog.h"
 #include "core/startup/Globals.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/db/values/Errors.h"
@@ -65,14 +66,16 @@ bool readRightsFile(TUserList& list, QString& errorText)
         return false;
     }
     const QByteArray bytes = file.readAll();
+    // The worker reads what is wrong; where, the log tells whoever mends it.
     if (file.error() != QFileDevice::NoError) {
-        errorText = FileNotReadableText(path) + QLatin1Char('\n') + cannotUseText;
+        WriteSyslog(QStringLiteral("Nicht lesbar: ") + DisplayPath(path));
+        errorText = QStringLiteral("Die Rechtedatei kann nicht gelesen werden.\n") + cannotUseText;
         return false;
     }
     QString reason;
     if (!DecodeRightsFile(bytes, list, reason)) {
-        errorText
-            = QStringLiteral("Die Rechtedatei\n%1\n%2.\n").arg(DisplayPath(path), reason) + cannotUseText;
+        WriteSyslog(QStringLiteral("Rechtedatei %1: %2").arg(DisplayPath(path), reason));
+        errorText = QStringLiteral("Die Rechtedatei %1.\n").arg(reason) + cannotUseText;
         return false;
     }
     return true;

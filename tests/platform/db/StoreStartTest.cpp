@@ -182,10 +182,8 @@ TEST(ManyStarts, AStoreThatCannotBeOpenedIsToldInGerman)
     } catch (const EDatabaseError& e) {
         EXPECT_EQ(e.code(), DbErrorCode::Io);
         EXPECT_EQ(e.message().toStdString(),
-            QStringLiteral(
-                "Die Sitzungsliste „%1“ kann nicht geöffnet werden: Die Datei ist nicht erreichbar.")
-                .arg(QDir::toNativeSeparators(StoreFile(net.path())))
-                .toStdString());
+            "Die Sitzungsliste im Netzverzeichnis kann nicht geöffnet werden: Die Datei ist nicht "
+            "erreichbar.");
     }
     EXPECT_FALSE(registry.isStarted());
 }

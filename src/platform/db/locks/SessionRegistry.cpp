@@ -315,20 +315,24 @@ void SessionRegistry::rollback()
 
 void SessionRegistry::openStore(const QString& netDir)
 {
-    if (!QDir().mkpath(netDir))
+    // The worker reads what is wrong; where, the log tells whoever mends it.
+    if (!QDir().mkpath(netDir)) {
+        WriteEngineLog(QStringLiteral("Netzverzeichnis %1 kann nicht angelegt werden").arg(netDir));
         throw EDatabaseError(
-            QStringLiteral("Das Netzverzeichnis „%1“ kann nicht angelegt werden.").arg(netDir),
-            DbErrorCode::Io);
+            QStringLiteral("Das Netzverzeichnis kann nicht angelegt werden."), DbErrorCode::Io);
+    }
     const QString file = QDir(netDir).filePath(QStringLiteral("Sessions.sqlite"));
     CreateDatabaseFileForGroup(file);
     const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db_,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        WriteEngineLog(QStringLiteral("Sitzungsliste: %1 beim Öffnen")
-                           .arg(QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))));
+        WriteEngineLog(QStringLiteral("Sitzungsliste %1: %2 beim Öffnen")
+                           .arg(QDir::toNativeSeparators(file),
+                               QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc))));
         closeStore();
-        throw EDatabaseError(QStringLiteral("Die Sitzungsliste „%1“ kann nicht geöffnet werden: %2")
-                                 .arg(QDir::toNativeSeparators(file), SqliteReasonText(rc)),
+        throw EDatabaseError(
+            QStringLiteral("Die Sitzungsliste im Netzverzeichnis kann nicht geöffnet werden: %1")
+                .arg(SqliteReasonText(rc)),
             DbErrorCode::Io);
     }
     storeFile_ = StoreFileIdentity::at(file);
