@@ -82,6 +82,8 @@ const StartFault kFaults[] = {
         [](const QDir& home) { MakeFolder(home.filePath("Data0001/Tables.sqlite")); }},
     {"data folder taken by a file", false,
         [](const QDir& home) { MakeFile(home.filePath("Data0001"), "x"); }},
+    {"damaged journal of a folder swap", false,
+        [](const QDir& home) { MakeFile(home.filePath("DBSWAP.JRN"), "kein Journal"); }},
     {"set-up client, network folder taken by a file", true,
         [](const QDir& home) {
             ReplaceFolder(home.filePath("Netdir"), [&] { MakeFile(home.filePath("Netdir"), "x"); });

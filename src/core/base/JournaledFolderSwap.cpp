@@ -117,7 +117,9 @@ bool TakeLock(OwnerLockFile& lock, QString* error, int waitMs = kLockWaitMs)
                              "ausgetauscht.\rBitte versuchen Sie es später noch einmal.")
                   .arg(host.isEmpty() ? QStringLiteral("?") : host);
     } else {
-        *error = FileNotWritableText(LockPath());
+        WriteSyslog(QStringLiteral("Nicht beschreibbar: ") + DisplayPath(LockPath()));
+        *error = QStringLiteral("Der Austausch der Datenverzeichnisse kann nicht gesperrt werden: Der "
+                                "Programmordner ist nicht beschreibbar.");
     }
     return false;
 }
@@ -391,10 +393,10 @@ Recovery FinishPending(QString& error)
     case JournalRead::Missing:
         return Recovery::Nothing;
     case JournalRead::Damaged:
-        error = QStringLiteral("Die Datei ") + DisplayPath(FolderSwapJournalPath())
-            + QStringLiteral(
-                "\rist beschädigt. Der unterbrochene Austausch der Datenverzeichnisse kann nicht "
-                "abgeschlossen werden.");
+        // The worker reads what is wrong; where, the log tells whoever mends it.
+        WriteSyslog(QStringLiteral("Beschädigt: ") + DisplayPath(FolderSwapJournalPath()));
+        error = QStringLiteral("Die Aufzeichnung des unterbrochenen Austauschs der Datenverzeichnisse ist "
+                               "beschädigt.\rDer Austausch kann nicht abgeschlossen werden.");
         return Recovery::Failed;
     case JournalRead::Ok:
         break;
