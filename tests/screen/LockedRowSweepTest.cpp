@@ -1,7 +1,8 @@
 // Every window of the menus that stores data, while another workstation has the window's current
-// row open in edit: a word typed into its first text field faster than the program takes it is
-// refused at its first key with the lock box, once; the keys queued behind it are dropped as a
-// whole, so the field shows what it showed and the row is not in edit.
+// row open in edit: a word typed into its first text field (a cell of its grid where it has none)
+// faster than the program takes it is refused at its first key with the lock box, once; the keys
+// queued behind it are dropped as a whole, so the control shows what it showed and the row is not
+// in edit.
 #include "MenuSweep.h"
 #include "SweepTyping.h"
 #include "core/startup/Globals.h"
@@ -11,9 +12,11 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
+#include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
 #include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/grid/DbGrid.h"
 #include "support/ControlRoads.h"
 #include "support/FreshProgramFolder.h"
 #include "support/LoopIdle.h"
@@ -26,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 
 namespace lockedrow
@@ -44,28 +48,16 @@ SessionRegistry::Options OtherWorkstation()
     return o;
 }
 
-void TypeIntoLockedRow(QWidget* window, LockManager& other, Sweep& sweep, ScopedMessageScript& boxes)
+// The other workstation holds the current row of `t`, and the word is queued at the window whose
+// control has the keyboard: one lock box, the control shows what it showed, the row is not in edit.
+void TypeTheWord(QWidget* window, const QString& name, Table* t, const std::function<QString()>& shown,
+    LockManager& other, Sweep& sweep, ScopedMessageScript& boxes)
 {
-    DbEdit* text = EditOf(window, nullptr, TextField);
-    if (!text)
-        return;
-    Table* t = text->field()->dataSet();
-    // A stored row: where the table has none, one typed and stored first, as far as it can be.
-    if (t->isActive() && t->isEmpty() && RowToTypeInto(t) && TypeInto(text, QStringLiteral("Erster")))
-        RunDbAction([t] { t->post(); });
-    DropAllEdits();
-    boxes->clear();
-    if (!t->isActive() || t->isEmpty() || EditingRow(t) || t->rowId() < 0)
-        return;
     const QString folder = Session::instance().resolveFolder(t->databaseName());
     const qint64 row = t->rowId();
     other.lockRecord(folder, t->tableName(), row);
-    const QString name = window->objectName() + u' ' + text->objectName();
     sweep.swept << name;
-    BringPageForward(text);
-    QApplication::setActiveWindow(window);
-    text->setFocus(Qt::TabFocusReason);
-    const QString before = text->text();
+    const QString before = shown();
     boxes->clear();
     QueueWindowText(window->windowHandle(), QStringLiteral("Neumann"));
     if (!QTest::qWaitFor([] { return !WindowSystemInputQueued(); }, kLoopHangMs) || !RunUntilIdle())
@@ -74,14 +66,56 @@ void TypeIntoLockedRow(QWidget* window, LockManager& other, Sweep& sweep, Scoped
     if (texts.size() != 1 || !texts.first().contains(QStringLiteral("gesperrt")))
         sweep.wrong << name + QStringLiteral(": ") + QString::number(texts.size())
                 + QStringLiteral(" boxes: ") + texts.join(u'|');
-    if (text->text() != before)
-        sweep.wrong << name + QStringLiteral(" shows \"") + text->text() + QStringLiteral("\" for \"")
-                + before + u'"';
+    if (shown() != before)
+        sweep.wrong << name + QStringLiteral(" shows \"") + shown() + QStringLiteral("\" for \"") + before
+                + u'"';
     if (EditingRow(t))
         sweep.wrong << name + QStringLiteral(": the row is in edit");
     other.unlockRecord(folder, t->tableName(), row);
     DropAllEdits();
     boxes->clear();
+}
+
+// A stored row, not one being typed already.
+bool StoredRow(const Table* t)
+{
+    return t->isActive() && !t->isEmpty() && !EditingRow(t) && t->rowId() >= 0;
+}
+
+// The window's first text field, else a text cell of its grids.
+void TypeIntoLockedRow(QWidget* window, LockManager& other, Sweep& sweep, ScopedMessageScript& boxes)
+{
+    if (DbEdit* text = EditOf(window, nullptr, TextField)) {
+        Table* t = text->field()->dataSet();
+        // Where the table has no row, one typed and stored first, as far as it can be.
+        if (t->isActive() && t->isEmpty() && RowToTypeInto(t) && TypeInto(text, QStringLiteral("Erster")))
+            RunDbAction([t] { t->post(); });
+        DropAllEdits();
+        if (!StoredRow(t))
+            return;
+        QApplication::setActiveWindow(window);
+        text->setFocus(Qt::TabFocusReason);
+        TypeTheWord(
+            window, window->objectName() + u' ' + text->objectName(), t, [text] { return text->text(); },
+            other, sweep, boxes);
+        return;
+    }
+    for (const auto& [grid, column] : WritableTextColumns(window)) {
+        Table* t = grid->dataSource()->dataSet();
+        if (!StoredRow(t))
+            continue;
+        QApplication::setActiveWindow(window);
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setSelectedIndex(column);
+        QApplication::processEvents();
+        const QModelIndex cell = grid->currentIndex();
+        if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEditable))
+            continue;
+        TypeTheWord(
+            window, window->objectName() + u' ' + grid->objectName(), t,
+            [grid] { return grid->currentIndex().data().toString(); }, other, sweep, boxes);
+        return;
+    }
 }
 
 } // namespace lockedrow
