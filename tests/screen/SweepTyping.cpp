@@ -99,41 +99,49 @@ bool TypeInto(QWidget* control, const QString& text)
     return true;
 }
 
-std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text, bool (*kind)(const Field&))
+QList<GridColumn> WritableTextColumns(QWidget* window, bool (*kind)(const Field&))
 {
+    QList<GridColumn> columns;
     for (DbGrid* grid : window->findChildren<DbGrid*>()) {
         if (!Usable(*grid, window) || grid->isReadOnly() || !grid->dataSource())
             continue;
-        Table* t = grid->dataSource()->dataSet();
         for (int c = 0; c < grid->columnCount(); ++c) {
             const Field* f = grid->columnField(c);
-            if (!f || !grid->column(c).visible || grid->column(c).readOnly || !kind(*f))
-                continue;
-            if (!RowToTypeInto(t))
-                return std::nullopt;
-            QApplication::setActiveWindow(window);
-            grid->setFocus(Qt::OtherFocusReason);
-            grid->setSelectedIndex(c);
-            QApplication::processEvents();
-            if (!grid->currentIndex().isValid() || !(grid->currentIndex().flags() & Qt::ItemIsEditable))
-                continue;
-            QTest::keyClick(grid, Qt::Key_F2);
-            QApplication::processEvents();
-            QWidget* editor = QApplication::focusWidget();
-            if (!editor || !grid->isAncestorOf(editor))
-                continue;
-            QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            TypeText(editor, text);
-            // The cell the editor opened in, which the grid may have moved to.
-            const int at = grid->currentIndex().column();
-            const Field* typedField = grid->columnField(at);
-            if (!typedField)
-                return std::nullopt;
-            const QString title = grid->column(at).title;
-            auto* line = qobject_cast<QLineEdit*>(editor);
-            return TypedValue{title.isEmpty() ? typedField->displayLabel() : title,
-                AsHeld(*typedField, line ? line->text() : text), FieldLabelIn(window, typedField)};
+            if (f && grid->column(c).visible && !grid->column(c).readOnly && kind(*f))
+                columns.append({grid, c});
         }
+    }
+    return columns;
+}
+
+std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text, bool (*kind)(const Field&))
+{
+    for (const auto& [grid, c] : WritableTextColumns(window, kind)) {
+        Table* t = grid->dataSource()->dataSet();
+        if (!RowToTypeInto(t))
+            return std::nullopt;
+        QApplication::setActiveWindow(window);
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setSelectedIndex(c);
+        QApplication::processEvents();
+        if (!grid->currentIndex().isValid() || !(grid->currentIndex().flags() & Qt::ItemIsEditable))
+            continue;
+        QTest::keyClick(grid, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        if (!editor || !grid->isAncestorOf(editor))
+            continue;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        TypeText(editor, text);
+        // The cell the editor opened in, which the grid may have moved to.
+        const int at = grid->currentIndex().column();
+        const Field* typedField = grid->columnField(at);
+        if (!typedField)
+            return std::nullopt;
+        const QString title = grid->column(at).title;
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        return TypedValue{title.isEmpty() ? typedField->displayLabel() : title,
+            AsHeld(*typedField, line ? line->text() : text), FieldLabelIn(window, typedField)};
     }
     return std::nullopt;
 }

@@ -3,11 +3,13 @@
 // Typing into a window's data-aware controls as a user does, for the sweeps over every window
 // that stores data: which controls take a typed text, a number or a memo, and how a value is
 // named on screen.
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 class DbEdit;
+class DbGrid;
 class DbMemo;
 class Field;
 class QWidget;
@@ -41,6 +43,14 @@ bool RowToTypeInto(Table* t);
 
 // Types the text over what the control holds, the keyboard given as by Tab.
 bool TypeInto(QWidget* control, const QString& text);
+
+// A text column of a writable grid the worker can type into.
+struct GridColumn {
+    DbGrid* grid;
+    int column;
+};
+// Those of the kind (text unless told) in the window, grid by grid, column by column.
+QList<GridColumn> WritableTextColumns(QWidget* window, bool (*kind)(const Field&) = TextField);
 
 // Types the text into a cell of the kind (a text cell unless told) of the window's first writable
 // grid (F2, then the text); the cell's editor keeps it.

@@ -5,6 +5,7 @@
 #include "platform/ui/LostSessionBox.h"
 #include "platform/ui/MessageBackend.h"
 #include "platform/ui/RefusalOnce.h"
+#include "platform/ui/window/BlockedInput.h"
 
 void ShowDbErrorBox(const QString& text)
 {
@@ -25,6 +26,17 @@ void ShowErrorRequest(const QString& text)
     CurrentMessageBackend().show(request);
 }
 
+namespace
+{
+
+// Another workstation holds what the input needed: the row, the table, the file.
+bool HeldElsewhere(DbErrorCode code)
+{
+    return code == DbErrorCode::RecordLocked || code == DbErrorCode::TableLocked || code == DbErrorCode::Busy;
+}
+
+} // namespace
+
 void ShowCurrentError(const std::function<void(const QString&)>& show)
 {
     try {
@@ -32,9 +44,14 @@ void ShowCurrentError(const std::function<void(const QString&)>& show)
     } catch (const EAbort&) {
     } catch (const EDatabaseError& e) {
         // Nothing can be stored any more: the worker's window names what it held, once.
-        if (e.code() == DbErrorCode::SessionLost)
+        if (e.code() == DbErrorCode::SessionLost) {
             TellLostSession(e.message());
-        else if (!IsFileRefusal(e.code()) || !RefusalToldInAction(e.message()))
+            return;
+        }
+        // The keys typed on behind the refused input go with it, all of them: none lands in part.
+        if (HeldElsewhere(e.code()))
+            BlockedInput::refused();
+        if (!IsFileRefusal(e.code()) || !RefusalToldInAction(e.message()))
             show(e.message());
     } catch (const std::exception& e) {
         show(QString::fromLocal8Bit(e.what()));

@@ -71,10 +71,10 @@ public:
         static void closing(const QWidget* list);
     };
 
-    // The input being worked on was refused (another workstation kept the data past the bound):
-    // what was given behind it, queued while it waited, is dropped as a whole, never applied in
-    // part. So is what is given to the box that tells the refusal in the run of it, up to the
-    // box's answer.
+    // The input being worked on was refused: another workstation kept the data past the bound, or
+    // holds the row or table it needed. What was given behind it, queued while it was worked on, is
+    // dropped as a whole, never applied in part. So is what is given to the box that tells the
+    // refusal in the run of it, up to the box's answer.
     static void refused();
 
     // A close the window manager sends to a blocked window (its close box, Alt+F4), which the
