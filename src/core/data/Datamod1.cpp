@@ -23,6 +23,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DataSource.h"
 
 #include <QApplication>
@@ -305,10 +306,12 @@ void TDataModule1::SetArtikelObjFilter(int objId)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
+        PassOnRefusal();
         ShowErrorBox(QStringLiteral("Die Filterklausel ist nicht korrekt:\r") + filter);
         try {
             TabArtikel->setFiltered(false);
         } catch (const std::exception&) {
+            PassOnRefusal();
             // Shown without filter below or not at all.
         }
         if (!TabArtikel->isActive())

@@ -1,0 +1,45 @@
+// The article window opened while another workstation keeps the client's database file longer
+// than the program waits (the second workstation is this test binary again): the refused read of
+// its stock reaches the worker as the one busy box and the window stays closed; once the file is
+// free it opens on the stock.
+#include "ArtikelWindowFixture.h"
+#include "support/AsAnAction.h"
+#include "support/FileWriterPeer.h"
+
+#include <QDir>
+
+namespace
+{
+
+const QString BusyText = QStringLiteral(
+    "Die Datenbank wird gerade von einem anderen Benutzer geändert. Bitte versuchen Sie es erneut.");
+
+} // namespace
+
+TEST(ArtikelOpenBusyPeer, Serve)
+{
+    if (!FileWriterPeer::isPeer())
+        GTEST_SKIP() << "runs only as the second workstation of the busy opening test";
+    ServeFileWriter();
+}
+
+TEST_F(ArtikelWindowTest, OpenedWhileAnotherWorkstationKeepsTheFileShowsTheBusyBoxOnce)
+{
+    addArtikel(1, 0, QStringLiteral("A-1"), QStringLiteral("Schraube"));
+    // Made at the program's start, before the other workstation came.
+    CreateArtikelForm();
+    const QString file = QDir(MandantDataPath).filePath(QStringLiteral("Tables.sqlite"));
+    FileWriterPeer peer(QStringLiteral("ArtikelOpenBusyPeer.Serve"));
+    ASSERT_EQ(peer.answer(), "READY");
+    ASSERT_EQ(peer.ask(QStringLiteral("lock ") + file), "OK");
+    AsAnAction([] { ShowArtikelForm(0, 0); });
+    EXPECT_EQ(boxes->texts(), QStringList{BusyText});
+    EXPECT_FALSE(F_Artikel->isVisible()) << "opened on a stock it could not read";
+
+    ASSERT_EQ(peer.ask(QStringLiteral("commit ") + file), "OK");
+    boxes->clear();
+    AsAnAction([&] { window(); });
+    EXPECT_TRUE(F_Artikel->isVisible());
+    EXPECT_EQ(current("A_ArtNo"), QStringLiteral("A-1"));
+    EXPECT_EQ(boxes->count(), 0) << boxes->texts().join(u'|').toStdString();
+}
