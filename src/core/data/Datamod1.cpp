@@ -8,6 +8,7 @@
 #include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/data/ScratchTables.h"
 #include "core/rules/DataModuleRules.h"
@@ -479,19 +480,8 @@ bool OpenTableLogged(Table* table)
         // A rule refused the opening silently.
     } catch (const EDatabaseError& e) {
         status += QStringLiteral(" : Fehler!\rMessage: ") + e.message();
-        // A refusal of the files (a full or lost drive, another workstation, a lost session) is no
-        // fault of the table: the worker reads it in plain words, without the file's name.
-        switch (e.code()) {
-        case DbErrorCode::Io:
-        case DbErrorCode::Busy:
-        case DbErrorCode::SessionLost:
-        case DbErrorCode::Replaced:
-            ShowErrorBox(e.message());
-            break;
-        default:
-            ShowErrorBox(status);
-            break;
-        }
+        // A refusal of the files: the worker reads it in plain words, without the file's name.
+        ShowErrorBox(IsFileRefusal(e) ? e.message() : status);
         WriteSyslog(table->tableName() + QStringLiteral(": ERROR OPEN"));
     } catch (const std::exception& e) {
         status += QStringLiteral(" : Fehler!\rMessage: ") + ExceptionText(e);
