@@ -37,6 +37,8 @@ namespace
 
 // Longer than the bound (10 s) by what a window manager and a slow machine add to a freeze.
 constexpr long long kLongestFreezeMs = 10500;
+// A freeze this long waited out the bound (10 s), less what a slow machine takes from it.
+constexpr long long kWaitedOutMs = 9000;
 // A box waits in its own loop: a tenth of a core at most while it is up (a loop that spins takes
 // all the share the program has).
 constexpr qint64 kBoxTicksPer2s = 20;
@@ -56,7 +58,8 @@ struct Input {
     // What is stored once the other workstation has committed and the boxes are answered.
     std::function<void(ProgramOnScreen&)> check;
     bool everyRun; // in every run; the others when VERIMO_TEST_SWEEP_ALL is set
-    // It reads or writes what the other workstation keeps: refused, it shows exactly one box.
+    // From where its window was opened it reads or writes what the other workstation keeps:
+    // refused, it shows exactly one box.
     bool touchesTheFile = false;
     // Done before the other workstation comes: where the input is given is ready for it.
     std::function<void(ProgramOnScreen&)> ready = {};
@@ -398,6 +401,7 @@ TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShows
             if (!input.everyRun && !all)
                 continue;
             SCOPED_TRACE(input.name);
+            bool firstHold = true;
             for (const auto& [mode, seconds] : WriterRounds(QStringLiteral("lock:20"))) {
                 ASSERT_TRUE(ShownWindows(run.display).contains(QString::number(window)));
                 Activate(run, window);
@@ -406,9 +410,16 @@ TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShows
                 EXPECT_GE(f.longestMs, 0) << "no ping";
                 EXPECT_LE(f.longestMs, kLongestFreezeMs);
                 EXPECT_LE(f.inAll, 1);
-                if (input.touchesTheFile) {
+                // A wait that ran its bound out is told, whatever the input.
+                if (f.longestMs >= kWaitedOutMs) {
+                    EXPECT_EQ(f.inAll, 1) << "waited out without a box";
+                }
+                // The first hold refuses what such an input reads or writes; a later one may find
+                // the rows read meanwhile.
+                if (input.touchesTheFile && firstHold) {
                     EXPECT_EQ(f.inAll, 1) << "refused without a box";
                 }
+                firstHold = false;
                 EXPECT_LE(f.boxTicks, kBoxTicksPer2s);
                 input.check(run);
                 ASSERT_EQ(run.program.state(), QProcess::Running);
