@@ -4,7 +4,9 @@
 #include "accounts/Oposten.h"
 #include "core/base/Common.h"
 #include "core/base/FileError.h"
+#include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/data/ScratchTables.h"
 #include "platform/db/store/Database.h"
@@ -108,8 +110,9 @@ void TF_EditMahnung::prepareLetter()
     }
     try {
         FillMahnTable(*DataModule1, tableName_, *DataModule1->TabOposten);
-    } catch (const std::exception&) {
-        ShowErrorBox(kMahnTableFailedText);
+    } catch (const std::exception& e) {
+        // A refusal of the files is told in its own words, not as the temporary file's.
+        ShowErrorBox(IsFileRefusal(e) ? ExceptionText(e) : kMahnTableFailedText);
         return;
     }
     try {

@@ -37,6 +37,8 @@ namespace
 
 // Longer than the bound (10 s) by what a window manager and a slow machine add to a freeze.
 constexpr long long kLongestFreezeMs = 10500;
+// A freeze this long waited out the bound (10 s), less what a slow machine takes from it.
+constexpr long long kWaitedOutMs = 9000;
 // A box waits in its own loop: a tenth of a core at most while it is up (a loop that spins takes
 // all the share the program has).
 constexpr qint64 kBoxTicksPer2s = 20;
@@ -56,6 +58,11 @@ struct Input {
     // What is stored once the other workstation has committed and the boxes are answered.
     std::function<void(ProgramOnScreen&)> check;
     bool everyRun; // in every run; the others when VERIMO_TEST_SWEEP_ALL is set
+    // From where its window was opened it reads or writes what the other workstation keeps:
+    // refused, it shows exactly one box.
+    bool touchesTheFile = false;
+    // Done before the other workstation comes: where the input is given is ready for it.
+    std::function<void(ProgramOnScreen&)> ready = {};
 };
 
 struct WindowKind {
@@ -106,6 +113,8 @@ Figures Measure(
     ProgramOnScreen& run, unsigned long window, const Input& input, const QString& mode, int seconds)
 {
     Figures figures;
+    if (input.ready)
+        input.ready(run);
     FileWriterPeer peer(QStringLiteral("WaitBoundSweepOnDisplayPeer.Serve"));
     KeepsTheFile(peer, run.folders.home.path(), mode, seconds);
     QElapsedTimer held;
@@ -198,10 +207,16 @@ unsigned long OpenInvoiceList(ProgramOnScreen& run)
     return list;
 }
 
-// "Datenbanken" > "Artikel" in the main window's menu, the keys given once the menu is shown.
-void OpenArticlesFromTheMenu(ProgramOnScreen& run)
+// The main window active: its activation reads the cost types, an input of its own.
+void ActivateMain(ProgramOnScreen& run)
 {
     Activate(run, run.main);
+}
+
+// "Datenbanken" > "Artikel" in the active main window's menu, the keys given once the menu is
+// shown.
+void OpenArticlesFromTheMenu(ProgramOnScreen& run)
+{
     const qsizetype before = ShownWindows(run.display).size();
     ClickAt(run, run.main, 30, 8);
     ASSERT_TRUE(PollFor(run, [&] { return ShownWindows(run.display).size() > before; }));
@@ -278,32 +293,36 @@ std::vector<WindowKind> Kinds()
                         ClickAt(run, ShownNow(run, QStringLiteral("^Rechnungen")), 120, 76);
                         Key(run, QStringLiteral("Down"));
                     },
-                    none, true},
-                {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, false},
-                {"Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Next")); }, none, true},
+                    none, true, true},
+                {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, false,
+                    true},
+                {"Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Next")); }, none, true, true},
                 {"Editor (Knopf, Fenster)", [](ProgramOnScreen& run) { Key(run, QStringLiteral("alt+e")); },
                     [](ProgramOnScreen& run) {
                         if (const unsigned long editor = ShownNow(run, QStringLiteral("^Rechnung ")))
                             SendWindowClose(run.display.name(), editor);
                         Settle(run);
                     },
-                    false},
+                    false, true},
             }},
         {"Kunden", OpenCustomers,
             {
                 {"Menü Datenbanken > Artikel (Fenster)", OpenArticlesFromTheMenu,
+                    // Refused, it stays closed: it would show a stock it could not read.
                     [](ProgramOnScreen& run) {
-                        if (const unsigned long articles = ShownNow(run, QStringLiteral("^Warenlager")))
+                        if (const unsigned long articles = ShownNow(run, QStringLiteral("^Warenlager"))) {
+                            ADD_FAILURE() << "opened on a stock it could not read";
                             SendWindowClose(run.display.name(), articles);
+                        }
                         Settle(run);
                     },
-                    false},
+                    true, true, ActivateMain},
                 {"Wort in \"Name 1\"",
                     [](ProgramOnScreen& run) {
                         Key(run, QStringLiteral("alt+1"));
                         Type(run, QStringLiteral("Neumann"));
                     },
-                    NoPartOfTheWordStored, true},
+                    NoPartOfTheWordStored, true, true},
                 {"Strg+Bild ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("ctrl+Next")); }, none,
                     false},
                 {"Einfg (neuer Datensatz)", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Insert")); },
@@ -313,17 +332,18 @@ std::vector<WindowKind> Kinds()
             {
                 {"Wort in der Zeile", [](ProgramOnScreen& run) { Type(run, QStringLiteral("4321")); }, none,
                     false},
-                {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, true},
+                {"F10", [](ProgramOnScreen& run) { Key(run, QStringLiteral("F10")); }, none, true, true},
             }},
         {"Tätigkeiten", OpenServiceGrid,
             {
-                {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, true},
+                {"Pfeil ab", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Down")); }, none, true,
+                    true},
                 {"Wort", [](ProgramOnScreen& run) { Type(run, QStringLiteral("Neumann")); }, none, false},
             }},
         {"Tageslisten", OpenDayLists,
             {
                 {"Pfeil auf im Datum", [](ProgramOnScreen& run) { Key(run, QStringLiteral("Up")); }, none,
-                    false},
+                    false, true},
                 // "Übersicht", at 1280×1024.
                 {"Übersicht (Fenster)",
                     [](ProgramOnScreen& run) {
@@ -334,7 +354,7 @@ std::vector<WindowKind> Kinds()
                             SendWindowClose(run.display.name(), plan);
                         Settle(run);
                     },
-                    true},
+                    true, true},
             }},
     };
 }
@@ -352,8 +372,8 @@ TEST(WaitBoundSweepOnDisplayPeer, Serve)
 }
 
 // Each window kind in a program of its own; each input in each round VERIMO_TEST_WRITER_HOLDS
-// names (by default the other workstation keeps the file as a commit does, 20 s). One input of each
-// window by default, each kind of input once at least; all with VERIMO_TEST_SWEEP_ALL.
+// names (by default the other workstation keeps the file as a commit does, 20 s). The inputs marked
+// for every run by default, each kind of input once at least; all with VERIMO_TEST_SWEEP_ALL.
 TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShowsOneBox)
 {
 #ifndef VERIMO_TEST_X11
@@ -381,6 +401,7 @@ TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShows
             if (!input.everyRun && !all)
                 continue;
             SCOPED_TRACE(input.name);
+            bool firstHold = true;
             for (const auto& [mode, seconds] : WriterRounds(QStringLiteral("lock:20"))) {
                 ASSERT_TRUE(ShownWindows(run.display).contains(QString::number(window)));
                 Activate(run, window);
@@ -389,6 +410,16 @@ TEST(WaitBoundSweepOnDisplay, EveryInputInEveryWindowWaitsAtMostTheBoundAndShows
                 EXPECT_GE(f.longestMs, 0) << "no ping";
                 EXPECT_LE(f.longestMs, kLongestFreezeMs);
                 EXPECT_LE(f.inAll, 1);
+                // A wait that ran its bound out is told, whatever the input.
+                if (f.longestMs >= kWaitedOutMs) {
+                    EXPECT_EQ(f.inAll, 1) << "waited out without a box";
+                }
+                // The first hold refuses what such an input reads or writes; a later one may find
+                // the rows read meanwhile.
+                if (input.touchesTheFile && firstHold) {
+                    EXPECT_EQ(f.inAll, 1) << "refused without a box";
+                }
+                firstHold = false;
                 EXPECT_LE(f.boxTicks, kBoxTicksPer2s);
                 input.check(run);
                 ASSERT_EQ(run.program.state(), QProcess::Running);

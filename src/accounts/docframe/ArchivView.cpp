@@ -4,6 +4,7 @@
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/documents/PosNr.h"
 #include "core/documents/ReportSource.h"
@@ -249,12 +250,9 @@ void ShowArchivView(ArchivKind kind)
         form->openTables();
         opened = true;
     } catch (const std::exception& e) {
-        if (!silent) {
-            const QString table = form->headers()->isActive() ? k.lineTable : k.headerTable;
-            ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
-                + ExceptionText(e) + QStringLiteral("\r") + table);
-            WriteSyslog(table + QStringLiteral(": ERROR OPEN"));
-        }
+        // Quiet archives stay quiet about their tables, not about a refusal of the files.
+        if (!silent || IsFileRefusal(e))
+            ShowOpenFailure(e, form->headers()->isActive() ? k.lineTable : k.headerTable);
     }
     if (opened)
         form->showModal();

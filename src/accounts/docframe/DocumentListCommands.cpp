@@ -6,6 +6,7 @@
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DMFakturaPrint.h"
@@ -83,9 +84,7 @@ bool OpenedListTables::open(Table* table, const QString& reportedName)
         opened_ << table;
         return true;
     } catch (const std::exception& e) {
-        ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
-            + ExceptionText(e) + QStringLiteral("\r") + name);
-        WriteSyslog(name + QStringLiteral(": ERROR OPEN"));
+        ShowOpenFailure(e, name);
         return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/grid/DbGrid.h"
 
@@ -182,7 +183,10 @@ void FindNearestText(Table* table, const QString& text)
     try {
         table->findNearest({key});
     } catch (const EDatabaseError&) {
+        table->enableControls();
+        PassOnRefusal();
         // Text that is no value of the sorted column finds nothing.
+        return;
     }
     table->enableControls();
 }

@@ -8,6 +8,7 @@
 #include "core/data/ArchiveMoveJournal.h"
 #include "core/data/CommonDB.h"
 #include "core/data/DataModuleHooks.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/data/ScratchTables.h"
 #include "core/rules/DataModuleRules.h"
@@ -23,6 +24,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/RefusalOnce.h"
 
@@ -306,10 +308,12 @@ void TDataModule1::SetArtikelObjFilter(int objId)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
+        PassOnRefusal();
         ShowErrorBox(QStringLiteral("Die Filterklausel ist nicht korrekt:\r") + filter);
         try {
             TabArtikel->setFiltered(false);
         } catch (const std::exception&) {
+            PassOnRefusal();
             // Shown without filter below or not at all.
         }
         if (!TabArtikel->isActive())

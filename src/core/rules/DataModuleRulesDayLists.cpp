@@ -16,6 +16,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 
 #include <QTime>
 
@@ -103,6 +104,7 @@ void TabTglTourBeforeDelete(TDataModule1& dm)
         } catch (const EAbort&) {
             objects->next();
         } catch (const EDatabaseError&) {
+            PassOnRefusal();
             objects->next();
         }
     }

@@ -16,6 +16,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DataSource.h"
 
 #include <QDate>
@@ -57,10 +58,12 @@ bool ApplyLiefArtFilter(TDataModule1& dm, const QString& filter)
     } catch (const EAbort&) {
         throw;
     } catch (const std::exception&) {
+        PassOnRefusal();
         ShowErrorBox(QStringLiteral("Die Filterklausel ist nicht korrekt:\r") + filter);
         try {
             t->setFiltered(false);
         } catch (const std::exception&) {
+            PassOnRefusal();
             // Opened below without it or not at all.
         }
         OpenTableLogged(t);

@@ -20,6 +20,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbCheckBox.h"
@@ -349,11 +350,11 @@ void TF_Artikel::buildPopup()
 
 // ---- Activation ----
 
-void TF_Artikel::setStock(int objId, int objNr)
+bool TF_Artikel::setStock(int objId, int objNr)
 {
     objId_ = objId;
     objNr_ = objNr;
-    RunDbAction([objId] { DataModule1->SetArtikelObjFilter(objId); });
+    return RunDbAction([objId] { DataModule1->SetArtikelObjFilter(objId); });
 }
 
 bool TF_Artikel::event(QEvent* e)
@@ -569,6 +570,7 @@ void TF_Artikel::EditAktJahrChange()
         // The row keeps its year; the chart its rows.
         if (art->state() == dsEdit)
             art->cancel();
+        PassOnRefusal();
     }
     refreshChart();
 }
@@ -639,7 +641,9 @@ void FreeArtikelForm()
 void ShowArtikelForm(int objId, int objNr)
 {
     CreateArtikelForm();
-    F_Artikel->setStock(objId, objNr);
+    // A stock that cannot be read is not shown; its box has told why.
+    if (!F_Artikel->setStock(objId, objNr))
+        return;
     AktJahr = QDate::currentDate().year();
     F_Artikel->sbtnDelObjArt->setVisible(ServiceMode);
     F_Artikel->show();

@@ -32,7 +32,7 @@ public:
     // The shown stock: the object's internal id and number, both 0 for the central stock.
     int objId() const { return objId_; }
     int objNr() const { return objNr_; }
-    void setStock(int objId, int objNr);
+    bool setStock(int objId, int objNr); // false when the stock could not be read
 
     QWidget* TsGrunddaten;
     QWidget* TsLager;

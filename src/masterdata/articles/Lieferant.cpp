@@ -20,6 +20,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
@@ -337,6 +338,7 @@ void TF_Lieferant::EditAktJahrChange()
         // The year is only a view setting; the chart shows what it can.
         if (l->state() == dsEdit)
             l->cancel();
+        PassOnRefusal();
     }
     refreshChart();
 }

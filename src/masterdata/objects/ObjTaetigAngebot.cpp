@@ -8,6 +8,7 @@
 #include "masterdata/objects/ObjTaetigPage.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DbAction.h"
 
 #include <QApplication>
@@ -102,5 +103,6 @@ void ObjTaetigPage::TakeAngebotTaetigkeiten()
         // The first refused line ends the take-over; the rows posted so far stay.
         if (ts->state() == dsEdit || ts->state() == dsInsert)
             ts->cancel();
+        PassOnRefusal();
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DataSource.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbEdit.h"
@@ -437,6 +438,7 @@ void TF_Kunden::EditAktJahrChange()
         // The chart keeps its previous data.
         if (k->state() == dsEdit)
             k->cancel();
+        PassOnRefusal();
     }
     refreshChart();
 }

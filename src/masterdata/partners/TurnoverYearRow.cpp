@@ -1,5 +1,6 @@
 #include "masterdata/partners/TurnoverYearRow.h"
 
+#include "platform/ui/DbAction.h"
 #include "platform/ui/NewNamed.h"
 
 #include <QDate>
@@ -28,7 +29,8 @@ QHBoxLayout* BuildTurnoverYearRow(
         if (yearEdit->text() != QString::number(year))
             yearEdit->setText(QString::number(year));
     });
-    QObject::connect(yearEdit, &QLineEdit::textChanged, yearEdit, [onChange] { onChange(); });
+    // A year the row cannot store is told in its box, from the key that typed it.
+    QObject::connect(yearEdit, &QLineEdit::textChanged, yearEdit, [onChange] { RunDbAction(onChange); });
     yearRow->addWidget(yearLabel);
     yearRow->addWidget(yearEdit);
     yearRow->addWidget(arrows);

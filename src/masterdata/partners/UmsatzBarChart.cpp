@@ -5,11 +5,13 @@
 #include "platform/db/values/DisplayFormat.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 UmsatzBarChart::UmsatzBarChart(const QString& title, QWidget* parent)
     : QWidget(parent)
@@ -31,6 +33,7 @@ void UmsatzBarChart::refresh()
 {
     revenue_.fill(0.0);
     costs_.fill(0.0);
+    std::exception_ptr refusal;
     if (table_ && table_->isActive() && !table_->isEmpty()) {
         const TBookmark here = table_->getBookmark();
         table_->disableControls();
@@ -44,12 +47,22 @@ void UmsatzBarChart::refresh()
                     costs_[month - 1] += table_->fieldByName(costField_)->asFloat();
             }
         } catch (const EDatabaseError&) {
-            // The chart keeps what it could read.
+            // A refused read shows no part of the year as the whole; the box tells why.
+            try {
+                PassOnRefusal();
+            } catch (const EDatabaseError&) {
+                refusal = std::current_exception();
+                revenue_.fill(0.0);
+                costs_.fill(0.0);
+            }
+            // Any other failure: the chart keeps what it could read.
         }
         table_->gotoBookmark(here);
         table_->enableControls();
     }
     update();
+    if (refusal)
+        std::rethrow_exception(refusal);
 }
 
 void UmsatzBarChart::showEvent(QShowEvent* event)
@@ -59,6 +72,7 @@ void UmsatzBarChart::showEvent(QShowEvent* event)
     try {
         RefreshIfBrowsing(table_);
     } catch (const EDatabaseError&) {
+        PassOnRefusal();
         // The chart shows what the table still holds.
     }
     refresh();

@@ -11,6 +11,7 @@
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
+#include "platform/db/values/PassOnRefusal.h"
 
 #include <QTime>
 
@@ -321,6 +322,7 @@ bool MtMoveTourDay(const MonTourDrag& drag, const QDate& targetDate)
         }
         tx.commit();
     } catch (const EDatabaseError&) {
+        PassOnRefusal();
         ShowErrorBox(
             QStringLiteral("Bei der Datenübertragung sind Fehler aufgetreten!\nRestaurieren Sie Ihre "
                            "Daten über die Datensicherung!"));
@@ -506,6 +508,7 @@ bool InsertMonTourObjekt(int tourNr, int objektNr, const QDate& date)
                     ++added;
         }
     } catch (const EDatabaseError&) {
+        PassOnRefusal();
         added = 0;
     }
     if (added == 0) {
@@ -535,6 +538,7 @@ void DeleteMonTourObjekt(int tourNr, int objektNr, const QDate& date)
         MtDropEmptyObject(tourId, objektNr);
         tx.commit();
     } catch (const EDatabaseError&) {
+        PassOnRefusal();
         ShowErrorBox(QStringLiteral("Beim Löschen von Datensätzen ist ein Fehler aufgetreten!"));
     }
 }

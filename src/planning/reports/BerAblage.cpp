@@ -18,6 +18,7 @@
 #include "planning/reports/BerichtTables.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/ui/DbAction.h"
 #include "platform/ui/DbNavigator.h"
 #include "platform/ui/DbRichEdit.h"
@@ -178,6 +179,7 @@ void TF_BerAblage::btnDeleteClick()
     try {
         DeleteAblageBerichteBis(DateFromDateValue(limit));
     } catch (const std::exception&) {
+        PassOnRefusal();
         ShowErrorBox(QStringLiteral("Beim Löschen der Berichte ist ein Fehler aufgetreten!"));
     }
     refreshAll();

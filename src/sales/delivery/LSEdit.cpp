@@ -6,6 +6,7 @@
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaInit.h"
@@ -460,9 +461,7 @@ int EditLieferschein(const QString& nr, int objektNr, bool autoLS, int lsTyp, in
             h.setDatabaseName(kTuloDB);
             h.open();
         } catch (const std::exception& e) {
-            ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
-                + ExceptionText(e) + QStringLiteral("\r") + h.tableName());
-            WriteSyslog(h.tableName() + QStringLiteral(": ERROR OPEN"));
+            ShowOpenFailure(e, h.tableName());
             return 0;
         }
     }

@@ -5,6 +5,7 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
@@ -166,10 +167,7 @@ void ShowLiefscheinForm()
             // The lines the data module opened for the header are not left behind.
             if (!linesWereOpen)
                 DataModule1->TabLSSatz->close();
-            const QString table = h->tableName();
-            ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
-                + ExceptionText(e) + QStringLiteral("\r") + table);
-            WriteSyslog(table + QStringLiteral(": ERROR OPEN"));
+            ShowOpenFailure(e, h->tableName());
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include "core/base/Syslog.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DMFakturaPrint.h"
@@ -379,9 +380,7 @@ void EditAuftrag(const QString& auftragNr)
             t->open();
             opened << t;
         } catch (const std::exception& e) {
-            ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")
-                + ExceptionText(e) + QStringLiteral("\r") + t->tableName());
-            WriteSyslog(t->tableName() + QStringLiteral(": ERROR OPEN"));
+            ShowOpenFailure(e, t->tableName());
             return;
         }
     }

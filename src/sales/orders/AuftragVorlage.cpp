@@ -10,6 +10,7 @@
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 
 namespace
 {
@@ -97,6 +98,7 @@ int CopyAuftragVorlageLines(TDataModule1& dm, Table& lines, int orderId, int doc
         } catch (const std::exception&) {
             if (AuftVorlageEditing(lines))
                 lines.cancel();
+            PassOnRefusal();
             break;
         }
         ++taken;

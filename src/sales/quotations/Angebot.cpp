@@ -4,6 +4,7 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/CommonDB.h"
 #include "core/data/Datamod1.h"
+#include "core/data/OpenFailureBox.h"
 #include "core/data/RowValues.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "core/documents/ReportSource.h"
@@ -127,9 +128,14 @@ void TF_Angebot::btnDruckenClick()
                 ReportEntries().PrintAngebotReport(RowValue::Int(t, "R_ID"), false, PrintFormPath(variant));
                 countPrintAndUnmark(t);
                 return MarkedStep::Counted;
-            } catch (const std::exception&) {
+            } catch (const std::exception& e) {
                 if (t.state() == dsEdit)
                     t.cancel();
+                // A refusal of the files ends the run in its own words; the rest stays marked.
+                if (IsFileRefusal(e)) {
+                    ShowErrorBox(ExceptionText(e));
+                    return MarkedStep::Stop;
+                }
                 ShowErrorBox(QStringLiteral("Beim Drucken ist ein Fehler aufgetreten!"));
                 return MarkedStep::Passed;
             }

@@ -12,6 +12,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
+#include "platform/db/values/PassOnRefusal.h"
 
 #include <QDate>
 
@@ -100,6 +101,7 @@ int CopyVorlageLines(int docKind, int sourceId, Table& lines, Table& header)
             lines.post();
         } catch (const EDatabaseError&) {
             lines.cancel();
+            PassOnRefusal();
             break;
         }
         ++taken;

@@ -10,6 +10,8 @@
 #include "platform/db/locks/LostSessionEdits.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
+#include "platform/db/values/PassOnRefusal.h"
+#include "platform/ui/DbAction.h"
 #include "platform/ui/LostSessionBox.h"
 #include "platform/ui/NewNamed.h"
 #include "platform/ui/window/BlockedInput.h"
@@ -230,12 +232,14 @@ void TF_TuloMain::FormActivate()
                 rows.append({kostart.fieldByName(QStringLiteral("A_RubrikNr"))->asInteger(),
                     kostart.fieldByName(QStringLiteral("A_Nr"))->asInteger()});
         } catch (const EDatabaseError&) {
+            PassOnRefusal();
             // A client without its cost types keeps the rubrics empty.
         }
         InitRubrikKostart(rows);
         try {
             LoadKostenAusZeiterfFlag();
         } catch (const EDatabaseError&) {
+            PassOnRefusal();
             // The flag read last stays; a lost session was told when it was met.
         }
     }
@@ -292,8 +296,9 @@ void TF_TuloMain::changeEvent(QEvent* e)
 
 bool TF_TuloMain::event(QEvent* e)
 {
+    // A refused read is told in its box; the window is active all the same.
     if (e->type() == QEvent::WindowActivate)
-        FormActivate();
+        RunDbAction([this] { FormActivate(); });
     // A menu or window over the buttons takes the mouse's leaving with it.
     if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked
         || e->type() == QEvent::WindowDeactivate || e->type() == QEvent::WindowActivate)

@@ -4,6 +4,7 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/table/TablePrivate.h"
 #include "platform/db/values/Errors.h"
+#include "platform/db/values/PassOnRefusal.h"
 #include "platform/db/values/StoredValue.h"
 
 #include <algorithm>
@@ -507,6 +508,8 @@ QVariant Table::Private::lookupValue(const Field* field, const TableRecord& rec)
     try {
         v = lt->lookup(field->lookupKeyFields_, keys, field->lookupResultField_);
     } catch (const EDatabaseError&) {
+        // A refused read is no empty look-up: it is neither kept nor shown as one.
+        PassOnRefusal();
         v = QVariant();
     }
     if (cache.size() > 5000)
