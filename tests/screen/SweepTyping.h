@@ -43,3 +43,7 @@ bool TypeInto(QWidget* control, const QString& text);
 // Types the text into a text cell of the window's first writable grid (F2, then the text); the
 // cell's editor keeps it.
 std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text);
+
+// As TypeIntoGridCell with `first`, written into the row with the cell still open, then typed over
+// by the text: the row holds the first, the cell the text.
+std::optional<TypedValue> TypeOverInGridCell(QWidget* window, const QString& first, const QString& text);
