@@ -18,7 +18,8 @@ struct NewInvoiceWindows {
     unsigned long editor = 0;
 };
 
-inline NewInvoiceWindows OpenNewInvoice(ProgramOnScreen& run)
+// Customer 12 "MUSTER" with its object 7 "HAUS7", stored in the program's folder.
+inline void AddCustomerWithObject(const ProgramOnScreen& run)
 {
     const QString home = run.folders.home.path();
     AddRow(home, QStringLiteral("Kunden.DB"),
@@ -26,6 +27,11 @@ inline NewInvoiceWindows OpenNewInvoice(ProgramOnScreen& run)
     AddRow(home, QStringLiteral("Objekte.DB"),
         {{"O_ID", 70}, {"O_Nr", 7}, {"O_Kunde", 12}, {"O_Aktiv", true}, {"O_Match", "HAUS7"},
             {"O_Name1", "Haus Sieben"}});
+}
+
+inline NewInvoiceWindows OpenNewInvoice(ProgramOnScreen& run)
+{
+    AddCustomerWithObject(run);
     NewInvoiceWindows windows;
     windows.list = OpenFromMenu(run, 18, QStringLiteral("^Rechnungen"));
     if (windows.list == 0)

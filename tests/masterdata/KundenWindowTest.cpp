@@ -482,6 +482,46 @@ TEST_F(KundenWindowTest, F10AfterTheSessionWasLostNamesWhatWasTypedAndClosesTheW
     EXPECT_EQ(stored.fieldByName(QStringLiteral("K_Name1"))->asString(), QStringLiteral("Anton GmbH"));
 }
 
+// In the grid a new customer's "Kd-Nr." is typed and left, its "Suchbegriff" typed, and back in
+// "Kd-Nr." another number is typed over the first, the cursor still in the cell. The session is
+// lost: F10 and the window's X name the number once, as the cell holds it, beside the search key.
+TEST_F(KundenWindowTest, ALostSessionNamesANumberTypedOverInItsOpenCellOnce)
+{
+    for (const bool byF10 : {true, false}) {
+        SCOPED_TRACE(byF10 ? "F10" : "X");
+        TF_Kunden& w = window();
+        QApplication::setActiveWindow(&w);
+        w.Grid->setFocus();
+        ASSERT_TRUE(w.DBNavigator->btnClick(DbNavigator::Insert)) << boxes->texts().join(u'|').toStdString();
+        w.Grid->setFocus();
+        w.Grid->setSelectedIndex(w.Grid->columnIndexOfField(QStringLiteral("K_Nr")));
+        TypeFocused(QStringLiteral("777"));
+        PressFocused(Qt::Key_Tab);
+        TypeFocused(QStringLiteral("Test empty"));
+        PressFocused(Qt::Key_Backtab, Qt::ShiftModifier);
+        TypeFocused(QStringLiteral("7"));
+        DropAllSessions(NetdirPath);
+        boxes->clear();
+        if (byF10)
+            PressFocused(Qt::Key_F10);
+        else
+            w.close();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, kLoopHangMs));
+        ASSERT_EQ(boxes->texts().size(), 1) << boxes->texts().join(u'|').toStdString();
+        const QString box = boxes->texts()[0];
+        EXPECT_TRUE(
+            box.endsWith(QStringLiteral("Suchbegriff „Test empty“, Kd-Nr. „7“ wurde nicht gespeichert.")))
+            << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("777"))) << box.toStdString();
+        // The program started anew.
+        SessionRegistry::instance().stop();
+        ASSERT_NO_THROW(SessionRegistry::instance().start(NetdirPath, QStringLiteral("Anna")));
+    }
+    Table stored(MandantDataPath, QStringLiteral("Kunden.DB"));
+    stored.open();
+    EXPECT_EQ(stored.recordCount(), 0);
+}
+
 // Every session goes from the lock store while a name is typed into a customer, and the post the
 // worker asks for cannot store it. The window names the name by its label, not the time and user of
 // the last access that the post stamped into the row, and closes.

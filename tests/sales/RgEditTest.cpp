@@ -333,6 +333,33 @@ TEST_F(RgEditTest, NewInvoiceClosedWithoutLinesLeavesNoHeader)
     EXPECT_EQ(rows(QStringLiteral("Rechkopf.DB")), 0);
 }
 
+// A price typed into a new invoice's first line and the editor closed by its X with the cell still
+// open: the line is the worker's and is stored with that price, not dropped as untouched.
+TEST_F(RgEditTest, APriceStillInItsCellIsStoredWhenTheEditorIsClosed)
+{
+    ModalScript script{inEditor([](TF_RgEdit* ed) {
+        QApplication::setActiveWindow(ed);
+        auto* object = FindChildNamed<DbEdit>(ed, "EditObjektNr");
+        object->setFocus();
+        PressFocused(Qt::Key_A, Qt::ControlModifier);
+        TypeFocused(QStringLiteral("7"));
+        PressFocused(Qt::Key_Tab);
+        PressFocused(Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_EQ(Focused(), ed->Grid);
+        ed->Grid->setSelectedIndex(ed->Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+        TypeFocused(QStringLiteral("5"));
+        ASSERT_NE(qobject_cast<QLineEdit*>(Focused()), nullptr);
+        ed->close();
+    })};
+    ASSERT_TRUE(EditRechnung(QString()));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(boxes->texts().isEmpty()) << boxes->texts().join(u'|').toStdString();
+    Table lines(MandantDataPath, QStringLiteral("Rechsatz.db"));
+    lines.open();
+    ASSERT_EQ(lines.recordCount(), 1);
+    EXPECT_NEAR(lines.fieldByName(QStringLiteral("S_EPreis"))->asFloat(), 5.0, 0.001);
+}
+
 TEST_F(RgEditTest, DeliveryNoteTakenOverBillsOpenQuantitiesAndIsLinked)
 {
     addInvoiceWithLine(1, QStringLiteral("*000001"), 0);
@@ -1295,9 +1322,10 @@ TEST_F(RgEditTest, AnEditorOverALockStoreItCannotReadClosesAndNamesTheLineAsShow
 
 // A new invoice is worked on when every session goes from the lock store. F10, as the editor's X,
 // names in one box only what the worker typed, by the labels the window shows: the object number
-// typed and a description, or a quantity typed into the line of a picked article; not what the
-// object's look-up (also over a name typed before), the article or the line's calculation filled in. The
-// editor closes, and the next start of the data module leaves no invoice without lines in the list.
+// typed and a description, a quantity typed into the line of a picked article, or a price still in
+// the open cell of a new line; not what the object's look-up (also over a name typed before), the
+// article or the line's calculation filled in. The editor closes, and the next start of the data
+// module leaves no invoice without lines in the list.
 TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeavesNoEmptyInvoice)
 {
     if (WorkstationPeer::isPeer())
@@ -1342,6 +1370,20 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
         EXPECT_EQ(ed->lines()->fieldByName(QStringLiteral("S_Menge"))->asFloat(), 3.0);
         EXPECT_GT(ed->lines()->fieldByName(QStringLiteral("S_MwstBetrag"))->asFloat(), 0.0);
     };
+    // The header stored by F10, then a price typed into the new first line, its cell still open.
+    const auto cellTyped = [](TF_RgEdit* ed) {
+        auto* object = FindChildNamed<DbEdit>(ed, "EditObjektNr");
+        object->setFocus();
+        PressFocused(Qt::Key_A, Qt::ControlModifier);
+        TypeFocused(QStringLiteral("7"));
+        PressFocused(Qt::Key_Tab);
+        PressFocused(Qt::Key_F10);
+        PressFocused(Qt::Key_PageDown, Qt::ControlModifier);
+        ASSERT_EQ(Focused(), ed->Grid);
+        ed->Grid->setSelectedIndex(ed->Grid->columnIndexOfField(QStringLiteral("S_EPreis")));
+        TypeFocused(QStringLiteral("5"));
+        ASSERT_NE(qobject_cast<QLineEdit*>(Focused()), nullptr);
+    };
     const struct {
         const char* name;
         std::function<void(TF_RgEdit*)> type;
@@ -1351,6 +1393,7 @@ TEST_F(RgEditTest, ANewInvoiceOfALostSessionNamesWhatWasTypedByItsLabelsAndLeave
         {"object number and description", headerTyped, {}, {"Beschreibung „Glas“", "Objekt „7“"}},
         {"quantity of a picked article", lineTyped,
             {pick(QStringLiteral("O_Nr"), 7), pick(QStringLiteral("A_ID"), 5)}, {"Menge „3“"}},
+        {"price in the open cell of a new line", cellTyped, {}, {"E-Preis „5“"}},
     };
     const struct {
         const char* name;

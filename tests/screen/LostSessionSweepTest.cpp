@@ -2,7 +2,7 @@
 // text field, a number field left with the cursor in it, a memo, a grid's cell), then the lock
 // store is emptied (F10) or deleted (the window's X). The window shows exactly one box, which
 // tells to start anew and names each typed value by the label or column title on screen, and it
-// closes.
+// closes. A grid cell typed over, its first value in the row, is named once, as the cell holds it.
 #include "MenuSweep.h"
 #include "SweepTyping.h"
 #include "core/startup/Globals.h"
@@ -79,13 +79,26 @@ void StartAnew()
     SessionRegistry::instance().start(NetdirPath, QStringLiteral("Chef"));
 }
 
-// Types into the window, loses the session and leaves by `way`; what the boxes say is checked.
-void LoseWhatWasTyped(QWidget* w, bool byF10, Sweep& sweep, ScopedMessageScript& boxes)
+// Types into the window, loses the session and leaves by F10 or X; what the boxes say is checked.
+// Typed over: a grid's cell written into its row and typed over, the cell still open, which the
+// box names only as the cell holds it.
+void LoseWhatWasTyped(QWidget* w, bool byF10, bool typedOver, Sweep& sweep, ScopedMessageScript& boxes)
 {
     QPointer<QWidget> window = w;
-    const QString name = w->objectName() + (byF10 ? QStringLiteral(" F10") : QStringLiteral(" X"));
-    QList<TypedValue> typed = TypeIntoEdits(w, sweep);
-    if (typed.isEmpty()) {
+    const QString overwritten = QStringLiteral("Verloren Drei");
+    const QString name = w->objectName() + (byF10 ? QStringLiteral(" F10") : QStringLiteral(" X"))
+        + (typedOver ? QStringLiteral(" typed over") : QString());
+    QList<TypedValue> typed;
+    if (typedOver) {
+        if (const std::optional<TypedValue> cell
+            = TypeOverInGridCell(w, overwritten, QStringLiteral("Verloren Zwei"))) {
+            typed << *cell;
+            ++sweep.controls;
+        }
+    } else {
+        typed = TypeIntoEdits(w, sweep);
+    }
+    if (typed.isEmpty() && !typedOver) {
         if (const std::optional<TypedValue> cell = TypeIntoGridCell(w, QStringLiteral("Verloren Zwei"))) {
             typed << *cell;
             ++sweep.controls;
@@ -124,6 +137,8 @@ void LoseWhatWasTyped(QWidget* w, bool byF10, Sweep& sweep, ScopedMessageScript&
             if (!box.contains(expected[i]) && (others[i].isEmpty() || !box.contains(others[i])))
                 sweep.wrong << name + QStringLiteral(" does not name ") + expected[i] + QStringLiteral(": ")
                         + box;
+        if (typedOver && box.contains(overwritten))
+            sweep.wrong << name + QStringLiteral(" names what was typed over: ") + box;
         if (const QString part = UnplainPart(box); !part.isEmpty())
             sweep.wrong << name + QStringLiteral(" names \"") + part + QStringLiteral("\": ") + box;
     }
@@ -145,14 +160,18 @@ TEST_F(LostSessionSweep, EveryWindowNamesWhatWasTypedInOneBoxAtF10AndAtItsX)
     lostsession::Sweep sweep;
     AppHooks().shell.RunMessageLoop = [&]() -> int {
         AddFirstRows();
-        for (const bool byF10 : {true, false}) {
+        const struct {
+            bool byF10, typedOver;
+        } passes[] = {{true, false}, {false, false}, {true, true}, {false, true}};
+        for (const auto& [byF10, typedOver] : passes) {
             for (const QString& name : DataStoringItems()) {
                 SCOPED_TRACE(name.toStdString());
                 QAction* item = MainMenuItem(name);
                 EXPECT_NE(item, nullptr);
                 if (!item)
                     continue;
-                const auto lose = [&](QWidget* w) { lostsession::LoseWhatWasTyped(w, byF10, sweep, boxes); };
+                const auto lose
+                    = [&](QWidget* w) { lostsession::LoseWhatWasTyped(w, byF10, typedOver, sweep, boxes); };
                 SweepItemWindows(item, [&](QWidget* w) {
                     // A list's new document in its editor, then the list itself.
                     if (auto* add = w->findChild<QPushButton*>(QStringLiteral("btnNeu"));

@@ -99,6 +99,25 @@ bool TypeInto(QWidget* control, const QString& text)
     return true;
 }
 
+std::optional<TypedValue> TypeOverInGridCell(QWidget* window, const QString& first, const QString& text)
+{
+    std::optional<TypedValue> typed = TypeIntoGridCell(window, first);
+    QWidget* editor = QApplication::focusWidget();
+    DbGrid* grid = nullptr;
+    for (QWidget* up = editor; up && !grid; up = up->parentWidget())
+        grid = qobject_cast<DbGrid*>(up);
+    if (!typed || !grid || !grid->writeOpenCell() || QApplication::focusWidget() != editor)
+        return std::nullopt;
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    TypeText(editor, text);
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    const Field* f = grid->columnField(grid->currentIndex().column());
+    if (!f)
+        return std::nullopt;
+    typed->text = AsHeld(*f, line ? line->text() : text);
+    return typed;
+}
+
 QList<GridColumn> WritableTextColumns(QWidget* window, bool (*kind)(const Field&))
 {
     QList<GridColumn> columns;

@@ -56,3 +56,7 @@ QList<GridColumn> WritableTextColumns(QWidget* window, bool (*kind)(const Field&
 // grid (F2, then the text); the cell's editor keeps it.
 std::optional<TypedValue> TypeIntoGridCell(
     QWidget* window, const QString& text, bool (*kind)(const Field&) = TextField);
+
+// As TypeIntoGridCell with `first`, written into the row with the cell still open, then typed over
+// by the text: the row holds the first, the cell the text.
+std::optional<TypedValue> TypeOverInGridCell(QWidget* window, const QString& first, const QString& text);

@@ -1081,7 +1081,9 @@ bool DocumentEditorWindow::eventFilter(QObject* watched, QEvent* e)
 
 void DocumentEditorWindow::closeEvent(QCloseEvent* e)
 {
-    dropUntouchedLine();
+    // A value still in its cell is typed: its line is no untouched one, and is stored or named.
+    if (!Grid->hasTypedCell())
+        dropUntouchedLine();
     // A refused post keeps the editor open with the row; a lost session stores nothing, so it
     // closes with what was not stored named.
     if (!leaveLostSession() && !leaveGoneDocument() && !postPending()) {

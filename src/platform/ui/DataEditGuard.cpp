@@ -272,6 +272,7 @@ bool LeaveLostSession(QWidget* window)
     // What a grid's cell holds typed and not yet written.
     QStringList typed;
     QList<QWidget*> cells;
+    QList<const Field*> cellFields;
     for (DbGrid* grid : grids) {
         QWidget* cell = grid->indexWidget(grid->currentIndex());
         const Field* f = grid->columnField(grid->currentIndex().column());
@@ -279,6 +280,7 @@ bool LeaveLostSession(QWidget* window)
             typed << QStringLiteral("%1 „%2“").arg(
                 columnTitle(f), DbGridEditor::editorValue(cell).toString());
             cells << cell;
+            cellFields << f;
         }
     }
     const QVector<Table*> tables = EditedTables(window);
@@ -293,7 +295,10 @@ bool LeaveLostSession(QWidget* window)
     typed << TypedNotTaken(window, QList<const Table*>(tables.cbegin(), tables.cend()));
     // A field is named as the window labels its control or titles its column; one the window does
     // not show (a rule's stamp of a refused post) is none of the worker's typing.
-    const auto label = [window, &columnTitle, inGrid](const Field* f) {
+    const auto label = [window, &columnTitle, &cellFields, inGrid](const Field* f) {
+        // A value typed over in its open cell is named as the cell holds it, once.
+        if (cellFields.contains(f))
+            return QString();
         if (inGrid)
             if (QString title = columnTitle(f); !title.isEmpty())
                 return title;

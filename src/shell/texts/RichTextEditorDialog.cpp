@@ -168,10 +168,12 @@ int RichTextEditorDialog::runModal()
     std::unique_ptr<TextBarInput> below;
     if (!smallWindowFramed())
         below = std::make_unique<TextBarInput>(this, Editor, [this] { finishEditing(); });
+    input_ = below.get();
     applySize(true);
     Editor->setFocus();
     if (!ended)
         loop.exec(QEventLoop::DialogExec);
+    input_ = nullptr;
     TextBarInput::barClosed(std::move(below));
     return result();
 }
@@ -242,6 +244,9 @@ void RichTextEditorDialog::focusChanged(QWidget* old, QWidget* now)
 {
     if (closing_ || old != Editor || !now || now == Editor || now->window() != this)
         return;
+    // Keys typed after the one that left the editor are for the window below, once it is in order.
+    if (input_)
+        input_->barEnding();
     // Deferred: the focus change itself must finish first (the editor writes its text on it).
     QMetaObject::invokeMethod(this, &RichTextEditorDialog::finishEditing, Qt::QueuedConnection);
 }
@@ -251,6 +256,8 @@ void RichTextEditorDialog::finishEditing()
     if (closing_)
         return;
     closing_ = true;
+    if (input_)
+        input_->barEnding();
     if (Editor->hasFocus())
         EditToolBar->setFocus();
     aboutToClose();

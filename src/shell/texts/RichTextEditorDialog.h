@@ -18,6 +18,8 @@ class RichTextEdit;
 // "Editor" below it, the pop-up menu "PopupCalc", text blocks through the clipboard, printing,
 // and the small and large window. Leaving the editor for another control of the window ends
 // the editing with the OK result.
+class TextBarInput;
+
 class RichTextEditorDialog : public QDialog
 {
     Q_OBJECT
@@ -112,5 +114,6 @@ private:
     QHBoxLayout* editorRow_ = nullptr; // the editor's row below the bar
     bool smallMode_ = true;
     bool closing_ = false;
+    TextBarInput* input_ = nullptr; // the input at the window below while the bar runs
     ScopedConnections appFocus_; // last: ends before QWidget's destructor moves the focus
 };

@@ -53,9 +53,10 @@ TextBarInput::TextBarInput(QWidget* bar, QWidget* editor, std::function<void()> 
         return;
     kept_ = std::make_unique<WindowBelowKept>();
     blocked_ = std::make_unique<BlockedClicks>(under_, [this](QWidget* target, const QMouseEvent& event) {
-        if (leaving_)
-            hold(target, event);
-        else if (IsClick(&event) && bar_ && QApplication::activeModalWidget() == bar_)
+        if (leaving_) {
+            if (heldAfterEnd(event))
+                hold(target, event);
+        } else if (IsClick(&event) && bar_ && QApplication::activeModalWidget() == bar_)
             takeClick(target, event);
     });
 }
@@ -67,7 +68,8 @@ TextBarInput::~TextBarInput()
 
 void TextBarInput::barClosed(std::unique_ptr<TextBarInput> input)
 {
-    if (!input || !input->leaving_)
+    // Ended by the bar itself with nothing come in since: the window below goes on as it is.
+    if (!input || !input->leaving_ || (input->endedByBar_ && input->held_.empty()))
         return;
     // After the caller has written the text and put its window in order.
     TextBarInput* kept = input.release();
@@ -79,6 +81,17 @@ void TextBarInput::barClosed(std::unique_ptr<TextBarInput> input)
             kept->deleteLater();
         }
     });
+}
+
+void TextBarInput::barEnding()
+{
+    if (leaving_ || !under_)
+        return;
+    leaving_ = true;
+    endedByBar_ = true;
+    keysBelow_ = std::make_unique<ClosedWindowKeys::KeysWhileNoneActive>(under_);
+    if (bar_)
+        ClosedWindowKeys::handBack(bar_, under_->windowHandle());
 }
 
 bool TextBarInput::underBar(const QWidget* w) const
@@ -99,7 +112,7 @@ bool TextBarInput::eventFilter(QObject* watched, QEvent* event)
         return false;
     if (leaving_) {
         // Everything after the click follows it: keys typed at the bar or under it, the mouse under it.
-        if (!(underBar(w) || (IsKey(event) && bar_ && w->window() == bar_)))
+        if (!(underBar(w) || (IsKey(event) && bar_ && w->window() == bar_)) || !heldAfterEnd(*event))
             return false;
         hold(w, *event);
         return true;
@@ -133,8 +146,16 @@ bool TextBarInput::keepShortcut(QWidget* w, QKeyEvent* key)
     return true;
 }
 
+bool TextBarInput::heldAfterEnd(const QEvent& event) const
+{
+    // The release of a press made before the bar ended (the one that opened it) is no input after it.
+    return event.type() != QEvent::MouseButtonRelease || pressHeld_;
+}
+
 void TextBarInput::hold(QWidget* target, const QEvent& event)
 {
+    if (IsClick(&event))
+        pressHeld_ = true;
     held_.push_back({target, std::unique_ptr<QEvent>(event.clone())});
 }
 

@@ -25,6 +25,8 @@ class QWidget;
 // its value selected once the click is over, so what is typed next replaces it, however late the
 // window is active again or the button is let go. Keys typed at the bar after the click reach the
 // window below, also where the bar has gone before they come in.
+// Where the bar ends by its own means, what follows its end waits in the same way: the keys typed
+// after its green check never reach the window before the bar's text is stored.
 // The bar is part of the window below: the window's activation handlers do not run for it.
 class TextBarInput : public QObject
 {
@@ -33,6 +35,11 @@ public:
     // ends the bar.
     TextBarInput(QWidget* bar, QWidget* editor, std::function<void()> finish);
     ~TextBarInput() override;
+
+    // The bar ends by its own means (its green check, Tab out of its editor, Esc, its close): what
+    // the user does from now on is held, as after a click below, and handed on once the bar's caller
+    // has written the text and put its window in order.
+    void barEnding();
 
     // The bar has closed: the watch ends once a click that ended it has been handed on, after
     // everything the bar's caller does when it returns.
@@ -50,6 +57,8 @@ private:
     // A key that comes in after the click is not tried as a shortcut when the window system hands
     // it in, ahead of the held keys: it is held as typed and tried in its turn.
     bool keepShortcut(QWidget* w, QKeyEvent* key);
+    // Whether the event, come in after the bar ended, waits for the held input.
+    bool heldAfterEnd(const QEvent& event) const;
     // A copy of the event, handed on in its turn once the bar has closed.
     void hold(QWidget* target, const QEvent& event);
     // A click under the bar: held with what follows, the bar ended once the keys typed with it are in.
@@ -69,6 +78,8 @@ private:
     std::function<void()> finish_;
     bool leaving_ = false; // a click under the bar ended it
     bool replayed_ = false; // the held input has been handed on
+    bool pressHeld_ = false; // a press came in after the bar ended
+    bool endedByBar_ = false; // the bar ended itself, not a click below
     QPointer<QWidget> clicked_; // where the ending click went, until it is over
     std::deque<Held> held_;
     const QEvent* handing_ = nullptr; // the held event being handed on now

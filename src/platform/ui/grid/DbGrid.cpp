@@ -1042,6 +1042,11 @@ bool DbGrid::editorKey(QWidget* editor, const QKeyEvent* k)
     return true;
 }
 
+bool DbGrid::hasTypedCell() const
+{
+    return ownsEditor(editor_) && DbGridEditor::isChanged(editor_);
+}
+
 bool DbGrid::writeOpenCell()
 {
     return !ownsEditor(editor_) || writeLeftCell(Qt::OtherFocusReason);

@@ -117,6 +117,8 @@ public:
     // value typed into the open cell is written first, as by a key that leaves the cell. False when
     // refused: the value stays in the cell, selected, with the keyboard.
     bool writeOpenCell();
+    // The open cell holds a value typed and not yet written.
+    bool hasTypedCell() const;
 
     // A grid of document lines: while the user stays on a line its columns keep their places,
     // also where a command of the line stores it; they follow what the rows show once another row
