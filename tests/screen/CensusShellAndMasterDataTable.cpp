@@ -692,8 +692,8 @@ std::vector<CensusEntry> ShellAndMasterDataCensus()
             [](const CensusLook& look) {
                 // The object window carries the caption while its notes are edited.
                 FromMenuWindow("Objekte1", [] { F_Objekt->sbtnNotes->click(); })([&look](QWidget& editor) {
-                    look(editor);
                     look(*F_Objekt);
+                    look(editor);
                 });
             },
             {"Bearbeitung beenden", "Editierfenster groß/klein", "Datei/Block laden", "Datei/Block speichern",

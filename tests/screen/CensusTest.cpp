@@ -322,7 +322,11 @@ TEST_F(CensusOnScreen, EveryWindowOfTheCensusFitsTheScreen)
                 QApplication::processEvents();
                 for (const QString& fault : WindowFaults(window, entry.amountColumns))
                     faults << window.objectName() + QStringLiteral(": ") + fault;
-                if (&window != F_TuloMain && !ClosesWithEscape(window))
+                // A window under a modal one (an editor's bar) takes no Esc of its own there; its own
+                // entry shows that Esc closes it.
+                const QWidget* modal = QApplication::activeModalWidget();
+                const bool underModal = modal && modal != &window;
+                if (&window != F_TuloMain && !underModal && !ClosesWithEscape(window))
                     faults << window.objectName() + QStringLiteral(": Esc leaves it open");
             });
             EXPECT_TRUE(faults.isEmpty())
