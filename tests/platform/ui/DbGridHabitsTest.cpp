@@ -1,7 +1,8 @@
 // The habits every data grid and field keeps at the keyboard: Down on the last row appends and an
-// untouched new row goes again, Enter moves on, keys in a cell's editor reach the grid, look-up
-// columns and fields edit through a drop-down that writes the key (a double click opens it too), and
-// pending rows are posted when the focus moves to another table's control and when the window closes.
+// untouched new row goes again, Enter moves on, keys in a cell's editor reach the grid and keys the
+// grid gets while its editor is open reach the editor, look-up columns and fields edit through a
+// drop-down that writes the key (a double click opens it too), and pending rows are posted when the
+// focus moves to another table's control and when the window closes.
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
@@ -350,6 +351,23 @@ TEST_F(DbGridHabitsTest, KeysInACellEditorReachTheGridAfterTheValueIsWritten)
     QTest::keyClick(description, Qt::Key_W, Qt::AltModifier);
     EXPECT_EQ(description->text(), "Tour 3");
     EXPECT_EQ(tourTable->state(), dsBrowse);
+}
+
+// A key typed right behind the one that opened a cell's editor can come to the grid itself (handed
+// on to the control that had the keyboard when it was typed): it goes into the editor, after the
+// first, not lost in the grid.
+TEST_F(DbGridHabitsTest, AKeyThatReachesTheGridWhileItsCellEditorIsOpenGoesIntoTheEditor)
+{
+    tourGrid->setSelectedIndex(1);
+    TypeFocused("A");
+    auto* editor = qobject_cast<QLineEdit*>(Focused());
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(tourGrid, "bc");
+    EXPECT_EQ(editor->text(), "Abc");
+    EXPECT_EQ(Focused(), editor);
+    QTest::keyClick(editor, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(stored("Touren.DB", "TO_ID", 1, "TO_Beschreibung").toString(), "Abc");
 }
 
 TEST_F(DbGridHabitsTest, LookupColumnsAndFieldsChooseATextAndWriteTheKey)

@@ -761,6 +761,15 @@ void DbGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // A key typed right behind the one that opened the cell's editor may still come to the grid:
+    // the window handed it on before the editor had the keyboard. The view would drop it.
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (QWidget* editor = editor_; ownsEditor(editor) && !command && KeyChangesText(event)) {
+        editor->setFocus();
+        QCoreApplication::sendEvent(editor->focusProxy() ? editor->focusProxy() : editor, event);
+        event->accept();
+        return;
+    }
     // A key after a click into the current cell: the click's editor takes a key that types.
     const bool clicked = clickEdit_->isActive();
     clickEdit_->stop();

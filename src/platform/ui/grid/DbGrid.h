@@ -37,7 +37,8 @@ class QTimer;
 // without rows; below the last row or beside the last column it points at no row and does
 // nothing. A click held while a window lay over the grid and handed on after it closed counts as
 // made on the cell that was current then: one the program made current meanwhile is clicked for
-// the first time. Typing on a cell without an editor replaces its value, F2 opens it.
+// the first time. Typing on a cell without an editor replaces its value, F2 opens it; a key typed
+// that reaches the grid while its cell editor is open goes into the editor.
 class DbGrid : public QTableView
 {
     Q_OBJECT

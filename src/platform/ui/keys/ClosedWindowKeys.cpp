@@ -36,6 +36,19 @@ NamedWindows& KeysWhileNoneActiveTo()
 
 #if defined(VERIMO_XCB) && QT_CONFIG(xcb)
 
+// The window takeBack sent the window system's keyboard away from, to bring it back at once, and
+// the number of that request, which the window system's report of it carries.
+struct Away {
+    xcb_window_t window = XCB_NONE;
+    uint16_t request = 0;
+};
+
+Away& AwayAndBack()
+{
+    static Away away;
+    return away;
+}
+
 // Where keys of a gone window go: where the keyboard is, else a named window still shown.
 const QWindow* KeyboardWindow()
 {
@@ -57,6 +70,8 @@ public:
             return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const int kind = event->response_type & 0x7f;
+        if (kind == XCB_FOCUS_OUT)
+            return ownAwayAndBack(static_cast<xcb_focus_out_event_t*>(message));
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         // Press and release share their layout.
@@ -70,6 +85,21 @@ public:
         key->event = static_cast<xcb_window_t>(to->winId());
         key->child = XCB_NONE;
         return false;
+    }
+
+private:
+    // The keyboard leaving the window only to come back at once is the program's own doing: the
+    // toolkit must not hear of it, or it would deactivate the window when it reads the return too
+    // late (a slow machine) and the window's activation handlers would move the keyboard away from
+    // where the user's input put it.
+    static bool ownAwayAndBack(const xcb_focus_out_event_t* focus)
+    {
+        Away& away = AwayAndBack();
+        if (away.window == XCB_NONE || focus->event != away.window || focus->sequence != away.request
+            || focus->mode != XCB_NOTIFY_MODE_NORMAL || focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        away = {};
+        return true;
     }
 };
 
@@ -117,8 +147,9 @@ void ClosedWindowKeys::takeBack(QWidget* window)
             return;
         QApplication::setActiveWindow(window);
         // Away and back: the window system reports the keyboard coming into the window.
-        xcb_set_input_focus(
+        const xcb_void_cookie_t away = xcb_set_input_focus(
             connection, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+        AwayAndBack() = {id, static_cast<uint16_t>(away.sequence)};
         SetKeyboard(connection, id);
         return;
     }

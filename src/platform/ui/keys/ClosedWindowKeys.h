@@ -16,7 +16,8 @@ void install();
 // The window system's keyboard went to the window while a window over it held the toolkit's
 // attention; that one has gone. The window becomes the active one again, and the window system
 // tells the toolkit so, or the toolkit would soon take every window's activation away and its
-// shortcuts (F10, Alt letters) would not answer.
+// shortcuts (F10, Alt letters) would not answer. The window is not deactivated on the way, however
+// late the program reads the window system's reports: its activation handlers stay put.
 void takeBack(QWidget* window);
 
 // While this lives, keys the window system gave a window of ours that has gone reach the window
