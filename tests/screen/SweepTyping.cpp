@@ -111,7 +111,7 @@ std::optional<TypedValue> TypeOverInGridCell(QWidget* window, const QString& fir
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     TypeText(editor, text);
     const auto* line = qobject_cast<QLineEdit*>(editor);
-    const Field* f = grid->columnField(grid->currentIndex().column());
+    const Field* f = grid->columnField(grid->selectedIndex());
     if (!f)
         return std::nullopt;
     typed->text = AsHeld(*f, line ? line->text() : text);
@@ -141,9 +141,12 @@ std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text,
             return std::nullopt;
         QApplication::setActiveWindow(window);
         grid->setFocus(Qt::OtherFocusReason);
+        // A new row's column is chosen once the grid shows the row: the column is set after that.
+        if (!QTest::qWaitFor([grid, t] { return grid->currentIndex().row() == t->currentRow(); }))
+            continue;
         grid->setSelectedIndex(c);
         QApplication::processEvents();
-        if (!grid->currentIndex().isValid() || !(grid->currentIndex().flags() & Qt::ItemIsEditable))
+        if (grid->selectedIndex() != c || !(grid->currentIndex().flags() & Qt::ItemIsEditable))
             continue;
         QTest::keyClick(grid, Qt::Key_F2);
         QApplication::processEvents();
@@ -153,7 +156,7 @@ std::optional<TypedValue> TypeIntoGridCell(QWidget* window, const QString& text,
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         TypeText(editor, text);
         // The cell the editor opened in, which the grid may have moved to.
-        const int at = grid->currentIndex().column();
+        const int at = grid->selectedIndex();
         const Field* typedField = grid->columnField(at);
         if (!typedField)
             return std::nullopt;

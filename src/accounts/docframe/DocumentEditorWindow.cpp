@@ -841,11 +841,12 @@ bool DocumentEditorWindow::leaveLostSession()
         return shown.isEmpty() ? f->displayLabel() : shown;
     };
     QStringList typed;
+    const Field* cellField = nullptr;
     QWidget* cell = Grid->indexWidget(Grid->currentIndex());
     if (cell && DbGridEditor::isChanged(cell)) {
-        const Field* f = Grid->columnField(Grid->currentIndex().column());
+        cellField = Grid->columnField(Grid->selectedIndex());
         typed << QStringLiteral("%1 „%2“").arg(
-            f ? title(f) : QString(), DbGridEditor::editorValue(cell).toString());
+            cellField ? title(cellField) : QString(), DbGridEditor::editorValue(cell).toString());
         DbGridEditor::markWritten(cell);
     }
     // Texts still in the controls are named too: written into their fields first.
@@ -857,8 +858,12 @@ bool DocumentEditorWindow::leaveLostSession()
     const QString document = h && h->isActive() && !h->isEmpty()
         ? windowTitle() + u' ' + RowValue::Str(*h, "R_Nr")
         : windowTitle();
+    // A value typed over in its open cell is named as the cell holds it, once.
+    const auto label = [&title, cellField](const Field* f) {
+        return cellField && (f == cellField || WrittenField(*cellField) == f) ? QString() : title(f);
+    };
     const QString text = LostSessionEditsText(
-        document, {l, h}, typed, title, [](const Field* f) { return NamedValueText(*f); });
+        document, {l, h}, typed, label, [](const Field* f) { return NamedValueText(*f); });
     ShowLostSessionBox(text);
     // The new document's header stored at the start cannot be deleted now: the next start drops it
     // while it has no lines.

@@ -275,7 +275,7 @@ bool LeaveLostSession(QWidget* window)
     QList<const Field*> cellFields;
     for (DbGrid* grid : grids) {
         QWidget* cell = grid->indexWidget(grid->currentIndex());
-        const Field* f = grid->columnField(grid->currentIndex().column());
+        const Field* f = grid->columnField(grid->selectedIndex());
         if (cell && f && DbGridEditor::isChanged(cell)) {
             typed << QStringLiteral("%1 „%2“").arg(
                 columnTitle(f), DbGridEditor::editorValue(cell).toString());
