@@ -7,6 +7,7 @@
 #include "NewInvoiceOnDisplay.h"
 #include "OtherWorkstationOnDisplay.h"
 #include "QuietProcesses.h"
+#include "ShownSelection.h"
 
 #ifdef VERIMO_TEST_X11
 #include "X11PingProbe.h"
@@ -233,16 +234,40 @@ unsigned long OpenCustomers(ProgramOnScreen& run)
     AddRow(home, QStringLiteral("Kunden.DB"),
         {{"K_ID", 2}, {"K_Nr", 13}, {"K_Match", "ZWEI"}, {"K_Name1", "Zweite KG"}});
     const unsigned long window = OpenFromMenu(run, 9, QStringLiteral("^Kunden$"));
-    if (window != 0)
-        Activate(run, window);
+    if (window == 0)
+        return 0;
+    Activate(run, window);
+    // The customers stored after the start are read in by the navigator's "⟳", as a worker does;
+    // "Name 1" then shows the first one's name, selected when it gets the keyboard.
+    ClickAt(run, window, 185, 16);
+    if (SelectedByKey(run, QStringLiteral("alt+1")).isEmpty()) {
+        ADD_FAILURE() << "\"Name 1\" shows no customer after \"⟳\"";
+        return 0;
+    }
     return window;
 }
 
-// Nothing of the word typed during the wait is stored, and no customer took its name: F10 once
-// the boxes are answered stores only what the window holds.
+QString StoredName1(const ProgramOnScreen& run)
+{
+    return StoredRows(run.folders.home.path(), QStringLiteral("Kunden.DB"), {"K_Name1"})
+        .value(0)
+        .value(0)
+        .toString();
+}
+
+// Nothing of the word typed into customer 12 during the wait is stored, and the field holds its
+// name as it was: once the boxes are answered, a letter typed at its end and F10 store the name
+// with that letter. The name is put back for the next round.
 void NoPartOfTheWordStored(ProgramOnScreen& run)
 {
+    EXPECT_EQ(StoredName1(run).toStdString(), "Muster GmbH");
+    PressKeys(run, {QStringLiteral("alt+1"), QStringLiteral("End")});
+    TypeOnDisplay(run, QStringLiteral("!"));
     PressKeys(run, {QStringLiteral("F10")});
+    EXPECT_EQ(StoredName1(run).toStdString(), "Muster GmbH!");
+    PressKeys(run,
+        {QStringLiteral("alt+1"), QStringLiteral("End"), QStringLiteral("BackSpace"), QStringLiteral("F10")});
+    EXPECT_EQ(StoredName1(run).toStdString(), "Muster GmbH");
     for (const QVariantList& row :
         StoredRows(run.folders.home.path(), QStringLiteral("Kunden.DB"), {"K_Name1"}))
         EXPECT_FALSE(row.value(0).toString().contains(QStringLiteral("umann")))
