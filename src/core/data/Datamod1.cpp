@@ -484,11 +484,9 @@ bool OpenTableLogged(Table* table)
         // A refusal of the files (a full or lost drive, another workstation, a lost session) is no
         // fault of the table: the worker reads it in plain words, without the file's name.
         // Told once: the action that opened it meets the same refusal again.
-        if (e.code() == DbErrorCode::SessionLost)
-            ShowErrorBox(e.message());
-        else if (!IsFileRefusal(e.code()))
+        if (!IsFileRefusal(e))
             ShowErrorBox(status);
-        else if (!RefusalToldInAction(e.message()))
+        else if (RefusalToTell(e))
             ShowErrorBox(e.message());
         WriteSyslog(table->tableName() + QStringLiteral(": ERROR OPEN"));
     } catch (const std::exception& e) {

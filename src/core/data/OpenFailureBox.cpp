@@ -9,16 +9,15 @@
 bool IsFileRefusal(const std::exception& error)
 {
     const auto* db = dynamic_cast<const EDatabaseError*>(&error);
-    return db && (db->code() == DbErrorCode::SessionLost || IsFileRefusal(db->code()));
+    return db && (db->code() == DbErrorCode::SessionLost || IsToldOnce(db->code()));
 }
 
 void ShowOpenFailure(const std::exception& error, const QString& table)
 {
     // The worker reads a refusal of the files without a file's name: it is the same for every one.
     // Told once: the action that opened the table meets the same refusal again.
-    const auto* db = dynamic_cast<const EDatabaseError*>(&error);
     if (IsFileRefusal(error)) {
-        if (db->code() == DbErrorCode::SessionLost || !RefusalToldInAction(db->message()))
+        if (RefusalToTell(static_cast<const EDatabaseError&>(error)))
             ShowErrorBox(ExceptionText(error));
     } else
         ShowErrorBox(QStringLiteral("Beim Öffnen einer Datei ist ein Fehler aufgetreten!\rMessage: ")

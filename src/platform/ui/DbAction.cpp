@@ -51,7 +51,7 @@ void ShowCurrentError(const std::function<void(const QString&)>& show)
         // The keys typed on behind the refused input go with it, all of them: none lands in part.
         if (HeldElsewhere(e.code()))
             BlockedInput::refused();
-        if (!IsFileRefusal(e.code()) || !RefusalToldInAction(e.message()))
+        if (RefusalToTell(e))
             show(e.message());
     } catch (const std::exception& e) {
         show(QString::fromLocal8Bit(e.what()));

@@ -9,7 +9,7 @@
 // a booking's table opened inside the post that then fails on the same file, shows no second box.
 
 // The engine's codes of such a refusal.
-inline bool IsFileRefusal(DbErrorCode code)
+inline bool IsToldOnce(DbErrorCode code)
 {
     return code == DbErrorCode::Io || code == DbErrorCode::Busy || code == DbErrorCode::Replaced;
 }
@@ -27,3 +27,10 @@ public:
 // True when this text was told in the running action since the worker's last input; otherwise it
 // counts as told now.
 bool RefusalToldInAction(const QString& text);
+
+// Whether the engine's error is to be shown now: every error but a refusal of the files that the
+// running action already told.
+inline bool RefusalToTell(const EDatabaseError& e)
+{
+    return !IsToldOnce(e.code()) || !RefusalToldInAction(e.message());
+}
