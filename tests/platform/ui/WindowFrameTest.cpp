@@ -137,6 +137,36 @@ TEST(WindowFrame, PlacedFrameIsWhereTheWindowSystemShowsIt)
     EXPECT_TRUE(screen.contains(window.geometry().marginsAdded(real)));
 }
 
+// A window manager leaves the resize handle off a window of fixed size (a message box), so its
+// frame is lower: a window shown after such a box is sized by the frame of its own kind, else it
+// reached 4 px below the screen and the window manager pushed it up over the main window's buttons.
+TEST(WindowFrame, AWindowShownAfterABoxIsSizedByTheFrameOfItsKind)
+{
+    const QMargins noHandle(1, 20, 1, 1);
+    AssumedFrame assumed(kTitleBar);
+    struct AssumedFixedFrame {
+        explicit AssumedFixedFrame(const QMargins& m)
+        {
+            WindowFrame::setAssumedMargins(m, WindowFrame::Sizing::Fixed);
+        }
+        ~AssumedFixedFrame() { WindowFrame::setAssumedMargins(saved, WindowFrame::Sizing::Fixed); }
+        QMargins saved = WindowFrame::assumedMargins(WindowFrame::Sizing::Fixed);
+    } assumedFixed(noHandle);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    QWidget box;
+    box.setFixedSize(300, 80);
+    EXPECT_EQ(WindowFrame::margins(box), noHandle);
+
+    QWidget window;
+    window.resize(400, screen.height() * 2);
+    WindowFrame::placeFrame(window, QPoint(0, 100));
+    EXPECT_EQ(WindowFrame::margins(window), kTitleBar);
+    // Sized as it is shown, before the window system has framed it.
+    window.show();
+    EXPECT_EQ(window.height() + kTitleBar.top() + kTitleBar.bottom(), screen.height());
+}
+
 // A window placed beside another before that one is shown takes its place from the other's frame
 // as it is first shown; a place given afterwards (a stored one) wins.
 TEST(WindowFrame, PlaceBesideAnotherIsTakenAsTheWindowIsShown)

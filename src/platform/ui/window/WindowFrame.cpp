@@ -39,6 +39,27 @@ QMargins& assumedFrame()
     return margins;
 }
 
+// A window manager leaves the resize handle off a window that cannot be resized (a message box),
+// so its frame is lower than a resizable window's: taken for the next module window, that one
+// would reach below the screen once framed.
+QMargins& assumedFixedFrame()
+{
+    static QMargins margins;
+    return margins;
+}
+
+bool IsFixedSize(const QWidget& window)
+{
+    return window.minimumSize() == window.maximumSize();
+}
+
+QMargins AssumedFor(const QWidget& window)
+{
+    if (IsFixedSize(window) && !assumedFixedFrame().isNull())
+        return assumedFixedFrame();
+    return assumedFrame().isNull() ? assumedFixedFrame() : assumedFrame();
+}
+
 // Places to take as windows are shown.
 QHash<const QWidget*, std::function<void(QWidget&)>>& pendingPlaces()
 {
@@ -295,7 +316,7 @@ private:
     {
         // A maximised window's frame lacks its borders.
         if (!shownFrame.isNull() && WindowFrame::isNormal(window))
-            assumedFrame() = shownFrame;
+            (IsFixedSize(window) ? assumedFixedFrame() : assumedFrame()) = shownFrame;
         window.setProperty(kFramed, true);
         const QMargins frame = WindowFrame::margins(window);
         const QVariant asked = window.property(kWantedPlace);
@@ -337,10 +358,10 @@ QMargins WindowFrame::margins(const QWidget& window)
     if (!WindowFrame::hasFrame(window))
         return {};
     // The window manager may tell a frame's margins only after the window is shown framed: until
-    // then they are taken to be those seen last.
+    // then they are taken to be those seen last on a window of its sizing.
     if (WindowFrame::isFramed(window) && !window.windowHandle()->frameMargins().isNull())
         return window.windowHandle()->frameMargins();
-    return assumedFrame();
+    return AssumedFor(window);
 }
 
 QPoint WindowFrame::frameTopLeft(const QWidget& window)
@@ -368,11 +389,11 @@ QRect WindowFrame::normalFrame(const QWidget& window)
     QRect normal = window.property(kNormalFrame).toRect();
     if (!normal.isValid()) {
         const QRect inside = window.normalGeometry();
-        normal = inside.isValid() ? inside.marginsAdded(assumedFrame())
-                                  : QRect(frameTopLeft(window), window.size().grownBy(assumedFrame()));
+        normal = inside.isValid() ? inside.marginsAdded(AssumedFor(window))
+                                  : QRect(frameTopLeft(window), window.size().grownBy(AssumedFor(window)));
     }
     // Never narrower than its controls need.
-    normal.setSize(normal.size().expandedTo(window.minimumSize().grownBy(assumedFrame())));
+    normal.setSize(normal.size().expandedTo(window.minimumSize().grownBy(AssumedFor(window))));
     return normal;
 }
 
@@ -473,12 +494,12 @@ void WindowFrame::keepWindowsOnScreen()
     ClosedWindowKeys::install();
 }
 
-void WindowFrame::setAssumedMargins(const QMargins& margins)
+void WindowFrame::setAssumedMargins(const QMargins& margins, Sizing sizing)
 {
-    assumedFrame() = margins;
+    (sizing == Sizing::Fixed ? assumedFixedFrame() : assumedFrame()) = margins;
 }
 
-QMargins WindowFrame::assumedMargins()
+QMargins WindowFrame::assumedMargins(Sizing sizing)
 {
-    return assumedFrame();
+    return sizing == Sizing::Fixed ? assumedFixedFrame() : assumedFrame();
 }

@@ -63,9 +63,11 @@ public:
     // window they belong to (OwnedWindows).
     static void keepWindowsOnScreen();
 
-    // The margins taken for a window not framed yet, until a framed window shows the real ones.
-    static void setAssumedMargins(const QMargins& margins);
-    static QMargins assumedMargins();
+    // The margins taken for a window not framed yet, until a framed window of the same sizing
+    // shows the real ones: a window of fixed size may get a lower frame than a resizable one.
+    enum class Sizing { Resizable, Fixed };
+    static void setAssumedMargins(const QMargins& margins, Sizing sizing = Sizing::Resizable);
+    static QMargins assumedMargins(Sizing sizing = Sizing::Resizable);
 
     // While one lives, the windows the program shows stand off a field or cell on the screen (a
     // picker opened for it): asked to stand below it, a window the screen has no room for there
