@@ -11,9 +11,10 @@ class QWidget;
 
 // A window's place is the place of its frame, as the window manager draws it around the inside
 // (title bar, borders). The window system knows the frame only once it has framed the shown
-// window; before that the frame is taken to be as wide as the last frame seen (the login
-// dialog's or the main window's), and once the window is framed it is put where its frame was
-// asked to stand, inside the available screen. Without a window manager the frame is nothing.
+// window; before that the frame is taken to be as wide as the last frame seen on a window of its
+// sizing (the login dialog's or the main window's; a box's for a window of fixed size), and once
+// the window is framed it is put where its frame was asked to stand, inside the available screen.
+// Without a window manager the frame is nothing.
 class WindowFrame
 {
 public:
