@@ -53,11 +53,12 @@ bool IsFixedSize(const QWidget& window)
     return window.minimumSize() == window.maximumSize();
 }
 
+// No frame seen yet on a window of fixed size: the one of a resizable window stands in.
 QMargins AssumedFor(const QWidget& window)
 {
     if (IsFixedSize(window) && !assumedFixedFrame().isNull())
         return assumedFixedFrame();
-    return assumedFrame().isNull() ? assumedFixedFrame() : assumedFrame();
+    return assumedFrame();
 }
 
 // Places to take as windows are shown.
