@@ -142,7 +142,8 @@ TEST(SlowClicksOnDisplay, APriceTypedAfterAClickOnTheLinesPriceIsStoredThoughIts
             << "the text bar stayed";
     }
     PressKeys(run, {QStringLiteral("F10")});
-    const QList<QVariantList> lines = StoredRows(home, QStringLiteral("Rechsatz.db"), {"S_Text", "S_EPreis"});
+    const QList<QVariantList> lines = StoredRows(home, QStringLiteral("Rechsatz.db"),
+        {"S_Text", "S_EPreis", "S_Kurztext", "S_Menge", "S_MengBez", "S_MwstKz", "S_Netto"});
     ASSERT_EQ(lines.size(), rounds);
     for (int i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(i);
@@ -150,7 +151,12 @@ TEST(SlowClicksOnDisplay, APriceTypedAfterAClickOnTheLinesPriceIsStoredThoughIts
         EXPECT_EQ(text.count(QStringLiteral("Rasen")), 1) << text.toStdString();
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("Rasen[0-9,]"))))
             << "a key of the price went into the text: " << text.toStdString();
-        EXPECT_NEAR(lines.at(i).at(1).toDouble(), 25.0, 0.001) << "the price typed after the click was lost";
+        QStringList line;
+        for (const QVariant& value : lines.at(i))
+            line << value.toString();
+        EXPECT_NEAR(lines.at(i).at(1).toDouble(), 25.0, 0.001)
+            << "the price typed after the click was lost; the line: "
+            << line.join(QStringLiteral(" | ")).toStdString();
     }
     CloseInvoiceAndEnd(run, windows);
 #endif
