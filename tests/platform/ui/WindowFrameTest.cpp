@@ -27,9 +27,14 @@ const QMargins kNoFrame;
 
 // Restores the margins assumed for windows not framed yet.
 struct AssumedFrame {
-    explicit AssumedFrame(const QMargins& m) { WindowFrame::setAssumedMargins(m); }
-    ~AssumedFrame() { WindowFrame::setAssumedMargins(saved); }
-    QMargins saved = WindowFrame::assumedMargins();
+    explicit AssumedFrame(const QMargins& m, WindowFrame::Sizing s = WindowFrame::Sizing::Resizable)
+        : sizing(s)
+    {
+        WindowFrame::setAssumedMargins(m, sizing);
+    }
+    ~AssumedFrame() { WindowFrame::setAssumedMargins(saved, sizing); }
+    WindowFrame::Sizing sizing;
+    QMargins saved = WindowFrame::assumedMargins(sizing);
 };
 
 void ShowAndFrame(QWidget& window)
@@ -144,14 +149,7 @@ TEST(WindowFrame, AWindowShownAfterABoxIsSizedByTheFrameOfItsKind)
 {
     const QMargins noHandle(1, 20, 1, 1);
     AssumedFrame assumed(kTitleBar);
-    struct AssumedFixedFrame {
-        explicit AssumedFixedFrame(const QMargins& m)
-        {
-            WindowFrame::setAssumedMargins(m, WindowFrame::Sizing::Fixed);
-        }
-        ~AssumedFixedFrame() { WindowFrame::setAssumedMargins(saved, WindowFrame::Sizing::Fixed); }
-        QMargins saved = WindowFrame::assumedMargins(WindowFrame::Sizing::Fixed);
-    } assumedFixed(noHandle);
+    AssumedFrame assumedFixed(noHandle, WindowFrame::Sizing::Fixed);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
 
     QWidget box;

@@ -33,32 +33,27 @@ const char* const kNormalBefore = "verimoNormalBefore";
 // Where the program put a window whose place is not to be stored.
 const char* const kUnstoredAt = "verimoUnstoredAt";
 
-QMargins& assumedFrame()
+// The frame last seen on a window of each sizing. A window manager leaves the resize handle off a
+// window that cannot be resized (a message box), so its frame is lower than a resizable window's:
+// taken for the next module window, that one would reach below the screen once framed.
+QMargins& assumedFrame(WindowFrame::Sizing sizing = WindowFrame::Sizing::Resizable)
 {
-    static QMargins margins;
-    return margins;
+    static QMargins resizable;
+    static QMargins fixed;
+    return sizing == WindowFrame::Sizing::Fixed ? fixed : resizable;
 }
 
-// A window manager leaves the resize handle off a window that cannot be resized (a message box),
-// so its frame is lower than a resizable window's: taken for the next module window, that one
-// would reach below the screen once framed.
-QMargins& assumedFixedFrame()
+WindowFrame::Sizing SizingOf(const QWidget& window)
 {
-    static QMargins margins;
-    return margins;
-}
-
-bool IsFixedSize(const QWidget& window)
-{
-    return window.minimumSize() == window.maximumSize();
+    return window.minimumSize() == window.maximumSize() ? WindowFrame::Sizing::Fixed
+                                                        : WindowFrame::Sizing::Resizable;
 }
 
 // No frame seen yet on a window of fixed size: the one of a resizable window stands in.
 QMargins AssumedFor(const QWidget& window)
 {
-    if (IsFixedSize(window) && !assumedFixedFrame().isNull())
-        return assumedFixedFrame();
-    return assumedFrame();
+    const QMargins& own = assumedFrame(SizingOf(window));
+    return own.isNull() ? assumedFrame() : own;
 }
 
 // Places to take as windows are shown.
@@ -317,7 +312,7 @@ private:
     {
         // A maximised window's frame lacks its borders.
         if (!shownFrame.isNull() && WindowFrame::isNormal(window))
-            (IsFixedSize(window) ? assumedFixedFrame() : assumedFrame()) = shownFrame;
+            assumedFrame(SizingOf(window)) = shownFrame;
         window.setProperty(kFramed, true);
         const QMargins frame = WindowFrame::margins(window);
         const QVariant asked = window.property(kWantedPlace);
@@ -387,14 +382,15 @@ QRect WindowFrame::normalFrame(const QWidget& window)
 {
     if (WindowFrame::isNormal(window))
         return frame(window);
+    const QMargins assumed = AssumedFor(window);
     QRect normal = window.property(kNormalFrame).toRect();
     if (!normal.isValid()) {
         const QRect inside = window.normalGeometry();
-        normal = inside.isValid() ? inside.marginsAdded(AssumedFor(window))
-                                  : QRect(frameTopLeft(window), window.size().grownBy(AssumedFor(window)));
+        normal = inside.isValid() ? inside.marginsAdded(assumed)
+                                  : QRect(frameTopLeft(window), window.size().grownBy(assumed));
     }
     // Never narrower than its controls need.
-    normal.setSize(normal.size().expandedTo(window.minimumSize().grownBy(AssumedFor(window))));
+    normal.setSize(normal.size().expandedTo(window.minimumSize().grownBy(assumed)));
     return normal;
 }
 
@@ -497,10 +493,10 @@ void WindowFrame::keepWindowsOnScreen()
 
 void WindowFrame::setAssumedMargins(const QMargins& margins, Sizing sizing)
 {
-    (sizing == Sizing::Fixed ? assumedFixedFrame() : assumedFrame()) = margins;
+    assumedFrame(sizing) = margins;
 }
 
 QMargins WindowFrame::assumedMargins(Sizing sizing)
 {
-    return sizing == Sizing::Fixed ? assumedFixedFrame() : assumedFrame();
+    return assumedFrame(sizing);
 }
