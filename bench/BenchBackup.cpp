@@ -8,7 +8,7 @@
 #include "backup/BackupWriter.h"
 #include "backup/DatabaseSnapshot.h"
 #include "platform/db/locks/SessionRegistry.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -12,7 +12,7 @@
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 

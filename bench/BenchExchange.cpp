@@ -17,7 +17,7 @@
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 
 #include <QApplication>
 #include <QDir>

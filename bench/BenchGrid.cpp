@@ -7,8 +7,8 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
 #include "platform/ui/grid/DbGridModel.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -12,8 +12,8 @@
 #include "masterdata/objects/Objekt.h"
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "schema/TableCreation.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "platform/report/ReportMetrics.h"
 #include "platform/report/ReportPage.h"
 #include "platform/report/ReportPreview.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"
 #include "printforms/sales/QRRechnung.h"

@@ -9,7 +9,7 @@
 #include "platform/db/store/Database.h"
 #include "platform/db/store/GermanCollation.h"
 #include "platform/db/store/Session.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "schema/CopyData.h"
 #include "schema/Dbmm.h"
 #include "schema/TableCatalog.h"

@@ -13,7 +13,7 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 #include "worktime/chipcard/ChipdriveImport.h"

@@ -9,8 +9,8 @@
 #include "core/data/RowValues.h"
 #include "core/startup/Hooks.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataEditGuard.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DataEditGuard.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

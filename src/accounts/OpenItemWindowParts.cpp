@@ -1,12 +1,12 @@
 #include "accounts/OpenItemWindowParts.h"
 
 #include "core/base/Money.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/DbText.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/controls/DbText.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -25,7 +25,7 @@
 #include "platform/rtf/RtfCodec.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "printforms/editor/QformEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/SimpleListReports.h"

@@ -1,7 +1,7 @@
 #include "GuiApplication.h"
 
 #include "core/startup/ProgramStartup.h"
-#include "platform/ui/EventSafetyNet.h"
+#include "platform/ui/desktop/EventSafetyNet.h"
 
 #include <QByteArray>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "core/startup/RightsInit.h"
 #include "core/startup/ShippedResources.h"
-#include "platform/ui/GermanLanguage.h"
+#include "platform/ui/desktop/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
 #include "platform/ui/keys/ClickFocusKeys.h"
 #include "platform/ui/window/BlockedInput.h"

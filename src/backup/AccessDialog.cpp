@@ -1,6 +1,6 @@
 #include "backup/AccessDialog.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QCheckBox>

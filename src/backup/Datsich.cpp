@@ -12,9 +12,9 @@
 #include "core/startup/Hooks.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/DataEditGuard.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/TableFreeRoom.h"
+#include "platform/ui/source/DataEditGuard.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "platform/ui/window/WholeFields.h"
 

@@ -8,7 +8,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/base/Crypt.h"
 #include "core/startup/Globals.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/base/Common.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/FieldBinding.h"
+#include "platform/ui/controls/FieldBinding.h"
 
 #include <QComboBox>
 

@@ -1,7 +1,7 @@
 #include "masterdata/MasterDataFields.h"
 
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbLookupComboBox.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -9,9 +9,9 @@
 #include "core/documents/DsTools.h"
 #include "core/rules/DataModuleRulesSuppliers.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridColumn.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/dialogs/DbSelect.h"
 
 #include <QDate>

@@ -2,8 +2,8 @@
 
 #include "core/base/Common.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -4,7 +4,7 @@
 #include "core/data/CommonDB.h"
 #include "core/data/RowValues.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/dialogs/Kalender.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "masterdata/TableEditActions.h"
 
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QAction>
 #include <QKeySequence>

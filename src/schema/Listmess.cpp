@@ -1,6 +1,6 @@
 #include "schema/Listmess.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "core/startup/ShippedResources.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/layout/FormLayout.h"
 #include "printforms/registry/PrintFormRegistry.h"

@@ -3,8 +3,8 @@
 #include "CreditNoteFixture.h"
 #include "core/documents/BuchungFlags.h"
 #include "core/documents/DsTools.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "support/CurrentCellTyping.h"
 #include "support/ModalScript.h"
 

@@ -2,7 +2,7 @@
 #include "accounts/docframe/ArchivView.h"
 #include "core/documents/BuchungFlags.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbMemo.h"
+#include "platform/ui/controls/DbMemo.h"
 
 #include <QLabel>
 #include <QPushButton>

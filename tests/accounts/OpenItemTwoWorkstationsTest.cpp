@@ -15,7 +15,7 @@
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/LoopIdle.h"
 #include "support/ModalScript.h"

@@ -6,7 +6,7 @@
 #include "core/data/RowValues.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
 #include "core/startup/ProgramFolder.h"
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/Kalender.h"
 #include "support/ControlRoads.h"

@@ -2,7 +2,7 @@
 #include "accounts/OpostenRules.h"
 #include "core/base/Money.h"
 #include "core/rules/DataModuleRulesOpenItems.h"
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/TypeKeys.h"
 

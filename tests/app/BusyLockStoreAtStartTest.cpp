@@ -7,7 +7,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/Session.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"

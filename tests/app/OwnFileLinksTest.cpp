@@ -12,7 +12,7 @@
 #include "core/startup/Globals.h"
 #include "exchange/DataFilePolicy.h"
 #include "exchange/commands/DefinitionFile.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "printforms/layout/FormLayout.h"
 #include "schema/Dbmm.h"

@@ -2,7 +2,7 @@
 // or engine word. A folder is named only inside the program's own texts that ask the worker to
 // act on it: a client folder that cannot be created, a database folder that cannot be opened.
 #include "core/startup/ProgramStartup.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"
 #include "support/PlainGermanText.h"

@@ -11,7 +11,7 @@
 #include "masterdata/staff/Personal.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "sales/invoices/Rechnung.h"
 #include "sales/orders/AuftEdit.h"
 #include "sales/quotations/AngEdit.h"

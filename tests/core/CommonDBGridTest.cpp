@@ -4,9 +4,9 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
+#include "platform/ui/source/DataSource.h"
 #include "support/TempDir.h"
 
 #include <QLineEdit>

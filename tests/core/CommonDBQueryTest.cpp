@@ -5,7 +5,7 @@
 #include "platform/db/store/Query.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 #include "support/TwoSessions.h"
 

@@ -6,7 +6,7 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 
 #include <QDate>

@@ -1,6 +1,6 @@
 #include "core/base/Common.h"
 
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/MessageFailures.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "core/base/Filecopy.h"
 
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 #include "support/TestFiles.h"
 

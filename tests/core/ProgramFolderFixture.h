@@ -2,7 +2,7 @@
 
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 
 #include <QFile>

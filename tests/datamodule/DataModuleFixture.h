@@ -7,7 +7,7 @@
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 #include "support/TempDir.h"

@@ -5,8 +5,8 @@
 #include "core/data/DataModuleHooks.h"
 #include "core/rules/DataModuleRules.h"
 #include "platform/db/store/Database.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QDate>
 

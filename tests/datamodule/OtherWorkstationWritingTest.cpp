@@ -5,8 +5,8 @@
 #include "core/data/CommonDB.h"
 #include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
+#include "platform/ui/source/DbAction.h"
 #include "support/AsAnAction.h"
 #include "support/FileWriterPeer.h"
 

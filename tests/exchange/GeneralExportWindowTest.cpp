@@ -4,7 +4,7 @@
 #include "core/data/RowValues.h"
 #include "exchange/general/Export.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ControlRoads.h"
 #include "support/FileDialogAnswer.h"

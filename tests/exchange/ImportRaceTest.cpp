@@ -3,7 +3,7 @@
 #include "ExchangeFixture.h"
 #include "exchange/commands/ExchangeCommands.h"
 #include "exchange/imports/ImportRun.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ModalScript.h"
 #include "support/WorkstationPeer.h"

@@ -3,7 +3,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/ProgramFolder.h"
 #include "exchange/mail/MailSettings.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

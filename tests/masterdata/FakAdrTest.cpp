@@ -7,8 +7,8 @@
 #include "masterdata/partners/RechHead.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 
 #include <QAction>
 #include <QDate>

@@ -4,8 +4,8 @@
 #include "core/rules/DataModuleRulesCosts.h"
 #include "masterdata/articles/Fremdleist.h"
 #include "masterdata/articles/FremdleistMenu.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
 

@@ -3,7 +3,7 @@
 #include "RefTableFixture.h"
 #include "core/base/DateValue.h"
 #include "core/data/Datamod1.h"
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"

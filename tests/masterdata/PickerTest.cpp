@@ -3,7 +3,7 @@
 #include "masterdata/MasterDataPickers.h"
 #include "masterdata/objects/SelectTour.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/source/DataSource.h"
 #include "shell/dialogs/DbSelect.h"
 #include "support/ModalScript.h"
 #include "support/WidgetFind.h"

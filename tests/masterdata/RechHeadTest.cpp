@@ -6,8 +6,8 @@
 #include "core/startup/UserRecord.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/main/MenuRegistry.h"
 

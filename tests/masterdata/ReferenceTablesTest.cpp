@@ -2,9 +2,9 @@
 
 #include "RefTableFixture.h"
 #include "masterdata/MasterDataMenu.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/main/MenuRegistry.h"
 #include "support/ControlRoads.h"

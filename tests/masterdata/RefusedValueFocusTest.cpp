@@ -11,10 +11,10 @@
 #include "core/data/RowValues.h"
 #include "masterdata/reference/MwstForm.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TypeKeys.h"
 #include "support/WidgetFind.h"
 

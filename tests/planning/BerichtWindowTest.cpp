@@ -10,7 +10,7 @@
 #include "planning/reports/BerichtBooking.h"
 #include "planning/reports/BerichtMarkPanel.h"
 #include "planning/reports/BerichtMarks.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/planning/KberichtReports.h"

@@ -8,7 +8,7 @@
 #include "planning/daylist/TaglistRules.h"
 #include "platform/report/ReportDesign.h"
 #include "platform/rtf/RtfCodec.h"
-#include "platform/ui/RichTextEdit.h"
+#include "platform/ui/controls/RichTextEdit.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"

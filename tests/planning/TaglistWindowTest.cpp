@@ -10,7 +10,7 @@
 #include "planning/daylist/TaglistAdd.h"
 #include "planning/daylist/TaglistMenu.h"
 #include "planning/daylist/TaglistRules.h"
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "shell/dialogs/Kalender.h"
 #include "shell/dialogs/SelDaterange.h"

@@ -3,7 +3,7 @@
 #include "core/startup/Globals.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "schema/TableCatalog.h"
 #include "schema/TableCreation.h"
 #include "support/TempDir.h"

@@ -5,7 +5,7 @@
 #include "datamodule/DataModuleFixture.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/source/DataSource.h"
 #include "sales/quotations/AngEdit.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"

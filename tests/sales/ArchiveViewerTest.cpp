@@ -7,7 +7,7 @@
 #include "masterdata/partners/FakAdr.h"
 #include "platform/db/values/Field.h"
 #include "platform/report/ReportDesign.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportFormFrame.h"
 #include "printforms/layout/FormLayout.h"

@@ -3,7 +3,7 @@
 // quotations and orders with their intervals and without deliveries.
 #include "AuftragFixture.h"
 #include "core/documents/Nummern.h"
-#include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/controls/DbLookupComboBox.h"
 
 #include <QAction>
 #include <QDate>

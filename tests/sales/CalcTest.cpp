@@ -9,7 +9,7 @@
 #include "platform/report/ReportDesign.h"
 #include "platform/report/ReportMetrics.h"
 #include "platform/report/ReportPage.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "printforms/frame/ReportEntries.h"
 #include "printforms/frame/ReportFormFrame.h"

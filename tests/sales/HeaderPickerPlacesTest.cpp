@@ -8,7 +8,7 @@
 #include "accounts/incoming/RecheinED.h"
 #include "accounts/templates/RgvEdit.h"
 #include "core/startup/Rights.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/invoices/RgEdit.h"

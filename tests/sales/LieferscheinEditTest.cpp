@@ -4,8 +4,8 @@
 #include "LieferscheinFixture.h"
 #include "core/documents/Nummern.h"
 #include "platform/rtf/RtfCodec.h"
-#include "platform/ui/ScriptedMessageBackend.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TypeKeys.h"
 
 #include <QApplication>

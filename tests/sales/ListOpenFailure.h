@@ -6,7 +6,7 @@
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/ModalScript.h"
 #include "support/TwoSessions.h"
 

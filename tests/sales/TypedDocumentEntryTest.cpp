@@ -12,7 +12,7 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "sales/delivery/LSEdit.h"
 #include "sales/invoices/RgEdit.h"

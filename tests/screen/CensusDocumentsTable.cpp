@@ -11,7 +11,7 @@
 #include "planning/reports/Openlist.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "sales/plan/Rechplan.h"
 #include "support/LoopIdle.h"
 #include "worktime/chipcard/ChipDriveWindow.h"

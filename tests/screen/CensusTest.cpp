@@ -14,7 +14,7 @@
 #include "core/startup/ProgramStartup.h"
 #include "exchange/ExecDialog.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/LoopIdle.h"

@@ -2,12 +2,12 @@
 
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/ControlLabel.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbMemo.h"
+#include "platform/ui/controls/ControlLabel.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbMemo.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 #include "support/TypeKeys.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "sales/invoices/RgEdit.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"

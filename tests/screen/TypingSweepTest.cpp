@@ -5,7 +5,7 @@
 #include "TypingFaults.h"
 #include "core/startup/Hooks.h"
 #include "core/startup/ProgramStartup.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/main/Tulomain.h"
 #include "support/FreshProgramFolder.h"
 #include "support/ModalScript.h"

@@ -1,6 +1,6 @@
 #include "shell/rights/CheckPW.h"
 
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>

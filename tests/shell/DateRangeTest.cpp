@@ -1,6 +1,6 @@
 #include "shell/dialogs/DateRange.h"
 
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/dialogs/DialogDateText.h"
 #include "shell/dialogs/Kalender.h"
 #include "support/CalendarClicks.h"

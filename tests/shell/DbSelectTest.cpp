@@ -3,7 +3,7 @@
 #include "CustomerTableFixture.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/source/DataSource.h"
 #include "shell/dialogs/GridSearch.h"
 #include "support/ModalScript.h"
 #include "support/MouseRoads.h"

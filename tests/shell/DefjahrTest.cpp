@@ -1,7 +1,7 @@
 #include "shell/dialogs/Defjahr.h"
 
 #include "DayChartClicks.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/dialogs/DayChart.h"
 #include "support/ModalScript.h"
 

@@ -1,7 +1,7 @@
 #include "shell/viewers/DvGroups.h"
 
 #include "datamodule/RulesMasterFixture.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ModalScript.h"

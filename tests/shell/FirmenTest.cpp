@@ -3,8 +3,8 @@
 #include "shell/clients/Firmen.h"
 
 #include "datamodule/RulesMasterFixture.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbLookupComboBox.h"
 #include "shell/clients/FirmenHooks.h"
 #include "shell/clients/FirmenMinNr.h"
 #include "shell/main/PrintFormChoiceHooks.h"

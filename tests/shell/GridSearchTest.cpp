@@ -2,8 +2,8 @@
 
 #include "CustomerTableFixture.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
+#include "platform/ui/source/DataSource.h"
 #include "support/MouseRoads.h"
 
 #include <QLineEdit>

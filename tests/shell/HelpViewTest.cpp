@@ -1,7 +1,7 @@
 #include "shell/viewers/HelpView.h"
 
 #include "core/documents/DsTools.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/viewers/HelpTree.h"
 #include "support/MouseRoads.h"
 #include "support/TempDir.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/main/Tulomain.h"
 #include "shell/rights/LoginComponent.h"
 #include "shell/rights/LoginDialog.h"

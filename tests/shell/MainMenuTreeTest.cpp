@@ -4,7 +4,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/Rights.h"
 #include "core/startup/RightsInit.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/main/MenuRegistry.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"

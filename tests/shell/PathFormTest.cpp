@@ -1,7 +1,7 @@
 #include "shell/clients/PathForm.h"
 
 #include "core/startup/Globals.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "shell/clients/DirectoryList.h"
 #include "support/MouseRoads.h"
 #include "support/TempDir.h"

@@ -1,7 +1,7 @@
 #include "shell/clients/PathSettings.h"
 
 #include "core/startup/Globals.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TempDir.h"
 
 #include <QDir>

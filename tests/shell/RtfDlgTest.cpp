@@ -3,7 +3,7 @@
 
 #include "core/startup/Globals.h"
 #include "platform/rtf/RtfCodec.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/FileDialogAnswer.h"
 #include "support/ModalScript.h"
 #include "support/TempDir.h"

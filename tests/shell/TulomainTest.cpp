@@ -1,7 +1,7 @@
 #include "shell/main/Tulomain.h"
 
 #include "platform/db/values/Errors.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/ScopedSettingsFolder.h"
 #include "support/TempDir.h"
 #include "support/WindowClicks.h"

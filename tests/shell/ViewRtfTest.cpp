@@ -6,7 +6,7 @@
 #include "core/rules/DataModuleRulesDayLists.h"
 #include "datamodule/DataModuleFixture.h"
 #include "platform/rtf/RtfCodec.h"
-#include "platform/ui/RichTextEdit.h"
+#include "platform/ui/controls/RichTextEdit.h"
 #include "support/ModalScript.h"
 
 #include <QPrinterInfo>

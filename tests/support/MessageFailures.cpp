@@ -1,6 +1,6 @@
 #include "support/MessageFailures.h"
 
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 
 #include <gtest/gtest.h>
 

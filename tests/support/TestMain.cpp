@@ -1,5 +1,5 @@
 // One main for every test program: a QApplication on the offscreen platform, then GoogleTest.
-#include "platform/ui/GermanLanguage.h"
+#include "platform/ui/desktop/GermanLanguage.h"
 #include "platform/ui/keys/Accelerators.h"
 #include "platform/ui/keys/ClickFocusKeys.h"
 #include "platform/ui/window/BlockedInput.h"

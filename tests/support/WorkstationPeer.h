@@ -6,7 +6,7 @@
 #include "core/startup/Rights.h"
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/store/Session.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
 

@@ -2,7 +2,7 @@
 #include "core/data/CommonDB.h"
 #include "platform/db/values/DisplayFormat.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
 #include "support/PeerProcess.h"
 #include "support/PeerServe.h"
 #include "worktime/entry/ZeiterfAppend.h"

@@ -2,9 +2,9 @@
 
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "platform/ui/source/DbAction.h"
 #include "platform/ui/window/FormPlacement.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "accounts/costs/KostSumRules.h"
 #include "core/base/CommonWindow.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 
 #include <QBoxLayout>
 #include <QLabel>

@@ -12,9 +12,9 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/ReportEntries.h"
 
 #include <QBoxLayout>

@@ -3,7 +3,7 @@
 #include "core/base/CommonWindow.h"
 #include "core/base/PackedDate.h"
 #include "core/data/AutoRefreshGuard.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/ReportEntries.h"
 
 namespace

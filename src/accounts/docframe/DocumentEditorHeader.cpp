@@ -8,10 +8,10 @@
 #include "core/documents/PosNr.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/NamedAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/desktop/NamedAction.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QAction>
 #include <QHBoxLayout>

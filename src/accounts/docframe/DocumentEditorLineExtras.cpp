@@ -8,12 +8,12 @@
 #include "core/documents/DMFaktura.h"
 #include "core/documents/DataTool.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbRichEdit.h"
-#include "platform/ui/NamedAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
+#include "platform/ui/desktop/NamedAction.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

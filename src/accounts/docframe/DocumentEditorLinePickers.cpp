@@ -8,8 +8,8 @@
 #include "core/documents/PosNr.h"
 #include "masterdata/MasterDataPickers.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QHeaderView>

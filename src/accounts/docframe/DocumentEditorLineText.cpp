@@ -1,9 +1,9 @@
 // The line's long text in the pop-up editor, reached through the short-text column of the grid.
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QHeaderView>

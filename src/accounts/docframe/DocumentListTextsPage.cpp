@@ -6,11 +6,11 @@
 #include "masterdata/partners/RechHead.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbRichEdit.h"
-#include "platform/ui/DeferredClick.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbRichEdit.h"
+#include "platform/ui/controls/DeferredClick.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/texts/DbRtfDlg.h"
 
 #include <QApplication>

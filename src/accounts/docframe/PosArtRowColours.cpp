@@ -4,7 +4,7 @@
 #include "core/documents/DMFaktura.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/source/DataSource.h"
 
 PosArtRowColours::PosArtRowColours(
     const DataSource* lines, const bool* enabled, bool colourPageBreaks, QObject* parent)

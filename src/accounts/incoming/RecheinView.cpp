@@ -9,11 +9,11 @@
 #include "core/startup/Rights.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "accounts/docframe/DocumentEditorWindow.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "accounts/templates/RgvEdit.h"
 #include "core/startup/Hooks.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 
 void WireTemplateHooks()
 {

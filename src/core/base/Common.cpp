@@ -1,8 +1,8 @@
 #include "core/base/Common.h"
 
 #include "platform/db/locks/SessionRegistry.h"
-#include "platform/ui/LostSessionBox.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/LostSessionBox.h"
+#include "platform/ui/messages/MessageBackend.h"
 
 #include <limits>
 #include <optional>

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // Message boxes: the program's only way of talking to the user outside its windows.
-// Each goes through the installed message backend (see platform/ui/MessageBackend.h).
+// Each goes through the installed message backend (see platform/ui/messages/MessageBackend.h).
 bool AskYesNo(const QString& text);
 bool AskYesNoAt(const QString& text, int x, int y);
 void ShowNoticeBox(const QString& text);

@@ -1,6 +1,6 @@
 #include "core/base/WindowToolBar.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 
 #include <QAction>
 #include <QHBoxLayout>

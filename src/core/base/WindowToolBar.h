@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 
 #include <QVector>
 

@@ -25,8 +25,8 @@
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 #include "platform/db/values/PassOnRefusal.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/RefusalOnce.h"
+#include "platform/ui/messages/RefusalOnce.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/db/values/FieldTypes.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QTimer>
 

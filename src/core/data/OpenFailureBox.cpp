@@ -4,7 +4,7 @@
 #include "core/base/Syslog.h"
 #include "core/data/CommonDB.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/RefusalOnce.h"
+#include "platform/ui/messages/RefusalOnce.h"
 
 bool IsFileRefusal(const std::exception& error)
 {

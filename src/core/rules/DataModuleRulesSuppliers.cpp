@@ -17,7 +17,7 @@
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
 #include "platform/db/values/PassOnRefusal.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QDate>
 

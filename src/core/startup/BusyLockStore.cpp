@@ -3,7 +3,7 @@
 #include "core/base/Syslog.h"
 #include "platform/db/store/OtherWorkstationWait.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
 
 QString LockStoreBusyText()
 {

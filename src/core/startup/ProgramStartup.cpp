@@ -19,7 +19,7 @@
 #include "core/startup/SettingsFiles.h"
 #include "core/startup/ShippedResources.h"
 #include "core/startup/SingleInstance.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
 
 #include <QApplication>
 #include <QDir>

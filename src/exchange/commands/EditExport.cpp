@@ -4,7 +4,7 @@
 #include "core/base/SmallFiles.h"
 #include "exchange/ExchangeText.h"
 #include "exchange/commands/DefinitionFile.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "core/startup/Globals.h"
 #include "exchange/mail/MailMessage.h"
 #include "exchange/mail/MailSettings.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/db/values/PassOnRefusal.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 #include "masterdata/objects/ObjTaetigPage.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QVariantList>
 

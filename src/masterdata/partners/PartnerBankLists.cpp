@@ -5,9 +5,9 @@
 #include "core/data/RowValues.h"
 #include "masterdata/reference/ReferenceMenu.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbLookupComboBox.h"
-#include "platform/ui/NamedAction.h"
+#include "platform/ui/controls/DbLookupComboBox.h"
+#include "platform/ui/desktop/NamedAction.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QAction>
 #include <QKeySequence>

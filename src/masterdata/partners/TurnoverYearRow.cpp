@@ -1,7 +1,7 @@
 #include "masterdata/partners/TurnoverYearRow.h"
 
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QDate>
 #include <QHBoxLayout>

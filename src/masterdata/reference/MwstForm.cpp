@@ -5,8 +5,8 @@
 #include "core/data/Datamod1.h"
 #include "core/data/RowValues.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/Kalender.h"
 

@@ -4,11 +4,11 @@
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/RowValues.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>

@@ -9,10 +9,10 @@
 #include "masterdata/reference/ReferenceTables.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/GridWindowWidth.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/SimpleListReports.h"
 #include "shell/dialogs/DbSelect.h"
 

@@ -5,10 +5,10 @@
 #include "masterdata/reference/ReferenceTables.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbLookupComboBox.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbLookupComboBox.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/SimpleListReports.h"
 
 #include <QGridLayout>

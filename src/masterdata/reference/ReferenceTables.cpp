@@ -6,7 +6,7 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/SimpleListReports.h"
 
 #include <utility>

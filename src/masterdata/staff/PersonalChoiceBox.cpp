@@ -2,8 +2,8 @@
 
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/FieldLink.h"
+#include "platform/ui/controls/FieldLink.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QLineEdit>
 #include <QLocale>

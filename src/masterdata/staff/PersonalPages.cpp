@@ -7,13 +7,13 @@
 #include "masterdata/staff/Personal.h"
 #include "masterdata/staff/PersonalChoiceBox.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbCheckBox.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbLookupComboBox.h"
-#include "platform/ui/DbMemo.h"
-#include "platform/ui/NamedAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbCheckBox.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbLookupComboBox.h"
+#include "platform/ui/controls/DbMemo.h"
+#include "platform/ui/desktop/NamedAction.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QAction>
 #include <QGridLayout>

@@ -8,12 +8,12 @@
 #include "planning/appointments/TerminRules.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NamedAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NamedAction.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/MonthGrid.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>

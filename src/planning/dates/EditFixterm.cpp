@@ -5,9 +5,9 @@
 #include "core/base/PackedDate.h"
 #include "core/startup/Rights.h"
 #include "planning/tours/Touren.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/MonthGrid.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QApplication>
 #include <QBoxLayout>

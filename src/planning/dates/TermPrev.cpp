@@ -2,9 +2,9 @@
 
 #include "core/base/CommonWindow.h"
 #include "planning/dates/TermPrevPlanner.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/MonthGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "platform/ui/window/WindowFrame.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 #include "planning/generation/TaglistProgressPanel.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
 #include "shell/dialogs/SelDaterange.h"
 
 #include <QApplication>

@@ -12,10 +12,10 @@
 #include "planning/monplan/MonTourPrint.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NamedAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NamedAction.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/MonthGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "sales/delivery/LSEdit.h"
 

@@ -5,7 +5,7 @@
 #include "core/startup/Globals.h"
 #include "planning/plancheck/PlanCheckReport.h"
 #include "platform/rtf/Codepage1252.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 
 #include <QDir>
 #include <QEvent>

@@ -19,11 +19,11 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/PassOnRefusal.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/DbRichEdit.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/controls/DbRichEdit.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/dialogs/DateRange.h"
 
 #include <QAction>

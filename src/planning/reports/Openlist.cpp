@@ -4,9 +4,9 @@
 #include "core/base/CommonWindow.h"
 #include "core/base/DateValue.h"
 #include "core/data/CommonDB.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
-#include "platform/ui/RichTextEdit.h"
+#include "platform/ui/controls/RichTextEdit.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/dialogs/Kalender.h"
 
 #include <QApplication>

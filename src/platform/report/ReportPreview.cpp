@@ -4,8 +4,8 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportMetrics.h"
 #include "platform/report/ReportPage.h"
-#include "platform/ui/MessageBackend.h"
-#include "platform/ui/SaveFileDialog.h"
+#include "platform/ui/desktop/SaveFileDialog.h"
+#include "platform/ui/messages/MessageBackend.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
-#include "platform/ui/RichTextCodec.h"
+#include "platform/ui/controls/RichTextCodec.h"
 
 void InstallRtfCodec()
 {

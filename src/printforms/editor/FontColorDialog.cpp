@@ -1,6 +1,6 @@
 #include "printforms/editor/FontColorDialog.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "printforms/editor/ColorChooser.h"
 
 #include <QFontDialog>

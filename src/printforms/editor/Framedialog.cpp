@@ -1,6 +1,6 @@
 #include "printforms/editor/Framedialog.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "printforms/editor/ColorChooser.h"
 #include "printforms/editor/LayoutDialogs.h"
 #include "shell/dialogs/OkCancelRow.h"

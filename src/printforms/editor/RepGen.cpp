@@ -6,7 +6,7 @@
 #include "core/base/Money.h"
 #include "core/startup/Globals.h"
 #include "platform/report/ReportDesign.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "printforms/editor/AlignDialog.h"

@@ -1,6 +1,6 @@
 #include "printforms/editor/RepGenMirrors.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "printforms/layout/EditedReport.h"
 
 #include <QMouseEvent>

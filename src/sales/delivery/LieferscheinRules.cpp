@@ -6,7 +6,7 @@
 #include "core/data/RowValues.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 
 namespace
 {

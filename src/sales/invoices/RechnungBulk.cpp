@@ -8,7 +8,7 @@
 #include "core/documents/DataToolRechBooking.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 #include "sales/invoices/Rechnung.h"
 #include "shell/dialogs/Kalender.h"
 

@@ -7,10 +7,10 @@
 #include "core/startup/Hooks.h"
 #include "core/startup/Rights.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 #include "printforms/frame/ReportEntries.h"
 #include "sales/orders/AuftEdit.h"
 

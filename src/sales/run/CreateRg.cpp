@@ -5,7 +5,7 @@
 #include "core/base/DateValue.h"
 #include "core/data/AutoRefreshGuard.h"
 #include "core/data/Datamod1.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "sales/plan/RechplanWriter.h"
 #include "sales/run/CreateRgEngine.h"
 #include "shell/dialogs/DateRangeDlg.h"

@@ -14,7 +14,7 @@
 #include "core/startup/Rights.h"
 #include "core/startup/SettingsFiles.h"
 #include "platform/db/locks/SessionRegistry.h"
-#include "platform/ui/DataEditGuard.h"
+#include "platform/ui/source/DataEditGuard.h"
 #include "shell/main/SplashForm.h"
 #include "shell/main/Tulomain.h"
 

@@ -3,7 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WholeFields.h"
 #include "shell/clients/DirectoryList.h"
 #include "shell/clients/PathSettings.h"

@@ -2,7 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/base/PackedDate.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DialogDateText.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/Kalender.h"

@@ -1,6 +1,6 @@
 #include "shell/dialogs/DayChart.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -3,7 +3,7 @@
 #include "core/data/CommonDBGrid.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QKeyEvent>
 

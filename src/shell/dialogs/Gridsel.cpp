@@ -1,7 +1,7 @@
 #include "shell/dialogs/Gridsel.h"
 
 #include "core/base/CommonWindow.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/TableFreeRoom.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"

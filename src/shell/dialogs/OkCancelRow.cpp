@@ -1,6 +1,6 @@
 #include "shell/dialogs/OkCancelRow.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

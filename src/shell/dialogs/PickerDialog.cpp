@@ -1,7 +1,7 @@
 #include "shell/dialogs/PickerDialog.h"
 
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/BlockedInput.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/GridSearch.h"

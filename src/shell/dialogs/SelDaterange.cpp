@@ -2,7 +2,7 @@
 
 #include "core/base/CommonWindow.h"
 #include "core/base/PackedDate.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DayChart.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"

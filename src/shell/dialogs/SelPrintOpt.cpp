@@ -2,7 +2,7 @@
 
 #include "core/base/PackedDate.h"
 #include "core/startup/Globals.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/FormPlacement.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"

@@ -1,7 +1,7 @@
 #include "shell/dialogs/SelectMonat.h"
 
 #include "core/base/GermanFormat.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 

@@ -1,7 +1,7 @@
 #include "shell/dialogs/SelectRadioBox.h"
 
 #include "core/base/Common.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/window/WindowFrame.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"

@@ -1,6 +1,6 @@
 #include "shell/main/AboutBox.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/main/MemoryStatus.h"
 #include "shell/main/Version.h"

@@ -1,7 +1,7 @@
 #include "shell/main/Memcheck.h"
 
 #include "core/base/CommonWindow.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/main/MemoryStatus.h"
 #include "shell/main/Tulomain.h"
 

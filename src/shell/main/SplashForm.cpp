@@ -1,6 +1,6 @@
 #include "shell/main/SplashForm.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/main/Version.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "shell/rights/CheckPW.h"
 
 #include "core/base/Common.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/dialogs/OkCancelRow.h"
 

@@ -3,7 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/CommonWindow.h"
 #include "core/startup/Rights.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/rights/RightsEditRules.h"
 #include "shell/rights/RightsFileUpdate.h"
 #include "shell/rights/RightsGrid.h"

@@ -1,6 +1,6 @@
 #include "shell/rights/LoginDialog.h"
 
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 
 #include <QDialogButtonBox>

@@ -2,7 +2,7 @@
 
 #include "core/base/Common.h"
 #include "core/documents/DsTools.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 #include "core/base/FileError.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
-#include "platform/ui/NewNamed.h"
-#include "platform/ui/RichTextEdit.h"
-#include "platform/ui/SaveFileDialog.h"
+#include "platform/ui/controls/RichTextEdit.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/desktop/SaveFileDialog.h"
 #include "shell/texts/RichTextToolIcons.h"
 #include "shell/texts/TextBarInput.h"
 

@@ -3,7 +3,7 @@
 #include "core/base/Common.h"
 #include "core/base/Filecopy.h"
 #include "core/startup/Globals.h"
-#include "platform/ui/RichTextEdit.h"
+#include "platform/ui/controls/RichTextEdit.h"
 #include "shell/clients/TextFilePath.h"
 
 #include <QFile>

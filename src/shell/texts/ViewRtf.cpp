@@ -11,8 +11,8 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/rtf/DocumentLines.h"
-#include "platform/ui/NewNamed.h"
-#include "platform/ui/RichTextEdit.h"
+#include "platform/ui/controls/RichTextEdit.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/main/Tulomain.h"
 
 #include <QApplication>

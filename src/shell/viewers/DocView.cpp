@@ -3,8 +3,8 @@
 #include "core/data/CommonDB.h"
 #include "core/documents/DMFakturaPrint.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/viewers/DocTypeNames.h"
 

@@ -9,12 +9,12 @@
 #include "core/startup/Globals.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbNavigator.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbNavigator.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 #include "shell/dialogs/DialogFrame.h"
 
 #include <QEvent>

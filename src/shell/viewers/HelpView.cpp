@@ -5,7 +5,7 @@
 #include "core/base/SmallFiles.h"
 #include "core/documents/DsTools.h"
 #include "core/startup/Globals.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "shell/dialogs/DialogFrame.h"
 #include "shell/main/Tulomain.h"
 #include "shell/viewers/HelpTree.h"

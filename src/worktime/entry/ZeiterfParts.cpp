@@ -2,7 +2,7 @@
 
 #include "core/data/Datamod1.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridColumn.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/DbAction.h"
+#include "platform/ui/source/DbAction.h"
 #include "platform/ui/window/FormPlacement.h"
 
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "core/data/RowValues.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DataSource.h"
 
 #include <QBoxLayout>
 #include <QDialog>

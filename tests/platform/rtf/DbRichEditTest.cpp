@@ -1,14 +1,14 @@
 // The formatted-text control on a memo field holding RTF, with the program's RTF layer.
-#include "platform/ui/DbRichEdit.h"
+#include "platform/ui/controls/DbRichEdit.h"
 
 #include "platform/db/store/Database.h"
 #include "platform/db/store/Session.h"
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Field.h"
 #include "platform/rtf/RtfCodec.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/RichTextCodec.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/controls/RichTextCodec.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
+#include "platform/ui/source/DataSource.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

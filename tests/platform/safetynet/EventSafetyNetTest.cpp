@@ -2,11 +2,11 @@
 // is shown in the error box with its German text and the event loop goes on with what was typed (a
 // window whose closing failed stays open); EAbort stays silent; errors met while such a box is open
 // follow it, each once; what is no std::exception (the program's own end) passes on.
-#include "platform/ui/EventSafetyNet.h"
+#include "platform/ui/desktop/EventSafetyNet.h"
 
 #include "platform/db/values/Errors.h"
-#include "platform/ui/MessageBackend.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
 #include "support/TestEnvironment.h"
 
 #include <QCloseEvent>

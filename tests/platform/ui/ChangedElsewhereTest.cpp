@@ -5,7 +5,7 @@
 #include "platform/db/locks/SessionRegistry.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/LoopIdle.h"
 #include "support/PeerProcess.h"

@@ -1,6 +1,6 @@
 // Controls are named as the window shows them: by their own label, the label beside them, or the
 // label of their block and their line in it.
-#include "platform/ui/ControlLabel.h"
+#include "platform/ui/controls/ControlLabel.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // A data source tells no one anything while its owner is being destroyed: the owner's handlers
 // would run on a half-destroyed window or data module and read tables already freed.
 #include "UiFixture.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 // Data-aware edit, check box and memo, and the data source they listen to.
 #include "UiFixture.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbCheckBox.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/DbLookupComboBox.h"
-#include "platform/ui/DbMemo.h"
+#include "platform/ui/controls/DbCheckBox.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/DbLookupComboBox.h"
+#include "platform/ui/controls/DbMemo.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "UiFixture.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbEdit.h"
-#include "platform/ui/EditMask.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/controls/EditMask.h"
 
 #include <QDate>
 #include <QLineEdit>

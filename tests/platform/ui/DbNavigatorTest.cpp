@@ -1,9 +1,9 @@
 // The record navigator and the read-only field label.
-#include "platform/ui/DbNavigator.h"
+#include "platform/ui/controls/DbNavigator.h"
 
 #include "UiFixture.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbText.h"
+#include "platform/ui/controls/DbText.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "platform/ui/GermanLanguage.h"
+#include "platform/ui/desktop/GermanLanguage.h"
 
 #include "support/LoopIdle.h"
 #include "support/TempDir.h"

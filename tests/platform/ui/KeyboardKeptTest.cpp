@@ -2,9 +2,9 @@
 // and a page change by its tab: in the field or cell the user works in, the value as typed.
 #include "UiFixture.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataEditGuard.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
+#include "platform/ui/source/DataEditGuard.h"
 #include "support/TypeKeys.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // its window to the front with the keyboard in the refused field.
 #include "UiFixture.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataEditGuard.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
+#include "platform/ui/source/DataEditGuard.h"
 #include "support/LoopIdle.h"
 
 #include <QTabWidget>

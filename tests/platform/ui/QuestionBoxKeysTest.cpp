@@ -2,7 +2,7 @@
 // whichever button is the default. Only keys pressed while the box is shown answer it: those typed
 // before it came up reach the field they were typed for once it is answered, whatever key or click
 // answers it, and those typed at once after the answer reach the window below it.
-#include "platform/ui/MessageBackend.h"
+#include "platform/ui/messages/MessageBackend.h"
 #include "support/LoopIdle.h"
 #include "support/ModalScript.h"
 #include "support/WindowSystemInput.h"

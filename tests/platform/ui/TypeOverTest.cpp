@@ -2,7 +2,7 @@
 // switch from the shown text ("5.000,00 €") to the edit text ("5000").
 #include "UiFixture.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DbEdit.h"
+#include "platform/ui/controls/DbEdit.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "support/ClickPause.h"
 #include "support/LoopIdle.h"

@@ -4,8 +4,8 @@
 #include "platform/db/store/Session.h"
 #include "platform/db/store/Transaction.h"
 #include "platform/db/table/Table.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/ScriptedMessageBackend.h"
+#include "platform/ui/messages/ScriptedMessageBackend.h"
+#include "platform/ui/source/DataSource.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

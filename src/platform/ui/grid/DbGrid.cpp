@@ -4,11 +4,8 @@
 #include "platform/db/values/DisplayFormat.h"
 #include "platform/db/values/Field.h"
 #include "platform/db/values/StoredValue.h"
-#include "platform/ui/DataEditGuard.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/LookupChoices.h"
-#include "platform/ui/TypedText.h"
+#include "platform/ui/controls/LookupChoices.h"
+#include "platform/ui/controls/TypedText.h"
 #include "platform/ui/grid/ColumnsByContent.h"
 #include "platform/ui/grid/DbGridEditor.h"
 #include "platform/ui/grid/DbGridModel.h"
@@ -17,6 +14,9 @@
 #include "platform/ui/keys/HandedOnInput.h"
 #include "platform/ui/keys/RefusalFocus.h"
 #include "platform/ui/keys/TextKeys.h"
+#include "platform/ui/source/DataEditGuard.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 #include "platform/ui/window/MessageBoxScope.h"
 
 #include <QApplication>

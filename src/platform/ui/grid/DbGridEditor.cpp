@@ -1,8 +1,8 @@
 #include "platform/ui/grid/DbGridEditor.h"
 
 #include "platform/db/values/Field.h"
-#include "platform/ui/LookupChoices.h"
-#include "platform/ui/NewNamed.h"
+#include "platform/ui/controls/LookupChoices.h"
+#include "platform/ui/desktop/NewNamed.h"
 #include "platform/ui/grid/DbGrid.h"
 #include "platform/ui/grid/DbGridModel.h"
 #include "platform/ui/keys/TextKeys.h"

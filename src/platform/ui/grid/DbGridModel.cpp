@@ -4,10 +4,10 @@
 #include "platform/db/table/Table.h"
 #include "platform/db/values/Errors.h"
 #include "platform/db/values/Field.h"
-#include "platform/ui/DataSource.h"
-#include "platform/ui/DbAction.h"
-#include "platform/ui/LookupChoices.h"
-#include "platform/ui/TypedText.h"
+#include "platform/ui/controls/LookupChoices.h"
+#include "platform/ui/controls/TypedText.h"
+#include "platform/ui/source/DataSource.h"
+#include "platform/ui/source/DbAction.h"
 
 #include <QBrush>
 #include <QTimer>

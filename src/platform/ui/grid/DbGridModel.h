@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/FollowedSource.h"
 #include "platform/ui/grid/DbGridColumn.h"
+#include "platform/ui/source/FollowedSource.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

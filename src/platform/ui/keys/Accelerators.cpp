@@ -1,6 +1,6 @@
 #include "platform/ui/keys/Accelerators.h"
 
-#include "platform/ui/AppEventFilter.h"
+#include "platform/ui/desktop/AppEventFilter.h"
 #include "platform/ui/keys/PageFocus.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "platform/ui/keys/PageFocus.h"
 
-#include "platform/ui/AppEventFilter.h"
+#include "platform/ui/desktop/AppEventFilter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "platform/ui/window/EscapeClose.h"
 
-#include "platform/ui/AppEventFilter.h"
+#include "platform/ui/desktop/AppEventFilter.h"
 
 #include <QApplication>
 #include <QEvent>

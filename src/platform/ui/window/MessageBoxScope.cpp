@@ -1,6 +1,6 @@
 #include "platform/ui/window/MessageBoxScope.h"
 
-#include "platform/ui/AppEventFilter.h"
+#include "platform/ui/desktop/AppEventFilter.h"
 #include "platform/ui/keys/RefusalFocus.h"
 
 #include <QApplication>

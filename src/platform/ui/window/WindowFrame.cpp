@@ -1,6 +1,6 @@
 #include "platform/ui/window/WindowFrame.h"
 
-#include "platform/ui/AppEventFilter.h"
+#include "platform/ui/desktop/AppEventFilter.h"
 #include "platform/ui/keys/ClosedWindowKeys.h"
 #include "platform/ui/window/OwnedWindows.h"
 
